@@ -1,0 +1,30 @@
+# One static library per layer, its sources gathered from its folder.
+# vantor_layer(<target> <folder> [LINKS libs...] [EXCLUDE files...] [PRIVATE_LINKS libs...]
+#              [INCLUDE folders...])
+# Headers are reached from the repository root ("platform/kernel/kernel.h", "hom/room/...");
+# the engine adds src/ so its headers read "core/log.h".
+function(vantor_layer target folder)
+  cmake_parse_arguments(L "" "" "LINKS;EXCLUDE;PRIVATE_LINKS;INCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+  foreach(ex ${L_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${ex})
+  endforeach()
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    set(scope PUBLIC)
+  else()
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${target} ${scope} ${CMAKE_SOURCE_DIR})
+  foreach(inc ${L_INCLUDE})
+    target_include_directories(${target} ${scope} ${CMAKE_SOURCE_DIR}/${inc})
+  endforeach()
+  if(L_LINKS)
+    target_link_libraries(${target} ${scope} ${L_LINKS})
+  endif()
+  if(L_PRIVATE_LINKS AND srcs)
+    target_link_libraries(${target} PRIVATE ${L_PRIVATE_LINKS})
+  endif()
+endfunction()

@@ -60,6 +60,10 @@ void FileIO::Seek(uint32_t position) {
   if (open_) std::fseek(stream_, static_cast<long>(position), SEEK_SET);
 }
 
+void FileIO::Flush() {
+  if (open_) std::fflush(stream_);
+}
+
 bool FileIO::Exists(const std::string& name) {
   FileIO f;
   bool ok = f.Open(name, FILE_READ | FILE_BINARY);

@@ -30,6 +30,8 @@ class AbstractFile {
   virtual void WriteString(const std::string& text) = 0;
   virtual bool Read(void* dest, uint32_t count) = 0;
   virtual void Seek(uint32_t position) = 0;
+  // Pushes buffered writes to the file; nothing for files without a buffer.
+  virtual void Flush() {}
 
   const std::string& GetName() const { return name_; }
   uint32_t GetMode() const { return mode_; }
@@ -50,6 +52,7 @@ class FileIO : public AbstractFile {
   void WriteString(const std::string& text) override;
   bool Read(void* dest, uint32_t count) override;
   void Seek(uint32_t position) override;
+  void Flush() override;
 
   bool IsOpen() const { return open_; }
   static bool Exists(const std::string& name);

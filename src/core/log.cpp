@@ -134,7 +134,11 @@ void Log::Flush() {
 }
 
 void Log::WriteToFile() {
-  if (buffer_ && file_) file_->WriteString(std::string(buffer_.get()));
+  if (buffer_ && file_) {
+    file_->WriteString(std::string(buffer_.get()));
+    // The file stays complete up to the last line if the program ends abruptly.
+    file_->Flush();
+  }
 }
 
 void Log::SetThreadSafe(bool on) {

@@ -1,0 +1,133 @@
+#include "platform/win32/message_box.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+MessageBoxHandler& Handler() {
+  static MessageBoxHandler handler;
+  return handler;
+}
+
+bool HasDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+    return false;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+struct ButtonSet {
+  int count;
+  int ids[3];
+  const char* labels[3];
+};
+
+ButtonSet ButtonsFor(uint32_t flags) {
+  switch (flags & 0xF) {
+    case MB_OKCANCEL:
+      return {2, {IDOK, IDCANCEL}, {"OK", "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+      return {3, {IDABORT, IDRETRY, IDIGNORE}, {"Abort", "Retry", "Ignore"}};
+    case MB_YESNOCANCEL:
+      return {3, {IDYES, IDNO, IDCANCEL}, {"Yes", "No", "Cancel"}};
+    case MB_YESNO:
+      return {2, {IDYES, IDNO}, {"Yes", "No"}};
+    case MB_RETRYCANCEL:
+      return {2, {IDRETRY, IDCANCEL}, {"Retry", "Cancel"}};
+    default:
+      return {1, {IDOK}, {"OK"}};
+  }
+}
+
+int DefaultIndex(uint32_t flags, int count) {
+  int index = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+  return index < count ? index : 0;
+}
+
+int ShowWithSdl(const std::string& text, const std::string& caption, uint32_t flags) {
+  ButtonSet set = ButtonsFor(flags);
+  int fallback = set.ids[DefaultIndex(flags, set.count)];
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
+    return fallback;
+  }
+  SDL_MessageBoxButtonData buttons[3];
+  int defaultIndex = DefaultIndex(flags, set.count);
+  for (int i = 0; i < set.count; ++i) {
+    buttons[i].flags = 0;
+    if (i == defaultIndex) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (set.ids[i] == IDCANCEL || (set.count == 1)) {
+      buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    }
+    buttons[i].buttonid = set.ids[i];
+    buttons[i].text = set.labels[i];
+  }
+  Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
+  switch (flags & 0xF0) {
+    case MB_ICONERROR:
+      kind = SDL_MESSAGEBOX_ERROR;
+      break;
+    case MB_ICONWARNING:
+      kind = SDL_MESSAGEBOX_WARNING;
+      break;
+    default:
+      break;
+  }
+  SDL_MessageBoxData box{};
+  box.flags = kind;
+  box.window = nullptr;
+  box.title = caption.c_str();
+  box.message = text.c_str();
+  box.numbuttons = set.count;
+  box.buttons = buttons;
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
+    // Closed without a button, or no dialog could be shown.
+    std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
+    return set.count == 1 ? IDOK : fallback;
+  }
+  return pressed;
+}
+
+}  // namespace
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+  MessageBoxHandler old = std::move(Handler());
+  Handler() = std::move(handler);
+  return old;
+}
+
+int DefaultMessageBoxButton(uint32_t flags) {
+  ButtonSet set = ButtonsFor(flags);
+  return set.ids[DefaultIndex(flags, set.count)];
+}
+
+FakeMessageBoxes::FakeMessageBoxes() {
+  previous_ = SetMessageBoxHandler(
+      [this](const std::string& text, const std::string& caption, uint32_t flags) {
+        calls_.push_back({text, caption, flags});
+        if (nextAnswer_ < answers_.size()) return answers_[nextAnswer_++];
+        return DefaultMessageBoxButton(flags);
+      });
+}
+
+FakeMessageBoxes::~FakeMessageBoxes() {
+  SetMessageBoxHandler(std::move(previous_));
+}
+
+}  // namespace platform
+
+int MessageBoxA(void*, const char* text, const char* caption, uint32_t flags) {
+  std::string t = text ? text : "";
+  std::string c = caption ? caption : "Error";
+  const platform::MessageBoxHandler& handler = platform::Handler();
+  if (handler) return handler(t, c, flags);
+  return platform::ShowWithSdl(t, c, flags);
+}

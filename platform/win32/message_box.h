@@ -1,0 +1,78 @@
+// Modal message boxes in the shape the engine calls them: text, caption and style flags in,
+// the pressed button's id out.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Button sets (low four bits of the flags).
+constexpr uint32_t MB_OK = 0x0;
+constexpr uint32_t MB_OKCANCEL = 0x1;
+constexpr uint32_t MB_ABORTRETRYIGNORE = 0x2;
+constexpr uint32_t MB_YESNOCANCEL = 0x3;
+constexpr uint32_t MB_YESNO = 0x4;
+constexpr uint32_t MB_RETRYCANCEL = 0x5;
+// Icons.
+constexpr uint32_t MB_ICONERROR = 0x10;
+constexpr uint32_t MB_ICONQUESTION = 0x20;
+constexpr uint32_t MB_ICONWARNING = 0x30;
+constexpr uint32_t MB_ICONINFORMATION = 0x40;
+// Default button (the one answered without a display).
+constexpr uint32_t MB_DEFBUTTON2 = 0x100;
+constexpr uint32_t MB_DEFBUTTON3 = 0x200;
+constexpr uint32_t MB_TASKMODAL = 0x2000;
+
+// Button ids.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Shows a modal box and returns the id of the pressed button. The owner window is not used.
+// Without a display nothing is shown: the text goes to stderr and the default button is
+// returned at once.
+int MessageBoxA(void* owner, const char* text, const char* caption, uint32_t flags);
+
+namespace platform {
+
+// Replaces every box with a function (tests); an empty handler restores the real boxes.
+// Returns the previous handler.
+using MessageBoxHandler =
+    std::function<int(const std::string& text, const std::string& caption, uint32_t flags)>;
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The button a box with these flags answers when nobody can press one.
+int DefaultMessageBoxButton(uint32_t flags);
+
+// A recording stand-in for the boxes while alive: every box is kept, and the answers are
+// taken from a script in order; once the script runs out, the default button is answered.
+class FakeMessageBoxes {
+ public:
+  struct Call {
+    std::string text;
+    std::string caption;
+    uint32_t flags;
+  };
+
+  FakeMessageBoxes();
+  ~FakeMessageBoxes();
+  FakeMessageBoxes(const FakeMessageBoxes&) = delete;
+  FakeMessageBoxes& operator=(const FakeMessageBoxes&) = delete;
+
+  void Answer(int button) { answers_.push_back(button); }
+  const std::vector<Call>& calls() const { return calls_; }
+  void clear() { calls_.clear(); }
+
+ private:
+  std::vector<Call> calls_;
+  std::vector<int> answers_;
+  size_t nextAnswer_ = 0;
+  MessageBoxHandler previous_;
+};
+
+}  // namespace platform

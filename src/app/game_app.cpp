@@ -1,0 +1,46 @@
+#include "app/game_app.h"
+
+#include "app/save_folder.h"
+#include "core/game_rms.h"
+#include "core/log.h"
+#include "platform/win32/message_box.h"
+
+GameApp* g_app = nullptr;
+
+std::string WindowHandler::GetSaveFolder() {
+  std::string folder;
+  std::string error;
+  if (!app::MakeSaveFolder(gameFolder_, &folder, &error)) {
+    VLOG(MSG_ERROR, error);
+    MessageBoxA(nullptr, error.c_str(), "Save folder", MB_OK | MB_ICONERROR);
+  }
+  return folder;
+}
+
+GameApp::GameApp(WindowHandler* handler) : windowHandler_(handler) {
+  g_app = this;
+}
+
+GameApp::~GameApp() {
+  rms_.reset();
+  if (g_app == this) g_app = nullptr;
+}
+
+GameRMS* GameApp::CreateRMS() {
+  return new GameRMS();
+}
+
+void GameApp::SetRMS(GameRMS* rms) {
+  rms_.reset(rms);
+}
+
+bool GameApp::IsCheatMode() const {
+  if (!rms_) return true;
+  const RMSProfile* profile = rms_->GetCurrentProfile();
+  return profile && profile->cheat != 0;
+}
+
+bool GameApp::IsGameAreaLetterboxed() const {
+  return wideLayout_ && windowHandler_ && !windowHandler_->IsDesktopWide() &&
+         windowHandler_->IsGameAreaWide();
+}

@@ -1,0 +1,73 @@
+// The application object: the one GameApp of the running program, reached through
+// g_app. Holds the window handler and the saved-game store, and answers the questions the
+// engine asks of the running game (save-file name, cheat mode, wide layout).
+#pragma once
+
+#include <memory>
+#include <string>
+
+class GameRMS;
+
+// The window handler as the application's services see it.
+class WindowHandler {
+ public:
+  // gameFolder: the game's folder inside the save folder; empty for none.
+  explicit WindowHandler(std::string gameFolder = "") : gameFolder_(std::move(gameFolder)) {}
+  virtual ~WindowHandler() = default;
+
+  // The per-user save folder, ending with a separator; each level created when missing. A
+  // folder that cannot be found or created is shown in a message box, and the path is
+  // returned all the same (empty when it could not be found).
+  virtual std::string GetSaveFolder();
+  // The desktop itself has a wide aspect (decided when the handler was made).
+  virtual bool IsDesktopWide() const { return false; }
+  // The game window was created with a wide aspect.
+  virtual bool IsGameAreaWide() const { return false; }
+
+ protected:
+  std::string gameFolder_;
+};
+
+class GameApp {
+ public:
+  static constexpr const char* kDefaultCheatName = "o_po_y_lumbrel";
+
+  // Takes the handler (may be null) and becomes the global application.
+  explicit GameApp(WindowHandler* handler);
+  virtual ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Makes the application's save store; the game returns its own store class.
+  virtual GameRMS* CreateRMS();
+  // The save file's name without its folder.
+  virtual std::string GetSaveFileName() = 0;
+  // The profile name that unlocks the hidden cheat mode; from the setting, empty for none.
+  virtual std::string GetCheatName() const { return cheatName_; }
+  // True without a store; false without a current profile; else its cheat flag.
+  virtual bool IsCheatMode() const;
+
+  // The cheat-name setting (its default is kDefaultCheatName).
+  void SetCheatName(const std::string& name) { cheatName_ = name; }
+
+  WindowHandler* GetWindowHandler() const { return windowHandler_.get(); }
+  GameRMS* GetRMS() const { return rms_.get(); }
+  // Takes the store made by CreateRMS; a previous one is deleted.
+  void SetRMS(GameRMS* rms);
+
+  // Set during start-up when the wide-screen layout is chosen.
+  void SetWideLayout(bool on) { wideLayout_ = on; }
+  bool UsesWideLayout() const { return wideLayout_; }
+  // The 4:3 game area is shown letter-boxed inside a wide window: the wide layout is on and
+  // the window is wide although the desktop is not.
+  bool IsGameAreaLetterboxed() const;
+
+ private:
+  std::unique_ptr<WindowHandler> windowHandler_;
+  std::unique_ptr<GameRMS> rms_;
+  std::string cheatName_ = kDefaultCheatName;
+  bool wideLayout_ = false;
+};
+
+// The running application; null before it is made and after it is deleted.
+extern GameApp* g_app;

@@ -1,0 +1,524 @@
+#include "core/game_rms.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/game_app.h"
+#include "core/file.h"
+#include "core/file_system.h"
+#include "core/hash.h"
+#include "core/log.h"
+#include "core/str_man.h"
+#include "core/string_util.h"
+#include "platform/kernel/file_ops.h"
+#include "platform/win32/message_box.h"
+
+namespace {
+
+constexpr uint32_t kMagic = 0x64666C74;
+constexpr uint32_t kVersion = 130;
+constexpr uint32_t kProfileCountOffset = 277;
+constexpr int kMaxText = kRMSTextSize - 1;
+
+// Little-endian field writer over the record's byte form.
+class ByteWriter {
+ public:
+  explicit ByteWriter(uint8_t* out) : out_(out) {}
+  void U8(uint8_t v) { out_[pos_++] = v; }
+  void U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) out_[pos_++] = static_cast<uint8_t>(v >> (8 * i));
+  }
+  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+  void F32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    U32(bits);
+  }
+  void Text(const char* text) {
+    size_t n = strnlen(text, kMaxText);
+    std::memcpy(out_ + pos_, text, n);
+    std::memset(out_ + pos_ + n, 0, kRMSTextSize - n);
+    pos_ += kRMSTextSize;
+  }
+  uint32_t pos() const { return pos_; }
+
+ private:
+  uint8_t* out_;
+  uint32_t pos_ = 0;
+};
+
+class ByteReader {
+ public:
+  explicit ByteReader(const uint8_t* in) : in_(in) {}
+  uint8_t U8() { return in_[pos_++]; }
+  uint32_t U32() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in_[pos_++]) << (8 * i);
+    return v;
+  }
+  int32_t I32() { return static_cast<int32_t>(U32()); }
+  float F32() {
+    uint32_t bits = U32();
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+  }
+  // A stored text may lack its zero; the last byte of the field always ends it.
+  void Text(char* text) {
+    std::memcpy(text, in_ + pos_, kRMSTextSize);
+    text[kMaxText] = 0;
+    pos_ += kRMSTextSize;
+  }
+  uint32_t pos() const { return pos_; }
+
+ private:
+  const uint8_t* in_;
+  uint32_t pos_ = 0;
+};
+
+uint32_t ReadU32At(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void CopyText(char* field, const std::string& text) {
+  size_t n = text.size() < static_cast<size_t>(kMaxText) ? text.size() : kMaxText;
+  std::memcpy(field, text.data(), n);
+  std::memset(field + n, 0, kRMSTextSize - n);
+}
+
+std::string FieldText(const char* field) {
+  return std::string(field, strnlen(field, kMaxText));
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string LocalText(const char* key, const char* fallback) {
+  std::u16string text = lang::StrMan::Instance().GetString(key);
+  return text.empty() ? std::string(fallback) : util::WideToUtf8(text);
+}
+
+RMSProfile& DummyProfile() {
+  static RMSProfile dummy;
+  std::memset(&dummy, 0, sizeof dummy);  // callers may have written to it
+  return dummy;
+}
+
+}  // namespace
+
+void WriteRMSRecord(const RMSRecord& r, uint8_t* out) {
+  ByteWriter w(out);
+  w.U32(r.magic);
+  w.U32(r.version);
+  w.U32(r.reserved);
+  w.U32(r.checksum);
+  w.U8(r.systemCursor);
+  w.U8(r.fullScreen);
+  w.U8(r.hints);
+  w.F32(r.soundVolume);
+  w.F32(r.musicVolume);
+  w.Text(r.language);
+  w.I32(r.profileCount);
+  w.I32(r.currentProfile);
+  for (const RMSProfile& p : r.profiles) {
+    w.Text(p.name);
+    w.Text(p.language);
+    w.Text(p.location);
+    for (const RMSReservedEntry& e : p.reservedTable) {
+      w.U32(e.a);
+      w.U32(e.b);
+      w.U32(e.c);
+    }
+    for (int32_t v : p.values) w.I32(v);
+    for (uint32_t v : p.reservedWords) w.U32(v);
+    w.U8(p.cheat);
+    w.U8(p.fullScreen);
+  }
+}
+
+void ReadRMSRecord(const uint8_t* in, RMSRecord& r) {
+  ByteReader rd(in);
+  r.magic = rd.U32();
+  r.version = rd.U32();
+  r.reserved = rd.U32();
+  r.checksum = rd.U32();
+  r.systemCursor = rd.U8();
+  r.fullScreen = rd.U8();
+  r.hints = rd.U8();
+  r.soundVolume = rd.F32();
+  r.musicVolume = rd.F32();
+  rd.Text(r.language);
+  r.profileCount = rd.I32();
+  r.currentProfile = rd.I32();
+  for (RMSProfile& p : r.profiles) {
+    rd.Text(p.name);
+    rd.Text(p.language);
+    rd.Text(p.location);
+    for (RMSReservedEntry& e : p.reservedTable) {
+      e.a = rd.U32();
+      e.b = rd.U32();
+      e.c = rd.U32();
+    }
+    for (int32_t& v : p.values) v = rd.I32();
+    for (uint32_t& v : p.reservedWords) v = rd.U32();
+    p.cheat = rd.U8();
+    p.fullScreen = rd.U8();
+  }
+}
+
+GameRMS::GameRMS() : record_(new RMSRecord()) {
+  std::string folder;
+  std::string file;
+  if (g_app) {
+    if (WindowHandler* handler = g_app->GetWindowHandler()) folder = handler->GetSaveFolder();
+    file = g_app->GetSaveFileName();
+  }
+  savePath_ = folder + file;
+  // The stem drops the file name's extension and lower-cases the file name only: the folder
+  // must keep its case to be found.
+  std::string stem = folder + util::ToLower(file);
+  size_t dot = file.rfind('.');
+  if (dot != std::string::npos) stem = folder + util::ToLower(file.substr(0, dot));
+  tempName_ = stem + ".tmp";
+  damagedName_ = stem + ".crc";
+}
+
+GameRMS::~GameRMS() = default;
+
+GameRMS* GameRMS::Instance() {
+  return g_app ? g_app->GetRMS() : nullptr;
+}
+
+void GameRMS::Reset() {
+  RMSRecord& r = *record_;
+  std::memset(&r, 0, sizeof r);
+  r.magic = GetMagic();
+  r.version = GetVersion();
+  r.fullScreen = 1;
+  r.soundVolume = GetDefaultSoundVolume();
+  r.musicVolume = GetDefaultMusicVolume();
+  for (RMSProfile& p : r.profiles) {
+    for (RMSReservedEntry& e : p.reservedTable) e.c = 10000;
+  }
+  ClearProfiles();
+}
+
+const RMSProfile* GameRMS::GetCurrentProfile() const {
+  const RMSRecord& r = *record_;
+  if (!loaded_ || r.currentProfile < 0 || r.currentProfile >= r.profileCount ||
+      r.currentProfile >= kRMSMaxProfiles) {
+    return nullptr;
+  }
+  return &r.profiles[r.currentProfile];
+}
+
+RMSProfile* GameRMS::GetCurrentProfile() {
+  return const_cast<RMSProfile*>(static_cast<const GameRMS*>(this)->GetCurrentProfile());
+}
+
+RMSProfile* GameRMS::GetProfile(int index) {
+  RMSRecord& r = *record_;
+  if (index >= 0 && index < r.profileCount && index < kRMSMaxProfiles) return &r.profiles[index];
+  return &DummyProfile();
+}
+
+RMSProfile* GameRMS::GetProfileOrDummy() {
+  RMSProfile* p = GetCurrentProfile();
+  return p ? p : &DummyProfile();
+}
+
+void GameRMS::SetProfile(int index) {
+  RMSRecord& r = *record_;
+  if (index >= 0 && index < r.profileCount) {
+    r.currentProfile = index;
+    OnProfileSelected(index);
+    VLOG(MSG_COMMENT, "Setting profile " << index);
+  } else {
+    VLOG(MSG_WARNING, "Invalid profile ID " << index);
+  }
+}
+
+void GameRMS::DeleteProfile(int index) {
+  RMSRecord& r = *record_;
+  if (index < 0 || index >= r.profileCount) {
+    VLOG(MSG_WARNING, "Invalid profile ID " << index);
+    return;
+  }
+  std::memset(&r.profiles[index], 0, sizeof(RMSProfile));
+  for (int j = index; j < r.profileCount - 1; ++j) r.profiles[j] = r.profiles[j + 1];
+  OnProfileDeleted(index);
+  --r.profileCount;
+  VLOG(MSG_COMMENT, "Deleting profile " << index << ", " << r.profileCount << " profiles left");
+  if (r.currentProfile >= index) --r.currentProfile;
+}
+
+int32_t GameRMS::GetProfileValue(int index) const {
+  const RMSProfile* p = GetCurrentProfile();
+  if (!p || index < 0 || index >= kRMSProfileValues) return 0;
+  return p->values[index];
+}
+
+void GameRMS::SetProfileValue(int index, int32_t value) {
+  RMSProfile* p = GetCurrentProfile();
+  if (!p || index < 0 || index >= kRMSProfileValues) return;
+  p->values[index] = value;
+}
+
+std::string GameRMS::GetLanguageText() const {
+  return FieldText(record_->language);
+}
+
+void GameRMS::SetLanguage(const std::string& name) {
+  CopyText(record_->language, name);
+}
+
+bool GameRMS::GetFullScreen() const {
+  const RMSProfile* p = UsesProfileFullScreen() ? GetCurrentProfile() : nullptr;
+  return p ? p->fullScreen != 0 : record_->fullScreen != 0;
+}
+
+void GameRMS::SetFullScreen(bool on) {
+  record_->fullScreen = on ? 1 : 0;
+  if (!UsesProfileFullScreen()) return;
+  if (RMSProfile* p = GetCurrentProfile()) p->fullScreen = on ? 1 : 0;
+}
+
+GameRMS::Verdict GameRMS::Check(vfs::FileData& file) const {
+  if (!file.data || file.size < kRMSRecordSize) return Verdict::kDamaged;
+  uint32_t stored = ReadU32At(file.data + kRMSChecksumOffset);
+  std::memset(file.data + kRMSChecksumOffset, 0, 4);
+  uint32_t sum = HashBytes(file.data, file.size);
+  if (sum != stored) return Verdict::kDamaged;
+  // Only a record of this store's own layout can be judged further; another version is
+  // handled as a foreign file.
+  if (ReadU32At(file.data) == GetMagic() && ReadU32At(file.data + 4) == GetVersion()) {
+    auto count = static_cast<int32_t>(ReadU32At(file.data + kProfileCountOffset));
+    if (count < 0 || count > kRMSMaxProfiles) return Verdict::kDamaged;
+  }
+  return Verdict::kSound;
+}
+
+void GameRMS::ResetAndSave() {
+  Reset();
+  Save();
+  loaded_ = true;
+}
+
+bool GameRMS::Load() {
+  return LoadPass(0);
+}
+
+bool GameRMS::LoadPass(int pass) {
+  Reset();
+  vfs::FileData file;
+  bool read = vfs::FileSystem::Instance().ReadDiskFile(savePath_, file);
+  Verdict verdict = read ? Check(file) : Verdict::kMissing;
+  // A save that is there but cannot be read is kept aside like a damaged one, never
+  // recreated over.
+  std::error_code ec;
+  if (!read && std::filesystem::exists(savePath_, ec)) verdict = Verdict::kDamaged;
+  // At most one backup is brought back per load.
+  bool mayRestore = pass == 0 && BackupsEnabled();
+
+  if (verdict == Verdict::kMissing) {
+    if (mayRestore && FileExists(GetBackupName())) {
+      VLOG(MSG_ERROR, "Savegame doesn't exist. Restoring the backup: " << GetBackupName());
+      if (RenameFile(GetBackupName(), savePath_)) return LoadPass(pass + 1);
+    }
+    VLOG(MSG_ERROR, "Savegame doesn't exist. Recreating!: " << savePath_);
+    ResetAndSave();
+    return true;
+  }
+
+  if (verdict == Verdict::kDamaged) {
+    file.Release();
+    OnError(kErrorDamaged);
+    VLOG(MSG_ERROR, "Invalid CRC32! Resetting savegame");
+    std::string caption = LocalText("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
+    std::string text =
+        LocalText("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.");
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
+    RenameFile(savePath_, damagedName_);
+    if (mayRestore && FileExists(GetBackupName()) && RenameFile(GetBackupName(), savePath_)) {
+      return LoadPass(pass + 1);
+    }
+    ResetAndSave();
+    return true;
+  }
+
+  loaded_ = true;
+  ReadRMSRecord(file.data, *record_);
+  file.position = kRMSRecordSize;
+  if (record_->version == GetVersion() && record_->magic == GetMagic()) {
+    if (!LoadGameData(file)) OnError(kErrorVersion);
+  } else {
+    OnError(kErrorVersion);
+    VLOG(MSG_ERROR, "Unable to load RMS.. invalid version# or Magic#");
+    Reset();
+    Save();
+  }
+  return true;
+}
+
+bool GameRMS::Save() {
+  util::MemoryFile memory;
+  if (!memory.Open("", util::FILE_WRITE | util::FILE_BINARY) ||
+      !memory.Resize(kRMSRecordSize + util::MemoryFile::kInitialCapacity)) {
+    OnError(kErrorWrite);
+    return false;
+  }
+  std::vector<uint8_t> bytes(kRMSRecordSize);
+  WriteRMSRecord(*record_, bytes.data());
+  if (!memory.Write(bytes.data(), kRMSRecordSize)) OnError(kErrorWrite);
+  if (!SaveGameData(memory)) OnError(kErrorWrite);
+  uint32_t size = memory.GetSize();
+  uint8_t* buffer = memory.GetBuffer();
+  if (size >= kRMSRecordSize) {
+    std::memset(buffer + kRMSChecksumOffset, 0, 4);
+    uint32_t sum = HashBytes(buffer, size);
+    for (int i = 0; i < 4; ++i)
+      buffer[kRMSChecksumOffset + i] = static_cast<uint8_t>(sum >> (8 * i));
+  } else {
+    // A file without a whole record could never load again: keep the previous save.
+    OnError(kErrorWrite);
+    return false;
+  }
+
+  // The new file is complete on the disk before the previous one is touched.
+  if (!platform::WriteFileDurable(tempName_, buffer, size)) {
+    VLOG(MSG_ERROR, "Unable to write " << tempName_);
+    OnError(util::FileIO::Exists(tempName_) ? kErrorWrite : kErrorOpenTemp);
+    platform::DeleteDiskFile(tempName_);
+    return false;
+  }
+  memory.Close();
+  if (BackupsEnabled() && FileExists(savePath_) && !RenameFile(savePath_, GetBackupName())) {
+    VLOG(MSG_ERROR, "Unable to move " << savePath_ << " to " << GetBackupName());
+    OnError(kErrorWrite);
+    platform::DeleteDiskFile(tempName_);
+    return false;
+  }
+  if (!RenameFile(tempName_, savePath_)) {
+    // The backup holds the previous save and Load brings it back.
+    VLOG(MSG_ERROR, "Unable to move " << tempName_ << " to " << savePath_);
+    OnError(kErrorWrite);
+    return false;
+  }
+  return true;
+}
+
+void GameRMS::OnError(int) {}
+
+bool GameRMS::UsesProfileFullScreen() const {
+  return false;
+}
+
+bool GameRMS::AddProfile(const std::string& name, const std::string& second,
+                         const std::string& third) {
+  RMSRecord& r = *record_;
+  if (r.profileCount >= kRMSMaxProfiles) {
+    VLOG(MSG_WARNING, "Unable to add a profile.. delete one first!");
+    return false;
+  }
+  int index = r.profileCount < 0 ? 0 : r.profileCount;
+  r.currentProfile = index;
+  RMSProfile& p = r.profiles[index];
+  std::memset(&p, 0, sizeof p);
+  ResetProfile(index);
+  if (name.size() > static_cast<size_t>(kMaxText) || third.size() > static_cast<size_t>(kMaxText))
+    return false;
+
+  std::string cheat = g_app ? g_app->GetCheatName() : std::string(GameApp::kDefaultCheatName);
+  if (!cheat.empty() && name.size() >= cheat.size() &&
+      EqualNoCase(name.substr(0, cheat.size()), cheat)) {
+    p.cheat = 1;
+  }
+  CopyText(p.name, name);
+  CopyText(p.language, second);
+  CopyText(p.location, third);
+  VLOG(MSG_COMMENT, "Adding profile " << name << " [ " << second << "] to index " << index);
+  r.profileCount = index + 1;
+  return OnProfileAdded(index);
+}
+
+bool GameRMS::ValidateProfileName(const std::string& name) {
+  int code = 0;
+  if (name.empty()) {
+    code = kErrorNameEmpty;
+  } else if (name.size() >= static_cast<size_t>(kMaxText)) {
+    code = kErrorNameLong;
+  } else {
+    bool blank = true;
+    for (char c : name) blank = blank && IsBlank(c);
+    if (blank) {
+      code = kErrorNameBlank;
+    } else {
+      for (int i = 0; i < record_->profileCount && i < kRMSMaxProfiles; ++i) {
+        if (EqualNoCase(FieldText(record_->profiles[i].name), name)) code = kErrorNameUsed;
+      }
+    }
+  }
+  if (code == 0) return true;
+  OnError(code);
+  return false;
+}
+
+bool GameRMS::ValidateProfileNameW(const std::u16string& name) {
+  return ValidateProfileName(util::WideToUtf8(name));
+}
+
+bool GameRMS::OnProfileAdded(int) {
+  return true;
+}
+void GameRMS::OnProfileSelected(int) {}
+void GameRMS::ResetProfile(int) {}
+bool GameRMS::LoadGameData(vfs::FileData&) {
+  return true;
+}
+bool GameRMS::SaveGameData(util::AbstractFile&) {
+  return true;
+}
+void GameRMS::OnProfileDeleted(int) {}
+void GameRMS::ClearProfiles() {}
+uint32_t GameRMS::GetMagic() const {
+  return kMagic;
+}
+uint32_t GameRMS::GetVersion() const {
+  return kVersion;
+}
+bool GameRMS::BackupsEnabled() const {
+  return true;
+}
+
+bool GameRMS::RenameFile(const std::string& from, const std::string& to) {
+  return platform::MoveFileReplace(from, to);
+}
+
+bool GameRMS::FileExists(const std::string& path) {
+  return util::FileIO::Exists(path);
+}
+
+std::string GameRMS::GetBackupName() const {
+  return savePath_ + "_";
+}
+float GameRMS::GetDefaultMusicVolume() const {
+  return 100.0f;
+}
+float GameRMS::GetDefaultSoundVolume() const {
+  return 100.0f;
+}

@@ -1,0 +1,152 @@
+// The saved-game store: one binary save file per user holding the global settings and up to
+// seven player profiles. The record below sits at the head of the file; the framework and
+// the game append their own blocks behind it. The file is written through a ".tmp" file and
+// the previous save is kept as a backup beside it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace util {
+class AbstractFile;
+}
+namespace vfs {
+struct FileData;
+}
+
+constexpr int kRMSMaxProfiles = 7;
+constexpr int kRMSTextSize = 250;  // 249 characters and the terminating zero
+constexpr int kRMSReservedEntries = 2000;
+constexpr int kRMSProfileValues = 3000;
+constexpr int kRMSReservedWords = 1000;
+// Sizes of the stored forms (packed, little-endian).
+constexpr uint32_t kRMSProfileSize = 40752;
+constexpr uint32_t kRMSRecordSize = 285549;
+constexpr uint32_t kRMSChecksumOffset = 12;
+
+// {0, 0, 10000} after a reset; nothing reads it.
+struct RMSReservedEntry {
+  uint32_t a;
+  uint32_t b;
+  uint32_t c;
+};
+
+// One profile slot.
+struct RMSProfile {
+  char name[kRMSTextSize];
+  char language[kRMSTextSize];  // the second text
+  char location[kRMSTextSize];  // the third text
+  RMSReservedEntry reservedTable[kRMSReservedEntries];
+  int32_t values[kRMSProfileValues];
+  uint32_t reservedWords[kRMSReservedWords];
+  uint8_t cheat;
+  uint8_t fullScreen;
+};
+
+// The record at the head of the save file. The settings screen and the cursor set-up use the
+// flags and volumes directly.
+struct RMSRecord {
+  uint32_t magic;
+  uint32_t version;
+  uint32_t reserved;
+  uint32_t checksum;
+  uint8_t systemCursor;  // 1: the system's cursor instead of the sprite cursor
+  uint8_t fullScreen;
+  uint8_t hints;
+  float soundVolume;  // 0..100
+  float musicVolume;  // 0..100
+  char language[kRMSTextSize];
+  int32_t profileCount;
+  int32_t currentProfile;
+  RMSProfile profiles[kRMSMaxProfiles];
+};
+
+// The stored byte form of the record, field by field. Texts are read bounded and always
+// come out terminated.
+void WriteRMSRecord(const RMSRecord& record, uint8_t* out);
+void ReadRMSRecord(const uint8_t* in, RMSRecord& record);
+
+class GameRMS {
+ public:
+  // Error codes given to OnError.
+  static constexpr int kErrorVersion = 5;
+  static constexpr int kErrorDamaged = 6;
+  static constexpr int kErrorOpenTemp = 9;
+  static constexpr int kErrorWrite = 10;
+  static constexpr int kErrorNameEmpty = 11;
+  static constexpr int kErrorNameLong = 12;
+  static constexpr int kErrorNameBlank = 13;
+  static constexpr int kErrorNameUsed = 14;
+
+  // Fixes the save-file path from the application's save folder and save-file name. The
+  // record is set up by Load.
+  GameRMS();
+  virtual ~GameRMS();
+  GameRMS(const GameRMS&) = delete;
+  GameRMS& operator=(const GameRMS&) = delete;
+
+  // The store of the running application, or null.
+  static GameRMS* Instance();
+
+  void Reset();
+  RMSProfile* GetCurrentProfile();
+  const RMSProfile* GetCurrentProfile() const;
+  // The live slot, or a shared all-zero slot.
+  RMSProfile* GetProfile(int index);
+  RMSProfile* GetProfileOrDummy();
+  void SetProfile(int index);
+  void DeleteProfile(int index);
+  int32_t GetProfileValue(int index) const;
+  void SetProfileValue(int index, int32_t value);
+  std::string GetLanguageText() const;
+  void SetLanguage(const std::string& name);
+  bool GetFullScreen() const;
+  void SetFullScreen(bool on);
+
+  RMSRecord& GetRecord() { return *record_; }
+  const RMSRecord& GetRecord() const { return *record_; }
+  bool IsLoaded() const { return loaded_; }
+  const std::string& GetSavePath() const { return savePath_; }
+  const std::string& GetTempName() const { return tempName_; }
+  const std::string& GetDamagedName() const { return damagedName_; }
+
+  virtual bool Load();
+  // True when the new file is in place; on failure the previous save (or its backup) stays.
+  virtual bool Save();
+  virtual void OnError(int code);
+  virtual bool UsesProfileFullScreen() const;
+  virtual bool AddProfile(const std::string& name, const std::string& second,
+                          const std::string& third);
+  virtual bool ValidateProfileName(const std::string& name);
+  virtual bool ValidateProfileNameW(const std::u16string& name);
+  virtual bool OnProfileAdded(int index);
+  virtual void OnProfileSelected(int index);
+  virtual void ResetProfile(int index);
+  virtual bool LoadGameData(vfs::FileData& data);
+  virtual bool SaveGameData(util::AbstractFile& file);
+  virtual void OnProfileDeleted(int index);
+  virtual void ClearProfiles();
+  virtual uint32_t GetMagic() const;
+  virtual uint32_t GetVersion() const;
+  virtual bool BackupsEnabled() const;
+  // Moves from onto to, replacing it in one step; false when nothing moved.
+  virtual bool RenameFile(const std::string& from, const std::string& to);
+  virtual bool FileExists(const std::string& path);
+  virtual std::string GetBackupName() const;
+  virtual float GetDefaultMusicVolume() const;
+  virtual float GetDefaultSoundVolume() const;
+
+ private:
+  enum class Verdict { kMissing, kDamaged, kSound };
+  // Zeroes the checksum field in the file's buffer to check it.
+  Verdict Check(vfs::FileData& file) const;
+  void ResetAndSave();
+  bool LoadPass(int pass);
+
+  std::unique_ptr<RMSRecord> record_;
+  std::string savePath_;
+  std::string tempName_;
+  std::string damagedName_;
+  bool loaded_ = false;
+};

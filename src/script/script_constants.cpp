@@ -1,0 +1,43 @@
+#include "script/script_constants.h"
+
+#include "script/script_runtime.h"
+
+namespace script {
+
+ScriptConstants& ScriptConstants::Instance() {
+  static ScriptConstants constants;
+  return constants;
+}
+
+float ScriptConstants::Lookup(const std::string& name, float def) {
+  return Instance().Get(name, def);
+}
+
+ScriptConstants::ScriptConstants() {
+  ScriptConstants::Load();
+  CloseState();
+}
+
+void ScriptConstants::Load() {
+  StateHolder::Load("infos/constants.lua");
+  records_.Clear();
+  if (!HasState()) return;
+  LuaPlus::LuaObject table = GetGlobal(state_, "Constants");
+  if (!table.IsTable()) return;
+  int count = table.GetTableCount();
+  for (int i = 1; i <= count; count = table.GetTableCount(), ++i) {
+    LuaPlus::LuaObject entry = table.GetByIndex(i);
+    if (!entry.IsTable()) continue;
+    std::string name = ReadString(entry, "Name", "");
+    if (name.empty()) continue;
+    auto* value = new ValueSet{name, ReadFloat(entry, "Data", 0.0f)};
+    if (!records_.Add(name, value)) delete value;
+  }
+}
+
+float ScriptConstants::Get(const std::string& name, float def) const {
+  const ValueSet* value = records_.Find(name);
+  return value ? value->data : def;
+}
+
+}  // namespace script

@@ -1,0 +1,500 @@
+#include "core/game_rms.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "core/file.h"
+#include "core/file_system.h"
+#include "core/hash.h"
+#include "platform/kernel/file_ops.h"
+#include "platform/win32/message_box.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+class FolderHandler : public WindowHandler {
+ public:
+  explicit FolderHandler(std::string folder) : folder_(std::move(folder)) {}
+  std::string GetSaveFolder() override { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
+class TestApp : public GameApp {
+ public:
+  TestApp(const std::string& folder, std::string fileName)
+      : GameApp(new FolderHandler(folder)), fileName_(std::move(fileName)) {}
+  std::string GetSaveFileName() override { return fileName_; }
+
+ private:
+  std::string fileName_;
+};
+
+// Records the hooks; optionally appends one block behind the record and reads it back.
+class RecordingRMS : public GameRMS {
+ public:
+  void OnError(int code) override { errors.push_back(code); }
+  bool LoadGameData(vfs::FileData& data) override {
+    blockPosition = data.position;
+    if (block.empty()) return true;
+    std::string got(block.size(), 0);
+    if (!data.Read(got.data(), static_cast<uint32_t>(got.size()))) return false;
+    loadedBlock = got;
+    return true;
+  }
+  bool SaveGameData(util::AbstractFile& file) override {
+    return block.empty() || file.Write(block.data(), static_cast<uint32_t>(block.size()));
+  }
+  void OnProfileDeleted(int index) override { deleted.push_back(index); }
+  void ResetProfile(int index) override { resetProfiles.push_back(index); }
+
+  std::vector<int> errors;
+  std::vector<int> deleted;
+  std::vector<int> resetProfiles;
+  std::string block;
+  std::string loadedBlock;
+  uint32_t blockPosition = 0;
+};
+
+uint32_t U32At(const std::string& b, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+float F32At(const std::string& b, size_t at) {
+  float v;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+void PutU32(std::string& b, size_t at, uint32_t v) {
+  std::memcpy(b.data() + at, &v, 4);
+}
+
+// Stores the checksum a sound file carries.
+void Seal(std::string& b) {
+  PutU32(b, 12, 0);
+  PutU32(b, 12, HashBytes(b.data(), static_cast<uint32_t>(b.size())));
+}
+
+bool Exists(const std::string& path) {
+  return util::FileIO::Exists(path);
+}
+
+constexpr size_t kSlot0 = 285;
+
+class GameRMSTest : public ::testing::Test {
+ protected:
+  GameRMSTest() : app_(dir_.path() + "/", "Cuca_Test.rms") {}
+
+  std::string SavePath() const { return dir_.File("Cuca_Test.rms"); }
+  std::string BackupPath() const { return SavePath() + "_"; }
+  std::string CrcPath() const { return dir_.File("cuca_test.crc"); }
+  std::string TmpPath() const { return dir_.File("cuca_test.tmp"); }
+
+  // A new store loaded from the folder, as at start-up.
+  std::unique_ptr<RecordingRMS> LoadStore(const std::string& block = "") {
+    auto store = std::make_unique<RecordingRMS>();
+    store->block = block;
+    store->Load();
+    return store;
+  }
+
+  // A sound file holding one profile of the given name.
+  std::string SoundFileWith(const std::string& name) {
+    auto store = LoadStore();
+    store->AddProfile(name, "english", "");
+    EXPECT_TRUE(store->Save());
+    std::string bytes = TempDir::Read(SavePath());
+    platform::DeleteDiskFile(SavePath());
+    platform::DeleteDiskFile(BackupPath());
+    return bytes;
+  }
+
+  TempDir dir_;
+  TestApp app_;
+  platform::FakeMessageBoxes boxes_;
+};
+
+TEST_F(GameRMSTest, MissingFileWritesFreshRecordWithExactLayout) {
+  auto store = LoadStore();
+  EXPECT_TRUE(store->IsLoaded());
+  EXPECT_TRUE(store->errors.empty());
+  EXPECT_TRUE(boxes_.calls().empty());
+
+  std::string b = TempDir::Read(SavePath());
+  ASSERT_EQ(b.size(), 285549u);
+  EXPECT_EQ(U32At(b, 0), 0x64666C74u);
+  EXPECT_EQ(U32At(b, 4), 130u);
+  EXPECT_EQ(U32At(b, 8), 0u);
+  EXPECT_EQ(b[16], 0);  // system cursor
+  EXPECT_EQ(b[17], 1);  // full screen
+  EXPECT_EQ(b[18], 0);  // hints
+  EXPECT_EQ(F32At(b, 19), 100.0f);
+  EXPECT_EQ(F32At(b, 23), 100.0f);
+  EXPECT_EQ(b[27], 0);
+  EXPECT_EQ(U32At(b, 277), 0u);
+  EXPECT_EQ(U32At(b, 281), 0u);
+  for (size_t slot : {size_t{0}, size_t{6}}) {
+    size_t base = kSlot0 + slot * 40752;
+    for (size_t e : {size_t{0}, size_t{1999}}) {
+      EXPECT_EQ(U32At(b, base + 750 + e * 12), 0u);
+      EXPECT_EQ(U32At(b, base + 750 + e * 12 + 8), 10000u);
+    }
+  }
+  uint32_t stored = U32At(b, 12);
+  PutU32(b, 12, 0);
+  EXPECT_EQ(stored, HashBytes(b.data(), static_cast<uint32_t>(b.size())));
+
+  EXPECT_FALSE(Exists(TmpPath()));
+  EXPECT_FALSE(Exists(BackupPath()));
+}
+
+TEST_F(GameRMSTest, ProfileFieldsSitAtTheirOffsetsAndRoundTrip) {
+  auto store = LoadStore("BLOCK");
+  store->SetLanguage("french");
+  ASSERT_TRUE(store->AddProfile("Ann", "english", "Paris"));
+  store->SetProfileValue(0, -5);
+  store->SetProfileValue(2999, 77);
+  store->GetRecord().soundVolume = 42.5f;
+  ASSERT_TRUE(store->Save());
+
+  std::string b = TempDir::Read(SavePath());
+  ASSERT_EQ(b.size(), 285549u + 5);
+  EXPECT_EQ(b.substr(285549), "BLOCK");
+  EXPECT_EQ(F32At(b, 19), 42.5f);
+  EXPECT_STREQ(b.c_str() + 27, "french");
+  EXPECT_EQ(U32At(b, 277), 1u);
+  EXPECT_STREQ(b.c_str() + kSlot0, "Ann");
+  EXPECT_STREQ(b.c_str() + kSlot0 + 250, "english");
+  EXPECT_STREQ(b.c_str() + kSlot0 + 500, "Paris");
+  EXPECT_EQ(static_cast<int32_t>(U32At(b, kSlot0 + 24750)), -5);
+  EXPECT_EQ(U32At(b, kSlot0 + 24750 + 2999 * 4), 77u);
+
+  auto again = LoadStore("BLOCK");
+  EXPECT_TRUE(again->errors.empty());
+  EXPECT_EQ(again->blockPosition, 285549u);
+  EXPECT_EQ(again->loadedBlock, "BLOCK");
+  EXPECT_EQ(again->GetLanguageText(), "french");
+  EXPECT_EQ(again->GetRecord().soundVolume, 42.5f);
+  ASSERT_NE(again->GetCurrentProfile(), nullptr);
+  EXPECT_STREQ(again->GetCurrentProfile()->name, "Ann");
+  EXPECT_EQ(again->GetProfileValue(0), -5);
+  EXPECT_EQ(again->GetProfileValue(2999), 77);
+}
+
+TEST_F(GameRMSTest, DamagedFilesAreKeptAsCrcAndReset) {
+  std::string sound = SoundFileWith("Ann");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string flippedBlock = sound + "xyz";
+  Seal(flippedBlock);
+  flippedBlock[flippedBlock.size() - 1] = 'Z';
+  std::string count8 = sound;
+  PutU32(count8, 277, 8);
+  Seal(count8);
+  std::string countNegative = sound;
+  PutU32(countNegative, 277, 0xFFFFFFFFu);
+  Seal(countNegative);
+  std::string wrongSum = sound;
+  PutU32(wrongSum, 12, U32At(sound, 12) + 1);
+  const Case cases[] = {
+      {"one byte short", sound.substr(0, 285548)},
+      {"empty", ""},
+      {"checksum wrong", wrongSum},
+      {"block byte changed", flippedBlock},
+      {"profile count 8", count8},
+      {"profile count -1", countNegative},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("Cuca_Test.rms", c.bytes);
+    boxes_.clear();
+    auto store = LoadStore();
+    EXPECT_EQ(store->errors, std::vector<int>{6});
+    EXPECT_TRUE(store->IsLoaded());
+    EXPECT_EQ(store->GetRecord().profileCount, 0);
+    ASSERT_EQ(boxes_.calls().size(), 1u);
+    EXPECT_EQ(boxes_.calls()[0].caption, "Saved Game Corrupted");
+    EXPECT_EQ(boxes_.calls()[0].text, "Your profile has been corrupted, and is being reset.");
+    EXPECT_EQ(TempDir::Read(CrcPath()), c.bytes);
+    EXPECT_EQ(TempDir::Read(SavePath()).size(), 285549u);
+    EXPECT_FALSE(Exists(BackupPath()));
+  }
+}
+
+TEST_F(GameRMSTest, UnreadableSaveIsKeptAsideNotOverwritten) {
+  std::filesystem::create_directory(SavePath());  // there, but no file to read
+  auto store = LoadStore();
+  EXPECT_EQ(store->errors, std::vector<int>{6});
+  EXPECT_TRUE(std::filesystem::is_directory(CrcPath()));
+  EXPECT_EQ(TempDir::Read(SavePath()).size(), 285549u);
+}
+
+TEST_F(GameRMSTest, DamagedSaveWithSoundBackupLoadsTheBackup) {
+  dir_.Write("Cuca_Test.rms_", SoundFileWith("Ann"));
+  dir_.Write("Cuca_Test.rms", "damaged");
+  auto store = LoadStore();
+  EXPECT_EQ(store->errors, std::vector<int>{6});
+  EXPECT_EQ(boxes_.calls().size(), 1u);
+  ASSERT_EQ(store->GetRecord().profileCount, 1);
+  EXPECT_STREQ(store->GetProfile(0)->name, "Ann");
+  EXPECT_EQ(TempDir::Read(CrcPath()), "damaged");
+  EXPECT_FALSE(Exists(BackupPath()));
+}
+
+TEST_F(GameRMSTest, DamagedSaveAndDamagedBackupResetWithTwoBoxes) {
+  dir_.Write("Cuca_Test.rms_", "old damage");
+  dir_.Write("Cuca_Test.rms", "damaged");
+  auto store = LoadStore();
+  EXPECT_EQ(store->errors, (std::vector<int>{6, 6}));
+  EXPECT_EQ(boxes_.calls().size(), 2u);
+  EXPECT_EQ(TempDir::Read(CrcPath()), "old damage");
+  EXPECT_EQ(store->GetRecord().profileCount, 0);
+  EXPECT_EQ(TempDir::Read(SavePath()).size(), 285549u);
+}
+
+TEST_F(GameRMSTest, MissingSaveWithSoundBackupLoadsTheBackup) {
+  dir_.Write("Cuca_Test.rms_", SoundFileWith("Ann"));
+  auto store = LoadStore();
+  EXPECT_TRUE(store->errors.empty());
+  EXPECT_TRUE(boxes_.calls().empty());
+  ASSERT_EQ(store->GetRecord().profileCount, 1);
+  EXPECT_STREQ(store->GetProfile(0)->name, "Ann");
+}
+
+TEST_F(GameRMSTest, OtherVersionIsResetAndKeptAsBackup) {
+  std::string foreign = SoundFileWith("Ann");
+  PutU32(foreign, 4, 0x03000082);
+  Seal(foreign);
+  dir_.Write("Cuca_Test.rms", foreign);
+  auto store = LoadStore();
+  EXPECT_EQ(store->errors, std::vector<int>{5});
+  EXPECT_TRUE(boxes_.calls().empty());
+  EXPECT_EQ(store->GetRecord().profileCount, 0);
+  EXPECT_EQ(TempDir::Read(BackupPath()), foreign);
+  EXPECT_EQ(U32At(TempDir::Read(SavePath()), 4), 130u);
+}
+
+TEST_F(GameRMSTest, LayerBlockFailureReportsCodeFiveAndWritesNothing) {
+  auto store = LoadStore();
+  std::string before = TempDir::Read(SavePath());
+  auto layered = LoadStore("needs a block");  // the file has only the record
+  EXPECT_EQ(layered->errors, std::vector<int>{5});
+  EXPECT_TRUE(layered->IsLoaded());
+  EXPECT_EQ(TempDir::Read(SavePath()), before);
+}
+
+TEST_F(GameRMSTest, SavingTwiceKeepsPreviousAsBackup) {
+  auto store = LoadStore();
+  store->AddProfile("Ann", "", "");
+  ASSERT_TRUE(store->Save());
+  std::string first = TempDir::Read(SavePath());
+  store->AddProfile("Bob", "", "");
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(TempDir::Read(BackupPath()), first);
+  EXPECT_NE(TempDir::Read(SavePath()), first);
+  EXPECT_FALSE(Exists(TmpPath()));
+}
+
+// Fails the n-th disk step of a save and, when `crash`, every step after it too (nothing
+// runs after a crash, not even clean-up). Whatever the step, a later load must find either
+// the old or the new profiles, never a reset record.
+TEST_F(GameRMSTest, InterruptedSaveAlwaysLeavesALoadableSave) {
+  for (bool crash : {false, true}) {
+    for (int failAt = 0;; ++failAt) {
+      SCOPED_TRACE(testing::Message() << "crash " << crash << " step " << failAt);
+      for (const char* f : {"Cuca_Test.rms", "Cuca_Test.rms_", "cuca_test.tmp"})
+        platform::DeleteDiskFile(dir_.File(f));
+      {
+        auto store = LoadStore();
+        store->AddProfile("Old", "", "");
+        ASSERT_TRUE(store->Save());
+      }
+      std::string previous = TempDir::Read(SavePath());
+      auto store = LoadStore();
+      ASSERT_EQ(store->GetRecord().profileCount, 1);
+      store->AddProfile("New", "", "");
+
+      int step = 0;
+      bool failed = false;
+      platform::SetFileOpFaultHook([&](platform::FileOp, const std::string&) {
+        bool fail = crash ? step >= failAt : step == failAt;
+        ++step;
+        failed = failed || fail;
+        return !fail;
+      });
+      bool saved = store->Save();
+      platform::SetFileOpFaultHook(nullptr);
+      EXPECT_EQ(saved, !failed);
+      EXPECT_EQ(store->errors.empty(), !failed);
+      // Open, write, sync and close of the ".tmp" come first: failing any of them leaves the
+      // previous save untouched in place.
+      if (failAt < 4) {
+        EXPECT_EQ(TempDir::Read(SavePath()), previous);
+      }
+
+      auto reloaded = LoadStore();
+      EXPECT_TRUE(reloaded->errors.empty());
+      EXPECT_TRUE(boxes_.calls().empty());
+      int count = reloaded->GetRecord().profileCount;
+      EXPECT_TRUE(count == 1 || count == 2) << count;
+      EXPECT_STREQ(reloaded->GetProfile(0)->name, "Old");
+      if (!failed) {
+        EXPECT_EQ(count, 2);
+        break;
+      }
+    }
+  }
+}
+
+TEST_F(GameRMSTest, UnterminatedTextsAreCutAtTheirField) {
+  std::string b = SoundFileWith("Ann");
+  std::memset(b.data() + 27, 'L', 250);
+  std::memset(b.data() + kSlot0, 'N', 750);
+  Seal(b);
+  dir_.Write("Cuca_Test.rms", b);
+  auto store = LoadStore();
+  EXPECT_TRUE(store->errors.empty());
+  EXPECT_EQ(store->GetLanguageText(), std::string(249, 'L'));
+  EXPECT_EQ(std::strlen(store->GetProfile(0)->name), 249u);
+  EXPECT_EQ(std::strlen(store->GetProfile(0)->location), 249u);
+}
+
+TEST_F(GameRMSTest, DerivedNamesLowerCaseOnlyTheFileName) {
+  TempDir other;
+  std::string folder = other.path() + "/Saves.Dir/";
+  TestApp app(folder, "Cuca_Big.RMS");
+  GameRMS store;
+  EXPECT_EQ(store.GetSavePath(), folder + "Cuca_Big.RMS");
+  EXPECT_EQ(store.GetBackupName(), folder + "Cuca_Big.RMS_");
+  EXPECT_EQ(store.GetTempName(), folder + "cuca_big.tmp");
+  EXPECT_EQ(store.GetDamagedName(), folder + "cuca_big.crc");
+
+  TestApp plain(folder, "nodot");
+  GameRMS bare;
+  EXPECT_EQ(bare.GetTempName(), folder + "nodot.tmp");
+}
+
+TEST_F(GameRMSTest, ProfilesAddSelectAndDelete) {
+  auto store = LoadStore();
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(store->AddProfile("P" + std::to_string(i), "", ""));
+  EXPECT_FALSE(store->AddProfile("P7", "", ""));
+  EXPECT_EQ(store->GetRecord().profileCount, 7);
+  EXPECT_EQ(store->resetProfiles.size(), 7u);
+
+  store->SetProfile(3);
+  store->DeleteProfile(1);  // a later profile follows its slot down
+  EXPECT_EQ(store->GetRecord().currentProfile, 2);
+  EXPECT_STREQ(store->GetCurrentProfile()->name, "P3");
+  EXPECT_STREQ(store->GetProfile(1)->name, "P2");
+  EXPECT_EQ(store->deleted, std::vector<int>{1});
+
+  store->SetProfile(9);  // ignored
+  EXPECT_EQ(store->GetRecord().currentProfile, 2);
+  store->DeleteProfile(6);  // only 6 left: ignored
+  EXPECT_EQ(store->GetRecord().profileCount, 6);
+
+  store->SetProfile(0);
+  store->DeleteProfile(0);
+  EXPECT_EQ(store->GetRecord().currentProfile, -1);
+  EXPECT_EQ(store->GetCurrentProfile(), nullptr);
+  EXPECT_STREQ(store->GetProfileOrDummy()->name, "");
+  EXPECT_STREQ(store->GetProfile(-1)->name, "");
+  EXPECT_EQ(store->GetProfileValue(5), 0);
+  store->SetProfileValue(5, 9);  // no current profile: nothing stored
+
+  store->SetProfile(0);
+  store->SetProfileValue(-1, 9);
+  store->SetProfileValue(3000, 9);
+  EXPECT_EQ(store->GetProfileValue(3000), 0);
+  EXPECT_EQ(store->GetProfileValue(-1), 0);
+
+  std::string tooLong(250, 'x');
+  int before = store->GetRecord().profileCount;
+  EXPECT_FALSE(store->AddProfile(tooLong, "", ""));
+  EXPECT_FALSE(store->AddProfile("ok", "", tooLong));
+  EXPECT_EQ(store->GetRecord().profileCount, before);
+}
+
+TEST_F(GameRMSTest, CheatNameSetsTheFlag) {
+  struct Case {
+    std::string setting;
+    std::string name;
+    bool cheat;
+  };
+  const Case cases[] = {
+      {"o_po_y_lumbrel", "O_PO_Y_Lumbrel", true},
+      {"o_po_y_lumbrel", "o_po_y_lumbrel and more", true},
+      {"o_po_y_lumbrel", "o_po_y_lumbre", false},
+      {"o_po_y_lumbrel", "Ann", false},
+      {"velmorund", "Velmorund", true},
+      {"", "", false},
+      {"", "o_po_y_lumbrel", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting + " / " + c.name);
+    app_.SetCheatName(c.setting);
+    auto store = LoadStore();
+    store->AddProfile(c.name, "", "");
+    ASSERT_NE(store->GetCurrentProfile(), nullptr);
+    EXPECT_EQ(store->GetCurrentProfile()->cheat, c.cheat ? 1 : 0);
+    app_.SetRMS(store.release());
+    EXPECT_EQ(app_.IsCheatMode(), c.cheat);
+    app_.SetRMS(nullptr);
+  }
+  EXPECT_TRUE(app_.IsCheatMode());  // no store
+  EXPECT_EQ(std::string(GameApp::kDefaultCheatName), "o_po_y_lumbrel");
+}
+
+TEST_F(GameRMSTest, NameValidationCodes) {
+  auto store = LoadStore();
+  store->AddProfile("Ann", "", "");
+  struct Case {
+    std::u16string name;
+    int code;  // 0: valid
+  };
+  const Case cases[] = {
+      {u"", 11},
+      {std::u16string(249, u'a'), 12},
+      {std::u16string(248, u'a'), 0},
+      {std::u16string(124, u'\u00e9') + u"a", 12},  // 125 characters, 249 bytes
+      {std::u16string(124, u'\u00e9'), 0},
+      {u"   ", 13},
+      {u" \t\r\n\v\f", 13},
+      {u"aNN", 14},
+      {u"Ann2", 0},
+  };
+  for (const Case& c : cases) {
+    store->errors.clear();
+    EXPECT_EQ(store->ValidateProfileNameW(c.name), c.code == 0);
+    EXPECT_EQ(store->errors, c.code ? std::vector<int>{c.code} : std::vector<int>{});
+  }
+}
+
+TEST_F(GameRMSTest, SettingsAccessors) {
+  auto store = LoadStore();
+  store->SetLanguage(std::string(300, 'g'));
+  EXPECT_EQ(store->GetLanguageText(), std::string(249, 'g'));
+  store->SetFullScreen(false);
+  EXPECT_FALSE(store->GetFullScreen());
+  EXPECT_EQ(store->GetRecord().fullScreen, 0);
+  EXPECT_EQ(GameRMS::Instance(), nullptr);
+  auto* held = new RecordingRMS();
+  app_.SetRMS(held);
+  EXPECT_EQ(GameRMS::Instance(), held);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// libFuzzer target: the data archive reader (Part 1.107). The input is written to a file,
+// mounted, and every entry is opened and listed; a damaged archive must be refused or
+// read without any out-of-bounds access.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/archive.h"
+#include "core/file_system.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+std::string& ArchivePath() {
+  static std::string path = "/tmp/vantor_archive_fuzz_" + std::to_string(::getpid()) + ".arc";
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  platform::SetDebugOutputSink([](const char*) {});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& path = ArchivePath();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  if (size > 0) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+
+  vfs::Archive archive;
+  if (archive.Mount(path)) {
+    std::vector<uint32_t> keys;
+    for (const auto& kv : archive) keys.push_back(kv.first);
+    vfs::FileData out;
+    for (uint32_t k : keys) {
+      if (archive.Open(k, out) && out.size > 0) {
+        volatile uint8_t last = out.data[out.size - 1];
+        (void)last;
+      }
+      archive.Open(k, out);  // a second read goes through the cache of small entries
+    }
+    std::vector<std::string> names;
+    archive.ListFiles("ui", "", names);
+    archive.ListFiles("localization", "bin", names);
+  }
+  ::unlink(path.c_str());
+  return 0;
+}

@@ -1,0 +1,1568 @@
+#include "platform/d3d8/gl_device.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/d3d8/d3d8_gl.h"
+#include "platform/d3d8/internal.h"
+
+namespace platform::d3d8 {
+
+namespace gl {
+namespace {
+
+float FloatOf(DWORD bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+GLenum CompareFunc(DWORD f) {
+  return f >= D3DCMP_NEVER && f <= D3DCMP_ALWAYS ? GL_NEVER + (f - D3DCMP_NEVER) : GL_ALWAYS;
+}
+
+GLenum BlendFactor(DWORD b) {
+  switch (b) {
+    case D3DBLEND_ZERO:
+      return GL_ZERO;
+    case D3DBLEND_ONE:
+      return GL_ONE;
+    case D3DBLEND_SRCCOLOR:
+      return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+      return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA:
+      return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+      return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+      return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_SRCALPHASAT:
+      return GL_SRC_ALPHA_SATURATE;
+    default:
+      return GL_ONE;
+  }
+}
+
+GLenum StencilOp(DWORD op) {
+  switch (op) {
+    case D3DSTENCILOP_ZERO:
+      return GL_ZERO;
+    case D3DSTENCILOP_REPLACE:
+      return GL_REPLACE;
+    case D3DSTENCILOP_INCRSAT:
+      return GL_INCR;
+    case D3DSTENCILOP_DECRSAT:
+      return GL_DECR;
+    case D3DSTENCILOP_INVERT:
+      return GL_INVERT;
+    case D3DSTENCILOP_INCR:
+      return GL_INCR_WRAP;
+    case D3DSTENCILOP_DECR:
+      return GL_DECR_WRAP;
+    default:
+      return GL_KEEP;
+  }
+}
+
+GLenum Primitive(D3DPRIMITIVETYPE type) {
+  switch (type) {
+    case D3DPT_POINTLIST:
+      return GL_POINTS;
+    case D3DPT_LINELIST:
+      return GL_LINES;
+    case D3DPT_LINESTRIP:
+      return GL_LINE_STRIP;
+    case D3DPT_TRIANGLESTRIP:
+      return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN:
+      return GL_TRIANGLE_FAN;
+    default:
+      return GL_TRIANGLES;
+  }
+}
+
+// Texture-stage arguments as combiner sources.
+struct Source {
+  GLenum source;
+  GLenum operand;
+};
+
+Source ArgSource(DWORD arg, bool alpha) {
+  GLenum src;
+  switch (arg & D3DTA_SELECTMASK) {
+    case D3DTA_DIFFUSE:
+    case D3DTA_SPECULAR:
+      src = GL_PRIMARY_COLOR;
+      break;
+    case D3DTA_TEXTURE:
+      src = GL_TEXTURE;
+      break;
+    case D3DTA_TFACTOR:
+      src = GL_CONSTANT;
+      break;
+    default:
+      src = GL_PREVIOUS;
+      break;
+  }
+  bool complement = (arg & D3DTA_COMPLEMENT) != 0;
+  if (alpha || (arg & D3DTA_ALPHAREPLICATE)) {
+    return {src, complement ? GLenum(GL_ONE_MINUS_SRC_ALPHA) : GLenum(GL_SRC_ALPHA)};
+  }
+  return {src, complement ? GLenum(GL_ONE_MINUS_SRC_COLOR) : GLenum(GL_SRC_COLOR)};
+}
+
+bool UsesArg0(DWORD op) {
+  return op == D3DTOP_MULTIPLYADD || op == D3DTOP_LERP;
+}
+bool UsesArg1(DWORD op) {
+  return op != D3DTOP_SELECTARG2 && op != D3DTOP_DISABLE;
+}
+bool UsesArg2(DWORD op) {
+  return op != D3DTOP_SELECTARG1 && op != D3DTOP_DISABLE;
+}
+
+bool IsTexture(DWORD arg) {
+  return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
+}
+
+// Whether a stage samples its texture for one of its two operations.
+bool ReadsTexture(const DWORD* t) {
+  for (int pass = 0; pass < 2; ++pass) {
+    DWORD op = pass ? t[D3DTSS_ALPHAOP] : t[D3DTSS_COLOROP];
+    DWORD a0 = pass ? t[D3DTSS_ALPHAARG0] : t[D3DTSS_COLORARG0];
+    DWORD a1 = pass ? t[D3DTSS_ALPHAARG1] : t[D3DTSS_COLORARG1];
+    DWORD a2 = pass ? t[D3DTSS_ALPHAARG2] : t[D3DTSS_COLORARG2];
+    if (op == D3DTOP_BLENDTEXTUREALPHA || op == D3DTOP_BLENDTEXTUREALPHAPM) return true;
+    if ((UsesArg0(op) && IsTexture(a0)) || (UsesArg1(op) && IsTexture(a1)) ||
+        (UsesArg2(op) && IsTexture(a2))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// One channel group (colour or alpha) of a texture unit's combiner.
+class Combiner {
+ public:
+  Combiner(bool alpha, bool combine3) : alpha_(alpha), combine3_(combine3) {}
+
+  void Set(DWORD op, DWORD a0, DWORD a1, DWORD a2) {
+    Source s0 = ArgSource(a0, alpha_);
+    Source s1 = ArgSource(a1, alpha_);
+    Source s2 = ArgSource(a2, alpha_);
+    Source current = ArgSource(D3DTA_CURRENT, alpha_);
+    float scale = 1.0f;
+    switch (op) {
+      case D3DTOP_SELECTARG1:
+        Mode(GL_REPLACE, s1);
+        break;
+      case D3DTOP_SELECTARG2:
+        Mode(GL_REPLACE, s2);
+        break;
+      case D3DTOP_DISABLE:
+        Mode(GL_REPLACE, current);
+        break;
+      case D3DTOP_MODULATE2X:
+        scale = 2.0f;
+        Mode(GL_MODULATE, s1, s2);
+        break;
+      case D3DTOP_MODULATE4X:
+        scale = 4.0f;
+        Mode(GL_MODULATE, s1, s2);
+        break;
+      case D3DTOP_ADD:
+        Mode(GL_ADD, s1, s2);
+        break;
+      case D3DTOP_ADDSIGNED:
+        Mode(GL_ADD_SIGNED, s1, s2);
+        break;
+      case D3DTOP_ADDSIGNED2X:
+        scale = 2.0f;
+        Mode(GL_ADD_SIGNED, s1, s2);
+        break;
+      case D3DTOP_SUBTRACT:
+        Mode(GL_SUBTRACT, s1, s2);
+        break;
+      case D3DTOP_BLENDDIFFUSEALPHA:
+        Blend(s1, s2, GL_PRIMARY_COLOR);
+        break;
+      case D3DTOP_BLENDTEXTUREALPHA:
+        Blend(s1, s2, GL_TEXTURE);
+        break;
+      case D3DTOP_BLENDFACTORALPHA:
+        Blend(s1, s2, GL_CONSTANT);
+        break;
+      case D3DTOP_BLENDCURRENTALPHA:
+        Blend(s1, s2, GL_PREVIOUS);
+        break;
+      case D3DTOP_LERP:
+        Mode(GL_INTERPOLATE, s1, s2, s0);
+        break;
+      case D3DTOP_DOTPRODUCT3:
+        if (alpha_) {
+          Mode(GL_REPLACE, current);
+        } else {
+          Mode(GL_DOT3_RGBA, s1, s2);
+        }
+        break;
+      case D3DTOP_ADDSMOOTH:  // a1 + a2 (1 - a1)
+        if (combine3_) {
+          MulAdd(s2, Complement(s1), s1);
+        } else {
+          Mode(GL_ADD, s1, s2);
+        }
+        break;
+      case D3DTOP_BLENDTEXTUREALPHAPM:  // a1 + a2 (1 - texture alpha)
+        if (combine3_) {
+          MulAdd(s2, Source{GL_TEXTURE, GL_ONE_MINUS_SRC_ALPHA}, s1);
+        } else {
+          Blend(s1, s2, GL_TEXTURE);
+        }
+        break;
+      case D3DTOP_MULTIPLYADD:  // a0 + a1 a2
+        if (combine3_) {
+          MulAdd(s1, s2, s0);
+        } else {
+          Mode(GL_MODULATE, s1, s2);
+        }
+        break;
+      case D3DTOP_MODULATEALPHA_ADDCOLOR:
+      case D3DTOP_MODULATECOLOR_ADDALPHA:
+      case D3DTOP_MODULATEINVALPHA_ADDCOLOR:
+      case D3DTOP_MODULATEINVCOLOR_ADDALPHA:
+        if (combine3_ && !alpha_) {
+          Source a1alpha{s1.source, GL_SRC_ALPHA};
+          if (op == D3DTOP_MODULATEALPHA_ADDCOLOR) MulAdd(a1alpha, s2, s1);
+          if (op == D3DTOP_MODULATECOLOR_ADDALPHA) MulAdd(s1, s2, a1alpha);
+          if (op == D3DTOP_MODULATEINVALPHA_ADDCOLOR) MulAdd(Complement(a1alpha), s2, s1);
+          if (op == D3DTOP_MODULATEINVCOLOR_ADDALPHA) MulAdd(Complement(s1), s2, a1alpha);
+        } else {
+          Mode(GL_MODULATE, s1, s2);
+        }
+        break;
+      default:
+        Mode(GL_MODULATE, s1, s2);
+        break;
+    }
+    glTexEnvf(GL_TEXTURE_ENV, alpha_ ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
+  }
+
+ private:
+  static Source Complement(Source s) {
+    switch (s.operand) {
+      case GL_SRC_COLOR:
+        s.operand = GL_ONE_MINUS_SRC_COLOR;
+        break;
+      case GL_ONE_MINUS_SRC_COLOR:
+        s.operand = GL_SRC_COLOR;
+        break;
+      case GL_SRC_ALPHA:
+        s.operand = GL_ONE_MINUS_SRC_ALPHA;
+        break;
+      default:
+        s.operand = GL_SRC_ALPHA;
+        break;
+    }
+    return s;
+  }
+  void Arg(int i, Source s) {
+    glTexEnvi(GL_TEXTURE_ENV, (alpha_ ? GL_SOURCE0_ALPHA : GL_SOURCE0_RGB) + i,
+              static_cast<GLint>(s.source));
+    glTexEnvi(GL_TEXTURE_ENV, (alpha_ ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB) + i,
+              static_cast<GLint>(s.operand));
+  }
+  static Source AsAlpha(Source s) {
+    if (s.operand == GL_SRC_COLOR) s.operand = GL_SRC_ALPHA;
+    if (s.operand == GL_ONE_MINUS_SRC_COLOR) s.operand = GL_ONE_MINUS_SRC_ALPHA;
+    return s;
+  }
+  void Mode(GLenum mode, Source a, Source b = {GL_PREVIOUS, GL_SRC_COLOR},
+            Source c = {GL_PREVIOUS, GL_SRC_ALPHA}) {
+    if (alpha_) {
+      a = AsAlpha(a);
+      b = AsAlpha(b);
+      c = AsAlpha(c);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, alpha_ ? GL_COMBINE_ALPHA : GL_COMBINE_RGB, static_cast<GLint>(mode));
+    Arg(0, a);
+    Arg(1, b);
+    Arg(2, c);
+  }
+  // a1 a + b (1 - a) with the interpolation weight the alpha of `weight`.
+  void Blend(Source a, Source b, GLenum weight) {
+    Mode(GL_INTERPOLATE, a, b, Source{weight, GL_SRC_ALPHA});
+  }
+  // a * c + b
+  void MulAdd(Source a, Source c, Source b) { Mode(GL_MODULATE_ADD_ATI, a, b, c); }
+
+  bool alpha_;
+  bool combine3_;
+};
+
+// The video subsystem starts once and stays up for the process: shutting it down unloads
+// the GL driver, which leak checkers then cannot name.
+bool VideoUp() {
+  static const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return up;
+}
+
+bool HasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  size_t n = std::strlen(name);
+  for (const char* p = std::strstr(list, name); p; p = std::strstr(p + 1, name)) {
+    bool start = p == list || p[-1] == ' ';
+    bool end = p[n] == '\0' || p[n] == ' ';
+    if (start && end) return true;
+  }
+  return false;
+}
+
+void LoadMatrix(const D3DMATRIX& m) {
+  glLoadMatrixf(&m.m[0][0]);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Direct3D object.
+
+Direct3D::Direct3D() {
+  ok_ = VideoUp();
+  if (!ok_) return;
+  int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    // Drivers that report no pixel format (off-screen ones) count as 32 bits.
+    int bits = SDL_BITSPERPIXEL(m.format);
+    D3DFORMAT f = bits == 16   ? D3DFMT_R5G6B5
+                  : bits == 15 ? D3DFMT_X1R5G5B5
+                  : bits == 8  ? D3DFMT_UNKNOWN
+                               : D3DFMT_X8R8G8B8;
+    if (f == D3DFMT_UNKNOWN) continue;
+    D3DDISPLAYMODE d{static_cast<UINT>(m.w), static_cast<UINT>(m.h),
+                     static_cast<UINT>(m.refresh_rate > 0 ? m.refresh_rate : 60), f};
+    bool seen = std::any_of(modes_.begin(), modes_.end(), [&](const D3DDISPLAYMODE& o) {
+      return o.Width == d.Width && o.Height == d.Height && o.RefreshRate == d.RefreshRate &&
+             o.Format == d.Format;
+    });
+    if (!seen) modes_.push_back(d);
+  }
+  std::sort(modes_.begin(), modes_.end(), [](const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b) {
+    if (a.Format != b.Format) return a.Format < b.Format;
+    if (a.Width != b.Width) return a.Width < b.Width;
+    if (a.Height != b.Height) return a.Height < b.Height;
+    return a.RefreshRate < b.RefreshRate;
+  });
+}
+
+Direct3D::~Direct3D() {}
+
+D3DCAPS8 Direct3D::Caps() {
+  D3DCAPS8 c{};
+  c.DeviceType = D3DDEVTYPE_HAL;
+  c.Caps2 = D3DCAPS2_CANMANAGERESOURCE | D3DCAPS2_DYNAMICTEXTURES | D3DCAPS2_CANRENDERWINDOWED;
+  c.PresentationIntervals = D3DPRESENT_INTERVAL_ONE | D3DPRESENT_INTERVAL_IMMEDIATE;
+  c.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION |
+              D3DDEVCAPS_DRAWPRIMTLVERTEX | D3DDEVCAPS_TEXTUREVIDEOMEMORY;
+  c.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_MIPMAP;
+  c.TextureFilterCaps = 0x03030300;  // point and linear for min, mag and mip
+  c.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP |
+                         D3DPTADDRESSCAPS_BORDER | D3DPTADDRESSCAPS_INDEPENDENTUV;
+  c.MaxTextureWidth = c.MaxTextureHeight = 4096;
+  c.MaxTextureRepeat = 8192;
+  c.MaxTextureAspectRatio = 4096;
+  c.MaxAnisotropy = 1;
+  c.MaxVertexW = 1e10f;
+  c.MaxTextureBlendStages = D3DTSS_STAGE_COUNT;
+  c.MaxSimultaneousTextures = 4;
+  c.MaxPointSize = 64.0f;
+  c.MaxPrimitiveCount = 0xFFFFF;
+  c.MaxVertexIndex = 0xFFFFFF;
+  c.MaxStreams = 1;
+  c.MaxStreamStride = 255;
+  c.VertexShaderVersion = D3DVS_VERSION(1, 1);
+  c.PixelShaderVersion = D3DPS_VERSION(1, 1);
+  c.MaxPixelShaderValue = 1.0f;
+  return c;
+}
+
+HRESULT Direct3D::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER8* id) {
+  if (adapter != 0 || !id) return D3DERR_INVALIDCALL;
+  *id = D3DADAPTER_IDENTIFIER8{};
+  std::snprintf(id->Driver, sizeof(id->Driver), "OpenGL");
+  const char* video = SDL_GetCurrentVideoDriver();
+  std::snprintf(id->Description, sizeof(id->Description), "OpenGL 2.1 display (%s)",
+                video ? video : "none");
+  id->DriverVersion.HighPart = 2;
+  id->DriverVersion.LowPart = 1;
+  return D3D_OK;
+}
+
+UINT Direct3D::GetAdapterModeCount(UINT adapter) {
+  return adapter == 0 ? static_cast<UINT>(modes_.size()) : 0;
+}
+
+HRESULT Direct3D::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE* out) {
+  if (adapter != 0 || !out || mode >= modes_.size()) return D3DERR_INVALIDCALL;
+  *out = modes_[mode];
+  return D3D_OK;
+}
+
+HRESULT Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* out) {
+  if (adapter != 0 || !out) return D3DERR_INVALIDCALL;
+  SDL_DisplayMode m;
+  if (SDL_GetDesktopDisplayMode(0, &m) != 0) return D3DERR_NOTAVAILABLE;
+  int bits = SDL_BITSPERPIXEL(m.format);
+  *out = D3DDISPLAYMODE{static_cast<UINT>(m.w), static_cast<UINT>(m.h),
+                        static_cast<UINT>(m.refresh_rate > 0 ? m.refresh_rate : 60),
+                        bits == 16 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8};
+  return D3D_OK;
+}
+
+HRESULT Direct3D::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT display,
+                                  D3DFORMAT backBuffer, BOOL) {
+  if (adapter != 0) return D3DERR_INVALIDCALL;
+  if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+  bool displayOk =
+      display == D3DFMT_X8R8G8B8 || display == D3DFMT_R5G6B5 || display == D3DFMT_X1R5G5B5;
+  bool bbOk = backBuffer == D3DFMT_UNKNOWN || backBuffer == D3DFMT_X8R8G8B8 ||
+              backBuffer == D3DFMT_A8R8G8B8 || backBuffer == D3DFMT_R5G6B5 ||
+              backBuffer == D3DFMT_X1R5G5B5;
+  return displayOk && bbOk ? D3D_OK : D3DERR_NOTAVAILABLE;
+}
+
+HRESULT Direct3D::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT, DWORD usage,
+                                    D3DRESOURCETYPE rtype, D3DFORMAT format) {
+  if (adapter != 0) return D3DERR_INVALIDCALL;
+  if (type != D3DDEVTYPE_HAL || rtype == D3DRTYPE_VOLUME || rtype == D3DRTYPE_VOLUMETEXTURE ||
+      rtype == D3DRTYPE_CUBETEXTURE) {
+    return D3DERR_NOTAVAILABLE;
+  }
+  if (usage & D3DUSAGE_DEPTHSTENCIL) {
+    bool depth = format == D3DFMT_D16 || format == D3DFMT_D24S8 || format == D3DFMT_D24X8 ||
+                 format == D3DFMT_D32 || format == D3DFMT_D15S1 || format == D3DFMT_D24X4S4;
+    return depth ? D3D_OK : D3DERR_NOTAVAILABLE;
+  }
+  Format f;
+  if (!LookupFormat(format, &f)) return D3DERR_NOTAVAILABLE;
+  if ((usage & D3DUSAGE_RENDERTARGET) && !f.target_internal) return D3DERR_NOTAVAILABLE;
+  return D3D_OK;
+}
+
+HRESULT Direct3D::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
+  if (adapter != 0 || !caps) return D3DERR_INVALIDCALL;
+  if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+  *caps = Caps();
+  return D3D_OK;
+}
+
+HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD flags,
+                               D3DPRESENT_PARAMETERS* pp, IDirect3DDevice8** out) {
+  if (out) *out = nullptr;
+  if (adapter != 0 || !pp || !out) return D3DERR_INVALIDCALL;
+  if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+  HWND window = pp->hDeviceWindow ? pp->hDeviceWindow : focus;
+  if (!window || !window->native_window) return D3DERR_INVALIDCALL;
+  auto* device = new Device(this, adapter, type, focus, flags);
+  HRESULT hr = device->Init(static_cast<SDL_Window*>(window->native_window), *pp);
+  if (FAILED(hr)) {
+    device->Release();
+    return hr;
+  }
+  *out = device;
+  return D3D_OK;
+}
+
+// ---------------------------------------------------------------------------------------
+// Device.
+
+Device::Device(Direct3D* parent, UINT adapter, D3DDEVTYPE type, HWND focus, DWORD flags)
+    : parent_(parent) {
+  parent_->AddRef();
+  creation_ = D3DDEVICE_CREATION_PARAMETERS{adapter, type, focus, flags};
+}
+
+Device::~Device() {
+  // The window may be gone by now, so the context is not made current here.
+  bool current = IsCurrent();
+  if (!current) {
+    // Without the context no name may be deleted: orphan first.
+    for (Tracked* t : std::vector<Tracked*>(objects_.begin(), objects_.end())) t->Orphan();
+    objects_.clear();
+  }
+  UnbindAll();
+  if (target_) target_->Release();
+  if (depth_) depth_->Release();
+  target_ = depth_ = nullptr;
+  if (back_buffer_) back_buffer_->Release();
+  if (auto_depth_) auto_depth_->Release();
+  back_buffer_ = auto_depth_ = nullptr;
+  if (current) {
+    front_.Destroy();
+    if (white_) glDeleteTextures(1, &white_);
+  }
+  for (Tracked* t : std::vector<Tracked*>(objects_.begin(), objects_.end())) t->Orphan();
+  objects_.clear();
+  if (context_) SDL_GL_DeleteContext(context_);
+  parent_->Release();
+}
+
+ULONG Device::Release() {
+  ULONG r = --refs_;
+  if (r == 0) delete this;
+  return r;
+}
+
+HRESULT Device::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& pp) {
+  window_ = window;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  context_ = SDL_GL_CreateContext(window);
+  if (!context_) return D3DERR_NOTAVAILABLE;
+  if (SDL_GL_MakeCurrent(window, context_) != 0) return D3DERR_NOTAVAILABLE;
+  const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  bool fbo = HasExtension(ext, "GL_ARB_framebuffer_object") || (version && version[0] >= '3');
+  if (!fbo) return D3DERR_NOTAVAILABLE;
+  has_s3tc_ = HasExtension(ext, "GL_EXT_texture_compression_s3tc");
+  has_combine3_ = HasExtension(ext, "GL_ATI_texture_env_combine3");
+  has_mirror_clamp_ = HasExtension(ext, "GL_EXT_texture_mirror_clamp") ||
+                      HasExtension(ext, "GL_ATI_texture_mirror_once");
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &texture_units_);
+  texture_units_ = std::clamp<GLint>(texture_units_, 1, D3DTSS_STAGE_COUNT);
+
+  const uint32_t white = 0xFFFFFFFF;
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glFrontFace(GL_CCW);
+  glDisable(GL_DITHER);
+  glDisable(GL_LIGHTING);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  return MakeSwapChain(pp);
+}
+
+HRESULT Device::MakeSwapChain(const D3DPRESENT_PARAMETERS& pp) {
+  pp_ = pp;
+  if (pp_.BackBufferFormat == D3DFMT_UNKNOWN) pp_.BackBufferFormat = D3DFMT_X8R8G8B8;
+  if (pp_.BackBufferWidth == 0 || pp_.BackBufferHeight == 0) {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    pp_.BackBufferWidth = static_cast<UINT>(std::max(w, 1));
+    pp_.BackBufferHeight = static_cast<UINT>(std::max(h, 1));
+  }
+  UINT w = pp_.BackBufferWidth;
+  UINT h = pp_.BackBufferHeight;
+  if (w > static_cast<UINT>(max_texture_size_) || h > static_cast<UINT>(max_texture_size_)) {
+    return D3DERR_NOTAVAILABLE;
+  }
+  if (back_buffer_) {
+    if (!back_buffer_->Remake(pp_.BackBufferFormat, w, h)) return D3DERR_NOTAVAILABLE;
+  } else {
+    back_buffer_ = new Surface(this, Surface::kTarget, pp_.BackBufferFormat, w, h, D3DPOOL_DEFAULT,
+                               D3DUSAGE_RENDERTARGET);
+    if (!back_buffer_->ok()) return D3DERR_NOTAVAILABLE;
+  }
+  front_.Destroy();
+  if (!front_.Create(w, h, pp_.BackBufferFormat)) return D3DERR_NOTAVAILABLE;
+  if (auto_depth_) auto_depth_->Release();
+  auto_depth_ = nullptr;
+  if (pp_.EnableAutoDepthStencil) {
+    auto_depth_ = new Surface(this, Surface::kDepth, pp_.AutoDepthStencilFormat, w, h,
+                              D3DPOOL_DEFAULT, D3DUSAGE_DEPTHSTENCIL);
+  }
+  SDL_GL_SetSwapInterval(pp_.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0
+                                                                                              : 1);
+  HRESULT hr = SetRenderTarget(back_buffer_, auto_depth_);
+  ResetStates();
+  return hr;
+}
+
+void Device::ResetStates() {
+  DefaultRenderStates(rs_, depth_ != nullptr,
+                      (creation_.BehaviorFlags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0);
+  DefaultStageStates(tss_);
+  transforms_.clear();
+  fvf_ = 0;
+  in_scene_ = false;
+  rs_dirty_ = stages_dirty_ = bound_dirty_ = true;
+}
+
+void Device::UnbindAll() {
+  for (auto*& t : textures_) {
+    if (t) t->Release();
+    t = nullptr;
+  }
+  if (stream_) stream_->Release();
+  if (indices_) indices_->Release();
+  stream_ = nullptr;
+  indices_ = nullptr;
+  stride_ = base_vertex_ = 0;
+}
+
+Target* Device::CurrentTarget() {
+  return target_ ? target_->target() : nullptr;
+}
+
+void Device::RebindTarget() {
+  Target* t = CurrentTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
+  rs_dirty_ = stages_dirty_ = bound_dirty_ = true;
+}
+
+bool Device::AttachContext() {
+  return window_ && SDL_GL_MakeCurrent(window_, context_) == 0;
+}
+
+bool Device::DetachContext() {
+  if (!IsCurrent()) return true;
+  return SDL_GL_MakeCurrent(window_, nullptr) == 0;
+}
+
+Surface* Device::AsSurface(IDirect3DSurface8* s) const {
+  auto* surface = dynamic_cast<Surface*>(s);
+  return surface && surface->device() == this ? surface : nullptr;
+}
+
+HRESULT Device::GetDirect3D(IDirect3D8** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  parent_->AddRef();
+  *out = parent_;
+  return D3D_OK;
+}
+
+HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
+  if (!caps) return D3DERR_INVALIDCALL;
+  *caps = Direct3D::Caps();
+  caps->AdapterOrdinal = creation_.AdapterOrdinal;
+  caps->MaxTextureWidth = caps->MaxTextureHeight =
+      static_cast<DWORD>(std::min<GLint>(max_texture_size_, 4096));
+  caps->MaxSimultaneousTextures = static_cast<DWORD>(std::min<GLint>(texture_units_, 4));
+  return D3D_OK;
+}
+
+HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* mode) {
+  return parent_->GetAdapterDisplayMode(0, mode);
+}
+
+HRESULT Device::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* p) {
+  if (!p) return D3DERR_INVALIDCALL;
+  *p = creation_;
+  return D3D_OK;
+}
+
+HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
+  if (!pp) return D3DERR_INVALIDCALL;
+  UnbindAll();
+  // Default-pool contents do not survive a reset; managed and system copies do.
+  for (Tracked* t : std::vector<Tracked*>(objects_.begin(), objects_.end())) {
+    if (t->pool() == D3DPOOL_DEFAULT && t != back_buffer_ && t != auto_depth_) t->Lose();
+  }
+  HRESULT hr = MakeSwapChain(*pp);
+  if (SUCCEEDED(hr)) *pp = pp_;
+  return hr;
+}
+
+HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
+  Target* bb = back_buffer_ ? back_buffer_->target() : nullptr;
+  if (!bb || !front_.framebuffer) return D3DERR_INVALIDCALL;
+  GLint w = static_cast<GLint>(bb->width);
+  GLint h = static_cast<GLint>(bb->height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, bb->framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, front_.framebuffer);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+
+  int dw = 0;
+  int dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, front_.framebuffer);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  RECT r = PresentRect(dw, dh, w, h);
+  bool exact = r.right - r.left == w && r.bottom - r.top == h;
+  // Row 0 is the top of the picture and goes to the top of the window.
+  glBlitFramebuffer(0, 0, w, h, r.left, dh - r.top, r.right, dh - r.bottom, GL_COLOR_BUFFER_BIT,
+                    exact ? GL_NEAREST : GL_LINEAR);
+  SDL_GL_SwapWindow(window_);
+  RebindTarget();
+  return D3D_OK;
+}
+
+HRESULT Device::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface8** out) {
+  if (!out || index != 0 || !back_buffer_) return D3DERR_INVALIDCALL;
+  back_buffer_->AddRef();
+  *out = back_buffer_;
+  return D3D_OK;
+}
+
+HRESULT Device::CreateTexture(UINT w, UINT h, UINT levels, DWORD usage, D3DFORMAT format,
+                              D3DPOOL pool, IDirect3DTexture8** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = nullptr;
+  Format f;
+  if (w == 0 || h == 0 || !LookupFormat(format, &f)) return D3DERR_INVALIDCALL;
+  if (w > static_cast<UINT>(max_texture_size_) || h > static_cast<UINT>(max_texture_size_)) {
+    return D3DERR_INVALIDCALL;
+  }
+  if (f.compressed && !has_s3tc_ && pool != D3DPOOL_SYSTEMMEM) return D3DERR_NOTAVAILABLE;
+  if (usage & D3DUSAGE_RENDERTARGET) {
+    if (pool != D3DPOOL_DEFAULT || !f.target_internal) return D3DERR_INVALIDCALL;
+    levels = 1;
+  }
+  UINT full = FullMipCount(w, h);
+  if (levels == 0 || levels > full) levels = full;
+  auto* t = new Texture(this, w, h, levels, usage, format, pool);
+  if (!t->ok()) {
+    t->Release();
+    return D3DERR_OUTOFVIDEOMEMORY;
+  }
+  *out = t;
+  return D3D_OK;
+}
+
+HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                   IDirect3DVertexBuffer8** out) {
+  if (!out || length == 0) return D3DERR_INVALIDCALL;
+  *out = new VertexBuffer(this, length, usage, fvf, D3DFMT_VERTEXDATA, pool);
+  return D3D_OK;
+}
+
+HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                  IDirect3DIndexBuffer8** out) {
+  if (!out || length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
+    return D3DERR_INVALIDCALL;
+  }
+  *out = new IndexBuffer(this, length, usage, 0, format, pool);
+  return D3D_OK;
+}
+
+HRESULT Device::CreateRenderTarget(UINT w, UINT h, D3DFORMAT format, D3DMULTISAMPLE_TYPE, BOOL,
+                                   IDirect3DSurface8** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = nullptr;
+  if (w == 0 || h == 0 || w > static_cast<UINT>(max_texture_size_) ||
+      h > static_cast<UINT>(max_texture_size_)) {
+    return D3DERR_INVALIDCALL;
+  }
+  auto* s =
+      new Surface(this, Surface::kTarget, format, w, h, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET);
+  if (!s->ok()) {
+    s->Release();
+    return D3DERR_NOTAVAILABLE;
+  }
+  *out = s;
+  return D3D_OK;
+}
+
+HRESULT Device::CreateDepthStencilSurface(UINT w, UINT h, D3DFORMAT format, D3DMULTISAMPLE_TYPE,
+                                          IDirect3DSurface8** out) {
+  if (!out || w == 0 || h == 0) return D3DERR_INVALIDCALL;
+  auto* s =
+      new Surface(this, Surface::kDepth, format, w, h, D3DPOOL_DEFAULT, D3DUSAGE_DEPTHSTENCIL);
+  if (!s->ok()) {
+    s->Release();
+    *out = nullptr;
+    return D3DERR_OUTOFVIDEOMEMORY;
+  }
+  *out = s;
+  return D3D_OK;
+}
+
+HRESULT Device::CreateImageSurface(UINT w, UINT h, D3DFORMAT format, IDirect3DSurface8** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = nullptr;
+  if (w == 0 || h == 0 || (BytesPerPixel(format) == 0 && !IsBlockCompressed(format))) {
+    return D3DERR_INVALIDCALL;
+  }
+  *out = new Surface(this, Surface::kImage, format, w, h, D3DPOOL_SYSTEMMEM, 0);
+  return D3D_OK;
+}
+
+HRESULT Device::CopyRects(IDirect3DSurface8* src, const RECT* rects, UINT count,
+                          IDirect3DSurface8* dst, const POINT* points) {
+  Surface* s = AsSurface(src);
+  Surface* d = AsSurface(dst);
+  if (!s || !d || s == d || s->format() != d->format() || s->kind() == Surface::kDepth ||
+      d->kind() == Surface::kDepth || s->locked() || d->locked()) {
+    return D3DERR_INVALIDCALL;
+  }
+  D3DFORMAT f = s->format();
+  if (IsBlockCompressed(f)) {
+    Memory* sm = s->memory();
+    Memory* dm = d->memory();
+    if (rects || !sm || !dm || sm->width != dm->width || sm->height != dm->height) {
+      return D3DERR_INVALIDCALL;
+    }
+    dm->bytes = sm->bytes;
+    D3DLOCKED_RECT lr;  // a write lock cycle uploads a texture level
+    if (SUCCEEDED(d->LockRect(&lr, nullptr, 0))) d->UnlockRect();
+    return D3D_OK;
+  }
+  UINT n = rects ? count : 1;
+  RECT whole{0, 0, static_cast<LONG>(s->width()), static_cast<LONG>(s->height())};
+  std::vector<uint8_t> buffer;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (UINT i = 0; i < n; ++i) {
+      RECT r = rects ? rects[i] : whole;
+      POINT p = rects ? (points ? points[i] : POINT{r.left, r.top}) : POINT{0, 0};
+      RECT to{p.x, p.y, p.x + (r.right - r.left), p.y + (r.bottom - r.top)};
+      bool inside = r.left >= 0 && r.top >= 0 && r.right > r.left && r.bottom > r.top &&
+                    static_cast<UINT>(r.right) <= s->width() &&
+                    static_cast<UINT>(r.bottom) <= s->height() && to.left >= 0 && to.top >= 0 &&
+                    static_cast<UINT>(to.right) <= d->width() &&
+                    static_cast<UINT>(to.bottom) <= d->height();
+      if (!inside) return D3DERR_INVALIDCALL;
+      if (pass == 0) continue;  // everything checked before anything is copied
+      UINT pitch = RowPitch(f, static_cast<UINT>(r.right - r.left));
+      buffer.resize(static_cast<size_t>(pitch) * static_cast<UINT>(r.bottom - r.top));
+      if (!s->ReadRect(r, buffer.data(), pitch) || !d->WriteRect(to, buffer.data(), pitch)) {
+        return D3DERR_INVALIDCALL;
+      }
+    }
+  }
+  return D3D_OK;
+}
+
+HRESULT Device::UpdateTexture(IDirect3DBaseTexture8* src, IDirect3DBaseTexture8* dst) {
+  auto* s = dynamic_cast<Texture*>(src);
+  auto* d = dynamic_cast<Texture*>(dst);
+  if (!s || !d || s->device() != this || d->device() != this || s->pool() != D3DPOOL_SYSTEMMEM ||
+      d->pool() != D3DPOOL_DEFAULT || s->format() != d->format()) {
+    return D3DERR_INVALIDCALL;
+  }
+  UINT levels = std::min(s->GetLevelCount(), d->GetLevelCount());
+  for (UINT i = 0; i < levels; ++i) {
+    if (s->level(i)->width() != d->level(i)->width() ||
+        s->level(i)->height() != d->level(i)->height()) {
+      return D3DERR_INVALIDCALL;
+    }
+  }
+  for (UINT i = 0; i < levels; ++i) {
+    Memory* sm = s->memory(i);
+    if (Memory* dm = d->memory(i)) {
+      dm->bytes = sm->bytes;
+      d->Upload(i);
+    } else if (BytesPerPixel(s->format()) > 0) {
+      RECT whole{0, 0, static_cast<LONG>(sm->width), static_cast<LONG>(sm->height)};
+      d->level(i)->WriteRect(whole, sm->bytes.data(), sm->pitch);
+    }
+  }
+  return D3D_OK;
+}
+
+HRESULT Device::GetFrontBuffer(IDirect3DSurface8* dst) {
+  Surface* d = AsSurface(dst);
+  if (!d || d->format() != D3DFMT_A8R8G8B8 || d->width() != front_.width ||
+      d->height() != front_.height || d->locked()) {
+    return D3DERR_INVALIDCALL;
+  }
+  Target as32 = front_;
+  as32.format = D3DFMT_A8R8G8B8;
+  RECT whole{0, 0, static_cast<LONG>(front_.width), static_cast<LONG>(front_.height)};
+  UINT pitch = RowPitch(D3DFMT_A8R8G8B8, front_.width);
+  std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * front_.height);
+  as32.Read(whole, pixels.data(), pitch);
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
+  RebindTarget();
+  return d->WriteRect(whole, pixels.data(), pitch) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT Device::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* depth) {
+  Surface* t = target ? AsSurface(target) : target_;
+  if (!t || !t->target()) return D3DERR_INVALIDCALL;
+  Surface* z = depth ? AsSurface(depth) : nullptr;
+  if (depth && (!z || z->kind() != Surface::kDepth || z->width() < t->width() ||
+                z->height() < t->height())) {
+    return D3DERR_INVALIDCALL;
+  }
+  t->AddRef();
+  if (z) z->AddRef();
+  if (target_) target_->Release();
+  if (depth_) depth_->Release();
+  target_ = t;
+  depth_ = z;
+  Target* gt = t->target();
+  glBindFramebuffer(GL_FRAMEBUFFER, gt->framebuffer);
+  GLuint rb = z ? z->renderbuffer() : 0;
+  if (gt->depth != rb) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+    gt->depth = rb;
+  }
+  viewport_ = D3DVIEWPORT8{0, 0, t->width(), t->height(), 0.0f, 1.0f};
+  RebindTarget();
+  return D3D_OK;
+}
+
+HRESULT Device::GetRenderTarget(IDirect3DSurface8** out) {
+  if (!out || !target_) return D3DERR_INVALIDCALL;
+  target_->AddRef();
+  *out = target_;
+  return D3D_OK;
+}
+
+HRESULT Device::GetDepthStencilSurface(IDirect3DSurface8** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = depth_;
+  if (!depth_) return D3DERR_NOTFOUND;
+  depth_->AddRef();
+  return D3D_OK;
+}
+
+HRESULT Device::BeginScene() {
+  if (in_scene_) return D3DERR_INVALIDCALL;
+  in_scene_ = true;
+  return D3D_OK;
+}
+
+HRESULT Device::EndScene() {
+  if (!in_scene_) return D3DERR_INVALIDCALL;
+  in_scene_ = false;
+  return D3D_OK;
+}
+
+HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                      DWORD stencil) {
+  if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depth_) return D3DERR_INVALIDCALL;
+  if (count && !rects) return D3DERR_INVALIDCALL;
+  GLbitfield bits = 0;
+  if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
+  if (flags & D3DCLEAR_ZBUFFER) bits |= GL_DEPTH_BUFFER_BIT;
+  if (flags & D3DCLEAR_STENCIL) bits |= GL_STENCIL_BUFFER_BIT;
+  if (!bits) return D3D_OK;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFFFFFFFF);
+  glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f,
+               (color & 0xFF) / 255.0f, ((color >> 24) & 0xFF) / 255.0f);
+  glClearDepth(z);
+  glClearStencil(static_cast<GLint>(stencil));
+  glEnable(GL_SCISSOR_TEST);
+  LONG vx0 = static_cast<LONG>(viewport_.X);
+  LONG vy0 = static_cast<LONG>(viewport_.Y);
+  LONG vx1 = vx0 + static_cast<LONG>(viewport_.Width);
+  LONG vy1 = vy0 + static_cast<LONG>(viewport_.Height);
+  UINT n = count ? count : 1;
+  for (UINT i = 0; i < n; ++i) {
+    LONG x0 = vx0, y0 = vy0, x1 = vx1, y1 = vy1;
+    if (count) {
+      x0 = std::max(x0, rects[i].x1);
+      y0 = std::max(y0, rects[i].y1);
+      x1 = std::min(x1, rects[i].x2);
+      y1 = std::min(y1, rects[i].y2);
+    }
+    if (x1 <= x0 || y1 <= y0) continue;
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClear(bits);
+  }
+  rs_dirty_ = true;
+  return D3D_OK;
+}
+
+HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m) {
+  if (!m) return D3DERR_INVALIDCALL;
+  transforms_[state] = *m;
+  return D3D_OK;
+}
+
+HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* m) {
+  if (!m) return D3DERR_INVALIDCALL;
+  auto it = transforms_.find(state);
+  *m = it == transforms_.end() ? IdentityMatrix() : it->second;
+  return D3D_OK;
+}
+
+HRESULT Device::SetViewport(const D3DVIEWPORT8* v) {
+  if (!v || !target_) return D3DERR_INVALIDCALL;
+  if (uint64_t(v->X) + v->Width > target_->width() ||
+      uint64_t(v->Y) + v->Height > target_->height()) {
+    return D3DERR_INVALIDCALL;
+  }
+  viewport_ = *v;
+  return D3D_OK;
+}
+
+HRESULT Device::GetViewport(D3DVIEWPORT8* v) {
+  if (!v) return D3DERR_INVALIDCALL;
+  *v = viewport_;
+  return D3D_OK;
+}
+
+HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+  if (state >= D3DRS_STATE_COUNT) return D3DERR_INVALIDCALL;
+  rs_[state] = value;
+  rs_dirty_ = true;
+  if (state == D3DRS_TEXTUREFACTOR) stages_dirty_ = true;
+  return D3D_OK;
+}
+
+HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
+  if (!value || state >= D3DRS_STATE_COUNT) return D3DERR_INVALIDCALL;
+  *value = rs_[state];
+  return D3D_OK;
+}
+
+HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture8** out) {
+  if (!out || stage >= D3DTSS_STAGE_COUNT) return D3DERR_INVALIDCALL;
+  *out = textures_[stage];
+  if (*out) (*out)->AddRef();
+  return D3D_OK;
+}
+
+HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
+  if (stage >= D3DTSS_STAGE_COUNT) return D3DERR_INVALIDCALL;
+  if (texture) {
+    auto* t = dynamic_cast<Texture*>(texture);
+    if (!t || t->device() != this || t->pool() == D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
+    texture->AddRef();
+  }
+  if (textures_[stage]) textures_[stage]->Release();
+  textures_[stage] = texture;
+  stages_dirty_ = bound_dirty_ = true;
+  return D3D_OK;
+}
+
+HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* v) {
+  if (!v || stage >= D3DTSS_STAGE_COUNT || type >= D3DTSS_STATE_COUNT) {
+    return D3DERR_INVALIDCALL;
+  }
+  *v = tss_[stage][type];
+  return D3D_OK;
+}
+
+HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD v) {
+  if (stage >= D3DTSS_STAGE_COUNT || type >= D3DTSS_STATE_COUNT) return D3DERR_INVALIDCALL;
+  tss_[stage][type] = v;
+  stages_dirty_ = true;
+  return D3D_OK;
+}
+
+HRESULT Device::SetVertexShader(DWORD handle) {
+  fvf_ = handle;
+  return D3D_OK;
+}
+
+HRESULT Device::GetVertexShader(DWORD* handle) {
+  if (!handle) return D3DERR_INVALIDCALL;
+  *handle = fvf_;
+  return D3D_OK;
+}
+
+HRESULT Device::SetStreamSource(UINT n, IDirect3DVertexBuffer8* vb, UINT stride) {
+  if (n != 0) return D3DERR_INVALIDCALL;
+  if (vb) {
+    auto* b = dynamic_cast<VertexBuffer*>(vb);
+    if (!b || b->device() != this) return D3DERR_INVALIDCALL;
+    vb->AddRef();
+  }
+  if (stream_) stream_->Release();
+  stream_ = vb;
+  stride_ = stride;
+  return D3D_OK;
+}
+
+HRESULT Device::GetStreamSource(UINT n, IDirect3DVertexBuffer8** out, UINT* stride) {
+  if (!out || !stride || n != 0) return D3DERR_INVALIDCALL;
+  *out = stream_;
+  if (stream_) stream_->AddRef();
+  *stride = stride_;
+  return D3D_OK;
+}
+
+HRESULT Device::SetIndices(IDirect3DIndexBuffer8* ib, UINT base) {
+  if (ib) {
+    auto* b = dynamic_cast<IndexBuffer*>(ib);
+    if (!b || b->device() != this) return D3DERR_INVALIDCALL;
+    ib->AddRef();
+  }
+  if (indices_) indices_->Release();
+  indices_ = ib;
+  base_vertex_ = base;
+  return D3D_OK;
+}
+
+HRESULT Device::GetIndices(IDirect3DIndexBuffer8** out, UINT* base) {
+  if (!out || !base) return D3DERR_INVALIDCALL;
+  *out = indices_;
+  if (indices_) indices_->AddRef();
+  *base = base_vertex_;
+  return D3D_OK;
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing.
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) {
+  auto* vb = static_cast<VertexBuffer*>(stream_);
+  UINT n = VertexCountOf(type, count);
+  if (!vb || n == 0 || stride_ == 0) return D3DERR_INVALIDCALL;
+  if ((uint64_t(start) + n) * stride_ > vb->bytes().size()) return D3DERR_INVALIDCALL;
+  return Draw(type, count, vb->bytes().data() + size_t(start) * stride_, n, stride_, nullptr);
+}
+
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
+                                     UINT startIndex, UINT count) {
+  auto* vb = static_cast<VertexBuffer*>(stream_);
+  auto* ib = static_cast<IndexBuffer*>(indices_);
+  UINT n = VertexCountOf(type, count);
+  if (!vb || !ib || n == 0 || stride_ == 0) return D3DERR_INVALIDCALL;
+  UINT size = ib->format() == D3DFMT_INDEX32 ? 4 : 2;
+  if ((uint64_t(startIndex) + n) * size > ib->bytes().size()) return D3DERR_INVALIDCALL;
+  uint64_t available = vb->bytes().size() / stride_;
+  if (base_vertex_ >= available) return D3DERR_INVALIDCALL;
+  available -= base_vertex_;
+  index_scratch_.resize(n);
+  uint32_t highest = 0;
+  const uint8_t* p = ib->bytes().data() + size_t(startIndex) * size;
+  for (UINT i = 0; i < n; ++i) {
+    uint32_t v;
+    if (size == 4) {
+      std::memcpy(&v, p + i * 4, 4);
+    } else {
+      uint16_t s;
+      std::memcpy(&s, p + i * 2, 2);
+      v = s;
+    }
+    index_scratch_[i] = v;
+    highest = std::max(highest, v);
+  }
+  // An index past the buffer would read memory that is not there: refuse the draw.
+  if (highest >= available) return D3DERR_INVALIDCALL;
+  UINT vertices = static_cast<UINT>(std::min<uint64_t>(
+      available, std::max<uint64_t>(highest + 1, uint64_t(minIndex) + numVertices)));
+  std::vector<uint32_t> indices;
+  indices.swap(index_scratch_);
+  HRESULT hr = Draw(type, count, vb->bytes().data() + size_t(base_vertex_) * stride_, vertices,
+                    stride_, indices.data());
+  indices.swap(index_scratch_);
+  return hr;
+}
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
+  UINT n = VertexCountOf(type, count);
+  if (!data || n == 0 || stride == 0) return D3DERR_INVALIDCALL;
+  HRESULT hr = Draw(type, count, static_cast<const uint8_t*>(data), n, stride, nullptr);
+  if (stream_) stream_->Release();
+  stream_ = nullptr;
+  stride_ = 0;
+  return hr;
+}
+
+HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
+                                       UINT count, const void* indexData, D3DFORMAT indexFormat,
+                                       const void* data, UINT stride) {
+  UINT n = VertexCountOf(type, count);
+  if (!indexData || !data || n == 0 || stride == 0 ||
+      (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
+    return D3DERR_INVALIDCALL;
+  }
+  uint64_t vertices = uint64_t(minIndex) + numVertices;
+  std::vector<uint32_t> indices(n);
+  const auto* p = static_cast<const uint8_t*>(indexData);
+  for (UINT i = 0; i < n; ++i) {
+    uint32_t v;
+    if (indexFormat == D3DFMT_INDEX32) {
+      std::memcpy(&v, p + i * 4, 4);
+    } else {
+      uint16_t s;
+      std::memcpy(&s, p + i * 2, 2);
+      v = s;
+    }
+    // The caller's array holds minIndex + numVertices vertices and no more.
+    if (v >= vertices) return D3DERR_INVALIDCALL;
+    indices[i] = v;
+  }
+  HRESULT hr = Draw(type, count, static_cast<const uint8_t*>(data), static_cast<UINT>(vertices),
+                    stride, indices.data());
+  if (stream_) stream_->Release();
+  if (indices_) indices_->Release();
+  stream_ = nullptr;
+  indices_ = nullptr;
+  stride_ = base_vertex_ = 0;
+  return hr;
+}
+
+void Device::ApplyRenderStates() {
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_DITHER);
+  if (rs_[D3DRS_ALPHATESTENABLE]) {
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(CompareFunc(rs_[D3DRS_ALPHAFUNC]), (rs_[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+  } else {
+    glDisable(GL_ALPHA_TEST);
+  }
+  if (rs_[D3DRS_ALPHABLENDENABLE]) {
+    glEnable(GL_BLEND);
+    DWORD src = rs_[D3DRS_SRCBLEND];
+    DWORD dst = rs_[D3DRS_DESTBLEND];
+    if (src == D3DBLEND_BOTHSRCALPHA) {
+      src = D3DBLEND_SRCALPHA;
+      dst = D3DBLEND_INVSRCALPHA;
+    } else if (src == D3DBLEND_BOTHINVSRCALPHA) {
+      src = D3DBLEND_INVSRCALPHA;
+      dst = D3DBLEND_SRCALPHA;
+    }
+    // One factor pair for colour and alpha alike.
+    glBlendFunc(BlendFactor(src), BlendFactor(dst));
+    switch (rs_[D3DRS_BLENDOP]) {
+      case D3DBLENDOP_SUBTRACT:
+        glBlendEquation(GL_FUNC_SUBTRACT);
+        break;
+      case D3DBLENDOP_REVSUBTRACT:
+        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+        break;
+      case D3DBLENDOP_MIN:
+        glBlendEquation(GL_MIN);
+        break;
+      case D3DBLENDOP_MAX:
+        glBlendEquation(GL_MAX);
+        break;
+      default:
+        glBlendEquation(GL_FUNC_ADD);
+        break;
+    }
+  } else {
+    glDisable(GL_BLEND);
+  }
+  DWORD mask = rs_[D3DRS_COLORWRITEENABLE];
+  glColorMask((mask & D3DCOLORWRITEENABLE_RED) != 0, (mask & D3DCOLORWRITEENABLE_GREEN) != 0,
+              (mask & D3DCOLORWRITEENABLE_BLUE) != 0, (mask & D3DCOLORWRITEENABLE_ALPHA) != 0);
+  // Window y runs down the surface as on screen, so on-screen clockwise is GL's
+  // counter-clockwise, the front face.
+  switch (rs_[D3DRS_CULLMODE]) {
+    case D3DCULL_CW:
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_FRONT);
+      break;
+    case D3DCULL_CCW:
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      break;
+    default:
+      glDisable(GL_CULL_FACE);
+      break;
+  }
+  switch (rs_[D3DRS_FILLMODE]) {
+    case D3DFILL_POINT:
+      glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+      break;
+    case D3DFILL_WIREFRAME:
+      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+      break;
+    default:
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      break;
+  }
+  glShadeModel(rs_[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+  if (depth_ && rs_[D3DRS_ZENABLE]) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(CompareFunc(rs_[D3DRS_ZFUNC]));
+    glDepthMask(rs_[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+  }
+  if (depth_ && rs_[D3DRS_STENCILENABLE]) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(CompareFunc(rs_[D3DRS_STENCILFUNC]), static_cast<GLint>(rs_[D3DRS_STENCILREF]),
+                  rs_[D3DRS_STENCILMASK]);
+    glStencilOp(StencilOp(rs_[D3DRS_STENCILFAIL]), StencilOp(rs_[D3DRS_STENCILZFAIL]),
+                StencilOp(rs_[D3DRS_STENCILPASS]));
+    glStencilMask(rs_[D3DRS_STENCILWRITEMASK]);
+  } else {
+    glDisable(GL_STENCIL_TEST);
+  }
+  glPointSize(std::max(1.0f, FloatOf(rs_[D3DRS_POINTSIZE])));
+  rs_dirty_ = false;
+}
+
+bool Device::ApplySampler(DWORD stage, Texture* t) {
+  const DWORD* s = tss_[stage];
+  auto wrap = [&](DWORD a) -> GLint {
+    switch (a) {
+      case D3DTADDRESS_MIRROR:
+        return GL_MIRRORED_REPEAT;
+      case D3DTADDRESS_CLAMP:
+        return GL_CLAMP_TO_EDGE;
+      case D3DTADDRESS_BORDER:
+        return GL_CLAMP_TO_BORDER;
+      case D3DTADDRESS_MIRRORONCE:
+        return has_mirror_clamp_ ? GL_MIRROR_CLAMP_TO_EDGE_EXT : GL_CLAMP_TO_EDGE;
+      default:
+        return GL_REPEAT;
+    }
+  };
+  bool mips = t->GetLevelCount() > 1 && s[D3DTSS_MIPFILTER] != D3DTEXF_NONE;
+  bool linearMin = s[D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
+  GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
+  if (mips) {
+    bool linearMip = s[D3DTSS_MIPFILTER] >= D3DTEXF_LINEAR;
+    minFilter = linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                          : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+  }
+  GLint want[6] = {wrap(s[D3DTSS_ADDRESSU]),
+                   wrap(s[D3DTSS_ADDRESSV]),
+                   s[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST,
+                   minFilter,
+                   static_cast<GLint>(t->GetLevelCount()) - 1,
+                   0};
+  static const GLenum names[5] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
+                                  GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAX_LEVEL};
+  for (int i = 0; i < 5; ++i) {
+    if (t->applied[i] != want[i]) {
+      glTexParameteri(GL_TEXTURE_2D, names[i], want[i]);
+      t->applied[i] = want[i];
+    }
+  }
+  if (t->applied_border != s[D3DTSS_BORDERCOLOR] || t->applied[5] != 1) {
+    DWORD c = s[D3DTSS_BORDERCOLOR];
+    float border[4] = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+                       ((c >> 24) & 0xFF) / 255.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    t->applied_border = c;
+    t->applied[5] = 1;
+  }
+  return true;
+}
+
+void Device::ApplyStages() {
+  DWORD tf = rs_[D3DRS_TEXTUREFACTOR];
+  float factor[4] = {((tf >> 16) & 0xFF) / 255.0f, ((tf >> 8) & 0xFF) / 255.0f,
+                     (tf & 0xFF) / 255.0f, ((tf >> 24) & 0xFF) / 255.0f};
+  bool chain = true;
+  for (GLint u = 0; u < texture_units_; ++u) {
+    glActiveTexture(GL_TEXTURE0 + u);
+    const DWORD* s = tss_[u];
+    auto* texture = static_cast<Texture*>(textures_[u]);
+    if (chain && s[D3DTSS_COLOROP] == D3DTOP_DISABLE) chain = false;
+    // A stage that samples a missing texture acts as disabled: what came before shows.
+    if (chain && !texture && ReadsTexture(s)) chain = false;
+    if (!chain) {
+      glDisable(GL_TEXTURE_2D);
+      continue;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->name() : white_);
+    if (texture) ApplySampler(static_cast<DWORD>(u), texture);
+    if (stages_dirty_) {
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+      Combiner(false, has_combine3_)
+          .Set(s[D3DTSS_COLOROP], s[D3DTSS_COLORARG0], s[D3DTSS_COLORARG1], s[D3DTSS_COLORARG2]);
+      Combiner(true, has_combine3_)
+          .Set(s[D3DTSS_ALPHAOP], s[D3DTSS_ALPHAARG0], s[D3DTSS_ALPHAARG1], s[D3DTSS_ALPHAARG2]);
+    }
+  }
+  stages_dirty_ = false;
+  bound_dirty_ = false;
+}
+
+void Device::SetupTransforms(bool pretransformed) {
+  Target* t = CurrentTarget();
+  float tw = t ? static_cast<float>(t->width) : 1.0f;
+  float th = t ? static_cast<float>(t->height) : 1.0f;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
+            static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+  if (pretransformed) {
+    // Pixels of the whole target; the viewport only clips. Pixel centres sit on whole
+    // numbers, half a pixel before OpenGL's.
+    glViewport(0, 0, static_cast<GLsizei>(tw), static_cast<GLsizei>(th));
+    glDepthRange(0.0, 1.0);
+    float m[16] = {2.0f / tw, 0,   0, 0,    0, 2.0f / th,        0,
+                   0,         0,   0, 2.0f, 0, 1.0f / tw - 1.0f, 1.0f / th - 1.0f,
+                   -1.0f,     1.0f};
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    return;
+  }
+  float vw = static_cast<float>(std::max<DWORD>(viewport_.Width, 1));
+  float vh = static_cast<float>(std::max<DWORD>(viewport_.Height, 1));
+  glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
+             static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+  glDepthRange(viewport_.MinZ, viewport_.MaxZ);
+  // Direct3D clip space to OpenGL's: y runs down the surface, depth 0..1 becomes -1..1,
+  // and the half-pixel move of the centres.
+  float fix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 1.0f / vw, 1.0f / vh, -1, 1};
+  auto get = [&](D3DTRANSFORMSTATETYPE s) {
+    auto it = transforms_.find(s);
+    return it == transforms_.end() ? IdentityMatrix() : it->second;
+  };
+  D3DMATRIX projection = get(D3DTS_PROJECTION);
+  D3DMATRIX world = get(D3DTS_WORLD);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(fix);
+  glMultMatrixf(&projection.m[0][0]);
+  glMatrixMode(GL_MODELVIEW);
+  LoadMatrix(get(D3DTS_VIEW));
+  glMultMatrixf(&world.m[0][0]);
+}
+
+HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* v, UINT vertexCount,
+                     UINT stride, const uint32_t* indices) {
+  DWORD position = fvf_ & D3DFVF_POSITION_MASK;
+  if (position == 0 || stride < FvfStride(fvf_) || !CurrentTarget()) return D3DERR_INVALIDCALL;
+  bool rhw = position == D3DFVF_XYZRHW;
+  UINT offset = 0;
+  switch (position) {
+    case D3DFVF_XYZRHW:
+      offset = 16;
+      break;
+    case D3DFVF_XYZ:
+      offset = 12;
+      break;
+    default:
+      offset = 12 + 4 * ((position - D3DFVF_XYZRHW) / 2);
+      break;  // XYZB1..5
+  }
+  if (fvf_ & D3DFVF_NORMAL) offset += 12;
+  if (fvf_ & D3DFVF_PSIZE) offset += 4;
+  int diffuse = -1;
+  if (fvf_ & D3DFVF_DIFFUSE) {
+    diffuse = static_cast<int>(offset);
+    offset += 4;
+  }
+  if (fvf_ & D3DFVF_SPECULAR) offset += 4;
+  UINT sets = std::min<UINT>((fvf_ & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
+  UINT setOffset[8] = {};
+  UINT setFloats[8] = {};
+  for (UINT i = 0; i < sets; ++i) {
+    setOffset[i] = offset;
+    setFloats[i] = TexCoordFloats(fvf_, i);
+    offset += setFloats[i] * 4;
+  }
+
+  positions_.resize(size_t(vertexCount) * 4);
+  colours_.resize(size_t(vertexCount) * 4);
+  for (UINT i = 0; i < sets; ++i) texcoords_[i].resize(size_t(vertexCount) * 4);
+  for (UINT i = 0; i < vertexCount; ++i) {
+    const uint8_t* p = v + size_t(i) * stride;
+    float xyzw[4] = {0, 0, 0, 1};
+    std::memcpy(xyzw, p, rhw ? 16 : 12);
+    float* out = &positions_[size_t(i) * 4];
+    if (rhw) {
+      float w = xyzw[3] != 0.0f ? 1.0f / xyzw[3] : 1.0f;
+      out[0] = xyzw[0] * w;
+      out[1] = xyzw[1] * w;
+      out[2] = xyzw[2] * w;
+      out[3] = w;
+    } else {
+      out[0] = xyzw[0];
+      out[1] = xyzw[1];
+      out[2] = xyzw[2];
+      out[3] = 1.0f;
+    }
+    uint32_t argb = 0xFFFFFFFF;
+    if (diffuse >= 0) std::memcpy(&argb, p + diffuse, 4);
+    uint8_t* c = &colours_[size_t(i) * 4];
+    c[0] = static_cast<uint8_t>(argb >> 16);
+    c[1] = static_cast<uint8_t>(argb >> 8);
+    c[2] = static_cast<uint8_t>(argb);
+    c[3] = static_cast<uint8_t>(argb >> 24);
+    for (UINT s = 0; s < sets; ++s) {
+      float tc[4] = {0, 0, 0, 1};
+      std::memcpy(tc, p + setOffset[s], setFloats[s] * 4);
+      std::memcpy(&texcoords_[s][size_t(i) * 4], tc, 16);
+    }
+  }
+
+  if (rs_dirty_) ApplyRenderStates();
+  ApplyStages();
+  SetupTransforms(rhw);
+
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(4, GL_FLOAT, 0, positions_.data());
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data());
+  for (GLint u = 0; u < texture_units_; ++u) {
+    glClientActiveTexture(GL_TEXTURE0 + u);
+    UINT set = tss_[u][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
+    if (set < sets) {
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glTexCoordPointer(4, GL_FLOAT, 0, texcoords_[set].data());
+    } else {
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+  }
+  GLsizei count = static_cast<GLsizei>(VertexCountOf(type, primitiveCount));
+  if (indices) {
+    glDrawElements(Primitive(type), count, GL_UNSIGNED_INT, indices);
+  } else {
+    glDrawArrays(Primitive(type), 0, count);
+  }
+  return D3D_OK;
+}
+
+}  // namespace gl
+
+IDirect3D8* CreateGLDirect3D() {
+  auto* d3d = new gl::Direct3D();
+  if (!d3d->ok()) {
+    d3d->Release();
+    return nullptr;
+  }
+  return d3d;
+}
+
+bool DisplayAvailable() {
+  return gl::VideoUp();
+}
+
+HWND CreateOffscreenWindow(int width, int height) {
+  if (!gl::VideoUp()) return nullptr;
+  SDL_Window* w = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                   height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) return nullptr;
+  auto* hwnd = new HWND__;
+  hwnd->native_window = w;
+  return hwnd;
+}
+
+void DestroyOffscreenWindow(HWND window) {
+  if (!window) return;
+  SDL_DestroyWindow(static_cast<SDL_Window*>(window->native_window));
+  delete window;
+}
+
+bool AttachContext(IDirect3DDevice8* device) {
+  auto* d = dynamic_cast<gl::Device*>(device);
+  return d ? d->AttachContext() : true;
+}
+
+bool DetachContext(IDirect3DDevice8* device) {
+  auto* d = dynamic_cast<gl::Device*>(device);
+  return d ? d->DetachContext() : true;
+}
+
+RECT PresentRect(int dw, int dh, int bw, int bh) {
+  if (dw <= 0 || dh <= 0 || bw <= 0 || bh <= 0) return RECT{0, 0, 0, 0};
+  double scale = std::min(double(dw) / bw, double(dh) / bh);
+  LONG w = static_cast<LONG>(bw * scale + 0.5);
+  LONG h = static_cast<LONG>(bh * scale + 0.5);
+  LONG left = (dw - w) / 2;
+  LONG top = (dh - h) / 2;
+  return RECT{left, top, left + w, top + h};
+}
+
+}  // namespace platform::d3d8

@@ -1,0 +1,575 @@
+// Pixels drawn by the OpenGL device (under Xvfb and Mesa in CI).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/d3d8_gl.h"
+#include "support/png_writer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::d3d8::CreateOffscreenWindow;
+using platform::d3d8::DestroyOffscreenWindow;
+using platform::d3d8::DisplayAvailable;
+
+struct Vertex {
+  float x, y, z, rhw;
+  uint32_t colour;
+  float u, v;
+};
+constexpr DWORD kVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+static_assert(sizeof(Vertex) == 28);
+
+// Two triangles covering pixels [x0, x1) x [y0, y1): edges sit half a pixel before the
+// centres, as the quad builders place them.
+std::vector<Vertex> Quad(float x0, float y0, float x1, float y1, uint32_t colour, float u0 = 0,
+                         float v0 = 0, float u1 = 1, float v1 = 1) {
+  float l = x0 - 0.5f, r = x1 - 0.5f, t = y0 - 0.5f, b = y1 - 0.5f;
+  return {{l, b, 0, 1, colour, u0, v1}, {l, t, 0, 1, colour, u0, v0}, {r, b, 0, 1, colour, u1, v1},
+          {r, t, 0, 1, colour, u1, v0}, {r, b, 0, 1, colour, u1, v1}, {l, t, 0, 1, colour, u0, v0}};
+}
+
+class GLDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(64, 64); }
+  void TearDown() override { Close(); }
+
+  void Open(UINT w, UINT h) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+    window_ = CreateOffscreenWindow(static_cast<int>(w), static_cast<int>(h));
+    ASSERT_NE(window_, nullptr);
+    d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(d3d_, nullptr);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = w;
+    pp.BackBufferHeight = h;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.hDeviceWindow = window_;
+    pp.Windowed = TRUE;
+    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                 &pp, &device_),
+              D3D_OK);
+    width_ = w;
+    height_ = h;
+    UseEngineDefaults();
+  }
+  void Close() {
+    if (device_) device_->Release();
+    if (d3d_) d3d_->Release();
+    DestroyOffscreenWindow(window_);
+    device_ = nullptr;
+    d3d_ = nullptr;
+    window_ = nullptr;
+  }
+
+  // The states every 2D draw of the engine starts from.
+  void UseEngineDefaults() {
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    device_->SetRenderState(D3DRS_ALPHAREF, 2);
+    device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    device_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    device_->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    device_->SetVertexShader(kVertexFormat);
+  }
+
+  void Draw(const std::vector<Vertex>& v) {
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(v.size() / 3),
+                                       v.data(), sizeof(Vertex)),
+              D3D_OK);
+  }
+
+  // A texture filled from 0xAARRGGBB pixels, rows from the top.
+  IDirect3DTexture8* MakeTexture(UINT w, UINT h, D3DFORMAT f, const std::vector<uint32_t>& px,
+                                 D3DPOOL pool = D3DPOOL_MANAGED, DWORD usage = 0) {
+    IDirect3DTexture8* t = nullptr;
+    EXPECT_EQ(device_->CreateTexture(w, h, 1, usage, f, pool, &t), D3D_OK);
+    if (!t) return nullptr;
+    D3DLOCKED_RECT lr;
+    EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < h; ++y) {
+      std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch, &px[y * w], w * 4);
+    }
+    EXPECT_EQ(t->UnlockRect(0), D3D_OK);
+    return t;
+  }
+
+  static std::vector<uint32_t> Read(IDirect3DSurface8* s) {
+    D3DSURFACE_DESC d;
+    s->GetDesc(&d);
+    std::vector<uint32_t> out(d.Width * d.Height);
+    D3DLOCKED_RECT lr;
+    EXPECT_EQ(s->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (UINT y = 0; y < d.Height; ++y) {
+      std::memcpy(&out[y * d.Width], static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch, d.Width * 4);
+    }
+    s->UnlockRect();
+    return out;
+  }
+  std::vector<uint32_t> ReadBackBuffer() {
+    IDirect3DSurface8* bb = nullptr;
+    EXPECT_EQ(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb), D3D_OK);
+    std::vector<uint32_t> px = Read(bb);
+    bb->Release();
+    return px;
+  }
+  uint32_t At(const std::vector<uint32_t>& px, UINT x, UINT y) const {
+    return px[y * width_ + x] & 0x00FFFFFF;
+  }
+
+  HWND window_ = nullptr;
+  IDirect3D8* d3d_ = nullptr;
+  IDirect3DDevice8* device_ = nullptr;
+  UINT width_ = 0;
+  UINT height_ = 0;
+};
+
+TEST_F(GLDeviceTest, UntexturedQuadCoversExactlyItsPixels) {
+  Close();
+  Open(1024, 64);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);  // no texture: the diffuse shows
+  Draw(Quad(0, 0, 1024, 4, 0xFFFF0000));
+  Draw(Quad(10, 10, 20, 20, 0xFF00FF00));
+  auto px = ReadBackBuffer();
+  for (UINT x : {0u, 1u, 511u, 1022u, 1023u}) {
+    EXPECT_EQ(At(px, x, 0), 0xFF0000u) << x;
+    EXPECT_EQ(At(px, x, 3), 0xFF0000u) << x;
+    EXPECT_EQ(At(px, x, 4), 0u) << x;
+  }
+  EXPECT_EQ(At(px, 10, 10), 0x00FF00u);
+  EXPECT_EQ(At(px, 19, 19), 0x00FF00u);
+  EXPECT_EQ(At(px, 9, 10), 0u);
+  EXPECT_EQ(At(px, 20, 10), 0u);
+  EXPECT_EQ(At(px, 10, 9), 0u);
+  EXPECT_EQ(At(px, 10, 20), 0u);
+}
+
+TEST_F(GLDeviceTest, TextureIsModulatedByDiffuseAndUpright) {
+  IDirect3DTexture8* t =
+      MakeTexture(2, 2, D3DFMT_A8R8G8B8, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+  ASSERT_NE(t, nullptr);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, t);
+  device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+  device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  Draw(Quad(0, 0, 8, 8, 0xFF808080));
+  auto px = ReadBackBuffer();
+  EXPECT_EQ(At(px, 1, 1), 0x800000u);  // top-left texel on top
+  EXPECT_EQ(At(px, 6, 1), 0x008000u);
+  EXPECT_EQ(At(px, 1, 6), 0x000080u);
+  EXPECT_EQ(At(px, 6, 6), 0x808080u);
+  t->Release();
+}
+
+TEST_F(GLDeviceTest, AlphaTestKeepsOnlyAlphaAboveReference) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  Draw(Quad(0, 0, 4, 4, 0x02FF0000));  // alpha 2: not greater than 2
+  Draw(Quad(4, 0, 8, 4, 0x03FF0000));
+  device_->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+  Draw(Quad(8, 0, 12, 4, 0x00FF0000));
+  auto px = ReadBackBuffer();
+  EXPECT_EQ(At(px, 1, 1), 0u);
+  EXPECT_EQ(At(px, 5, 1), 0xFF0000u);
+  EXPECT_EQ(At(px, 9, 1), 0xFF0000u);
+}
+
+TEST_F(GLDeviceTest, BlendModes) {
+  struct Case {
+    const char* name;
+    DWORD src, dst;
+    uint32_t background, colour, expected;
+  } cases[] = {
+      {"normal", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xFF0000FF, 0x80FF0000, 0x80007F},
+      {"additive", D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0xFF000080, 0x80FF0000, 0x800080},
+      {"multiply", D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, 0xFF80FF40, 0xFFFF8080, 0x808020},
+  };
+  for (const Case& c : cases) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, c.background, 1.0f, 0);
+    device_->SetRenderState(D3DRS_SRCBLEND, c.src);
+    device_->SetRenderState(D3DRS_DESTBLEND, c.dst);
+    Draw(Quad(0, 0, 4, 4, c.colour));
+    auto px = ReadBackBuffer();
+    uint32_t got = At(px, 1, 1);
+    for (int shift = 0; shift < 24; shift += 8) {
+      int g = (got >> shift) & 0xFF;
+      int e = (c.expected >> shift) & 0xFF;
+      EXPECT_NEAR(g, e, 1) << c.name << " channel " << shift;
+    }
+    EXPECT_EQ(At(px, 5, 5), c.background & 0xFFFFFF) << c.name;
+  }
+}
+
+// Renders into an A8R8G8B8 target and reads it back.
+class GLTargetTest : public GLDeviceTest {
+ protected:
+  void SetUp() override {
+    GLDeviceTest::SetUp();
+    if (!device_) return;
+    ASSERT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_DEFAULT, &target_),
+              D3D_OK);
+    ASSERT_EQ(target_->GetSurfaceLevel(0, &surface_), D3D_OK);
+    ASSERT_EQ(device_->SetRenderTarget(surface_, nullptr), D3D_OK);
+  }
+  void TearDown() override {
+    if (surface_) surface_->Release();
+    if (target_) target_->Release();
+    GLDeviceTest::TearDown();
+  }
+  IDirect3DTexture8* target_ = nullptr;
+  IDirect3DSurface8* surface_ = nullptr;
+};
+
+TEST_F(GLTargetTest, WriteMasksKeepTheMaskedChannels) {
+  struct Case {
+    DWORD mask;
+    uint32_t expected;
+  } cases[] = {
+      {D3DCOLORWRITEENABLE_ALPHA, 0xC0102030},
+      {D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN | D3DCOLORWRITEENABLE_BLUE, 0x40FFFFFF},
+  };
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  for (const Case& c : cases) {
+    device_->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x40102030, 1.0f, 0);
+    device_->SetRenderState(D3DRS_COLORWRITEENABLE, c.mask);
+    Draw(Quad(0, 0, 8, 8, 0xC0FFFFFF));
+    EXPECT_EQ(Read(surface_)[9], c.expected) << c.mask;
+  }
+}
+
+TEST_F(GLTargetTest, OneBlendFunctionForColourAndAlpha) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+  Draw(Quad(0, 0, 8, 8, 0x80FFFFFF));
+  // alpha: 0x80 * 0x80 / 255 + 0 = 0x40, as the colour channels blend.
+  uint32_t p = Read(surface_)[9];
+  EXPECT_NEAR(static_cast<int>(p >> 24), 0x40, 1);
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 0x80, 1);
+}
+
+TEST_F(GLTargetTest, TargetDrawnBackShowsUpright) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  Draw(Quad(0, 0, 8, 4, 0xFFFF0000));  // top half red
+  Draw(Quad(0, 4, 8, 8, 0xFF00FF00));  // bottom half green
+  auto own = Read(surface_);
+  EXPECT_EQ(own[0], 0xFFFF0000u);
+  EXPECT_EQ(own[63], 0xFF00FF00u);
+
+  IDirect3DSurface8* bb = nullptr;
+  ASSERT_EQ(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb), D3D_OK);
+  ASSERT_EQ(device_->SetRenderTarget(bb, nullptr), D3D_OK);
+  bb->Release();
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, target_);
+  Draw(Quad(0, 0, 16, 16, 0xFFFFFFFF));
+  device_->SetTexture(0, nullptr);
+  auto px = ReadBackBuffer();
+  EXPECT_EQ(At(px, 4, 1), 0xFF0000u);
+  EXPECT_EQ(At(px, 4, 14), 0x00FF00u);
+}
+
+TEST_F(GLDeviceTest, CullingFollowsOnScreenWinding) {
+  // On screen with y down: the first triangle runs clockwise, the second counter-clockwise.
+  std::vector<Vertex> cw = {{0, 0, 0, 1, 0xFFFF0000, 0, 0},
+                            {8, 0, 0, 1, 0xFFFF0000, 0, 0},
+                            {0, 8, 0, 1, 0xFFFF0000, 0, 0}};
+  std::vector<Vertex> ccw = {{16, 0, 0, 1, 0xFF00FF00, 0, 0},
+                             {16, 8, 0, 1, 0xFF00FF00, 0, 0},
+                             {24, 0, 0, 1, 0xFF00FF00, 0, 0}};
+  struct Case {
+    DWORD cull;
+    bool cwShown, ccwShown;
+  } cases[] = {{D3DCULL_NONE, true, true}, {D3DCULL_CCW, true, false}, {D3DCULL_CW, false, true}};
+  for (const Case& c : cases) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device_->SetRenderState(D3DRS_CULLMODE, c.cull);
+    Draw(cw);
+    Draw(ccw);
+    auto px = ReadBackBuffer();
+    EXPECT_EQ(At(px, 1, 1) != 0, c.cwShown) << c.cull;
+    EXPECT_EQ(At(px, 17, 1) != 0, c.ccwShown) << c.cull;
+  }
+}
+
+TEST_F(GLDeviceTest, FormatWithoutAlphaSamplesOpaque) {
+  // The top byte of an X8R8G8B8 texel is ignored: alpha test and blending see 1.
+  IDirect3DTexture8* t = MakeTexture(1, 1, D3DFMT_X8R8G8B8, {0x00336699});
+  ASSERT_NE(t, nullptr);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, t);
+  Draw(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  device_->SetTexture(0, nullptr);
+  EXPECT_EQ(At(ReadBackBuffer(), 1, 1), 0x336699u);
+  t->Release();
+}
+
+TEST_F(GLDeviceTest, ViewportClipsAndWrapRepeats) {
+  IDirect3DTexture8* t = MakeTexture(2, 1, D3DFMT_A8R8G8B8, {0xFFFF0000, 0xFF0000FF});
+  ASSERT_NE(t, nullptr);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  D3DVIEWPORT8 vp{4, 0, 8, 4, 0.0f, 1.0f};
+  ASSERT_EQ(device_->SetViewport(&vp), D3D_OK);
+  device_->SetTexture(0, t);
+  Draw(Quad(0, 0, 16, 4, 0xFFFFFFFF, 0, 0, 4, 1));  // four repeats, 2 pixels per texel
+  device_->SetTexture(0, nullptr);
+  auto px = ReadBackBuffer();
+  EXPECT_EQ(At(px, 3, 1), 0u);  // outside the viewport
+  EXPECT_EQ(At(px, 12, 1), 0u);
+  EXPECT_EQ(At(px, 4, 1), 0xFF0000u);  // repeat 2 starts at x 4 with the first texel
+  EXPECT_EQ(At(px, 6, 1), 0x0000FFu);
+  EXPECT_EQ(At(px, 8, 1), 0xFF0000u);
+  EXPECT_EQ(At(px, 11, 1), 0x0000FFu);
+  t->Release();
+}
+
+TEST_F(GLDeviceTest, TransformedTrianglesLandWhereDirect3DPutsThem) {
+  struct V3 {
+    float x, y, z;
+    uint32_t colour;
+  };
+  // Identity transforms: y = +1 is the top of the viewport.
+  std::vector<V3> top = {{-1, 1, 0.5f, 0xFFFF0000}, {1, 1, 0.5f, 0xFFFF0000},
+                         {-1, 0, 0.5f, 0xFFFF0000}, {1, 1, 0.5f, 0xFFFF0000},
+                         {1, 0, 0.5f, 0xFFFF0000},  {-1, 0, 0.5f, 0xFFFF0000}};
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, top.data(), sizeof(V3)), D3D_OK);
+  auto px = ReadBackBuffer();
+  EXPECT_EQ(At(px, 0, 0), 0xFF0000u);
+  EXPECT_EQ(At(px, 63, 31), 0xFF0000u);
+  EXPECT_EQ(At(px, 0, 32), 0u);
+}
+
+TEST_F(GLDeviceTest, IndexedDrawsAndIndicesBeyondTheVerticesAreRefused) {
+  auto q = Quad(0, 0, 4, 4, 0xFFFF0000);
+  std::vector<Vertex> v = {q[1], q[3], q[4], q[0]};  // top-left, top-right, bottom-right, bl
+  uint16_t good[6] = {0, 1, 2, 0, 2, 3};
+  uint16_t bad[6] = {0, 1, 2, 0, 2, 4};
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, bad, D3DFMT_INDEX16,
+                                            v.data(), sizeof(Vertex)),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(At(ReadBackBuffer(), 1, 1), 0u);
+  EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, good, D3DFMT_INDEX16,
+                                            v.data(), sizeof(Vertex)),
+            D3D_OK);
+  EXPECT_EQ(At(ReadBackBuffer(), 1, 1), 0xFF0000u);
+
+  // Through buffers, with a base vertex.
+  IDirect3DVertexBuffer8* vb = nullptr;
+  IDirect3DIndexBuffer8* ib = nullptr;
+  ASSERT_EQ(device_->CreateVertexBuffer(8 * sizeof(Vertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+                                        kVertexFormat, D3DPOOL_DEFAULT, &vb),
+            D3D_OK);
+  ASSERT_EQ(
+      device_->CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &ib),
+      D3D_OK);
+  BYTE* p = nullptr;
+  ASSERT_EQ(vb->Lock(0, 0, &p, D3DLOCK_DISCARD), D3D_OK);
+  for (Vertex& x : v) {
+    x.x += 8;
+    x.colour = 0xFF00FF00;
+  }
+  std::memcpy(p + 4 * sizeof(Vertex), v.data(), 4 * sizeof(Vertex));
+  vb->Unlock();
+  ASSERT_EQ(ib->Lock(0, 12, &p, 0), D3D_OK);
+  std::memcpy(p, good, 12);
+  ib->Unlock();
+  device_->SetStreamSource(0, vb, sizeof(Vertex));
+  device_->SetIndices(ib, 4);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
+  device_->SetIndices(ib, 5);  // the last index would fall past the buffer
+  EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+  device_->SetStreamSource(0, nullptr, 0);
+  device_->SetIndices(nullptr, 0);
+  EXPECT_EQ(At(ReadBackBuffer(), 9, 1), 0x00FF00u);
+  vb->Release();
+  ib->Release();
+}
+
+TEST_F(GLDeviceTest, ResetKeepsManagedTexturesAndLosesDefaultOnes) {
+  IDirect3DTexture8* managed = MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFF00FF00});
+  IDirect3DTexture8* dynamic =
+      MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFF00FF00}, D3DPOOL_DEFAULT, D3DUSAGE_DYNAMIC);
+  ASSERT_NE(managed, nullptr);
+  ASSERT_NE(dynamic, nullptr);
+  D3DPRESENT_PARAMETERS pp{};
+  pp.BackBufferWidth = 32;
+  pp.BackBufferHeight = 32;
+  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  pp.hDeviceWindow = window_;
+  pp.Windowed = TRUE;
+  ASSERT_EQ(device_->Reset(&pp), D3D_OK);
+  width_ = 32;
+  UseEngineDefaults();
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, managed);
+  Draw(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  device_->SetTexture(0, dynamic);
+  Draw(Quad(4, 0, 8, 4, 0xFFFFFFFF));
+  device_->SetTexture(0, nullptr);
+  auto px = ReadBackBuffer();
+  ASSERT_EQ(px.size(), 32u * 32u);
+  EXPECT_EQ(At(px, 1, 1), 0x00FF00u);
+  EXPECT_EQ(At(px, 5, 1), 0u);  // cleared to transparent black: alpha test drops it
+  managed->Release();
+  dynamic->Release();
+}
+
+TEST_F(GLDeviceTest, PresentedSceneReadsBackAndGoesToPng) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF203040, 1.0f, 0);
+  ASSERT_EQ(device_->BeginScene(), D3D_OK);
+  IDirect3DTexture8* t =
+      MakeTexture(2, 2, D3DFMT_A8R8G8B8, {0xFFFF0000, 0x80FFFF00, 0xFF00FFFF, 0x00000000});
+  device_->SetTexture(0, t);
+  Draw(Quad(8, 8, 40, 40, 0xFFFFFFFF));
+  device_->SetTexture(0, nullptr);
+  Draw(Quad(32, 32, 56, 56, 0x8000FF00));
+  ASSERT_EQ(device_->EndScene(), D3D_OK);
+  auto px = ReadBackBuffer();
+  ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+  IDirect3DSurface8* front = nullptr;
+  ASSERT_EQ(device_->CreateImageSurface(64, 64, D3DFMT_A8R8G8B8, &front), D3D_OK);
+  ASSERT_EQ(device_->GetFrontBuffer(front), D3D_OK);
+  auto shown = Read(front);
+  front->Release();
+  for (size_t i = 0; i < px.size(); ++i) ASSERT_EQ(shown[i] & 0xFFFFFF, px[i] & 0xFFFFFF) << i;
+  EXPECT_EQ(At(px, 0, 0), 0x203040u);
+  EXPECT_EQ(At(px, 10, 10), 0xFF0000u);
+
+  testing_support::TempDir dir;
+  std::string path = dir.File("scene.png");
+  ASSERT_TRUE(testing_support::WritePng(path, 64, 64, shown.data()));
+  EXPECT_GT(std::filesystem::file_size(path), 60u);
+  // Kept beside the test binary for a person to look at.
+  testing_support::WritePng("d3d8_scene.png", 64, 64, shown.data());
+  t->Release();
+}
+
+TEST_F(GLDeviceTest, SecondStageBlendsByCurrentAlpha) {
+  // The two-texture draw: stage 1 mixes the first stage's result with its own texture by
+  // the first result's alpha.
+  struct Vertex2 {
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u0, v0, u1, v1;
+  };
+  IDirect3DTexture8* first = MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0x80FF0000});
+  IDirect3DTexture8* second = MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFF0000FF});
+  ASSERT_TRUE(first && second);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, first);
+  device_->SetTexture(1, second);
+  device_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_BLENDCURRENTALPHA);
+  device_->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+  device_->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+  device_->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+  device_->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+  device_->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+  device_->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
+  device_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2);
+  std::vector<Vertex2> v;
+  for (const Vertex& q : Quad(0, 0, 4, 4, 0xFFFFFFFF)) {
+    v.push_back({q.x, q.y, q.z, q.rhw, q.colour, q.u, q.v, q.u, q.v});
+  }
+  ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v.data(), sizeof(Vertex2)), D3D_OK);
+  device_->SetTexture(0, nullptr);
+  device_->SetTexture(1, nullptr);
+  uint32_t p = At(ReadBackBuffer(), 1, 1);  // opaque: the second texture's alpha
+  EXPECT_NEAR(static_cast<int>(p >> 16), 0x80, 1);
+  EXPECT_EQ((p >> 8) & 0xFF, 0u);
+  EXPECT_NEAR(static_cast<int>(p & 0xFF), 0x7F, 1);
+  first->Release();
+  second->Release();
+}
+
+TEST_F(GLDeviceTest, ContextMovesToAnotherThreadAndBack) {
+  ASSERT_TRUE(platform::d3d8::DetachContext(device_));
+  bool drawn = false;
+  std::thread worker([&] {
+    if (!platform::d3d8::AttachContext(device_)) return;
+    drawn = device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0) == D3D_OK;
+    platform::d3d8::DetachContext(device_);
+  });
+  worker.join();
+  ASSERT_TRUE(platform::d3d8::AttachContext(device_));
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(At(ReadBackBuffer(), 5, 5), 0x00FF00u);
+}
+
+TEST(GLDirect3D, ReportsOneAdapterWithUsableModes) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+  ASSERT_NE(d3d, nullptr);
+  EXPECT_EQ(d3d->GetAdapterCount(), 1u);
+  EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_UNKNOWN, TRUE), D3D_OK);
+  EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET,
+                                   D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8),
+            D3D_OK);
+  EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET,
+                                   D3DRTYPE_TEXTURE, D3DFMT_A8),
+            D3DERR_NOTAVAILABLE);
+  ASSERT_GT(d3d->GetAdapterModeCount(0), 0u);
+  D3DDISPLAYMODE mode{};
+  ASSERT_EQ(d3d->EnumAdapterModes(0, 0, &mode), D3D_OK);
+  EXPECT_GE(mode.RefreshRate, 60u);
+  D3DCAPS8 caps{};
+  ASSERT_EQ(d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps), D3D_OK);
+  EXPECT_TRUE(caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
+  EXPECT_FALSE(caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY);
+  d3d->Release();
+}
+
+TEST(GLDirect3D, CreateDeviceNeedsAWindow) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+  ASSERT_NE(d3d, nullptr);
+  D3DPRESENT_PARAMETERS pp{};
+  pp.Windowed = TRUE;
+  IDirect3DDevice8* device = reinterpret_cast<IDirect3DDevice8*>(1);
+  EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &pp, &device), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device, nullptr);
+  d3d->Release();
+}
+
+TEST(PresentRect, FitsWithAspectKept) {
+  struct Case {
+    int dw, dh, bw, bh;
+    RECT expected;
+  } cases[] = {
+      {1024, 768, 1024, 768, {0, 0, 1024, 768}},
+      {1920, 1080, 1024, 768, {240, 0, 1680, 1080}},
+      {1024, 1024, 1024, 768, {0, 128, 1024, 896}},
+      {0, 0, 1024, 768, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    RECT r = platform::d3d8::PresentRect(c.dw, c.dh, c.bw, c.bh);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+  }
+}
+
+}  // namespace

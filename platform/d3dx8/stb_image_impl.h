@@ -1,0 +1,4 @@
+// The stb_image declarations, with the decoders this library uses.
+#pragma once
+
+#include "stb_image.h"

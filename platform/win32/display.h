@@ -1,0 +1,140 @@
+// Display, system-metric and system queries in the shape the graphics code calls them:
+// the current desktop mode and its change, frame metrics of windows, and the processor,
+// version and memory records of the system-information log.
+//
+// Two forms stand behind the calls: the real desktop (SDL2; a desktop that reports no
+// refresh rate counts as 60 Hz and a 24-bit desktop as 32 bits), and, without a display or
+// while a test has installed a platform::FakeDisplay, a scripted desktop.
+//
+// Full screen here is the desktop full screen: the desktop's own mode can always be "set",
+// any other size is refused, and the game letter-boxes itself inside the desktop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win32/win_types.h"
+
+// System metrics.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXFIXEDFRAME = 7;
+constexpr int SM_CYFIXEDFRAME = 8;
+constexpr int SM_NETWORK = 63;
+
+int GetSystemMetrics(int index);
+
+// Display settings.
+constexpr DWORD ENUM_CURRENT_SETTINGS = 0xFFFFFFFFu;
+constexpr DWORD ENUM_REGISTRY_SETTINGS = 0xFFFFFFFEu;
+constexpr DWORD DM_BITSPERPEL = 0x00040000;
+constexpr DWORD DM_PELSWIDTH = 0x00080000;
+constexpr DWORD DM_PELSHEIGHT = 0x00100000;
+constexpr DWORD DM_DISPLAYFREQUENCY = 0x00400000;
+constexpr DWORD CDS_FULLSCREEN = 0x4;
+constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
+constexpr LONG DISP_CHANGE_FAILED = -1;
+constexpr LONG DISP_CHANGE_BADMODE = -2;
+
+struct DEVMODEA {
+  DWORD dmSize = sizeof(DEVMODEA);
+  DWORD dmFields = 0;
+  DWORD dmBitsPerPel = 0;
+  DWORD dmPelsWidth = 0;
+  DWORD dmPelsHeight = 0;
+  DWORD dmDisplayFrequency = 0;
+};
+
+// ENUM_CURRENT_SETTINGS (or the registry settings) gives the desktop's mode; other numbers
+// walk the display's mode list. False past its end. The device name is not used.
+BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeNum, DEVMODEA* mode);
+// Null restores the desktop (always succeeds). A mode of the desktop's current size
+// succeeds without a change; any other size is DISP_CHANGE_BADMODE.
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
+
+// System records, with the fields the system-information log reads.
+constexpr DWORD PROCESSOR_INTEL_386 = 386;
+constexpr DWORD PROCESSOR_INTEL_486 = 486;
+constexpr DWORD PROCESSOR_INTEL_PENTIUM = 586;
+constexpr DWORD PROCESSOR_AMD_X8664 = 8664;
+
+struct SYSTEM_INFO {
+  DWORD dwPageSize = 0;
+  DWORD dwNumberOfProcessors = 0;
+  DWORD dwProcessorType = 0;
+};
+void GetSystemInfo(SYSTEM_INFO* info);
+
+// The extended version record (156 bytes on the original platform). This system is not
+// one of that platform's versions: major and minor come out 0 and the text is empty, so
+// version tables name it as unknown.
+struct OSVERSIONINFOEXA {
+  DWORD dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+  DWORD dwMajorVersion = 0;
+  DWORD dwMinorVersion = 0;
+  DWORD dwBuildNumber = 0;
+  DWORD dwPlatformId = 0;
+  char szCSDVersion[128] = {};
+  WORD wServicePackMajor = 0;
+  WORD wServicePackMinor = 0;
+  WORD wSuiteMask = 0;
+  BYTE wProductType = 0;
+  BYTE wReserved = 0;
+};
+BOOL GetVersionExA(OSVERSIONINFOEXA* info);
+
+// Byte counts clipped to 32 bits, as the 32-bit record holds them.
+struct MEMORYSTATUS {
+  DWORD dwLength = sizeof(MEMORYSTATUS);
+  DWORD dwMemoryLoad = 0;
+  uint32_t dwTotalPhys = 0;
+  uint32_t dwAvailPhys = 0;
+  uint32_t dwTotalPageFile = 0;
+  uint32_t dwAvailPageFile = 0;
+  uint32_t dwTotalVirtual = 0;
+  uint32_t dwAvailVirtual = 0;
+};
+void GlobalMemoryStatus(MEMORYSTATUS* status);
+
+// The error number of the last failed window or display call of this thread (0 after a
+// success).
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// Ends the process with the code (after the test hook, when one is installed).
+[[noreturn]] void ExitProcess(UINT code);
+
+namespace platform {
+
+// A scripted desktop for tests and for machines without a display. While installed, every
+// call above answers from it; ChangeDisplaySettingsA follows the same desktop rule and is
+// recorded.
+struct FakeDisplay {
+  DEVMODEA desktop{sizeof(DEVMODEA), 0, 32, 1280, 1024, 60};
+  std::vector<DEVMODEA> modes;  // the EnumDisplaySettingsA list
+  int caption = 19;             // SM_CYCAPTION
+  int border = 1;               // SM_CXBORDER, SM_CYBORDER
+  int fixed_frame = 3;          // SM_CXFIXEDFRAME, SM_CYFIXEDFRAME
+  int network = 1;
+  SYSTEM_INFO system{4096, 2, PROCESSOR_INTEL_PENTIUM};
+  MEMORYSTATUS memory{};
+  // Sizes passed to ChangeDisplaySettingsA (0 x 0 for a restore), in order.
+  std::vector<DEVMODEA> changes;
+};
+
+// Installs a scripted desktop (none: the real one again). Returns the previous one.
+FakeDisplay* UseFakeDisplay(FakeDisplay* display);
+
+// Replaces ExitProcess's ending of the process (tests); it must not return. An empty hook
+// restores the real exit.
+using ExitHook = void (*)(UINT code);
+ExitHook SetExitHook(ExitHook hook);
+
+// The desktop the real form sees (SDL2), or false without a display.
+bool QueryRealDesktop(DEVMODEA* mode);
+
+}  // namespace platform

@@ -1,0 +1,230 @@
+// The Direct3D 8 graphics device: the only implementation of Graphics. Start-up with its
+// adapter pass and display-mode list, device creation and window modes, frames and device
+// loss, render states, draw calls through pooled dynamic buffers, and the image factories.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/graphics.h"
+#include "platform/d3d8/d3d8.h"
+
+class WindowHandlerWin32;
+
+// A Direct3D buffer of a fixed capacity, written whole before each draw.
+class GraphicsBuffer {
+ public:
+  virtual ~GraphicsBuffer() = default;
+  // Copies count elements into the buffer (nothing when they do not fit).
+  virtual void Fill(const void* data, uint32_t count) = 0;
+
+  uint32_t size = 0;
+  uint32_t capacity = 0;
+  uint32_t stride = 0;
+  uint32_t vertexFormat = 0;
+};
+
+class DX8VertexBuffer : public GraphicsBuffer {
+ public:
+  DX8VertexBuffer(IDirect3DDevice8* device, uint32_t capacity, uint32_t stride,
+                  uint32_t vertexFormat, bool softwareProcessing);
+  ~DX8VertexBuffer() override;
+  void Fill(const void* data, uint32_t count) override;
+
+  IDirect3DVertexBuffer8* buffer = nullptr;
+};
+
+class DX8IndexBuffer : public GraphicsBuffer {
+ public:
+  DX8IndexBuffer(IDirect3DDevice8* device, uint32_t capacity, bool softwareProcessing);
+  ~DX8IndexBuffer() override;
+  void Fill(const void* data, uint32_t count) override;
+
+  IDirect3DIndexBuffer8* buffer = nullptr;
+};
+
+// Buffers of one capacity handed out in rotation.
+class GraphicsBufferSet {
+ public:
+  virtual ~GraphicsBufferSet();
+  GraphicsBuffer* Next();
+
+  std::vector<GraphicsBuffer*> buffers;
+  uint32_t handedOut = 0;
+  uint32_t capacity = 0;
+};
+
+class DX8VBSet : public GraphicsBufferSet {
+ public:
+  DX8VBSet(IDirect3DDevice8* device, uint32_t count, uint32_t capacity, uint32_t stride,
+           uint32_t vertexFormat, bool softwareProcessing);
+};
+
+class DX8IBSet : public GraphicsBufferSet {
+ public:
+  DX8IBSet(IDirect3DDevice8* device, uint32_t count, uint32_t capacity, bool softwareProcessing);
+};
+
+class Dx8Graphics : public Graphics {
+ public:
+  // Adapter model names whose render-to-texture does not work.
+  static const char* const kRenderTargetBlacklist[8];
+
+  Dx8Graphics();
+  ~Dx8Graphics() override;
+
+  bool Init() override;
+  bool CreateDevice(uint32_t width, uint32_t height, bool fullScreen, uint32_t unused) override;
+  void RegisterSurfaceTypes() override;
+  void* GetDevice() override { return device_; }
+  gameswf::render_handler* CreateFlashRenderHandler() override { return nullptr; }
+  void FindWidescreenMode(uint32_t* width, uint32_t* height, bool forBackBuffer) override;
+  void Find4By3Mode(uint32_t* width, uint32_t* height, bool forBackBuffer) override;
+  bool Shutdown() override;
+  bool ReleaseDevice() override;
+  bool SetBackBufferSize(uint32_t width, uint32_t height) override;
+  bool ResetDevice(uint32_t width, uint32_t height, bool fullScreen) override;
+  bool BeginFrame() override;
+  void EndFrame() override;
+  void Clear(uint32_t color, float depth, uint32_t stencil, bool clearTarget, bool clearDepth,
+             bool clearStencil) override;
+  bool Present() override;
+  void SetDefaultRenderStates() override;
+  void SetDefaultTextureStages() override;
+  void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) override;
+  void SetRenderState(uint32_t id, uint32_t value) override;
+  void SetTexture(uint32_t stage, Image* image) override;
+  void SetTransform(uint32_t id, const math::Matrix4& matrix) override;
+  void SetViewport(const GraphicsViewport& viewport) override;
+  void DrawArray(const ScreenVertex* vertices, uint32_t count, uint32_t kind) override;
+  void DrawIndexedArray(const ScreenVertex* vertices, uint32_t vertexCount, const uint16_t* indices,
+                        uint32_t indexCount, uint32_t kind) override;
+  void DrawIndexedArray2Tex(const ScreenVertex2Tex* vertices, uint32_t vertexCount,
+                            const uint16_t* indices, uint32_t indexCount, uint32_t kind) override;
+  void DrawArray3D(const Vertex3D* vertices, uint32_t count, uint32_t kind) override;
+  void DrawIndexedArray3D(const Vertex3D* vertices, uint32_t vertexCount, const uint16_t* indices,
+                          uint32_t indexCount, uint32_t kind) override;
+  void SetStencilCompare(uint32_t compare, uint32_t reference, uint32_t writeMask, uint32_t failOp,
+                         uint32_t passOp, uint32_t depthFailOp) override;
+  void DisableStencil() override;
+  std::string GetGraphicsInfo() override { return graphicsInfo_; }
+  std::string GetSystemInfo() override { return systemInfo_; }
+  bool IsDeviceReady() override { return !resetPending_; }
+  Image* LoadTexture(const std::string& fileName) override;
+  Image* CreateImage(const void* bytes, uint32_t byteCount) override;
+  DynamicImage* CreateDynamicImage(uint32_t width, uint32_t height, uint32_t bitsPerPixel) override;
+  DX8Font* CreateFont(const FontDescription& description) override;
+  AVI* CreateAVI(const std::string& fileName) override;
+  void DestroyAVI(AVI* avi) override;
+  void SetBilinearFilter(bool on) override;
+  void ReleaseDeviceResources() override;
+  void RestoreDeviceResources() override;
+  // Takes one argument and does nothing.
+  virtual void OnExtension(uint32_t) {}
+
+  // Writes a pending screenshot request at the end of a frame.
+  void SaveScreenshot();
+
+  // Steps of start-up and device creation.
+  void EnumerateAdapters();
+  void EnumerateDisplayModes(D3DFORMAT format, uint32_t minWidth, uint32_t minHeight,
+                             uint32_t minRefresh);
+  void FillPresentParams(uint32_t width, uint32_t height, bool fullScreen);
+  void SetupWindowMode(uint32_t width, uint32_t height, bool fullScreen, bool activate);
+  void UpdateBackBufferSize(uint32_t width, uint32_t height);
+
+  // Drawing internals.
+  D3DPRIMITIVETYPE PrepareDraw(uint32_t kind, uint32_t count, uint32_t* primitiveCount);
+  DX8VertexBuffer* GetVertexBuffer(uint32_t count);
+  DX8IndexBuffer* GetIndexBuffer(uint32_t count);
+  void DeleteBufferPools();
+
+  // The window the device draws into and the handler whose state it reads.
+  void SetWindowHandle(HWND window) { window_ = window; }
+  HWND GetWindowHandle() const { return window_; }
+  void SetWindowHandler(WindowHandlerWin32* handler) { handler_ = handler; }
+
+  IDirect3DDevice8* GetD3DDevice() const { return device_; }
+  IDirect3D8* GetDirect3D() const { return d3d_; }
+  const D3DCAPS8& GetCaps() const { return caps_; }
+  const D3DPRESENT_PARAMETERS& GetPresentParams() const { return presentParams_; }
+  const std::vector<D3DDISPLAYMODE>& GetDisplayModes() const { return displayModes_; }
+  bool IsResetPending() const { return resetPending_; }
+  bool IsSquareTexturesOnly() const { return squareTexturesOnly_; }
+  bool Is16BitColor() const { return color16_; }
+  bool IsSoftwareVertexProcessing() const { return softwareVertexProcessing_; }
+  bool AreRenderTargetsUnsupported() const { return renderTargetsUnsupported_; }
+  uint32_t GetAdapterOrdinal() const { return adapterOrdinal_; }
+  uint32_t GetDeviceWidth() const { return deviceWidth_; }
+  uint32_t GetDeviceHeight() const { return deviceHeight_; }
+  void GetNativeMode(uint32_t* w, uint32_t* h, uint32_t* bits) const {
+    *w = nativeWidth_;
+    *h = nativeHeight_;
+    *bits = nativeBits_;
+  }
+  void GetWindowPosition(int32_t* x, int32_t* y) const {
+    *x = windowX_;
+    *y = windowY_;
+  }
+
+ private:
+  // What the back end reads of the window handler; without a handler, a 1024 x 768 game
+  // area on a 4:3 desktop of the current screen size.
+  WindowHandlerWin32* Handler() const;
+  uint32_t GameWidth() const;
+  uint32_t GameHeight() const;
+  uint32_t DesktopWidth() const;
+  uint32_t DesktopHeight() const;
+  uint32_t DesktopBits() const;
+  bool DesktopWide() const;
+  bool GameAreaWide() const;
+  bool WindowHasFocus() const;
+  bool ApplicationIdle() const;
+  bool ExclusiveFullscreenAllowed() const;
+  void SetExclusiveFullscreenAllowed(bool on);
+  bool ChangeDesktopResolution(uint32_t w, uint32_t h, uint32_t bits);
+  bool RestoreDesktopResolution();
+  void LogSystemInformation(const char* className);
+  // A video image for LoadTexture (not kept in the AVI list).
+  Image* NewAviImage();
+  static void DestroyAviObject(AVI* avi);
+
+  IDirect3D8* d3d_ = nullptr;
+  IDirect3DDevice8* device_ = nullptr;
+  D3DCAPS8 caps_{};
+  D3DPRESENT_PARAMETERS presentParams_{};
+  bool resetPending_ = true;
+  std::vector<D3DDISPLAYMODE> displayModes_;
+  std::string graphicsInfo_;
+  std::string systemInfo_;
+  bool squareTexturesOnly_ = false;
+  bool color16_ = false;
+  bool softwareVertexProcessing_ = false;
+  bool renderTargetsUnsupported_ = false;
+  uint32_t adapterOrdinal_ = 0;
+  uint32_t deviceWidth_ = 0;
+  uint32_t deviceHeight_ = 0;
+  int32_t renderStateCache_[11];
+  uint32_t stageStateCache_[2][7];
+  std::vector<DX8VBSet*> vertexPool_;
+  std::vector<DX8IBSet*> indexPool_;
+  HWND window_ = nullptr;
+  uint32_t nativeWidth_ = 0;
+  uint32_t nativeHeight_ = 0;
+  uint32_t nativeBits_ = 0;
+  WindowHandlerWin32* handler_ = nullptr;
+  bool exclusiveFallback_ = false;  // the flag while there is no handler
+};
+
+// Makes the one graphics object (when none exists) and registers the surface file types.
+void CreateGraphics();
+// Deletes the graphics object, if any.
+void DestroyGraphics();
+
+// "Yes" for a nonzero value, "No" for zero.
+std::string YesNoString(uint32_t value);
+// The operating system's name from its version numbers; "Unknown OS" for any other.
+std::string OsVersionName(uint32_t major, uint32_t minor, uint32_t suiteMask);
+// A byte count as the system-information log shows it: rounded up to 16 MiB, in MiB.
+uint32_t MegabytesForLog(uint32_t bytes);

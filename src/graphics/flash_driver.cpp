@@ -1,0 +1,95 @@
+#include "graphics/flash_driver.h"
+
+#include "core/log.h"
+#include "graphics/graphics.h"
+
+namespace {
+FlashBassCalls g_bass;
+}  // namespace
+
+void SetFlashBassCalls(const FlashBassCalls& calls) {
+  g_bass = calls;
+}
+
+namespace gameswf {
+
+int sound_handler_bass::create_sound(void*, int, int, format_type, int, bool) {
+  if (!open) return 0;
+  log_error("Unable to load sound\n");
+  log_error("BASS Error Code %i\n", g_bass.errorGetCode ? g_bass.errorGetCode() : -1);
+  sounds.push_back(0);
+  return static_cast<int>(sounds.size()) - 1;
+}
+
+void sound_handler_bass::play_sound(int id, int) {
+  if (id < 0 || id >= static_cast<int>(sounds.size()) || sounds[id] == 0) return;
+  if (!g_bass.sampleGetChannel) return;
+  uint32_t channel = g_bass.sampleGetChannel(sounds[id], 0);
+  if (channel && g_bass.channelPlay) g_bass.channelPlay(channel, 1);
+}
+
+void sound_handler_bass::stop_sound(int id) {
+  if (id < 0 || id >= static_cast<int>(sounds.size()) || sounds[id] == 0) return;
+  if (g_bass.sampleStop) g_bass.sampleStop(sounds[id]);
+  sounds[id] = 0;
+}
+
+void sound_handler_bass::delete_sound(int id) {
+  if (id < 0 || id >= static_cast<int>(sounds.size()) || sounds[id] == 0) return;
+  if (g_bass.sampleFree) g_bass.sampleFree(sounds[id]);
+}
+
+sound_handler* create_sound_handler_bass() {
+  return new sound_handler_bass;
+}
+
+}  // namespace gameswf
+
+FlashDriver::~FlashDriver() {
+  Shutdown();
+}
+
+void FlashDriver::Init() {
+  gameswf::register_file_opener_callback(&FlashDriver::OpenFile);
+  gameswf::register_fscommand_callback(&FlashDriver::OnCommand);
+  gameswf::register_log_callback(&FlashDriver::OnLog);
+  Graphics* graphics = Graphics::Instance();
+  renderHandler = graphics ? graphics->CreateFlashRenderHandler() : nullptr;
+  soundHandler = gameswf::create_sound_handler_bass();
+  gameswf::set_render_handler(renderHandler);
+  gameswf::set_sound_handler(soundHandler);
+  if (renderHandler) {
+    renderHandler->open();
+    renderHandler->set_antialiased(true);
+  }
+  player = new gameswf::player;
+}
+
+void FlashDriver::Shutdown() {
+  delete soundHandler;
+  soundHandler = nullptr;
+  delete renderHandler;
+  renderHandler = nullptr;
+  gameswf::set_render_handler(nullptr);
+  gameswf::set_sound_handler(nullptr);
+  player = nullptr;
+}
+
+tu_file* FlashDriver::OpenFile(const char* path) {
+  return new tu_file(path, "rb");
+}
+
+void FlashDriver::OnCommand(gameswf::character*, const char* command, const char* argument) {
+  VLOG(MSG_COMMENT, "fs_callback: '");
+  VLOG(MSG_COMMENT, "   Command  : " << command);
+  VLOG(MSG_COMMENT, "   Argument : " << argument);
+}
+
+void FlashDriver::OnLog(bool error, const char* message) {
+  if (!message) return;
+  if (error) {
+    VLOG(MSG_ERROR, message);
+  } else {
+    VLOG(MSG_COMMENT, message);
+  }
+}

@@ -1,0 +1,25 @@
+// The animation pack from any bytes: written to a disk file and loaded as the game does.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/log.h"
+#include "graphics/biped_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = [] {
+    for (uint32_t& m : Log::Instance().outputMask) m = 0;
+    return "/tmp/biped_pack_fuzz_" + std::to_string(::getpid()) + ".pak";
+  }();
+  if (size > (1u << 20)) return 0;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  bones::BipedAnimSet set(false);
+  set.LoadPak(path);
+  return 0;
+}

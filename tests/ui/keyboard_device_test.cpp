@@ -1,0 +1,84 @@
+#include "ui/keyboard_device.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using input::KeyboardDevice;
+using input::KeyRecord;
+
+// Writes "<name>:down:<code>" and friends into a shared journal.
+class Recorder : public input::KeyboardListener {
+ public:
+  Recorder(std::string name, std::vector<std::string>* journal)
+      : name_(std::move(name)), journal_(journal) {}
+  void OnKeyDown(const KeyRecord& key) override { Note("down", key.code); }
+  void OnKeyUp(const KeyRecord& key) override { Note("up", key.code); }
+  void OnChar(uint32_t code) override { Note("char", code); }
+
+ private:
+  void Note(const char* what, uint32_t code) {
+    journal_->push_back(name_ + ":" + what + ":" + std::to_string(code));
+  }
+  std::string name_;
+  std::vector<std::string>* journal_;
+};
+
+TEST(KeyboardDevice, FreshPressesReachEnabledListenersInRegistrationOrder) {
+  KeyboardDevice& device = KeyboardDevice::Instance();
+  std::vector<std::string> journal;
+  Recorder a("a", &journal);
+  Recorder b("b", &journal);
+  Recorder c("c", &journal);
+  b.SetEnabled(false);
+
+  device.OnKeyDown(65);
+  device.OnKeyDown(65);  // auto-repeat: nobody hears it again
+  EXPECT_TRUE(device.IsKeyDown(65));
+  device.OnKeyUp(65);
+  device.OnKeyUp(65);
+  EXPECT_FALSE(device.IsKeyDown(65));
+  device.OnChar(13);  // below 32: its key arrives through OnKeyDown
+  device.OnChar(97);
+
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:down:65", "c:down:65", "a:up:65", "c:up:65",
+                                               "a:char:97", "c:char:97"}));
+}
+
+TEST(KeyboardDevice, CodesOutsideTheTableAreIgnored) {
+  KeyboardDevice& device = KeyboardDevice::Instance();
+  std::vector<std::string> journal;
+  Recorder a("a", &journal);
+  device.OnKeyDown(512);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(device.IsKeyDown(512));
+  EXPECT_EQ(device.GetKey(512), nullptr);
+  ASSERT_NE(device.GetKey(511), nullptr);
+  EXPECT_EQ(device.GetKey(511)->code, 511u);
+}
+
+// Destroys another listener (or itself) from inside the key-down pass.
+class Destroyer : public input::KeyboardListener {
+ public:
+  void OnKeyDown(const KeyRecord&) override {
+    delete victim;
+    victim = nullptr;
+  }
+  input::KeyboardListener* victim = nullptr;
+};
+
+TEST(KeyboardDevice, ListenerDestroyedDuringAPassIsNotCalled) {
+  KeyboardDevice& device = KeyboardDevice::Instance();
+  std::vector<std::string> journal;
+  Destroyer destroyer;
+  destroyer.victim = new Recorder("late", &journal);
+  device.OnKeyDown(70);
+  device.OnKeyUp(70);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(destroyer.victim, nullptr);
+}
+
+}  // namespace

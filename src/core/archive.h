@@ -1,4 +1,4 @@
-// The packed data archive ("cuca.arc", Part 1.107): a 36-byte header, a zlib-packed
+// The packed data archive ("cuca.arc"): a 36-byte header, a zlib-packed
 // directory of 276-byte records, and entry data stored as they are or as zlib streams.
 // The archive is outside input: every size, count, offset and name is checked against the
 // file before it is used, and what does not fit is refused with an ERROR line.

@@ -1,4 +1,4 @@
-// The directory listing (Part 1.120): the disk files that match a wildcard pattern, with
+// The directory listing: the disk files that match a wildcard pattern, with
 // their attributes and last-write times, handed out by index. It reads the disk directly,
 // never the data archive.
 #pragma once

@@ -1,5 +1,5 @@
 // The virtual file system: every data file is read whole, first from the mounted data
-// archives in mount order, then from the disk relative to the working folder (Part 1.107).
+// archives in mount order, then from the disk relative to the working folder.
 #pragma once
 
 #include <cstdint>

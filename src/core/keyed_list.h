@@ -1,4 +1,4 @@
-// Keyed value lists (Part 1.114): short lists kept in one data string, split at "," and
+// Keyed value lists: short lists kept in one data string, split at "," and
 // "|", as names, integers, strings, or names each with a value in square brackets.
 // Integers are read without regard to the process locale.
 #pragma once

@@ -1,4 +1,4 @@
-// Parameter strings (Part 1.118): "Speed[1.5],Count[3],Title['two words'],Pos[(10,20)],Loop"
+// Parameter strings: "Speed[1.5],Count[3],Title['two words'],Pos[(10,20)],Loop"
 // turned into named, typed values read with defaults. Numbers are read in the C locale,
 // whatever the process locale is.
 #pragma once

@@ -1,4 +1,4 @@
-// The resource manager (Part 1.116): file resources kept by name for the program's life,
+// The resource manager: file resources kept by name for the program's life,
 // created through creator functions registered per file extension.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The localisation table (Part 1.108): narrow (UTF-8) keys to wide (UTF-16) display texts,
+// The localisation table: narrow (UTF-8) keys to wide (UTF-16) display texts,
 // filled from one binary file per language, "localization/<language>.bin".
 // The file is outside input: every length is checked against the data before it is read.
 #pragma once

@@ -1,4 +1,4 @@
-// The data archive reader (Part 1.107): format, cache, listing, and hostile files.
+// The data archive reader: format, cache, listing, and hostile files.
 #include "core/archive.h"
 
 #include <gtest/gtest.h>

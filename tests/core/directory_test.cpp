@@ -1,4 +1,4 @@
-// The directory listing (Part 1.120).
+// The directory listing.
 #include "core/directory.h"
 
 #include <gtest/gtest.h>

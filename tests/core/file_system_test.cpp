@@ -1,4 +1,4 @@
-// The virtual file system (Part 1.107): the path rule and its refusals, lower-cased lookups,
+// The virtual file system: the path rule and its refusals, lower-cased lookups,
 // archives before the disk, existence tests and archive listings.
 #include "core/file_system.h"
 

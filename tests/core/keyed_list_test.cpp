@@ -1,4 +1,4 @@
-// Keyed value lists (Part 1.114).
+// Keyed value lists.
 #include "core/keyed_list.h"
 
 #include <gtest/gtest.h>

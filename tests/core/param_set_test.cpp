@@ -1,4 +1,4 @@
-// Parameter strings (Part 1.118).
+// Parameter strings.
 #include "core/param_set.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The resource manager (Part 1.116).
+// The resource manager.
 #include "core/res_man.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The localisation table (Part 1.108): file format, stop conditions, hostile files and
+// The localisation table: file format, stop conditions, hostile files and
 // %PARAM% filling.
 #include "core/str_man.h"
 

@@ -1,4 +1,4 @@
-// libFuzzer target: the data archive reader (Part 1.107). The input is written to a file,
+// libFuzzer target: the data archive reader. The input is written to a file,
 // mounted, and every entry is opened and listed; a damaged archive must be refused or
 // read without any out-of-bounds access.
 #include <unistd.h>

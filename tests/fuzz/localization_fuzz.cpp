@@ -1,4 +1,4 @@
-// libFuzzer target: the localisation file reader (Part 1.108) and the %PARAM% filling of
+// libFuzzer target: the localisation file reader and the %PARAM% filling of
 // the texts it loads. A damaged file must stop with a log line, never read out of bounds.
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-// Builds data archives ("cuca.arc" format, Part 1.107) and localisation files (Part 1.108)
+// Builds data archives ("cuca.arc" format) and localisation files
 // in memory for the tests, with hooks to damage any field.
 #pragma once
 

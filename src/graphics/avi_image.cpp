@@ -155,7 +155,7 @@ Dx8AVI::~Dx8AVI() {
 bool Dx8AVI::Bind(uint32_t stage) {
   Graphics* g = Graphics::Instance();
   auto* device = g ? static_cast<IDirect3DDevice8*>(g->GetDevice()) : nullptr;
-  if (texture && device) device->SetTexture(stage, texture);
+  if (device) device->SetTexture(stage, texture);  // no texture binds none
   return true;
 }
 

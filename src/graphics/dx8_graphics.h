@@ -16,8 +16,9 @@ class WindowHandlerWin32;
 class GraphicsBuffer {
  public:
   virtual ~GraphicsBuffer() = default;
-  // Copies count elements into the buffer (nothing when they do not fit).
-  virtual void Fill(const void* data, uint32_t count) = 0;
+  // Copies count elements into the buffer. False when they do not fit or the lock fails:
+  // the buffer then holds the previous draw's data and must not be drawn.
+  virtual bool Fill(const void* data, uint32_t count) = 0;
 
   uint32_t size = 0;
   uint32_t capacity = 0;
@@ -30,7 +31,7 @@ class DX8VertexBuffer : public GraphicsBuffer {
   DX8VertexBuffer(IDirect3DDevice8* device, uint32_t capacity, uint32_t stride,
                   uint32_t vertexFormat, bool softwareProcessing);
   ~DX8VertexBuffer() override;
-  void Fill(const void* data, uint32_t count) override;
+  bool Fill(const void* data, uint32_t count) override;
 
   IDirect3DVertexBuffer8* buffer = nullptr;
 };
@@ -39,7 +40,7 @@ class DX8IndexBuffer : public GraphicsBuffer {
  public:
   DX8IndexBuffer(IDirect3DDevice8* device, uint32_t capacity, bool softwareProcessing);
   ~DX8IndexBuffer() override;
-  void Fill(const void* data, uint32_t count) override;
+  bool Fill(const void* data, uint32_t count) override;
 
   IDirect3DIndexBuffer8* buffer = nullptr;
 };

@@ -348,6 +348,6 @@ bool Dx8DynamicImage::Write(const uint32_t* pixels) {
 
 bool Dx8DynamicImage::Bind(uint32_t stage) {
   IDirect3DDevice8* device = Device();
-  if (texture && device) device->SetTexture(stage, texture);
+  if (device) device->SetTexture(stage, texture);  // no texture binds none
   return true;
 }

@@ -167,7 +167,7 @@ void DX8ImageCache::EndRender() {
 
 void DX8ImageCache::Bind(uint32_t stage) {
   IDirect3DDevice8* device = Device();
-  if (texture && device) device->SetTexture(stage, texture);
+  if (device) device->SetTexture(stage, texture);  // no texture binds none
 }
 
 bool DX8ImageCache::CopyToSystemMemory(IDirect3DTexture8** sysTexture,

@@ -128,13 +128,14 @@ DX8VertexBuffer::~DX8VertexBuffer() {
   if (buffer) buffer->Release();
 }
 
-void DX8VertexBuffer::Fill(const void* data, uint32_t count) {
+bool DX8VertexBuffer::Fill(const void* data, uint32_t count) {
   const uint64_t bytes = static_cast<uint64_t>(count) * stride;
-  if (!buffer || bytes > size) return;
+  if (!buffer || bytes > size) return false;
   BYTE* p = nullptr;
-  if (FAILED(buffer->Lock(0, static_cast<UINT>(bytes), &p, D3DLOCK_DISCARD)) || !p) return;
+  if (FAILED(buffer->Lock(0, static_cast<UINT>(bytes), &p, D3DLOCK_DISCARD)) || !p) return false;
   std::memcpy(p, data, static_cast<size_t>(bytes));
   buffer->Unlock();
+  return true;
 }
 
 DX8IndexBuffer::DX8IndexBuffer(IDirect3DDevice8* device, uint32_t cap, bool softwareProcessing) {
@@ -151,13 +152,14 @@ DX8IndexBuffer::~DX8IndexBuffer() {
   if (buffer) buffer->Release();
 }
 
-void DX8IndexBuffer::Fill(const void* data, uint32_t count) {
+bool DX8IndexBuffer::Fill(const void* data, uint32_t count) {
   const uint64_t bytes = static_cast<uint64_t>(count) * stride;
-  if (!buffer || bytes > size) return;
+  if (!buffer || bytes > size) return false;
   BYTE* p = nullptr;
-  if (FAILED(buffer->Lock(0, static_cast<UINT>(bytes), &p, D3DLOCK_DISCARD)) || !p) return;
+  if (FAILED(buffer->Lock(0, static_cast<UINT>(bytes), &p, D3DLOCK_DISCARD)) || !p) return false;
   std::memcpy(p, data, static_cast<size_t>(bytes));
   buffer->Unlock();
+  return true;
 }
 
 GraphicsBufferSet::~GraphicsBufferSet() {
@@ -443,7 +445,7 @@ void Dx8Graphics::DrawArray(const ScreenVertex* vertices, uint32_t count, uint32
   const D3DPRIMITIVETYPE type = PrepareDraw(kind, count, &primitives);
   DX8VertexBuffer* vb = GetVertexBuffer(count);
   if (!vb) return;
-  vb->Fill(vertices, count);
+  if (!vb->Fill(vertices, count)) return;
   device_->SetStreamSource(0, vb->buffer, sizeof(ScreenVertex));
   LogDrawFailure(device_->DrawPrimitive(type, 0, primitives));
 }
@@ -456,8 +458,7 @@ void Dx8Graphics::DrawIndexedArray(const ScreenVertex* vertices, uint32_t vertex
   DX8VertexBuffer* vb = GetVertexBuffer(vertexCount);
   DX8IndexBuffer* ib = GetIndexBuffer(indexCount);
   if (!vb || !ib) return;
-  vb->Fill(vertices, vertexCount);
-  ib->Fill(indices, indexCount);
+  if (!vb->Fill(vertices, vertexCount) || !ib->Fill(indices, indexCount)) return;
   device_->SetStreamSource(0, vb->buffer, sizeof(ScreenVertex));
   device_->SetIndices(ib->buffer, 0);
   LogDrawFailure(device_->DrawIndexedPrimitive(type, 0, vertexCount, 0, primitives));

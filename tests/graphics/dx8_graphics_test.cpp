@@ -606,4 +606,19 @@ TEST_F(Dx8Test, DrawsTakePooledBuffersBySizeInRotation) {
   EXPECT_EQ(fake.draws()[0].primitive_count, 2u);
 }
 
+TEST_F(Dx8Test, FailedBufferLockSkipsTheDraw) {
+  StartDevice();
+  static ScreenVertex v[6];
+  static const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+  fake.ClearJournal();
+  fake.QueueResults("Lock", {D3DERR_INVALIDCALL});
+  g->DrawArray(v, 6, GPT_TRIANGLELIST);
+  fake.QueueResults("Lock", {D3D_OK, D3DERR_INVALIDCALL});  // vertices fill, indices fail
+  g->DrawIndexedArray(v, 4, idx, 6, GPT_TRIANGLELIST);
+  EXPECT_EQ(fake.draws().size(), 0u);
+  EXPECT_EQ(fake.Count("DrawPrimitive") + fake.Count("DrawIndexedPrimitive"), 0);
+  g->DrawArray(v, 6, GPT_TRIANGLELIST);
+  EXPECT_EQ(fake.draws().size(), 1u);
+}
+
 }  // namespace

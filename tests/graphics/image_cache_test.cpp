@@ -170,3 +170,25 @@ TEST_F(ImageCacheTest, FilterAveragesInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A target whose texture went with the device binds none instead of leaving the previous
+// texture on the stage.
+TEST_F(ImageCacheTest, TargetWithoutTextureBindsNone) {
+  ImageCache* a = Acquire(64, 64);
+  ASSERT_NE(a, nullptr);
+  auto* t = static_cast<DX8ImageCache*>(a);
+  fake.ClearJournal();
+  t->Bind(1);
+  t->ReleaseDeviceObjects();
+  ASSERT_EQ(t->texture, nullptr);
+  t->Bind(1);
+  auto calls = fake.Calls("SetTexture");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_NE(calls[0].args[1], 0.0);
+  EXPECT_EQ(calls[1].args[0], 1.0);
+  EXPECT_EQ(calls[1].args[1], 0.0);
+}
+
+}  // namespace

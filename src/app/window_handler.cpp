@@ -6,6 +6,8 @@
 #include "platform/win32/display.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/window.h"
+#include "ui/font.h"
+#include "ui/font_manager.h"
 
 WindowHandlerWin32::WindowHandlerWin32(uint32_t gameWidth, uint32_t gameHeight,
                                        std::string gameFolder)
@@ -100,8 +102,16 @@ bool WindowHandlerWin32::InitGraphics() {
 bool WindowHandlerWin32::ResetGraphicsDevice() {
   Graphics* graphics = Graphics::Instance();
   if (!graphics) return false;
+  FontManager& fonts = FontManager::Instance();
+  for (auto& entry : fonts) {
+    if (entry.second) entry.second->ReleaseDeviceObjects();
+  }
   graphics->ReleaseDeviceResources();
-  return graphics->ResetDevice(backBufferWidth, backBufferHeight, fullScreen);
+  if (!graphics->ResetDevice(backBufferWidth, backBufferHeight, fullScreen)) return false;
+  for (auto& entry : fonts) {
+    if (entry.second) entry.second->RestoreDeviceObjects();
+  }
+  return true;
 }
 
 void ComputeScreenOffset(int32_t displayWidth, int32_t displayHeight, int32_t gameWidth,

@@ -14,6 +14,7 @@
 #include "core/string_util.h"
 #include "platform/kernel/file_ops.h"
 #include "platform/win32/message_box.h"
+#include "ui/lang_rules.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ std::string GameRMS::GetLanguageText() const {
 
 void GameRMS::SetLanguage(const std::string& name) {
   CopyText(record_->language, name);
+  lang::Rules::Instance().SetLanguage(name);
 }
 
 bool GameRMS::GetFullScreen() const {

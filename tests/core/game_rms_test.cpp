@@ -15,6 +15,7 @@
 #include "platform/kernel/file_ops.h"
 #include "platform/win32/message_box.h"
 #include "support/temp_dir.h"
+#include "ui/lang_rules.h"
 
 namespace {
 
@@ -498,3 +499,12 @@ TEST_F(GameRMSTest, SettingsAccessors) {
 }
 
 }  // namespace
+
+TEST(GameRMSLanguageTest, LanguageSelectsTheLineBreakingRule) {
+  GameRMS store;
+  store.SetLanguage("japanese");
+  EXPECT_EQ(lang::Rules::Instance().GetKind(), lang::Rules::Kind::kJapanese);
+  store.SetLanguage("japanese2");
+  EXPECT_EQ(lang::Rules::Instance().GetKind(), lang::Rules::Kind::kLatin);
+  EXPECT_EQ(lang::Rules::Instance().GetLanguage(), "japanese2");
+}

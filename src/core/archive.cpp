@@ -8,6 +8,7 @@
 #include "core/file_system.h"
 #include "core/hash.h"
 #include "core/log.h"
+#include "core/string_util.h"
 
 namespace vfs {
 
@@ -21,17 +22,6 @@ constexpr uint32_t kArchiveOpenMode = util::FILE_READ | util::FILE_BINARY | 32;
 uint32_t ReadLE32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // The most bytes a zlib stream of packed bytes can inflate to.
@@ -222,10 +212,10 @@ uint32_t Archive::ListFiles(const std::string& folder, const std::string& extens
     if (!e || e->name.size() <= folder.size()) continue;
     size_t sep = e->name.find_last_of("/\\");
     if (sep == std::string::npos || sep == 0) continue;
-    if (!EqualNoCase(e->name.substr(0, sep), folder)) continue;
+    if (!util::EqualsNoCase(e->name.substr(0, sep), folder)) continue;
     if (!extension.empty()) {
       size_t dot = e->name.rfind('.');
-      if (dot == std::string::npos || !EqualNoCase(e->name.substr(dot + 1), extension)) continue;
+      if (dot == std::string::npos || !util::EqualsNoCase(e->name.substr(dot + 1), extension)) continue;
     }
     out.push_back(e->name);
     ++added;

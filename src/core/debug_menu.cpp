@@ -1,10 +1,9 @@
 #include "core/debug_menu.h"
 
-#include <strings.h>
-
 #include <algorithm>
 
 #include "core/debug_draw.h"
+#include "core/string_util.h"
 #include "graphics/screen_metrics.h"
 #include "ui/font_manager.h"
 
@@ -12,9 +11,7 @@ namespace dd {
 
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) {
-  return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
+bool SameText(const std::string& a, const std::string& b) { return util::EqualsNoCase(a, b); }
 
 }  // namespace
 

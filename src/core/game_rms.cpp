@@ -94,17 +94,6 @@ std::string FieldText(const char* field) {
   return std::string(field, strnlen(field, kMaxText));
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -447,7 +436,7 @@ bool GameRMS::AddProfile(const std::string& name, const std::string& second,
 
   std::string cheat = g_app ? g_app->GetCheatName() : std::string(GameApp::kDefaultCheatName);
   if (!cheat.empty() && name.size() >= cheat.size() &&
-      EqualNoCase(name.substr(0, cheat.size()), cheat)) {
+      util::EqualsNoCase(name.substr(0, cheat.size()), cheat)) {
     p.cheat = 1;
   }
   CopyText(p.name, name);
@@ -471,7 +460,7 @@ bool GameRMS::ValidateProfileName(const std::string& name) {
       code = kErrorNameBlank;
     } else {
       for (int i = 0; i < record_->profileCount && i < kRMSMaxProfiles; ++i) {
-        if (EqualNoCase(FieldText(record_->profiles[i].name), name)) code = kErrorNameUsed;
+        if (util::EqualsNoCase(FieldText(record_->profiles[i].name), name)) code = kErrorNameUsed;
       }
     }
   }

@@ -30,6 +30,8 @@ std::string ToUpper(const std::string& text);
 std::string TrimLeft(const std::string& text);
 std::string TrimRight(const std::string& text);
 std::string Trim(const std::string& text);
+// Equal when they differ at most in the case of ASCII letters.
+bool EqualsNoCase(const std::string& a, const std::string& b);
 
 // Reads a decimal integer like atoi: leading white space and sign, stops at the first
 // non-digit, 0 without digits; clamped to the 32-bit range instead of overflowing.

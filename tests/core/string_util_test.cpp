@@ -78,6 +78,9 @@ TEST(StringUtilTest, CaseAndWhiteSpace) {
   EXPECT_EQ(util::TrimLeft(" \t"), "");
   EXPECT_EQ(util::TrimRight(""), "");
   EXPECT_EQ(util::TrimLeft("\na"), "\na");  // only space and tab are white
+  EXPECT_TRUE(util::EqualsNoCase("Door", "dOOR"));
+  EXPECT_FALSE(util::EqualsNoCase("Door", "Doors"));
+  EXPECT_FALSE(util::EqualsNoCase("\xC3\x89", "\xC3\xA9"));  // ASCII letters only
 }
 
 TEST(StringUtilTest, PathPieces) {

@@ -311,39 +311,27 @@ void LuaObject::RequireTable(const char* what) const {
 
 LuaObject LuaObject::RawGet(const char* key) const {
   RequireTable("RawGet");
-  LuaObject result;
-  if (!key) return result;
+  if (!key) return LuaObject();
   Op op;
   op.ref = ref_;
   op.key = key;
-  if (state_->ProtectedCall(&OpRawGet, &op) == 0) {
-    result.Attach(state_, op.outRef, op.outType, op.number, op.boolean != 0, op.str, op.len);
-  }
-  return result;
+  return state_->Fetch(&OpRawGet, &op);
 }
 
 LuaObject LuaObject::RawGetByIndex(int index) const {
   RequireTable("RawGetByIndex");
-  LuaObject result;
   Op op;
   op.ref = ref_;
   op.index = index;
-  if (state_->ProtectedCall(&OpRawGetIndex, &op) == 0) {
-    result.Attach(state_, op.outRef, op.outType, op.number, op.boolean != 0, op.str, op.len);
-  }
-  return result;
+  return state_->Fetch(&OpRawGetIndex, &op);
 }
 
 LuaObject LuaObject::GetByIndex(int index) const {
   RequireTable("GetByIndex");
-  LuaObject result;
   Op op;
   op.ref = ref_;
   op.index = index;
-  if (state_->ProtectedCall(&OpGetIndex, &op) == 0) {
-    result.Attach(state_, op.outRef, op.outType, op.number, op.boolean != 0, op.str, op.len);
-  }
-  return result;
+  return state_->Fetch(&OpGetIndex, &op);
 }
 
 int LuaObject::GetTableCount() const {
@@ -423,24 +411,25 @@ void LuaState::TakeError(int status) {
   lua_pop(L_, 1);
 }
 
-LuaObject LuaState::GetGlobals() {
+LuaObject LuaState::Fetch(lua_CFunction fn, void* user) {
   LuaObject result;
-  Op op;
-  if (ProtectedCall(&OpGlobals, &op) == 0) {
+  Op& op = *static_cast<Op*>(user);
+  if (ProtectedCall(fn, &op) == 0) {
     result.Attach(this, op.outRef, op.outType, op.number, op.boolean != 0, op.str, op.len);
   }
   return result;
 }
 
+LuaObject LuaState::GetGlobals() {
+  Op op;
+  return Fetch(&OpGlobals, &op);
+}
+
 LuaObject LuaState::GetGlobal(const char* name) {
-  LuaObject result;
-  if (!name) return result;
+  if (!name) return LuaObject();
   Op op;
   op.key = name;
-  if (ProtectedCall(&OpGlobal, &op) == 0) {
-    result.Attach(this, op.outRef, op.outType, op.number, op.boolean != 0, op.str, op.len);
-  }
-  return result;
+  return Fetch(&OpGlobal, &op);
 }
 
 bool LuaState::Register(const char* name, lua_CFunction fn) {

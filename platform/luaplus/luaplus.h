@@ -126,6 +126,9 @@ class LuaState {
 
   // Runs fn in protected mode with user data; the Lua error code (0 when fine).
   int ProtectedCall(lua_CFunction fn, void* user);
+  // Runs an operation that leaves one value as its result and wraps that value; empty when
+  // the operation fails.
+  LuaObject Fetch(lua_CFunction fn, void* op);
 
  private:
   friend class LuaObject;

@@ -5,7 +5,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/quad_builder.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace {
 

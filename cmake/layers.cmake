@@ -1,10 +1,34 @@
-# One static library per layer, its sources gathered from its folder.
-# vantor_layer(<target> <folder> [LINKS libs...] [EXCLUDE files...] [PRIVATE_LINKS libs...]
-#              [INCLUDE folders...])
-# Headers are reached from the repository root ("platform/kernel/kernel.h", "hom/room/...");
-# the engine adds src/ so its headers read "core/log.h".
-function(vantor_layer target folder)
-  cmake_parse_arguments(L "" "" "LINKS;EXCLUDE;PRIVATE_LINKS;INCLUDE" ${ARGN})
+# One static library per source folder, linked only downward.
+#
+# VANTOR_LAYERS is the order, lowest first: a folder may include and link only folders that
+# stand before it. tools/check_layering.sh reads the same list (cmake/layer_order.txt).
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layer_order.txt _layer_lines REGEX "^[^#]")
+set(VANTOR_LAYERS "")
+foreach(_line ${_layer_lines})
+  string(REGEX REPLACE "[ \t].*" "" _folder "${_line}")
+  list(APPEND VANTOR_LAYERS ${_folder})
+endforeach()
+
+# The library made from a folder: src/core -> vantor_core, hom/room -> hom_room,
+# platform/d3d8 -> platform_d3d8, game -> cuc.
+function(vantor_layer_target out folder)
+  if(folder STREQUAL "game")
+    set(name cuc)
+  else()
+    string(REGEX REPLACE "^src/" "vantor_" name "${folder}")
+    string(REPLACE "/" "_" name "${name}")
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# vantor_layer(<folder> [LINKS libs...] [EXCLUDE files...] [PRIVATE_LINKS libs...])
+# Makes the folder's library and links it to the library of the nearest folder below it
+# that exists, so each layer sees everything under it and nothing above it. Headers are
+# reached from the repository root ("platform/kernel/kernel.h", "hom/room/..."); src/ is
+# added too, so engine headers read "core/log.h".
+function(vantor_layer folder)
+  cmake_parse_arguments(L "" "" "LINKS;EXCLUDE;PRIVATE_LINKS" ${ARGN})
+  vantor_layer_target(target ${folder})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
   foreach(ex ${L_EXCLUDE})
@@ -17,14 +41,65 @@ function(vantor_layer target folder)
     add_library(${target} INTERFACE)
     set(scope INTERFACE)
   endif()
-  target_include_directories(${target} ${scope} ${CMAKE_SOURCE_DIR})
-  foreach(inc ${L_INCLUDE})
-    target_include_directories(${target} ${scope} ${CMAKE_SOURCE_DIR}/${inc})
-  endforeach()
+  target_include_directories(${target} ${scope} ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+  # The layer directly below, within the same family (platform stand-ins link explicitly).
+  if(NOT folder MATCHES "^platform/")
+    list(FIND VANTOR_LAYERS ${folder} index)
+    if(index EQUAL -1)
+      message(FATAL_ERROR "${folder} is not listed in cmake/layer_order.txt")
+    endif()
+    math(EXPR below "${index} - 1")
+    while(below GREATER_EQUAL 0)
+      list(GET VANTOR_LAYERS ${below} lower)
+      if(lower MATCHES "^platform/")
+        break()
+      endif()
+      vantor_layer_target(lower_target ${lower})
+      if(TARGET ${lower_target})
+        target_link_libraries(${target} ${scope} ${lower_target})
+        break()
+      endif()
+      math(EXPR below "${below} - 1")
+    endwhile()
+  endif()
   if(L_LINKS)
     target_link_libraries(${target} ${scope} ${L_LINKS})
   endif()
   if(L_PRIVATE_LINKS AND srcs)
     target_link_libraries(${target} PRIVATE ${L_PRIVATE_LINKS})
   endif()
+endfunction()
+
+# Fails the configuration when <target> links, directly or through other libraries, a
+# library marked VANTOR_TEST_ONLY: test doubles never reach the game program.
+function(vantor_check_no_test_doubles target)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(test_only ${t} VANTOR_TEST_ONLY)
+    if(test_only)
+      message(FATAL_ERROR "${target} links the test-only library ${t}")
+    endif()
+    get_target_property(type ${t} TYPE)
+    set(deps "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(d ${t} LINK_LIBRARIES)
+      if(d)
+        list(APPEND deps ${d})
+      endif()
+    endif()
+    get_target_property(d ${t} INTERFACE_LINK_LIBRARIES)
+    if(d)
+      list(APPEND deps ${d})
+    endif()
+    foreach(dep ${deps})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+      list(APPEND queue ${dep})
+    endforeach()
+  endwhile()
 endfunction()

@@ -1,13 +1,75 @@
 #!/usr/bin/env bash
-# Fails when code outside platform/ includes a header that only the platform stand-ins may use.
+# The layer rules, checked on the sources:
+#  - only platform/ includes SDL, GL, FreeType, FFmpeg, stb or codec headers;
+#  - a folder includes only its own headers and those of folders below it in
+#    cmake/layer_order.txt (exceptions, each with its reason, in tools/layering_exceptions.txt);
+#  - no product code includes a test header.
 set -u
 root=${1:-.}
 cd "$root" || exit 2
+status=0
+
 pattern='#[[:space:]]*include[[:space:]]*[<"](SDL|GL/|GLES|EGL/|ft2build|freetype|libav|libsw|stb_|stb/|vorbis|mpg123|xmp)'
 hits=$(grep -rnE "$pattern" src hom cutscene game 2>/dev/null || true)
 if [ -n "$hits" ]; then
   echo "platform-only headers used above platform/:"
   echo "$hits"
-  exit 1
+  status=1
 fi
-echo "layering ok"
+
+declare -A rank
+n=0
+while read -r folder _; do
+  case "$folder" in ''|'#'*) continue ;; esac
+  rank[$folder]=$n
+  n=$((n + 1))
+done < cmake/layer_order.txt
+
+declare -A allowed
+if [ -f tools/layering_exceptions.txt ]; then
+  while read -r file header _; do
+    case "$file" in ''|'#'*) continue ;; esac
+    allowed["$file $header"]=1
+  done < tools/layering_exceptions.txt
+fi
+
+# The folder an include names: "core/log.h" is src/core, "hom/room/x.h" is hom/room,
+# "platform/d3d8/d3d8.h" is platform/d3d8; empty for a header beside the includer.
+folder_of_include() {
+  local inc=$1 first rest second
+  first=${inc%%/*}
+  [ "$first" = "$inc" ] && return
+  rest=${inc#*/}
+  second=${rest%%/*}
+  case "$first" in
+    platform|hom) echo "$first/$second" ;;
+    cutscene|game|tests) echo "$first" ;;
+    *) [ -n "${rank[src/$first]+x}" ] && echo "src/$first" ;;
+  esac
+}
+
+for folder in "${!rank[@]}"; do
+  [ -d "$folder" ] || continue
+  own=${rank[$folder]}
+  while IFS= read -r line; do
+    file=${line%%:*}
+    header=$(sed -nE 's/.*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' <<<"${line#*:}")
+    [ -n "$header" ] || continue
+    target=$(folder_of_include "$header")
+    [ -n "$target" ] || continue
+    if [ "$target" = tests ]; then
+      echo "$file includes the test header $header"
+      status=1
+      continue
+    fi
+    [ -n "${rank[$target]+x}" ] || continue
+    if [ "${rank[$target]}" -gt "$own" ] && [ -z "${allowed["$file $header"]+x}" ]; then
+      echo "$file ($folder) includes $header from the higher layer $target"
+      status=1
+    fi
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" \
+             --include='*.h' --include='*.cpp' --include='*.c' | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+done
+
+[ $status -eq 0 ] && echo "layering ok"
+exit $status

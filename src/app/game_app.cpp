@@ -22,7 +22,7 @@ GameApp::GameApp(WindowHandler* handler) : windowHandler_(handler) {
 }
 
 GameApp::~GameApp() {
-  rms_.reset();
+  SetRMS(nullptr);
   if (g_app == this) g_app = nullptr;
 }
 
@@ -31,7 +31,21 @@ GameRMS* GameApp::CreateRMS() {
 }
 
 void GameApp::SetRMS(GameRMS* rms) {
+  if (rms) ConfigureRMS(*rms);
   rms_.reset(rms);
+  GameRMS::SetInstance(rms);
+}
+
+void GameApp::ConfigureRMS(GameRMS& rms) {
+  std::string folder;
+  if (windowHandler_) folder = windowHandler_->GetSaveFolder();
+  rms.SetSaveLocation(folder, GetSaveFileName());
+  rms.SetCheatName(GetCheatName());
+}
+
+void GameApp::SetCheatName(const std::string& name) {
+  cheatName_ = name;
+  if (rms_) rms_->SetCheatName(name);
 }
 
 bool GameApp::IsCheatMode() const {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-class GameRMS;
+#include "core/game_rms.h"
 
 // The window handler as the application's services see it.
 class WindowHandler {
@@ -30,7 +30,7 @@ class WindowHandler {
 
 class GameApp {
  public:
-  static constexpr const char* kDefaultCheatName = "o_po_y_lumbrel";
+  static constexpr const char* kDefaultCheatName = GameRMS::kDefaultCheatName;
 
   // Takes the handler (may be null) and becomes the global application.
   explicit GameApp(WindowHandler* handler);
@@ -47,13 +47,16 @@ class GameApp {
   // True without a store; false without a current profile; else its cheat flag.
   virtual bool IsCheatMode() const;
 
-  // The cheat-name setting (its default is kDefaultCheatName).
-  void SetCheatName(const std::string& name) { cheatName_ = name; }
+  // The cheat-name setting (its default is kDefaultCheatName); the store gets it too.
+  void SetCheatName(const std::string& name);
 
   WindowHandler* GetWindowHandler() const { return windowHandler_.get(); }
   GameRMS* GetRMS() const { return rms_.get(); }
-  // Takes the store made by CreateRMS; a previous one is deleted.
+  // Takes the store made by CreateRMS, gives it the application's settings and makes it
+  // the store of the running program; a previous one is deleted.
   void SetRMS(GameRMS* rms);
+  // Gives a store the save folder, the save-file name and the cheat name.
+  void ConfigureRMS(GameRMS& rms);
 
   // Set during start-up when the wide-screen layout is chosen.
   void SetWideLayout(bool on) { wideLayout_ = on; }

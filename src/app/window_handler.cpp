@@ -2,7 +2,7 @@
 
 #include "core/log.h"
 #include "graphics/dx8_graphics.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 #include "platform/win32/display.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/window.h"
@@ -83,7 +83,7 @@ bool WindowHandlerWin32::InitGraphics() {
   CreateGraphics();
   auto* graphics = dynamic_cast<Dx8Graphics*>(Graphics::Instance());
   if (graphics) {
-    graphics->SetWindowHandler(this);
+    graphics->SetDisplayHost(this);
     graphics->SetWindowHandle(window);
   }
   if (graphics && graphics->Init()) {

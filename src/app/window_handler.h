@@ -7,9 +7,10 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "graphics/display_host.h"
 #include "platform/win32/win_types.h"
 
-class WindowHandlerWin32 : public WindowHandler {
+class WindowHandlerWin32 : public WindowHandler, public DisplayHost {
  public:
   // Reads the desktop's current mode and decides whether the desktop is wide.
   WindowHandlerWin32(uint32_t gameWidth, uint32_t gameHeight, std::string gameFolder = "");
@@ -23,9 +24,9 @@ class WindowHandlerWin32 : public WindowHandler {
 
   // Switches the display to the size for full screen. True without a change when the
   // screen already has that size.
-  bool ChangeDesktopResolution(uint32_t width, uint32_t height, uint32_t bitsPerPixel);
+  bool ChangeDesktopResolution(uint32_t width, uint32_t height, uint32_t bitsPerPixel) override;
   // Back to the desktop mode read at construction.
-  bool RestoreDesktopResolution();
+  bool RestoreDesktopResolution() override;
 
   // Makes and starts the graphics object for the game window; on failure tells the user,
   // drops the object and returns false.
@@ -34,21 +35,12 @@ class WindowHandlerWin32 : public WindowHandler {
   // window mode. False when the reset failed.
   bool ResetGraphicsDevice();
 
-  uint32_t GetWidth() const { return gameWidth_; }
-  uint32_t GetHeight() const { return gameHeight_; }
+  uint32_t GetWidth() const override { return gameWidth_; }
+  uint32_t GetHeight() const override { return gameHeight_; }
   bool IsDesktopWide() const override { return desktopWide; }
   bool IsGameAreaWide() const override { return gameAreaWide; }
 
-  // State the graphics back end reads and writes.
   HWND window = nullptr;
-  uint32_t desktopWidth = 0;
-  uint32_t desktopHeight = 0;
-  uint32_t desktopBits = 0;
-  bool desktopWide = false;
-  bool gameAreaWide = false;
-  bool windowHasFocus = true;
-  bool applicationIdle = false;
-  bool exclusiveFullscreenAllowed = false;
   // The last successful change differs from the desktop's saved mode.
   bool resolutionChanged = false;
   // What ResetGraphicsDevice resets to.

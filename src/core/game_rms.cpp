@@ -5,7 +5,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/game_app.h"
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/hash.h"
@@ -14,7 +13,7 @@
 #include "core/string_util.h"
 #include "platform/kernel/file_ops.h"
 #include "platform/win32/message_box.h"
-#include "ui/lang_rules.h"
+#include "core/lang_rules.h"
 
 namespace {
 
@@ -171,13 +170,15 @@ void ReadRMSRecord(const uint8_t* in, RMSRecord& r) {
   }
 }
 
+namespace {
+GameRMS* g_rms = nullptr;
+}
+
 GameRMS::GameRMS() : record_(new RMSRecord()) {
-  std::string folder;
-  std::string file;
-  if (g_app) {
-    if (WindowHandler* handler = g_app->GetWindowHandler()) folder = handler->GetSaveFolder();
-    file = g_app->GetSaveFileName();
-  }
+  SetSaveLocation("", "");
+}
+
+void GameRMS::SetSaveLocation(const std::string& folder, const std::string& file) {
   savePath_ = folder + file;
   // The stem drops the file name's extension and lower-cases the file name only: the folder
   // must keep its case to be found.
@@ -188,10 +189,16 @@ GameRMS::GameRMS() : record_(new RMSRecord()) {
   damagedName_ = stem + ".crc";
 }
 
-GameRMS::~GameRMS() = default;
+GameRMS::~GameRMS() {
+  if (g_rms == this) g_rms = nullptr;
+}
 
 GameRMS* GameRMS::Instance() {
-  return g_app ? g_app->GetRMS() : nullptr;
+  return g_rms;
+}
+
+void GameRMS::SetInstance(GameRMS* rms) {
+  g_rms = rms;
 }
 
 void GameRMS::Reset() {
@@ -434,7 +441,7 @@ bool GameRMS::AddProfile(const std::string& name, const std::string& second,
   if (name.size() > static_cast<size_t>(kMaxText) || third.size() > static_cast<size_t>(kMaxText))
     return false;
 
-  std::string cheat = g_app ? g_app->GetCheatName() : std::string(GameApp::kDefaultCheatName);
+  const std::string& cheat = cheatName_;
   if (!cheat.empty() && name.size() >= cheat.size() &&
       util::EqualsNoCase(name.substr(0, cheat.size()), cheat)) {
     p.cheat = 1;

@@ -79,8 +79,10 @@ class GameRMS {
   static constexpr int kErrorNameBlank = 13;
   static constexpr int kErrorNameUsed = 14;
 
-  // Fixes the save-file path from the application's save folder and save-file name. The
-  // record is set up by Load.
+  static constexpr const char* kDefaultCheatName = "o_po_y_lumbrel";
+
+  // The record is set up by Load; the application gives the store its save folder, file
+  // name and cheat name first.
   GameRMS();
   virtual ~GameRMS();
   GameRMS(const GameRMS&) = delete;
@@ -88,6 +90,14 @@ class GameRMS {
 
   // The store of the running application, or null.
   static GameRMS* Instance();
+  // Made the application's store by the application; null when it has none.
+  static void SetInstance(GameRMS* rms);
+
+  // Fixes the save-file path: folder (ending with a separator, or empty) plus file name.
+  void SetSaveLocation(const std::string& folder, const std::string& fileName);
+  // The profile name that unlocks the hidden cheat mode; empty for none.
+  void SetCheatName(const std::string& name) { cheatName_ = name; }
+  const std::string& GetCheatName() const { return cheatName_; }
 
   void Reset();
   RMSProfile* GetCurrentProfile();
@@ -148,5 +158,6 @@ class GameRMS {
   std::string savePath_;
   std::string tempName_;
   std::string damagedName_;
+  std::string cheatName_ = kDefaultCheatName;
   bool loaded_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace math {
 

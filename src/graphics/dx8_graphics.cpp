@@ -6,13 +6,13 @@
 #include <cstring>
 #include <new>
 
-#include "app/window_handler.h"
 #include "core/log.h"
+#include "graphics/display_host.h"
 #include "graphics/dx8_image.h"
 #include "graphics/dx8_image_cache.h"
 #include "graphics/dx_error_text.h"
 #include "graphics/image_cache.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 #include "platform/d3dx8/d3dx8.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/display.h"
@@ -117,66 +117,61 @@ bool Dx8Graphics::SetBackBufferSize(uint32_t width, uint32_t height) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The window handler's state.
-
-WindowHandlerWin32* Dx8Graphics::Handler() const {
-  if (handler_) return handler_;
-  return g_app ? dynamic_cast<WindowHandlerWin32*>(g_app->GetWindowHandler()) : nullptr;
-}
+// The display host's state.
 
 uint32_t Dx8Graphics::GameWidth() const {
-  if (WindowHandlerWin32* h = Handler()) return h->GetWidth();
+  if (DisplayHost* h = Host()) return h->GetWidth();
   return width_ ? width_ : 1024;
 }
 
 uint32_t Dx8Graphics::GameHeight() const {
-  if (WindowHandlerWin32* h = Handler()) return h->GetHeight();
+  if (DisplayHost* h = Host()) return h->GetHeight();
   return height_ ? height_ : 768;
 }
 
 uint32_t Dx8Graphics::DesktopWidth() const {
-  if (WindowHandlerWin32* h = Handler()) return h->desktopWidth;
+  if (DisplayHost* h = Host()) return h->desktopWidth;
   return static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN));
 }
 
 uint32_t Dx8Graphics::DesktopHeight() const {
-  if (WindowHandlerWin32* h = Handler()) return h->desktopHeight;
+  if (DisplayHost* h = Host()) return h->desktopHeight;
   return static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN));
 }
 
 uint32_t Dx8Graphics::DesktopBits() const {
-  if (WindowHandlerWin32* h = Handler()) return h->desktopBits;
+  if (DisplayHost* h = Host()) return h->desktopBits;
   DEVMODEA mode;
   return EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? mode.dmBitsPerPel : 32;
 }
 
 bool Dx8Graphics::DesktopWide() const {
-  if (WindowHandlerWin32* h = Handler()) return h->desktopWide;
+  if (DisplayHost* h = Host()) return h->desktopWide;
   return IsWide(DesktopWidth(), DesktopHeight()) && DesktopWidth() >= 801;
 }
 
 bool Dx8Graphics::GameAreaWide() const {
-  if (WindowHandlerWin32* h = Handler()) return h->gameAreaWide;
+  if (DisplayHost* h = Host()) return h->gameAreaWide;
   return IsWide(GameWidth(), GameHeight());
 }
 
 bool Dx8Graphics::WindowHasFocus() const {
-  if (WindowHandlerWin32* h = Handler()) return h->windowHasFocus;
+  if (DisplayHost* h = Host()) return h->windowHasFocus;
   return true;
 }
 
 bool Dx8Graphics::ApplicationIdle() const {
-  if (WindowHandlerWin32* h = Handler()) return h->applicationIdle;
+  if (DisplayHost* h = Host()) return h->applicationIdle;
   return false;
 }
 
 bool Dx8Graphics::ExclusiveFullscreenAllowed() const {
-  if (WindowHandlerWin32* h = Handler()) return h->exclusiveFullscreenAllowed;
+  if (DisplayHost* h = Host()) return h->exclusiveFullscreenAllowed;
   return exclusiveFallback_;
 }
 
 void Dx8Graphics::SetExclusiveFullscreenAllowed(bool on) {
-  if (WindowHandlerWin32* h = Handler()) {
+  if (DisplayHost* h = Host()) {
     h->exclusiveFullscreenAllowed = on;
   } else {
     exclusiveFallback_ = on;
@@ -184,7 +179,7 @@ void Dx8Graphics::SetExclusiveFullscreenAllowed(bool on) {
 }
 
 bool Dx8Graphics::ChangeDesktopResolution(uint32_t w, uint32_t h, uint32_t bits) {
-  if (WindowHandlerWin32* handler = Handler()) return handler->ChangeDesktopResolution(w, h, bits);
+  if (DisplayHost* handler = Host()) return handler->ChangeDesktopResolution(w, h, bits);
   if (static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN)) == w &&
       static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN)) == h) {
     return true;
@@ -198,7 +193,7 @@ bool Dx8Graphics::ChangeDesktopResolution(uint32_t w, uint32_t h, uint32_t bits)
 }
 
 bool Dx8Graphics::RestoreDesktopResolution() {
-  if (WindowHandlerWin32* handler = Handler()) return handler->RestoreDesktopResolution();
+  if (DisplayHost* handler = Host()) return handler->RestoreDesktopResolution();
   return ChangeDisplaySettingsA(nullptr, 0) == DISP_CHANGE_SUCCESSFUL;
 }
 

@@ -10,7 +10,7 @@
 #include "graphics/graphics.h"
 #include "platform/d3d8/d3d8.h"
 
-class WindowHandlerWin32;
+class DisplayHost;
 
 // A Direct3D buffer of a fixed capacity, written whole before each draw.
 class GraphicsBuffer {
@@ -144,7 +144,7 @@ class Dx8Graphics : public Graphics {
   // The window the device draws into and the handler whose state it reads.
   void SetWindowHandle(HWND window) { window_ = window; }
   HWND GetWindowHandle() const { return window_; }
-  void SetWindowHandler(WindowHandlerWin32* handler) { handler_ = handler; }
+  void SetDisplayHost(DisplayHost* host) { host_ = host; }
 
   IDirect3DDevice8* GetD3DDevice() const { return device_; }
   IDirect3D8* GetDirect3D() const { return d3d_; }
@@ -172,7 +172,7 @@ class Dx8Graphics : public Graphics {
  private:
   // What the back end reads of the window handler; without a handler, a 1024 x 768 game
   // area on a 4:3 desktop of the current screen size.
-  WindowHandlerWin32* Handler() const;
+  DisplayHost* Host() const { return host_; }
   uint32_t GameWidth() const;
   uint32_t GameHeight() const;
   uint32_t DesktopWidth() const;
@@ -214,7 +214,7 @@ class Dx8Graphics : public Graphics {
   uint32_t nativeWidth_ = 0;
   uint32_t nativeHeight_ = 0;
   uint32_t nativeBits_ = 0;
-  WindowHandlerWin32* handler_ = nullptr;
+  DisplayHost* host_ = nullptr;
   bool exclusiveFallback_ = false;  // the flag while there is no handler
 };
 

@@ -8,7 +8,7 @@
 #include "graphics/dx8_graphics.h"
 #include "graphics/dx_error_text.h"
 #include "graphics/quad_builder.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 #include "platform/d3dx8/d3dx8.h"
 
 namespace {

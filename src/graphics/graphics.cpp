@@ -1,6 +1,6 @@
 #include "graphics/graphics.h"
 
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 Graphics* Graphics::instance_ = nullptr;
 

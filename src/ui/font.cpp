@@ -1,6 +1,6 @@
 #include "ui/font.h"
 
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 Font::Font(const std::string& name) : glyphs_(true, false), name_(name) {
   for (uint16_t code : {kHighlightChar, kAltPageChar}) {

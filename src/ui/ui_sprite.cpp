@@ -6,7 +6,7 @@
 #include "core/log.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace ui {
 

@@ -15,7 +15,7 @@
 #include "platform/kernel/file_ops.h"
 #include "platform/win32/message_box.h"
 #include "support/temp_dir.h"
-#include "ui/lang_rules.h"
+#include "core/lang_rules.h"
 
 namespace {
 
@@ -106,6 +106,7 @@ class GameRMSTest : public ::testing::Test {
   // A new store loaded from the folder, as at start-up.
   std::unique_ptr<RecordingRMS> LoadStore(const std::string& block = "") {
     auto store = std::make_unique<RecordingRMS>();
+    app_.ConfigureRMS(*store);
     store->block = block;
     store->Load();
     return store;
@@ -377,15 +378,15 @@ TEST_F(GameRMSTest, UnterminatedTextsAreCutAtTheirField) {
 TEST_F(GameRMSTest, DerivedNamesLowerCaseOnlyTheFileName) {
   TempDir other;
   std::string folder = other.path() + "/Saves.Dir/";
-  TestApp app(folder, "Cuca_Big.RMS");
   GameRMS store;
+  store.SetSaveLocation(folder, "Cuca_Big.RMS");
   EXPECT_EQ(store.GetSavePath(), folder + "Cuca_Big.RMS");
   EXPECT_EQ(store.GetBackupName(), folder + "Cuca_Big.RMS_");
   EXPECT_EQ(store.GetTempName(), folder + "cuca_big.tmp");
   EXPECT_EQ(store.GetDamagedName(), folder + "cuca_big.crc");
 
-  TestApp plain(folder, "nodot");
   GameRMS bare;
+  bare.SetSaveLocation(folder, "nodot");
   EXPECT_EQ(bare.GetTempName(), folder + "nodot.tmp");
 }
 

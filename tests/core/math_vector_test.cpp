@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace {
 

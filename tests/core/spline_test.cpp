@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log.h"
-#include "graphics/biped_file.h"
+#include "ui/biped_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/log.h"
-#include "graphics/biped_file.h"
+#include "ui/biped_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {

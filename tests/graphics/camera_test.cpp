@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_graphics.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 #include "support/temp_dir.h"
 
 namespace {

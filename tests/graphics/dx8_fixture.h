@@ -72,7 +72,7 @@ class Dx8Test : public DrawingGlobalsTest {
     if (!handler) MakeHandler(w, h);
     CreateGraphics();
     g = static_cast<Dx8Graphics*>(Graphics::Instance());
-    g->SetWindowHandler(handler.get());
+    g->SetDisplayHost(handler.get());
     g->SetWindowHandle(handler->window);
     ASSERT_TRUE(g->Init());
   }

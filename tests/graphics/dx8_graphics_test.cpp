@@ -9,7 +9,7 @@
 
 #include "dx8_fixture.h"
 #include "graphics/image_cache.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 #include "platform/win32/window.h"
 
 namespace {
@@ -112,7 +112,7 @@ TEST_F(Dx8Test, NoAdapterWithCapabilitiesEndsTheProgramWithAFailureCode) {
   MakeHandler();
   CreateGraphics();
   g = static_cast<Dx8Graphics*>(Graphics::Instance());
-  g->SetWindowHandler(handler.get());
+  g->SetDisplayHost(handler.get());
   std::string code;
   try {
     g->Init();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 class DrawingGlobalsTest : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 
 #include "graphics/dx_error_text.h"
 #include "graphics/graphics_fixture.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "dx8_fixture.h"
 #include "graphics/dx8_image_cache.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/graphics_fixture.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace {
 

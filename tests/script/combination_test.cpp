@@ -1,4 +1,4 @@
-#include "core/combination.h"
+#include "script/combination.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/string_util.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace {
 

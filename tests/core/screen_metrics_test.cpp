@@ -1,4 +1,4 @@
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 ScreenMetricsValues ScreenMetrics = {800, 600, 1.0f / 800.0f, 1.0f / 600.0f, 0.75f, 4.0f / 3.0f};
 ScreenOffsetValues ScreenOffset = {0, 0};

@@ -1,10 +1,10 @@
-#include "core/debug_menu.h"
+#include "ui/debug_menu.h"
 
 #include <algorithm>
 
-#include "core/debug_draw.h"
+#include "graphics/debug_draw.h"
 #include "core/string_util.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 #include "ui/font_manager.h"
 
 namespace dd {

@@ -1,4 +1,4 @@
-#include "core/scrolling.h"
+#include "app/scrolling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/debug_menu.h"
+#include "ui/debug_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/debug_draw.h"
+#include "graphics/debug_draw.h"
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 #include "ui/font_manager.h"
 #include "ui/keyboard_device.h"
 

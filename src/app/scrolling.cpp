@@ -1,4 +1,4 @@
-#include "core/scrolling.h"
+#include "app/scrolling.h"
 
 #include <algorithm>
 #include <cmath>

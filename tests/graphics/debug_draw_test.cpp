@@ -1,4 +1,4 @@
-#include "core/debug_draw.h"
+#include "graphics/debug_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "core/spline.h"
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "core/debug_draw.h"
+#include "graphics/debug_draw.h"
 
 #include <cmath>
 
 #include "core/spline.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace dd {
 

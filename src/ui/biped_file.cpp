@@ -1,4 +1,4 @@
-#include "graphics/biped_file.h"
+#include "ui/biped_file.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,15 +1,15 @@
-#include "graphics/biped_instance.h"
+#include "ui/biped_instance.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/hash.h"
 #include "core/string_util.h"
-#include "graphics/biped_file.h"
+#include "ui/biped_file.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "graphics/quad_builder.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace bones {
 

@@ -1,4 +1,4 @@
-#include "ui/lang_rules.h"
+#include "core/lang_rules.h"
 
 namespace lang {
 

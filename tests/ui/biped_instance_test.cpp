@@ -1,14 +1,14 @@
-#include "graphics/biped_instance.h"
+#include "ui/biped_instance.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/hash.h"
-#include "fake_graphics.h"
-#include "graphics/biped_file.h"
+#include "graphics/fake_graphics.h"
+#include "ui/biped_file.h"
 #include "graphics/image.h"
-#include "graphics/screen_metrics.h"
+#include "core/screen_metrics.h"
 
 namespace {
 

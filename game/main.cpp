@@ -23,11 +23,11 @@ constexpr uint32_t kGameHeight = 768;
 
 // The demo picture: a file of the data folder when there is one, else a checkerboard made
 // here.
-Image* MakeSprite(Graphics* g) {
+std::unique_ptr<Image> MakeSprite(Graphics* g) {
   if (vfs::FileSystem::Instance().Exists("gfx/logo.png")) {
-    if (Image* image = g->LoadTexture("gfx/logo.png")) return image;
+    if (std::unique_ptr<Image> image = g->LoadTexture("gfx/logo.png")) return image;
   }
-  DynamicImage* image = g->CreateDynamicImage(64, 64, 32);
+  std::unique_ptr<DynamicImage> image = g->CreateDynamicImage(64, 64, 32);
   if (!image) return nullptr;
   uint32_t pixels[64 * 64];
   for (int y = 0; y < 64; ++y) {
@@ -77,7 +77,7 @@ int main() {
     Log::Instance().Close();
     return 1;
   }
-  Image* sprite = MakeSprite(g);
+  std::unique_ptr<Image> sprite = MakeSprite(g);
 
   // Frames until the window is closed (or for VANTOR_FRAMES frames, for a quick check).
   const char* limit = std::getenv("VANTOR_FRAMES");
@@ -93,12 +93,12 @@ int main() {
       continue;
     }
     const float t = clock.totalTime;
-    DrawSprite(g, sprite, 448.0f + 200.0f * std::sin(t), 320.0f, 128.0f, 128.0f);
+    DrawSprite(g, sprite.get(), 448.0f + 200.0f * std::sin(t), 320.0f, 128.0f, 128.0f);
     g->EndFrame();
     g->Present();
   }
 
-  delete sprite;
+  sprite.reset();
   VLOG(MSG_INIT, "Graphics shutdown");
   g->Shutdown();
   DestroyGraphics();

@@ -33,29 +33,32 @@ if [ -f tools/layering_exceptions.txt ]; then
   done < tools/layering_exceptions.txt
 fi
 
-# The folder an include names: "core/log.h" is src/core, "hom/room/x.h" is hom/room,
-# "platform/d3d8/d3d8.h" is platform/d3d8; empty for a header beside the includer.
+# Sets target to the folder an include names: "core/log.h" is src/core, "hom/room/x.h" is
+# hom/room, "platform/d3d8/d3d8.h" is platform/d3d8; empty for a header beside the includer.
 folder_of_include() {
   local inc=$1 first rest second
+  target=
   first=${inc%%/*}
   [ "$first" = "$inc" ] && return
   rest=${inc#*/}
   second=${rest%%/*}
   case "$first" in
-    platform|hom) echo "$first/$second" ;;
-    cutscene|game|tests) echo "$first" ;;
-    *) [ -n "${rank[src/$first]+x}" ] && echo "src/$first" ;;
+    platform|hom) target="$first/$second" ;;
+    cutscene|game) target=$first ;;
+    tests|doubles|support) target=tests ;;
+    *) [ -n "${rank[src/$first]+x}" ] && target="src/$first" ;;
   esac
 }
 
+include_re='#[[:space:]]*include[[:space:]]*"([^"]+)"'
 for folder in "${!rank[@]}"; do
   [ -d "$folder" ] || continue
   own=${rank[$folder]}
   while IFS= read -r line; do
     file=${line%%:*}
-    header=$(sed -nE 's/.*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' <<<"${line#*:}")
-    [ -n "$header" ] || continue
-    target=$(folder_of_include "$header")
+    [[ ${line#*:} =~ $include_re ]] || continue
+    header=${BASH_REMATCH[1]}
+    folder_of_include "$header"
     [ -n "$target" ] || continue
     if [ "$target" = tests ]; then
       echo "$file includes the test header $header"
@@ -67,8 +70,8 @@ for folder in "${!rank[@]}"; do
       echo "$file ($folder) includes $header from the higher layer $target"
       status=1
     fi
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" \
-             --include='*.h' --include='*.cpp' --include='*.c' | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+  done < <(grep -rE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" \
+             --include='*.h' --include='*.cpp' --include='*.c')
 done
 
 [ $status -eq 0 ] && echo "layering ok"

@@ -1,25 +1,37 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs every test: the unit tests (gcc, warnings as
-# errors), the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang),
-# and each libFuzzer target for a bounded time.
+# Installs what is needed, builds and runs every test, in two builds:
+#  1. gcc, warnings as errors: the game, the benchmarks and the test programs; every test
+#     in its own process (CTest), plus the layering and test-double checks.
+#  2. clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer: each test
+#     program once in one process, shuffled and repeated, then each fuzz target for a
+#     bounded time.
+# Both build without optimisation or debug information (build type "Test"), each library
+# as a unity build, the test programs over one precompiled header.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_deps.sh"
 jobs=$(nproc)
 fuzz_seconds=${VANTOR_FUZZ_SECONDS:-10}
+display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+started=$(date +%s)
+stage() { echo "== $1 ($(($(date +%s) - started)) s)"; }
 
-cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTOR_WERROR=ON -DVANTOR_BENCH=ON
+stage "gcc build"
+cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Test -DVANTOR_WERROR=ON
 cmake --build "$root/build-test" -j "$jobs"
-(cd "$root/build-test" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure -j "$jobs" --timeout 600)
+stage "unit tests, one process each"
+(cd "$root/build-test" && "${display[@]}" ctest --output-on-failure -j "$jobs" --timeout 600)
 
-cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVANTOR_FUZZ=ON \
-  -DVANTOR_FUZZ_SECONDS="$fuzz_seconds" -DVANTOR_BENCH=OFF
+stage "sanitizer build"
+cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Test \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-gline-tables-only \
+  -DVANTOR_FUZZ=ON -DVANTOR_FUZZ_SECONDS="$fuzz_seconds" -DVANTOR_BENCH=OFF
 cmake --build "$root/build-fuzz" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp
-(cd "$root/build-fuzz" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure -j "$jobs" --timeout 900)
+stage "unit tests under the sanitizers, one process per program, shuffled"
+"${display[@]}" bash "$root/tools/run_shuffled.sh" "$root/build-fuzz"
+stage "fuzz targets"
+(cd "$root/build-fuzz" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
+stage "done"

@@ -1,6 +1,6 @@
 // The Direct3D 8 interfaces the graphics code calls: same names, argument order and
-// published numeric values. Direct3DCreate8 hands out the OpenGL implementation, or the
-// recording fake while a test has chosen one (platform::d3d8::UseFake, d3d8_fake.h).
+// published numeric values. Direct3DCreate8 hands out the OpenGL implementation, or what a
+// test has installed in its place (platform::d3d8::SetDirect3DSource, d3d8_source.h).
 #pragma once
 
 #include <cstdint>
@@ -862,7 +862,8 @@ struct IDirect3D8 : IUnknown {
                                IDirect3DDevice8** ppReturnedDeviceInterface) = 0;
 };
 
-// The Direct3D object, or none when no display can be reached (or a fake says so).
+// The Direct3D object, or none when no display can be reached (or an installed source
+// says so).
 // The caller owns one reference.
 IDirect3D8* Direct3DCreate8(UINT SDKVersion);
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/d3d8/d3d8.h"
-#include "platform/d3d8/d3d8_fake.h"
+#include "platform/d3d8/d3d8_source.h"
 #include "platform/d3d8/internal.h"
 
 namespace platform::d3d8 {
@@ -164,9 +164,26 @@ UINT VertexCountOf(D3DPRIMITIVETYPE type, UINT primitiveCount) {
 
 }  // namespace platform::d3d8
 
+namespace platform::d3d8 {
+namespace {
+Direct3DSource* g_source = nullptr;
+}  // namespace
+
+Direct3DSource* SetDirect3DSource(Direct3DSource* source) {
+  Direct3DSource* previous = g_source;
+  g_source = source;
+  return previous;
+}
+
+Direct3DSource* CurrentDirect3DSource() {
+  return g_source;
+}
+
+}  // namespace platform::d3d8
+
 IDirect3D8* Direct3DCreate8(UINT SDKVersion) {
-  if (platform::d3d8::FakeD3D* fake = platform::d3d8::ActiveFake()) {
-    return platform::d3d8::CreateFakeDirect3D(fake, SDKVersion);
+  if (platform::d3d8::Direct3DSource* source = platform::d3d8::g_source) {
+    return source->CreateDirect3D(SDKVersion);
   }
   if (SDKVersion != D3D_SDK_VERSION) return nullptr;
   return platform::d3d8::CreateGLDirect3D();

@@ -6,6 +6,7 @@
 
 #include "platform/d3d8/d3d8_gl.h"
 #include "platform/d3d8/internal.h"
+#include "platform/win32/window.h"
 
 namespace platform::d3d8 {
 
@@ -307,11 +308,10 @@ class Combiner {
   bool combine3_;
 };
 
-// The video subsystem starts once and stays up for the process: shutting it down unloads
-// the GL driver, which leak checkers then cannot name.
+// The video subsystem stays up for the rest of the process once started (the window layer
+// shuts it down at exit).
 bool VideoUp() {
-  static const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  return up;
+  return platform::StartVideo();
 }
 
 bool HasExtension(const char* list, const char* name) {
@@ -632,7 +632,11 @@ bool Device::AttachContext() {
 
 bool Device::DetachContext() {
   if (!IsCurrent()) return true;
-  return SDL_GL_MakeCurrent(window_, nullptr) == 0;
+  if (SDL_GL_MakeCurrent(window_, nullptr) != 0) return false;
+  // SDL frees its per-thread records (current context, error text) only for threads it
+  // started itself; the thread handing the context on may be about to end.
+  SDL_TLSCleanup();
+  return true;
 }
 
 Surface* Device::AsSurface(IDirect3DSurface8* s) const {

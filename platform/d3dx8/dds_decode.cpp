@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/d3dx8/image_decode.h"
+#include "platform/kernel/byte_reader.h"
 
 namespace d3dx {
 
@@ -20,10 +21,6 @@ constexpr uint32_t kPfRgb = 0x40;
 constexpr uint32_t kCaps2CubeMap = 0x200;
 constexpr uint32_t kCaps2AllFaces = 0xFC00;
 constexpr uint32_t kCaps2Volume = 0x200000;
-
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 struct Layout {
   uint32_t format = 0;
@@ -156,7 +153,8 @@ void DecodeCompressed(const uint8_t* src, uint32_t format, uint32_t w, uint32_t 
       }
       uint64_t alphaBits = 0;
       for (int i = 0; i < 6; ++i) alphaBits |= uint64_t{block[2 + i]} << (8 * i);
-      const uint32_t indices = Le32(colorBlock + 4);
+      uint32_t indices = 0;
+      platform::ReadU32At(colorBlock, 8, 4, &indices);
       for (uint32_t py = 0; py < 4; ++py) {
         const uint32_t y = by * 4 + py;
         if (y >= h) break;
@@ -194,16 +192,25 @@ void DecodeCompressed(const uint8_t* src, uint32_t format, uint32_t w, uint32_t 
 
 int32_t DecodeDds(const uint8_t* d, size_t size, DecodedImage* out) {
   *out = DecodedImage();
-  if (size < kDataOffset || Le32(d) != kDdsMagic || Le32(d + 4) != kHeaderSize) {
-    return kInvalidData;
-  }
-  const uint32_t flags = Le32(d + 8);
-  const uint32_t height = Le32(d + 12);
-  const uint32_t width = Le32(d + 16);
-  const uint32_t mipField = Le32(d + 28);
-  const uint32_t pfFlags = Le32(d + 80);
-  const uint32_t fourCC = Le32(d + 84);
-  const uint32_t caps2 = Le32(d + 112);
+  if (size < kDataOffset) return kInvalidData;
+  // The header's fields, by their offsets from the start of the file.
+  platform::ByteReader in(d, kDataOffset);
+  const uint32_t magic = in.U32();
+  const uint32_t headerSize = in.U32();
+  const uint32_t flags = in.U32();
+  const uint32_t height = in.U32();
+  const uint32_t width = in.U32();
+  in.Seek(28);
+  const uint32_t mipField = in.U32();
+  in.Seek(80);
+  const uint32_t pfFlags = in.U32();
+  const uint32_t fourCC = in.U32();
+  const uint32_t rgbBitCount = in.U32();
+  uint32_t masks[4];  // red, green, blue, alpha
+  for (uint32_t& m : masks) m = in.U32();
+  in.Seek(112);
+  const uint32_t caps2 = in.U32();
+  if (magic != kDdsMagic || headerSize != kHeaderSize) return kInvalidData;
   if (width < 1 || width > kMaxImageSide || height < 1 || height > kMaxImageSide) {
     return kInvalidData;
   }
@@ -219,12 +226,12 @@ int32_t DecodeDds(const uint8_t* d, size_t size, DecodedImage* out) {
     layout.compressed = true;
     layout.blockBytes = fourCC == kFmtDXT1 ? 8 : 16;
   } else if (pfFlags & kPfRgb) {
-    layout.bitCount = Le32(d + 88);
+    layout.bitCount = rgbBitCount;
     if (layout.bitCount != 16 && layout.bitCount != 24 && layout.bitCount != 32) {
       return kInvalidData;
     }
-    for (int i = 0; i < 3; ++i) layout.masks[i] = Le32(d + 92 + 4 * i);
-    layout.masks[3] = (pfFlags & kPfAlphaPixels) ? Le32(d + 104) : 0;
+    for (int i = 0; i < 3; ++i) layout.masks[i] = masks[i];
+    layout.masks[3] = (pfFlags & kPfAlphaPixels) ? masks[3] : 0;
     if (layout.bitCount < 32) {
       const uint32_t fits = (1u << layout.bitCount) - 1;
       for (uint32_t& m : layout.masks) m &= fits;

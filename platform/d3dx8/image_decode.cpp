@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/d3dx8/stb_image_impl.h"
+#include "platform/kernel/byte_reader.h"
 
 namespace d3dx {
 
@@ -16,11 +17,11 @@ uint32_t Be32(const uint8_t* p) {
 uint32_t Be16(const uint8_t* p) {
   return (uint32_t{p[0]} << 8) | p[1];
 }
-uint32_t Le16(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8);
-}
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+
+// True when the file starts with the DDS magic "DDS ".
+bool IsDds(const uint8_t* d, size_t size) {
+  uint32_t magic = 0;
+  return platform::ReadU32At(d, size, 0, &magic) && magic == 0x20534444u;
 }
 
 bool SideOk(uint64_t side) {
@@ -140,20 +141,26 @@ bool CheckJpeg(const uint8_t* d, size_t size) {
 // The headers, the palette and every pixel row must lie inside the file.
 bool CheckBmp(const uint8_t* d, size_t size, bool* hasAlpha) {
   if (size < 26 || d[0] != 'B' || d[1] != 'M') return false;
-  const uint32_t offBits = Le32(d + 10);
-  const uint32_t infoSize = Le32(d + 14);
+  platform::ByteReader in(d, size);
+  in.Seek(10);
+  const uint32_t offBits = in.U32();
+  const uint32_t infoSize = in.U32();
   int64_t width, height;
-  uint32_t bpp, compression = 0;
+  uint32_t bpp, compression = 0, coloursUsed = 0;
   if (infoSize == 12) {
-    width = static_cast<int16_t>(Le16(d + 18));
-    height = static_cast<int16_t>(Le16(d + 20));
-    bpp = Le16(d + 24);
+    width = in.I16();
+    height = in.I16();
+    in.Skip(2);  // planes
+    bpp = in.U16();
   } else {
     if (infoSize < 40 || size < 14 + static_cast<size_t>(infoSize)) return false;
-    width = static_cast<int32_t>(Le32(d + 18));
-    height = static_cast<int32_t>(Le32(d + 22));
-    bpp = Le16(d + 28);
-    compression = Le32(d + 30);
+    width = in.I32();
+    height = in.I32();
+    in.Skip(2);  // planes
+    bpp = in.U16();
+    compression = in.U32();
+    in.Skip(12);  // image size, resolution
+    coloursUsed = in.U32();
   }
   if (height < 0) height = -height;
   if (!SideOk(static_cast<uint64_t>(width < 0 ? 0 : width)) ||
@@ -163,6 +170,13 @@ bool CheckBmp(const uint8_t* d, size_t size, bool* hasAlpha) {
   if (compression != 0 && !(compression == 3 && (bpp == 16 || bpp == 32))) return false;
   const uint64_t rowBytes = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
   if (offBits < 14 + infoSize || offBits > size) return false;
+  // A palette image must hold the palette it declares between header and pixels; the
+  // decoder would otherwise take the missing colours from whatever its buffer held.
+  if (bpp <= 8) {
+    const uint64_t entries = coloursUsed ? coloursUsed : (1u << bpp);
+    if (entries > (1u << bpp)) return false;
+    if (entries * (infoSize == 12 ? 3 : 4) > offBits - 14 - infoSize) return false;
+  }
   if (rowBytes * static_cast<uint64_t>(height) > size - offBits) return false;
   *hasAlpha = bpp == 32;
   return true;
@@ -172,14 +186,17 @@ bool CheckBmp(const uint8_t* d, size_t size, bool* hasAlpha) {
 // of a run-length file) must lie inside the file.
 bool CheckTga(const uint8_t* d, size_t size, bool* hasAlpha) {
   if (size < 18) return false;
-  const uint32_t idLength = d[0];
-  const uint32_t mapType = d[1];
-  const uint32_t imageType = d[2];
-  const uint32_t mapLength = Le16(d + 5);
-  const uint32_t mapBits = d[7];
-  const uint32_t width = Le16(d + 12);
-  const uint32_t height = Le16(d + 14);
-  const uint32_t bits = d[16];
+  platform::ByteReader in(d, size);
+  const uint32_t idLength = in.U8();
+  const uint32_t mapType = in.U8();
+  const uint32_t imageType = in.U8();
+  in.Skip(2);  // first colour map entry
+  const uint32_t mapLength = in.U16();
+  const uint32_t mapBits = in.U8();
+  in.Skip(4);  // origin
+  const uint32_t width = in.U16();
+  const uint32_t height = in.U16();
+  const uint32_t bits = in.U8();
   if (mapType > 1) return false;
   const uint32_t base = imageType & ~8u;
   if ((imageType & ~11u) != 0 || base < 1 || base > 3) return false;
@@ -241,7 +258,8 @@ int32_t DecodeWithStb(const uint8_t* d, size_t size, FileKind kind, bool hasAlph
 
 bool IsDdsCubeMap(const void* data, size_t size) {
   const auto* d = static_cast<const uint8_t*>(data);
-  return size >= 116 && Le32(d) == 0x20534444u && (Le32(d + 112) & 0x200u) != 0;
+  uint32_t caps2 = 0;
+  return IsDds(d, size) && platform::ReadU32At(d, size, 112, &caps2) && (caps2 & 0x200u) != 0;
 }
 
 int32_t DecodeImageFile(const void* data, size_t size, DecodedImage* out) {
@@ -250,7 +268,7 @@ int32_t DecodeImageFile(const void* data, size_t size, DecodedImage* out) {
   const auto* d = static_cast<const uint8_t*>(data);
   int32_t result = kInvalidData;
   bool hasAlpha = false;
-  if (size >= 4 && Le32(d) == 0x20534444u) {
+  if (IsDds(d, size)) {
     result = DecodeDds(d, size, out);
   } else if (size >= 8 && d[0] == 0x89 && d[1] == 'P') {
     if (CheckPng(d, size, &hasAlpha)) result = DecodeWithStb(d, size, kFilePng, hasAlpha, out);

@@ -355,6 +355,11 @@ void LuaState::SetDefaultAllocator(lua_Alloc alloc, void* user) {
   g_allocUser = alloc ? user : nullptr;
 }
 
+lua_Alloc LuaState::GetDefaultAllocator(void** user) {
+  if (user) *user = g_allocUser;
+  return g_alloc;
+}
+
 LuaState* LuaState::Create(bool initStandardLibrary) {
   lua_State* L = lua_newstate(g_alloc, g_allocUser);
   if (!L) return nullptr;

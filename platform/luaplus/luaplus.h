@@ -96,6 +96,8 @@ class LuaState {
  public:
   // The allocator every later Create uses; none restores the wrapper's own.
   static void SetDefaultAllocator(lua_Alloc alloc, void* user);
+  // The allocator Create uses now and its user word.
+  static lua_Alloc GetDefaultAllocator(void** user);
 
   // A new state (standard libraries opened when asked), or none.
   static LuaState* Create(bool initStandardLibrary);

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/win32/window.h"
+
 namespace platform {
 namespace {
 
-FakeDisplay* g_fake = nullptr;
+DisplaySource* g_source = nullptr;
 ExitHook g_exitHook = nullptr;
 thread_local DWORD g_lastError = 0;
 
@@ -21,8 +23,7 @@ constexpr int kBorder = 1;
 constexpr int kFixedFrame = 3;
 
 bool VideoReady() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return StartVideo();
 }
 
 // A desktop that reports no refresh rate counts as 60 Hz, a 24-bit one as 32 bits.
@@ -48,11 +49,11 @@ DEVMODEA HeadlessDesktop() {
   return out;
 }
 
-DEVMODEA CurrentDesktop() {
-  if (g_fake) return g_fake->desktop;
-  DEVMODEA mode;
-  if (QueryRealDesktop(&mode)) return mode;
-  return HeadlessDesktop();
+// False only when an installed source cannot read its desktop.
+bool CurrentDesktop(DEVMODEA* mode) {
+  if (g_source) return g_source->Desktop(mode);
+  if (!QueryRealDesktop(mode)) *mode = HeadlessDesktop();
+  return true;
 }
 
 // Byte counts beyond what the 32-bit record holds saturate at 4080 MiB, which still reads as
@@ -63,9 +64,9 @@ uint32_t Clip32(uint64_t v) {
 
 }  // namespace
 
-FakeDisplay* UseFakeDisplay(FakeDisplay* display) {
-  FakeDisplay* previous = g_fake;
-  g_fake = display;
+DisplaySource* SetDisplaySource(DisplaySource* source) {
+  DisplaySource* previous = g_source;
+  g_source = source;
   return previous;
 }
 
@@ -85,27 +86,27 @@ bool QueryRealDesktop(DEVMODEA* mode) {
 
 }  // namespace platform
 
-using platform::g_fake;
+using platform::g_source;
 
+// 0 for an unknown index, and for the screen size while the desktop cannot be read.
 int GetSystemMetrics(int index) {
-  const int caption = g_fake ? g_fake->caption : platform::kCaption;
-  const int border = g_fake ? g_fake->border : platform::kBorder;
-  const int frame = g_fake ? g_fake->fixed_frame : platform::kFixedFrame;
+  if (index == SM_CXSCREEN || index == SM_CYSCREEN) {
+    DEVMODEA desktop;
+    if (!platform::CurrentDesktop(&desktop)) return 0;
+    return static_cast<int>(index == SM_CXSCREEN ? desktop.dmPelsWidth : desktop.dmPelsHeight);
+  }
+  if (g_source) return g_source->Metric(index);
   switch (index) {
-    case SM_CXSCREEN:
-      return static_cast<int>(platform::CurrentDesktop().dmPelsWidth);
-    case SM_CYSCREEN:
-      return static_cast<int>(platform::CurrentDesktop().dmPelsHeight);
     case SM_CYCAPTION:
-      return caption;
+      return platform::kCaption;
     case SM_CXBORDER:
     case SM_CYBORDER:
-      return border;
+      return platform::kBorder;
     case SM_CXFIXEDFRAME:
     case SM_CYFIXEDFRAME:
-      return frame;
+      return platform::kFixedFrame;
     case SM_NETWORK:
-      return g_fake ? g_fake->network : 1;
+      return 1;
     default:
       return 0;
   }
@@ -114,14 +115,9 @@ int GetSystemMetrics(int index) {
 BOOL EnumDisplaySettingsA(const char*, DWORD modeNum, DEVMODEA* mode) {
   if (!mode) return FALSE;
   if (modeNum == ENUM_CURRENT_SETTINGS || modeNum == ENUM_REGISTRY_SETTINGS) {
-    *mode = platform::CurrentDesktop();
-    return TRUE;
+    return platform::CurrentDesktop(mode) ? TRUE : FALSE;
   }
-  if (g_fake) {
-    if (modeNum >= g_fake->modes.size()) return FALSE;
-    *mode = g_fake->modes[modeNum];
-    return TRUE;
-  }
+  if (g_source) return g_source->Mode(modeNum, mode) ? TRUE : FALSE;
   if (!platform::VideoReady()) {
     if (modeNum > 0) return FALSE;
     *mode = platform::HeadlessDesktop();
@@ -136,18 +132,16 @@ BOOL EnumDisplaySettingsA(const char*, DWORD modeNum, DEVMODEA* mode) {
 }
 
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
-  if (g_fake) {
-    DEVMODEA record;
-    if (mode) record = *mode;
-    record.dmPelsWidth = mode ? mode->dmPelsWidth : 0;
-    record.dmPelsHeight = mode ? mode->dmPelsHeight : 0;
-    g_fake->changes.push_back(record);
-  }
+  if (g_source) g_source->ChangeAsked(mode);
   if (!mode) {
     SetLastError(0);
     return DISP_CHANGE_SUCCESSFUL;
   }
-  const DEVMODEA desktop = platform::CurrentDesktop();
+  DEVMODEA desktop;
+  if (!platform::CurrentDesktop(&desktop)) {
+    SetLastError(DWORD(DISP_CHANGE_FAILED));
+    return DISP_CHANGE_FAILED;
+  }
   if ((mode->dmFields & DM_PELSWIDTH) && mode->dmPelsWidth != desktop.dmPelsWidth) {
     SetLastError(DWORD(DISP_CHANGE_BADMODE));
     return DISP_CHANGE_BADMODE;
@@ -162,8 +156,8 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
 
 void GetSystemInfo(SYSTEM_INFO* info) {
   if (!info) return;
-  if (g_fake) {
-    *info = g_fake->system;
+  if (g_source) {
+    g_source->System(info);
     return;
   }
   info->dwPageSize = static_cast<DWORD>(sysconf(_SC_PAGESIZE));
@@ -176,18 +170,24 @@ void GetSystemInfo(SYSTEM_INFO* info) {
 #endif
 }
 
+static_assert(sizeof(OSVERSIONINFOEXA) == 156, "the record keeps the original layout");
+
 BOOL GetVersionExA(OSVERSIONINFOEXA* info) {
-  if (!info) return FALSE;
-  const DWORD size = info->dwOSVersionInfoSize;
+  if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXA)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
   *info = OSVERSIONINFOEXA{};
-  info->dwOSVersionInfoSize = size;
+  if (g_source) g_source->Version(info);
+  info->dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+  SetLastError(0);
   return TRUE;
 }
 
 void GlobalMemoryStatus(MEMORYSTATUS* status) {
   if (!status) return;
-  if (g_fake) {
-    *status = g_fake->memory;
+  if (g_source) {
+    g_source->Memory(status);
     return;
   }
   *status = MEMORYSTATUS{};

@@ -3,16 +3,14 @@
 // version and memory records of the system-information log.
 //
 // Two forms stand behind the calls: the real desktop (SDL2; a desktop that reports no
-// refresh rate counts as 60 Hz and a 24-bit desktop as 32 bits), and, without a display or
-// while a test has installed a platform::FakeDisplay, a scripted desktop.
+// refresh rate counts as 60 Hz and a 24-bit desktop as 32 bits; without a display, one
+// 1024 x 768 desktop), and whatever a test has installed with platform::SetDisplaySource.
 //
 // Full screen here is the desktop full screen: the desktop's own mode can always be "set",
 // any other size is refused, and the game letter-boxes itself inside the desktop.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "platform/win32/win_types.h"
 
@@ -69,22 +67,26 @@ struct SYSTEM_INFO {
 };
 void GetSystemInfo(SYSTEM_INFO* info);
 
-// The extended version record (156 bytes on the original platform). This system is not
-// one of that platform's versions: major and minor come out 0 and the text is empty, so
-// version tables name it as unknown.
+// The extended version record (156 bytes on the original platform). As there, the caller
+// zeroes it and sets dwOSVersionInfoSize before the call; a record of another size is
+// refused. This system is not one of that platform's versions: major and minor come out 0
+// and the text is empty, so version tables name it as unknown.
 struct OSVERSIONINFOEXA {
-  DWORD dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
-  DWORD dwMajorVersion = 0;
-  DWORD dwMinorVersion = 0;
-  DWORD dwBuildNumber = 0;
-  DWORD dwPlatformId = 0;
-  char szCSDVersion[128] = {};
-  WORD wServicePackMajor = 0;
-  WORD wServicePackMinor = 0;
-  WORD wSuiteMask = 0;
-  BYTE wProductType = 0;
-  BYTE wReserved = 0;
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  char szCSDVersion[128];
+  WORD wServicePackMajor;
+  WORD wServicePackMinor;
+  WORD wSuiteMask;
+  BYTE wProductType;
+  BYTE wReserved;
 };
+constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+// False (GetLastError: ERROR_INSUFFICIENT_BUFFER) when dwOSVersionInfoSize is not the
+// record's size.
 BOOL GetVersionExA(OSVERSIONINFOEXA* info);
 
 // Byte counts clipped to 32 bits, as the 32-bit record holds them.
@@ -110,24 +112,28 @@ void SetLastError(DWORD error);
 
 namespace platform {
 
-// A scripted desktop for tests and for machines without a display. While installed, every
-// call above answers from it; ChangeDisplaySettingsA follows the same desktop rule and is
-// recorded.
-struct FakeDisplay {
-  DEVMODEA desktop{sizeof(DEVMODEA), 0, 32, 1280, 1024, 60};
-  std::vector<DEVMODEA> modes;  // the EnumDisplaySettingsA list
-  int caption = 19;             // SM_CYCAPTION
-  int border = 1;               // SM_CXBORDER, SM_CYBORDER
-  int fixed_frame = 3;          // SM_CXFIXEDFRAME, SM_CYFIXEDFRAME
-  int network = 1;
-  SYSTEM_INFO system{4096, 2, PROCESSOR_INTEL_PENTIUM};
-  MEMORYSTATUS memory{};
-  // Sizes passed to ChangeDisplaySettingsA (0 x 0 for a restore), in order.
-  std::vector<DEVMODEA> changes;
+// Answers the display and system queries in place of the real desktop (tests).
+class DisplaySource {
+ public:
+  // The desktop's mode; false when it cannot be read.
+  virtual bool Desktop(DEVMODEA* mode) = 0;
+  // Entry `index` of the display's mode list; false past its end.
+  virtual bool Mode(DWORD index, DEVMODEA* mode) = 0;
+  // The metrics other than the screen size (which is the desktop's).
+  virtual int Metric(int index) = 0;
+  // ChangeDisplaySettingsA was asked for this mode (null: a restore).
+  virtual void ChangeAsked(const DEVMODEA* mode) = 0;
+  virtual void System(SYSTEM_INFO* info) = 0;
+  virtual void Memory(MEMORYSTATUS* status) = 0;
+  // Fills a zeroed version record of the right size.
+  virtual void Version(OSVERSIONINFOEXA* info) = 0;
+
+ protected:
+  ~DisplaySource() = default;
 };
 
-// Installs a scripted desktop (none: the real one again). Returns the previous one.
-FakeDisplay* UseFakeDisplay(FakeDisplay* display);
+// Installs a source (none: the real desktop again). Returns the previous one.
+DisplaySource* SetDisplaySource(DisplaySource* source);
 
 // Replaces ExitProcess's ending of the process (tests); it must not return. An empty hook
 // restores the real exit.

@@ -109,19 +109,6 @@ int DefaultMessageBoxButton(uint32_t flags) {
   return set.ids[DefaultIndex(flags, set.count)];
 }
 
-FakeMessageBoxes::FakeMessageBoxes() {
-  previous_ = SetMessageBoxHandler(
-      [this](const std::string& text, const std::string& caption, uint32_t flags) {
-        calls_.push_back({text, caption, flags});
-        if (nextAnswer_ < answers_.size()) return answers_[nextAnswer_++];
-        return DefaultMessageBoxButton(flags);
-      });
-}
-
-FakeMessageBoxes::~FakeMessageBoxes() {
-  SetMessageBoxHandler(std::move(previous_));
-}
-
 }  // namespace platform
 
 int MessageBoxA(void*, const char* text, const char* caption, uint32_t flags) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 // Button sets (low four bits of the flags).
 constexpr uint32_t MB_OK = 0x0;
@@ -48,31 +47,5 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The button a box with these flags answers when nobody can press one.
 int DefaultMessageBoxButton(uint32_t flags);
-
-// A recording stand-in for the boxes while alive: every box is kept, and the answers are
-// taken from a script in order; once the script runs out, the default button is answered.
-class FakeMessageBoxes {
- public:
-  struct Call {
-    std::string text;
-    std::string caption;
-    uint32_t flags;
-  };
-
-  FakeMessageBoxes();
-  ~FakeMessageBoxes();
-  FakeMessageBoxes(const FakeMessageBoxes&) = delete;
-  FakeMessageBoxes& operator=(const FakeMessageBoxes&) = delete;
-
-  void Answer(int button) { answers_.push_back(button); }
-  const std::vector<Call>& calls() const { return calls_; }
-  void clear() { calls_.clear(); }
-
- private:
-  std::vector<Call> calls_;
-  std::vector<int> answers_;
-  size_t nextAnswer_ = 0;
-  MessageBoxHandler previous_;
-};
 
 }  // namespace platform

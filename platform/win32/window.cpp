@@ -1,8 +1,14 @@
 #include "platform/win32/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <cstdlib>
+#include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/win32/display.h"
 
@@ -48,6 +54,32 @@ void FrameOf(DWORD style, int* left, int* top, int* right, int* bottom) {
   *top = fy + GetSystemMetrics(SM_CYCAPTION);
 }
 
+// Leak checkers report after the exit handlers. A library that SDL_Quit unloads (the GL
+// driver, D-Bus) would leave its own leaks without a module name to suppress them by, and
+// nothing needs unmapping at exit: every loaded library stays.
+void KeepLibrariesLoaded() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0]) {
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        }
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) {
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
+
+void QuitVideoAtExit() {
+  KeepLibrariesLoaded();
+  ReleaseVideo();
+  // Also frees what SDL keeps beside its subsystems (hints, error texts, the X and D-Bus
+  // connections).
+  SDL_Quit();
+}
+
 // Brings the SDL window in line with the record.
 void Apply(WindowRecord* w, bool activate) {
   SDL_Window* native = Native(w);
@@ -56,9 +88,11 @@ void Apply(WindowRecord* w, bool activate) {
   FrameOf(w->style, &l, &t, &r, &b);
   const int cw = w->outer.right - w->outer.left - l - r;
   const int ch = w->outer.bottom - w->outer.top - t - b;
+  // A desktop of unknown size (0) is covered by no window.
+  const int sw = GetSystemMetrics(SM_CXSCREEN);
+  const int sh = GetSystemMetrics(SM_CYSCREEN);
   const bool coversDesktop = !HasFrame(w->style) && w->outer.left <= 0 && w->outer.top <= 0 &&
-                             cw >= GetSystemMetrics(SM_CXSCREEN) &&
-                             ch >= GetSystemMetrics(SM_CYSCREEN);
+                             sw > 0 && sh > 0 && cw >= sw && ch >= sh;
   if (coversDesktop) {
     SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
@@ -72,16 +106,36 @@ void Apply(WindowRecord* w, bool activate) {
 
 }  // namespace
 
+bool AcquireVideo() {
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void ReleaseVideo() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool StartVideo() {
+  static std::mutex mutex;
+  static bool held = false;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (held) return true;
+  if (!AcquireVideo()) return false;
+  held = true;
+  std::atexit(QuitVideoAtExit);
+  return true;
+}
+
 HWND CreateAppWindow(const std::string& title, int clientWidth, int clientHeight, bool headless) {
   auto* w = new WindowRecord;
   int l, t, r, b;
   FrameOf(w->style, &l, &t, &r, &b);
   w->outer = RECT{0, 0, clientWidth + l + r, clientHeight + t + b};
-  if (!headless && (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)) {
+  if (!headless && StartVideo() && AcquireVideo()) {
     SDL_Window* native =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                          clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!native) {
+      ReleaseVideo();
       delete w;
       return nullptr;
     }
@@ -95,7 +149,10 @@ void DestroyAppWindow(HWND window) {
   WindowRecord* w = Find(window);
   if (!w) return;
   Windows().erase(w);
-  if (SDL_Window* native = Native(w)) SDL_DestroyWindow(native);
+  if (SDL_Window* native = Native(w)) {
+    SDL_DestroyWindow(native);
+    ReleaseVideo();
+  }
   delete w;
 }
 

@@ -54,6 +54,14 @@ BOOL IsWindowVisible(HWND window);
 
 namespace platform {
 
+// SDL's video subsystem. The first success of StartVideo holds it for the rest of the
+// process and shuts SDL down at exit; the display queries and the graphics device start it
+// this way. A window holds its own reference (AcquireVideo) and gives it back when it is
+// destroyed (ReleaseVideo). Both starts answer false when no display can be reached.
+bool StartVideo();
+bool AcquireVideo();
+void ReleaseVideo();
+
 // Makes a hidden, unplaced window of the given client size with a caption, or a record
 // only when no display can be reached (or headless is asked for). None when the display
 // refuses the window.

@@ -17,7 +17,7 @@ std::string WindowHandler::GetSaveFolder() {
   return folder;
 }
 
-GameApp::GameApp(WindowHandler* handler) : windowHandler_(handler) {
+GameApp::GameApp(std::unique_ptr<WindowHandler> handler) : windowHandler_(std::move(handler)) {
   g_app = this;
 }
 
@@ -26,14 +26,14 @@ GameApp::~GameApp() {
   if (g_app == this) g_app = nullptr;
 }
 
-GameRMS* GameApp::CreateRMS() {
-  return new GameRMS();
+std::unique_ptr<GameRMS> GameApp::CreateRMS() {
+  return std::make_unique<GameRMS>();
 }
 
-void GameApp::SetRMS(GameRMS* rms) {
+void GameApp::SetRMS(std::unique_ptr<GameRMS> rms) {
   if (rms) ConfigureRMS(*rms);
-  rms_.reset(rms);
-  GameRMS::SetInstance(rms);
+  rms_ = std::move(rms);
+  GameRMS::SetInstance(rms_.get());
 }
 
 void GameApp::ConfigureRMS(GameRMS& rms) {

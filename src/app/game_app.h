@@ -33,13 +33,13 @@ class GameApp {
   static constexpr const char* kDefaultCheatName = GameRMS::kDefaultCheatName;
 
   // Takes the handler (may be null) and becomes the global application.
-  explicit GameApp(WindowHandler* handler);
+  explicit GameApp(std::unique_ptr<WindowHandler> handler);
   virtual ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
   // Makes the application's save store; the game returns its own store class.
-  virtual GameRMS* CreateRMS();
+  virtual std::unique_ptr<GameRMS> CreateRMS();
   // The save file's name without its folder.
   virtual std::string GetSaveFileName() = 0;
   // The profile name that unlocks the hidden cheat mode; from the setting, empty for none.
@@ -54,7 +54,7 @@ class GameApp {
   GameRMS* GetRMS() const { return rms_.get(); }
   // Takes the store made by CreateRMS, gives it the application's settings and makes it
   // the store of the running program; a previous one is deleted.
-  void SetRMS(GameRMS* rms);
+  void SetRMS(std::unique_ptr<GameRMS> rms);
   // Gives a store the save folder, the save-file name and the cheat name.
   void ConfigureRMS(GameRMS& rms);
 

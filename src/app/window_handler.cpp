@@ -17,6 +17,14 @@ WindowHandlerWin32::WindowHandlerWin32(uint32_t gameWidth, uint32_t gameHeight,
     desktopWidth = mode.dmPelsWidth;
     desktopHeight = mode.dmPelsHeight;
     desktopBits = mode.dmBitsPerPel;
+  } else {
+    // Without the desktop's mode, take it to be the game area at 32 bits, so that a restore
+    // asks for a real size.
+    VLOG(MSG_WARNING, "Unable to read the desktop mode; assuming " << gameWidth << " x "
+                                                                   << gameHeight << " x 32");
+    desktopWidth = gameWidth;
+    desktopHeight = gameHeight;
+    desktopBits = 32;
   }
   desktopWide = desktopHeight > 0 &&
                 static_cast<double>(desktopWidth) / static_cast<double>(desktopHeight) > 1.5 &&

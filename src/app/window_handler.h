@@ -12,7 +12,8 @@
 
 class WindowHandlerWin32 : public WindowHandler, public DisplayHost {
  public:
-  // Reads the desktop's current mode and decides whether the desktop is wide.
+  // Reads the desktop's current mode (the game area at 32 bits when it cannot be read) and
+  // decides whether the desktop is wide.
   WindowHandlerWin32(uint32_t gameWidth, uint32_t gameHeight, std::string gameFolder = "");
   ~WindowHandlerWin32() override;
 

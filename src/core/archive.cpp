@@ -9,6 +9,7 @@
 #include "core/hash.h"
 #include "core/log.h"
 #include "core/string_util.h"
+#include "platform/kernel/byte_reader.h"
 
 namespace vfs {
 
@@ -18,11 +19,6 @@ using namespace archive_format;
 
 // Mode 37: read, binary, and bit 32 that the archive reader passes.
 constexpr uint32_t kArchiveOpenMode = util::FILE_READ | util::FILE_BINARY | 32;
-
-uint32_t ReadLE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // The most bytes a zlib stream of packed bytes can inflate to.
 uint64_t MaxInflated(uint32_t packed) {
@@ -57,19 +53,22 @@ bool Archive::Mount(const std::string& path) {
     Fail("the file is shorter than its 36-byte header");
     return false;
   }
+  platform::ByteReader in(header, kHeaderSize);
+  const uint32_t magic = in.U32();
+  const uint32_t version = in.U32();
+  const uint32_t count = in.U32();
+  const uint32_t dirOffset = in.U32();
+  const uint32_t dirPacked = in.U32();
+  const uint32_t dirUnpacked = in.U32();
   // The version is tested before the magic.
-  if (ReadLE32(header + 4) != kVersion) {
+  if (version != kVersion) {
     Fail("illegal version number");
     return false;
   }
-  if (ReadLE32(header + 0) != kMagic) {
+  if (magic != kMagic) {
     Fail("illegal magic number");
     return false;
   }
-  const uint32_t count = ReadLE32(header + 8);
-  const uint32_t dirOffset = ReadLE32(header + 12);
-  const uint32_t dirPacked = ReadLE32(header + 16);
-  const uint32_t dirUnpacked = ReadLE32(header + 20);
   const uint64_t dirSize = static_cast<uint64_t>(count) * kRecordSize;
 
   if (dirUnpacked != dirSize) {
@@ -120,10 +119,12 @@ bool Archive::Mount(const std::string& path) {
     auto e = std::make_unique<FileEntry>();
     e->name.assign(reinterpret_cast<const char*>(r),
                    static_cast<size_t>(static_cast<const uint8_t*>(end) - r));
-    e->offset = ReadLE32(r + 256);
-    e->packedSize = ReadLE32(r + 260);
-    e->size = ReadLE32(r + 268);
-    e->flags = ReadLE32(r + 272);
+    platform::ByteReader fields(r + kNameSize, kRecordSize - kNameSize);
+    e->offset = fields.U32();
+    e->packedSize = fields.U32();
+    fields.Skip(4);  // the zero word the cache takes the place of
+    e->size = fields.U32();
+    e->flags = fields.U32();
     const bool isPacked = (e->flags & kFlagPacked) != 0;
     const uint32_t stored = isPacked ? e->packedSize : e->size;
     if (static_cast<uint64_t>(e->offset) + stored > fileSize_) {
@@ -140,8 +141,7 @@ bool Archive::Mount(const std::string& path) {
   for (auto& e : read) {
     // The first of two equal names wins.
     if (Find(e->name)) continue;
-    std::string name = e->name;
-    Add(name, e.release());
+    Add(e->name, std::move(e));
   }
   return true;
 }
@@ -191,7 +191,7 @@ bool Archive::Open(uint32_t nameHash, FileData& out) {
   if (!entry) return false;
   out.FreeData();
   out.ownsData = true;
-  LoadEntry(*entry);
+  LoadEntry(*entry);  // false also when cached already; the cache decides
   if (!entry->cached) return false;
   auto* copy = new (std::nothrow) uint8_t[static_cast<size_t>(entry->size) + 1];
   if (!copy) return false;
@@ -200,6 +200,7 @@ bool Archive::Open(uint32_t nameHash, FileData& out) {
   out.data = copy;
   out.size = entry->size;
   out.position = 0;
+  // Deliberate: large entries are not kept, so every open of one reads the file again.
   if (entry->size > kCacheLimit) entry->cached.reset();
   return true;
 }
@@ -208,7 +209,7 @@ uint32_t Archive::ListFiles(const std::string& folder, const std::string& extens
                             std::vector<std::string>& out) const {
   uint32_t added = 0;
   for (const auto& kv : *this) {
-    const FileEntry* e = kv.second;
+    const FileEntry* e = kv.second.get();
     if (!e || e->name.size() <= folder.size()) continue;
     size_t sep = e->name.find_last_of("/\\");
     if (sep == std::string::npos || sep == 0) continue;

@@ -46,7 +46,7 @@ class Archive : public num::NamedSet<ArchiveFileEntry*> {
  public:
   using FileEntry = ArchiveFileEntry;
 
-  Archive() : num::NamedSet<ArchiveFileEntry*>(true, true) {}
+  Archive() = default;
   ~Archive() override;
 
   // Opens the file, checks the header (version before magic) and reads the directory.

@@ -58,19 +58,15 @@ FileSystem::~FileSystem() {
 }
 
 Archive* FileSystem::MountArchive(const std::string& path) {
-  auto* archive = new Archive();
-  if (!archive->Mount(path)) {
-    delete archive;
-    return nullptr;
-  }
-  archives_.push_back(archive);
-  return archive;
+  auto archive = std::make_unique<Archive>();
+  if (!archive->Mount(path)) return nullptr;
+  return archives_.emplace_back(std::move(archive)).get();
 }
 
 void FileSystem::UnmountAll() {
-  std::vector<Archive*> old;
+  // The archives go after the list is empty.
+  std::vector<std::unique_ptr<Archive>> old;
   old.swap(archives_);
-  for (Archive* a : old) delete a;
 }
 
 bool FileSystem::NormalizePath(std::string& path) {
@@ -106,7 +102,7 @@ bool FileSystem::Open(const std::string& path, FileData& out) {
   }
   if (!NormalizePath(lower)) return false;
   const uint32_t key = HashName(lower, true);
-  for (Archive* a : archives_) {
+  for (const auto& a : archives_) {
     if (a->Open(key, out)) {
       out.name = lower;
       return true;
@@ -119,7 +115,7 @@ bool FileSystem::Exists(const std::string& path) {
   if (path.empty()) return false;
   std::string reduced = path;
   if (NormalizePath(reduced)) {
-    for (Archive* a : archives_) {
+    for (const auto& a : archives_) {
       if (a->Find(reduced)) return true;
     }
   }
@@ -129,7 +125,7 @@ bool FileSystem::Exists(const std::string& path) {
 uint32_t FileSystem::ListArchiveFiles(const std::string& folder, const std::string& extension,
                                       std::vector<std::string>& out) {
   uint32_t total = 0;
-  for (Archive* a : archives_) total += a->ListFiles(folder, extension, out);
+  for (const auto& a : archives_) total += a->ListFiles(folder, extension, out);
   return total;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ class FileSystem {
  private:
   FileSystem() = default;
 
-  std::vector<Archive*> archives_;  // owned, in mount order
+  std::vector<std::unique_ptr<Archive>> archives_;  // in mount order
 };
 
 }  // namespace vfs

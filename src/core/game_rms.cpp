@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/str_man.h"
 #include "core/string_util.h"
+#include "platform/kernel/byte_reader.h"
 #include "platform/kernel/file_ops.h"
 #include "platform/win32/message_box.h"
 #include "core/lang_rules.h"
@@ -22,65 +23,24 @@ constexpr uint32_t kVersion = 130;
 constexpr uint32_t kProfileCountOffset = 277;
 constexpr int kMaxText = kRMSTextSize - 1;
 
-// Little-endian field writer over the record's byte form.
-class ByteWriter {
- public:
-  explicit ByteWriter(uint8_t* out) : out_(out) {}
-  void U8(uint8_t v) { out_[pos_++] = v; }
-  void U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_[pos_++] = static_cast<uint8_t>(v >> (8 * i));
-  }
-  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-  void F32(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    U32(bits);
-  }
-  void Text(const char* text) {
-    size_t n = strnlen(text, kMaxText);
-    std::memcpy(out_ + pos_, text, n);
-    std::memset(out_ + pos_ + n, 0, kRMSTextSize - n);
-    pos_ += kRMSTextSize;
-  }
-  uint32_t pos() const { return pos_; }
+// A text field: up to 249 characters, zero-filled to its 250 bytes.
+void WriteText(platform::ByteWriter& w, const char* text) {
+  size_t n = strnlen(text, kMaxText);
+  w.Bytes(text, n);
+  w.Zeros(kRMSTextSize - n);
+}
 
- private:
-  uint8_t* out_;
-  uint32_t pos_ = 0;
-};
+// A stored text may lack its zero; the last byte of the field always ends it.
+void ReadText(platform::ByteReader& rd, char* text) {
+  rd.Bytes(text, kRMSTextSize);
+  text[kMaxText] = 0;
+}
 
-class ByteReader {
- public:
-  explicit ByteReader(const uint8_t* in) : in_(in) {}
-  uint8_t U8() { return in_[pos_++]; }
-  uint32_t U32() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in_[pos_++]) << (8 * i);
-    return v;
-  }
-  int32_t I32() { return static_cast<int32_t>(U32()); }
-  float F32() {
-    uint32_t bits = U32();
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-  }
-  // A stored text may lack its zero; the last byte of the field always ends it.
-  void Text(char* text) {
-    std::memcpy(text, in_ + pos_, kRMSTextSize);
-    text[kMaxText] = 0;
-    pos_ += kRMSTextSize;
-  }
-  uint32_t pos() const { return pos_; }
-
- private:
-  const uint8_t* in_;
-  uint32_t pos_ = 0;
-};
-
-uint32_t ReadU32At(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+// A word of the file at a fixed offset; zero when the file is shorter.
+uint32_t U32At(const vfs::FileData& file, uint32_t offset) {
+  uint32_t v = 0;
+  platform::ReadU32At(file.data, file.size, offset, &v);
+  return v;
 }
 
 void CopyText(char* field, const std::string& text) {
@@ -111,7 +71,7 @@ RMSProfile& DummyProfile() {
 }  // namespace
 
 void WriteRMSRecord(const RMSRecord& r, uint8_t* out) {
-  ByteWriter w(out);
+  platform::ByteWriter w(out, kRMSRecordSize);
   w.U32(r.magic);
   w.U32(r.version);
   w.U32(r.reserved);
@@ -121,13 +81,13 @@ void WriteRMSRecord(const RMSRecord& r, uint8_t* out) {
   w.U8(r.hints);
   w.F32(r.soundVolume);
   w.F32(r.musicVolume);
-  w.Text(r.language);
+  WriteText(w, r.language);
   w.I32(r.profileCount);
   w.I32(r.currentProfile);
   for (const RMSProfile& p : r.profiles) {
-    w.Text(p.name);
-    w.Text(p.language);
-    w.Text(p.location);
+    WriteText(w, p.name);
+    WriteText(w, p.language);
+    WriteText(w, p.location);
     for (const RMSReservedEntry& e : p.reservedTable) {
       w.U32(e.a);
       w.U32(e.b);
@@ -141,7 +101,7 @@ void WriteRMSRecord(const RMSRecord& r, uint8_t* out) {
 }
 
 void ReadRMSRecord(const uint8_t* in, RMSRecord& r) {
-  ByteReader rd(in);
+  platform::ByteReader rd(in, kRMSRecordSize);
   r.magic = rd.U32();
   r.version = rd.U32();
   r.reserved = rd.U32();
@@ -151,13 +111,13 @@ void ReadRMSRecord(const uint8_t* in, RMSRecord& r) {
   r.hints = rd.U8();
   r.soundVolume = rd.F32();
   r.musicVolume = rd.F32();
-  rd.Text(r.language);
+  ReadText(rd, r.language);
   r.profileCount = rd.I32();
   r.currentProfile = rd.I32();
   for (RMSProfile& p : r.profiles) {
-    rd.Text(p.name);
-    rd.Text(p.language);
-    rd.Text(p.location);
+    ReadText(rd, p.name);
+    ReadText(rd, p.language);
+    ReadText(rd, p.location);
     for (RMSReservedEntry& e : p.reservedTable) {
       e.a = rd.U32();
       e.b = rd.U32();
@@ -298,14 +258,14 @@ void GameRMS::SetFullScreen(bool on) {
 
 GameRMS::Verdict GameRMS::Check(vfs::FileData& file) const {
   if (!file.data || file.size < kRMSRecordSize) return Verdict::kDamaged;
-  uint32_t stored = ReadU32At(file.data + kRMSChecksumOffset);
+  uint32_t stored = U32At(file, kRMSChecksumOffset);
   std::memset(file.data + kRMSChecksumOffset, 0, 4);
   uint32_t sum = HashBytes(file.data, file.size);
   if (sum != stored) return Verdict::kDamaged;
   // Only a record of this store's own layout can be judged further; another version is
   // handled as a foreign file.
-  if (ReadU32At(file.data) == GetMagic() && ReadU32At(file.data + 4) == GetVersion()) {
-    auto count = static_cast<int32_t>(ReadU32At(file.data + kProfileCountOffset));
+  if (U32At(file, 0) == GetMagic() && U32At(file, 4) == GetVersion()) {
+    auto count = static_cast<int32_t>(U32At(file, kProfileCountOffset));
     if (count < 0 || count > kRMSMaxProfiles) return Verdict::kDamaged;
   }
   return Verdict::kSound;

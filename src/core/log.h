@@ -67,6 +67,7 @@ class Log {
 
   const std::string& GetPath() const { return path_; }
   bool IsOpen() const { return file_ != nullptr; }
+  bool IsThreadSafe() const { return lock_ != nullptr; }
   int GetCurrentLevel() const { return currentLevel_; }
 
   // Per-level output masks (levels 0..7); a level outside that range uses LOG_OUT_ALL.

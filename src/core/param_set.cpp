@@ -122,9 +122,9 @@ bool ParamSet::GetFlag(const std::string& name, bool def) const {
   return FindTyped(name, TYPE_FLAG) ? true : def;
 }
 
-bool ParamSet::AddValue(const std::string& name, ParamSetData* record) {
+bool ParamSet::AddValue(const std::string& name, std::unique_ptr<ParamSetData>&& record) {
   if (!record || values_.Find(name)) return false;
-  return values_.Add(name, record);
+  return values_.Add(name, std::move(record));
 }
 
 void ParamSet::SetString(const std::string& name, const std::string& text, bool replace) {
@@ -132,10 +132,10 @@ void ParamSet::SetString(const std::string& name, const std::string& text, bool 
     if (replace && d->type == TYPE_TEXT) d->text = text;
     return;
   }
-  auto* d = new ParamSetData();
+  auto d = std::make_unique<ParamSetData>();
   d->type = TYPE_TEXT;
   d->text = text;
-  if (!AddValue(name, d)) delete d;
+  AddValue(name, std::move(d));
 }
 
 void ParamSet::SetFloat(const std::string& name, float value, bool replace) {
@@ -146,11 +146,11 @@ void ParamSet::SetFloat(const std::string& name, float value, bool replace) {
     }
     return;
   }
-  auto* d = new ParamSetData();
+  auto d = std::make_unique<ParamSetData>();
   d->type = TYPE_NUMBER;
   d->fValue = value;
   d->iValue = ToInt(value);
-  if (!AddValue(name, d)) delete d;
+  AddValue(name, std::move(d));
 }
 
 void ParamSet::SetInt(const std::string& name, int32_t value, bool replace) {
@@ -161,11 +161,11 @@ void ParamSet::SetInt(const std::string& name, int32_t value, bool replace) {
     }
     return;
   }
-  auto* d = new ParamSetData();
+  auto d = std::make_unique<ParamSetData>();
   d->type = TYPE_NUMBER;
   d->iValue = value;
   d->fValue = static_cast<float>(value);
-  if (!AddValue(name, d)) delete d;
+  AddValue(name, std::move(d));
 }
 
 void ParamSet::SetPair(const std::string& name, float x, float y, bool replace) {
@@ -176,18 +176,18 @@ void ParamSet::SetPair(const std::string& name, float x, float y, bool replace) 
     }
     return;
   }
-  auto* d = new ParamSetData();
+  auto d = std::make_unique<ParamSetData>();
   d->type = TYPE_PAIR;
   d->x = x;
   d->y = y;
-  if (!AddValue(name, d)) delete d;
+  AddValue(name, std::move(d));
 }
 
 void ParamSet::SetFlag(const std::string& name) {
   if (values_.Find(name)) return;
-  auto* d = new ParamSetData();
+  auto d = std::make_unique<ParamSetData>();
   d->type = TYPE_FLAG;
-  if (!AddValue(name, d)) delete d;
+  AddValue(name, std::move(d));
 }
 
 }  // namespace num

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/named_set.h"
@@ -46,7 +47,7 @@ class ParamSet {
   void SetFlag(const std::string& name);
   // Inserts the record unless the name is present (false then; the record stays the
   // caller's).
-  bool AddValue(const std::string& name, ParamSetData* record);
+  bool AddValue(const std::string& name, std::unique_ptr<ParamSetData>&& record);
 
   // The integer copy of a float by the rounding mode (clamped to the 32-bit range).
   int32_t ToInt(float value) const;
@@ -61,7 +62,7 @@ class ParamSet {
 
  private:
   int32_t rounding_;
-  NamedSet<ParamSetData*> values_{true, true};
+  NamedSet<ParamSetData*> values_;
 };
 
 }  // namespace num

@@ -9,17 +9,18 @@ Profiler& Profiler::Instance() {
   return profiler;
 }
 
-Profiler::Profiler() : num::NamedSet<ProfilingGroup*>(true, true) {
+Profiler::Profiler() {
   for (const char* name : {"Rendering", "Network", "Scripts", "UI"}) {
-    Add(name, new ProfilingGroup{name, 0.0f});
+    Add(name, std::make_unique<ProfilingGroup>(ProfilingGroup{name, 0.0f}));
   }
 }
 
 void Profiler::AddTime(const std::string& group, float seconds) {
   ProfilingGroup* g = Find(group);
   if (!g) {
-    g = new ProfilingGroup{group, 0.0f};
-    Add(group, g);
+    auto made = std::make_unique<ProfilingGroup>(ProfilingGroup{group, 0.0f});
+    g = made.get();
+    Add(group, std::move(made));
   }
   g->seconds += seconds;
 }

@@ -82,7 +82,7 @@ void ResMan::RegisterExtension(CreateFunction create, const std::string& extensi
     e->create = create;
     return;
   }
-  creators_.Add(extension, new CreatorEntry{create});
+  creators_.Add(extension, std::make_unique<CreatorEntry>(CreatorEntry{create}));
   VLOG(MSG_INIT, "Register extension " << extension << " in resource manager");
 }
 
@@ -97,19 +97,20 @@ ResourceFile* ResMan::Load(const std::string& name) {
     VLOG(MSG_ERROR, "Unable to find loader function for resource " << name);
     return nullptr;
   }
-  ResourceFile* resource = creator->create();
+  std::unique_ptr<ResourceFile> resource = creator->create();
   if (!resource) {
     VLOG(MSG_ERROR, "Unable to find create resource " << name);
     return nullptr;
   }
   if (!resource->Open(name)) {
-    delete resource;
     VLOG(MSG_ERROR, "Error loading resource " << name);
     return nullptr;
   }
-  resources_.Add(name, resource);
-  order_.push_back(resource);
-  return resource;
+  ResourceFile* held = resource.get();
+  // Opening cannot have added the name; should it have, the first resource stays.
+  if (!resources_.Add(name, std::move(resource))) return resources_.Find(name);
+  order_.push_back(held);
+  return held;
 }
 
 void ResMan::UnloadResource(const std::string& name) {

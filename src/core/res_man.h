@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ class ResourceFile : public Tracked {
 };
 
 // Makes a new, empty resource of one kind (or none).
-using CreateFunction = ResourceFile* (*)();
+using CreateFunction = std::unique_ptr<ResourceFile> (*)();
 
 class ResMan {
  public:
@@ -104,8 +105,8 @@ class ResMan {
  private:
   ResMan() = default;
 
-  num::NamedSet<CreatorEntry*> creators_{true, true};
-  num::NamedSet<ResourceFile*> resources_{true, true};
+  num::NamedSet<CreatorEntry*> creators_;
+  num::NamedSet<ResourceFile*> resources_;
   std::vector<ResourceFile*> order_;  // the resources again, in the order they were added
 };
 

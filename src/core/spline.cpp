@@ -45,14 +45,12 @@ void CatmullRom(Vec2& out, const Vec2& p0, const Vec2& p1, const Vec2& p2, const
 
 // --- Spline2D -------------------------------------------------------------------------------
 
-Spline2D::~Spline2D() {
-  for (ControlPoint* p : points_) delete p;
-}
+Spline2D::~Spline2D() = default;
 
 void Spline2D::CopyFrom(const Spline2D& other) {
   if (&other == this) return;
   Clear();
-  for (const ControlPoint* p : other.points_) points_.push_back(new ControlPoint(*p));
+  for (const auto& p : other.points_) points_.push_back(std::make_unique<ControlPoint>(*p));
   totalLength_ = other.totalLength_;
   interpolationMode = other.interpolationMode;
 }
@@ -60,14 +58,14 @@ void Spline2D::CopyFrom(const Spline2D& other) {
 void Spline2D::InsertControlPoint(const Vec2& position, int index) {
   int count = GetControlPointCount();
   if (count >= maxControlPoints) return;
-  auto* p = new ControlPoint;
+  auto p = std::make_unique<ControlPoint>();
   p->position = position;
   if (index < 0 || index >= count) {
     if (count > 0) points_.back()->segmentLength = -1.0f;
-    points_.push_back(p);
+    points_.push_back(std::move(p));
   } else {
     if (index > 0) points_[index - 1]->segmentLength = -1.0f;
-    points_.insert(points_.begin() + index, p);
+    points_.insert(points_.begin() + index, std::move(p));
   }
   totalLength_ = -1.0f;
 }
@@ -76,9 +74,9 @@ void Spline2D::RemoveControlPoint(int index) {
   if (index < 0 || index >= GetControlPointCount()) return;
   if (index > 0) points_[index - 1]->segmentLength = -1.0f;
   totalLength_ = -1.0f;
-  ControlPoint* p = points_[index];
+  std::unique_ptr<ControlPoint> p = std::move(points_[index]);
   points_.erase(points_.begin() + index);
-  DeleteControlPoint(p);
+  DeleteControlPoint(std::move(p));
 }
 
 void Spline2D::SetControlPoint(int index, const Vec2& position) {
@@ -91,12 +89,12 @@ void Spline2D::SetControlPoint(int index, const Vec2& position) {
 
 Spline2D::ControlPoint* Spline2D::GetControlPoint(int index) {
   if (index < 0 || index >= GetControlPointCount()) return nullptr;
-  return points_[index];
+  return points_[index].get();
 }
 
 const Spline2D::ControlPoint* Spline2D::GetControlPoint(int index) const {
   if (index < 0 || index >= GetControlPointCount()) return nullptr;
-  return points_[index];
+  return points_[index].get();
 }
 
 bool Spline2D::FindControlPoint(const Vec2& point, int* outIndex, float radius) const {
@@ -111,13 +109,13 @@ bool Spline2D::FindControlPoint(const Vec2& point, int* outIndex, float radius) 
 }
 
 void Spline2D::Clear() {
-  for (ControlPoint* p : points_) DeleteControlPoint(p);
+  for (auto& p : points_) DeleteControlPoint(std::move(p));
   points_.clear();
   totalLength_ = -1.0f;
 }
 
-void Spline2D::DeleteControlPoint(ControlPoint* point) {
-  delete point;
+void Spline2D::DeleteControlPoint(std::unique_ptr<ControlPoint> point) {
+  point.reset();
 }
 
 float Spline2D::ScaledDistance(const Vec2& a, const Vec2& b) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/math_vector.h"
@@ -110,14 +111,15 @@ class Spline2D {
   virtual void DrawSegmentLine(const Vec2& from, const Vec2& to, float r, float g, float b,
                                float a);
   virtual void DrawControlPoint(const ControlPoint& point, float r, float g, float b, float a);
-  virtual void DeleteControlPoint(ControlPoint* point);
+  // Receives each point the spline drops (not those it holds at destruction).
+  virtual void DeleteControlPoint(std::unique_ptr<ControlPoint> point);
 
   // Length of a step, with the y difference divided by yScale.
   float ScaledDistance(const Vec2& a, const Vec2& b) const;
   // Distance along the curve from segment 0 to the start of segment i (lengths measured).
   float DistanceToSegmentStart(int i);
 
-  std::vector<ControlPoint*> points_;
+  std::vector<std::unique_ptr<ControlPoint>> points_;
   float totalLength_ = -1.0f;
 };
 

@@ -5,6 +5,7 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/string_util.h"
+#include "platform/kernel/byte_reader.h"
 
 namespace lang {
 
@@ -12,37 +13,14 @@ namespace {
 
 using namespace loc_format;
 
-// A bounds-checked little-endian reader over the file's bytes.
-class Reader {
- public:
-  Reader(const uint8_t* data, uint32_t size) : data_(data), size_(size) {}
-  uint32_t Left() const { return size_ - pos_; }
-  bool AtEnd() const { return pos_ >= size_; }
-  bool ReadU32(uint32_t& v) {
-    if (Left() < 4) return false;
-    const uint8_t* p = data_ + pos_;
-    v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-        (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    pos_ += 4;
-    return true;
-  }
-  // Reads n UTF-16 little-endian units into a zero-filled buffer of 1,024 units.
-  bool ReadUnits(uint32_t n, char16_t (&buffer)[kMaxUnits + 1]) {
-    for (char16_t& c : buffer) c = 0;
-    if (n > kMaxUnits || Left() / 2 < n) return false;
-    const uint8_t* p = data_ + pos_;
-    for (uint32_t i = 0; i < n; ++i) {
-      buffer[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    }
-    pos_ += 2 * n;
-    return true;
-  }
-
- private:
-  const uint8_t* data_;
-  uint32_t size_;
-  uint32_t pos_ = 0;
-};
+// Reads n UTF-16 little-endian units into a zero-filled buffer of 1,024 units; false when
+// n is over the limit or the units are not all there.
+bool ReadUnits(platform::ByteReader& in, uint32_t n, char16_t (&buffer)[kMaxUnits + 1]) {
+  for (char16_t& c : buffer) c = 0;
+  if (n > kMaxUnits) return false;
+  for (uint32_t i = 0; i < n; ++i) buffer[i] = static_cast<char16_t>(in.U16());
+  return !in.Failed();
+}
 
 void LogDamaged() {
   VLOG(MSG_ERROR, "Error in reading Loc file!");
@@ -69,33 +47,34 @@ bool StrMan::Load(const std::string& path) {
 
 bool StrMan::LoadFromData(const vfs::FileData& file, const std::string& path) {
   Clear();
-  Reader in(file.data, file.data ? file.size : 0);
-  uint32_t magic = 0;
-  if (!in.ReadU32(magic) || magic != kMagic) {
+  platform::ByteReader in(file.data, file.data ? file.size : 0);
+  const uint32_t magic = in.U32();
+  if (in.Failed() || magic != kMagic) {
     VLOG(MSG_ERROR, "Unable to load Language file " << path << "!");
     return false;
   }
   char16_t key[kMaxUnits + 1];
   char16_t text[kMaxUnits + 1];
   while (!in.AtEnd()) {
-    uint32_t k = 0, t = 0;
-    if (!in.ReadU32(k)) {
+    const uint32_t k = in.U32();
+    if (in.Failed()) {
       LogDamaged();
       break;
     }
     if (in.AtEnd()) break;  // a key length that ends the data exactly: a silent stop
-    if (k > kMaxUnits || !in.ReadUnits(k, key)) {
+    if (k > kMaxUnits || !ReadUnits(in, k, key)) {
       LogDamaged();
       break;
     }
-    if (!in.ReadU32(t) || t > kMaxUnits || !in.ReadUnits(t, text)) {
+    const uint32_t t = in.U32();
+    if (in.Failed() || t > kMaxUnits || !ReadUnits(in, t, text)) {
       LogDamaged();
       break;
     }
     if (k == 0 || t == 0) continue;
-    auto* entry = new StrEntry{std::u16string(text)};  // up to the first zero unit
+    auto entry = std::make_unique<StrEntry>(StrEntry{std::u16string(text)});  // to the first zero
     std::string narrow = util::WideToUtf8(std::u16string(key));
-    if (Contains(narrow) || !Add(narrow, entry)) delete entry;  // the first record wins
+    Add(narrow, std::move(entry));  // the first record wins
   }
   return true;
 }

@@ -28,7 +28,7 @@ struct StrEntry {
 class StrMan : public num::NamedSet<StrEntry*> {
  public:
   static StrMan& Instance();
-  StrMan() : num::NamedSet<StrEntry*>(true, true) {}
+  StrMan() = default;
 
   // Clears the table, then reads the file through the virtual file system. False (and an
   // empty table) when the file cannot be read or its magic is wrong; true otherwise, also

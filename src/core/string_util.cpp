@@ -37,6 +37,7 @@ std::u16string Utf8ToWide(const std::string& text) {
 std::string WideToUtf8(const std::u16string& text) {
   if (text.empty()) return std::string();
   std::u16string in = text;
+  // Over-long input is cut at 1014 units, short of the 1023 the result may hold; deliberate.
   if (in.size() > kConvertUnits) in.resize(1014);
   size_t z = in.find(u'\0');
   if (z != std::u16string::npos) in.resize(z);

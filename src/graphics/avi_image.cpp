@@ -5,6 +5,7 @@
 
 #include "core/game_clock.h"
 #include "core/log.h"
+#include "graphics/dx8_graphics.h"
 #include "graphics/graphics.h"
 #include "graphics/quad_builder.h"
 #include "platform/d3d8/d3d8.h"
@@ -153,39 +154,35 @@ Dx8AVI::~Dx8AVI() {
 }
 
 bool Dx8AVI::Bind(uint32_t stage) {
-  Graphics* g = Graphics::Instance();
-  auto* device = g ? static_cast<IDirect3DDevice8*>(g->GetDevice()) : nullptr;
-  if (device) device->SetTexture(stage, texture);  // no texture binds none
+  IDirect3DDevice8* device = CurrentD3DDevice();
+  if (device) device->SetTexture(stage, texture.get());  // no texture binds none
   return true;
 }
 
 bool Dx8AVI::ReleaseTexture() {
-  if (texture) texture->Release();
-  texture = nullptr;
+  texture.reset();
   return true;
 }
 
 bool Dx8AVI::MakeTexture() {
   ReleaseTexture();
-  Graphics* g = Graphics::Instance();
-  auto* device = g ? static_cast<IDirect3DDevice8*>(g->GetDevice()) : nullptr;
+  IDirect3DDevice8* device = CurrentD3DDevice();
   // Frames are uploaded as 32-bit pixels: a device that keeps the 24-bit format gets the
   // 32-bit one instead.
   for (D3DFORMAT format : {D3DFMT_R8G8B8, D3DFMT_X8R8G8B8}) {
-    IDirect3DTexture8* made = nullptr;
+    ComRef<IDirect3DTexture8> made;
     if (!device || width <= 0 || height <= 0 ||
         FAILED(D3DXCreateTexture(device, static_cast<UINT>(width), static_cast<UINT>(height), 1,
-                                 D3DUSAGE_DYNAMIC, format, D3DPOOL_DEFAULT, &made)) ||
+                                 D3DUSAGE_DYNAMIC, format, D3DPOOL_DEFAULT, made.put())) ||
         !made) {
       break;
     }
     D3DSURFACE_DESC desc{};
     if (SUCCEEDED(made->GetLevelDesc(0, &desc)) &&
         platform::d3d8::BytesPerPixel(desc.Format) == 4) {
-      texture = made;
+      texture = std::move(made);
       return true;
     }
-    made->Release();
   }
   VLOG(MSG_ERROR,
        "Unable to create a " << width << " x " << height << " texture surface for the AVI file");

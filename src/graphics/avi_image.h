@@ -7,9 +7,9 @@
 #include <string>
 
 #include "graphics/image.h"
+#include "platform/d3d8/com_ref.h"
+#include "platform/d3d8/d3d8.h"
 #include "platform/vfw/vfw.h"
-
-struct IDirect3DTexture8;
 
 class AVI : public Image {
  public:
@@ -70,7 +70,7 @@ class Dx8AVI : public AVI {
   bool CreateTexture() override;
   bool ReleaseTexture() override;
 
-  IDirect3DTexture8* texture = nullptr;
+  ComRef<IDirect3DTexture8> texture;
 
  private:
   // Makes the texture without touching the video; false (with an error line) on failure.

@@ -210,6 +210,13 @@ DebugDraw::~DebugDraw() {
   if (math::GetSplineDebugSink() == &g_splineSink) math::SetSplineDebugSink(nullptr);
 }
 
+void DebugDraw::Clear() {
+  lines_.count = 0;
+  boxes_.count = 0;
+  circles_.count = 0;
+  splines_.count = 0;
+}
+
 void DebugDraw::InstallSplineSink() {
   math::SetSplineDebugSink(&g_splineSink);
 }

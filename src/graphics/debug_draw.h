@@ -122,6 +122,8 @@ class DebugDraw {
   // Draws everything queued since the last pass and empties the pools. Without a graphics
   // device the queue is emptied all the same.
   void Render();
+  // Empties the pools without drawing anything.
+  void Clear();
 
   // Makes the splines' debug drawing queue here; the constructor does it.
   void InstallSplineSink();

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/log.h"
+#include "graphics/avi_image.h"
 #include "graphics/display_host.h"
 #include "graphics/dx8_image.h"
 #include "graphics/dx8_image_cache.h"
@@ -75,24 +76,17 @@ Dx8Graphics::Dx8Graphics() {
   for (auto& stage : stageStateCache_) {
     for (uint32_t& v : stage) v = 12;
   }
-  pool_ = new (std::nothrow) DX8CachePool();
+  pool_ = std::make_unique<DX8CachePool>();
 }
 
 Dx8Graphics::~Dx8Graphics() {
-  // Normally the application has dropped the pool and shut the device down already.
-  if (pool_) {
-    ImageCachePool* pool = pool_;
-    pool_ = nullptr;
-    pool->DeleteAll();
-    delete pool;
-  }
-  for (AVI* avi : aviList_) DestroyAviObject(avi);
+  // Normally the application has dropped the pool and shut the device down already. What
+  // the device made goes before the device, and the device before the Direct3D object.
+  if (std::unique_ptr<ImageCachePool> pool = std::move(pool_)) pool->DeleteAll();
   aviList_.clear();
   DeleteBufferPools();
-  if (device_) device_->Release();
-  device_ = nullptr;
-  if (d3d_) d3d_->Release();
-  d3d_ = nullptr;
+  device_.reset();
+  d3d_.reset();
 }
 
 void CreateGraphics() {
@@ -226,7 +220,7 @@ uint32_t MegabytesForLog(uint32_t bytes) {
 
 bool Dx8Graphics::Init() {
   VLOG(MSG_INIT, "Initializing D3D8");
-  d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
+  d3d_.reset(Direct3DCreate8(D3D_SDK_VERSION));
   if (!d3d_) {
     VLOG(MSG_FATAL, "Unable to co-initialise D3D.. ");
     VLOG(MSG_FATAL, "Unable to start DX8.. .is it installed ?");
@@ -275,6 +269,8 @@ void Dx8Graphics::EnumerateAdapters() {
   if (FAILED(hr)) {
     VLOG(MSG_ERROR, "Unable to retrieve graphics card capabilities");
     VLOG(MSG_ERROR, "DX Error: " << DxErrorText(hr));
+    // Deliberate: the second adapter is tried blindly, and when it answers, start-up ends
+    // here without a card class or a mode list.
     adapterOrdinal_ = 1;
     hr = d3d_->GetDeviceCaps(adapterOrdinal_, D3DDEVTYPE_HAL, &caps_);
     if (FAILED(hr)) {
@@ -321,8 +317,7 @@ void Dx8Graphics::EnumerateAdapters() {
   VLOG(MSG_COMMENT, "SysInfo : " << systemInfo_);
   if (renderTargetsUnsupported_ && pool_) {
     pool_->DeleteAll();
-    delete pool_;
-    pool_ = nullptr;
+    pool_.reset();
   }
 }
 
@@ -402,7 +397,8 @@ void Dx8Graphics::LogSystemInformation(const char* className) {
 
   SYSTEM_INFO si;
   ::GetSystemInfo(&si);
-  OSVERSIONINFOEXA version;
+  OSVERSIONINFOEXA version{};
+  version.dwOSVersionInfoSize = sizeof(version);
   GetVersionExA(&version);
   version.szCSDVersion[sizeof(version.szCSDVersion) - 1] = 0;
   MEMORYSTATUS memory;
@@ -505,7 +501,7 @@ bool Dx8Graphics::CreateDevice(uint32_t width, uint32_t height, bool fullScreen,
   VLOG(MSG_COMMENT, "Starting window initialization for DX8");
   windowed_ = !fullScreen;
   FillPresentParams(width, height, fullScreen);
-  device_ = nullptr;
+  device_.reset();
   VLOG(MSG_COMMENT, "Creating device");
   HRESULT hr = D3D_OK;
   auto logFailure = [&hr]() {
@@ -516,27 +512,29 @@ bool Dx8Graphics::CreateDevice(uint32_t width, uint32_t height, bool fullScreen,
   if (caps_.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) {
     VLOG(MSG_COMMENT, "Trying to initialize full HWTL card");
     hr = d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                            &presentParams_, &device_);
+                            &presentParams_, device_.put());
     if (SUCCEEDED(hr)) {
       VLOG(MSG_INIT, "Initialized D3D HWTL!");
     } else {
       VLOG(MSG_COMMENT, "Trying to initialize mixed-mode HWTL card");
       hr = d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_MIXED_VERTEXPROCESSING,
-                              &presentParams_, &device_);
+                              &presentParams_, device_.put());
       if (SUCCEEDED(hr)) {
         VLOG(MSG_INIT, "Initialized D3D HWTL!");
       } else {
-        device_ = nullptr;
+        device_.reset();
         logFailure();
       }
     }
   }
+  // Deliberate: the hardware tries above always ask for adapter 0; only this software
+  // fallback uses the adapter chosen at start-up.
   if (!device_) {
     VLOG(MSG_COMMENT, "Trying to initialize software T&L card");
     hr = d3d_->CreateDevice(adapterOrdinal_, D3DDEVTYPE_HAL, window_,
-                            D3DCREATE_SOFTWARE_VERTEXPROCESSING, &presentParams_, &device_);
+                            D3DCREATE_SOFTWARE_VERTEXPROCESSING, &presentParams_, device_.put());
     if (FAILED(hr) || !device_) {
-      device_ = nullptr;
+      device_.reset();
       logFailure();
       return false;
     }
@@ -635,7 +633,11 @@ void Dx8Graphics::SetupWindowMode(uint32_t width, uint32_t height, bool fullScre
     const int32_t wh = static_cast<int32_t>(height) + GetSystemMetrics(SM_CYCAPTION) +
                        2 * (GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYBORDER));
     DEVMODEA desktop;
-    EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &desktop);
+    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &desktop)) {
+      VLOG(MSG_WARNING, "Unable to read the desktop mode; centring on the saved desktop");
+      desktop.dmPelsWidth = DesktopWidth();
+      desktop.dmPelsHeight = DesktopHeight();
+    }
     if (SetWindowLongA(window_, GWL_STYLE, static_cast<LONG>(0x82CA0000u)) == 0) {
       VLOG(MSG_ERROR, "Unable to setup draw style : !" << GetLastError());
     }
@@ -876,27 +878,26 @@ void Dx8Graphics::RestoreDeviceResources() {
   Graphics::RestoreDeviceResources();
 }
 
+IDirect3DDevice8* CurrentD3DDevice() {
+  Graphics* g = Graphics::Instance();
+  return g ? static_cast<IDirect3DDevice8*>(g->GetDevice()) : nullptr;
+}
+
 bool Dx8Graphics::ReleaseDevice() {
-  if (device_) {
-    device_->Release();
-    device_ = nullptr;
-  }
+  device_.reset();
   return true;
 }
 
 bool Dx8Graphics::Shutdown() {
   ReleaseDevice();
-  if (d3d_) {
-    d3d_->Release();
-    d3d_ = nullptr;
-  }
+  d3d_.reset();
   return true;
 }
 
 void Dx8Graphics::SaveScreenshot() {
   if (screenshotPath_.empty() || !device_) return;
-  IDirect3DSurface8* back = nullptr;
-  const HRESULT hr = device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+  ComRef<IDirect3DSurface8> back;
+  const HRESULT hr = device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, back.put());
   if (FAILED(hr) || !back) {
     VLOG(MSG_WARNING, "Unable to take screenshot");
     VLOG(MSG_WARNING, "DX Error: " << DxErrorText(hr));
@@ -907,18 +908,17 @@ void Dx8Graphics::SaveScreenshot() {
   if (screenshotHalfSize_) {
     D3DSURFACE_DESC desc{};
     back->GetDesc(&desc);
-    IDirect3DSurface8* half = nullptr;
-    if (SUCCEEDED(
-            device_->CreateImageSurface(desc.Width >> 1, desc.Height >> 1, desc.Format, &half)) &&
+    ComRef<IDirect3DSurface8> half;
+    if (SUCCEEDED(device_->CreateImageSurface(desc.Width >> 1, desc.Height >> 1, desc.Format,
+                                              half.put())) &&
         half) {
-      D3DXLoadSurfaceFromSurface(half, nullptr, nullptr, back, nullptr, nullptr, D3DX_FILTER_BOX,
-                                 0);
-      D3DXSaveSurfaceToFileA(file.c_str(), D3DXIFF_BMP, half, nullptr, nullptr);
-      half->Release();
+      D3DXLoadSurfaceFromSurface(half.get(), nullptr, nullptr, back.get(), nullptr, nullptr,
+                                 D3DX_FILTER_BOX, 0);
+      D3DXSaveSurfaceToFileA(file.c_str(), D3DXIFF_BMP, half.get(), nullptr, nullptr);
     }
   } else {
-    D3DXSaveSurfaceToFileA(file.c_str(), D3DXIFF_BMP, back, nullptr, nullptr);
+    D3DXSaveSurfaceToFileA(file.c_str(), D3DXIFF_BMP, back.get(), nullptr, nullptr);
   }
-  back->Release();
+  back.reset();
   screenshotPath_.clear();
 }

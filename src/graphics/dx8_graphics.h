@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "graphics/graphics.h"
+#include "platform/d3d8/com_ref.h"
 #include "platform/d3d8/d3d8.h"
 
 class DisplayHost;
@@ -30,28 +32,26 @@ class DX8VertexBuffer : public GraphicsBuffer {
  public:
   DX8VertexBuffer(IDirect3DDevice8* device, uint32_t capacity, uint32_t stride,
                   uint32_t vertexFormat, bool softwareProcessing);
-  ~DX8VertexBuffer() override;
   bool Fill(const void* data, uint32_t count) override;
 
-  IDirect3DVertexBuffer8* buffer = nullptr;
+  ComRef<IDirect3DVertexBuffer8> buffer;
 };
 
 class DX8IndexBuffer : public GraphicsBuffer {
  public:
   DX8IndexBuffer(IDirect3DDevice8* device, uint32_t capacity, bool softwareProcessing);
-  ~DX8IndexBuffer() override;
   bool Fill(const void* data, uint32_t count) override;
 
-  IDirect3DIndexBuffer8* buffer = nullptr;
+  ComRef<IDirect3DIndexBuffer8> buffer;
 };
 
 // Buffers of one capacity handed out in rotation.
 class GraphicsBufferSet {
  public:
-  virtual ~GraphicsBufferSet();
+  virtual ~GraphicsBufferSet() = default;
   GraphicsBuffer* Next();
 
-  std::vector<GraphicsBuffer*> buffers;
+  std::vector<std::unique_ptr<GraphicsBuffer>> buffers;
   uint32_t handedOut = 0;
   uint32_t capacity = 0;
 };
@@ -78,8 +78,8 @@ class Dx8Graphics : public Graphics {
   bool Init() override;
   bool CreateDevice(uint32_t width, uint32_t height, bool fullScreen, uint32_t unused) override;
   void RegisterSurfaceTypes() override;
-  void* GetDevice() override { return device_; }
-  gameswf::render_handler* CreateFlashRenderHandler() override { return nullptr; }
+  void* GetDevice() override { return device_.get(); }
+  std::unique_ptr<gameswf::render_handler> CreateFlashRenderHandler() override;
   void FindWidescreenMode(uint32_t* width, uint32_t* height, bool forBackBuffer) override;
   void Find4By3Mode(uint32_t* width, uint32_t* height, bool forBackBuffer) override;
   bool Shutdown() override;
@@ -112,9 +112,10 @@ class Dx8Graphics : public Graphics {
   std::string GetGraphicsInfo() override { return graphicsInfo_; }
   std::string GetSystemInfo() override { return systemInfo_; }
   bool IsDeviceReady() override { return !resetPending_; }
-  Image* LoadTexture(const std::string& fileName) override;
-  Image* CreateImage(const void* bytes, uint32_t byteCount) override;
-  DynamicImage* CreateDynamicImage(uint32_t width, uint32_t height, uint32_t bitsPerPixel) override;
+  std::unique_ptr<Image> LoadTexture(const std::string& fileName) override;
+  std::unique_ptr<Image> CreateImage(const void* bytes, uint32_t byteCount) override;
+  std::unique_ptr<DynamicImage> CreateDynamicImage(uint32_t width, uint32_t height,
+                                                   uint32_t bitsPerPixel) override;
   DX8Font* CreateFont(const FontDescription& description) override;
   AVI* CreateAVI(const std::string& fileName) override;
   void DestroyAVI(AVI* avi) override;
@@ -146,8 +147,8 @@ class Dx8Graphics : public Graphics {
   HWND GetWindowHandle() const { return window_; }
   void SetDisplayHost(DisplayHost* host) { host_ = host; }
 
-  IDirect3DDevice8* GetD3DDevice() const { return device_; }
-  IDirect3D8* GetDirect3D() const { return d3d_; }
+  IDirect3DDevice8* GetD3DDevice() const { return device_.get(); }
+  IDirect3D8* GetDirect3D() const { return d3d_.get(); }
   const D3DCAPS8& GetCaps() const { return caps_; }
   const D3DPRESENT_PARAMETERS& GetPresentParams() const { return presentParams_; }
   const std::vector<D3DDISPLAYMODE>& GetDisplayModes() const { return displayModes_; }
@@ -188,11 +189,11 @@ class Dx8Graphics : public Graphics {
   bool RestoreDesktopResolution();
   void LogSystemInformation(const char* className);
   // A video image for LoadTexture (not kept in the AVI list).
-  Image* NewAviImage();
-  static void DestroyAviObject(AVI* avi);
+  std::unique_ptr<Image> NewAviImage();
 
-  IDirect3D8* d3d_ = nullptr;
-  IDirect3DDevice8* device_ = nullptr;
+  // The device goes before the Direct3D object that made it.
+  ComRef<IDirect3D8> d3d_;
+  ComRef<IDirect3DDevice8> device_;
   D3DCAPS8 caps_{};
   D3DPRESENT_PARAMETERS presentParams_{};
   bool resetPending_ = true;
@@ -208,8 +209,8 @@ class Dx8Graphics : public Graphics {
   uint32_t deviceHeight_ = 0;
   int32_t renderStateCache_[11];
   uint32_t stageStateCache_[2][7];
-  std::vector<DX8VBSet*> vertexPool_;
-  std::vector<DX8IBSet*> indexPool_;
+  std::vector<std::unique_ptr<DX8VBSet>> vertexPool_;
+  std::vector<std::unique_ptr<DX8IBSet>> indexPool_;
   HWND window_ = nullptr;
   uint32_t nativeWidth_ = 0;
   uint32_t nativeHeight_ = 0;
@@ -229,3 +230,6 @@ std::string YesNoString(uint32_t value);
 std::string OsVersionName(uint32_t major, uint32_t minor, uint32_t suiteMask);
 // A byte count as the system-information log shows it: rounded up to 16 MiB, in MiB.
 uint32_t MegabytesForLog(uint32_t bytes);
+
+// The Direct3D device of the running graphics object, or null when there is none.
+IDirect3DDevice8* CurrentD3DDevice();

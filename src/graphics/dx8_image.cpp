@@ -13,11 +13,6 @@ namespace {
 
 bool g_surfaceTypesRegistered = false;
 
-IDirect3DDevice8* Device() {
-  Graphics* g = Graphics::Instance();
-  return g ? static_cast<IDirect3DDevice8*>(g->GetDevice()) : nullptr;
-}
-
 bool SquareTexturesOnly() {
   auto* g = dynamic_cast<Dx8Graphics*>(Graphics::Instance());
   return g && g->IsSquareTexturesOnly();
@@ -60,13 +55,12 @@ void ForgetSurfaceFileTypes() {
   g_surfaceTypesRegistered = false;
 }
 
-res::ResourceFile* Dx8Surface::Create() {
-  return new (std::nothrow) Dx8Surface();
+std::unique_ptr<res::ResourceFile> Dx8Surface::Create() {
+  return std::make_unique<Dx8Surface>();
 }
 
 Dx8Surface::~Dx8Surface() {
-  if (texture) texture->Release();
-  texture = nullptr;
+  texture.reset();
   file.FreeData();
 }
 
@@ -94,7 +88,7 @@ void Dx8Surface::Prepare() {
 }
 
 void Dx8Surface::InitTexture() {
-  IDirect3DDevice8* device = Device();
+  IDirect3DDevice8* device = CurrentD3DDevice();
   const std::string fileName = file.name.empty() ? name : file.name;
   cubeMap = false;
   if (file.size >= 116 && file.data) {
@@ -105,14 +99,10 @@ void Dx8Surface::InitTexture() {
   }
   HRESULT hr;
   if (cubeMap) {
-    if (texture) texture->Release();
-    texture = nullptr;
-    hr = D3DXCreateTextureFromFileInMemory(device, file.data, file.size, &texture);
+    hr = D3DXCreateTextureFromFileInMemory(device, file.data, file.size, texture.put());
   } else {
-    if (texture) texture->Release();
-    texture = nullptr;
     D3DXIMAGE_INFO info{};
-    hr = LoadFromMemory(device, file, D3DX_DEFAULT, D3DX_DEFAULT, &info, &texture);
+    hr = LoadFromMemory(device, file, D3DX_DEFAULT, D3DX_DEFAULT, &info, texture.put());
     if (!texture) {
       VLOG(MSG_WARNING, "Dx8Surface::InitTexture() pTexture not initialized");
       // Bytes that do not decode make a surface that cannot draw: the load failed.
@@ -127,11 +117,9 @@ void Dx8Surface::InitTexture() {
     if (SquareTexturesOnly()) {
       const int32_t side = SquareSide(width, height);
       VLOG(MSG_WARNING, "Clamping texture size for texture " << name);
-      texture->Release();
-      texture = nullptr;
       D3DXIMAGE_INFO squareInfo{};
       hr = LoadFromMemory(device, file, static_cast<UINT>(side), static_cast<UINT>(side),
-                          &squareInfo, &texture);
+                          &squareInfo, texture.put());
       width = side;
       height = side;
       sourceFormat = squareInfo.Format;
@@ -152,60 +140,54 @@ void Dx8Surface::InitTexture() {
 
 void Dx8Surface::Unload() {
   if (keepLoaded) return;
-  if (texture) texture->Release();
-  texture = nullptr;
+  texture.reset();
   DropBytes();
   state = res::RES_STATE_UNLOADED;
 }
 
 bool Dx8Surface::Bind(uint32_t stage) {
   if (state == res::RES_STATE_UNLOADED) Prepare();
-  IDirect3DDevice8* device = Device();
+  IDirect3DDevice8* device = CurrentD3DDevice();
   if (!device) return true;
   if (state == res::RES_STATE_PREPARED && texture) {
-    device->SetTexture(stage, texture);
+    device->SetTexture(stage, texture.get());
   } else {
     device->SetTexture(stage, nullptr);
   }
   return true;
 }
 
-IDirect3DSurface8* Dx8Surface::CopyToImageSurface() {
-  IDirect3DDevice8* device = Device();
+ComRef<IDirect3DSurface8> Dx8Surface::CopyToImageSurface() {
+  IDirect3DDevice8* device = CurrentD3DDevice();
   if (!texture || !device) return nullptr;
-  IDirect3DSurface8* level = nullptr;
-  if (FAILED(texture->GetSurfaceLevel(0, &level)) || !level) return nullptr;
-  IDirect3DSurface8* copy = nullptr;
+  ComRef<IDirect3DSurface8> level;
+  if (FAILED(texture->GetSurfaceLevel(0, level.put())) || !level) return nullptr;
+  ComRef<IDirect3DSurface8> copy;
   if (FAILED(device->CreateImageSurface(static_cast<UINT>(width), static_cast<UINT>(height),
-                                        D3DFMT_A8R8G8B8, &copy)) ||
+                                        D3DFMT_A8R8G8B8, copy.put())) ||
       !copy) {
-    level->Release();
     return nullptr;
   }
-  const HRESULT hr = D3DXLoadSurfaceFromSurface(copy, nullptr, nullptr, level, nullptr, nullptr,
-                                                D3DX_FILTER_NONE, 0);
-  level->Release();
-  if (FAILED(hr)) {
-    copy->Release();
-    return nullptr;
-  }
+  const HRESULT hr = D3DXLoadSurfaceFromSurface(copy.get(), nullptr, nullptr, level.get(), nullptr,
+                                                nullptr, D3DX_FILTER_NONE, 0);
+  level.reset();
+  if (FAILED(hr)) return nullptr;
   return copy;
 }
 
-IDirect3DSurface8* Dx8Surface::LockSource(bool forMask, D3DLOCKED_RECT* locked,
-                                          D3DSURFACE_DESC* desc) {
+ComRef<IDirect3DSurface8> Dx8Surface::LockSource(bool forMask, D3DLOCKED_RECT* locked,
+                                                 D3DSURFACE_DESC* desc) {
   if (state == res::RES_STATE_UNLOADED) Prepare();
   if (!texture) return nullptr;
-  IDirect3DSurface8* source = nullptr;
+  ComRef<IDirect3DSurface8> source;
   if (sourceFormat == D3DFMT_A8R8G8B8 || (!forMask && sourceFormat == D3DFMT_X8R8G8B8)) {
-    if (FAILED(texture->GetSurfaceLevel(0, &source))) source = nullptr;
+    if (FAILED(texture->GetSurfaceLevel(0, source.put()))) source.reset();
   } else if (sourceFormat == D3DFMT_DXT5 || (!forMask && sourceFormat == D3DFMT_DXT1)) {
     source = CopyToImageSurface();
   }
   if (!source) return nullptr;
   if (FAILED(source->GetDesc(desc)) || platform::d3d8::BytesPerPixel(desc->Format) != 4 ||
       FAILED(source->LockRect(locked, nullptr, D3DLOCK_READONLY)) || !locked->pBits) {
-    source->Release();
     return nullptr;
   }
   return source;
@@ -224,33 +206,29 @@ uint32_t PixelAt(const D3DLOCKED_RECT& locked, const D3DSURFACE_DESC& desc, int3
 
 }  // namespace
 
-HitMask* Dx8Surface::CreateHitMask() {
+std::unique_ptr<HitMask> Dx8Surface::CreateHitMask() {
   D3DLOCKED_RECT locked{};
   D3DSURFACE_DESC desc{};
-  IDirect3DSurface8* source = LockSource(true, &locked, &desc);
+  ComRef<IDirect3DSurface8> source = LockSource(true, &locked, &desc);
   if (!source) return nullptr;
-  auto* mask = new HitMask();
+  auto mask = std::make_unique<HitMask>();
   mask->Create(width, height);
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) mask->Set(x, y, (PixelAt(locked, desc, x, y) >> 24) > 1);
   }
   const bool unlocked = SUCCEEDED(source->UnlockRect());
-  source->Release();
-  if (!unlocked) {
-    mask->Free();
-    delete mask;
-    return nullptr;
-  }
+  source.reset();
+  if (!unlocked) return nullptr;
   return mask;
 }
 
-uint32_t* Dx8Surface::ReadPixels() {
+std::unique_ptr<uint32_t[]> Dx8Surface::ReadPixels() {
   D3DLOCKED_RECT locked{};
   D3DSURFACE_DESC desc{};
-  IDirect3DSurface8* source = LockSource(false, &locked, &desc);
+  ComRef<IDirect3DSurface8> source = LockSource(false, &locked, &desc);
   if (!source) return nullptr;
   const size_t count = static_cast<size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0);
-  auto* pixels = new (std::nothrow) uint32_t[count ? count : 1];
+  std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[count ? count : 1]);
   if (pixels) {
     for (int32_t y = 0; y < height; ++y) {
       for (int32_t x = 0; x < width; ++x) {
@@ -259,28 +237,26 @@ uint32_t* Dx8Surface::ReadPixels() {
     }
   }
   source->UnlockRect();
-  source->Release();
   return pixels;
 }
 
-float* Dx8Surface::ReadPixelsFloat() {
+std::unique_ptr<float[]> Dx8Surface::ReadPixelsFloat() {
   D3DLOCKED_RECT locked{};
   D3DSURFACE_DESC desc{};
-  IDirect3DSurface8* source = LockSource(false, &locked, &desc);
+  ComRef<IDirect3DSurface8> source = LockSource(false, &locked, &desc);
   if (!source) return nullptr;
   const size_t count = static_cast<size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0);
-  auto* values = new (std::nothrow) float[count ? count * 4 : 4];
+  std::unique_ptr<float[]> values(new (std::nothrow) float[count ? count * 4 : 4]);
   if (values) {
     for (int32_t y = 0; y < height; ++y) {
       for (int32_t x = 0; x < width; ++x) {
         const uint32_t p = PixelAt(locked, desc, x, y);
-        float* out = values + (static_cast<size_t>(y) * width + x) * 4;
+        float* out = values.get() + (static_cast<size_t>(y) * width + x) * 4;
         for (int b = 0; b < 4; ++b) out[b] = static_cast<float>((p >> (8 * b)) & 0xFF);
       }
     }
   }
   source->UnlockRect();
-  source->Release();
   return values;
 }
 
@@ -300,21 +276,15 @@ void Dx8Surface::GetMemoryUsage(uint32_t* total, uint32_t* compressed, uint32_t*
 
 // ---------------------------------------------------------------------------------------
 
-Dx8DynamicImage::~Dx8DynamicImage() {
-  if (texture) texture->Release();
-}
-
 bool Dx8DynamicImage::CreateTexture() {
-  IDirect3DDevice8* device = Device();
+  IDirect3DDevice8* device = CurrentD3DDevice();
   const D3DFORMAT format = bitsPerPixel == 16   ? D3DFMT_R5G6B5
                            : bitsPerPixel == 24 ? D3DFMT_R8G8B8
                                                 : D3DFMT_A8R8G8B8;
-  if (texture) texture->Release();
-  texture = nullptr;
   if (FAILED(D3DXCreateTexture(device, static_cast<UINT>(width), static_cast<UINT>(height), 1,
-                               D3DUSAGE_DYNAMIC, format, D3DPOOL_DEFAULT, &texture)) ||
+                               D3DUSAGE_DYNAMIC, format, D3DPOOL_DEFAULT, texture.put())) ||
       !texture) {
-    texture = nullptr;
+    texture.reset();
     VLOG(MSG_ERROR, "Unable to create a dynamic texture of " << width << " x " << height);
     return false;
   }
@@ -347,7 +317,7 @@ bool Dx8DynamicImage::Write(const uint32_t* pixels) {
 }
 
 bool Dx8DynamicImage::Bind(uint32_t stage) {
-  IDirect3DDevice8* device = Device();
-  if (device) device->SetTexture(stage, texture);  // no texture binds none
+  IDirect3DDevice8* device = CurrentD3DDevice();
+  if (device) device->SetTexture(stage, texture.get());  // no texture binds none
   return true;
 }

@@ -19,11 +19,6 @@ Dx8Graphics* Gfx() {
   return dynamic_cast<Dx8Graphics*>(Graphics::Instance());
 }
 
-IDirect3DDevice8* Device() {
-  Dx8Graphics* g = Gfx();
-  return g ? g->GetD3DDevice() : nullptr;
-}
-
 bool ResetPending() {
   Dx8Graphics* g = Gfx();
   return !g || g->IsResetPending();
@@ -44,8 +39,8 @@ D3DFORMAT FormatOf(int32_t bits) {
 
 }  // namespace
 
-ImageCache* DX8CachePool::CreateEntry() {
-  return new (std::nothrow) DX8ImageCache();
+std::unique_ptr<ImageCache> DX8CachePool::CreateEntry() {
+  return std::make_unique<DX8ImageCache>();
 }
 
 DX8ImageCache::DX8ImageCache() {
@@ -66,7 +61,7 @@ bool DX8ImageCache::Create(int32_t w, int32_t h, int32_t bitsPerPixel) {
   bits = bitsPerPixel;
   hasContent = false;
   D3DFORMAT format = FormatOf(bitsPerPixel);
-  IDirect3DDevice8* device = Device();
+  IDirect3DDevice8* device = CurrentD3DDevice();
   UINT cw = static_cast<UINT>(w), ch = static_cast<UINT>(h);
   if (FAILED(D3DXCheckTextureRequirements(device, &cw, &ch, nullptr, D3DUSAGE_RENDERTARGET, &format,
                                           D3DPOOL_DEFAULT))) {
@@ -77,25 +72,25 @@ bool DX8ImageCache::Create(int32_t w, int32_t h, int32_t bitsPerPixel) {
   width = static_cast<int32_t>(cw);
   height = static_cast<int32_t>(ch);
   HRESULT hr = D3DXCreateTexture(device, cw, ch, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT,
-                                 &texture);
+                                 texture.put());
   if (FAILED(hr) || !texture) {
-    texture = nullptr;
+    texture.reset();
     VLOG(MSG_WARNING, "unable to create render target number "
                           << g_constructed << ". [" << width << "x" << height << " format: "
                           << static_cast<uint32_t>(format) << "] with error : " << DxErrorText(hr));
     return false;
   }
-  if (FAILED(texture->GetSurfaceLevel(0, &surface)) || !surface) {
-    surface = nullptr;
+  if (FAILED(texture->GetSurfaceLevel(0, surface.put())) || !surface) {
+    surface.reset();
     VLOG(MSG_WARNING, "unable to recover surface from R2T  [" << width << ", " << height << "]");
     return false;
   }
   D3DSURFACE_DESC desc{};
   surface->GetDesc(&desc);
   if (FAILED(D3DXCreateRenderToSurface(device, desc.Width, desc.Height, desc.Format, FALSE,
-                                       D3DFMT_UNKNOWN, &renderToSurface)) ||
+                                       D3DFMT_UNKNOWN, renderToSurface.put())) ||
       !renderToSurface) {
-    renderToSurface = nullptr;
+    renderToSurface.reset();
     VLOG(MSG_WARNING, "Unable to create render target object [" << width << ", " << height << "]");
     return false;
   }
@@ -109,17 +104,14 @@ bool DX8ImageCache::Recreate() {
 }
 
 void DX8ImageCache::ReleaseDeviceObjects() {
-  if (renderToSurface) renderToSurface->Release();
-  renderToSurface = nullptr;
-  if (surface) surface->Release();
-  surface = nullptr;
-  if (texture) texture->Release();
-  texture = nullptr;
+  renderToSurface.reset();
+  surface.reset();
+  texture.reset();
   hasContent = false;
 }
 
 void DX8ImageCache::Clear(uint32_t color) {
-  IDirect3DDevice8* device = Device();
+  IDirect3DDevice8* device = CurrentD3DDevice();
   if (!renderToSurface || !device) return;
   if (rendering_) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, color, 0.0f, 0);
@@ -128,7 +120,7 @@ void DX8ImageCache::Clear(uint32_t color) {
   // Outside its own rendering the target is bound just for the clear, so whatever is
   // being drawn at the time (the back buffer mid-frame) stays as it is.
   if (ResetPending()) return;
-  if (SUCCEEDED(renderToSurface->BeginScene(surface, nullptr))) {
+  if (SUCCEEDED(renderToSurface->BeginScene(surface.get(), nullptr))) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, color, 0.0f, 0);
     renderToSurface->EndScene();
   }
@@ -149,7 +141,7 @@ bool DX8ImageCache::BeginRender() {
   ScreenOffset.y = 0;
   g->SetDefaultRenderStates();
   g->SetBilinearFilter(false);
-  renderToSurface->BeginScene(surface, nullptr);
+  renderToSurface->BeginScene(surface.get(), nullptr);
   rendering_ = true;
   return true;
 }
@@ -166,28 +158,27 @@ void DX8ImageCache::EndRender() {
 }
 
 void DX8ImageCache::Bind(uint32_t stage) {
-  IDirect3DDevice8* device = Device();
-  if (device) device->SetTexture(stage, texture);  // no texture binds none
+  IDirect3DDevice8* device = CurrentD3DDevice();
+  if (device) device->SetTexture(stage, texture.get());  // no texture binds none
 }
 
-bool DX8ImageCache::CopyToSystemMemory(IDirect3DTexture8** sysTexture,
-                                       IDirect3DSurface8** sysLevel) {
-  *sysTexture = nullptr;
-  *sysLevel = nullptr;
-  IDirect3DDevice8* device = Device();
+bool DX8ImageCache::CopyToSystemMemory(ComRef<IDirect3DTexture8>& sysTexture,
+                                       ComRef<IDirect3DSurface8>& sysLevel) {
+  sysLevel.reset();
+  sysTexture.reset();
+  IDirect3DDevice8* device = CurrentD3DDevice();
   if (!surface || !device) return false;
   if (FAILED(D3DXCreateTexture(device, static_cast<UINT>(width), static_cast<UINT>(height), 1,
-                               D3DUSAGE_DYNAMIC, FormatOf(bits), D3DPOOL_SYSTEMMEM, sysTexture)) ||
-      !*sysTexture) {
-    *sysTexture = nullptr;
+                               D3DUSAGE_DYNAMIC, FormatOf(bits), D3DPOOL_SYSTEMMEM,
+                               sysTexture.put())) ||
+      !sysTexture) {
+    sysTexture.reset();
     return false;
   }
-  if (FAILED((*sysTexture)->GetSurfaceLevel(0, sysLevel)) || !*sysLevel ||
-      FAILED(device->CopyRects(surface, nullptr, 0, *sysLevel, nullptr))) {
-    if (*sysLevel) (*sysLevel)->Release();
-    (*sysTexture)->Release();
-    *sysTexture = nullptr;
-    *sysLevel = nullptr;
+  if (FAILED(sysTexture->GetSurfaceLevel(0, sysLevel.put())) || !sysLevel ||
+      FAILED(device->CopyRects(surface.get(), nullptr, 0, sysLevel.get(), nullptr))) {
+    sysLevel.reset();
+    sysTexture.reset();
     return false;
   }
   return true;
@@ -210,15 +201,11 @@ bool LockWhole32(IDirect3DSurface8* level, int32_t w, int32_t h, D3DLOCKED_RECT*
 
 bool DX8ImageCache::SaveContent() {
   if (!hasContent || width < 1 || height < 1) return false;
-  IDirect3DTexture8* sysTexture;
-  IDirect3DSurface8* sysLevel;
-  if (!CopyToSystemMemory(&sysTexture, &sysLevel)) return false;
+  ComRef<IDirect3DTexture8> sysTexture;
+  ComRef<IDirect3DSurface8> sysLevel;
+  if (!CopyToSystemMemory(sysTexture, sysLevel)) return false;
   D3DLOCKED_RECT locked{};
-  if (!LockWhole32(sysLevel, width, height, &locked)) {
-    sysLevel->Release();
-    sysTexture->Release();
-    return false;
-  }
+  if (!LockWhole32(sysLevel.get(), width, height, &locked)) return false;
   if (copyWidth != width || copyHeight != height) {
     copy.assign(static_cast<size_t>(width) * height, 0);
     copyWidth = width;
@@ -230,8 +217,6 @@ bool DX8ImageCache::SaveContent() {
                 static_cast<size_t>(width) * 4);
   }
   sysLevel->UnlockRect();
-  sysLevel->Release();
-  sysTexture->Release();
   return true;
 }
 
@@ -240,20 +225,14 @@ bool DX8ImageCache::RestoreContent() {
   if (!renderToSurface) Recreate();
   if (!renderToSurface) return false;
   if (copyWidth != width || copyHeight != height) return false;
-  IDirect3DTexture8* sysTexture;
-  IDirect3DSurface8* sysLevel;
-  if (!CopyToSystemMemory(&sysTexture, &sysLevel)) return false;
+  ComRef<IDirect3DTexture8> sysTexture;
+  ComRef<IDirect3DSurface8> sysLevel;
+  if (!CopyToSystemMemory(sysTexture, sysLevel)) return false;
   D3DLOCKED_RECT locked{};
-  if (!LockWhole32(sysLevel, width, height, &locked)) {
-    sysLevel->Release();
-    sysTexture->Release();
-    return false;
-  }
+  if (!LockWhole32(sysLevel.get(), width, height, &locked)) return false;
   CopyPixelRows(locked.pBits, copy.data(), width, height, locked.Pitch, 4);
   sysLevel->UnlockRect();
-  if (IDirect3DDevice8* device = Device()) device->UpdateTexture(sysTexture, texture);
-  sysLevel->Release();
-  sysTexture->Release();
+  if (IDirect3DDevice8* device = CurrentD3DDevice()) device->UpdateTexture(sysTexture.get(), texture.get());
   hasContent = true;
   return true;
 }
@@ -267,15 +246,11 @@ void DX8ImageCache::FreeContent() {
 
 void DX8ImageCache::ApplyFilter(const int32_t* weights, int32_t kw, int32_t kh, int32_t divisor) {
   if (bits != 32 || kw < 1 || kh < 1) return;
-  IDirect3DTexture8* sysTexture;
-  IDirect3DSurface8* sysLevel;
-  if (!CopyToSystemMemory(&sysTexture, &sysLevel)) return;
+  ComRef<IDirect3DTexture8> sysTexture;
+  ComRef<IDirect3DSurface8> sysLevel;
+  if (!CopyToSystemMemory(sysTexture, sysLevel)) return;
   D3DLOCKED_RECT locked{};
-  if (!LockWhole32(sysLevel, width, height, &locked)) {
-    sysLevel->Release();
-    sysTexture->Release();
-    return;
-  }
+  if (!LockWhole32(sysLevel.get(), width, height, &locked)) return;
   struct Cell {
     int32_t c[4];  // red, green, blue, alpha
     bool decoded;
@@ -321,7 +296,5 @@ void DX8ImageCache::ApplyFilter(const int32_t* weights, int32_t kw, int32_t kh, 
     }
   }
   sysLevel->UnlockRect();
-  if (IDirect3DDevice8* device = Device()) device->UpdateTexture(sysTexture, texture);
-  sysLevel->Release();
-  sysTexture->Release();
+  if (IDirect3DDevice8* device = CurrentD3DDevice()) device->UpdateTexture(sysTexture.get(), texture.get());
 }

@@ -2,9 +2,11 @@
 // utility library's render-to-surface object.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "graphics/image_cache.h"
+#include "platform/d3d8/com_ref.h"
 #include "platform/d3d8/d3d8.h"
 
 struct ID3DXRenderToSurface;
@@ -31,9 +33,10 @@ class DX8ImageCache : public ImageCache {
   // Targets constructed in this process.
   static int32_t ConstructedCount();
 
-  ID3DXRenderToSurface* renderToSurface = nullptr;
-  IDirect3DTexture8* texture = nullptr;
-  IDirect3DSurface8* surface = nullptr;
+  // Released in the reverse order: the drawing object, the level, the texture.
+  ComRef<IDirect3DTexture8> texture;
+  ComRef<IDirect3DSurface8> surface;
+  ComRef<ID3DXRenderToSurface> renderToSurface;
   int32_t savedOffsetX = 0;
   int32_t savedOffsetY = 0;
   bool savedBilinear = false;
@@ -44,12 +47,12 @@ class DX8ImageCache : public ImageCache {
  private:
   // A system-memory texture holding the target's pixels, and its top level; false (with
   // nothing left over) on failure.
-  bool CopyToSystemMemory(IDirect3DTexture8** texture, IDirect3DSurface8** level);
+  bool CopyToSystemMemory(ComRef<IDirect3DTexture8>& texture, ComRef<IDirect3DSurface8>& level);
 
   bool rendering_ = false;
 };
 
 class DX8CachePool : public ImageCachePool {
  public:
-  ImageCache* CreateEntry() override;
+  std::unique_ptr<ImageCache> CreateEntry() override;
 };

@@ -6,13 +6,14 @@
 #include "graphics/avi_image.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/image_cache.h"
+#include "platform/flash/gameswf.h"
 
-Image* Dx8Graphics::NewAviImage() {
-  return new Dx8AVI();
+std::unique_ptr<Image> Dx8Graphics::NewAviImage() {
+  return std::make_unique<Dx8AVI>();
 }
 
-void Dx8Graphics::DestroyAviObject(AVI* avi) {
-  delete avi;
+std::unique_ptr<gameswf::render_handler> Dx8Graphics::CreateFlashRenderHandler() {
+  return nullptr;
 }
 
 DX8Font* Dx8Graphics::CreateFont(const FontDescription&) {
@@ -21,25 +22,26 @@ DX8Font* Dx8Graphics::CreateFont(const FontDescription&) {
 }
 
 AVI* Dx8Graphics::CreateAVI(const std::string& fileName) {
-  auto* avi = new Dx8AVI();
+  auto avi = std::make_unique<Dx8AVI>();
   avi->Load(fileName);
-  aviList_.push_back(avi);
-  return avi;
+  return aviList_.emplace_back(std::move(avi)).get();
 }
 
 void Dx8Graphics::DestroyAVI(AVI* avi) {
   if (!avi) return;
-  auto it = std::find(aviList_.begin(), aviList_.end(), avi);
+  auto it = std::find_if(aviList_.begin(), aviList_.end(),
+                         [avi](const std::unique_ptr<AVI>& held) { return held.get() == avi; });
   if (it == aviList_.end()) return;
+  // Deleted once the list no longer holds it.
+  std::unique_ptr<AVI> gone = std::move(*it);
   aviList_.erase(it);
-  delete avi;
 }
 
 void Graphics::ReleaseDeviceResources() {
   if (pool_) pool_->ReleaseAll();
-  for (AVI* avi : aviList_) avi->ReleaseDeviceTexture();
+  for (auto& avi : aviList_) avi->ReleaseDeviceTexture();
 }
 
 void Graphics::RestoreDeviceResources() {
-  for (AVI* avi : aviList_) avi->RestoreDeviceTexture();
+  for (auto& avi : aviList_) avi->RestoreDeviceTexture();
 }

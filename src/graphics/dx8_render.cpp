@@ -104,7 +104,12 @@ D3DSTENCILOP StencilOp(uint32_t code) {
 // An image made from bytes in memory: its surface is nobody else's, so it goes with it.
 class MemoryImage : public Image {
  public:
-  ~MemoryImage() override { delete surface; }
+  explicit MemoryImage(std::unique_ptr<Surface> own) : own_(std::move(own)) {
+    SetSurface(own_.get());
+  }
+
+ private:
+  std::unique_ptr<Surface> own_;
 };
 
 }  // namespace
@@ -120,12 +125,8 @@ DX8VertexBuffer::DX8VertexBuffer(IDirect3DDevice8* device, uint32_t cap, uint32_
   size = cap * str;
   if (device) {
     device->CreateVertexBuffer(size, BufferUsage(softwareProcessing), format, D3DPOOL_DEFAULT,
-                               &buffer);
+                               buffer.put());
   }
-}
-
-DX8VertexBuffer::~DX8VertexBuffer() {
-  if (buffer) buffer->Release();
 }
 
 bool DX8VertexBuffer::Fill(const void* data, uint32_t count) {
@@ -144,12 +145,8 @@ DX8IndexBuffer::DX8IndexBuffer(IDirect3DDevice8* device, uint32_t cap, bool soft
   size = cap * 2;
   if (device) {
     device->CreateIndexBuffer(size, BufferUsage(softwareProcessing), D3DFMT_INDEX16,
-                              D3DPOOL_DEFAULT, &buffer);
+                              D3DPOOL_DEFAULT, buffer.put());
   }
-}
-
-DX8IndexBuffer::~DX8IndexBuffer() {
-  if (buffer) buffer->Release();
 }
 
 bool DX8IndexBuffer::Fill(const void* data, uint32_t count) {
@@ -162,13 +159,9 @@ bool DX8IndexBuffer::Fill(const void* data, uint32_t count) {
   return true;
 }
 
-GraphicsBufferSet::~GraphicsBufferSet() {
-  for (GraphicsBuffer* b : buffers) delete b;
-}
-
 GraphicsBuffer* GraphicsBufferSet::Next() {
   if (buffers.empty()) return nullptr;
-  GraphicsBuffer* b = buffers[handedOut % buffers.size()];
+  GraphicsBuffer* b = buffers[handedOut % buffers.size()].get();
   ++handedOut;
   return b;
 }
@@ -177,7 +170,8 @@ DX8VBSet::DX8VBSet(IDirect3DDevice8* device, uint32_t count, uint32_t cap, uint3
                    uint32_t format, bool softwareProcessing) {
   capacity = cap;
   for (uint32_t i = 0; i < count; ++i) {
-    buffers.push_back(new DX8VertexBuffer(device, cap, stride, format, softwareProcessing));
+    buffers.push_back(
+        std::make_unique<DX8VertexBuffer>(device, cap, stride, format, softwareProcessing));
   }
 }
 
@@ -185,7 +179,7 @@ DX8IBSet::DX8IBSet(IDirect3DDevice8* device, uint32_t count, uint32_t cap,
                    bool softwareProcessing) {
   capacity = cap;
   for (uint32_t i = 0; i < count; ++i) {
-    buffers.push_back(new DX8IndexBuffer(device, cap, softwareProcessing));
+    buffers.push_back(std::make_unique<DX8IndexBuffer>(device, cap, softwareProcessing));
   }
 }
 
@@ -193,11 +187,12 @@ DX8VertexBuffer* Dx8Graphics::GetVertexBuffer(uint32_t count) {
   if (vertexPool_.empty()) {
     static const uint32_t kSets[4][2] = {{30, 32}, {10, 128}, {5, 1024}, {2, 65536}};
     for (const auto& s : kSets) {
-      vertexPool_.push_back(new DX8VBSet(device_, s[0], s[1], sizeof(ScreenVertex),
-                                         kScreenVertexFVF, softwareVertexProcessing_));
+      vertexPool_.push_back(std::make_unique<DX8VBSet>(device_.get(), s[0], s[1],
+                                                       sizeof(ScreenVertex), kScreenVertexFVF,
+                                                       softwareVertexProcessing_));
     }
   }
-  for (DX8VBSet* set : vertexPool_) {
+  for (auto& set : vertexPool_) {
     if (set->capacity > count) return static_cast<DX8VertexBuffer*>(set->Next());
   }
   return nullptr;
@@ -207,19 +202,18 @@ DX8IndexBuffer* Dx8Graphics::GetIndexBuffer(uint32_t count) {
   if (indexPool_.empty()) {
     static const uint32_t kSets[3][2] = {{30, 32}, {5, 1024}, {5, 65536}};
     for (const auto& s : kSets) {
-      indexPool_.push_back(new DX8IBSet(device_, s[0], s[1], softwareVertexProcessing_));
+      indexPool_.push_back(
+          std::make_unique<DX8IBSet>(device_.get(), s[0], s[1], softwareVertexProcessing_));
     }
   }
-  for (DX8IBSet* set : indexPool_) {
+  for (auto& set : indexPool_) {
     if (set->capacity > count) return static_cast<DX8IndexBuffer*>(set->Next());
   }
   return nullptr;
 }
 
 void Dx8Graphics::DeleteBufferPools() {
-  for (DX8VBSet* set : vertexPool_) delete set;
   vertexPool_.clear();
-  for (DX8IBSet* set : indexPool_) delete set;
   indexPool_.clear();
 }
 
@@ -273,6 +267,8 @@ void Dx8Graphics::SetRenderState(uint32_t id, uint32_t value) {
 }
 
 void Dx8Graphics::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) {
+  // Only the first two stages' first seven states are cached; the rest deliberately always
+  // reach the device.
   if (stage < 2 && state < 7) {
     if (stageStateCache_[stage][state] == value) return;
     stageStateCache_[stage][state] = value;
@@ -348,7 +344,7 @@ void Dx8Graphics::DisableStencil() {
 
 void Dx8Graphics::SetDefaultRenderStates() {
   if (device_) {
-    IDirect3DDevice8* d = device_;
+    IDirect3DDevice8* d = device_.get();
     d->SetRenderState(D3DRS_WRAP0, 0);
     d->SetRenderState(D3DRS_WRAP1, 0);
     d->SetRenderState(D3DRS_WRAP2, 0);
@@ -446,7 +442,7 @@ void Dx8Graphics::DrawArray(const ScreenVertex* vertices, uint32_t count, uint32
   DX8VertexBuffer* vb = GetVertexBuffer(count);
   if (!vb) return;
   if (!vb->Fill(vertices, count)) return;
-  device_->SetStreamSource(0, vb->buffer, sizeof(ScreenVertex));
+  device_->SetStreamSource(0, vb->buffer.get(), sizeof(ScreenVertex));
   LogDrawFailure(device_->DrawPrimitive(type, 0, primitives));
 }
 
@@ -459,8 +455,8 @@ void Dx8Graphics::DrawIndexedArray(const ScreenVertex* vertices, uint32_t vertex
   DX8IndexBuffer* ib = GetIndexBuffer(indexCount);
   if (!vb || !ib) return;
   if (!vb->Fill(vertices, vertexCount) || !ib->Fill(indices, indexCount)) return;
-  device_->SetStreamSource(0, vb->buffer, sizeof(ScreenVertex));
-  device_->SetIndices(ib->buffer, 0);
+  device_->SetStreamSource(0, vb->buffer.get(), sizeof(ScreenVertex));
+  device_->SetIndices(ib->buffer.get(), 0);
   LogDrawFailure(device_->DrawIndexedPrimitive(type, 0, vertexCount, 0, primitives));
 }
 
@@ -508,7 +504,7 @@ void Dx8Graphics::DrawIndexedArray3D(const Vertex3D* vertices, uint32_t vertexCo
 // ---------------------------------------------------------------------------------------
 // Factories.
 
-Image* Dx8Graphics::LoadTexture(const std::string& fileName) {
+std::unique_ptr<Image> Dx8Graphics::LoadTexture(const std::string& fileName) {
   if (fileName.empty()) {
     VLOG(MSG_WARNING, "Trying to load texture, but no file-name given");
     return nullptr;
@@ -527,41 +523,36 @@ Image* Dx8Graphics::LoadTexture(const std::string& fileName) {
       extension = "dds";
     }
   }
-  Image* image = nullptr;
+  std::unique_ptr<Image> image;
   if (extension == "dds" || extension == "tga" || extension == "bmp" || extension == "jpg" ||
       extension == "png" || extension == "ddc" || extension == "tex") {
-    image = new Image();
+    image = std::make_unique<Image>();
   } else if (extension == "avi") {
     image = NewAviImage();
   }
-  if (!image) return nullptr;
-  if (!image->Load(name)) {
-    delete image;
-    return nullptr;
-  }
+  if (!image || !image->Load(name)) return nullptr;
   return image;
 }
 
-Image* Dx8Graphics::CreateImage(const void* bytes, uint32_t byteCount) {
-  auto* image = new MemoryImage();
-  auto* surface = static_cast<Dx8Surface*>(Dx8Surface::Create());
+std::unique_ptr<Image> Dx8Graphics::CreateImage(const void* bytes, uint32_t byteCount) {
+  auto surface = std::make_unique<Dx8Surface>();
   surface->SetFromMemory(bytes, byteCount);
   surface->InitTexture();
-  image->SetSurface(surface);
-  if (surface->GetState() != res::RES_STATE_PREPARED) {
-    // Bytes that do not decode give no image, as a file that does not decode.
-    delete image;
-    return nullptr;
-  }
-  image->width = surface->width;
-  image->height = surface->height;
+  // Bytes that do not decode give no image, as a file that does not decode.
+  if (surface->GetState() != res::RES_STATE_PREPARED) return nullptr;
+  const int32_t width = surface->width;
+  const int32_t height = surface->height;
+  auto image = std::make_unique<MemoryImage>(std::move(surface));
+  image->width = width;
+  image->height = height;
   return image;
 }
 
-DynamicImage* Dx8Graphics::CreateDynamicImage(uint32_t width, uint32_t height,
-                                              uint32_t bitsPerPixel) {
-  auto* image = new Dx8DynamicImage(static_cast<uint16_t>(width), static_cast<uint16_t>(height),
-                                    static_cast<uint16_t>(bitsPerPixel));
+std::unique_ptr<DynamicImage> Dx8Graphics::CreateDynamicImage(uint32_t width, uint32_t height,
+                                                              uint32_t bitsPerPixel) {
+  auto image = std::make_unique<Dx8DynamicImage>(static_cast<uint16_t>(width),
+                                                 static_cast<uint16_t>(height),
+                                                 static_cast<uint16_t>(bitsPerPixel));
   image->Load("");
   return image;
 }

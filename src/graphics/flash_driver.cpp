@@ -11,6 +11,10 @@ void SetFlashBassCalls(const FlashBassCalls& calls) {
   g_bass = calls;
 }
 
+const FlashBassCalls& GetFlashBassCalls() {
+  return g_bass;
+}
+
 namespace gameswf {
 
 int sound_handler_bass::create_sound(void*, int, int, format_type, int, bool) {
@@ -39,8 +43,8 @@ void sound_handler_bass::delete_sound(int id) {
   if (g_bass.sampleFree) g_bass.sampleFree(sounds[id]);
 }
 
-sound_handler* create_sound_handler_bass() {
-  return new sound_handler_bass;
+std::unique_ptr<sound_handler> create_sound_handler_bass() {
+  return std::make_unique<sound_handler_bass>();
 }
 
 }  // namespace gameswf
@@ -56,8 +60,8 @@ void FlashDriver::Init() {
   Graphics* graphics = Graphics::Instance();
   renderHandler = graphics ? graphics->CreateFlashRenderHandler() : nullptr;
   soundHandler = gameswf::create_sound_handler_bass();
-  gameswf::set_render_handler(renderHandler);
-  gameswf::set_sound_handler(soundHandler);
+  gameswf::set_render_handler(renderHandler.get());
+  gameswf::set_sound_handler(soundHandler.get());
   if (renderHandler) {
     renderHandler->open();
     renderHandler->set_antialiased(true);
@@ -66,10 +70,8 @@ void FlashDriver::Init() {
 }
 
 void FlashDriver::Shutdown() {
-  delete soundHandler;
-  soundHandler = nullptr;
-  delete renderHandler;
-  renderHandler = nullptr;
+  soundHandler.reset();
+  renderHandler.reset();
   gameswf::set_render_handler(nullptr);
   gameswf::set_sound_handler(nullptr);
   player = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/flash/gameswf.h"
@@ -19,6 +20,7 @@ struct FlashBassCalls {
   int (*sampleFree)(uint32_t sample) = nullptr;
 };
 void SetFlashBassCalls(const FlashBassCalls& calls);
+const FlashBassCalls& GetFlashBassCalls();
 
 namespace gameswf {
 
@@ -43,7 +45,7 @@ class sound_handler_bass : public sound_handler {
   std::vector<uint32_t> sounds;
 };
 
-sound_handler* create_sound_handler_bass();
+std::unique_ptr<sound_handler> create_sound_handler_bass();
 
 }  // namespace gameswf
 
@@ -62,7 +64,8 @@ class FlashDriver {
   static void OnCommand(gameswf::character* movie, const char* command, const char* argument);
   static void OnLog(bool error, const char* message);
 
-  gameswf::sound_handler* soundHandler = nullptr;    // owned
-  gameswf::render_handler* renderHandler = nullptr;  // owned
+  // The kit only refers to these.
+  std::unique_ptr<gameswf::sound_handler> soundHandler;
+  std::unique_ptr<gameswf::render_handler> renderHandler;
   gameswf::smart_ptr<gameswf::player> player;
 };

@@ -1,6 +1,8 @@
 #include "graphics/graphics.h"
 
 #include "core/screen_metrics.h"
+#include "graphics/avi_image.h"
+#include "graphics/image_cache.h"
 
 Graphics* Graphics::instance_ = nullptr;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,7 +201,8 @@ class Graphics {
   virtual bool CreateDevice(uint32_t width, uint32_t height, bool fullScreen, uint32_t unused) = 0;
   virtual void RegisterSurfaceTypes() = 0;
   virtual void* GetDevice() { return nullptr; }
-  virtual gameswf::render_handler* CreateFlashRenderHandler() = 0;
+  // A new render handler for the Flash player kit, handed to the caller, or none.
+  virtual std::unique_ptr<gameswf::render_handler> CreateFlashRenderHandler() = 0;
   virtual void FindWidescreenMode(uint32_t* width, uint32_t* height, bool forBackBuffer) = 0;
   virtual void Find4By3Mode(uint32_t* width, uint32_t* height, bool forBackBuffer) = 0;
   virtual bool Shutdown() = 0;
@@ -236,11 +238,14 @@ class Graphics {
   virtual std::string GetGraphicsInfo() { return "Unknown Graphics Info"; }
   virtual std::string GetSystemInfo() { return "Unknown System Info"; }
   virtual bool IsDeviceReady() { return true; }
-  virtual Image* LoadTexture(const std::string& fileName) = 0;
-  virtual Image* CreateImage(const void* bytes, uint32_t byteCount) = 0;
-  virtual DynamicImage* CreateDynamicImage(uint32_t width, uint32_t height,
-                                           uint32_t bitsPerPixel) = 0;
+  // The factories hand the new image to the caller; none when it cannot be made.
+  virtual std::unique_ptr<Image> LoadTexture(const std::string& fileName) = 0;
+  virtual std::unique_ptr<Image> CreateImage(const void* bytes, uint32_t byteCount) = 0;
+  virtual std::unique_ptr<DynamicImage> CreateDynamicImage(uint32_t width, uint32_t height,
+                                                           uint32_t bitsPerPixel) = 0;
   virtual DX8Font* CreateFont(const FontDescription& description) = 0;
+  // Videos stay the device's (it releases and restores their textures around a reset)
+  // until DestroyAVI.
   virtual AVI* CreateAVI(const std::string& fileName) = 0;
   virtual void DestroyAVI(AVI* avi) = 0;
   virtual void SetBilinearFilter(bool on) { bilinear_ = on; }
@@ -278,7 +283,7 @@ class Graphics {
     screenshotHalfSize_ = halfSize;
   }
 
-  ImageCachePool* GetPool() const { return pool_; }
+  ImageCachePool* GetPool() const { return pool_.get(); }
   uint16_t GetWidth() const { return width_; }
   uint16_t GetHeight() const { return height_; }
   bool IsWindowed() const { return windowed_; }
@@ -289,7 +294,7 @@ class Graphics {
   int32_t GetGraphicsCardClass() const { return graphicsCardClass_; }
 
  protected:
-  ImageCachePool* pool_ = nullptr;
+  std::unique_ptr<ImageCachePool> pool_;
   uint16_t width_ = 0;
   uint16_t height_ = 0;
   int32_t windowX_ = -1;
@@ -304,7 +309,7 @@ class Graphics {
   uint32_t primitivesThisFrame_ = 0;
   uint32_t drawCallsThisFrame_ = 0;
   int32_t graphicsCardClass_ = 3;
-  std::vector<AVI*> aviList_;
+  std::vector<std::unique_ptr<AVI>> aviList_;
   ScreenBorder* screenBorder_ = nullptr;
 
  private:

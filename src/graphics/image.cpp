@@ -7,7 +7,7 @@ void HitMask::Create(int32_t w, int32_t h) {
   width = w > 0 ? w : 0;
   height = h > 0 ? h : 0;
   const uint64_t bytes = (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) + 7) / 8;
-  bits = new (std::nothrow) uint8_t[bytes ? bytes : 1]();
+  bits.reset(new (std::nothrow) uint8_t[bytes ? bytes : 1]());
 }
 
 void HitMask::Set(int32_t x, int32_t y, bool on) {
@@ -28,8 +28,7 @@ bool HitMask::Test(int32_t x, int32_t y) const {
 }
 
 void HitMask::Free() {
-  delete[] bits;
-  bits = nullptr;
+  bits.reset();
 }
 
 bool Image::Load(const std::string& fileName) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/res_man.h"
@@ -14,7 +15,6 @@
 class HitMask {
  public:
   HitMask() = default;
-  ~HitMask() { Free(); }
   HitMask(const HitMask&) = delete;
   HitMask& operator=(const HitMask&) = delete;
 
@@ -25,7 +25,7 @@ class HitMask {
 
   int32_t width = 0;
   int32_t height = 0;
-  uint8_t* bits = nullptr;
+  std::unique_ptr<uint8_t[]> bits;
 };
 
 // The shared texture of one image file.
@@ -36,13 +36,12 @@ class Surface : public res::ResourceFile {
   // Sets the texture on the stage (none when there is no texture); true.
   virtual bool Bind(uint32_t stage) = 0;
   // A new mask of the surface's alpha (alpha above 1 is solid), or none.
-  virtual HitMask* CreateHitMask() = 0;
+  virtual std::unique_ptr<HitMask> CreateHitMask() = 0;
   // A new array of width x height pixels as stored, row by row from the top, or none.
-  // The caller deletes it with delete[].
-  virtual uint32_t* ReadPixels() { return nullptr; }
+  virtual std::unique_ptr<uint32_t[]> ReadPixels() { return nullptr; }
   // A new array of width x height x 4 floats (the bytes of each pixel in memory order,
-  // 0..255), or none. The caller deletes it with delete[].
-  virtual float* ReadPixelsFloat() { return nullptr; }
+  // 0..255), or none.
+  virtual std::unique_ptr<float[]> ReadPixelsFloat() { return nullptr; }
   // Bytes held in textures: total = compressed + uncompressed + other.
   virtual void GetMemoryUsage(uint32_t* total, uint32_t* compressed, uint32_t* uncompressed,
                               uint32_t* other) {

@@ -45,16 +45,20 @@ ImageCache* ImageCachePool::Acquire(int32_t w, int32_t h, int32_t bitsPerPixel,
       return target;
     }
   }
-  ImageCache* target = CreateEntry();
-  if (!target) return nullptr;
-  if (target->Create(w, h, bitsPerPixel)) {
-    target->Describe(sourceFile, function, line, false);
+  std::unique_ptr<ImageCache> made = CreateEntry();
+  if (!made) return nullptr;
+  if (made->Create(w, h, bitsPerPixel)) {
+    made->Describe(sourceFile, function, line, false);
+    // Listed targets are the pool's until DeleteAll.
+    ImageCache* target = made.release();
     used_.push_back(target);
     peak_ = std::max(peak_, static_cast<uint32_t>(used_.size() + free_.size()));
     return target;
   }
   Report();
-  delete target;
+  made.reset();
+  // Deliberate: rather than fail the effect, share the key's least recently used target,
+  // although its owner still holds it.
   const float now = GameClock::Instance().totalTime;
   ImageCache* oldest = nullptr;
   for (ImageCache* t : used_) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ class ImageCachePool {
   ImageCachePool& operator=(const ImageCachePool&) = delete;
 
   // A new, empty target of the back end's kind.
-  virtual ImageCache* CreateEntry() = 0;
+  virtual std::unique_ptr<ImageCache> CreateEntry() = 0;
 
   // A free target of the key, or a new one; when none can be made, the least recently
   // used target of the key is shared (with an error entry), or none.

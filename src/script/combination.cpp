@@ -99,23 +99,22 @@ int32_t Combination::GetTarget() const {
 
 CombinationSet::~CombinationSet() {
   names_.Clear();
-  for (Combination* c : list_) delete c;
+  list_.clear();
 }
 
 Combination* CombinationSet::Add(int32_t positions, const std::string& name) {
   if (positions < 2) return nullptr;
-  auto* c = new Combination(positions, name);
-  list_.push_back(c);
+  Combination* c = list_.emplace_back(std::make_unique<Combination>(positions, name)).get();
   names_.Add(c->GetName(), c);  // a name already taken keeps its first combination
   return c;
 }
 
 void CombinationSet::SolveAll() {
-  for (Combination* c : list_) c->SetSolved(true);
+  for (auto& c : list_) c->SetSolved(true);
 }
 
 void ResetCombinations(CombinationSet& set, bool keepPosition) {
-  for (Combination* c : set.List()) c->Reset(keepPosition ? c->GetCurrent() : -1);
+  for (auto& c : set.List()) c->Reset(keepPosition ? c->GetCurrent() : -1);
 }
 
 bool LoadCombinationSet(CombinationSet& set, const std::string& file) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,12 @@ class CombinationSet {
   Combination* Add(int32_t positions, const std::string& name);
   Combination* Find(const std::string& name) const { return names_.Find(name); }
   void SolveAll();
-  const std::vector<Combination*>& List() const { return list_; }
+  const std::vector<std::unique_ptr<Combination>>& List() const { return list_; }
   size_t Size() const { return list_.size(); }
 
  private:
-  NamedSet<Combination*> names_{false, true};
-  std::vector<Combination*> list_;
+  NamedSet<Combination*, Holding::kBorrowed> names_;
+  std::vector<std::unique_ptr<Combination>> list_;
 };
 
 bool LoadCombinationSet(CombinationSet& set, const std::string& file);

@@ -30,8 +30,8 @@ void ScriptConstants::Load() {
     if (!entry.IsTable()) continue;
     std::string name = ReadString(entry, "Name", "");
     if (name.empty()) continue;
-    auto* value = new ValueSet{name, ReadFloat(entry, "Data", 0.0f)};
-    if (!records_.Add(name, value)) delete value;
+    records_.Add(name,
+                 std::make_unique<ValueSet>(ValueSet{name, ReadFloat(entry, "Data", 0.0f)}));
   }
 }
 

@@ -29,7 +29,7 @@ class ScriptConstants : public StateHolder {
   size_t Size() const { return records_.Size(); }
 
  private:
-  num::NamedSet<ValueSet*> records_{true, true};
+  num::NamedSet<ValueSet*> records_;
 };
 
 }  // namespace script

@@ -18,6 +18,7 @@ StateCache::~StateCache() {
 LuaPlus::LuaState* StateCache::Get(const std::string& path, bool noCount) {
   if (enabled_) {
     if (LuaStateCache* record = records_.Find(path)) {
+      // A script that failed once stays failed (deliberately not tried again; Reload does).
       if (!record->loaded) {
         VLOG(MSG_ERROR, "Unable to load script " << path << "!");
         return nullptr;
@@ -36,14 +37,13 @@ LuaPlus::LuaState* StateCache::Load(const std::string& path, bool noCount) {
     VLOG(MSG_ERROR, "Unable to load script " << path << "!");
     if (state) LuaPlus::LuaState::Destroy(state);
     if (enabled_) {
-      auto* record = new LuaStateCache{nullptr, path, 0, false};
-      if (!records_.Add(path, record)) delete record;
+      records_.Add(path, std::make_unique<LuaStateCache>(LuaStateCache{nullptr, path, 0, false}));
     }
     return nullptr;
   }
   if (enabled_) {
-    auto* record = new LuaStateCache{state, path, noCount ? 0 : 1, true};
-    if (!records_.Add(path, record)) delete record;
+    records_.Add(path,
+                 std::make_unique<LuaStateCache>(LuaStateCache{state, path, noCount ? 0 : 1, true}));
   }
   return state;
 }
@@ -55,7 +55,7 @@ void StateCache::Release(LuaPlus::LuaState* state) {
     return;
   }
   for (auto& kv : records_) {
-    LuaStateCache* record = kv.second;
+    LuaStateCache* record = kv.second.get();
     if (record->loaded && record->state == state) {
       // Held at zero: a surplus release does not bank a use for later.
       if (record->useCount > 0) --record->useCount;
@@ -114,7 +114,7 @@ bool StateCache::ClearAll(bool force) {
   if (!enabled_) return true;
   ClearPass pass;
   pass.force = force;
-  for (auto& kv : records_) ClearState(kv.second, pass);
+  for (auto& kv : records_) ClearState(kv.second.get(), pass);
   if (pass.cleared.size() == records_.Size()) {
     records_.Clear();
     return true;

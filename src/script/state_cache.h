@@ -49,7 +49,7 @@ class StateCache {
   LuaPlus::LuaState* Load(const std::string& path, bool noCount);
   void Forget(LuaPlus::LuaState* state) { forcedClosed_.erase(state); }
 
-  num::NamedSet<LuaStateCache*> records_{true, true};
+  num::NamedSet<LuaStateCache*> records_;
   bool enabled_ = false;
   // States destroyed by a forced clear while users still held them: a late release of one
   // must not destroy it again.

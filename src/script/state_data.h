@@ -48,18 +48,16 @@ class StateDataAbstract : public StateHolder {
     return !records_.Empty();
   }
 
-  // Adds a record under its key; an empty key or a key already taken (the first record of
-  // a key stays) drops the record, which is deleted. True when the record was added.
-  bool AddRecord(const std::string& key, T* record) {
-    if (!record) return false;
-    if (key.empty() || !records_.Add(key, record)) {
-      delete record;
-      return false;
-    }
-    return true;
+  // Takes the record and adds it under its key; an empty key or a key already taken (the
+  // first record of a key stays) drops the record, which is deleted. The key may be the
+  // record's own field. True when the record was added.
+  bool AddRecord(const std::string& key, std::unique_ptr<T>&& record) {
+    std::unique_ptr<T> taken = std::move(record);
+    if (!taken || key.empty()) return false;
+    return records_.Add(key, std::move(taken));
   }
 
-  num::NamedSet<T*> records_{true, true};
+  num::NamedSet<T*> records_;
 };
 
 }  // namespace script

@@ -1,7 +1,6 @@
 #include "ui/biped_file.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "core/directory.h"
@@ -9,6 +8,7 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/string_util.h"
+#include "platform/kernel/byte_reader.h"
 #include "script/script_runtime.h"
 #include "ui/ui_sprite.h"
 
@@ -29,31 +29,6 @@ constexpr float kSecondsPerFrame = 0.033333335f;
 
 int g_binaryLoads = 0;
 
-uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-int32_t GetI32(const uint8_t* p) {
-  return static_cast<int32_t>(GetU32(p));
-}
-int16_t GetI16(const uint8_t* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-float GetF32(const uint8_t* p) {
-  return std::bit_cast<float>(GetU32(p));
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void PutI16(uint8_t* p, int16_t v) {
-  p[0] = static_cast<uint8_t>(static_cast<uint16_t>(v));
-  p[1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-}
-void PutF32(uint8_t* p, float v) {
-  PutU32(p, std::bit_cast<uint32_t>(v));
-}
-
 // A value times 1000, truncated toward zero, kept inside 32 bits.
 int32_t Milli(float v) {
   double m = static_cast<double>(v) * 1000.0;
@@ -69,10 +44,19 @@ std::string FieldText(const uint8_t* p, size_t n) {
   return std::string(reinterpret_cast<const char*>(p), len);
 }
 
-void PutField(uint8_t* p, size_t n, const std::string& text) {
-  std::memset(p, 0, n);
+// A text field of n bytes: the text's last 63 characters at most, zero-filled.
+void PutField(platform::ByteWriter& w, size_t n, const std::string& text) {
   std::string t = CopyTail63(text);
-  std::memcpy(p, t.data(), std::min(t.size(), n - 1));
+  const size_t len = std::min(t.size(), n - 1);
+  w.Bytes(t.data(), len);
+  w.Zeros(n - len);
+}
+
+// A 64-byte text field read from the reader.
+std::string ReadField(platform::ByteReader& in) {
+  uint8_t field[64];
+  in.Bytes(field, sizeof(field));
+  return FieldText(field, sizeof(field));
 }
 
 void WidenExtents(BipedAnimation& a, float x, float y) {
@@ -136,6 +120,14 @@ void ListDiskDescriptions(const std::string& pattern, std::vector<std::string>& 
 
 bool BipedAnimSet::writePak = false;
 
+int GetBinaryLoadCount() {
+  return g_binaryLoads;
+}
+
+void SetBinaryLoadCount(int count) {
+  g_binaryLoads = count;
+}
+
 std::string CopyTail63(const std::string& text) {
   return text.size() <= 63 ? text : text.substr(text.size() - 63);
 }
@@ -147,7 +139,7 @@ BipedAnimSet& BipedAnimSet::Instance() {
 
 BipedAnimSet::BipedAnimSet() : BipedAnimSet(true) {}
 
-BipedAnimSet::BipedAnimSet(bool loadFiles) : num::NamedSet<BipedAnimation*>(true, true) {
+BipedAnimSet::BipedAnimSet(bool loadFiles) {
   if (!loadFiles) return;
   if (util::FileIO::Exists(kPakPath) && LoadPak(kPakPath)) {
     VLOG(MSG_INIT, "Loaded animations from PAK file");
@@ -186,6 +178,8 @@ void BipedAnimSet::LoadScript(const std::string& path) {
   std::string baseName = util::GetFileBaseName(path);
   if (Find(baseName)) return;
 
+  // A state of its own, deliberately past the script state cache: the data is copied out
+  // and the state destroyed below.
   LuaPlus::LuaState* state = script::CreateState(false);
   if (!state || !script::LoadScriptFile(state, path)) {
     VLOG(MSG_ERROR, "Unable to load biped data " << path << "!");
@@ -196,7 +190,7 @@ void BipedAnimSet::LoadScript(const std::string& path) {
   {
     LuaPlus::LuaObject data = script::GetGlobal(state, "AnimationData");
     if (data.IsTable()) {
-      auto* anim = new BipedAnimation;
+      auto anim = std::make_unique<BipedAnimation>();
       anim->name = CopyTail63(baseName);
       anim->path = CopyTail63(path);
       int count = std::max(0, data.GetLength());
@@ -205,7 +199,7 @@ void BipedAnimSet::LoadScript(const std::string& path) {
         LuaPlus::LuaObject entry = data.RawGetByIndex(i + 1);
         if (entry.IsTable()) ReadBoneDescription(entry, *anim, anim->bones[static_cast<size_t>(i)]);
       }
-      if (!Add(anim->name, anim)) delete anim;
+      Add(anim->name, std::move(anim));  // a name held already keeps its animation
     }
   }
   ui::CallLoadingCallback();
@@ -219,14 +213,23 @@ void BipedAnimSet::LoadBinary(const std::string& path, vfs::FileData& data) {
     return;
   }
 
-  uint8_t header[kHeaderSize];
-  if (!data.Read(header, kHeaderSize) || GetU32(header) != kBinaryMagic ||
-      GetI32(header + 4) != kBinaryVersion || GetI32(header + 8) != kBinaryVersion2) {
+  uint8_t header[kHeaderSize] = {};
+  const bool whole = data.Read(header, kHeaderSize);
+  platform::ByteReader head(header, kHeaderSize);
+  const uint32_t magic = head.U32();
+  const int32_t version = head.I32();
+  const int32_t version2 = head.I32();
+  const int32_t duration = head.I32();
+  const int32_t minX = head.I32();
+  const int32_t minY = head.I32();
+  const int32_t maxX = head.I32();
+  const int32_t maxY = head.I32();
+  const int32_t frameCount = head.I32();
+  const int32_t boneCount = head.I32();
+  if (!whole || magic != kBinaryMagic || version != kBinaryVersion || version2 != kBinaryVersion2) {
     VLOG(MSG_ERROR, "+Animation file has invalid magic or version ID");
     return;
   }
-  const int32_t frameCount = GetI32(header + 32);
-  const int32_t boneCount = GetI32(header + 36);
   // The counts must fit in the bytes that follow the header.
   const uint64_t remaining = data.position <= data.size ? data.size - data.position : 0;
   const uint64_t perBone =
@@ -236,37 +239,36 @@ void BipedAnimSet::LoadBinary(const std::string& path, vfs::FileData& data) {
     return;
   }
 
-  auto* anim = new BipedAnimation;
+  auto anim = std::make_unique<BipedAnimation>();
   anim->name = CopyTail63(baseName);
   anim->path = CopyTail63(path);
   anim->frameCount = frameCount;
-  anim->duration = static_cast<float>(GetI32(header + 12)) * 0.001f;
-  anim->extentsMin = Vec2(static_cast<float>(GetI32(header + 16)) * 0.001f,
-                          static_cast<float>(GetI32(header + 20)) * 0.001f);
-  anim->extentsMax = Vec2(static_cast<float>(GetI32(header + 24)) * 0.001f,
-                          static_cast<float>(GetI32(header + 28)) * 0.001f);
+  anim->duration = static_cast<float>(duration) * 0.001f;
+  anim->extentsMin =
+      Vec2(static_cast<float>(minX) * 0.001f, static_cast<float>(minY) * 0.001f);
+  anim->extentsMax =
+      Vec2(static_cast<float>(maxX) * 0.001f, static_cast<float>(maxY) * 0.001f);
   anim->bones.resize(static_cast<size_t>(boneCount));
-  const uint8_t* p = data.data + data.position;
+  platform::ByteReader in(data.data + data.position, static_cast<size_t>(remaining));
   for (BipedBoneDef& bone : anim->bones) {
-    bone.nameHash = HashName(FieldText(p, 64), true);
-    bone.height = static_cast<float>(GetI32(p + 64)) * 0.001f;
-    bone.defaultImage = FieldText(p + 68, 64);
-    bone.sortLeft = GetI16(p + 132);
-    bone.sortRight = GetI16(p + 134);
-    p += kBoneRecordSize;
+    bone.nameHash = HashName(ReadField(in), true);
+    bone.height = static_cast<float>(in.I32()) * 0.001f;
+    bone.defaultImage = ReadField(in);
+    bone.sortLeft = in.I16();
+    bone.sortRight = in.I16();
     bone.frames.resize(static_cast<size_t>(frameCount));
     for (BipedFrame& f : bone.frames) {
-      f.rotation = GetF32(p);
-      f.x = GetF32(p + 4);
-      f.y = GetF32(p + 8);
-      f.flags = p[12];
-      p += kFrameSize;
+      f.rotation = in.F32();
+      f.x = in.F32();
+      f.y = in.F32();
+      f.flags = in.U8();
+      in.Skip(kFrameSize - 13);  // unused bytes fill the frame
     }
   }
   data.position += static_cast<uint32_t>(static_cast<uint64_t>(boneCount) * perBone);
 
   if (++g_binaryLoads % 10 == 0) ui::CallLoadingCallback();
-  if (!Add(anim->name, anim)) delete anim;
+  Add(anim->name, std::move(anim));
 }
 
 bool BipedAnimSet::LoadPak(const std::string& path) {
@@ -279,41 +281,46 @@ bool BipedAnimSet::LoadPak(const std::string& path) {
   file.Close();
   const uint8_t* bytes = memory.GetBuffer();
   const uint32_t size = memory.GetCapacity();
-  if (size < 12 || GetU32(bytes) != kPakMagic) {
+  platform::ByteReader in(bytes, size);
+  const uint32_t magic = in.U32();
+  const uint32_t version = in.U32();
+  const uint32_t count = in.U32();
+  if (in.Failed() || magic != kPakMagic) {
     VLOG(MSG_ERROR, "Error in PAK File Magic #");
     return false;
   }
-  if (GetU32(bytes + 4) != kPakVersion) {
+  if (version != kPakVersion) {
     VLOG(MSG_ERROR, "Error in PAK Version #");
     return false;
   }
-  const uint32_t count = GetU32(bytes + 8);
+  const size_t firstEntry = in.Position();
 
   // Walk the directory first: a pack whose entries do not fit its bytes is refused whole,
-  // before any of it joins the set.
-  uint64_t at = 12;
+  // before any of it joins the set. An entry is a 64-byte name, its size and its bytes; a
+  // short name or size fails the reader, and so the skip of the bytes too.
   for (uint32_t i = 0; i < count; ++i) {
-    if (at + kPakEntryHead > size || at + kPakEntryHead + GetU32(bytes + at + 64) > size) {
+    in.Skip(64);
+    const uint32_t entrySize = in.U32();
+    if (!in.Skip(entrySize)) {
       VLOG(MSG_ERROR, "Error in PAK File " << path << ": entry " << static_cast<int32_t>(i)
                                            << " runs past the end of the file");
       return false;
     }
-    at += kPakEntryHead + GetU32(bytes + at + 64);
   }
 
-  at = 12;
+  in.Seek(firstEntry);
   for (uint32_t i = 0; i < count; ++i) {
-    std::string name = FieldText(bytes + at, 64);
-    uint32_t entrySize = GetU32(bytes + at + 64);
+    std::string name = ReadField(in);
+    uint32_t entrySize = in.U32();
     vfs::FileData entry;
     entry.ownsData = false;
     entry.name = name;
-    entry.data = const_cast<uint8_t*>(bytes + at + kPakEntryHead);
+    entry.data = const_cast<uint8_t*>(bytes + in.Position());
     entry.size = entrySize;
     entry.position = 0;
     LoadBinary(name, entry);
     entry.data = nullptr;
-    at += kPakEntryHead + entrySize;
+    in.Skip(entrySize);
   }
   return true;
 }
@@ -326,19 +333,21 @@ void BipedAnimSet::SavePak(const std::string& path) {
     return;
   }
   uint8_t header[12];
-  PutU32(header, kPakMagic);
-  PutU32(header + 4, kPakVersion);
-  PutU32(header + 8, static_cast<uint32_t>(Size()));
+  platform::ByteWriter w(header, sizeof(header));
+  w.U32(kPakMagic);
+  w.U32(kPakVersion);
+  w.U32(static_cast<uint32_t>(Size()));
   file.Write(header, sizeof(header));
   for (const auto& kv : *this) {
-    const BipedAnimation* anim = kv.second;
+    const BipedAnimation* anim = kv.second.get();
     if (!anim) continue;
     util::MemoryFile memory;
     memory.Open("Memfile", util::FILE_WRITE | util::FILE_BINARY);
     WriteBipedAnimation(*anim, memory);
     uint8_t head[kPakEntryHead];
-    PutField(head, 64, anim->name);
-    PutU32(head + 64, memory.GetSize());
+    platform::ByteWriter hw(head, sizeof(head));
+    PutField(hw, 64, anim->name);
+    hw.U32(memory.GetSize());
     file.Write(head, sizeof(head));
     if (memory.GetSize() > 0) file.Write(memory.GetBuffer(), memory.GetSize());
   }
@@ -348,36 +357,40 @@ void BipedAnimSet::SavePak(const std::string& path) {
 void WriteBipedAnimation(const BipedAnimation& animation, util::AbstractFile& file) {
   uint8_t header[kHeaderSize];
   const int32_t frameCount = std::max(animation.frameCount, 0);
-  PutU32(header, kBinaryMagic);
-  PutU32(header + 4, static_cast<uint32_t>(kBinaryVersion));
-  PutU32(header + 8, static_cast<uint32_t>(kBinaryVersion2));
-  PutU32(header + 12, static_cast<uint32_t>(Milli(animation.duration)));
-  PutU32(header + 16, static_cast<uint32_t>(Milli(animation.extentsMin.x)));
-  PutU32(header + 20, static_cast<uint32_t>(Milli(animation.extentsMin.y)));
-  PutU32(header + 24, static_cast<uint32_t>(Milli(animation.extentsMax.x)));
-  PutU32(header + 28, static_cast<uint32_t>(Milli(animation.extentsMax.y)));
-  PutU32(header + 32, static_cast<uint32_t>(frameCount));
-  PutU32(header + 36, static_cast<uint32_t>(animation.bones.size()));
+  platform::ByteWriter w(header, sizeof(header));
+  w.U32(kBinaryMagic);
+  w.I32(kBinaryVersion);
+  w.I32(kBinaryVersion2);
+  w.I32(Milli(animation.duration));
+  w.I32(Milli(animation.extentsMin.x));
+  w.I32(Milli(animation.extentsMin.y));
+  w.I32(Milli(animation.extentsMax.x));
+  w.I32(Milli(animation.extentsMax.y));
+  w.I32(frameCount);
+  w.U32(static_cast<uint32_t>(animation.bones.size()));
   file.Write(header, sizeof(header));
 
   for (const BipedBoneDef& bone : animation.bones) {
     uint8_t record[kBoneRecordSize];
-    PutField(record, 64, bone.name);
-    PutU32(record + 64, static_cast<uint32_t>(Milli(bone.height)));
-    PutField(record + 68, 64, bone.defaultImage);
-    PutI16(record + 132, bone.sortLeft);
-    PutI16(record + 134, bone.sortRight);
+    platform::ByteWriter rw(record, sizeof(record));
+    PutField(rw, 64, bone.name);
+    rw.I32(Milli(bone.height));
+    PutField(rw, 64, bone.defaultImage);
+    rw.I16(bone.sortLeft);
+    rw.I16(bone.sortRight);
     file.Write(record, sizeof(record));
     // The reader takes the header's frame count for every bone; a shorter bone repeats
     // its frames (a bone without any gets invisible ones).
     const size_t own = bone.frames.size();
     for (int32_t j = 0; j < frameCount; ++j) {
       BipedFrame f = own ? bone.frames[static_cast<size_t>(j) % own] : BipedFrame{};
-      uint8_t out[kFrameSize] = {};
-      PutF32(out, f.rotation);
-      PutF32(out + 4, f.x);
-      PutF32(out + 8, f.y);
-      out[12] = f.flags;
+      uint8_t out[kFrameSize];
+      platform::ByteWriter fw(out, sizeof(out));
+      fw.F32(f.rotation);
+      fw.F32(f.x);
+      fw.F32(f.y);
+      fw.U8(f.flags);
+      fw.Zeros(fw.Remaining());
       file.Write(out, sizeof(out));
     }
   }

@@ -63,6 +63,10 @@ std::string CopyTail63(const std::string& text);
 // the reader expects.
 void WriteBipedAnimation(const BipedAnimation& animation, util::AbstractFile& file);
 
+// Binary animations read so far in the program; every tenth calls the loading callback.
+int GetBinaryLoadCount();
+void SetBinaryLoadCount(int count);
+
 // Every animation, loaded once and kept until the program ends. Keys are the case-folded
 // hash of the animation's name.
 class BipedAnimSet : public num::NamedSet<BipedAnimation*> {

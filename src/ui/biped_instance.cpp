@@ -94,29 +94,29 @@ bool BipedInstance::SetAnimation(const std::string& name, bool force) {
 
 void BipedInstance::RebuildSlots() {
   if (!animation_) {
-    for (BipedBone* s : slots_) delete s;
     slots_.clear();
     return;
   }
-  for (BipedBone* s : slots_) {
+  for (const auto& s : slots_) {
     if (s) s->def = nullptr;
   }
   useMask_ = false;
   if (static_cast<size_t>(animation_->BoneCount()) > slots_.size()) {
-    slots_.resize(static_cast<size_t>(animation_->BoneCount()), nullptr);
+    slots_.resize(static_cast<size_t>(animation_->BoneCount()));
   }
   for (const BipedBoneDef& def : animation_->bones) {
     BipedBone* slot = nullptr;
-    for (BipedBone* s : slots_) {
+    for (const auto& s : slots_) {
       if (s && s->nameHash == def.nameHash) {
-        slot = s;
+        slot = s.get();
         break;
       }
     }
     if (!slot) {
       auto empty = std::find(slots_.begin(), slots_.end(), nullptr);
       if (empty == slots_.end()) continue;  // no room: the bone is skipped
-      slot = *empty = new BipedBone;
+      *empty = std::make_unique<BipedBone>();
+      slot = empty->get();
     }
     if (!def.name.empty()) slot->name = def.name;
     slot->nameHash = def.nameHash;
@@ -126,10 +126,12 @@ void BipedInstance::RebuildSlots() {
 }
 
 void BipedInstance::SortSlots() {
-  std::stable_partition(slots_.begin(), slots_.end(), [](BipedBone* s) { return s != nullptr; });
+  std::stable_partition(slots_.begin(), slots_.end(),
+                        [](const std::unique_ptr<BipedBone>& s) { return s != nullptr; });
   const auto end = std::find(slots_.begin(), slots_.end(), nullptr);
   const bool byRight = mirrored_;
-  std::stable_sort(slots_.begin(), end, [byRight](const BipedBone* a, const BipedBone* b) {
+  std::stable_sort(slots_.begin(), end, [byRight](const std::unique_ptr<BipedBone>& a,
+                                                  const std::unique_ptr<BipedBone>& b) {
     float ka = byRight ? a->sortRight : a->sortLeft;
     float kb = byRight ? b->sortRight : b->sortLeft;
     return static_cast<int>(ka - kb) < 0;
@@ -138,15 +140,15 @@ void BipedInstance::SortSlots() {
 }
 
 bool BipedInstance::LoadImages() {
-  for (BipedBone* s : slots_) {
+  for (const auto& s : slots_) {
     if (s) s->sprite.Release();
   }
-  for (BipedBone* s : slots_) {
+  for (const auto& s : slots_) {
     if (!s || !s->def || s->def->defaultImage.empty()) continue;
     const std::string image = s->def->defaultImage + s->imageSuffix;
     if (!image.empty()) s->sprite.SetImage(image, Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);
   }
-  for (BipedBone* s : slots_) {
+  for (const auto& s : slots_) {
     if (!s || !s->def) continue;
     s->sortLeft = s->def->sortLeft;
     s->sortRight = s->def->sortRight;
@@ -154,7 +156,7 @@ bool BipedInstance::LoadImages() {
   time_ = 0.0f;
   if (sortDirty_) SortSlots();
   int withImage = 0;
-  for (BipedBone* s : slots_) {
+  for (const auto& s : slots_) {
     if (s && s->sprite.HasImage()) ++withImage;
   }
   return withImage > 2 || withImage == static_cast<int>(slots_.size());
@@ -170,7 +172,7 @@ bool BipedInstance::Update(float dt) {
   const int64_t frame1 = Wrap(WholeFrames(time_), n);
   const int64_t loops1 = WholeFrames(static_cast<double>(time_) / n);
   frame_ = static_cast<int>(frame1);
-  for (BipedBone* s : slots_) {
+  for (const auto& s : slots_) {
     if (s) s->sprite.Animate(dt);
   }
   if (loops1 != loops0 && loopCallback) loopCallback(this, animation_, loopUser);
@@ -218,7 +220,7 @@ void BipedInstance::Render(const Vec2& offset) {
     drawnMin = Vec2(1e11f, 1e11f);
     drawnMax = Vec2(-1e11f, -1e11f);
   }
-  for (BipedBone* s : slots_) {
+  for (const auto& s : slots_) {
     if (s) DrawBone(*s, offset);
   }
 }
@@ -241,7 +243,7 @@ void BipedInstance::DrawBone(BipedBone& slot, const Vec2& offset) {
   if (additive) g->SetAdditiveBlend(true);
   ScreenVertex* v = GetScratchVertices();
   BuildLineQuadUV(pivot, end, halfWidth, color, color, uvA, uvB, v);
-  if (sprite.image) g->SetTexture(0, sprite.image);
+  if (sprite.image) g->SetTexture(0, sprite.image.get());
   g->DrawArray(v, 6, GPT_TRIANGLELIST);
   if (trackBounds) {
     int32_t vx = 0;
@@ -268,7 +270,6 @@ void BipedInstance::Clear() {
   animation_ = nullptr;
   animationName_.clear();
   sortDirty_ = true;
-  for (BipedBone* s : slots_) delete s;
   slots_.clear();
 }
 
@@ -281,7 +282,7 @@ void BipedInstance::SetMirrored(bool on) {
 void BipedInstance::SetUseMask(bool on, bool force) {
   if (!force && on == useMask_) return;
   useMask_ = on;
-  for (BipedBone* s : slots_) {
+  for (const auto& s : slots_) {
     if (!s || !s->sprite.HasImage()) continue;
     if (on) {
       s->sprite.BuildHitMask();
@@ -297,7 +298,7 @@ BipedBone* BipedInstance::HitTest(const Vec2& point, float tolerance) {
   const float aspect = ScreenW() / ScreenH();
   // Last drawn is on top: search from the top of the stack down.
   for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
-    BipedBone* s = *it;
+    BipedBone* s = it->get();
     if (!s || !s->sprite.HasImage()) continue;
     Pose pose;
     if (!GetPose(*s, pose)) continue;
@@ -340,7 +341,7 @@ BipedBone* BipedInstance::HitTestCapsule(const Vec2& point) {
   if (local.x < min.x || local.y < min.y || local.x > max.x || local.y > max.y) return nullptr;
   const float r = 10.0f / ScreenW();
   for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
-    BipedBone* s = *it;
+    BipedBone* s = it->get();
     Pose pose;
     if (!s || !GetPose(*s, pose)) continue;
     const Vec2 end = pose.pivot + pose.direction * (s->def->height / ScreenH());
@@ -355,7 +356,7 @@ bool BipedInstance::CalcBounds(Vec2& min, Vec2& max) {
   max = Vec2(-1000.0f, -1000.0f);
   const float k = scale * VerticalDisplayScale;
   bool any = false;
-  for (BipedBone* s : slots_) {
+  for (const auto& s : slots_) {
     Pose pose;
     if (!s || !s->sprite.HasImage() || !GetPose(*s, pose)) continue;
     Vec2 size;
@@ -388,8 +389,8 @@ int BipedInstance::GetFrameCount() const {
 
 BipedBone* BipedInstance::FindSlot(const std::string& bone) const {
   const uint32_t hash = HashName(bone, true);
-  for (BipedBone* s : slots_) {
-    if (s && s->nameHash == hash) return s;
+  for (const auto& s : slots_) {
+    if (s && s->nameHash == hash) return s.get();
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ class BipedInstance {
   // -1 when there are no slots or no such bone, else 0.
   int ReleaseBoneImage(const std::string& bone);
 
-  const std::vector<BipedBone*>& Slots() const { return slots_; }
+  const std::vector<std::unique_ptr<BipedBone>>& Slots() const { return slots_; }
   BipedAnimation* GetAnimation() const { return animation_; }
   const std::string& GetAnimationName() const { return animationName_; }
   int GetFrame() const { return frame_; }
@@ -103,7 +104,7 @@ class BipedInstance {
   bool IsVisible(const BipedBone& slot) const;
   void DrawBone(BipedBone& slot, const Vec2& offset);
 
-  std::vector<BipedBone*> slots_;  // owned; entries may be empty; never shrinks
+  std::vector<std::unique_ptr<BipedBone>> slots_;  // entries may be empty; never shrinks
   BipedAnimation* animation_ = nullptr;
   int frame_ = 0;
   float time_ = 0.0f;

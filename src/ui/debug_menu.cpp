@@ -21,6 +21,13 @@ DebugMenu& DebugMenu::Instance() {
 }
 
 DebugMenu::DebugMenu() {
+  Reset();
+}
+
+void DebugMenu::Reset() {
+  items_.clear();
+  selected_ = -1;
+  open_ = false;
   SetEnabled(false);  // keys reach the menu only while it is open
   AddItem("Exit", "System", kExitOrder, true);
 }

@@ -53,6 +53,8 @@ class DebugMenu : public input::KeyboardListener {
   void RemoveItems(const std::string& group);
 
   void Show();
+  // Back to the state the menu is made in: closed, only the Exit entry.
+  void Reset();
   bool IsOpen() const { return open_; }
   void OnKeyDown(const input::KeyRecord& key) override;
   // Queues the menu's texts and the selection box for this frame.

@@ -2,12 +2,12 @@
 
 #include "core/screen_metrics.h"
 
-Font::Font(const std::string& name) : glyphs_(true, false), name_(name) {
+Font::Font(const std::string& name) : glyphs_(false), name_(name) {
   for (uint16_t code : {kHighlightChar, kAltPageChar}) {
-    auto* glyph = new GlyphData;
+    auto glyph = std::make_unique<GlyphData>();
     glyph->code = code;
     glyph->control = true;
-    glyphs_.AddKey(code, glyph);
+    glyphs_.AddKey(code, std::move(glyph));
   }
 }
 

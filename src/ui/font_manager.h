@@ -33,12 +33,14 @@ class FontManager : public num::NamedSet<Font*> {
   void RenderQueuedText();
 
   const std::vector<QueuedText>& GetQueue() const { return queue_; }
+  // Forgets the queued texts without drawing them.
+  void ClearQueue() { queue_.clear(); }
 
   // Colour of the texts queued from now until the next drawing of the queue.
   uint32_t textColour = kDefaultTextColour;
 
  private:
-  FontManager() : num::NamedSet<Font*>(true, true) {}
+  FontManager() = default;
 
   std::vector<QueuedText> queue_;
 };

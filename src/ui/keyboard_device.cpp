@@ -20,7 +20,14 @@ KeyboardDevice& KeyboardDevice::Instance() {
 }
 
 KeyboardDevice::KeyboardDevice() {
-  for (uint32_t i = 0; i < kKeyCount; ++i) keys_[i].code = i;
+  ClearKeys();
+}
+
+void KeyboardDevice::ClearKeys() {
+  for (uint32_t i = 0; i < kKeyCount; ++i) {
+    keys_[i] = KeyRecord{};
+    keys_[i].code = i;
+  }
 }
 
 void KeyboardDevice::OnKeyDown(uint32_t key) {

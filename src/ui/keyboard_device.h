@@ -60,6 +60,10 @@ class KeyboardDevice {
   // Appends once; a listener already listed is not added again.
   void AddListener(KeyboardListener* listener);
   void RemoveListener(KeyboardListener* listener);
+  const std::vector<KeyboardListener*>& GetListeners() const { return listeners_; }
+
+  // Every key up and unchanged at time 0, as at start; listeners hear nothing.
+  void ClearKeys();
 
  private:
   KeyboardDevice();

@@ -20,6 +20,11 @@ void SetLoadingCallback(LoadingCallback callback, void* user) {
   g_loadingUser = user;
 }
 
+LoadingCallback GetLoadingCallback(void** user) {
+  if (user) *user = g_loadingUser;
+  return g_loadingCallback;
+}
+
 void CallLoadingCallback() {
   if (g_loadingCallback) g_loadingCallback(g_loadingUser);
 }
@@ -37,23 +42,19 @@ void UISprite::SetImage(const std::string& name, const Vec2& corner1, const Vec2
   additive = add;
   animationTime = 0.0f;
   Graphics* graphics = Graphics::Instance();
-  Image* loaded = graphics ? graphics->LoadTexture(name) : nullptr;
-  if (loaded && !loaded->GetSurface()) {
-    delete loaded;
-    loaded = nullptr;
-  }
+  std::unique_ptr<Image> loaded = graphics ? graphics->LoadTexture(name) : nullptr;
+  if (loaded && !loaded->GetSurface()) loaded.reset();
   if (!loaded) {
     VLOG(MSG_ERROR, "Unable to load image " << name);
     return;
   }
-  image = loaded;
+  image = std::move(loaded);
   GetSize(size, 1.0f);
   if (hadMask) BuildHitMask();
 }
 
 void UISprite::Release() {
-  delete image;
-  image = nullptr;
+  image.reset();
   FreeHitMask();
 }
 
@@ -80,9 +81,7 @@ void UISprite::BuildHitMask() {
 }
 
 void UISprite::FreeHitMask() {
-  if (hitMask) hitMask->Free();
-  delete hitMask;
-  hitMask = nullptr;
+  hitMask.reset();
 }
 
 bool UISprite::HitTestPixel(const Vec2& point, bool rotated, float tolerance) const {

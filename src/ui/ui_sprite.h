@@ -3,12 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/math_vector.h"
-
-class Image;
-class HitMask;
+#include "graphics/image.h"
 
 namespace ui {
 
@@ -38,20 +37,22 @@ class UISprite {
   // without a mask.
   bool HitTestPixel(const Vec2& point, bool rotated, float tolerance) const;
 
-  Image* image = nullptr;  // owned
+  std::unique_ptr<Image> image;
   Vec2 uv1{0.0f, 0.0f};
   Vec2 uv2{1.0f, 1.0f};
   Vec2 position{0.0f, 0.0f};
   Vec2 size{0.0f, 0.0f};
   bool additive = false;
   float animationTime = 0.0f;
-  HitMask* hitMask = nullptr;  // owned
+  std::unique_ptr<HitMask> hitMask;
 };
 
 // The user-interface manager's loading callback: a function and a user word that the
 // application installs for its loading screen; loaders call it to advance the loading bar.
 using LoadingCallback = void (*)(void* user);
 void SetLoadingCallback(LoadingCallback callback, void* user);
+// The installed callback (none when none is) and its user word.
+LoadingCallback GetLoadingCallback(void** user);
 // Calls the installed callback with its user word; nothing when none is installed.
 void CallLoadingCallback();
 

@@ -61,13 +61,14 @@ class WideHandler : public WindowHandler {
 
 class NoSaveApp : public GameApp {
  public:
-  explicit NoSaveApp(WindowHandler* h) : GameApp(h) {}
+  explicit NoSaveApp(std::unique_ptr<WindowHandler> h) : GameApp(std::move(h)) {}
   std::string GetSaveFileName() override { return "unused.rms"; }
 };
 
 TEST_F(ScrollingTest, LetterboxCorrectionMapsTheGameAreaOfAWideWindow) {
-  auto* handler = new WideHandler();
-  NoSaveApp app(handler);
+  auto made = std::make_unique<WideHandler>();
+  WideHandler* handler = made.get();
+  NoSaveApp app(std::move(made));
   Mouse(0.15f, 0.5f);  // inside the game area's left edge band once corrected
   view_.UpdateScrolling(1.0f);
   EXPECT_EQ(view_.position.x, 0.0f) << "wide layout off";

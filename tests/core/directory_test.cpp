@@ -162,6 +162,9 @@ int Derived::derivedDestroyed = 0;
 }  // namespace
 
 TEST(SafeDeleteTest, DeletesThroughTheVirtualDestructorAndClears) {
+  // The counters are the test's own; earlier runs of it (repeats) have counted already.
+  Base::destroyed = 0;
+  Derived::derivedDestroyed = 0;
   Base* p = new Derived();
   SafeDelete(p);
   EXPECT_EQ(p, nullptr);

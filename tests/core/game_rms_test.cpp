@@ -12,8 +12,8 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/hash.h"
+#include "doubles/fake_message_boxes.h"
 #include "platform/kernel/file_ops.h"
-#include "platform/win32/message_box.h"
 #include "support/temp_dir.h"
 #include "core/lang_rules.h"
 
@@ -33,7 +33,7 @@ class FolderHandler : public WindowHandler {
 class TestApp : public GameApp {
  public:
   TestApp(const std::string& folder, std::string fileName)
-      : GameApp(new FolderHandler(folder)), fileName_(std::move(fileName)) {}
+      : GameApp(std::make_unique<FolderHandler>(folder)), fileName_(std::move(fileName)) {}
   std::string GetSaveFileName() override { return fileName_; }
 
  private:
@@ -453,7 +453,7 @@ TEST_F(GameRMSTest, CheatNameSetsTheFlag) {
     store->AddProfile(c.name, "", "");
     ASSERT_NE(store->GetCurrentProfile(), nullptr);
     EXPECT_EQ(store->GetCurrentProfile()->cheat, c.cheat ? 1 : 0);
-    app_.SetRMS(store.release());
+    app_.SetRMS(std::move(store));
     EXPECT_EQ(app_.IsCheatMode(), c.cheat);
     app_.SetRMS(nullptr);
   }
@@ -494,8 +494,9 @@ TEST_F(GameRMSTest, SettingsAccessors) {
   EXPECT_FALSE(store->GetFullScreen());
   EXPECT_EQ(store->GetRecord().fullScreen, 0);
   EXPECT_EQ(GameRMS::Instance(), nullptr);
-  auto* held = new RecordingRMS();
-  app_.SetRMS(held);
+  auto made = std::make_unique<RecordingRMS>();
+  RecordingRMS* held = made.get();
+  app_.SetRMS(std::move(made));
   EXPECT_EQ(GameRMS::Instance(), held);
 }
 

@@ -45,46 +45,57 @@ struct Counted {
 TEST(NamedSetTest, CaseFoldingSetKeepsTheFirstOfEqualNames) {
   int deaths = 0;
   {
-    num::NamedSet<Counted*> set(true, true);
-    auto* first = new Counted(&deaths);
-    auto* second = new Counted(&deaths);
-    EXPECT_TRUE(set.Add("DOOR", first));
-    EXPECT_FALSE(set.Add("Door", second));  // the value stays the caller's
-    EXPECT_EQ(set.Find("door"), first);
+    num::NamedSet<Counted*> set;
+    auto first = std::make_unique<Counted>(&deaths);
+    auto second = std::make_unique<Counted>(&deaths);
+    Counted* kept = first.get();
+    EXPECT_TRUE(set.Add("DOOR", std::move(first)));
+    EXPECT_EQ(first, nullptr);
+    EXPECT_FALSE(set.Add("Door", std::move(second)));
+    EXPECT_NE(second, nullptr);  // the refused value stays the caller's
+    EXPECT_EQ(set.Find("door"), kept);
     EXPECT_TRUE(set.Contains("dOoR"));
-    delete second;
+    second.reset();
     EXPECT_EQ(deaths, 1);
   }
   EXPECT_EQ(deaths, 2);  // the owning set deleted the first
 }
 
-TEST(NamedSetTest, NonFoldingNonOwningSet) {
+TEST(NamedSetTest, NonFoldingBorrowingSet) {
   int deaths = 0;
   Counted a(&deaths);
   {
-    num::NamedSet<Counted*> set(false, false);
+    num::NamedSet<Counted*, num::Holding::kBorrowed> set(false);
     EXPECT_TRUE(set.Add("Door", &a));
     EXPECT_EQ(set.Find("door"), nullptr);
     EXPECT_EQ(set.Find("Door"), &a);
     EXPECT_TRUE(set.Add("door", &a));
+    EXPECT_EQ(set.Remove("door"), &a);
     set.Clear();
     EXPECT_EQ(set.Size(), 0u);
   }
   EXPECT_EQ(deaths, 0);
 }
 
-TEST(NamedSetTest, NullValuesCountAsMissingAndRemoveDeletesOwned) {
+TEST(NamedSetTest, NullValuesCountAsMissingAndRemoveHandsTheValueOver) {
   int deaths = 0;
-  num::NamedSet<Counted*> set(true, true);
+  num::NamedSet<Counted*> set;
   EXPECT_TRUE(set.Add("x", nullptr));
   EXPECT_FALSE(set.Contains("x"));
-  EXPECT_TRUE(set.Add("x", new Counted(&deaths)));  // a stored null can be replaced
+  EXPECT_TRUE(set.Add("x", std::make_unique<Counted>(&deaths)));  // a stored null is replaced
   int visits = 0;
   set.ForEach([](Counted* c, void* user) { *static_cast<int*>(user) += c ? 1 : 0; }, &visits);
   EXPECT_EQ(visits, 1);
-  EXPECT_EQ(set.Remove("X"), nullptr);
-  EXPECT_EQ(deaths, 1);
+  std::unique_ptr<Counted> taken = set.Remove("X");
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(deaths, 0);
   EXPECT_EQ(set.Find("x"), nullptr);
+  EXPECT_EQ(set.Remove("x"), nullptr);
+  taken.reset();
+  EXPECT_EQ(deaths, 1);
+  set.Add("y", std::make_unique<Counted>(&deaths));
+  set.Remove("y");  // a value nobody keeps is deleted
+  EXPECT_EQ(deaths, 2);
 }
 
 namespace {
@@ -93,9 +104,11 @@ struct Product {
   int arg;
   int kind;
 };
-Product* MakeA(int arg) { return new Product{arg, 1}; }
-Product* MakeB(int arg) { return new Product{arg, 2}; }
-Product* MakeSum(int a, int b) { return new Product{a + b, 3}; }
+std::unique_ptr<Product> MakeA(int arg) { return std::make_unique<Product>(Product{arg, 1}); }
+std::unique_ptr<Product> MakeB(int arg) { return std::make_unique<Product>(Product{arg, 2}); }
+std::unique_ptr<Product> MakeSum(int a, int b) {
+  return std::make_unique<Product>(Product{a + b, 3});
+}
 
 }  // namespace
 
@@ -104,56 +117,65 @@ TEST(MetaFactoryTest, RegisterReplaceAndCreate) {
   EXPECT_EQ(factory.CreateObject("sprite", 1), nullptr);
   factory.Register("Sprite", MakeA);
   factory.Register("sprite", MakeB);  // existing name without replace: first creator kept
-  std::unique_ptr<Product> p(factory.CreateObject("SPRITE", 7));
+  std::unique_ptr<Product> p = factory.CreateObject("SPRITE", 7);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->kind, 1);
   EXPECT_EQ(p->arg, 7);
   factory.Register("sprite", MakeB, true);
-  p.reset(factory.CreateObject("sprite", 2));
+  p = factory.CreateObject("sprite", 2);
   EXPECT_EQ(p->kind, 2);
   factory.Register("none", nullptr);
+  EXPECT_TRUE(factory.IsRegistered("none"));
   EXPECT_EQ(factory.CreateObject("none", 1), nullptr);
 
   num::MetaFactory2<Product, int, int> two;
   two.Register("sum", MakeSum);
-  p.reset(two.Create("sum", 2, 3));
+  p = two.Create("sum", 2, 3);
   EXPECT_EQ(p->arg, 5);
   EXPECT_EQ(two.Create("other", 2, 3), nullptr);
 }
 
 TEST(NamedListTest, OrderFindFromLastAndOwnership) {
   int deaths = 0;
-  num::NamedList<Counted*> list(true, true);
-  auto* a = new Counted(&deaths);
-  auto* b = new Counted(&deaths);
-  auto* c = new Counted(&deaths);
-  EXPECT_TRUE(list.AddBack("b", b));
-  EXPECT_TRUE(list.AddFront("a", a));
-  EXPECT_TRUE(list.AddBefore("b", "c", c));
-  EXPECT_FALSE(list.AddBack("A", a));  // same folded name
+  num::NamedList<Counted*> list;
+  auto a = std::make_unique<Counted>(&deaths);
+  Counted* rawA = a.get();
+  auto c = std::make_unique<Counted>(&deaths);
+  Counted* rawC = c.get();
+  auto b = std::make_unique<Counted>(&deaths);
+  Counted* rawB = b.get();
+  EXPECT_TRUE(list.AddBack("b", std::move(b)));
+  EXPECT_TRUE(list.AddFront("a", std::move(a)));
+  EXPECT_TRUE(list.AddBefore("b", "c", std::move(c)));
+  auto again = std::make_unique<Counted>(&deaths);
+  EXPECT_FALSE(list.AddBack("A", std::move(again)));  // same folded name
+  EXPECT_NE(again, nullptr);
+  again.reset();
+  EXPECT_EQ(deaths, 1);
   ASSERT_EQ(list.Size(), 3u);
-  EXPECT_EQ(list.At(0), a);
-  EXPECT_EQ(list.At(1), c);
-  EXPECT_EQ(list.At(2), b);
-  EXPECT_EQ(list.Find("C"), c);
-  EXPECT_TRUE(list.Remove("c"));
-  EXPECT_EQ(deaths, 1);
-  EXPECT_TRUE(list.Detach(a));
-  EXPECT_EQ(deaths, 1);
-  delete a;
+  EXPECT_EQ(list.At(0), rawA);
+  EXPECT_EQ(list.At(1), rawC);
+  EXPECT_EQ(list.At(2), rawB);
+  EXPECT_EQ(list.Find("C"), rawC);
+  EXPECT_TRUE(list.Remove("c"));  // handed back and dropped
+  EXPECT_EQ(deaths, 2);
+  std::unique_ptr<Counted> detached = list.Detach(rawA);
+  EXPECT_EQ(detached.get(), rawA);
+  EXPECT_EQ(list.Detach(rawA), nullptr);
+  EXPECT_EQ(deaths, 2);
+  detached.reset();
   list.Clear();
-  EXPECT_EQ(deaths, 3);
+  EXPECT_EQ(deaths, 4);
 }
 
 TEST(NamedTSetTest, TypedKeysInOrder) {
   int deaths = 0;
   {
-    num::NamedTSet<int, Counted*> set(true);
-    EXPECT_TRUE(set.Add(3, new Counted(&deaths)));
-    EXPECT_TRUE(set.Add(1, new Counted(&deaths)));
-    auto* dup = new Counted(&deaths);
-    EXPECT_FALSE(set.Add(3, dup));
-    delete dup;
+    num::NamedTSet<int, Counted*> set;
+    EXPECT_TRUE(set.Add(3, std::make_unique<Counted>(&deaths)));
+    EXPECT_TRUE(set.Add(1, std::make_unique<Counted>(&deaths)));
+    EXPECT_FALSE(set.Add(3, std::make_unique<Counted>(&deaths)));  // the refused one goes
+    EXPECT_EQ(deaths, 1);
     EXPECT_EQ(set.begin()->first, 1);
     EXPECT_EQ(set.Find(2), nullptr);
   }

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/keyed_list.h"
@@ -135,9 +136,9 @@ TEST(ParamSetTest, SettersAndReplace) {
   p.SetPair("p", 3, 4, true);
   EXPECT_FLOAT_EQ(p.FindTyped("p", ParamSet::TYPE_PAIR)->x, 3.f);
 
-  auto* rec = new ParamSet::ParamSetData();
-  EXPECT_FALSE(p.AddValue("S", rec));
-  delete rec;
+  auto rec = std::make_unique<ParamSet::ParamSetData>();
+  EXPECT_FALSE(p.AddValue("S", std::move(rec)));
+  EXPECT_NE(rec, nullptr);  // refused: still the caller's
 }
 
 TEST(ParamSetTest, ParseWithClear) {

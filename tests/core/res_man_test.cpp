@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/file_system.h"
@@ -40,15 +41,15 @@ class TestResource : public res::ResourceFile {
 
 class SecondResource : public TestResource {};
 
-res::ResourceFile* CreateTest() {
+std::unique_ptr<res::ResourceFile> CreateTest() {
   ++g_created;
-  return new TestResource();
+  return std::make_unique<TestResource>();
 }
-res::ResourceFile* CreateSecond() {
+std::unique_ptr<res::ResourceFile> CreateSecond() {
   ++g_created;
-  return new SecondResource();
+  return std::make_unique<SecondResource>();
 }
-res::ResourceFile* CreateNone() {
+std::unique_ptr<res::ResourceFile> CreateNone() {
   return nullptr;
 }
 

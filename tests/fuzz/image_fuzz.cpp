@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/d3d8/d3d8_fake.h"
+#include "doubles/d3d8_fake.h"
 #include "platform/d3dx8/d3dx8.h"
 #include "platform/d3dx8/image_decode.h"
 

@@ -71,7 +71,7 @@ class FuzzTable : public script::StateDataAbstract<Record> {
   }
 
   void ReadRecord(const LuaPlus::LuaObject& entry) override {
-    auto* r = new Record;
+    auto r = std::make_unique<Record>();
     r->name = script::ReadString(entry, "Name", "");
     r->i = script::ReadInt(entry, "Int", -1);
     r->f = script::ReadFloat(entry, "Float", 0.5f);
@@ -80,7 +80,7 @@ class FuzzTable : public script::StateDataAbstract<Record> {
     r->colour = script::ReadColor(entry, "Color", math::Vec4(1, 1, 1, 1));
     r->pos = script::ReadVec2(entry, "Pos", Vec2(0, 0));
     r->sub = script::ReadInt(script::GetField(entry, "Sub"), "N", 0);
-    AddRecord(r->name, r);
+    AddRecord(r->name, std::move(r));
   }
 };
 

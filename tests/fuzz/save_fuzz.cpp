@@ -29,7 +29,8 @@ class FolderHandler : public WindowHandler {
 
 class FuzzApp : public GameApp {
  public:
-  explicit FuzzApp(const std::string& folder) : GameApp(new FolderHandler(folder)) {}
+  explicit FuzzApp(const std::string& folder)
+      : GameApp(std::make_unique<FolderHandler>(folder)) {}
   std::string GetSaveFileName() override { return "fuzz.rms"; }
 };
 

@@ -7,9 +7,9 @@
 
 #include "core/file_system.h"
 #include "core/game_clock.h"
+#include "doubles/d3d8_fake.h"
 #include "fake_graphics.h"
 #include "platform/d3d8/d3d8.h"
-#include "platform/d3d8/d3d8_fake.h"
 #include "platform/vfw/avi_fixture.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"

@@ -97,7 +97,7 @@ TEST_F(Dx8GLTest, WindowDrawsASpriteAndATargetIntoAHalfSizeScreenshot) {
   Graphics* g = Graphics::Instance();
   ASSERT_TRUE(g->CreateDevice(1024, 768, false, 0));
 
-  Image* sprite = g->LoadTexture("img/sprite.png");
+  std::unique_ptr<Image> sprite = g->LoadTexture("img/sprite.png");
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->GetWidth(), 64);
   ImageCache* target = Graphics::AcquireRenderTarget(256, 256, 32, __FILE__, "test", __LINE__);
@@ -112,13 +112,13 @@ TEST_F(Dx8GLTest, WindowDrawsASpriteAndATargetIntoAHalfSizeScreenshot) {
   // Into the target: red, with the sprite in its top-left quarter.
   ASSERT_TRUE(target->BeginRender());
   target->Clear(0xFFFF0000);
-  g->SetTexture(0, sprite);
+  g->SetTexture(0, sprite.get());
   Quad(v, 0, 0, 128, 128);
   g->DrawArray(v, 6, GPT_TRIANGLELIST);
   target->EndRender();
   // On the back buffer: the sprite at (100, 100), the target at (512, 256).
   g->SetDefaultRenderStates();
-  g->SetTexture(0, sprite);
+  g->SetTexture(0, sprite.get());
   Quad(v, 100, 100, 128, 128);
   g->DrawArray(v, 6, GPT_TRIANGLELIST);
   target->Bind(0);
@@ -140,7 +140,7 @@ TEST_F(Dx8GLTest, WindowDrawsASpriteAndATargetIntoAHalfSizeScreenshot) {
   EXPECT_EQ(shot.At(360, 230), 0xFF0000u);  // the target's own red
 
   Graphics::ReleaseRenderTarget(target);
-  delete sprite;
+  sprite.reset();
   g->Shutdown();
   DestroyGraphics();
   res::ResMan::Instance().Reset();

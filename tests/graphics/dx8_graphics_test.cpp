@@ -152,6 +152,15 @@ TEST_F(Dx8Test, SystemInformationIsHonestAboutTheOperatingSystem) {
   EXPECT_EQ(OsVersionName(0, 0, 0), "Unknown OS");
 }
 
+TEST_F(Dx8Test, VersionIsAskedForWithASizedRecord) {
+  // The stand-in answers only a record whose size was set, so the scripted version shows.
+  display.version.dwMajorVersion = 5;
+  display.version.dwMinorVersion = 1;
+  display.version.wSuiteMask = 0x0200;
+  Start();
+  EXPECT_TRUE(Logged(" - OS Version : Windows XP Home Edition"));
+}
+
 TEST_F(Dx8Test, ModeListFiltersGroupsAndDecidesTheColourDepth) {
   FakeAdapter a = FakeD3D::StandardAdapter();
   a.modes = {{1024, 768, 0, D3DFMT_X8R8G8B8},  // refresh unknown: counts as 60 Hz
@@ -376,6 +385,19 @@ TEST_F(Dx8Test, WindowedSetUpCentresOnceAndKeepsTheClientAreaExact) {
   g->SetupWindowMode(1024, 768, false, false);
   GetWindowRect(handler->window, &r);
   EXPECT_EQ(r.left, (1280 - ww) / 2);  // full screen in between: centred again
+}
+
+TEST_F(Dx8Test, WindowedSetUpWithAnUnreadableDesktopCentresOnTheSavedOne) {
+  MakeHandler();  // saves the 1280 x 1024 desktop
+  display.desktop_unreadable = true;
+  Start();
+  ASSERT_TRUE(g->CreateDevice(1024, 768, false, 0));
+  int32_t x, y;
+  g->GetWindowPosition(&x, &y);
+  const int32_t ww = 1024 + 2 * (3 + 1), wh = 768 + 19 + 2 * (3 + 1);
+  EXPECT_EQ(x, (1280 - ww) / 2);
+  EXPECT_EQ(y, (1024 - wh) / 2);
+  EXPECT_TRUE(Logged("Unable to read the desktop mode"));
 }
 
 // --- frames, device loss, screenshots ---------------------------------------------------

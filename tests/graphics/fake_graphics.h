@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/math_vector.h"
+#include "doubles/null_graphics.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 
@@ -25,8 +27,8 @@ class FakeSurface : public Surface {
   void Prepare() override {}
   void Unload() override {}
   bool Bind(uint32_t) override { return true; }
-  HitMask* CreateHitMask() override {
-    auto* m = new HitMask;
+  std::unique_ptr<HitMask> CreateHitMask() override {
+    auto m = std::make_unique<HitMask>();
     m->Create(width, height);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) m->Set(x, y, solid_ ? solid_(x, y) : true);
@@ -44,33 +46,23 @@ struct FakeDrawCall {
   Image* texture = nullptr;
 };
 
-class FakeGraphics : public Graphics {
+class FakeGraphics : public NullGraphics {
  public:
   FakeGraphics() { SetInstance(this); }
-  ~FakeGraphics() override {
-    for (auto& kv : surfaces) delete kv.second;
-    SetInstance(nullptr);
-  }
+  ~FakeGraphics() override { SetInstance(nullptr); }
 
   // Images named here load with that surface; any other name fails.
   void AddImage(const std::string& name, int32_t w, int32_t h,
                 std::function<bool(int, int)> solid = nullptr) {
-    surfaces[name] = new FakeSurface(w, h, std::move(solid));
+    surfaces[name] = std::make_unique<FakeSurface>(w, h, std::move(solid));
   }
 
-  bool Init() override { return true; }
-  bool CreateDevice(uint32_t, uint32_t, bool, uint32_t) override { return true; }
-  void RegisterSurfaceTypes() override {}
   void* GetDevice() override { return device; }
-  gameswf::render_handler* CreateFlashRenderHandler() override {
+  // Hands over the handler set in renderHandler.
+  std::unique_ptr<gameswf::render_handler> CreateFlashRenderHandler() override {
     calls.push_back("CreateFlashRenderHandler");
-    return renderHandler;
+    return std::move(renderHandler);
   }
-  void FindWidescreenMode(uint32_t*, uint32_t*, bool) override {}
-  void Find4By3Mode(uint32_t*, uint32_t*, bool) override {}
-  bool Shutdown() override { return true; }
-  bool ReleaseDevice() override { return true; }
-  bool ResetDevice(uint32_t, uint32_t, bool) override { return true; }
   bool BeginFrame() override {
     calls.push_back("BeginFrame");
     return beginResult;
@@ -86,9 +78,6 @@ class FakeGraphics : public Graphics {
     calls.push_back("Present");
     return true;
   }
-  void SetDefaultRenderStates() override {}
-  void SetDefaultTextureStages() override {}
-  void SetTextureStageState(uint32_t, uint32_t, uint32_t) override {}
   void SetRenderState(uint32_t id, uint32_t value) override {
     calls.push_back("SetRenderState(" + std::to_string(id) + ", " + std::to_string(value) + ")");
   }
@@ -100,45 +89,28 @@ class FakeGraphics : public Graphics {
     }
     calls.push_back("SetTransform(" + std::to_string(id) + (identity ? ", identity)" : ", other)"));
   }
-  void SetViewport(const GraphicsViewport&) override {}
   void DrawArray(const ScreenVertex* v, uint32_t count, uint32_t kind) override {
     draws.push_back({std::vector<ScreenVertex>(v, v + count), kind, bound});
   }
-  void DrawIndexedArray(const ScreenVertex*, uint32_t, const uint16_t*, uint32_t,
-                        uint32_t) override {}
-  void DrawIndexedArray2Tex(const ScreenVertex2Tex*, uint32_t, const uint16_t*, uint32_t,
-                            uint32_t) override {}
-  void DrawArray3D(const Vertex3D*, uint32_t, uint32_t) override {}
-  void DrawIndexedArray3D(const Vertex3D*, uint32_t, const uint16_t*, uint32_t, uint32_t) override {
-  }
-  void SetStencilCompare(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
-  void DisableStencil() override {}
-  Image* LoadTexture(const std::string& fileName) override {
+  std::unique_ptr<Image> LoadTexture(const std::string& fileName) override {
     auto it = surfaces.find(fileName);
-    auto* image = new Image;
+    auto image = std::make_unique<Image>();
     image->name = fileName;
     if (it != surfaces.end()) {
-      image->SetSurface(it->second);
+      image->SetSurface(it->second.get());
       image->width = it->second->width;
       image->height = it->second->height;
     }
     return image;
   }
-  Image* CreateImage(const void*, uint32_t) override { return nullptr; }
-  DynamicImage* CreateDynamicImage(uint32_t, uint32_t, uint32_t) override { return nullptr; }
-  DX8Font* CreateFont(const FontDescription&) override { return nullptr; }
-  AVI* CreateAVI(const std::string&) override { return nullptr; }
-  void DestroyAVI(AVI*) override {}
-  void ReleaseDeviceResources() override {}
-  void RestoreDeviceResources() override {}
 
   std::vector<std::string> calls;
   std::vector<FakeDrawCall> draws;
-  std::map<std::string, FakeSurface*> surfaces;
+  std::map<std::string, std::unique_ptr<FakeSurface>> surfaces;
   Image* bound = nullptr;
   bool beginResult = true;
   void* device = nullptr;
-  gameswf::render_handler* renderHandler = nullptr;
+  std::unique_ptr<gameswf::render_handler> renderHandler;
 };
 
 }  // namespace graphics_test

@@ -13,13 +13,15 @@ using testing_support::TempDir;
 
 TEST(FlashDriverTest, InitHandsTheKitEveryHandlerAndShutdownTakesThemBack) {
   FakeGraphics g;
-  g.renderHandler = gameswf::create_render_handler_d3d(nullptr);
+  gameswf::render_handler* handler = gameswf::create_render_handler_d3d(nullptr);
+  g.renderHandler.reset(handler);
   {
     FlashDriver driver;
     driver.Init();
     EXPECT_EQ(std::vector<std::string>{"CreateFlashRenderHandler"}, g.calls);
-    EXPECT_EQ(g.renderHandler, gameswf::get_render_handler());
-    EXPECT_EQ(driver.soundHandler, gameswf::get_sound_handler());
+    EXPECT_EQ(handler, driver.renderHandler.get());
+    EXPECT_EQ(handler, gameswf::get_render_handler());
+    EXPECT_EQ(driver.soundHandler.get(), gameswf::get_sound_handler());
     EXPECT_NE(nullptr, driver.soundHandler);
     EXPECT_EQ(&FlashDriver::OpenFile, gameswf::get_file_opener_callback());
     EXPECT_EQ(&FlashDriver::OnCommand, gameswf::get_fscommand_callback());

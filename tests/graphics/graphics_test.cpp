@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "doubles/null_graphics.h"
 #include "graphics/dx_error_text.h"
 #include "graphics/graphics_fixture.h"
 #include "core/screen_metrics.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // A back end that records what the base class asks of it.
-class RecordingGraphics : public Graphics {
+class RecordingGraphics : public NullGraphics {
  public:
   struct Draw {
     std::vector<ScreenVertex> vertices;
@@ -23,51 +24,16 @@ class RecordingGraphics : public Graphics {
   std::vector<std::string> calls;
   std::vector<Draw> draws;
 
-  bool Init() override { return true; }
-  bool CreateDevice(uint32_t, uint32_t, bool, uint32_t) override { return true; }
-  void RegisterSurfaceTypes() override {}
-  gameswf::render_handler* CreateFlashRenderHandler() override { return nullptr; }
-  void FindWidescreenMode(uint32_t*, uint32_t*, bool) override {}
-  void Find4By3Mode(uint32_t*, uint32_t*, bool) override {}
-  bool Shutdown() override { return true; }
-  bool ReleaseDevice() override { return true; }
-  bool ResetDevice(uint32_t, uint32_t, bool) override { return true; }
-  bool BeginFrame() override { return true; }
-  void EndFrame() override {}
-  void Clear(uint32_t, float, uint32_t, bool, bool, bool) override {}
-  bool Present() override { return true; }
-  void SetDefaultRenderStates() override {}
-  void SetDefaultTextureStages() override {}
-  void SetTextureStageState(uint32_t, uint32_t, uint32_t) override {}
   void SetRenderState(uint32_t id, uint32_t value) override {
     renderStates.emplace_back(id, value);
   }
   void SetTexture(uint32_t stage, Image* image) override {
     calls.push_back("SetTexture(" + std::to_string(stage) + (image ? ", image)" : ", none)"));
   }
-  void SetTransform(uint32_t, const math::Matrix4&) override {}
-  void SetViewport(const GraphicsViewport&) override {}
   void DrawArray(const ScreenVertex* vertices, uint32_t count, uint32_t kind) override {
     calls.push_back("DrawArray");
     draws.push_back({std::vector<ScreenVertex>(vertices, vertices + count), kind});
   }
-  void DrawIndexedArray(const ScreenVertex*, uint32_t, const uint16_t*, uint32_t,
-                        uint32_t) override {}
-  void DrawIndexedArray2Tex(const ScreenVertex2Tex*, uint32_t, const uint16_t*, uint32_t,
-                            uint32_t) override {}
-  void DrawArray3D(const Vertex3D*, uint32_t, uint32_t) override {}
-  void DrawIndexedArray3D(const Vertex3D*, uint32_t, const uint16_t*, uint32_t, uint32_t) override {
-  }
-  void SetStencilCompare(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
-  void DisableStencil() override {}
-  Image* LoadTexture(const std::string&) override { return nullptr; }
-  Image* CreateImage(const void*, uint32_t) override { return nullptr; }
-  DynamicImage* CreateDynamicImage(uint32_t, uint32_t, uint32_t) override { return nullptr; }
-  DX8Font* CreateFont(const FontDescription&) override { return nullptr; }
-  AVI* CreateAVI(const std::string&) override { return nullptr; }
-  void DestroyAVI(AVI*) override {}
-  void ReleaseDeviceResources() override {}
-  void RestoreDeviceResources() override {}
 };
 
 class ScriptedBorder : public ScreenBorder {

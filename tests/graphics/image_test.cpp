@@ -15,7 +15,7 @@ using dx8_test::Dx8Test;
 using dx8_test::Tga;
 
 std::unique_ptr<Image> FromBytes(Graphics* g, const std::string& bytes) {
-  return std::unique_ptr<Image>(g->CreateImage(bytes.data(), static_cast<uint32_t>(bytes.size())));
+  return g->CreateImage(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 // An uncompressed 32-bit dds of one colour.
@@ -43,7 +43,7 @@ std::string Dds(int w, int h, uint32_t argb) {
 TEST(HitMaskTest, BitsAreLaidOutRowByRowFromTheLowestBit) {
   HitMask mask;
   mask.Create(10, 3);
-  std::memset(mask.bits, 0, 4);
+  std::memset(mask.bits.get(), 0, 4);
   mask.Set(9, 2, true);  // index 29: bit 5 of byte 3
   EXPECT_EQ(mask.bits[3], 1 << 5);
   EXPECT_TRUE(mask.Test(9, 2));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "script/script_constants.h"
@@ -22,11 +23,11 @@ class ItemTable : public script::StateDataAbstract<Item> {
   ~ItemTable() override { script::DataHolderList::Instance().Remove(this); }
 
   void ReadRecord(const LuaPlus::LuaObject& entry) override {
-    auto* item = new Item;
+    auto item = std::make_unique<Item>();
     item->name = script::ReadString(entry, "Name", "");
     item->value = script::ReadInt(entry, "Value", -1);
     item->pos = script::ReadVec2(entry, "Pos", Vec2(0, 0));
-    AddRecord(item->name, item);
+    AddRecord(item->name, std::move(item));
   }
 };
 

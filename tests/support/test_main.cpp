@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/win32/message_box.h"
+#include "support/global_reset.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     return platform::DefaultMessageBoxButton(flags);
   });
+  // Every global as it is now is what each test starts from (global_reset.h).
+  testing_support::InstallGlobalReset();
   return RUN_ALL_TESTS();
 }

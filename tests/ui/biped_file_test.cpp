@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/file.h"
@@ -32,8 +33,8 @@ BipedFrame Frame(float rot, float x, float y, bool visible) {
   return f;
 }
 
-BipedAnimation* MakeAnimation(const std::string& name, int frames) {
-  auto* a = new BipedAnimation;
+std::unique_ptr<BipedAnimation> MakeAnimation(const std::string& name, int frames) {
+  auto a = std::make_unique<BipedAnimation>();
   a->name = name;
   a->path = "anim/" + name + ".bpp";
   for (int b = 0; b < 2; ++b) {
@@ -113,7 +114,7 @@ class BipedFileTest : public ::testing::Test {
 };
 
 TEST_F(BipedFileTest, BinaryRoundTripKeepsEveryField) {
-  std::unique_ptr<BipedAnimation> original(MakeAnimation("walk", 3));
+  std::unique_ptr<BipedAnimation> original = MakeAnimation("walk", 3);
   std::string bytes = Serialise(*original);
   EXPECT_EQ(40u + 2 * (136 + 3 * 16), bytes.size());
   EXPECT_EQ("bpib", bytes.substr(0, 4));
@@ -138,7 +139,7 @@ TEST_F(BipedFileTest, BinaryRoundTripKeepsEveryField) {
 }
 
 TEST_F(BipedFileTest, BadBinaryFilesAreRefused) {
-  std::unique_ptr<BipedAnimation> a(MakeAnimation("run", 2));
+  std::unique_ptr<BipedAnimation> a = MakeAnimation("run", 2);
   const std::string good = Serialise(*a);
   auto patched = [&](size_t at, uint32_t v) {
     std::string s = good;
@@ -175,9 +176,10 @@ TEST_F(BipedFileTest, PackSavedThenLoaded) {
   set.Add("walk", MakeAnimation("walk", 3));
   set.Add("idle", MakeAnimation("idle", 0));
   // A description-style animation whose bones differ in frame count.
-  BipedAnimation* uneven = MakeAnimation("wave", 4);
-  uneven->bones[1].frames.resize(3);
-  set.Add("wave", uneven);
+  std::unique_ptr<BipedAnimation> made = MakeAnimation("wave", 4);
+  made->bones[1].frames.resize(3);
+  BipedAnimation* uneven = made.get();
+  set.Add("wave", std::move(made));
   const std::string pak = dir_.File("anim/mega.pak");
   set.SavePak(pak);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "core/hash.h"
 #include "graphics/fake_graphics.h"
@@ -42,7 +43,8 @@ BipedFrame F(float rot, float x, float y, bool visible = true) {
 // Animations live in the shared set for the whole program, as in the game; each test
 // adds its own under a fresh name.
 BipedAnimation* AddAnimation(const std::string& name, const std::vector<BoneSpec>& specs) {
-  auto* a = new BipedAnimation;
+  auto owned = std::make_unique<BipedAnimation>();
+  BipedAnimation* a = owned.get();
   a->name = name;
   for (const BoneSpec& s : specs) {
     BipedBoneDef d;
@@ -63,7 +65,7 @@ BipedAnimation* AddAnimation(const std::string& name, const std::vector<BoneSpec
     a->bones.push_back(d);
   }
   a->duration = a->frameCount * 0.033333335f;
-  EXPECT_TRUE(BipedAnimSet::Instance().Add(name, a));
+  EXPECT_TRUE(BipedAnimSet::Instance().Add(name, std::move(owned)));
   return a;
 }
 
@@ -73,7 +75,7 @@ std::vector<BipedFrame> Still(int n, float rot = 0.0f, float x = 0.0f, float y =
 
 std::vector<std::string> Order(const BipedInstance& b) {
   std::vector<std::string> out;
-  for (const BipedBone* s : b.Slots()) out.push_back(s ? s->name : "-");
+  for (const auto& s : b.Slots()) out.push_back(s ? s->name : "-");
   return out;
 }
 

@@ -37,9 +37,10 @@ class DebugMenuTest : public DrawingGlobalsTest {
   void SetUp() override {
     DrawingGlobalsTest::SetUp();
     SetScreenMetrics(800, 600);
-    font = new NullFont;
+    auto made = std::make_unique<NullFont>();
+    font = made.get();
     font->Setup("face", 6, 12, false, false, 500);  // a line is 0.02 of 600 pixels
-    FontManager::Instance().Add("SmallFont", font);
+    FontManager::Instance().Add("SmallFont", std::move(made));
     dd::DebugDraw::Instance().Render();
   }
   void TearDown() override {

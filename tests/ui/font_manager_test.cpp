@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,9 @@ class FontManagerTest : public ::testing::Test {
 
 TEST_F(FontManagerTest, QueuedTextsAreDrawnOnceInOrderWithTheirColour) {
   FontManager& fonts = FontManager::Instance();
-  auto* font = new RecordingFont("SmallFont");
-  ASSERT_TRUE(fonts.Add("SmallFont", font));
+  auto made = std::make_unique<RecordingFont>("SmallFont");
+  RecordingFont* font = made.get();
+  ASSERT_TRUE(fonts.Add("SmallFont", std::move(made)));
   EXPECT_EQ(fonts.Find("smallfont"), font);  // names are case-folded
   EXPECT_EQ(fonts.Find("bigfont"), nullptr);
 

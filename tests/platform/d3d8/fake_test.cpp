@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "doubles/d3d8_fake.h"
 #include "platform/d3d8/d3d8.h"
-#include "platform/d3d8/d3d8_fake.h"
 #include "platform/kernel/kernel.h"
 
 namespace {

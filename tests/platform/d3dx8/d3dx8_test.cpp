@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d8/d3d8_fake.h"
+#include "doubles/d3d8_fake.h"
 #include "platform/d3dx8/image_decode.h"
 #include "platform/d3dx8/image_fixtures.h"
 

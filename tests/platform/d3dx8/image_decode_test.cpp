@@ -202,6 +202,36 @@ TEST(ImageDecodeTest, CubeMapsAndMipChains) {
   EXPECT_EQ(DecodeImageFile(shortChain.data(), shortChain.size(), &out), kInvalidData);
 }
 
+// An 8-bit BMP of 2 x 1 pixels (indices 1, 0) over a palette of paletteEntries colours
+// (red, blue) declared as coloursUsed, with its pixel offset after the palette.
+std::string PaletteBmp(uint32_t coloursUsed, uint32_t paletteEntries) {
+  auto le32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
+                       static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+  };
+  const std::string palette = std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8)
+                                  .substr(0, paletteEntries * 4);
+  const std::string pixels("\x01\x00\x00\x00", 4);
+  const uint32_t offBits = 54 + static_cast<uint32_t>(palette.size());
+  std::string bmp = "BM" + le32(offBits + 4) + le32(0) + le32(offBits);
+  bmp += le32(40) + le32(2) + le32(1) + std::string("\x01\x00\x08\x00", 4) + le32(0);
+  bmp += le32(4) + le32(0) + le32(0) + le32(coloursUsed) + le32(0);
+  return bmp + palette + pixels;
+}
+
+TEST(ImageDecodeTest, PaletteBmpNeedsTheColoursItDeclares) {
+  DecodedImage out;
+  const std::string whole = PaletteBmp(2, 2);
+  ASSERT_EQ(DecodeImageFile(whole.data(), whole.size(), &out), kOk);
+  EXPECT_EQ(out.sourceFormat, kFmtX8R8G8B8);
+  ASSERT_EQ(out.pixels.size(), 2u);
+  EXPECT_EQ(out.pixels[0] & 0xFFFFFF, 0x0000FFu);  // index 1: blue
+  EXPECT_EQ(out.pixels[1] & 0xFFFFFF, 0xFF0000u);  // index 0: red
+  for (const std::string& damaged : {PaletteBmp(2, 1), PaletteBmp(0, 2), PaletteBmp(300, 2)}) {
+    EXPECT_EQ(DecodeImageFile(damaged.data(), damaged.size(), &out), kInvalidData);
+  }
+}
+
 TEST(ImageDecodeTest, DamagedFilesAreRefused) {
   const uint32_t argbMasks[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
   const std::string png = MakePng(3, 2, 6, Rgba(kPixels));

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "doubles/fake_message_boxes.h"
+
 namespace {
 
 TEST(MessageBoxTest, FakeRecordsAndAnswersFromItsScript) {

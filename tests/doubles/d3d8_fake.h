@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/d3d8_source.h"
 
 namespace platform::d3d8 {
 
@@ -68,7 +69,7 @@ struct FakeDraw {
   }
 };
 
-class FakeD3D {
+class FakeD3D final : public Direct3DSource {
  public:
   // One adapter (HAL, hardware transform and lighting, pixel shader 1.1, 4096 textures),
   // 640x480, 800x600, 1024x768 and 1280x1024 at 60 Hz in X8R8G8B8 and R5G6B5, and a
@@ -111,6 +112,9 @@ class FakeD3D {
   void ClearJournal();  // forgets calls and draws, keeps violations
   // Records a line of the caller's own (the sleep hook uses it: "Sleep(100)").
   void Note(std::string_view method, std::initializer_list<double> args);
+
+  // Direct3DCreate8 while this fake is in use (journaled as "Direct3DCreate8(version)").
+  IDirect3D8* CreateDirect3D(UINT sdkVersion) override;
 
   // Id of an object made by this fake (stable for its life), 0 for none or unknown.
   uint32_t IdOf(const void* object) const;

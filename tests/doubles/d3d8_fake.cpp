@@ -1,10 +1,10 @@
-#include "platform/d3d8/d3d8_fake.h"
+#include "doubles/d3d8_fake.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
-#include "platform/d3d8/internal.h"
+#include "platform/d3d8/device_defaults.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform::d3d8 {
@@ -1368,10 +1368,10 @@ HRESULT FakeDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DW
 
 }  // namespace
 
-IDirect3D8* CreateFakeDirect3D(FakeD3D* fake, UINT sdkVersion) {
-  fake->Note("Direct3DCreate8", {double(sdkVersion)});
-  if (fake->create_fails || sdkVersion != D3D_SDK_VERSION) return nullptr;
-  return new FakeDirect3D(fake);
+IDirect3D8* FakeD3D::CreateDirect3D(UINT sdkVersion) {
+  Note("Direct3DCreate8", {double(sdkVersion)});
+  if (create_fails || sdkVersion != D3D_SDK_VERSION) return nullptr;
+  return new FakeDirect3D(this);
 }
 
 void UseFake(FakeD3D* fake) {
@@ -1384,6 +1384,7 @@ void UseFake(FakeD3D* fake) {
     g_previous_sleep = nullptr;
   }
   g_active = fake;
+  SetDirect3DSource(fake);
 }
 
 FakeD3D* ActiveFake() {

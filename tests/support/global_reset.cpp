@@ -1,0 +1,528 @@
+#include "support/global_reset.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "app/game_app.h"
+#include "core/file_system.h"
+#include "core/game_clock.h"
+#include "core/game_rms.h"
+#include "core/lang_rules.h"
+#include "core/log.h"
+#include "core/profiler.h"
+#include "core/random_gen.h"
+#include "core/res_man.h"
+#include "core/screen_metrics.h"
+#include "core/spline.h"
+#include "core/str_man.h"
+#include "doubles/d3d8_fake.h"
+#include "graphics/debug_draw.h"
+#include "graphics/dx8_image.h"
+#include "graphics/flash_driver.h"
+#include "graphics/graphics.h"
+#include "platform/d3d8/d3d8_source.h"
+#include "platform/flash/gameswf.h"
+#include "platform/kernel/file_ops.h"
+#include "platform/kernel/kernel.h"
+#include "platform/luaplus/luaplus.h"
+#include "platform/vfw/vfw.h"
+#include "platform/win32/display.h"
+#include "platform/win32/message_box.h"
+#include "script/state_cache.h"
+#include "script/state_holder.h"
+#include "ui/biped_file.h"
+#include "ui/debug_menu.h"
+#include "ui/font_manager.h"
+#include "ui/keyboard_device.h"
+#include "ui/mouse_device.h"
+#include "ui/ui_sprite.h"
+
+namespace testing_support {
+
+namespace {
+
+struct Entry {
+  std::string name;
+  Saver save;
+  Restorer restore;  // empty until the entry is saved
+};
+
+std::vector<Entry>& Registry() {
+  static std::vector<Entry> entries;
+  return entries;
+}
+
+bool& SnapshotTaken() {
+  static bool taken = false;
+  return taken;
+}
+
+// A global that could not be put back as it was: later tests may see what this one left.
+void Warn(const std::string& name, const char* what) {
+  std::fprintf(stderr, "[global reset] %s: %s\n", name.c_str(), what);
+}
+
+// --- Registries keyed by name hash (num::NamedSet and its kin) ----------------------------
+// Only the parts every form of the set has are used: iteration over (key, value) pairs,
+// FindKey and RemoveKey (which deletes an owned value).
+
+template <typename Set>
+std::set<uint32_t> KeysOf(const Set& set) {
+  std::set<uint32_t> keys;
+  for (const auto& kv : set) keys.insert(kv.first);
+  return keys;
+}
+
+// Removes, and so deletes, every entry whose key is not kept.
+template <typename Set>
+void RemoveKeysNotIn(Set& set, const std::set<uint32_t>& keep) {
+  std::vector<uint32_t> extra;
+  for (const auto& kv : set) {
+    if (!keep.count(kv.first)) extra.push_back(kv.first);
+  }
+  for (uint32_t key : extra) set.RemoveKey(key);
+}
+
+// Copies of the values, by key.
+template <typename Set>
+auto CopyValues(const Set& set) {
+  using Value = std::remove_pointer_t<decltype(set.FindKey(0u))>;
+  std::map<uint32_t, Value> copies;
+  for (const auto& kv : set) {
+    if (const Value* v = set.FindKey(kv.first)) copies.emplace(kv.first, *v);
+  }
+  return copies;
+}
+
+// The entries added since are removed; the saved ones get their saved values back.
+template <typename Set, typename Value>
+void PutValuesBack(const std::string& name, Set& set, const std::map<uint32_t, Value>& saved) {
+  std::set<uint32_t> keep;
+  for (const auto& kv : saved) keep.insert(kv.first);
+  RemoveKeysNotIn(set, keep);
+  for (const auto& [key, value] : saved) {
+    if (Value* v = set.FindKey(key)) {
+      *v = value;
+    } else {
+      Warn(name, "an entry of the start state was removed and cannot be put back");
+    }
+  }
+}
+
+template <typename Set>
+void RegisterNamedValues(const std::string& name, Set& (*instance)()) {
+  RegisterGlobal(
+      name, [instance] { return CopyValues(instance()); },
+      [name, instance](const auto& saved) { PutValuesBack(name, instance(), saved); });
+}
+
+// Replaceable hooks of the form `Previous Set(New)`: the value is read by setting it back.
+template <typename Hook>
+void RegisterHook(const std::string& name, Hook (*set)(Hook)) {
+  RegisterGlobal(
+      name,
+      [set] {
+        Hook current = set(Hook());
+        set(current);
+        return current;
+      },
+      [set](const Hook& saved) { set(saved); });
+}
+
+// --- The process ---------------------------------------------------------------------------
+
+void RegisterProcess() {
+  // Tests change folder to read loose files relative to it.
+  RegisterGlobal(
+      "working folder", [] { return std::filesystem::current_path(); },
+      [](const std::filesystem::path& saved) {
+        std::error_code ec;
+        if (std::filesystem::current_path(ec) != saved) std::filesystem::current_path(saved, ec);
+        if (ec) Warn("working folder", "cannot change back");
+      });
+  // The variables the engine and the platform stand-ins read.
+  for (const char* variable :
+       {"TZ", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME", "HOME"}) {
+    const std::string var = variable;
+    RegisterGlobal(
+        "environment " + var,
+        [var]() -> std::optional<std::string> {
+          const char* v = std::getenv(var.c_str());
+          return v ? std::optional<std::string>(v) : std::nullopt;
+        },
+        [var](const std::optional<std::string>& saved) {
+          const char* now = std::getenv(var.c_str());
+          if (saved ? (now && *saved == now) : !now) return;
+          if (saved) {
+            setenv(var.c_str(), saved->c_str(), 1);
+          } else {
+            unsetenv(var.c_str());
+          }
+          if (var == "TZ") tzset();
+        });
+  }
+}
+
+// --- Platform stand-ins --------------------------------------------------------------------
+
+void RegisterPlatform() {
+  // The recording Direct3D of tests/doubles. Made active, it also installs a sleep hook and
+  // becomes the Direct3D source; both are put back below, after it.
+  RegisterGlobal(
+      "active d3d8 fake", [] { return platform::d3d8::ActiveFake(); },
+      [](platform::d3d8::FakeD3D* saved) {
+        if (platform::d3d8::ActiveFake() != saved) platform::d3d8::UseFake(saved);
+      });
+
+  // Kernel: debugger output, performance counter, sleeping, file-step faults.
+  RegisterHook<platform::DebugSink>("debugger output sink", &platform::SetDebugOutputSink);
+  RegisterHook<platform::CounterSource>("performance counter source",
+                                        &platform::SetCounterSource);
+  RegisterHook<platform::SleepHook>("sleep hook", &platform::SetSleepHook);
+  RegisterHook<platform::FileOpFaultHook>("file operation fault hook",
+                                          &platform::SetFileOpFaultHook);
+
+  // Win32: message boxes (main installs the stderr handler before the snapshot), the display
+  // source, the exit hook and the thread's last error.
+  RegisterHook<platform::MessageBoxHandler>("message box handler",
+                                            &platform::SetMessageBoxHandler);
+  RegisterHook<platform::DisplaySource*>("display source", &platform::SetDisplaySource);
+  RegisterHook<platform::ExitHook>("exit hook", &platform::SetExitHook);
+  RegisterGlobal(
+      "last error", [] { return GetLastError(); }, [](DWORD saved) { SetLastError(saved); });
+
+  // Direct3D 8: what Direct3DCreate8 hands out (a test's recording device, say).
+  RegisterGlobal(
+      "Direct3D source", [] { return platform::d3d8::CurrentDirect3DSource(); },
+      [](platform::d3d8::Direct3DSource* saved) { platform::d3d8::SetDirect3DSource(saved); });
+
+  // Lua: the allocator of new states.
+  RegisterGlobal(
+      "Lua default allocator",
+      [] {
+        void* user = nullptr;
+        lua_Alloc alloc = LuaPlus::LuaState::GetDefaultAllocator(&user);
+        return std::make_pair(alloc, user);
+      },
+      [](const std::pair<lua_Alloc, void*>& saved) {
+        LuaPlus::LuaState::SetDefaultAllocator(saved.first, saved.second);
+      });
+
+  // Video for Windows: AVIFileInit calls not matched by AVIFileExit.
+  RegisterGlobal(
+      "AVIFile use count", [] { return vfw::AVIFileUseCount(); },
+      [](int saved) {
+        while (vfw::AVIFileUseCount() > saved) vfw::AVIFileExit();
+        while (vfw::AVIFileUseCount() < saved) vfw::AVIFileInit();
+      });
+
+  // Flash: the kit's callbacks and handlers.
+  struct FlashHooks {
+    gameswf::file_opener_callback opener;
+    gameswf::fscommand_callback fscommand;
+    gameswf::log_callback log;
+    gameswf::render_handler* render;
+    gameswf::sound_handler* sound;
+  };
+  RegisterGlobal(
+      "Flash callbacks",
+      [] {
+        return FlashHooks{gameswf::get_file_opener_callback(), gameswf::get_fscommand_callback(),
+                          gameswf::get_log_callback(), gameswf::get_render_handler(),
+                          gameswf::get_sound_handler()};
+      },
+      [](const FlashHooks& saved) {
+        gameswf::register_file_opener_callback(saved.opener);
+        gameswf::register_fscommand_callback(saved.fscommand);
+        gameswf::register_log_callback(saved.log);
+        gameswf::set_render_handler(saved.render);
+        gameswf::set_sound_handler(saved.sound);
+      });
+}
+
+// --- Engine --------------------------------------------------------------------------------
+
+// Pointers to objects a test makes: put back first, so that nothing restored after them
+// calls through a pointer to an object that is gone.
+void RegisterInstancePointers() {
+  RegisterGlobal(
+      "Graphics::Instance", [] { return Graphics::Instance(); },
+      [](Graphics* saved) { Graphics::SetInstance(saved); });
+  RegisterGlobal(
+      "g_app", [] { return g_app; }, [](GameApp* saved) { g_app = saved; });
+  RegisterGlobal(
+      "GameRMS::Instance", [] { return GameRMS::Instance(); },
+      [](GameRMS* saved) { GameRMS::SetInstance(saved); });
+}
+
+void RegisterLog() {
+  struct LogState {
+    uint32_t masks[8];
+    bool decorate;
+    Log::LineCallback callback;
+    bool open;
+    bool threadSafe;
+  };
+  RegisterGlobal(
+      "log",
+      [] {
+        Log& log = Log::Instance();
+        LogState s{};
+        for (int i = 0; i < 8; ++i) s.masks[i] = log.outputMask[i];
+        s.decorate = log.decorate;
+        s.callback = log.lineCallback;
+        s.open = log.IsOpen();
+        s.threadSafe = log.IsThreadSafe();
+        return s;
+      },
+      [](const LogState& s) {
+        Log& log = Log::Instance();
+        if (log.GetCurrentLevel() != MSG_NO_LINE) Warn("log", "a test left a line unfinished");
+        // A file a test opened (in its own temporary folder) is closed; Close drops the
+        // thread-safety lock too, which is set again below.
+        if (!s.open && log.IsOpen()) log.Close();
+        if (s.open && !log.IsOpen()) Warn("log", "the log file open at start was closed");
+        for (int i = 0; i < 8; ++i) log.outputMask[i] = s.masks[i];
+        log.decorate = s.decorate;
+        log.lineCallback = s.callback;
+        if (log.IsThreadSafe() != s.threadSafe) log.SetThreadSafe(s.threadSafe);
+      });
+}
+
+void RegisterCore() {
+  RegisterNamedValues<util::Profiler>("profiler groups", &util::Profiler::Instance);
+  RegisterGlobal(
+      "system error record", [] { return util::SystemError::Instance(); },
+      [](const util::SystemError& saved) { util::SystemError::Instance() = saved; });
+
+  // Nothing is mounted and no resource is held at start; an archive or resource cannot be
+  // copied, so anything there then would stay.
+  RegisterGlobal(
+      "file system mounts", [] { return vfs::FileSystem::Instance().GetArchiveCount(); },
+      [](size_t saved) {
+        vfs::FileSystem& fs = vfs::FileSystem::Instance();
+        if (fs.GetArchiveCount() == saved) return;
+        if (saved == 0) {
+          fs.UnmountAll();
+        } else {
+          Warn("file system mounts", "archives were mounted at start; left as they are");
+        }
+      });
+  RegisterGlobal(
+      "resource manager", [] { return res::ResMan::Instance().GetCount(); },
+      [](uint32_t saved) {
+        if (saved != 0) {
+          Warn("resource manager", "resources were held at start; left as they are");
+          return;
+        }
+        res::ResMan::Instance().Reset();  // resources and creators
+        ForgetSurfaceFileTypes();         // so that the surface creators register again
+      });
+
+  RegisterNamedValues<lang::StrMan>("string table", &lang::StrMan::Instance);
+  RegisterGlobal(
+      "language rules", [] { return lang::Rules::Instance().GetLanguage(); },
+      [](const std::string& saved) {
+        if (lang::Rules::Instance().GetLanguage() != saved) lang::Rules::Instance().SetLanguage(saved);
+      });
+
+  RegisterGlobal(
+      "ScreenMetrics", [] { return ScreenMetrics; },
+      [](const ScreenMetricsValues& saved) { ScreenMetrics = saved; });
+  RegisterGlobal(
+      "ScreenOffset", [] { return ScreenOffset; },
+      [](const ScreenOffsetValues& saved) { ScreenOffset = saved; });
+  RegisterGlobal(
+      "VerticalDisplayScale", [] { return VerticalDisplayScale; },
+      [](float saved) { VerticalDisplayScale = saved; });
+  RegisterGlobal(
+      "PixelSnap", [] { return PixelSnap; }, [](bool saved) { PixelSnap = saved; });
+
+  RegisterGlobal(
+      "game clock", [] { return GameClock::Instance(); },
+      [](const GameClock& saved) { GameClock::Instance() = saved; });
+  // Every test draws the same numbers from the shared generator.
+  RegisterGlobal(
+      "random generator", [] { return RandomGen::Instance(); },
+      [](const RandomGen& saved) { RandomGen::Instance() = saved; });
+}
+
+void RegisterGraphics() {
+  // Made at start, as in the game: it installs the splines' debug sink, saved below.
+  RegisterReset(
+      "debug draw queue", [] { dd::DebugDraw::Instance().Clear(); },
+      [] { dd::DebugDraw::Instance(); });
+  RegisterGlobal(
+      "spline debug sink", [] { return math::GetSplineDebugSink(); },
+      [](math::SplineDebugSink* saved) { math::SetSplineDebugSink(saved); });
+  RegisterGlobal(
+      "Flash BASS calls", [] { return GetFlashBassCalls(); },
+      [](const FlashBassCalls& saved) { SetFlashBassCalls(saved); });
+}
+
+void RegisterScript() {
+  // The shared state cache is empty and off at start.
+  RegisterGlobal(
+      "script state cache", [] { return script::StateCache::Instance().IsEnabled(); },
+      [](bool saved) {
+        script::StateCache& cache = script::StateCache::Instance();
+        if (cache.Size() > 0) {
+          cache.SetEnabled(true);
+          cache.ClearAll(true);
+        }
+        cache.SetEnabled(saved);
+      });
+  // Tables add and remove themselves; one a test left alive is taken off the list.
+  RegisterGlobal(
+      "data table list", [] { return script::DataHolderList::Instance().Tables(); },
+      [](const std::vector<script::StateHolder*>& saved) {
+        script::DataHolderList& list = script::DataHolderList::Instance();
+        std::vector<script::StateHolder*> extra;
+        for (script::StateHolder* t : list.Tables()) {
+          if (std::find(saved.begin(), saved.end(), t) == saved.end()) extra.push_back(t);
+        }
+        for (script::StateHolder* t : extra) list.Remove(t);
+      });
+}
+
+void RegisterUi() {
+  // The debug menu listens to the keyboard for the program's life: made before the
+  // keyboard's listeners are saved.
+  RegisterReset(
+      "debug menu", [] { dd::DebugMenu::Instance().Reset(); },
+      [] { dd::DebugMenu::Instance(); });
+  RegisterGlobal(
+      "keyboard",
+      [] { return input::KeyboardDevice::Instance().GetListeners(); },
+      [](const std::vector<input::KeyboardListener*>& saved) {
+        input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
+        keyboard.ClearKeys();
+        // A listener a test left alive stops listening; one of the start state that is gone
+        // was destroyed and must not come back.
+        std::vector<input::KeyboardListener*> extra;
+        for (input::KeyboardListener* l : keyboard.GetListeners()) {
+          if (std::find(saved.begin(), saved.end(), l) == saved.end()) extra.push_back(l);
+        }
+        for (input::KeyboardListener* l : extra) keyboard.RemoveListener(l);
+      });
+  RegisterGlobal(
+      "mouse",
+      [] {
+        input::MouseDevice& m = input::MouseDevice::Instance();
+        return std::make_pair(m.GetX(), m.GetY());
+      },
+      [](const std::pair<float, float>& saved) {
+        input::MouseDevice::Instance().SetPosition(saved.first, saved.second);
+      });
+
+  RegisterGlobal(
+      "font manager",
+      [] {
+        FontManager& fonts = FontManager::Instance();
+        return std::make_pair(KeysOf(fonts), fonts.textColour);
+      },
+      [](const std::pair<std::set<uint32_t>, uint32_t>& saved) {
+        FontManager& fonts = FontManager::Instance();
+        fonts.ClearQueue();  // before the fonts the queue points at go
+        RemoveKeysNotIn(fonts, saved.first);
+        fonts.textColour = saved.second;
+      });
+
+  // The shared animation set, made at start; it loads what the working folder holds then.
+  RegisterNamedValues<bones::BipedAnimSet>("biped animation set", &bones::BipedAnimSet::Instance);
+  RegisterGlobal(
+      "biped binary load count", [] { return bones::GetBinaryLoadCount(); },
+      [](int saved) { bones::SetBinaryLoadCount(saved); });
+  RegisterGlobal(
+      "loading callback",
+      [] {
+        void* user = nullptr;
+        ui::LoadingCallback callback = ui::GetLoadingCallback(&user);
+        return std::make_pair(callback, user);
+      },
+      [](const std::pair<ui::LoadingCallback, void*>& saved) {
+        ui::SetLoadingCallback(saved.first, saved.second);
+      });
+}
+
+// Globals that are left alone, and why:
+//  - Live-object records (platform windows, vfw DIB sections and memory DCs, the Flash
+//    player count, DX8ImageCache's construction count): they only reflect objects that
+//    exist; there is nothing to put back without the objects.
+//  - Counters that only make names or log text unique (Combination's name counter).
+//  - State set up afresh before each use (Dx8Graphics' 32-bit-mode flag, the scratch vertex
+//    and index arrays, GameRMS's shared dummy profile, DrawContext's device).
+//  - ScriptConstants: read once from infos/constants.lua when first asked for; no test
+//    uses it.
+//  - One-time start-up (SDL video, FFmpeg's log level, the counter's start time).
+
+}  // namespace
+
+void RegisterGlobalSaver(std::string name, Saver save) {
+  Entry entry{std::move(name), std::move(save), nullptr};
+  if (SnapshotTaken()) entry.restore = entry.save();
+  Registry().push_back(std::move(entry));
+}
+
+void RegisterReset(std::string name, std::function<void()> reset,
+                   std::function<void()> prepare) {
+  RegisterGlobalSaver(std::move(name),
+                      [reset = std::move(reset), prepare = std::move(prepare)]() -> Restorer {
+                        if (prepare) prepare();
+                        return reset;
+                      });
+}
+
+std::vector<std::string> RegisteredGlobals() {
+  std::vector<std::string> names;
+  for (const Entry& e : Registry()) names.push_back(e.name);
+  return names;
+}
+
+void SnapshotGlobals() {
+  for (Entry& e : Registry()) e.restore = e.save();
+  SnapshotTaken() = true;
+}
+
+void RestoreGlobals() {
+  for (Entry& e : Registry()) {
+    if (e.restore) e.restore();
+  }
+}
+
+void GlobalReset::OnTestProgramStart(const ::testing::UnitTest&) { SnapshotGlobals(); }
+
+void GlobalReset::OnTestEnd(const ::testing::TestInfo&) { RestoreGlobals(); }
+
+void GlobalReset::OnTestProgramEnd(const ::testing::UnitTest&) { RestoreGlobals(); }
+
+void RegisterEngineGlobals() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  // Order matters on restore: the process and the platform hooks (where log lines go) first,
+  // then pointers to test objects, then the log, then the rest.
+  RegisterProcess();
+  RegisterPlatform();
+  RegisterInstancePointers();
+  RegisterLog();
+  RegisterCore();
+  RegisterGraphics();
+  RegisterScript();
+  RegisterUi();
+}
+
+void InstallGlobalReset() {
+  RegisterEngineGlobals();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new GlobalReset);
+}
+
+}  // namespace testing_support

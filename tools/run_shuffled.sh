@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs every test program of a build with all its tests in one process, shuffled and repeated,
+# so that a test that leaks global state into another, or needs another to run first, fails:
+#
+#   run_shuffled.sh <build dir> [seed [repeat]]
+#
+# Each executable <build dir>/tests/test_* runs once, from <build dir>/tests (as under CTest),
+# with --gtest_shuffle --gtest_repeat=<repeat, 2> --gtest_random_seed=<seed, 7; also
+# VANTOR_SHUFFLE_SEED>. Tests that need a display use the current one: wrap the call in
+# xvfb-run where there is none. Prints each program's verdict, the failed tests and the
+# command that repeats a failure; exits non-zero when any program fails or none is found.
+set -u
+
+if [ $# -lt 1 ] || [ $# -gt 3 ]; then
+  echo "usage: $0 <build dir> [seed [repeat]]" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd) || exit 2
+seed=${2:-${VANTOR_SHUFFLE_SEED:-7}}
+repeat=${3:-2}
+tests="$build/tests"
+if ! [[ "$seed" =~ ^[0-9]+$ && "$repeat" =~ ^[0-9]+$ ]]; then
+  echo "$0: seed and repeat are whole numbers" >&2
+  exit 2
+fi
+
+programs=()
+while IFS= read -r p; do programs+=("$p"); done < <(
+  find "$tests" -maxdepth 1 -type f -name 'test_*' -perm -u+x 2>/dev/null | sort)
+if [ ${#programs[@]} -eq 0 ]; then
+  echo "$0: no test programs (test_*) in $tests" >&2
+  exit 1
+fi
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+args=(--gtest_shuffle "--gtest_repeat=$repeat" "--gtest_random_seed=$seed")
+failed=()
+echo "Shuffled run: seed $seed, $repeat repeats, ${#programs[@]} programs"
+for program in "${programs[@]}"; do
+  name=$(basename "$program")
+  log="$logs/$name.log"
+  (cd "$tests" && "$program" "${args[@]}") >"$log" 2>&1
+  rc=$?
+  if [ $rc -eq 0 ]; then
+    echo "PASS $name"
+    continue
+  fi
+  failed+=("$name")
+  echo "FAIL $name (exit $rc)"
+  # The failed tests of every repeat, each once; else (a crash, say) the end of the output.
+  if grep -q '^\[  FAILED  \] [^0-9]' "$log"; then
+    grep '^\[  FAILED  \] [^0-9]' "$log" | sed 's/ ([0-9]* ms)$//' | sort -u | sed 's/^/    /'
+  else
+    tail -n 30 "$log" | sed 's/^/    /'
+  fi
+  echo "    again: (cd $tests && ./$name ${args[*]})"
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Shuffled run failed (seed $seed): ${failed[*]}"
+  exit 1
+fi
+echo "Shuffled run passed (seed $seed)"

@@ -204,13 +204,15 @@ TEST_F(LogTest, ThreadSafeLinesDoNotInterleave) {
   b.join();
   log.SetThreadSafe(false);
   std::string body = Body();
+  const std::string lineA = std::string(50, 'a').append(1, ' ');
+  const std::string lineB = std::string(50, 'b').append(1, ' ');
   size_t start = 0;
   int count = 0;
   while (start < body.size()) {
     size_t end = body.find('\n', start);
     std::string line = body.substr(start, end - start);
     ASSERT_EQ(line.size(), 51u);
-    EXPECT_TRUE(line == std::string(50, 'a') + " " || line == std::string(50, 'b') + " ");
+    EXPECT_TRUE(line == lineA || line == lineB);
     start = end + 1;
     ++count;
   }

@@ -2,6 +2,8 @@
 // handing its context between threads, and where a presented picture lands in a window.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/d3d8/d3d8.h"
 
 namespace platform::d3d8 {
@@ -24,5 +26,31 @@ bool DetachContext(IDirect3DDevice8* device);
 // size: scaled to fit with its aspect kept, centred, bars around. In drawable pixels from
 // the top-left; the window layer maps mouse positions back through it.
 RECT PresentRect(int drawableWidth, int drawableHeight, int bbWidth, int bbHeight);
+
+// Texel uploads into textures (whole levels and locked rectangles) since the count was last
+// set, for tests and benchmarks that check a texture crosses to OpenGL once.
+uint64_t TextureUploadCount();
+void SetTextureUploadCount(uint64_t count);
+
+// OpenGL calls the device has issued since the count was last reset (to `count`), for
+// tests and benchmarks of what a frame costs.
+uint64_t GLCallCount();
+void ResetGLCallCount(uint64_t count = 0);
+
+// Consecutive draws with the same states go to OpenGL as one draw (on by default).
+void SetDrawMerging(bool on);
+bool DrawMerging();
+
+// A textured draw that maps texels one to one onto whole pixels samples the nearest texel,
+// the same picture at less cost; off, every draw keeps the filter its stage sets (on by
+// default).
+void SetExactNearestSampling(bool on);
+bool ExactNearestSampling();
+
+// Keeps large freed blocks with the allocator instead of returning them to the system.
+// The software renderer allocates and frees megabyte buffers as it draws; with glibc's
+// adaptive thresholds each of them comes back as fresh pages, and faulting those in costs
+// more than the drawing. The device calls it when it starts; once per process.
+void KeepLargeBlocksAllocated();
 
 }  // namespace platform::d3d8

@@ -1,17 +1,68 @@
 #include "platform/d3d8/gl_device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include <malloc.h>
+
 #include "platform/d3d8/d3d8_gl.h"
+#include "platform/d3d8/gl_calls.h"
 #include "platform/d3d8/internal.h"
 #include "platform/win32/window.h"
 
+// OpenGL calls here go through the counted entry points of gl_calls.h.
+
 namespace platform::d3d8 {
+
+namespace {
+bool g_draw_merging = true;
+bool g_exact_nearest = true;
+}  // namespace
+
+uint64_t GLCallCount() {
+  return gl::gl_call_count;
+}
+void ResetGLCallCount(uint64_t count) {
+  gl::gl_call_count = count;
+}
+void SetDrawMerging(bool on) {
+  g_draw_merging = on;
+}
+bool DrawMerging() {
+  return g_draw_merging;
+}
+void SetExactNearestSampling(bool on) {
+  g_exact_nearest = on;
+}
+bool ExactNearestSampling() {
+  return g_exact_nearest;
+}
+
+void KeepLargeBlocksAllocated() {
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    return true;
+  }();
+  (void)done;
+}
 
 namespace gl {
 namespace {
+
+// Vertices the scratch arrays hold at first; a larger draw grows them.
+constexpr UINT kScratchVertices = 6144;
+
+// Within a thousandth of a pixel or texel: float rounding of whole values, far below what
+// sampling or rasterising can tell apart.
+bool Whole(float v) {
+  return std::fabs(v - std::nearbyint(v)) <= 1e-3f;
+}
+bool Near(float a, float b) {
+  return std::fabs(a - b) <= 1e-3f;
+}
 
 float FloatOf(DWORD bits) {
   float f;
@@ -523,6 +574,7 @@ ULONG Device::Release() {
 }
 
 HRESULT Device::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& pp) {
+  KeepLargeBlocksAllocated();
   window_ = window;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -601,7 +653,7 @@ void Device::ResetStates() {
   transforms_.clear();
   fvf_ = 0;
   in_scene_ = false;
-  rs_dirty_ = stages_dirty_ = bound_dirty_ = true;
+  rs_dirty_ = true;
 }
 
 void Device::UnbindAll() {
@@ -623,15 +675,17 @@ Target* Device::CurrentTarget() {
 void Device::RebindTarget() {
   Target* t = CurrentTarget();
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
-  rs_dirty_ = stages_dirty_ = bound_dirty_ = true;
+  InvalidateShadow();
 }
 
 bool Device::AttachContext() {
+  InvalidateShadow();
   return window_ && SDL_GL_MakeCurrent(window_, context_) == 0;
 }
 
 bool Device::DetachContext() {
   if (!IsCurrent()) return true;
+  FlushDraws();
   if (SDL_GL_MakeCurrent(window_, nullptr) != 0) return false;
   // SDL frees its per-thread records (current context, error text) only for threads it
   // started itself; the thread handing the context on may be about to end.
@@ -673,6 +727,7 @@ HRESULT Device::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* p) {
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
   if (!pp) return D3DERR_INVALIDCALL;
+  FlushDraws();
   UnbindAll();
   // Default-pool contents do not survive a reset; managed and system copies do.
   for (Tracked* t : std::vector<Tracked*>(objects_.begin(), objects_.end())) {
@@ -686,10 +741,11 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   Target* bb = back_buffer_ ? back_buffer_->target() : nullptr;
   if (!bb || !front_.framebuffer) return D3DERR_INVALIDCALL;
+  FlushDraws();
   GLint w = static_cast<GLint>(bb->width);
   GLint h = static_cast<GLint>(bb->height);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, false);
+  SetColourMask(true, true, true, true);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, bb->framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, front_.framebuffer);
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -699,7 +755,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, front_.framebuffer);
-  glClearColor(0, 0, 0, 1);
+  SetClearColour(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   RECT r = PresentRect(dw, dh, w, h);
   bool exact = r.right - r.left == w && r.bottom - r.top == h;
@@ -707,7 +763,10 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   glBlitFramebuffer(0, 0, w, h, r.left, dh - r.top, r.right, dh - r.bottom, GL_COLOR_BUFFER_BIT,
                     exact ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(window_);
-  RebindTarget();
+  // Only the framebuffer binding changed behind the shadow.
+  Target* t = CurrentTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
+  rs_dirty_ = true;
   return D3D_OK;
 }
 
@@ -803,6 +862,7 @@ HRESULT Device::CreateImageSurface(UINT w, UINT h, D3DFORMAT format, IDirect3DSu
 
 HRESULT Device::CopyRects(IDirect3DSurface8* src, const RECT* rects, UINT count,
                           IDirect3DSurface8* dst, const POINT* points) {
+  FlushDraws();
   Surface* s = AsSurface(src);
   Surface* d = AsSurface(dst);
   if (!s || !d || s == d || s->format() != d->format() || s->kind() == Surface::kDepth ||
@@ -847,6 +907,7 @@ HRESULT Device::CopyRects(IDirect3DSurface8* src, const RECT* rects, UINT count,
 }
 
 HRESULT Device::UpdateTexture(IDirect3DBaseTexture8* src, IDirect3DBaseTexture8* dst) {
+  FlushDraws();
   auto* s = dynamic_cast<Texture*>(src);
   auto* d = dynamic_cast<Texture*>(dst);
   if (!s || !d || s->device() != this || d->device() != this || s->pool() != D3DPOOL_SYSTEMMEM ||
@@ -874,6 +935,7 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture8* src, IDirect3DBaseTexture8*
 }
 
 HRESULT Device::GetFrontBuffer(IDirect3DSurface8* dst) {
+  FlushDraws();
   Surface* d = AsSurface(dst);
   if (!d || d->format() != D3DFMT_A8R8G8B8 || d->width() != front_.width ||
       d->height() != front_.height || d->locked()) {
@@ -898,6 +960,7 @@ HRESULT Device::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* de
                 z->height() < t->height())) {
     return D3DERR_INVALIDCALL;
   }
+  FlushDraws();
   t->AddRef();
   if (z) z->AddRef();
   if (target_) target_->Release();
@@ -952,14 +1015,21 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   if (flags & D3DCLEAR_ZBUFFER) bits |= GL_DEPTH_BUFFER_BIT;
   if (flags & D3DCLEAR_STENCIL) bits |= GL_STENCIL_BUFFER_BIT;
   if (!bits) return D3D_OK;
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glStencilMask(0xFFFFFFFF);
-  glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f,
-               (color & 0xFF) / 255.0f, ((color >> 24) & 0xFF) / 255.0f);
-  glClearDepth(z);
-  glClearStencil(static_cast<GLint>(stencil));
-  glEnable(GL_SCISSOR_TEST);
+  FlushDraws();
+  SetColourMask(true, true, true, true);
+  if (bits & GL_DEPTH_BUFFER_BIT) {
+    SetDepthMask(true);
+    if (shadow_.clear_depth.Change(z)) glClearDepth(z);
+  }
+  if (bits & GL_STENCIL_BUFFER_BIT) {
+    SetStencilMask(0xFFFFFFFF);
+    if (shadow_.clear_stencil.Change(static_cast<GLint>(stencil))) {
+      glClearStencil(static_cast<GLint>(stencil));
+    }
+  }
+  SetClearColour(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f,
+                 (color & 0xFF) / 255.0f, ((color >> 24) & 0xFF) / 255.0f);
+  SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, true);
   LONG vx0 = static_cast<LONG>(viewport_.X);
   LONG vy0 = static_cast<LONG>(viewport_.Y);
   LONG vx1 = vx0 + static_cast<LONG>(viewport_.Width);
@@ -974,7 +1044,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
       y1 = std::min(y1, rects[i].y2);
     }
     if (x1 <= x0 || y1 <= y0) continue;
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    SetScissor(x0, y0, x1 - x0, y1 - y0);
     glClear(bits);
   }
   rs_dirty_ = true;
@@ -983,6 +1053,12 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m) {
   if (!m) return D3DERR_INVALIDCALL;
+  auto it = transforms_.find(state);
+  if (it != transforms_.end() && std::memcmp(&it->second, m, sizeof(D3DMATRIX)) == 0) {
+    return D3D_OK;
+  }
+  // Pretransformed vertices ignore the transforms.
+  if (!pending_.pretransformed) FlushDraws();
   transforms_[state] = *m;
   return D3D_OK;
 }
@@ -1000,6 +1076,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* v) {
       uint64_t(v->Y) + v->Height > target_->height()) {
     return D3DERR_INVALIDCALL;
   }
+  if (std::memcmp(&viewport_, v, sizeof(D3DVIEWPORT8)) != 0) FlushDraws();
   viewport_ = *v;
   return D3D_OK;
 }
@@ -1012,9 +1089,10 @@ HRESULT Device::GetViewport(D3DVIEWPORT8* v) {
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   if (state >= D3DRS_STATE_COUNT) return D3DERR_INVALIDCALL;
+  if (rs_[state] == value) return D3D_OK;
+  FlushDraws();
   rs_[state] = value;
   rs_dirty_ = true;
-  if (state == D3DRS_TEXTUREFACTOR) stages_dirty_ = true;
   return D3D_OK;
 }
 
@@ -1036,11 +1114,12 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
   if (texture) {
     auto* t = dynamic_cast<Texture*>(texture);
     if (!t || t->device() != this || t->pool() == D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
-    texture->AddRef();
   }
+  if (textures_[stage] == texture) return D3D_OK;
+  FlushDraws();
+  if (texture) texture->AddRef();
   if (textures_[stage]) textures_[stage]->Release();
   textures_[stage] = texture;
-  stages_dirty_ = bound_dirty_ = true;
   return D3D_OK;
 }
 
@@ -1054,8 +1133,9 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD v) {
   if (stage >= D3DTSS_STAGE_COUNT || type >= D3DTSS_STATE_COUNT) return D3DERR_INVALIDCALL;
+  if (tss_[stage][type] == v) return D3D_OK;
+  FlushDraws();
   tss_[stage][type] = v;
-  stages_dirty_ = true;
   return D3D_OK;
 }
 
@@ -1204,18 +1284,71 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
   return hr;
 }
 
-void Device::ApplyRenderStates() {
-  glDisable(GL_LIGHTING);
-  glDisable(GL_FOG);
-  glDisable(GL_DITHER);
-  if (rs_[D3DRS_ALPHATESTENABLE]) {
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(CompareFunc(rs_[D3DRS_ALPHAFUNC]), (rs_[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+// ---------------------------------------------------------------------------------------
+// OpenGL state through the shadow.
+
+void Device::SetCap(GLShadow::Cap cap, GLenum name, bool on) {
+  if (!shadow_.caps[cap].Change(on)) return;
+  if (on) {
+    glEnable(name);
   } else {
-    glDisable(GL_ALPHA_TEST);
+    glDisable(name);
+  }
+}
+
+void Device::SetColourMask(bool r, bool g, bool b, bool a) {
+  if (shadow_.colour_mask.Change({r, g, b, a})) glColorMask(r, g, b, a);
+}
+
+void Device::SetDepthMask(bool on) {
+  if (shadow_.depth_mask.Change(on)) glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+
+void Device::SetStencilMask(GLuint mask) {
+  if (shadow_.stencil_mask.Change(mask)) glStencilMask(mask);
+}
+
+void Device::SetScissor(GLint x, GLint y, GLint w, GLint h) {
+  if (shadow_.scissor.Change({x, y, w, h})) glScissor(x, y, w, h);
+}
+
+void Device::SetGLViewport(GLint x, GLint y, GLint w, GLint h) {
+  if (shadow_.viewport.Change({x, y, w, h})) glViewport(x, y, w, h);
+}
+
+void Device::SetDepthRange(double n, double f) {
+  if (shadow_.depth_range.Change({n, f})) glDepthRange(n, f);
+}
+
+void Device::SetClearColour(float r, float g, float b, float a) {
+  if (shadow_.clear_colour.Change({r, g, b, a})) glClearColor(r, g, b, a);
+}
+
+void Device::SetMatrixMode(GLenum mode) {
+  if (shadow_.matrix_mode.Change(mode)) glMatrixMode(mode);
+}
+
+void Device::SetActiveUnit(GLint unit) {
+  if (shadow_.active_unit.Change(unit)) glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+}
+
+void Device::SetClientUnit(GLint unit) {
+  if (shadow_.client_unit.Change(unit)) {
+    glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  }
+}
+
+void Device::ApplyRenderStates() {
+  if (rs_[D3DRS_ALPHATESTENABLE]) {
+    SetCap(GLShadow::kAlphaTest, GL_ALPHA_TEST, true);
+    GLenum func = CompareFunc(rs_[D3DRS_ALPHAFUNC]);
+    float ref = (rs_[D3DRS_ALPHAREF] & 0xFF) / 255.0f;
+    if (shadow_.alpha_func.Change({func, ref})) glAlphaFunc(func, ref);
+  } else {
+    SetCap(GLShadow::kAlphaTest, GL_ALPHA_TEST, false);
   }
   if (rs_[D3DRS_ALPHABLENDENABLE]) {
-    glEnable(GL_BLEND);
+    SetCap(GLShadow::kBlend, GL_BLEND, true);
     DWORD src = rs_[D3DRS_SRCBLEND];
     DWORD dst = rs_[D3DRS_DESTBLEND];
     if (src == D3DBLEND_BOTHSRCALPHA) {
@@ -1226,80 +1359,84 @@ void Device::ApplyRenderStates() {
       dst = D3DBLEND_SRCALPHA;
     }
     // One factor pair for colour and alpha alike.
-    glBlendFunc(BlendFactor(src), BlendFactor(dst));
+    GLenum s = BlendFactor(src);
+    GLenum d = BlendFactor(dst);
+    if (shadow_.blend_func.Change({s, d})) glBlendFunc(s, d);
+    GLenum equation = GL_FUNC_ADD;
     switch (rs_[D3DRS_BLENDOP]) {
       case D3DBLENDOP_SUBTRACT:
-        glBlendEquation(GL_FUNC_SUBTRACT);
+        equation = GL_FUNC_SUBTRACT;
         break;
       case D3DBLENDOP_REVSUBTRACT:
-        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+        equation = GL_FUNC_REVERSE_SUBTRACT;
         break;
       case D3DBLENDOP_MIN:
-        glBlendEquation(GL_MIN);
+        equation = GL_MIN;
         break;
       case D3DBLENDOP_MAX:
-        glBlendEquation(GL_MAX);
+        equation = GL_MAX;
         break;
       default:
-        glBlendEquation(GL_FUNC_ADD);
         break;
     }
+    if (shadow_.blend_equation.Change(equation)) glBlendEquation(equation);
   } else {
-    glDisable(GL_BLEND);
+    SetCap(GLShadow::kBlend, GL_BLEND, false);
   }
   DWORD mask = rs_[D3DRS_COLORWRITEENABLE];
-  glColorMask((mask & D3DCOLORWRITEENABLE_RED) != 0, (mask & D3DCOLORWRITEENABLE_GREEN) != 0,
-              (mask & D3DCOLORWRITEENABLE_BLUE) != 0, (mask & D3DCOLORWRITEENABLE_ALPHA) != 0);
+  SetColourMask((mask & D3DCOLORWRITEENABLE_RED) != 0, (mask & D3DCOLORWRITEENABLE_GREEN) != 0,
+                (mask & D3DCOLORWRITEENABLE_BLUE) != 0, (mask & D3DCOLORWRITEENABLE_ALPHA) != 0);
   // Window y runs down the surface as on screen, so on-screen clockwise is GL's
   // counter-clockwise, the front face.
   switch (rs_[D3DRS_CULLMODE]) {
     case D3DCULL_CW:
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_FRONT);
+      SetCap(GLShadow::kCullFace, GL_CULL_FACE, true);
+      if (shadow_.cull_face.Change(GL_FRONT)) glCullFace(GL_FRONT);
       break;
     case D3DCULL_CCW:
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
+      SetCap(GLShadow::kCullFace, GL_CULL_FACE, true);
+      if (shadow_.cull_face.Change(GL_BACK)) glCullFace(GL_BACK);
       break;
     default:
-      glDisable(GL_CULL_FACE);
+      SetCap(GLShadow::kCullFace, GL_CULL_FACE, false);
       break;
   }
-  switch (rs_[D3DRS_FILLMODE]) {
-    case D3DFILL_POINT:
-      glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
-      break;
-    case D3DFILL_WIREFRAME:
-      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-      break;
-    default:
-      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-      break;
-  }
-  glShadeModel(rs_[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+  GLenum fill = rs_[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
+                : rs_[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                           : GL_FILL;
+  if (shadow_.polygon_mode.Change(fill)) glPolygonMode(GL_FRONT_AND_BACK, fill);
+  GLenum shade = rs_[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH;
+  if (shadow_.shade_model.Change(shade)) glShadeModel(shade);
   if (depth_ && rs_[D3DRS_ZENABLE]) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(CompareFunc(rs_[D3DRS_ZFUNC]));
-    glDepthMask(rs_[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    SetCap(GLShadow::kDepthTest, GL_DEPTH_TEST, true);
+    GLenum func = CompareFunc(rs_[D3DRS_ZFUNC]);
+    if (shadow_.depth_func.Change(func)) glDepthFunc(func);
+    SetDepthMask(rs_[D3DRS_ZWRITEENABLE] != 0);
   } else {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    SetCap(GLShadow::kDepthTest, GL_DEPTH_TEST, false);
+    SetDepthMask(false);
   }
   if (depth_ && rs_[D3DRS_STENCILENABLE]) {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(CompareFunc(rs_[D3DRS_STENCILFUNC]), static_cast<GLint>(rs_[D3DRS_STENCILREF]),
-                  rs_[D3DRS_STENCILMASK]);
-    glStencilOp(StencilOp(rs_[D3DRS_STENCILFAIL]), StencilOp(rs_[D3DRS_STENCILZFAIL]),
-                StencilOp(rs_[D3DRS_STENCILPASS]));
-    glStencilMask(rs_[D3DRS_STENCILWRITEMASK]);
+    SetCap(GLShadow::kStencilTest, GL_STENCIL_TEST, true);
+    std::array<GLuint, 3> func = {CompareFunc(rs_[D3DRS_STENCILFUNC]), rs_[D3DRS_STENCILREF],
+                                  rs_[D3DRS_STENCILMASK]};
+    if (shadow_.stencil_func.Change(func)) {
+      glStencilFunc(func[0], static_cast<GLint>(func[1]), func[2]);
+    }
+    std::array<GLenum, 3> ops = {StencilOp(rs_[D3DRS_STENCILFAIL]),
+                                 StencilOp(rs_[D3DRS_STENCILZFAIL]),
+                                 StencilOp(rs_[D3DRS_STENCILPASS])};
+    if (shadow_.stencil_op.Change(ops)) glStencilOp(ops[0], ops[1], ops[2]);
+    SetStencilMask(rs_[D3DRS_STENCILWRITEMASK]);
   } else {
-    glDisable(GL_STENCIL_TEST);
+    SetCap(GLShadow::kStencilTest, GL_STENCIL_TEST, false);
   }
-  glPointSize(std::max(1.0f, FloatOf(rs_[D3DRS_POINTSIZE])));
+  float point = std::max(1.0f, FloatOf(rs_[D3DRS_POINTSIZE]));
+  if (shadow_.point_size.Change(point)) glPointSize(point);
   rs_dirty_ = false;
 }
 
-bool Device::ApplySampler(DWORD stage, Texture* t) {
+void Device::ApplySampler(DWORD stage, Texture* t, bool nearest) {
   const DWORD* s = tss_[stage];
   auto wrap = [&](DWORD a) -> GLint {
     switch (a) {
@@ -1316,23 +1453,22 @@ bool Device::ApplySampler(DWORD stage, Texture* t) {
     }
   };
   bool mips = t->GetLevelCount() > 1 && s[D3DTSS_MIPFILTER] != D3DTEXF_NONE;
-  bool linearMin = s[D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
+  bool linearMag = !nearest && s[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR;
+  bool linearMin = !nearest && s[D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
   GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
   if (mips) {
-    bool linearMip = s[D3DTSS_MIPFILTER] >= D3DTEXF_LINEAR;
+    bool linearMip = !nearest && s[D3DTSS_MIPFILTER] >= D3DTEXF_LINEAR;
     minFilter = linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
                           : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
   }
-  GLint want[6] = {wrap(s[D3DTSS_ADDRESSU]),
-                   wrap(s[D3DTSS_ADDRESSV]),
-                   s[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST,
-                   minFilter,
-                   static_cast<GLint>(t->GetLevelCount()) - 1,
-                   0};
+  GLint want[5] = {wrap(s[D3DTSS_ADDRESSU]), wrap(s[D3DTSS_ADDRESSV]),
+                   linearMag ? GL_LINEAR : GL_NEAREST, minFilter,
+                   static_cast<GLint>(t->GetLevelCount()) - 1};
   static const GLenum names[5] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
                                   GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAX_LEVEL};
   for (int i = 0; i < 5; ++i) {
     if (t->applied[i] != want[i]) {
+      SetActiveUnit(static_cast<GLint>(stage));
       glTexParameteri(GL_TEXTURE_2D, names[i], want[i]);
       t->applied[i] = want[i];
     }
@@ -1341,86 +1477,270 @@ bool Device::ApplySampler(DWORD stage, Texture* t) {
     DWORD c = s[D3DTSS_BORDERCOLOR];
     float border[4] = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
                        ((c >> 24) & 0xFF) / 255.0f};
+    SetActiveUnit(static_cast<GLint>(stage));
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     t->applied_border = c;
     t->applied[5] = 1;
   }
-  return true;
 }
 
-void Device::ApplyStages() {
+void Device::ApplyStages(bool nearest) {
   DWORD tf = rs_[D3DRS_TEXTUREFACTOR];
-  float factor[4] = {((tf >> 16) & 0xFF) / 255.0f, ((tf >> 8) & 0xFF) / 255.0f,
-                     (tf & 0xFF) / 255.0f, ((tf >> 24) & 0xFF) / 255.0f};
   bool chain = true;
   for (GLint u = 0; u < texture_units_; ++u) {
-    glActiveTexture(GL_TEXTURE0 + u);
+    GLShadow::Unit& unit = shadow_.units[u];
     const DWORD* s = tss_[u];
     auto* texture = static_cast<Texture*>(textures_[u]);
     if (chain && s[D3DTSS_COLOROP] == D3DTOP_DISABLE) chain = false;
     // A stage that samples a missing texture acts as disabled: what came before shows.
     if (chain && !texture && ReadsTexture(s)) chain = false;
+    unit_on_[u] = chain;
     if (!chain) {
-      glDisable(GL_TEXTURE_2D);
+      if (unit.enabled.Change(false)) {
+        SetActiveUnit(u);
+        glDisable(GL_TEXTURE_2D);
+      }
       continue;
     }
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->name() : white_);
-    if (texture) ApplySampler(static_cast<DWORD>(u), texture);
-    if (stages_dirty_) {
+    // May define the texture's storage first, binding it behind the shadow.
+    GLuint name = texture ? texture->DrawName() : white_;
+    if (unit.enabled.Change(true)) {
+      SetActiveUnit(u);
+      glEnable(GL_TEXTURE_2D);
+    }
+    if (unit.texture.Change(name)) {
+      SetActiveUnit(u);
+      glBindTexture(GL_TEXTURE_2D, name);
+    }
+    if (texture) ApplySampler(static_cast<DWORD>(u), texture, nearest && u == 0);
+    CombinerKey key{
+        {s[D3DTSS_COLOROP], s[D3DTSS_COLORARG0], s[D3DTSS_COLORARG1], s[D3DTSS_COLORARG2]},
+        {s[D3DTSS_ALPHAOP], s[D3DTSS_ALPHAARG0], s[D3DTSS_ALPHAARG1], s[D3DTSS_ALPHAARG2]},
+        tf};
+    if (unit.combiner.Change(key)) {
+      SetActiveUnit(u);
+      float factor[4] = {((tf >> 16) & 0xFF) / 255.0f, ((tf >> 8) & 0xFF) / 255.0f,
+                         (tf & 0xFF) / 255.0f, ((tf >> 24) & 0xFF) / 255.0f};
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
       glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
       Combiner(false, has_combine3_)
-          .Set(s[D3DTSS_COLOROP], s[D3DTSS_COLORARG0], s[D3DTSS_COLORARG1], s[D3DTSS_COLORARG2]);
-      Combiner(true, has_combine3_)
-          .Set(s[D3DTSS_ALPHAOP], s[D3DTSS_ALPHAARG0], s[D3DTSS_ALPHAARG1], s[D3DTSS_ALPHAARG2]);
+          .Set(key.colour[0], key.colour[1], key.colour[2], key.colour[3]);
+      Combiner(true, has_combine3_).Set(key.alpha[0], key.alpha[1], key.alpha[2], key.alpha[3]);
     }
   }
-  stages_dirty_ = false;
-  bound_dirty_ = false;
 }
 
 void Device::SetupTransforms(bool pretransformed) {
   Target* t = CurrentTarget();
   float tw = t ? static_cast<float>(t->width) : 1.0f;
   float th = t ? static_cast<float>(t->height) : 1.0f;
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
-            static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+  SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, true);
+  SetScissor(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
+             static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+  MatrixKey projection;
+  MatrixKey modelview;
   if (pretransformed) {
     // Pixels of the whole target; the viewport only clips. Pixel centres sit on whole
     // numbers, half a pixel before OpenGL's.
-    glViewport(0, 0, static_cast<GLsizei>(tw), static_cast<GLsizei>(th));
-    glDepthRange(0.0, 1.0);
-    float m[16] = {2.0f / tw, 0,   0, 0,    0, 2.0f / th,        0,
-                   0,         0,   0, 2.0f, 0, 1.0f / tw - 1.0f, 1.0f / th - 1.0f,
-                   -1.0f,     1.0f};
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(m);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SetGLViewport(0, 0, static_cast<GLsizei>(tw), static_cast<GLsizei>(th));
+    SetDepthRange(0.0, 1.0);
+    projection.kind = 1;
+    projection.values[0] = tw;
+    projection.values[1] = th;
+    if (shadow_.projection.Change(projection)) {
+      float m[16] = {2.0f / tw, 0,   0, 0,    0, 2.0f / th,        0,
+                     0,         0,   0, 2.0f, 0, 1.0f / tw - 1.0f, 1.0f / th - 1.0f,
+                     -1.0f,     1.0f};
+      SetMatrixMode(GL_PROJECTION);
+      glLoadMatrixf(m);
+    }
+    modelview.kind = 1;
+    if (shadow_.modelview.Change(modelview)) {
+      SetMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+    }
     return;
   }
   float vw = static_cast<float>(std::max<DWORD>(viewport_.Width, 1));
   float vh = static_cast<float>(std::max<DWORD>(viewport_.Height, 1));
-  glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
-             static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
-  glDepthRange(viewport_.MinZ, viewport_.MaxZ);
-  // Direct3D clip space to OpenGL's: y runs down the surface, depth 0..1 becomes -1..1,
-  // and the half-pixel move of the centres.
-  float fix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 1.0f / vw, 1.0f / vh, -1, 1};
+  SetGLViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
+                static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+  SetDepthRange(viewport_.MinZ, viewport_.MaxZ);
   auto get = [&](D3DTRANSFORMSTATETYPE s) {
     auto it = transforms_.find(s);
     return it == transforms_.end() ? IdentityMatrix() : it->second;
   };
-  D3DMATRIX projection = get(D3DTS_PROJECTION);
+  D3DMATRIX p = get(D3DTS_PROJECTION);
+  D3DMATRIX view = get(D3DTS_VIEW);
   D3DMATRIX world = get(D3DTS_WORLD);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(fix);
-  glMultMatrixf(&projection.m[0][0]);
-  glMatrixMode(GL_MODELVIEW);
-  LoadMatrix(get(D3DTS_VIEW));
-  glMultMatrixf(&world.m[0][0]);
+  projection.kind = 2;
+  projection.values[0] = vw;
+  projection.values[1] = vh;
+  std::memcpy(&projection.values[2], &p.m[0][0], 64);
+  if (shadow_.projection.Change(projection)) {
+    // Direct3D clip space to OpenGL's: y runs down the surface, depth 0..1 becomes -1..1,
+    // and the half-pixel move of the centres.
+    float fix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 1.0f / vw, 1.0f / vh, -1, 1};
+    SetMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(fix);
+    glMultMatrixf(&p.m[0][0]);
+  }
+  modelview.kind = 2;
+  std::memcpy(&modelview.values[0], &view.m[0][0], 64);
+  std::memcpy(&modelview.values[16], &world.m[0][0], 64);
+  if (shadow_.modelview.Change(modelview)) {
+    SetMatrixMode(GL_MODELVIEW);
+    LoadMatrix(view);
+    glMultMatrixf(&world.m[0][0]);
+  }
+}
+
+void Device::BindArrays(UINT sets) {
+  if (shadow_.vertex_array.Change(true)) glEnableClientState(GL_VERTEX_ARRAY);
+  if (shadow_.vertex_pointer.Change(positions_.data())) {
+    glVertexPointer(4, GL_FLOAT, 0, positions_.data());
+  }
+  if (shadow_.colour_array.Change(true)) glEnableClientState(GL_COLOR_ARRAY);
+  if (shadow_.colour_pointer.Change(colours_.data())) {
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data());
+  }
+  for (GLint u = 0; u < texture_units_; ++u) {
+    GLShadow::Unit& unit = shadow_.units[u];
+    UINT set = tss_[u][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
+    // Units that sample nothing read no coordinates.
+    bool needed = unit_on_[u] && set < sets;
+    if (unit.coord_array.Change(needed)) {
+      SetClientUnit(u);
+      if (needed) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      } else {
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+      }
+    }
+    if (needed && unit.coord_pointer.Change(texcoords_[set].data())) {
+      SetClientUnit(u);
+      glTexCoordPointer(4, GL_FLOAT, 0, texcoords_[set].data());
+    }
+  }
+}
+
+void Device::PrepareDraw(bool pretransformed, UINT sets, bool nearest) {
+  if (rs_dirty_) ApplyRenderStates();
+  ApplyStages(nearest);
+  SetupTransforms(pretransformed);
+  BindArrays(sets);
+}
+
+void Device::FlushDraws() {
+  // Only the thread holding the context draws; it flushes before it lets go.
+  if (pending_.count == 0 || !IsCurrent()) return;
+  Pending p = pending_;
+  pending_ = Pending{};
+  PrepareDraw(p.pretransformed, p.sets, p.nearest);
+  glDrawArrays(Primitive(p.type), 0, static_cast<GLsizei>(p.count));
+}
+
+void Device::CloseDraws() {
+  FlushDraws();
+  // Without the context nothing can be drawn, as any OpenGL call would do nothing.
+  pending_ = Pending{};
+}
+
+void Device::ReserveScratch(UINT count, UINT sets) {
+  if (pending_.count + count > scratch_capacity_) CloseDraws();
+  if (count > scratch_capacity_) {
+    scratch_capacity_ = std::max(count, std::max(scratch_capacity_, kScratchVertices));
+    positions_.resize(size_t(scratch_capacity_) * 4);
+    colours_.resize(size_t(scratch_capacity_) * 4);
+    for (auto& t : texcoords_) {
+      if (!t.empty()) t.resize(size_t(scratch_capacity_) * 4);
+    }
+  }
+  for (UINT i = 0; i < sets; ++i) {
+    if (texcoords_[i].empty()) texcoords_[i].resize(size_t(scratch_capacity_) * 4);
+  }
+}
+
+bool Device::MapsTexelsToPixels(const uint8_t* v, UINT count, UINT stride, bool pretransformed,
+                                UINT setOffset, UINT setFloats) {
+  auto* texture = static_cast<Texture*>(textures_[0]);
+  if (!texture || setFloats < 2 || count % 3 != 0) return false;
+  float tw = static_cast<float>(texture->level(0)->width());
+  float th = static_cast<float>(texture->level(0)->height());
+  // World, view and projection in one, rows applied to row vectors as Direct3D does.
+  float m[4][4] = {};
+  if (!pretransformed) {
+    auto get = [&](D3DTRANSFORMSTATETYPE s) {
+      auto it = transforms_.find(s);
+      return it == transforms_.end() ? IdentityMatrix() : it->second;
+    };
+    D3DMATRIX chain[3] = {get(D3DTS_WORLD), get(D3DTS_VIEW), get(D3DTS_PROJECTION)};
+    for (int i = 0; i < 4; ++i) m[i][i] = 1.0f;
+    for (const D3DMATRIX& next : chain) {
+      float r[4][4] = {};
+      for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+          for (int k = 0; k < 4; ++k) r[i][j] += m[i][k] * next.m[k][j];
+        }
+      }
+      std::memcpy(m, r, sizeof(m));
+    }
+  }
+  float vx = static_cast<float>(viewport_.X);
+  float vy = static_cast<float>(viewport_.Y);
+  float vw = static_cast<float>(viewport_.Width);
+  float vh = static_cast<float>(viewport_.Height);
+  for (UINT first = 0; first < count; first += 3) {
+    // Window position (pixel centres on whole numbers), w, and texel position.
+    float x[3], y[3], w[3], tu[3], tv[3];
+    for (UINT k = 0; k < 3; ++k) {
+      const uint8_t* p = v + size_t(first + k) * stride;
+      float in[4] = {0, 0, 0, 1};
+      std::memcpy(in, p, pretransformed ? 16 : 12);
+      if (pretransformed) {
+        x[k] = in[0];
+        y[k] = in[1];
+        w[k] = in[3];
+      } else {
+        float clip[4] = {};
+        for (int j = 0; j < 4; ++j) {
+          clip[j] = in[0] * m[0][j] + in[1] * m[1][j] + in[2] * m[2][j] + m[3][j];
+        }
+        if (clip[3] <= 0.0f) return false;
+        x[k] = vx + (clip[0] / clip[3] + 1.0f) * vw * 0.5f;
+        y[k] = vy + (1.0f - clip[1] / clip[3]) * vh * 0.5f;
+        w[k] = clip[3];
+      }
+      float uv[2];
+      std::memcpy(uv, p + setOffset, 8);
+      tu[k] = uv[0] * tw;
+      tv[k] = uv[1] * th;
+      // Edges on pixel edges, texel edges at the vertices.
+      if (!Whole(x[k] + 0.5f) || !Whole(y[k] + 0.5f) || !Whole(tu[k]) || !Whole(tv[k])) {
+        return false;
+      }
+    }
+    // Equal w: no perspective, texels step evenly.
+    if (w[0] != w[1] || w[0] != w[2]) return false;
+    // One texel per pixel along each axis, possibly mirrored, never turned or scaled.
+    float su = 0.0f;
+    float sv = 0.0f;
+    for (UINT k = 1; k < 3; ++k) {
+      float dx = x[k] - x[0];
+      float dy = y[k] - y[0];
+      if (su == 0.0f && std::fabs(dx) >= 0.5f) su = (tu[k] - tu[0]) / dx;
+      if (sv == 0.0f && std::fabs(dy) >= 0.5f) sv = (tv[k] - tv[0]) / dy;
+    }
+    if (su == 0.0f || sv == 0.0f) continue;  // no area: no pixels
+    su = su > 0 ? 1.0f : -1.0f;
+    sv = sv > 0 ? 1.0f : -1.0f;
+    for (UINT k = 1; k < 3; ++k) {
+      if (!Near(tu[k] - tu[0], su * (x[k] - x[0])) || !Near(tv[k] - tv[0], sv * (y[k] - y[0]))) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* v, UINT vertexCount,
@@ -1457,14 +1777,22 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     offset += setFloats[i] * 4;
   }
 
-  positions_.resize(size_t(vertexCount) * 4);
-  colours_.resize(size_t(vertexCount) * 4);
-  for (UINT i = 0; i < sets; ++i) texcoords_[i].resize(size_t(vertexCount) * 4);
+  // Lists of the same states join the open draw; anything else goes out on its own.
+  bool list =
+      !indices && (type == D3DPT_TRIANGLELIST || type == D3DPT_LINELIST || type == D3DPT_POINTLIST);
+  bool merging = list && DrawMerging();
+  if (!merging || pending_.type != type || pending_.pretransformed != rhw ||
+      pending_.sets != sets) {
+    CloseDraws();
+  }
+  ReserveScratch(vertexCount, sets);
+  UINT first = pending_.count;
+
   for (UINT i = 0; i < vertexCount; ++i) {
     const uint8_t* p = v + size_t(i) * stride;
     float xyzw[4] = {0, 0, 0, 1};
     std::memcpy(xyzw, p, rhw ? 16 : 12);
-    float* out = &positions_[size_t(i) * 4];
+    float* out = &positions_[size_t(first + i) * 4];
     if (rhw) {
       float w = xyzw[3] != 0.0f ? 1.0f / xyzw[3] : 1.0f;
       out[0] = xyzw[0] * w;
@@ -1479,7 +1807,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     }
     uint32_t argb = 0xFFFFFFFF;
     if (diffuse >= 0) std::memcpy(&argb, p + diffuse, 4);
-    uint8_t* c = &colours_[size_t(i) * 4];
+    uint8_t* c = &colours_[size_t(first + i) * 4];
     c[0] = static_cast<uint8_t>(argb >> 16);
     c[1] = static_cast<uint8_t>(argb >> 8);
     c[2] = static_cast<uint8_t>(argb);
@@ -1487,34 +1815,27 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     for (UINT s = 0; s < sets; ++s) {
       float tc[4] = {0, 0, 0, 1};
       std::memcpy(tc, p + setOffset[s], setFloats[s] * 4);
-      std::memcpy(&texcoords_[s][size_t(i) * 4], tc, 16);
+      std::memcpy(&texcoords_[s][size_t(first + i) * 4], tc, 16);
     }
   }
 
-  if (rs_dirty_) ApplyRenderStates();
-  ApplyStages();
-  SetupTransforms(rhw);
-
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(4, GL_FLOAT, 0, positions_.data());
-  glEnableClientState(GL_COLOR_ARRAY);
-  glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data());
-  for (GLint u = 0; u < texture_units_; ++u) {
-    glClientActiveTexture(GL_TEXTURE0 + u);
-    UINT set = tss_[u][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
-    if (set < sets) {
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(4, GL_FLOAT, 0, texcoords_[set].data());
-    } else {
-      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-  }
-  GLsizei count = static_cast<GLsizei>(VertexCountOf(type, primitiveCount));
+  UINT set0 = tss_[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
+  bool nearest = ExactNearestSampling() && !indices && type == D3DPT_TRIANGLELIST && set0 < sets &&
+                 MapsTexelsToPixels(v, vertexCount, stride, rhw, setOffset[set0], setFloats[set0]);
   if (indices) {
-    glDrawElements(Primitive(type), count, GL_UNSIGNED_INT, indices);
-  } else {
-    glDrawArrays(Primitive(type), 0, count);
+    PrepareDraw(rhw, sets, false);
+    glDrawElements(Primitive(type), static_cast<GLsizei>(VertexCountOf(type, primitiveCount)),
+                   GL_UNSIGNED_INT, indices);
+    return D3D_OK;
   }
+  if (first == 0) {
+    pending_ = Pending{type, vertexCount, rhw, sets, nearest};
+  } else {
+    // The run samples the nearest texel only when every draw in it may.
+    pending_.count += vertexCount;
+    pending_.nearest = pending_.nearest && nearest;
+  }
+  if (!merging) CloseDraws();
   return D3D_OK;
 }
 

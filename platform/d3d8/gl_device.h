@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <set>
 #include <vector>
@@ -12,6 +13,80 @@
 namespace platform::d3d8::gl {
 
 class Direct3D;
+
+// A value OpenGL holds, as far as the device knows.
+template <class T>
+struct Known {
+  T value{};
+  bool known = false;
+  // True when OpenGL must be sent v (it holds something else or nobody knows); v is then
+  // taken as held.
+  bool Change(const T& v) {
+    if (known && value == v) return false;
+    value = v;
+    known = true;
+    return true;
+  }
+};
+
+// The texture environment of a unit: both combiner halves and the factor they may read.
+struct CombinerKey {
+  DWORD colour[4] = {};  // op, arg0, arg1, arg2
+  DWORD alpha[4] = {};
+  DWORD factor = 0;
+  bool operator==(const CombinerKey&) const = default;
+};
+
+// What a matrix stack was loaded from: kind 1 the pixel projection of a target (values
+// width, height) or the identity; kind 2 the products the device builds from its
+// transforms.
+struct MatrixKey {
+  int kind = 0;
+  float values[34] = {};
+  bool operator==(const MatrixKey&) const = default;
+};
+
+// What the device last sent to OpenGL, so that sending the same again costs nothing.
+// Cleared (all unknown) wherever OpenGL state may have changed behind the device's back.
+struct GLShadow {
+  enum Cap { kBlend, kAlphaTest, kCullFace, kDepthTest, kStencilTest, kScissorTest, kCapCount };
+  Known<bool> caps[kCapCount];
+  Known<std::array<GLenum, 2>> blend_func;
+  Known<GLenum> blend_equation;
+  Known<std::pair<GLenum, float>> alpha_func;
+  Known<std::array<bool, 4>> colour_mask;
+  Known<GLenum> cull_face;
+  Known<GLenum> polygon_mode;
+  Known<GLenum> shade_model;
+  Known<GLenum> depth_func;
+  Known<bool> depth_mask;
+  Known<std::array<GLuint, 3>> stencil_func;  // function, reference, mask
+  Known<std::array<GLenum, 3>> stencil_op;
+  Known<GLuint> stencil_mask;
+  Known<float> point_size;
+  Known<std::array<GLint, 4>> viewport;
+  Known<std::array<GLint, 4>> scissor;
+  Known<std::array<double, 2>> depth_range;
+  Known<std::array<float, 4>> clear_colour;
+  Known<double> clear_depth;
+  Known<GLint> clear_stencil;
+  Known<GLenum> matrix_mode;
+  Known<MatrixKey> projection;
+  Known<MatrixKey> modelview;
+  Known<GLint> active_unit;
+  Known<GLint> client_unit;
+  Known<bool> vertex_array;
+  Known<const void*> vertex_pointer;
+  Known<bool> colour_array;
+  Known<const void*> colour_pointer;
+  struct Unit {
+    Known<bool> enabled;
+    Known<GLuint> texture;
+    Known<CombinerKey> combiner;
+    Known<bool> coord_array;
+    Known<const void*> coord_pointer;
+  } units[D3DTSS_STAGE_COUNT];
+};
 
 class Device final : public IDirect3DDevice8 {
  public:
@@ -90,7 +165,13 @@ class Device final : public IDirect3DDevice8 {
   // Restores the framebuffer and texture bindings the device relies on after an object
   // touched them.
   void RebindTarget();
-  void ForgetBoundTexture() { bound_dirty_ = true; }
+  // A texture was bound (or deleted) behind the device's back.
+  void ForgetBoundTexture() {
+    for (auto& u : shadow_.units) u.texture.known = false;
+  }
+  // Sends the draws kept open for merging. Objects call it before they read or change
+  // pixels a pending draw may touch or sample.
+  void FlushDraws();
   bool AttachContext();
   bool DetachContext();
   bool IsCurrent() const { return context_ && SDL_GL_GetCurrentContext() == context_; }
@@ -100,14 +181,41 @@ class Device final : public IDirect3DDevice8 {
   HRESULT MakeSwapChain(const D3DPRESENT_PARAMETERS& pp);
   void ResetStates();
   void ApplyRenderStates();
-  void ApplyStages();
-  bool ApplySampler(DWORD stage, Texture* texture);
+  // Unit 0 samples the nearest texel when `nearest`, whatever its filters.
+  void ApplyStages(bool nearest);
+  void ApplySampler(DWORD stage, Texture* texture, bool nearest);
   HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* vertices,
                UINT vertexCount, UINT stride, const uint32_t* indices);
+  // Flushes the open draw and drops it should the context not be current here.
+  void CloseDraws();
+  // Room for `count` more vertices in the scratch arrays, flushing or growing them.
+  void ReserveScratch(UINT count, UINT sets);
+  // Whether a triangle list maps the texels of unit 0 one to one onto whole pixels.
+  bool MapsTexelsToPixels(const uint8_t* vertices, UINT count, UINT stride, bool pretransformed,
+                          UINT setOffset, UINT setFloats);
+  void PrepareDraw(bool pretransformed, UINT sets, bool nearest);
   void SetupTransforms(bool pretransformed);
+  void BindArrays(UINT sets);
   Target* CurrentTarget();
-  void ApplyViewport();
   void UnbindAll();
+  // Everything OpenGL holds is unknown again.
+  void InvalidateShadow() {
+    shadow_ = GLShadow{};
+    rs_dirty_ = true;
+  }
+
+  // Cached setters: each sends only a value OpenGL does not hold.
+  void SetCap(GLShadow::Cap cap, GLenum name, bool on);
+  void SetColourMask(bool r, bool g, bool b, bool a);
+  void SetDepthMask(bool on);
+  void SetStencilMask(GLuint mask);
+  void SetScissor(GLint x, GLint y, GLint w, GLint h);
+  void SetGLViewport(GLint x, GLint y, GLint w, GLint h);
+  void SetDepthRange(double n, double f);
+  void SetClearColour(float r, float g, float b, float a);
+  void SetMatrixMode(GLenum mode);
+  void SetActiveUnit(GLint unit);
+  void SetClientUnit(GLint unit);
 
   Direct3D* parent_;
   ULONG refs_ = 1;
@@ -133,8 +241,8 @@ class Device final : public IDirect3DDevice8 {
   DWORD rs_[D3DRS_STATE_COUNT] = {};
   DWORD tss_[D3DTSS_STAGE_COUNT][D3DTSS_STATE_COUNT] = {};
   bool rs_dirty_ = true;
-  bool stages_dirty_ = true;
-  bool bound_dirty_ = true;
+  GLShadow shadow_;
+  bool unit_on_[D3DTSS_STAGE_COUNT] = {};  // units the last prepared draw enabled
   std::map<D3DTRANSFORMSTATETYPE, D3DMATRIX> transforms_;
   D3DVIEWPORT8 viewport_{};
   IDirect3DBaseTexture8* textures_[D3DTSS_STAGE_COUNT] = {};
@@ -144,7 +252,19 @@ class Device final : public IDirect3DDevice8 {
   UINT base_vertex_ = 0;
   DWORD fvf_ = 0;
 
-  // Scratch arrays of the draw path, kept to avoid allocating per draw.
+  // The draw kept open while later draws have the same states: vertices [0, count) of the
+  // scratch arrays.
+  struct Pending {
+    D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+    UINT count = 0;
+    bool pretransformed = false;
+    UINT sets = 0;
+    bool nearest = false;
+  } pending_;
+
+  // Scratch arrays of the draw path. They keep their size, so the client array pointers set
+  // on them stay valid from draw to draw.
+  UINT scratch_capacity_ = 0;  // vertices
   std::vector<float> positions_;
   std::vector<uint8_t> colours_;
   std::vector<float> texcoords_[D3DTSS_STAGE_COUNT];

@@ -3,7 +3,25 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/d3d8/d3d8_gl.h"
+#include "platform/d3d8/gl_calls.h"
 #include "platform/d3d8/gl_device.h"
+
+namespace platform::d3d8 {
+
+namespace {
+uint64_t g_texture_uploads = 0;
+}  // namespace
+
+uint64_t TextureUploadCount() {
+  return g_texture_uploads;
+}
+
+void SetTextureUploadCount(uint64_t count) {
+  g_texture_uploads = count;
+}
+
+}  // namespace platform::d3d8
 
 namespace platform::d3d8::gl {
 
@@ -134,6 +152,7 @@ void Target::Write(const RECT& r, const uint8_t* src, UINT pitch) const {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
                   fmt.format, fmt.type, tight.data());
+  ++g_texture_uploads;
 }
 
 void Target::Clear() const {
@@ -277,6 +296,8 @@ Target* Surface::target() {
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* out, const RECT* rect, DWORD flags) {
   if (!out || locked_ || kind_ == kDepth) return D3DERR_INVALIDCALL;
+  // Draws still open read or sample these pixels as they are now.
+  if (device_) device_->FlushDraws();
   RECT r = rect ? *rect : RECT{0, 0, static_cast<LONG>(width_), static_cast<LONG>(height_)};
   if (!ValidRect(r, width_, height_, format_)) return D3DERR_INVALIDCALL;
   if (Memory* m = memory()) {
@@ -302,6 +323,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* out, const RECT* rect, DWORD flags) {
 
 HRESULT Surface::UnlockRect() {
   if (!locked_) return D3DERR_INVALIDCALL;
+  if (device_) device_->FlushDraws();
   locked_ = false;
   bool write = !(lock_flags_ & D3DLOCK_READONLY);
   if (memory()) {
@@ -320,6 +342,7 @@ HRESULT Surface::UnlockRect() {
 
 bool Surface::ReadRect(const RECT& r, uint8_t* dst, UINT pitch) {
   if (!ValidRect(r, width_, height_, format_) || BytesPerPixel(format_) == 0) return false;
+  if (device_) device_->FlushDraws();
   UINT rowBytes = static_cast<UINT>(r.right - r.left) * BytesPerPixel(format_);
   if (Memory* m = memory()) {
     Pack(m->At(r.left, r.top), m->pitch, dst, pitch, rowBytes, static_cast<UINT>(r.bottom - r.top));
@@ -334,6 +357,7 @@ bool Surface::ReadRect(const RECT& r, uint8_t* dst, UINT pitch) {
 
 bool Surface::WriteRect(const RECT& r, const uint8_t* src, UINT pitch) {
   if (!ValidRect(r, width_, height_, format_) || BytesPerPixel(format_) == 0) return false;
+  if (device_) device_->FlushDraws();
   UINT rowBytes = static_cast<UINT>(r.right - r.left) * BytesPerPixel(format_);
   if (Memory* m = memory()) {
     Pack(src, pitch, m->At(r.left, r.top), m->pitch, rowBytes, static_cast<UINT>(r.bottom - r.top));
@@ -391,29 +415,16 @@ Texture::Texture(Device* device, UINT w, UINT h, UINT levels, DWORD usage, D3DFO
   if (render_target()) {
     ok_ = target_.Create(w, h, format);
   } else {
-    Format fmt;
-    LookupFormat(format, &fmt);
+    // No storage yet: the first upload of each level defines it, so a texture filled right
+    // after creation crosses to GL once. DrawName defines what is still missing.
     while (glGetError() != GL_NO_ERROR) {
     }
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    for (UINT i = 0; i < levels; ++i) {
-      const Memory& m = memory_[i];
-      if (fmt.compressed) {
-        glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), fmt.compressed,
-                               static_cast<GLsizei>(m.width), static_cast<GLsizei>(m.height), 0,
-                               static_cast<GLsizei>(m.bytes.size()), m.bytes.data());
-      } else {
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), fmt.internal,
-                     static_cast<GLsizei>(m.width), static_cast<GLsizei>(m.height), 0, fmt.format,
-                     fmt.type, m.bytes.data());
-      }
-    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
-    ok_ = glGetError() == GL_NO_ERROR;
+    defined_.assign(levels, false);
+    ok_ = name_ != 0 && glGetError() == GL_NO_ERROR;
   }
   device_->RebindTarget();
 }
@@ -457,21 +468,52 @@ HRESULT Texture::UnlockRect(UINT level) {
 
 void Texture::Upload(UINT level) {
   if (!device_ || !name_ || level >= memory_.size()) return;
+  glBindTexture(GL_TEXTURE_2D, name_);
+  Send(level);
+  device_->ForgetBoundTexture();
+}
+
+GLuint Texture::DrawName() {
+  if (render_target()) return target_.texture;
+  if (!device_ || !name_) return name_;
+  bool bound = false;
+  for (UINT i = 0; i < defined_.size(); ++i) {
+    if (defined_[i]) continue;
+    // Sampled before it was filled: the level shows its memory, zeros unless written.
+    if (!bound) glBindTexture(GL_TEXTURE_2D, name_);
+    bound = true;
+    Send(i);
+  }
+  if (bound) device_->ForgetBoundTexture();
+  return name_;
+}
+
+// The whole level from memory into the bound texture: the first time defines the level's
+// storage, later times replace its texels.
+void Texture::Send(UINT level) {
   Format fmt;
   LookupFormat(format_, &fmt);
   const Memory& m = memory_[level];
-  glBindTexture(GL_TEXTURE_2D, name_);
+  const auto lv = static_cast<GLint>(level);
+  const auto w = static_cast<GLsizei>(m.width);
+  const auto h = static_cast<GLsizei>(m.height);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  if (fmt.compressed) {
-    glCompressedTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0,
-                              static_cast<GLsizei>(m.width), static_cast<GLsizei>(m.height),
-                              fmt.compressed, static_cast<GLsizei>(m.bytes.size()), m.bytes.data());
+  if (!defined_[level]) {
+    if (fmt.compressed) {
+      glCompressedTexImage2D(GL_TEXTURE_2D, lv, fmt.compressed, w, h, 0,
+                             static_cast<GLsizei>(m.bytes.size()), m.bytes.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, lv, fmt.internal, w, h, 0, fmt.format, fmt.type, m.bytes.data());
+    }
+    defined_[level] = true;
+  } else if (fmt.compressed) {
+    glCompressedTexSubImage2D(GL_TEXTURE_2D, lv, 0, 0, w, h, fmt.compressed,
+                              static_cast<GLsizei>(m.bytes.size()), m.bytes.data());
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(m.width),
-                    static_cast<GLsizei>(m.height), fmt.format, fmt.type, m.bytes.data());
+    glTexSubImage2D(GL_TEXTURE_2D, lv, 0, 0, w, h, fmt.format, fmt.type, m.bytes.data());
   }
-  device_->ForgetBoundTexture();
+  ++g_texture_uploads;
 }
 
 void Texture::Orphan() {

@@ -166,6 +166,8 @@ class Texture final : public IDirect3DTexture8, public Tracked {
   DWORD usage() const { return usage_; }
   bool render_target() const { return (usage_ & D3DUSAGE_RENDERTARGET) != 0; }
   GLuint name() const { return render_target() ? target_.texture : name_; }
+  // The name to sample from: levels never uploaded get their storage (from memory) first.
+  GLuint DrawName();
   Target* target() { return render_target() ? &target_ : nullptr; }
   Memory* memory(UINT level) { return render_target() ? nullptr : &memory_[level]; }
   Surface* level(UINT i) { return levels_[i]; }
@@ -176,11 +178,14 @@ class Texture final : public IDirect3DTexture8, public Tracked {
   DWORD applied_border = 0;
 
  private:
+  void Send(UINT level);
+
   D3DFORMAT format_;
   DWORD usage_;
   std::vector<Surface*> levels_;
   std::vector<Memory> memory_;  // CPU copies of the levels (not for render targets)
   GLuint name_ = 0;
+  std::vector<bool> defined_;  // levels whose GL storage exists
   Target target_;
   ULONG refs_ = 1;
   bool ok_ = true;

@@ -105,9 +105,13 @@ HRESULT FillTexture(IDirect3DTexture8* texture, std::vector<uint32_t> pixels, UI
     D3DSURFACE_DESC desc{};
     HRESULT hr = texture->GetLevelDesc(level, &desc);
     if (FAILED(hr)) return hr;
-    const DWORD f = level == 0 ? filter : mipFilter;
-    pixels = d3dx::Resample(pixels.data(), srcW, srcH, desc.Width, desc.Height,
-                            f == D3DX_DEFAULT ? D3DX_FILTER_BOX : f);
+    // A level the size of its source takes the pixels as they are; only a change of size
+    // filters.
+    if (desc.Width != srcW || desc.Height != srcH) {
+      const DWORD f = level == 0 ? filter : mipFilter;
+      pixels = d3dx::Resample(pixels.data(), srcW, srcH, desc.Width, desc.Height,
+                              f == D3DX_DEFAULT ? D3DX_FILTER_BOX : f);
+    }
     srcW = desc.Width;
     srcH = desc.Height;
     D3DLOCKED_RECT locked{};

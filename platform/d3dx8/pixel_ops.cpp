@@ -1,6 +1,7 @@
 #include "platform/d3dx8/pixel_ops.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -220,10 +221,22 @@ bool WriteRows(void* bits, int32_t pitch, uint32_t format, uint32_t width, uint3
                const uint32_t* argb) {
   const uint32_t bpp = ConvertibleBytesPerPixel(format);
   if (bpp == 0 || !bits) return false;
+  // A packed ARGB word in memory is already an A8R8G8B8 texel on a little-endian machine:
+  // rows go across whole (X8R8G8B8 only forces the alpha byte).
+  const bool sameLayout = std::endian::native == std::endian::little &&
+                          (format == kFmtA8R8G8B8 || format == kFmtX8R8G8B8);
   for (uint32_t y = 0; y < height; ++y) {
     auto* row = static_cast<uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch;
-    for (uint32_t x = 0; x < width; ++x) {
-      Encode(format, argb[static_cast<size_t>(y) * width + x], row + x * bpp);
+    const uint32_t* in = argb + static_cast<size_t>(y) * width;
+    if (sameLayout && format == kFmtA8R8G8B8) {
+      std::memcpy(row, in, size_t{width} * 4);
+    } else if (sameLayout) {
+      for (uint32_t x = 0; x < width; ++x) {
+        const uint32_t c = in[x] | 0xFF000000u;
+        std::memcpy(row + size_t{x} * 4, &c, 4);
+      }
+    } else {
+      for (uint32_t x = 0; x < width; ++x) Encode(format, in[x], row + x * bpp);
     }
   }
   return true;

@@ -28,6 +28,7 @@
 #include "graphics/dx8_image.h"
 #include "graphics/flash_driver.h"
 #include "graphics/graphics.h"
+#include "platform/d3d8/d3d8_gl.h"
 #include "platform/d3d8/d3d8_source.h"
 #include "platform/flash/gameswf.h"
 #include "platform/kernel/file_ops.h"
@@ -203,6 +204,18 @@ void RegisterPlatform() {
   RegisterGlobal(
       "Direct3D source", [] { return platform::d3d8::CurrentDirect3DSource(); },
       [](platform::d3d8::Direct3DSource* saved) { platform::d3d8::SetDirect3DSource(saved); });
+  RegisterGlobal(
+      "texture upload count", [] { return platform::d3d8::TextureUploadCount(); },
+      [](uint64_t saved) { platform::d3d8::SetTextureUploadCount(saved); });
+  RegisterGlobal(
+      "GL call count", [] { return platform::d3d8::GLCallCount(); },
+      [](uint64_t saved) { platform::d3d8::ResetGLCallCount(saved); });
+  RegisterGlobal(
+      "draw merging", [] { return platform::d3d8::DrawMerging(); },
+      [](bool saved) { platform::d3d8::SetDrawMerging(saved); });
+  RegisterGlobal(
+      "exact nearest sampling", [] { return platform::d3d8::ExactNearestSampling(); },
+      [](bool saved) { platform::d3d8::SetExactNearestSampling(saved); });
 
   // Lua: the allocator of new states.
   RegisterGlobal(

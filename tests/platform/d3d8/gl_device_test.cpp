@@ -518,6 +518,213 @@ TEST_F(GLDeviceTest, ContextMovesToAnotherThreadAndBack) {
   EXPECT_EQ(At(ReadBackBuffer(), 5, 5), 0x00FF00u);
 }
 
+// --- What the device sends to OpenGL --------------------------------------------------
+
+// Pseudo-random numbers of a fixed sequence, so every run draws the same frame.
+struct Lcg {
+  uint32_t state;
+  uint32_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+  uint32_t Below(uint32_t n) { return Next() % n; }
+};
+
+// Texels with detail in every channel, so that a changed filter shows.
+std::vector<uint32_t> Noise(UINT w, UINT h, uint32_t seed, uint32_t alphaFloor) {
+  Lcg r{seed};
+  std::vector<uint32_t> px(size_t(w) * h);
+  for (uint32_t& p : px) {
+    uint32_t a = alphaFloor + r.Below(256 - alphaFloor);
+    p = (a << 24) | (r.Next() & 0xFFFFFF);
+  }
+  return px;
+}
+
+class GLDrawTest : public GLDeviceTest {
+ protected:
+  void TearDown() override {
+    platform::d3d8::SetDrawMerging(true);
+    platform::d3d8::SetExactNearestSampling(true);
+    for (IDirect3DTexture8* t : textures_) t->Release();
+    GLDeviceTest::TearDown();
+  }
+  IDirect3DTexture8* Keep(IDirect3DTexture8* t) {
+    if (t) textures_.push_back(t);
+    return t;
+  }
+  void Bilinear() {
+    device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  }
+  // OpenGL calls of one draw of v, merging off, so the draw goes out at once.
+  uint64_t CallsOf(const std::vector<Vertex>& v) {
+    uint64_t before = platform::d3d8::GLCallCount();
+    Draw(v);
+    return platform::d3d8::GLCallCount() - before;
+  }
+  std::vector<IDirect3DTexture8*> textures_;
+};
+
+// A busy room: a background, many small sprites from several textures in a shuffled order
+// (some scaled, some mirrored, some off the pixel grid), and large half-transparent sprites
+// on top. Merged and nearest-sampled where texels land 1:1, the picture is the very same as
+// drawn one draw at a time with the filter as set.
+TEST_F(GLDrawTest, BusyFrameIsTheSameWithMergingAndNearestSamplingOnOrOff) {
+  Close();
+  Open(256, 192);
+  IDirect3DTexture8* background =
+      Keep(MakeTexture(256, 192, D3DFMT_X8R8G8B8, Noise(256, 192, 1, 255)));
+  std::vector<IDirect3DTexture8*> small;
+  for (uint32_t i = 0; i < 5; ++i) {
+    small.push_back(Keep(MakeTexture(16, 16, D3DFMT_A8R8G8B8, Noise(16, 16, 10 + i, 0))));
+  }
+  IDirect3DTexture8* large = Keep(MakeTexture(64, 64, D3DFMT_A8R8G8B8, Noise(64, 64, 99, 60)));
+  ASSERT_NE(background, nullptr);
+  ASSERT_NE(large, nullptr);
+  Bilinear();
+
+  auto frame = [&] {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device_->SetTexture(0, background);
+    Draw(Quad(0, 0, 256, 192, 0xFFFFFFFF));
+    Lcg r{7};
+    for (int i = 0; i < 120; ++i) {
+      device_->SetTexture(0, small[r.Below(5)]);
+      float x = static_cast<float>(r.Below(240));
+      float y = static_cast<float>(r.Below(176));
+      uint32_t colour = 0xFF000000 | (r.Next() | 0x808080);
+      switch (r.Below(8)) {
+        case 0:  // scaled
+          Draw(Quad(x, y, x + 24, y + 24, colour));
+          break;
+        case 1:  // mirrored
+          Draw(Quad(x, y, x + 16, y + 16, colour, 1, 0, 0, 1));
+          break;
+        case 2:  // between pixels
+          Draw(Quad(x + 0.25f, y, x + 16.25f, y + 16, colour));
+          break;
+        case 3:  // a part of the texture, texel edges on pixel edges
+          Draw(Quad(x, y, x + 8, y + 8, colour, 0.25f, 0.5f, 0.75f, 1.0f));
+          break;
+        default:
+          Draw(Quad(x, y, x + 16, y + 16, colour));
+          break;
+      }
+    }
+    device_->SetTexture(0, large);
+    for (int i = 0; i < 10; ++i) {
+      float x = static_cast<float>(r.Below(192));
+      float y = static_cast<float>(r.Below(128));
+      Draw(Quad(x, y, x + 64, y + 64, 0xC0FFFFFF));
+    }
+    return ReadBackBuffer();
+  };
+
+  auto fast = frame();
+  platform::d3d8::SetDrawMerging(false);
+  platform::d3d8::SetExactNearestSampling(false);
+  auto plain = frame();
+  ASSERT_EQ(fast.size(), plain.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < fast.size(); ++i) {
+    differing += (fast[i] & 0xFFFFFF) != (plain[i] & 0xFFFFFF);
+  }
+  EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(GLDrawTest, RedundantStatesCostNothingAndANewTextureABindAndADraw) {
+  IDirect3DTexture8* a = Keep(MakeTexture(8, 8, D3DFMT_A8R8G8B8, Noise(8, 8, 1, 255)));
+  IDirect3DTexture8* b = Keep(MakeTexture(8, 8, D3DFMT_A8R8G8B8, Noise(8, 8, 2, 255)));
+  Bilinear();
+  platform::d3d8::SetDrawMerging(false);
+  auto sprite = Quad(4, 4, 12, 12, 0xFFFFFFFF);
+  device_->SetTexture(0, a);
+  Draw(sprite);  // first use of each texture sends its sampler states
+  device_->SetTexture(0, b);
+  Draw(sprite);
+
+  uint64_t before = platform::d3d8::GLCallCount();
+  device_->SetTexture(0, b);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  D3DVIEWPORT8 viewport{0, 0, 64, 64, 0.0f, 1.0f};
+  device_->SetViewport(&viewport);
+  EXPECT_EQ(platform::d3d8::GLCallCount(), before) << "setting what is set";
+  EXPECT_EQ(CallsOf(sprite), 1u) << "the draw alone";
+  device_->SetTexture(0, a);
+  EXPECT_LE(CallsOf(sprite), 2u) << "a bind and the draw";
+  device_->SetTexture(0, b);
+  EXPECT_LE(CallsOf(Quad(20, 20, 28, 28, 0xFF808080)), 2u);
+
+  // Merged, a draw like the one before joins it and costs nothing until it goes out.
+  platform::d3d8::SetDrawMerging(true);
+  Draw(sprite);
+  before = platform::d3d8::GLCallCount();
+  for (int i = 0; i < 10; ++i) Draw(Quad(i * 2.0f, 30, i * 2.0f + 8, 38, 0xFFFFFFFF));
+  device_->SetTexture(0, b);
+  EXPECT_EQ(platform::d3d8::GLCallCount(), before);
+}
+
+// Nearest sampling is chosen only where texels land 1:1 on whole pixels: switching a
+// texture's filters costs OpenGL calls, so the calls of a draw after an exact one tell.
+TEST_F(GLDrawTest, OnlyDrawsMappingTexelsOneToOneOntoPixelsSampleNearest) {
+  IDirect3DTexture8* t = Keep(MakeTexture(8, 8, D3DFMT_A8R8G8B8, Noise(8, 8, 3, 255)));
+  Bilinear();
+  platform::d3d8::SetDrawMerging(false);
+  device_->SetTexture(0, t);
+  struct Case {
+    const char* name;
+    std::vector<Vertex> quad;
+    bool nearest;
+  } cases[] = {
+      {"whole texture at whole pixels", Quad(3, 5, 11, 13, 0xFFFFFFFF), true},
+      {"mirrored", Quad(3, 5, 11, 13, 0xFFFFFFFF, 1, 1, 0, 0), true},
+      {"a part on texel edges", Quad(0, 0, 4, 2, 0xFFFFFFFF, 0.5f, 0.25f, 1.0f, 0.5f), true},
+      {"scaled", Quad(3, 5, 19, 21, 0xFFFFFFFF), false},
+      {"half a pixel off", Quad(3.5f, 5, 11.5f, 13, 0xFFFFFFFF), false},
+      {"half a texel off", Quad(3, 5, 11, 13, 0xFFFFFFFF, 0.0625f, 0, 1.0625f, 1), false},
+  };
+  auto exact = Quad(20, 20, 28, 28, 0xFFFFFFFF);
+  for (const Case& c : cases) {
+    Draw(exact);
+    // The exact draw left the texture sampling nearest; a linear draw switches it back.
+    EXPECT_EQ(CallsOf(c.quad) > 1, !c.nearest) << c.name;
+  }
+  // Switched off, the filter as set stays.
+  Draw(exact);
+  platform::d3d8::SetExactNearestSampling(false);
+  EXPECT_GT(CallsOf(exact), 1u);
+}
+
+TEST_F(GLDrawTest, MergedDrawsKeepTheirOrderAndGoOutBeforePixelsAreTouched) {
+  IDirect3DTexture8* red = Keep(MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFFFF0000}));
+  IDirect3DTexture8* green = Keep(MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFF00FF00}));
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  // Overlapping quads, textures interleaved and in runs: each later quad covers the one
+  // before where they overlap.
+  IDirect3DTexture8* order[] = {red, green, green, red, red, green, red};
+  for (int i = 0; i < 7; ++i) {
+    device_->SetTexture(0, order[i]);
+    Draw(Quad(i * 4.0f, i * 4.0f, i * 4.0f + 8, i * 4.0f + 8, 0xFFFFFFFF));
+  }
+  // A texel changed after a draw that samples it shows only in later draws.
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(red->LockRect(0, &lr, nullptr, 0), D3D_OK);
+  *static_cast<uint32_t*>(lr.pBits) = 0xFF0000FF;
+  ASSERT_EQ(red->UnlockRect(0), D3D_OK);
+  device_->SetTexture(0, red);
+  Draw(Quad(40, 0, 48, 8, 0xFFFFFFFF));
+
+  auto px = ReadBackBuffer();
+  for (int i = 0; i < 7; ++i) {
+    uint32_t expected = order[i] == green ? 0x00FF00u : 0xFF0000u;
+    UINT at = static_cast<UINT>(i * 4 + 1);  // covered by quad i, not by quad i + 1
+    EXPECT_EQ(At(px, at, at), expected) << i;
+  }
+  EXPECT_EQ(At(px, 42, 2), 0x0000FFu);
+}
+
 TEST(GLDirect3D, ReportsOneAdapterWithUsableModes) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no display";
   IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);

@@ -1,0 +1,87 @@
+// The frame of a busy room, shared by the engine and the plain OpenGL drawing of it: one
+// full-screen background, 300 small sprites from 10 textures in a shuffled order, and 50
+// large half-transparent sprites on top. Fixed seed, so every run draws the same frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace busy {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kSmallSprites = 300;
+constexpr int kLargeSprites = 50;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;  // rows from the top
+  std::string png;             // the same pixels as a PNG file
+};
+
+// One sprite drawn 1:1 at integer pixels.
+struct Sprite {
+  int picture = 0;
+  int x = 0;
+  int y = 0;
+  uint32_t color = 0xFFFFFFFF;  // ARGB, modulates the texture
+};
+
+struct Scene {
+  std::vector<Picture> pictures;  // 0 the background, then 10 small, then the large ones
+  std::vector<Sprite> sprites;    // in drawing order, the background first
+};
+
+const Scene& BusyScene();
+
+// One decode of a PNG into RGBA bytes; false when it does not decode.
+bool DecodePng(const std::string& png);
+
+// An 8-bit RGBA PNG of 0xAARRGGBB pixels.
+std::string EncodePng(int width, int height, const uint32_t* argb);
+
+// A picture of the given size with texture-like detail (gradients and noise), alpha from
+// `alphaFloor` to 255.
+Picture MakePicture(int width, int height, uint32_t seed, int alphaFloor);
+
+// The same frame drawn by a plain SDL2 + OpenGL 2.1 program: its own hidden window and
+// context, a framebuffer object as the target, one vertex array per texture per frame.
+class PlainGLFrame {
+ public:
+  PlainGLFrame() = default;
+  ~PlainGLFrame();
+  PlainGLFrame(const PlainGLFrame&) = delete;
+  PlainGLFrame& operator=(const PlainGLFrame&) = delete;
+
+  // False (with a reason in error()) when no window or context can be made.
+  bool Open(const Scene& scene);
+  const std::string& error() const { return error_; }
+  void MakeCurrent();
+  // Draws the frame and waits for it (reads one pixel back). Returns that pixel. Batched,
+  // one draw per texture; else one draw per sprite in the scene's order, as an unbatched
+  // program draws (what OpenGL itself costs per draw).
+  uint32_t DrawFrame(const Scene& scene, bool batched = true);
+  // One decode of the PNG and one upload of it as a texture, then the texture goes. The
+  // upload takes the decoder's RGBA bytes, or BGRA ones (the order the engine uploads) when
+  // `bgra`, swapped after the decode.
+  bool DecodeAndUpload(const std::string& png, bool bgra = false);
+  int DrawCallsPerFrame() const { return draw_calls_; }
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    uint32_t rgba;
+  };
+  void* window_ = nullptr;
+  void* context_ = nullptr;
+  unsigned framebuffer_ = 0;
+  unsigned target_ = 0;
+  std::vector<unsigned> textures_;
+  std::vector<std::vector<Vertex>> batches_;  // one per texture, refilled every frame
+  int draw_calls_ = 0;
+  std::string error_;
+};
+
+}  // namespace busy

@@ -243,7 +243,7 @@ void BipedInstance::DrawBone(BipedBone& slot, const Vec2& offset) {
   if (additive) g->SetAdditiveBlend(true);
   ScreenVertex* v = GetScratchVertices();
   BuildLineQuadUV(pivot, end, halfWidth, color, color, uvA, uvB, v);
-  if (sprite.image) g->SetTexture(0, sprite.image.get());
+  if (sprite.image) g->SetTexture(0, sprite.image);
   g->DrawArray(v, 6, GPT_TRIANGLELIST);
   if (trackBounds) {
     int32_t vx = 0;
@@ -327,7 +327,9 @@ BipedBone* BipedInstance::HitTest(const Vec2& point, float tolerance) {
     if (mirrored_) inBone.x = w - inBone.x;
     s->sprite.position = Vec2(0.0f, 0.0f);
     s->sprite.size = Vec2(w, l);
-    if (s->sprite.HitTestPixel(inBone, false, tolerance)) return s;
+    // The bone's tolerance counts mask pixels.
+    const int32_t t = std::clamp(static_cast<int32_t>(tolerance), 0, 64);
+    if (s->sprite.HitTestPixelSpan(inBone, false, t, t)) return s;
   }
   return nullptr;
 }

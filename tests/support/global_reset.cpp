@@ -44,6 +44,8 @@
 #include "ui/font_manager.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
+#include "ui/ui_skin.h"
+#include "ui/sprite_set.h"
 #include "ui/ui_sprite.h"
 
 namespace testing_support {
@@ -449,6 +451,11 @@ void RegisterUi() {
         fonts.textColour = saved.second;
       });
 
+  // The skin set: empty at start; skins a test loads are deleted.
+  RegisterGlobal(
+      "skin set", [] { return KeysOf(ui::UISkin::Instance()); },
+      [](const std::set<uint32_t>& saved) { RemoveKeysNotIn(ui::UISkin::Instance(), saved); });
+
   // The shared animation set, made at start; it loads what the working folder holds then.
   RegisterNamedValues<bones::BipedAnimSet>("biped animation set", &bones::BipedAnimSet::Instance);
   RegisterGlobal(
@@ -463,6 +470,16 @@ void RegisterUi() {
       },
       [](const std::pair<ui::LoadingCallback, void*>& saved) {
         ui::SetLoadingCallback(saved.first, saved.second);
+      });
+  RegisterGlobal(
+      "ui language", [] { return ui::GetUILanguage(); },
+      [](const std::string& saved) { ui::SetUILanguage(saved); });
+  // The shared sprite set starts empty; what a test loads goes with it.
+  RegisterGlobal(
+      "sprite set", [] { return ui::SpriteSet::Instance().IsLazyLoading(); },
+      [](bool lazy) {
+        ui::SpriteSet::Instance().Clear();
+        ui::SpriteSet::Instance().SetLazyLoading(lazy);
       });
 }
 

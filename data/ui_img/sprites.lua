@@ -1,0 +1,13 @@
+-- The demo's interface sprites: an animated lantern strip and the pieces of a frame skin.
+Sprites = {
+   { Name = "lantern_anim", ImageFile = "ui_img/lantern_strip.png", SpriteC = 4, FrameTime = 6 },
+   { Name = "frame_tl", ImageFile = "ui_img/frame_tl.png", SpriteC = 1 },
+   { Name = "frame_tc", ImageFile = "ui_img/frame_tc.png", SpriteC = 1 },
+   { Name = "frame_tr", ImageFile = "ui_img/frame_tr.png", SpriteC = 1 },
+   { Name = "frame_cl", ImageFile = "ui_img/frame_cl.png", SpriteC = 1 },
+   { Name = "frame_cc", ImageFile = "ui_img/frame_cc.png", SpriteC = 1 },
+   { Name = "frame_cr", ImageFile = "ui_img/frame_cr.png", SpriteC = 1 },
+   { Name = "frame_bl", ImageFile = "ui_img/frame_bl.png", SpriteC = 1 },
+   { Name = "frame_bc", ImageFile = "ui_img/frame_bc.png", SpriteC = 1 },
+   { Name = "frame_br", ImageFile = "ui_img/frame_br.png", SpriteC = 1 },
+}

@@ -1,5 +1,6 @@
 // Program entry: finds the save folder, opens the log there, opens the game window with
-// its graphics device and draws frames until the window is closed.
+// its graphics device, loads the interface sprites and skins, and draws frames until the
+// window is closed.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,11 @@
 #include "graphics/image.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/window.h"
+#include "ui/sprite_set.h"
+#include "ui/ui_draw_queue.h"
+#include "ui/ui_screen_border.h"
+#include "ui/ui_skin.h"
+#include "ui/ui_sprite.h"
 
 namespace {
 
@@ -79,9 +85,32 @@ int main() {
   }
   std::unique_ptr<Image> sprite = MakeSprite(g);
 
+  // Interface pictures: the sprite sets, the skins, and the pictures beside the game area
+  // on wide displays.
+  ui::LoadSpriteSet("ui_img/sprites.lua");
+  ui::LoadSpriteSet("ui_img/bordersprites.lua");
+  ui::UISkin::Instance().Load("ui/skins.skin");
+  auto border = std::make_unique<ui::UIScreenBorder>("border_left", "border_right", "", "");
+  g->SetScreenBorder(border.get());
+
+  // A row of flickering lanterns drawn through the draw queue, on a skinned frame.
+  constexpr int kLanterns = 5;
+  ui::UISprite lanterns[kLanterns];
+  for (int i = 0; i < kLanterns; ++i) {
+    lanterns[i].SetImage("lantern_anim", Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);
+    lanterns[i].looping = true;
+    lanterns[i].animationTime = 0.1f * static_cast<float>(i);
+  }
+  std::unique_ptr<ui::UISkinInstance> frameSkin = ui::CreateSkinInstance("demo_frame");
+  const Vec2 framePos(0.2f, 0.62f);
+  const Vec2 frameSize = ui::SnapSize(frameSkin.get(), Vec2(0.6f, 0.25f));
+  ui::UIDrawQueue queue;
+
   // Frames until the window is closed (or for VANTOR_FRAMES frames, for a quick check).
   const char* limit = std::getenv("VANTOR_FRAMES");
   const long frames = limit ? std::strtol(limit, nullptr, 10) : -1;
+  // VANTOR_SCREENSHOT=<path> saves the last of those frames as <path>.bmp.
+  const char* screenshot = std::getenv("VANTOR_SCREENSHOT");
   for (long frame = 0; frames < 0 || frame < frames; ++frame) {
     if (!platform::PumpWindowEvents()) break;
     clock.Update();
@@ -93,11 +122,23 @@ int main() {
       continue;
     }
     const float t = clock.totalTime;
-    DrawSprite(g, sprite.get(), 448.0f + 200.0f * std::sin(t), 320.0f, 128.0f, 128.0f);
+    DrawSprite(g, sprite.get(), 448.0f + 200.0f * std::sin(t), 200.0f, 128.0f, 128.0f);
+    ui::RenderSkinElement(frameSkin.get(), 0, framePos, frameSize, 0xFFFFFFFFu);
+    for (int i = 0; i < kLanterns; ++i) {
+      lanterns[i].Animate(clock.frameTime);
+      Vec2 size;
+      lanterns[i].GetSize(size, 1.0f);
+      const float x = framePos.x + frameSize.x * (static_cast<float>(i) + 0.5f) / kLanterns;
+      queue.PushAt(&lanterns[i], Vec2(x - size.x * 0.5f, framePos.y + (frameSize.y - size.y) * 0.5f));
+    }
+    queue.Render(Vec2(0.0f, 0.0f), 1.0f, true);
+    if (screenshot && frame == frames - 1) g->RequestScreenshot(screenshot, false);
     g->EndFrame();
     g->Present();
   }
 
+  g->SetScreenBorder(nullptr);
+  border.reset();
   sprite.reset();
   VLOG(MSG_INIT, "Graphics shutdown");
   g->Shutdown();

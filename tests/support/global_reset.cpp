@@ -46,6 +46,7 @@
 #include "ui/mouse_device.h"
 #include "ui/ui_skin.h"
 #include "ui/sprite_set.h"
+#include "ui/swear_filter.h"
 #include "ui/ui_sprite.h"
 
 namespace testing_support {
@@ -344,9 +345,18 @@ void RegisterCore() {
 
   RegisterNamedValues<lang::StrMan>("string table", &lang::StrMan::Instance);
   RegisterGlobal(
-      "language rules", [] { return lang::Rules::Instance().GetLanguage(); },
-      [](const std::string& saved) {
-        if (lang::Rules::Instance().GetLanguage() != saved) lang::Rules::Instance().SetLanguage(saved);
+      "language rules",
+      [] {
+        const lang::Rules& r = lang::Rules::Instance();
+        return std::make_pair(r.GetRule() != nullptr, r.GetLanguage());
+      },
+      [](const std::pair<bool, std::string>& saved) {
+        lang::Rules& r = lang::Rules::Instance();
+        if (!saved.first) {
+          r.Reset();  // no rule until a language is set
+        } else if (!r.GetRule() || r.GetLanguage() != saved.second) {
+          r.SetLanguage(saved.second);
+        }
       });
 
   RegisterGlobal(
@@ -474,6 +484,12 @@ void RegisterUi() {
   RegisterGlobal(
       "ui language", [] { return ui::GetUILanguage(); },
       [](const std::string& saved) { ui::SetUILanguage(saved); });
+  // The swear filter's word list: what a test loads or sets is dropped again.
+  RegisterGlobal(
+      "swear filter", [] { return SwearFilter::Instance().GetEntries(); },
+      [](const std::vector<SwearFilter::Entry>& saved) {
+        SwearFilter::Instance().SetEntries(saved);
+      });
   // The shared sprite set starts empty; what a test loads goes with it.
   RegisterGlobal(
       "sprite set", [] { return ui::SpriteSet::Instance().IsLazyLoading(); },

@@ -1819,8 +1819,13 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     }
   }
 
+  // The 1:1 check is only worth its cost when the stage would filter, and when the open
+  // run it joins has not already lost nearest sampling.
   UINT set0 = tss_[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
-  bool nearest = ExactNearestSampling() && !indices && type == D3DPT_TRIANGLELIST && set0 < sets &&
+  bool filtered = tss_[0][D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ||
+                  tss_[0][D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
+  bool nearest = filtered && (first == 0 || pending_.nearest) && ExactNearestSampling() &&
+                 !indices && type == D3DPT_TRIANGLELIST && set0 < sets &&
                  MapsTexelsToPixels(v, vertexCount, stride, rhw, setOffset[set0], setFloats[set0]);
   if (indices) {
     PrepareDraw(rhw, sets, false);

@@ -10,6 +10,7 @@
 #include "platform/d3d8/d3d8_gl.h"
 #include "support/png_writer.h"
 #include "support/temp_dir.h"
+#include "support/windowed_device.h"
 
 namespace {
 
@@ -43,19 +44,7 @@ class GLDeviceTest : public ::testing::Test {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display";
     window_ = CreateOffscreenWindow(static_cast<int>(w), static_cast<int>(h));
     ASSERT_NE(window_, nullptr);
-    d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(d3d_, nullptr);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = w;
-    pp.BackBufferHeight = h;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window_;
-    pp.Windowed = TRUE;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                 &pp, &device_),
-              D3D_OK);
+    ASSERT_EQ(testing_support::CreateWindowedDevice(window_, w, h, &d3d_, &device_), D3D_OK);
     width_ = w;
     height_ = h;
     UseEngineDefaults();
@@ -412,13 +401,7 @@ TEST_F(GLDeviceTest, ResetKeepsManagedTexturesAndLosesDefaultOnes) {
       MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFF00FF00}, D3DPOOL_DEFAULT, D3DUSAGE_DYNAMIC);
   ASSERT_NE(managed, nullptr);
   ASSERT_NE(dynamic, nullptr);
-  D3DPRESENT_PARAMETERS pp{};
-  pp.BackBufferWidth = 32;
-  pp.BackBufferHeight = 32;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  pp.hDeviceWindow = window_;
-  pp.Windowed = TRUE;
+  D3DPRESENT_PARAMETERS pp = testing_support::WindowedParams(window_, 32, 32);
   ASSERT_EQ(device_->Reset(&pp), D3D_OK);
   width_ = 32;
   UseEngineDefaults();

@@ -8,6 +8,7 @@
 #include "platform/d3d8/d3d8_gl.h"
 #include "platform/d3dx8/d3dx8.h"
 #include "platform/d3dx8/image_fixtures.h"
+#include "support/windowed_device.h"
 
 namespace {
 
@@ -27,18 +28,7 @@ class TextureUploadTest : public ::testing::Test {
     if (!platform::d3d8::DisplayAvailable()) GTEST_SKIP() << "no display";
     window_ = platform::d3d8::CreateOffscreenWindow(kSide, kSide);
     ASSERT_NE(window_, nullptr);
-    d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(d3d_, nullptr);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kSide;
-    pp.BackBufferHeight = kSide;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window_;
-    pp.Windowed = TRUE;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                 &pp, &device_),
+    ASSERT_EQ(testing_support::CreateWindowedDevice(window_, kSide, kSide, &d3d_, &device_),
               D3D_OK);
     device_->SetRenderState(D3DRS_LIGHTING, FALSE);
     device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);

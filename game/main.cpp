@@ -1,8 +1,9 @@
 // Program entry: finds the save folder, opens the log there, opens the game window with
-// its graphics device, loads the interface sprites and skins, and draws frames until the
-// window is closed.
+// its graphics device, loads the fonts, the swear-word list, the interface sprites and
+// skins, and draws frames until the window is closed.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,7 +17,9 @@
 #include "graphics/image.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/window.h"
+#include "ui/font_manager.h"
 #include "ui/sprite_set.h"
+#include "ui/swear_filter.h"
 #include "ui/ui_draw_queue.h"
 #include "ui/ui_screen_border.h"
 #include "ui/ui_skin.h"
@@ -85,6 +88,20 @@ int main() {
   }
   std::unique_ptr<Image> sprite = MakeSprite(g);
 
+  // Fonts: the shipped faces are registered, the default font made, then the demo's own.
+  FontManager& fonts = FontManager::Instance();
+  fonts.Init("times new roman", 6, 12, 0);
+  SwearFilter::Instance().Load("scripts/swear.lua");
+  Font* titleFont = fonts.AddFont("BigFont", "times new roman", 0, 44, true, 700, 0);
+  Font* textFont = fonts.AddFont("SmallFont", "Verdana", 0, 18, false, 500, 0);
+  Font* digitFont = fonts.AddBitmapFont("Digits", "fonts/digits.lua");
+  // The highlight markup (U+00A3) colours the words between its two marks.
+  const std::u16string story =
+      u"The caravan travels by night. Fourteen \u00A3lanterns\u00A3 swing from its wagons, and "
+      u"every town it reaches asks for one of them.\nTyped names pass the word filter:";
+  std::string filtered;
+  SwearFilter::Instance().Filter("Frunk the blorf", filtered);
+
   // Interface pictures: the sprite sets, the skins, and the pictures beside the game area
   // on wide displays.
   ui::LoadSpriteSet("ui_img/sprites.lua");
@@ -132,11 +149,31 @@ int main() {
       queue.PushAt(&lanterns[i], Vec2(x - size.x * 0.5f, framePos.y + (frameSize.y - size.y) * 0.5f));
     }
     queue.Render(Vec2(0.0f, 0.0f), 1.0f, true);
+    if (titleFont) {
+      titleFont->DrawText("Curio Caravan 2: Lanternfall", Vec2(0.0f, 0.04f), Vec2(1.0f, 0.1f),
+                          Font::kCentre, 0xFFFFE0A0u);
+    }
+    if (textFont) {
+      textFont->DrawTextW(story, Vec2(0.06f, 0.48f), Vec2(0.4f, 0.12f), 0, 0xFFE8E8F0u);
+      textFont->DrawText(filtered, Vec2(0.06f, 0.58f), Vec2(0.4f, 0.05f), 0, 0xFFA0E0A0u);
+    }
+    if (digitFont) {
+      // The bar (U+007C) switches to the alternate atlas for the seconds.
+      const int seconds = static_cast<int>(t);
+      char clockText[32];
+      std::snprintf(clockText, sizeof(clockText), "%02d:|%02d", seconds / 60 % 100, seconds % 60);
+      digitFont->DrawText(clockText, Vec2(0.0f, 0.5f), Vec2(0.94f, 0.1f), Font::kRight,
+                          0xFFFFFFFFu);
+    }
+    fonts.DrawTextF(Vec2(0.01f, 0.965f), "%.0f frames per second", clock.framesPerSecond);
+    fonts.RenderQueuedText();
     if (screenshot && frame == frames - 1) g->RequestScreenshot(screenshot, false);
     g->EndFrame();
     g->Present();
   }
 
+  fonts.Shutdown();
+  VLOG(MSG_INIT, "Font manager shutdown");
   g->SetScreenBorder(nullptr);
   border.reset();
   sprite.reset();

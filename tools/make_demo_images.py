@@ -106,6 +106,63 @@ def border_bar(width, height, mirror):
 
 PIECES = ["tl", "tc", "tr", "cl", "cc", "cr", "bl", "bc", "br"]
 
+# Seven-segment strokes of the digit font: a, b, c, d, e, f, g as in a clock display.
+SEGMENTS = {
+    "0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd",
+    "6": "afgedc", "7": "abc", "8": "abcdefg", "9": "abcdfg", ":": ":", "-": "g", "+": "+",
+}
+DIGIT_W, DIGIT_H = 20, 32
+
+
+def segment_lines(name):
+    """End points of the strokes of one character in a 20 x 32 cell."""
+    l, r, t, m, b = 4.0, 15.0, 4.0, 15.5, 27.0
+    lines = {"a": ((l, t), (r, t)), "b": ((r, t), (r, m)), "c": ((r, m), (r, b)),
+             "d": ((l, b), (r, b)), "e": ((l, m), (l, b)), "f": ((l, t), (l, m)),
+             "g": ((l, m), (r, m))}
+    if name == ":":
+        return [((9.5, 10.0), (9.5, 11.0)), ((9.5, 21.0), (9.5, 22.0))]
+    if name == "+":
+        return [((4.0, m), (15.0, m)), ((9.5, 10.0), (9.5, 21.0))]
+    return [lines[k] for k in SEGMENTS[name]]
+
+
+def digit_atlas(colour):
+    """The digit font's atlas: one 20 x 32 cell per character, strokes with soft edges."""
+    names = list(SEGMENTS)
+    width, height = 256, 64
+    rows = [[(0, 0, 0, 0)] * width for _ in range(height)]
+    for i, name in enumerate(names):
+        ox, oy = (i % 12) * DIGIT_W, (i // 12) * DIGIT_H
+        for y in range(DIGIT_H):
+            for x in range(DIGIT_W):
+                px, py = x + 0.5, y + 0.5
+                d = 99.0
+                for (x1, y1), (x2, y2) in segment_lines(name):
+                    vx, vy = x2 - x1, y2 - y1
+                    length = vx * vx + vy * vy
+                    k = 0.0 if length == 0 else max(0.0, min(1.0, ((px - x1) * vx + (py - y1) * vy) / length))
+                    d = min(d, math.hypot(px - (x1 + k * vx), py - (y1 + k * vy)))
+                a = max(0.0, min(1.0, 2.6 - d))
+                if a > 0:
+                    shade = 0.75 + 0.25 * (1.0 - y / DIGIT_H)
+                    rows[oy + y][ox + x] = tuple(int(c * shade) for c in colour) + (int(255 * a),)
+    return rows
+
+
+def digit_font_lua():
+    """The digit font's description: the atlas, an alternate atlas and one entry a glyph."""
+    out = ["-- Drawn by tools/make_demo_images.py: seven-segment digits for counters.",
+           'Img = "fonts/digits.png"', 'AltImg = "fonts/digits_alt.png"', "Offset = 4",
+           "PreOffset = 0", "Font = {"]
+    for i, name in enumerate(SEGMENTS):
+        x, y = (i % 12) * DIGIT_W, (i // 12) * DIGIT_H
+        out.append('  { Glyph = "%s", x = %d, y = %d, w = %d, h = %d, Offset = 1 },'
+                   % (name, x, y, DIGIT_W - 4, DIGIT_H))
+    out.append('  { Glyph = " ", x = 240, y = 32, w = 10, h = 32 },')
+    out.append("}")
+    return "\n".join(out) + "\n"
+
 
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
@@ -116,3 +173,7 @@ if __name__ == "__main__":
                   frame_piece(i % 3, i // 3))
     write_png(os.path.join(root, "ui_img", "border_left.png"), 256, 256, border_bar(256, 256, False))
     write_png(os.path.join(root, "ui_img", "border_right.png"), 256, 256, border_bar(256, 256, True))
+    write_png(os.path.join(root, "fonts", "digits.png"), 256, 64, digit_atlas((255, 200, 90)))
+    write_png(os.path.join(root, "fonts", "digits_alt.png"), 256, 64, digit_atlas((150, 220, 255)))
+    with open(os.path.join(root, "fonts", "digits.lua"), "w") as f:
+        f.write(digit_font_lua())

@@ -6,7 +6,7 @@
 #include "platform/win32/display.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/window.h"
-#include "ui/font.h"
+#include "graphics/font.h"
 #include "ui/font_manager.h"
 
 WindowHandlerWin32::WindowHandlerWin32(uint32_t gameWidth, uint32_t gameHeight,

@@ -116,7 +116,7 @@ class Dx8Graphics : public Graphics {
   std::unique_ptr<Image> CreateImage(const void* bytes, uint32_t byteCount) override;
   std::unique_ptr<DynamicImage> CreateDynamicImage(uint32_t width, uint32_t height,
                                                    uint32_t bitsPerPixel) override;
-  DX8Font* CreateFont(const FontDescription& description) override;
+  std::unique_ptr<Font> CreateFont(const std::string& name) override;
   AVI* CreateAVI(const std::string& fileName) override;
   void DestroyAVI(AVI* avi) override;
   void SetBilinearFilter(bool on) override;

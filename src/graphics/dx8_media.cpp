@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "graphics/avi_image.h"
+#include "graphics/dx8_font.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/image_cache.h"
 #include "platform/flash/gameswf.h"
@@ -16,9 +17,8 @@ std::unique_ptr<gameswf::render_handler> Dx8Graphics::CreateFlashRenderHandler()
   return nullptr;
 }
 
-DX8Font* Dx8Graphics::CreateFont(const FontDescription&) {
-  VLOG(MSG_ERROR, "Fonts rasterised for the device are not available");
-  return nullptr;
+std::unique_ptr<Font> Dx8Graphics::CreateFont(const std::string& name) {
+  return std::make_unique<DX8Font>(name);
 }
 
 AVI* Dx8Graphics::CreateAVI(const std::string& fileName) {

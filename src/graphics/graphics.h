@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/font.h"
+
 namespace math {
 struct Matrix4;
 }
@@ -17,9 +19,7 @@ class ImageCachePool;
 class ImageCache;
 class Image;
 class DynamicImage;
-class DX8Font;
 class AVI;
-struct FontDescription;
 
 // Pre-transformed vertex of every 2D draw: back-buffer pixels, ARGB colour, one texture.
 struct ScreenVertex {
@@ -243,7 +243,8 @@ class Graphics {
   virtual std::unique_ptr<Image> CreateImage(const void* bytes, uint32_t byteCount) = 0;
   virtual std::unique_ptr<DynamicImage> CreateDynamicImage(uint32_t width, uint32_t height,
                                                            uint32_t bitsPerPixel) = 0;
-  virtual DX8Font* CreateFont(const FontDescription& description) = 0;
+  // A font of the kind the device rasterises, not yet built.
+  virtual std::unique_ptr<Font> CreateFont(const std::string& name) = 0;
   // Videos stay the device's (it releases and restores their textures around a reset)
   // until DestroyAVI.
   virtual AVI* CreateAVI(const std::string& fileName) = 0;

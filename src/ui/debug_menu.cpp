@@ -164,7 +164,7 @@ void DebugMenu::Render() {
     int last = first + 1;
     while (last < count && SameText(items_[last]->group, group)) ++last;
 
-    fonts.DrawTextAt(Vec2(x, y), font, "%s", group.c_str());
+    fonts.DrawTextFontF(Vec2(x, y), font, "%s", group.c_str());
     y += line;
     if (first == selectedFirst && last == selectedLast) {
       for (int i = first; i < last; ++i) {
@@ -172,10 +172,10 @@ void DebugMenu::Render() {
         bool selected = i == selected_;
         std::string text = selected ? "(" + item.label + ")" : item.label;
         if (item.value) text += " :";
-        fonts.DrawTextAt(Vec2(x + indent * labelColumn_, y), font, "%s", text.c_str());
+        fonts.DrawTextFontF(Vec2(x + indent * labelColumn_, y), font, "%s", text.c_str());
         if (item.value) {
           std::string value = item.value(item, item.valueArg);
-          fonts.DrawTextAt(Vec2(x + indent * valueColumn_, y), font, "%s", value.c_str());
+          fonts.DrawTextFontF(Vec2(x + indent * valueColumn_, y), font, "%s", value.c_str());
         }
         if (selected) {
           DebugDraw::Instance().AddBox2D(Vec2(x, y), Vec2(x + 0.5f, y + line), kSelectionColour,

@@ -39,6 +39,7 @@
 #include "support/temp_dir.h"
 #include "ui/biped_file.h"
 #include "ui/debug_menu.h"
+#include "platform/gdi/gdi.h"
 #include "ui/font_manager.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
@@ -286,10 +287,15 @@ TEST(GlobalResetTest, UiGlobalsGoBack) {
   const float mouseY = mouse.GetY();
   mouse.SetPosition(mouseX / 2.0f, mouseY / 3.0f);
 
+  const std::vector<std::string> fontFiles = gdi::RegisteredFontFiles();
+  const std::string faceFile = gdi::ResolveFaceFile("Verdana", 400);
+  ASSERT_FALSE(faceFile.empty());
+  EXPECT_GT(AddFontResourceA(faceFile.c_str()), 0);
+
   FontManager& fonts = FontManager::Instance();
-  const uint32_t colour = fonts.textColour;
-  fonts.textColour = ~colour;
-  fonts.DrawTextAt(Vec2(0.0f, 0.0f), nullptr, "%s", "queued");
+  const uint32_t colour = fonts.debugColour;
+  fonts.debugColour = ~colour;
+  fonts.DrawTextF(Vec2(0.0f, 0.0f), "%s", "queued");
 
   dd::DebugMenu& menu = dd::DebugMenu::Instance();
   const int items = menu.GetItemCount();
@@ -309,7 +315,8 @@ TEST(GlobalResetTest, UiGlobalsGoBack) {
   EXPECT_EQ(keyboard.GetListeners().size(), listeners);
   EXPECT_EQ(mouse.GetX(), mouseX);
   EXPECT_EQ(mouse.GetY(), mouseY);
-  EXPECT_EQ(fonts.textColour, colour);
+  EXPECT_EQ(fonts.debugColour, colour);
+  EXPECT_EQ(gdi::RegisteredFontFiles(), fontFiles);
   EXPECT_TRUE(fonts.GetQueue().empty());
   EXPECT_EQ(menu.GetItemCount(), items);
   EXPECT_FALSE(menu.IsOpen());

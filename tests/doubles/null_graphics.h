@@ -47,7 +47,7 @@ class NullGraphics : public Graphics {
   std::unique_ptr<DynamicImage> CreateDynamicImage(uint32_t, uint32_t, uint32_t) override {
     return nullptr;
   }
-  DX8Font* CreateFont(const FontDescription&) override { return nullptr; }
+  std::unique_ptr<Font> CreateFont(const std::string&) override { return nullptr; }
   AVI* CreateAVI(const std::string&) override { return nullptr; }
   void DestroyAVI(AVI*) override {}
   void ReleaseDeviceResources() override {}

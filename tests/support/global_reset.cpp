@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <system_error>
 
 #include "app/game_app.h"
@@ -41,6 +42,8 @@
 #include "script/state_holder.h"
 #include "ui/biped_file.h"
 #include "ui/debug_menu.h"
+#include "graphics/font.h"
+#include "platform/gdi/gdi.h"
 #include "ui/font_manager.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
@@ -370,6 +373,9 @@ void RegisterCore() {
       [](float saved) { VerticalDisplayScale = saved; });
   RegisterGlobal(
       "PixelSnap", [] { return PixelSnap; }, [](bool saved) { PixelSnap = saved; });
+  RegisterGlobal(
+      "g_RenderToTexture", [] { return g_RenderToTexture; },
+      [](bool saved) { g_RenderToTexture = saved; });
 
   RegisterGlobal(
       "game clock", [] { return GameClock::Instance(); },
@@ -452,13 +458,26 @@ void RegisterUi() {
       "font manager",
       [] {
         FontManager& fonts = FontManager::Instance();
-        return std::make_pair(KeysOf(fonts), fonts.textColour);
+        return std::make_tuple(KeysOf(fonts), fonts.debugColour, fonts.defaultFont);
       },
-      [](const std::pair<std::set<uint32_t>, uint32_t>& saved) {
+      [](const std::tuple<std::set<uint32_t>, uint32_t, Font*>& saved) {
         FontManager& fonts = FontManager::Instance();
         fonts.ClearQueue();  // before the fonts the queue points at go
-        RemoveKeysNotIn(fonts, saved.first);
-        fonts.textColour = saved.second;
+        RemoveKeysNotIn(fonts, std::get<0>(saved));
+        fonts.debugColour = std::get<1>(saved);
+        fonts.defaultFont = std::get<2>(saved);
+      });
+
+  // Font files registered by a test are removed again, once per registration it added.
+  RegisterGlobal(
+      "registered font files", [] { return gdi::RegisteredFontFiles(); },
+      [](const std::vector<std::string>& saved) {
+        std::vector<std::string> now = gdi::RegisteredFontFiles();
+        for (const std::string& file : saved) {
+          auto it = std::find(now.begin(), now.end(), file);
+          if (it != now.end()) now.erase(it);
+        }
+        for (const std::string& file : now) RemoveFontResourceA(file.c_str());
       });
 
   // The skin set: empty at start; skins a test loads are deleted.

@@ -20,10 +20,9 @@ using dd::DebugMenu;
 class NullFont : public Font {
  public:
   NullFont() : Font("SmallFont") {}
-  bool Build(const std::string&, int32_t, int32_t, int32_t, int32_t, bool) override { return true; }
-  void DrawText(const std::u16string&, const Vec2&, const Vec2&, uint32_t, uint32_t) override {}
-  Vec2 MeasureWrappedText(const std::u16string&, float) override { return Vec2(); }
-  void BindTexture(int32_t) override {}
+  void DrawTextW(const std::u16string&, const Vec2&, const Vec2&, uint32_t, uint32_t,
+                 uint32_t) override {}
+  void BindAtlas(bool) override {}
 };
 
 struct Text {
@@ -39,7 +38,7 @@ class DebugMenuTest : public DrawingGlobalsTest {
     SetScreenMetrics(800, 600);
     auto made = std::make_unique<NullFont>();
     font = made.get();
-    font->Setup("face", 6, 12, false, false, 500);  // a line is 0.02 of 600 pixels
+    font->Setup("face", 6, 12, 500, 0, false);  // a line is 0.02 of 600 pixels
     FontManager::Instance().Add("SmallFont", std::move(made));
     dd::DebugDraw::Instance().Render();
   }

@@ -9,15 +9,20 @@
 #include <string>
 
 #include "app/save_folder.h"
+#include "app/window_cursor.h"
 #include "app/window_handler.h"
 #include "core/file_system.h"
 #include "core/game_clock.h"
 #include "core/log.h"
+#include "core/string_util.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/image.h"
 #include "platform/kernel/kernel.h"
-#include "platform/win32/window.h"
+#include "platform/win32/messages.h"
+#include "ui/debug_menu.h"
 #include "ui/font_manager.h"
+#include "ui/keyboard_device.h"
+#include "ui/mouse_device.h"
 #include "ui/sprite_set.h"
 #include "ui/swear_filter.h"
 #include "ui/ui_draw_queue.h"
@@ -60,6 +65,31 @@ void DrawSprite(Graphics* g, Image* sprite, float x, float y, float w, float h) 
   g->SetTexture(0, sprite);
   g->DrawArray(v, 6, GPT_TRIANGLELIST);
 }
+
+// The demo's own input: typed characters make a name (shown through the word filter),
+// F1 opens the debug menu, and the left button drags the lantern.
+class DemoInput : public input::KeyboardListener, public input::MouseListener {
+ public:
+  void OnChar(uint32_t code) override {
+    if (typed.size() < 40) typed.push_back(static_cast<char16_t>(code));
+  }
+  void OnKeyDown(const input::KeyRecord& key) override {
+    if (key.code == VK_BACK && !typed.empty()) typed.pop_back();
+    if (key.code == VK_F1) dd::DebugMenu::Instance().Show();
+    lastKey = key.code;
+  }
+  void OnButtonDown(const input::ButtonRecord& button, const Vec2& at) override {
+    if (button.button == 0) grab = at;
+    ++clicks;
+  }
+  void OnWheel(int step, const Vec2&) override { wheel += step; }
+
+  std::u16string typed;
+  uint32_t lastKey = 0;
+  Vec2 grab{-1.0f, -1.0f};
+  int clicks = 0;
+  int wheel = 0;
+};
 
 }  // namespace
 
@@ -128,9 +158,28 @@ int main() {
   const long frames = limit ? std::strtol(limit, nullptr, 10) : -1;
   // VANTOR_SCREENSHOT=<path> saves the last of those frames as <path>.bmp.
   const char* screenshot = std::getenv("VANTOR_SCREENSHOT");
+  DemoInput demoInput;
+  dd::DebugMenu::Instance().AddItem("Drop the lantern", "Demo", 1, true,
+                                    [](uintptr_t, uintptr_t) {});
+  Vec2 lanternAt(448.0f / kGameWidth, 200.0f / kGameHeight);
+  input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
   for (long frame = 0; frames < 0 || frame < frames; ++frame) {
-    if (!platform::PumpWindowEvents()) break;
+    handler->PumpMessages(clock.frameTime);
+    if (handler->quit) break;
+    handler->SleepIfInactive();
     clock.Update();
+    keyboard.Update();
+    mouse.Update(clock.frameTime);
+    if (mouse.buttons[0].down) {
+      lanternAt = mouse.position - Vec2(64.0f / kGameWidth, 64.0f / kGameHeight);
+    }
+    // The lantern cursor over the lantern, the arrow elsewhere.
+    const Vec2 offset = mouse.position - lanternAt;
+    const bool overLantern = offset.x >= 0.0f && offset.y >= 0.0f &&
+                             offset.x < 128.0f / kGameWidth && offset.y < 128.0f / kGameHeight;
+    WindowCursor::Instance().SetCursor(overLantern ? "hand" : "arrow", false);
+    WindowCursor::Instance().Update(0);
     g->SetBilinearFilter(true);
     g->SetDefaultRenderStates();
     g->Clear(0xFF203040u, 1.0f, 0, true, true, true);
@@ -139,7 +188,8 @@ int main() {
       continue;
     }
     const float t = clock.totalTime;
-    DrawSprite(g, sprite.get(), 448.0f + 200.0f * std::sin(t), 200.0f, 128.0f, 128.0f);
+    DrawSprite(g, sprite.get(), lanternAt.x * kGameWidth + 12.0f * std::sin(t * 2.0f),
+               lanternAt.y * kGameHeight, 128.0f, 128.0f);
     ui::RenderSkinElement(frameSkin.get(), 0, framePos, frameSize, 0xFFFFFFFFu);
     for (int i = 0; i < kLanterns; ++i) {
       lanterns[i].Animate(clock.frameTime);
@@ -165,7 +215,18 @@ int main() {
       digitFont->DrawText(clockText, Vec2(0.0f, 0.5f), Vec2(0.94f, 0.1f), Font::kRight,
                           0xFFFFFFFFu);
     }
-    fonts.DrawTextF(Vec2(0.01f, 0.965f), "%.0f frames per second", clock.framesPerSecond);
+    if (textFont) {
+      std::string name;
+      SwearFilter::Instance().Filter(util::WideToUtf8(demoInput.typed), name);
+      textFont->DrawText("Your name: " + name + "_", Vec2(0.06f, 0.37f), Vec2(0.5f, 0.05f), 0,
+                         0xFFFFE0A0u);
+    }
+    fonts.DrawTextF(Vec2(0.01f, 0.965f),
+                    "%.0f frames per second   mouse %.2f, %.2f   clicks %d   wheel %d   key %u   "
+                    "F1: debug menu",
+                    clock.framesPerSecond, mouse.position.x, mouse.position.y, demoInput.clicks,
+                    demoInput.wheel, demoInput.lastKey);
+    dd::DebugMenu::Instance().Render();
     fonts.RenderQueuedText();
     if (screenshot && frame == frames - 1) g->RequestScreenshot(screenshot, false);
     g->EndFrame();

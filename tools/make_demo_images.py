@@ -164,6 +164,99 @@ def digit_font_lua():
     return "\n".join(out) + "\n"
 
 
+def cursor_file(width, height, hot_x, hot_y, pixels):
+    """A ".cur" file of one 32-bit picture; the AND mask marks the clear pixels."""
+    colour = b"".join(bytes((b, g, r, a)) for row in reversed(pixels) for (r, g, b, a) in row)
+    stride = (width + 31) // 32 * 4
+    mask = b""
+    for row in reversed(pixels):
+        bits = bytearray(stride)
+        for x, px in enumerate(row):
+            if px[3] == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bytes(bits)
+    dib = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    dib += colour + mask
+    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, hot_x, hot_y, len(dib), 22)
+    return struct.pack("<HHH", 0, 2, 1) + entry + dib
+
+
+def write_ani(path, width, height, hot_x, hot_y, frames, jiffies):
+    """An animated cursor: each frame a list of rows of (r, g, b, a), shown for its jiffies
+    (1/60 s) in order."""
+    def chunk(kind, data):
+        pad = b"\x00" if len(data) % 2 else b""
+        return kind + struct.pack("<I", len(data)) + data + pad
+
+    header = struct.pack("<9I", 36, len(frames), len(frames), width, height, 32, 1, jiffies[0], 1)
+    icons = b"".join(chunk(b"icon", cursor_file(width, height, hot_x, hot_y, f)) for f in frames)
+    body = b"ACON" + chunk(b"anih", header)
+    body += chunk(b"rate", struct.pack("<%dI" % len(jiffies), *jiffies))
+    body += chunk(b"LIST", b"fram" + icons)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(chunk(b"RIFF", body))
+
+
+def inside_polygon(x, y, points):
+    """Even-odd rule for the point (x, y)."""
+    hit = False
+    for i, (x1, y1) in enumerate(points):
+        x2, y2 = points[i - 1]
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            hit = not hit
+    return hit
+
+
+def outlined_shape(size, inside, fill):
+    """Rows of a shape: fill(x, y) inside, a dark brown edge one pixel around, clear outside."""
+    mask = [[inside(x + 0.5, y + 0.5) for x in range(size)] for y in range(size)]
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            if mask[y][x]:
+                row.append(fill(x, y) + (255,))
+            elif any(0 <= y + dy < size and 0 <= x + dx < size and mask[y + dy][x + dx]
+                     for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+                row.append((70, 35, 15, 255))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+ARROW = [(2, 2), (2, 24), (8, 19), (12, 29), (16, 27), (12, 18), (19, 18)]
+
+
+def arrow_cursor(size=32):
+    """A warm pointing arrow, gold at the tip darkening to orange."""
+    def fill(x, y):
+        t = min(1.0, (x + y) / 36.0)
+        return (255, int(215 - 95 * t), int(110 - 80 * t))
+    return outlined_shape(size, lambda x, y: inside_polygon(x, y, ARROW), fill)
+
+
+def lantern_cursor(frame, frames=4, size=32):
+    """A small lantern hanging from its ring, the hot spot at the top; the flame flickers."""
+    strength = 0.6 + 0.4 * math.sin(math.pi * (frame + 0.5) / frames)
+
+    def inside(x, y):
+        ring = 1.5 <= math.hypot(x - 16, y - 5) <= 3.5 and y <= 7
+        cap = 7 <= y <= 10 and 9 <= x <= 23
+        body = 10 <= y <= 26 and abs(x - 16) <= 7 - 2 * abs(y - 18) / 8.0
+        base = 26 <= y <= 29 and 10 <= x <= 22
+        return ring or cap or body or base
+
+    def fill(x, y):
+        if y < 10 or y > 26:
+            return (120, 70, 30)
+        d = math.hypot((x - 15.5) / 5.0, (y - 18.5) / 7.0)
+        glow = max(0.0, 1.0 - d) * strength
+        return (int(170 + 85 * glow), int(90 + 150 * glow), int(30 + 90 * glow))
+    return outlined_shape(size, inside, fill)
+
+
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     write_png(os.path.join(root, "gfx", "logo.png"), 128, 128, lantern())
@@ -177,3 +270,6 @@ if __name__ == "__main__":
     write_png(os.path.join(root, "fonts", "digits_alt.png"), 256, 64, digit_atlas((150, 220, 255)))
     with open(os.path.join(root, "fonts", "digits.lua"), "w") as f:
         f.write(digit_font_lua())
+    write_ani(os.path.join(root, "cursors", "arrow.ani"), 32, 32, 2, 2, [arrow_cursor()], [10])
+    write_ani(os.path.join(root, "cursors", "hand.ani"), 32, 32, 16, 1,
+              [lantern_cursor(f) for f in range(4)], [8, 8, 8, 8])

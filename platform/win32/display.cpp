@@ -21,6 +21,7 @@ thread_local DWORD g_lastError = 0;
 constexpr int kCaption = 19;
 constexpr int kBorder = 1;
 constexpr int kFixedFrame = 3;
+constexpr int kMenu = 20;
 
 bool VideoReady() {
   return StartVideo();
@@ -105,6 +106,8 @@ int GetSystemMetrics(int index) {
     case SM_CXFIXEDFRAME:
     case SM_CYFIXEDFRAME:
       return platform::kFixedFrame;
+    case SM_CYMENU:
+      return platform::kMenu;
     case SM_NETWORK:
       return 1;
     default:

@@ -21,6 +21,7 @@ constexpr int SM_CYCAPTION = 4;
 constexpr int SM_CXBORDER = 5;
 constexpr int SM_CYBORDER = 6;
 constexpr int SM_CXFIXEDFRAME = 7;
+constexpr int SM_CYMENU = 15;
 constexpr int SM_CYFIXEDFRAME = 8;
 constexpr int SM_NETWORK = 63;
 

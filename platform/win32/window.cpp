@@ -2,25 +2,26 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <climits>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/win32/display.h"
+#include "platform/win32/window_record.h"
 
 namespace platform {
 namespace {
-
-struct WindowRecord : HWND__ {
-  DWORD style = WS_CAPTION | WS_SYSMENU;
-  DWORD exStyle = WS_EX_APPWINDOW;
-  RECT outer{0, 0, 0, 0};
-  bool visible = false;
-};
 
 std::set<const HWND__*>& Windows() {
   static std::set<const HWND__*> windows;
@@ -28,11 +29,79 @@ std::set<const HWND__*>& Windows() {
 }
 
 WindowRecord* Find(HWND window) {
-  if (!window || !Windows().count(window)) {
-    SetLastError(1400);  // invalid window handle
-    return nullptr;
+  return FindWindowRecord(window);
+}
+
+std::string FoldedClassName(const char* name) {
+  std::string folded = name ? name : "";
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+struct RegisteredClass {
+  std::string name;
+  WNDPROC proc = nullptr;
+};
+
+// Registered window classes by case-folded name.
+std::map<std::string, RegisteredClass>& Classes() {
+  static std::map<std::string, RegisteredClass> classes;
+  return classes;
+}
+
+// Single-instance locks by lock path: the descriptor holding the flock and the windows
+// sharing it (a second window of the class in this process must not lock against itself).
+struct InstanceLock {
+  int fd = -1;
+  int windows = 0;
+};
+
+std::map<std::string, InstanceLock>& InstanceLocks() {
+  static std::map<std::string, InstanceLock> locks;
+  return locks;
+}
+
+bool AcquireInstanceLock(const std::string& className) {
+  const std::string path = SingleInstanceLockPath(className);
+  auto found = InstanceLocks().find(path);
+  if (found != InstanceLocks().end()) {
+    ++found->second.windows;
+    return true;
   }
-  return static_cast<WindowRecord*>(window);
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  InstanceLocks()[path] = InstanceLock{fd, 1};
+  return true;
+}
+
+void ReleaseInstanceLock(const std::string& className) {
+  auto found = InstanceLocks().find(SingleInstanceLockPath(className));
+  if (found == InstanceLocks().end() || --found->second.windows > 0) return;
+  flock(found->second.fd, LOCK_UN);
+  close(found->second.fd);
+  InstanceLocks().erase(found);
+}
+
+// Whether another process holds the class's lock.
+bool OtherCopyHoldsLock(const std::string& className) {
+  const std::string path = SingleInstanceLockPath(className);
+  if (InstanceLocks().count(path)) return false;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  if (!held) flock(fd, LOCK_UN);
+  close(fd);
+  return held;
+}
+
+// Stands for the window of another running copy: calls on it do nothing.
+HWND__& OtherCopy() {
+  static HWND__ other;
+  return other;
 }
 
 SDL_Window* Native(const WindowRecord* w) {
@@ -106,6 +175,40 @@ void Apply(WindowRecord* w, bool activate) {
 
 }  // namespace
 
+const std::set<const HWND__*>& WindowList() {
+  return Windows();
+}
+
+WindowRecord* FindWindowRecord(HWND window) {
+  if (!window || !Windows().count(window)) {
+    SetLastError(1400);  // invalid window handle
+    return nullptr;
+  }
+  return static_cast<WindowRecord*>(window);
+}
+
+POINT ClientOrigin(const WindowRecord* w) {
+  if (SDL_Window* native = Native(w)) {
+    POINT p{0, 0};
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(native, &x, &y);
+    p.x = x;
+    p.y = y;
+    return p;
+  }
+  int l, t, r, b;
+  FrameOf(w->style, &l, &t, &r, &b);
+  return POINT{w->outer.left + l, w->outer.top + t};
+}
+
+HWND OtherCopyWindow() {
+  return &OtherCopy();
+}
+
+void ForgetWindowClasses() {
+  Classes().clear();
+}
+
 bool AcquireVideo() {
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
@@ -130,6 +233,7 @@ HWND CreateAppWindow(const std::string& title, int clientWidth, int clientHeight
   int l, t, r, b;
   FrameOf(w->style, &l, &t, &r, &b);
   w->outer = RECT{0, 0, clientWidth + l + r, clientHeight + t + b};
+  w->title = title;
   if (!headless && StartVideo() && AcquireVideo()) {
     SDL_Window* native =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
@@ -140,6 +244,8 @@ HWND CreateAppWindow(const std::string& title, int clientWidth, int clientHeight
       return nullptr;
     }
     w->native_window = native;
+    // Characters come from the window system's text input, wanted while a window exists.
+    SDL_StartTextInput();
   }
   Windows().insert(w);
   return w;
@@ -148,9 +254,14 @@ HWND CreateAppWindow(const std::string& title, int clientWidth, int clientHeight
 void DestroyAppWindow(HWND window) {
   WindowRecord* w = Find(window);
   if (!w) return;
+  ForgetWindowMessages(w);
+  if (w->holdsInstanceLock) ReleaseInstanceLock(w->className);
   Windows().erase(w);
   if (SDL_Window* native = Native(w)) {
     SDL_DestroyWindow(native);
+    bool nativeLeft = false;
+    for (const HWND__* other : Windows()) nativeLeft = nativeLeft || other->native_window;
+    if (!nativeLeft) SDL_StopTextInput();
     ReleaseVideo();
   }
   delete w;
@@ -161,17 +272,20 @@ bool HasNativeWindow(HWND window) {
   return w && w->native_window;
 }
 
-bool PumpWindowEvents() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  bool goOn = true;
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) goOn = false;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
-      goOn = false;
-    }
+std::string SingleInstanceLockPath(const std::string& className) {
+  std::string name;
+  for (char c : className.substr(0, 200)) {
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '.' || c == '_' || c == '-';
+    name += kept ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '_';
   }
-  return goOn;
+  if (name.empty()) name = "_";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat info;
+  if (runtime && runtime[0] == '/' && stat(runtime, &info) == 0 && S_ISDIR(info.st_mode)) {
+    return std::string(runtime) + "/" + name + ".lock";
+  }
+  return "/tmp/" + name + "-" + std::to_string(getuid()) + ".lock";
 }
 
 bool WindowHasFocus(HWND window) {
@@ -179,7 +293,9 @@ bool WindowHasFocus(HWND window) {
   if (!w) return false;
   SDL_Window* native = Native(w);
   if (!native) return w->visible;
-  return (SDL_GetWindowFlags(native) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  // Without a window manager the focus may never be reported; the activation sent for a
+  // shown window counts then.
+  return w->active || (SDL_GetWindowFlags(native) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 }  // namespace platform
@@ -225,7 +341,10 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags) {
   }
   if (flags & SWP_SHOWWINDOW) w->visible = true;
   platform::Apply(w, !(flags & SWP_NOACTIVATE));
-  if ((flags & SWP_SHOWWINDOW) && platform::Native(w)) SDL_ShowWindow(platform::Native(w));
+  if (flags & SWP_SHOWWINDOW) {
+    if (platform::Native(w)) SDL_ShowWindow(platform::Native(w));
+    platform::NoteWindowShown(w, !(flags & SWP_NOACTIVATE));
+  }
   SetLastError(0);
   return TRUE;
 }
@@ -249,21 +368,137 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
+  if (window == platform::OtherCopyWindow()) return FALSE;
   WindowRecord* w = Find(window);
   if (!w) return FALSE;
   const BOOL was = w->visible ? TRUE : FALSE;
+  constexpr int kShowNormal = 1, kShowMinimized = 2, kShowMaximized = 3, kShowMinNoActive = 7,
+                kForceMinimize = 11;
+  const bool minimize = command == kShowMinimized || command == SW_MINIMIZE ||
+                        command == kShowMinNoActive || command == kForceMinimize;
   w->visible = command != SW_HIDE;
-  if (SDL_Window* native = platform::Native(w)) {
-    if (w->visible) {
-      SDL_ShowWindow(native);
-    } else {
+  SDL_Window* native = platform::Native(w);
+  if (native) {
+    if (!w->visible) {
       SDL_HideWindow(native);
+    } else {
+      SDL_ShowWindow(native);
+      if (minimize) SDL_MinimizeWindow(native);
+      if (command == kShowMaximized) SDL_MaximizeWindow(native);
+      if (command == SW_RESTORE || command == kShowNormal) SDL_RestoreWindow(native);
     }
   }
+  if (!native && (minimize || command == SW_RESTORE || command == kShowNormal)) {
+    w->minimized = minimize;
+  }
+  const bool activates = command == SW_SHOW || command == kShowNormal ||
+                         command == kShowMaximized || command == SW_RESTORE;
+  if (activates) platform::NoteWindowShown(w, true);
   return was;
 }
 
 BOOL IsWindowVisible(HWND window) {
   WindowRecord* w = Find(window);
   return w && w->visible ? TRUE : FALSE;
+}
+
+// --- Window classes and windows made from them ------------------------------------------
+
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
+  if (!windowClass || !windowClass->lpszClassName || !windowClass->lpszClassName[0]) {
+    SetLastError(87);  // invalid parameter
+    return 0;
+  }
+  const std::string key = platform::FoldedClassName(windowClass->lpszClassName);
+  auto& classes = platform::Classes();
+  if (classes.count(key)) {
+    SetLastError(1410);  // class already exists
+    return 0;
+  }
+  classes[key] = platform::RegisteredClass{windowClass->lpszClassName, windowClass->lpfnWndProc};
+  // Atoms of registered classes lie in 0xC000..0xFFFF.
+  return static_cast<ATOM>(0xC000 + (classes.size() & 0x3FFF));
+}
+
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
+                     int y, int width, int height, HWND, void*, HINSTANCE, void*) {
+  const auto found = platform::Classes().find(platform::FoldedClassName(className));
+  if (found == platform::Classes().end()) {
+    SetLastError(1407);  // class not found
+    return nullptr;
+  }
+  constexpr int kUseDefault = INT_MIN;
+  if (x == kUseDefault) x = y = 0;
+  if (width == kUseDefault) width = height = 0;
+  int l, t, r, b;
+  platform::FrameOf(style, &l, &t, &r, &b);
+  const int clientWidth = width - l - r > 0 ? width - l - r : 1;
+  const int clientHeight = height - t - b > 0 ? height - t - b : 1;
+  HWND window = platform::CreateAppWindow(title ? title : "", clientWidth, clientHeight,
+                                          (exStyle & WS_EX_HEADLESS) != 0);
+  if (!window) return nullptr;
+  WindowRecord* w = static_cast<WindowRecord*>(window);
+  w->className = found->second.name;
+  w->proc = found->second.proc;
+  w->style = style & ~WS_VISIBLE;
+  w->exStyle = exStyle & ~WS_EX_HEADLESS;
+  w->outer = RECT{x, y, x + (width > 0 ? width : 0), y + (height > 0 ? height : 0)};
+  // A second copy still gets its window: telling the copies apart is FindWindowA's part.
+  w->holdsInstanceLock = platform::AcquireInstanceLock(w->className);
+  platform::Apply(w, false);
+  if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);
+  SetLastError(0);
+  return window;
+}
+
+BOOL DestroyWindow(HWND window) {
+  if (!Find(window)) return FALSE;
+  platform::DestroyAppWindow(window);
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND window) {
+  return Find(window) ? TRUE : FALSE;
+}
+
+HWND FindWindowA(const char* className, const char* title) {
+  if (!className) return nullptr;
+  const std::string key = platform::FoldedClassName(className);
+  for (const HWND__* each : platform::WindowList()) {
+    auto* w = static_cast<WindowRecord*>(const_cast<HWND__*>(each));
+    if (w->className.empty() || platform::FoldedClassName(w->className.c_str()) != key) continue;
+    if (title && w->title != title) continue;
+    return w;
+  }
+  return platform::OtherCopyHoldsLock(className) ? platform::OtherCopyWindow() : nullptr;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+  if (window == platform::OtherCopyWindow()) return TRUE;
+  WindowRecord* w = Find(window);
+  if (!w) return FALSE;
+  if (SDL_Window* native = platform::Native(w)) SDL_RaiseWindow(native);
+  return TRUE;
+}
+
+BOOL IsIconic(HWND window) {
+  if (window == platform::OtherCopyWindow()) return FALSE;
+  WindowRecord* w = Find(window);
+  if (!w) return FALSE;
+  if (SDL_Window* native = platform::Native(w)) {
+    return (SDL_GetWindowFlags(native) & SDL_WINDOW_MINIMIZED) ? TRUE : FALSE;
+  }
+  return w->minimized ? TRUE : FALSE;
+}
+
+BOOL SetWindowTextA(HWND window, const char* text) {
+  WindowRecord* w = Find(window);
+  if (!w) return FALSE;
+  w->title = text ? text : "";
+  if (SDL_Window* native = platform::Native(w)) SDL_SetWindowTitle(native, w->title.c_str());
+  return TRUE;
+}
+
+BOOL SetWindowTextW(HWND window, const char16_t* text) {
+  return SetWindowTextA(window, platform::Utf16ToUtf8(text).c_str());
 }

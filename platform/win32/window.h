@@ -71,9 +71,18 @@ void DestroyAppWindow(HWND window);
 // True when the window carries a real SDL window.
 bool HasNativeWindow(HWND window);
 
-// Handles the pending window-system events; false once the user asked to close the
-// program (the window's close box, or the session ending).
+// Handles the pending window-system events and drops the messages they became; false once
+// the user asked to close the program (the window's close box, or the session ending).
 bool PumpWindowEvents();
+
+// The lock file a window of the class holds while it lives (single instance): the class
+// name, folded to lower case with every character outside [a-z0-9._-] made '_', in
+// $XDG_RUNTIME_DIR, else in /tmp with the user id added.
+std::string SingleInstanceLockPath(const std::string& className);
+
+// Puts the message layer back to its start: queue emptied (dropped-file handles freed), no
+// key or button down, no text or drop waiting, no window class registered, clipboard closed.
+void ResetWindowMessages();
 
 // Whether the window has the input focus.
 bool WindowHasFocus(HWND window);

@@ -1,21 +1,10 @@
 #include "app/game_app.h"
 
-#include "app/save_folder.h"
 #include "core/game_rms.h"
-#include "core/log.h"
-#include "platform/win32/message_box.h"
+#include "core/screen_metrics.h"
+#include "graphics/graphics.h"
 
 GameApp* g_app = nullptr;
-
-std::string WindowHandler::GetSaveFolder() {
-  std::string folder;
-  std::string error;
-  if (!app::MakeSaveFolder(gameFolder_, &folder, &error)) {
-    VLOG(MSG_ERROR, error);
-    MessageBoxA(nullptr, error.c_str(), "Save folder", MB_OK | MB_ICONERROR);
-  }
-  return folder;
-}
 
 GameApp::GameApp(std::unique_ptr<WindowHandler> handler) : windowHandler_(std::move(handler)) {
   g_app = this;
@@ -57,4 +46,16 @@ bool GameApp::IsCheatMode() const {
 bool GameApp::IsGameAreaLetterboxed() const {
   return wideLayout_ && windowHandler_ && !windowHandler_->IsDesktopWide() &&
          windowHandler_->IsGameAreaWide();
+}
+
+void GameApp::ComputeLetterbox() {
+  if (!windowHandler_) return;
+  int32_t x = 0;
+  int32_t y = 0;
+  ComputeScreenOffset(static_cast<int32_t>(windowHandler_->currentWidth),
+                      static_cast<int32_t>(windowHandler_->currentHeight),
+                      windowHandler_->GetWindowWidth(), windowHandler_->GetWindowHeight(), &x, &y);
+  ScreenOffset.x = x;
+  ScreenOffset.y = y;
+  if (Graphics* graphics = Graphics::Instance()) graphics->SetViewportOffset(x, y);
 }

@@ -6,27 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/window_handler.h"
 #include "core/game_rms.h"
-
-// The window handler as the application's services see it.
-class WindowHandler {
- public:
-  // gameFolder: the game's folder inside the save folder; empty for none.
-  explicit WindowHandler(std::string gameFolder = "") : gameFolder_(std::move(gameFolder)) {}
-  virtual ~WindowHandler() = default;
-
-  // The per-user save folder, ending with a separator; each level created when missing. A
-  // folder that cannot be found or created is shown in a message box, and the path is
-  // returned all the same (empty when it could not be found).
-  virtual std::string GetSaveFolder();
-  // The desktop itself has a wide aspect (decided when the handler was made).
-  virtual bool IsDesktopWide() const { return false; }
-  // The game window was created with a wide aspect.
-  virtual bool IsGameAreaWide() const { return false; }
-
- protected:
-  std::string gameFolder_;
-};
 
 class GameApp {
  public:
@@ -46,6 +27,17 @@ class GameApp {
   virtual std::string GetCheatName() const { return cheatName_; }
   // True without a store; false without a current profile; else its cheat flag.
   virtual bool IsCheatMode() const;
+
+  virtual bool IsFullScreenAllowed() { return true; }
+  // Whether the program sleeps 100 ms a frame while its window is inactive.
+  virtual bool SleepsWhenInactive() { return true; }
+  virtual std::string GetLocalizationPath(const std::string& language) {
+    return "localization/" + language + ".bin";
+  }
+  virtual std::string GetDefaultLanguage() { return "english"; }
+  // The letter-box offsets of the game area inside the handler's current size, given to
+  // the screen offset and the graphics object.
+  void ComputeLetterbox();
 
   // The cheat-name setting (its default is kDefaultCheatName); the store gets it too.
   void SetCheatName(const std::string& name);

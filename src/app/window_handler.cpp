@@ -1,17 +1,170 @@
 #include "app/window_handler.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "app/game_app.h"
+#include "app/save_folder.h"
 #include "core/log.h"
-#include "graphics/dx8_graphics.h"
 #include "core/screen_metrics.h"
+#include "core/string_util.h"
+#include "graphics/dx8_graphics.h"
+#include "graphics/font.h"
+#include "platform/kernel/kernel.h"
+#include "platform/win32/cursor.h"
 #include "platform/win32/display.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/window.h"
-#include "graphics/font.h"
 #include "ui/font_manager.h"
+#include "ui/keyboard_device.h"
+#include "ui/mouse_device.h"
 
-WindowHandlerWin32::WindowHandlerWin32(uint32_t gameWidth, uint32_t gameHeight,
-                                       std::string gameFolder)
-    : WindowHandler(std::move(gameFolder)), gameWidth_(gameWidth), gameHeight_(gameHeight) {
+namespace {
+
+WindowHandler* g_windowHandler = nullptr;
+
+constexpr size_t kDroppedNameLength = 512;
+
+// The input devices ask the window through these while a handler runs.
+bool HandlerIsActive() {
+  WindowHandler* handler = WindowHandler::Instance();
+  return !handler || handler->active;
+}
+
+bool HandlerCursor(Vec2* position) {
+  auto* handler = dynamic_cast<WindowHandlerWin32*>(WindowHandler::Instance());
+  if (!handler || !handler->active || !handler->window) return false;
+  POINT point{0, 0};
+  if (!GetCursorPos(&point) || !ScreenToClient(handler->window, &point)) return false;
+  *position = handler->ToNormalized(point.x, point.y);
+  return true;
+}
+
+}  // namespace
+
+WindowScaleValues WindowScale;
+
+bool IsWideAspect(float ratio) {
+  return ratio > 1.5f;
+}
+
+// ---------------------------------------------------------------------------------------
+// The window-system independent part.
+
+WindowHandler::WindowHandler(uint32_t width, uint32_t height, std::string gameFolder)
+    : currentWidth(width),
+      currentHeight(height),
+      configuredWidth(width),
+      configuredHeight(height),
+      gameFolder_(std::move(gameFolder)) {}
+
+WindowHandler::~WindowHandler() = default;
+
+WindowHandler* WindowHandler::Instance() {
+  return g_windowHandler;
+}
+
+void WindowHandler::SetInstance(WindowHandler* handler) {
+  g_windowHandler = handler;
+  input::KeyboardDevice::Instance().SetActiveQuery(handler ? &HandlerIsActive : nullptr);
+  input::MouseDevice::Instance().SetCursorQuery(handler ? &HandlerCursor : nullptr);
+}
+
+void WindowHandler::AddFocusHook(FocusHook hook) {
+  if (hook && std::find(focusHooks_.begin(), focusHooks_.end(), hook) == focusHooks_.end()) {
+    focusHooks_.push_back(hook);
+  }
+}
+
+void WindowHandler::RemoveFocusHook(FocusHook hook) {
+  focusHooks_.erase(std::remove(focusHooks_.begin(), focusHooks_.end(), hook), focusHooks_.end());
+}
+
+bool WindowHandler::OnFocusGained() {
+  VLOG(MSG_WARNING, "GAINED FOCUS");
+  for (FocusHook hook : std::vector<FocusHook>(focusHooks_)) hook(true);
+  active = true;
+  windowHasFocus = true;
+  return true;
+}
+
+bool WindowHandler::OnFocusLost() {
+  for (FocusHook hook : std::vector<FocusHook>(focusHooks_)) hook(false);
+  windowHasFocus = false;
+  if (desktopWide && fullScreen && desktopChanged && !modeIsDesktop) {
+    VLOG(MSG_COMMENT, "Resolution was changed. Restoring...");
+    Minimize();
+    RestoreDesktopMode();
+  }
+  return true;
+}
+
+bool WindowHandler::SleepIfInactive() {
+  if (!active && (!g_app || g_app->SleepsWhenInactive())) {
+    Sleep(100);
+    sleeping = true;
+  } else {
+    Sleep(1);
+    sleeping = false;
+  }
+  return true;
+}
+
+bool WindowHandler::GetDesktopMode(uint32_t* width, uint32_t* height, uint32_t* depth) {
+  if (width) *width = desktopWidth;
+  if (height) *height = desktopHeight;
+  if (depth) *depth = desktopBits;
+  return true;
+}
+
+void WindowHandler::GetViewRect(float* x0, float* y0, float* x1, float* y1, bool windowed) {
+  *x0 = *y0 = 0.0f;
+  *x1 = *y1 = 1.0f;
+  const float gameAspect = configuredHeight ? static_cast<float>(configuredWidth) /
+                                                  static_cast<float>(configuredHeight)
+                                            : 0.0f;
+  const float aspect =
+      currentHeight ? static_cast<float>(currentWidth) / static_cast<float>(currentHeight) : 0.0f;
+  if (!gameAreaWide || aspect >= gameAspect || (!windowed && !fullScreen)) return;
+  if (fullScreen) {
+    const float screenWidth = static_cast<float>(GetSystemMetrics(SM_CXSCREEN));
+    const float screenHeight = static_cast<float>(GetSystemMetrics(SM_CYSCREEN));
+    *x0 = ScreenOffset.x < 0 && screenWidth > 0.0f ? -ScreenOffset.x / screenWidth : 0.0f;
+    *y0 = ScreenOffset.y < 0 && screenHeight > 0.0f ? -ScreenOffset.y / screenHeight : 0.0f;
+  } else {
+    *x0 = 0.125f;
+    *y0 = 0.0f;
+  }
+  *x1 = 1.0f - *x0;
+  *y1 = 1.0f - *y0;
+}
+
+void WindowHandler::SetTitleW(const std::u16string& title) {
+  SetTitle(util::WideToUtf8(title));
+}
+
+void WindowHandler::SetTitle(const std::string& title) {
+  title_ = title;
+}
+
+// ---------------------------------------------------------------------------------------
+// The Win32-shaped implementation.
+
+WindowHandlerWin32::WindowHandlerWin32(uint32_t width, uint32_t height, std::string gameFolder)
+    : WindowHandler(width, height, std::move(gameFolder)) {
+  SetInstance(this);
+  desktopWide = WindowHandlerWin32::DetectWideScreen();
+}
+
+WindowHandlerWin32::~WindowHandlerWin32() {
+  if (g_windowHandler == this) SetInstance(nullptr);
+  for (auto& entry : cursorFiles_) {
+    if (entry.second && entry.second->cursor) DestroyCursor(entry.second->cursor);
+  }
+  DestroyGameWindow();
+}
+
+bool WindowHandlerWin32::DetectWideScreen() {
   DEVMODEA mode;
   if (EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) {
     desktopWidth = mode.dmPelsWidth;
@@ -20,71 +173,103 @@ WindowHandlerWin32::WindowHandlerWin32(uint32_t gameWidth, uint32_t gameHeight,
   } else {
     // Without the desktop's mode, take it to be the game area at 32 bits, so that a restore
     // asks for a real size.
-    VLOG(MSG_WARNING, "Unable to read the desktop mode; assuming " << gameWidth << " x "
-                                                                   << gameHeight << " x 32");
-    desktopWidth = gameWidth;
-    desktopHeight = gameHeight;
+    VLOG(MSG_WARNING, "Unable to read the desktop mode; assuming "
+                          << configuredWidth << " x " << configuredHeight << " x 32");
+    desktopWidth = configuredWidth;
+    desktopHeight = configuredHeight;
     desktopBits = 32;
   }
-  desktopWide = desktopHeight > 0 &&
-                static_cast<double>(desktopWidth) / static_cast<double>(desktopHeight) > 1.5 &&
-                desktopWidth >= 801;
-  if (desktopWide) {
-    VLOG(MSG_INIT, "Wide screen Detected !");
-  } else {
-    VLOG(MSG_INIT, "Regular screen Detected !");
-  }
-  backBufferWidth = gameWidth;
-  backBufferHeight = gameHeight;
+  const bool wide = desktopHeight > 0 &&
+                    IsWideAspect(static_cast<float>(desktopWidth) /
+                                 static_cast<float>(desktopHeight)) &&
+                    desktopWidth > 800;
+  VLOG(MSG_COMMENT, (wide ? "Wide screen Detected !" : "Regular screen Detected !"));
+  return wide;
 }
 
-WindowHandlerWin32::~WindowHandlerWin32() {
-  DestroyGameWindow();
-}
+bool WindowHandlerWin32::Create(const std::string& className, const std::string& title, int,
+                                int, int width, int height) {
+  className_ = className;
+  title_ = title;
+  VLOG(MSG_COMMENT, "Starting up application " << className);
 
-bool WindowHandlerWin32::CreateGameWindow(const std::string& title, bool headless) {
-  window = platform::CreateAppWindow(title, static_cast<int>(gameWidth_),
-                                     static_cast<int>(gameHeight_), headless);
-  if (!window) {
-    VLOG(MSG_FATAL, "Unable to create the game window");
+  if (HWND other = FindWindowA(className.c_str(), nullptr)) {
+    VLOG(MSG_FATAL, "Already one instance of game running!");
+    SetForegroundWindow(other);
+    if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
     return false;
   }
-  gameAreaWide =
-      gameHeight_ > 0 && static_cast<double>(gameWidth_) / static_cast<double>(gameHeight_) > 1.5;
-  SetScreenMetrics(gameWidth_, gameHeight_);
+
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = &WindowHandlerWin32::StaticWindowProc;
+  windowClass.lpszClassName = className_.c_str();
+  // A class this process registered before (an earlier handler) serves again.
+  constexpr DWORD kClassAlreadyExists = 1410;
+  if (!RegisterClassExA(&windowClass) && GetLastError() != kClassAlreadyExists) {
+    VLOG(MSG_FATAL, "Unable to create class!");
+    ReportLastError();
+    return false;
+  }
+
+  style = WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  exStyle = 0;
+  const int caption = GetSystemMetrics(SM_CYCAPTION);
+  const int borderX = GetSystemMetrics(SM_CXBORDER);
+  const int borderY = GetSystemMetrics(SM_CYBORDER);
+  const int frameX = GetSystemMetrics(SM_CXFIXEDFRAME);
+  const int frameY = GetSystemMetrics(SM_CYFIXEDFRAME);
+  QueryDesktopMode(&desktopWidth, &desktopHeight, &desktopBits);
+
+  if (FitsWindowToDesktop()) {
+    FitWindowToDesktop(&width, &height, static_cast<int>(desktopWidth),
+                       static_cast<int>(desktopHeight));
+  }
+  windowX = (static_cast<int32_t>(desktopWidth) - width) / 2;
+  windowY = (static_cast<int32_t>(desktopHeight) - height) / 2;
+  currentWidth = configuredWidth = static_cast<uint32_t>(width);
+  currentHeight = configuredHeight = static_cast<uint32_t>(height);
+  gameAreaWide = height > 0 && IsWideAspect(static_cast<float>(width) / height);
+  SetScreenMetrics(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+
+  const int right = windowX + width + 2 * (frameX + borderX);
+  const int bottom = windowY + height + 2 * (frameY + borderY) + caption;
+  window = CreateWindowExA(exStyle | (headless_ ? WS_EX_HEADLESS : 0), className_.c_str(),
+                           title_.c_str(), style, windowX, windowY, right - windowX,
+                           bottom - windowY, nullptr, nullptr, nullptr, this);
+  VLOG(MSG_COMMENT, "Window created");
+  if (!window) {
+    VLOG(MSG_FATAL, "Unable to create window!");
+    ReportLastError();
+    return false;
+  }
+  UpdateWindow(window);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  UpdateClientRect();
   windowHasFocus = true;
   return true;
 }
 
+bool WindowHandlerWin32::CreateGameWindow(const std::string& title, bool headless) {
+  headless_ = headless;
+  return Create(title, title, 0, 0, static_cast<int>(configuredWidth),
+                static_cast<int>(configuredHeight));
+}
+
 void WindowHandlerWin32::DestroyGameWindow() {
   if (!window) return;
-  platform::DestroyAppWindow(window);
+  DestroyWindow(window);
   window = nullptr;
 }
 
-bool WindowHandlerWin32::ChangeDesktopResolution(uint32_t width, uint32_t height,
-                                                 uint32_t bitsPerPixel) {
-  if (static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN)) == width &&
-      static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN)) == height) {
-    return true;
-  }
-  DEVMODEA mode;
-  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-  mode.dmPelsWidth = width;
-  mode.dmPelsHeight = height;
-  mode.dmBitsPerPel = bitsPerPixel;
-  if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
-    VLOG(MSG_WARNING, "Failed to change desktop resolution");
-    return false;
-  }
-  VLOG(MSG_COMMENT, "Successfully switched desktop resolution to " << width << " x " << height);
-  resolutionChanged =
-      width != desktopWidth || height != desktopHeight || bitsPerPixel != desktopBits;
-  return true;
-}
-
-bool WindowHandlerWin32::RestoreDesktopResolution() {
-  return ChangeDesktopResolution(desktopWidth, desktopHeight, desktopBits);
+void WindowHandlerWin32::ReportLastError() {
+  const DWORD code = GetLastError();
+  char title[64];
+  std::snprintf(title, sizeof(title), "Windows Error: %d", static_cast<int>(code));
+  VLOG(MSG_ERROR, title);
+  const std::string text = "The window system refused the request (error " +
+                           std::to_string(code) + ").";
+  MessageBoxA(nullptr, text.c_str(), title, MB_OK | MB_ICONINFORMATION);
 }
 
 bool WindowHandlerWin32::InitGraphics() {
@@ -99,26 +284,397 @@ bool WindowHandlerWin32::InitGraphics() {
     return true;
   }
   MessageBoxA(window,
-              "The graphics device could not be started.\n"
-              "This game needs an OpenGL 2.1 capable graphics driver; please install or "
-              "update the graphics drivers of this computer.",
+              "Unable to initialize graphics. This game needs an OpenGL 2.1 capable graphics "
+              "driver; please install or update the graphics drivers of this computer.",
               "Failed to init graphics. Exiting", MB_OK | MB_ICONERROR);
   DestroyGraphics();
   return false;
 }
 
-bool WindowHandlerWin32::ResetGraphicsDevice() {
+bool WindowHandlerWin32::RequestQuit() {
+  if (g_windowHandler == this) SetInstance(nullptr);
+  sleeping = true;
+  quit = true;
+  return true;
+}
+
+bool WindowHandlerWin32::OnFocusGained() {
+  WindowHandler::OnFocusGained();
+  suspendedByPower = false;
+  return true;
+}
+
+bool WindowHandlerWin32::PumpMessages(float) {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      RequestQuit();
+      continue;
+    }
+    WindowProc(window, msg.message, msg.wParam, msg.lParam);
+  }
+  return true;
+}
+
+LRESULT WindowHandlerWin32::StaticWindowProc(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+  auto* handler = dynamic_cast<WindowHandlerWin32*>(g_windowHandler);
+  if (!handler) return DefWindowProcA(window, message, wParam, lParam);
+  return handler->WindowProc(window, message, wParam, lParam);
+}
+
+LRESULT WindowHandlerWin32::WindowProc(HWND target, UINT message, WPARAM wParam,
+                                       LPARAM lParam) {
+  if (suspendedByPower && (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN ||
+                           message == WM_MBUTTONDOWN || message == WM_MOUSEWHEEL ||
+                           message == WM_KEYDOWN)) {
+    OnFocusGained();
+  }
+  input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  switch (message) {
+    case WM_KEYDOWN:
+      if (active) {
+        MSG msg{target, message, wParam, lParam, 0, {0, 0}};
+        TranslateMessage(&msg);
+        keyboard.OnKeyDown(static_cast<uint32_t>(wParam));
+      }
+      break;
+    case WM_KEYUP:
+      if (active) keyboard.OnKeyUp(static_cast<uint32_t>(wParam));
+      break;
+    case WM_CHAR:
+      if (active) keyboard.OnChar(static_cast<uint32_t>(wParam));
+      break;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_MENU && (lParam & KF_ALTDOWN_BIT)) return 0;
+      if (wParam == VK_F10 && active) {
+        MSG msg{target, message, wParam, lParam, 0, {0, 0}};
+        TranslateMessage(&msg);
+        keyboard.OnKeyDown(VK_F10);
+        return 0;
+      }
+      break;
+    case WM_SYSKEYUP:
+      if (wParam == VK_F10 && active) keyboard.OnKeyUp(VK_F10);
+      break;
+    case WM_CLOSE:
+      if (ConfirmsQuit()) {
+        if (!quitQuestion_ || !quitQuestion_()) RequestQuit();
+      } else {
+        OnCloseRequest(8, 0);
+        RequestQuit();
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (HIWORD(wParam) == 0 && (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE)) {
+        OnFocusGained();
+      } else {
+        VLOG(MSG_WARNING, "LOST FOCUS");
+        OnFocusLost();
+        active = false;
+      }
+      break;
+    case WM_SIZE:
+      if (wParam != SIZE_RESTORED && lParam > 0 && target == window) {
+        if (wParam == SIZE_MAXIMIZED) return 0;
+        if (wParam != SIZE_MAXSHOW && wParam != SIZE_MAXHIDE) {
+          if (Graphics* graphics = Graphics::Instance()) {
+            graphics->SetBackBufferSize(LOWORD(static_cast<uintptr_t>(lParam)),
+                                        HIWORD(static_cast<uintptr_t>(lParam)));
+          }
+        }
+      }
+      break;
+    case WM_SYSCOMMAND: {
+      const WPARAM command = wParam & 0xFFF0;
+      if (command == SC_SCREENSAVE) return 0;
+      if (command == SC_MONITORPOWER) {
+        if (fullScreen) return 0;
+        if (active) {
+          VLOG(MSG_WARNING, "SCREENSAVER\\SLEEP STARTS. LOST_FOCUS");
+          OnFocusLost();
+          active = false;
+          suspendedByPower = true;
+        }
+      }
+      break;
+    }
+    case WM_MOUSEMOVE:
+      OnMouseMove(lParam);
+      break;
+    case WM_LBUTTONDOWN:
+      mouse.OnButtonDown(0);
+      break;
+    case WM_LBUTTONUP:
+      mouse.OnButtonUp(0);
+      break;
+    case WM_RBUTTONDOWN:
+      mouse.OnButtonDown(1);
+      break;
+    case WM_RBUTTONUP:
+      mouse.OnButtonUp(1);
+      break;
+    case WM_MBUTTONDOWN:
+      mouse.OnButtonDown(2);
+      break;
+    case WM_MBUTTONUP:
+      mouse.OnButtonUp(2);
+      break;
+    case WM_MOUSEWHEEL:
+      mouse.OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      break;
+    case WM_DROPFILES: {
+      auto* drop = reinterpret_cast<HDROP>(wParam);
+      const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+      for (UINT i = 0; i < count; ++i) {
+        char name[kDroppedNameLength] = {};
+        if (DragQueryFileA(drop, i, name, sizeof(name)) > 0) OnFileDropped(name);
+      }
+      DragFinish(drop);
+      break;
+    }
+    case WM_NCMOUSEMOVE:
+    case WM_NCMOUSELEAVE:
+    case WM_MOUSELEAVE:
+      trackingMouseLeave = false;
+      OnMouseLeave();
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(target, message, wParam, lParam);
+}
+
+void WindowHandlerWin32::OnMouseMove(LPARAM lParam) {
+  const bool wasInside = mouseInside;
+  mouseInside = true;
+  mousePixelX = GET_X_LPARAM(lParam);
+  mousePixelY = GET_Y_LPARAM(lParam);
+  mousePosition = ToNormalized(mousePixelX, mousePixelY);
+  if (mousePosition.x < 0.0f || mousePosition.x > 1.0f || mousePosition.y < 0.0f ||
+      mousePosition.y > 1.0f) {
+    mouseInside = false;
+    mousePosition.x = std::clamp(mousePosition.x, 0.0f, 1.0f);
+    mousePosition.y = std::clamp(mousePosition.y, 0.0f, 1.0f);
+  }
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  mouse.OnMove(mousePosition);
+  if (mouseInside && !wasInside) mouse.OnEnterWindow();
+  if (!mouseInside && wasInside) mouse.OnLeaveWindow();
+  if (mouseInside && !trackingMouseLeave) TrackMouseLeave();
+}
+
+void WindowHandlerWin32::TrackMouseLeave() {
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, HOVER_DEFAULT};
+  trackingMouseLeave = TrackMouseEvent(&track) != FALSE;
+}
+
+void WindowHandlerWin32::OnMouseLeave() {
+  if (!mouseInside) return;
+  mouseInside = false;
+  input::MouseDevice::Instance().OnLeaveWindow();
+}
+
+void WindowHandlerWin32::UpdateClientRect() {
+  if (fullScreen) {
+    clientRect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  } else {
+    // The client rectangle from the platform itself, so that the frame's true size counts.
+    RECT outer{0, 0, 0, 0};
+    RECT client{0, 0, 0, 0};
+    if (window && GetWindowRect(window, &outer) && GetClientRect(window, &client)) {
+      const int frameX = ((outer.right - outer.left) - client.right) / 2;
+      const int left = outer.left + frameX;
+      const int top = outer.bottom - frameX - client.bottom;
+      clientRect = RECT{left, top, left + client.right, top + client.bottom};
+    }
+  }
+  windowX = clientRect.left;
+  windowY = clientRect.top;
+}
+
+Vec2 WindowHandlerWin32::ToNormalized(int x, int y) {
+  UpdateClientRect();
+  const float w = static_cast<float>(clientRect.right - clientRect.left);
+  const float h = static_cast<float>(clientRect.bottom - clientRect.top);
+  float px = w > 0.0f ? static_cast<float>(x) / w : 0.0f;
+  float py = h > 0.0f ? static_cast<float>(y) / h : 0.0f;
+  if ((ScreenOffset.x != 0 || ScreenOffset.y != 0) && currentWidth > 0 && currentHeight > 0) {
+    const float ox = static_cast<float>(ScreenOffset.x) / static_cast<float>(currentWidth);
+    const float oy = static_cast<float>(ScreenOffset.y) / static_cast<float>(currentHeight);
+    px = (px - ox) / (1.0f - 2.0f * ox);
+    py = (py - oy) / (1.0f - 2.0f * oy);
+  }
+  return Vec2(px, py);
+}
+
+void WindowHandlerWin32::GetFrameSize(int* width, int* height) {
+  *width = 2 * GetSystemMetrics(SM_CXBORDER);
+  *height = GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION);
+}
+
+bool WindowHandlerWin32::Minimize() {
+  ShowWindow(window, SW_MINIMIZE);
+  return true;
+}
+
+bool WindowHandlerWin32::Restore() {
+  ShowWindow(window, SW_SHOW);
+  return true;
+}
+
+void WindowHandlerWin32::EnterFullScreen(int, int) {
   Graphics* graphics = Graphics::Instance();
-  if (!graphics) return false;
+  if (graphics && (desktopWide || gameAreaWide)) {
+    uint32_t w = currentWidth;
+    uint32_t h = currentHeight;
+    if (desktopWide) {
+      graphics->FindWidescreenMode(&w, &h, true);
+    } else {
+      graphics->Find4By3Mode(&w, &h, true);
+    }
+    currentWidth = w;
+    currentHeight = h;
+  }
+  if (g_app) g_app->ComputeLetterbox();
+  fullScreen = true;
+  style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+  exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+  ShowWindow(window, SW_HIDE);
+  ApplyDisplayMode();
+  ShowWindow(window, SW_SHOW);
+}
+
+void WindowHandlerWin32::EnterWindowed(int, int) {
+  currentWidth = configuredWidth;
+  currentHeight = configuredHeight;
+  ScreenOffset.x = 0;
+  ScreenOffset.y = 0;
+  fullScreen = false;
+  ShowWindow(window, SW_HIDE);
+  ApplyDisplayMode();
+  ShowWindow(window, SW_SHOW);
+}
+
+void WindowHandlerWin32::ApplyDisplayMode() {
+  Graphics* graphics = Graphics::Instance();
+  if (!graphics) return;
   FontManager& fonts = FontManager::Instance();
   for (auto& entry : fonts) {
     if (entry.second) entry.second->ReleaseDeviceObjects();
   }
   graphics->ReleaseDeviceResources();
-  if (!graphics->ResetDevice(backBufferWidth, backBufferHeight, fullScreen)) return false;
-  for (auto& entry : fonts) {
-    if (entry.second) entry.second->RestoreDeviceObjects();
+  if (!graphics->ResetDevice(currentWidth, currentHeight, fullScreen)) return;
+  if (fonts.defaultFont) {
+    for (auto& entry : fonts) {
+      if (entry.second) entry.second->RestoreDeviceObjects();
+    }
   }
+}
+
+std::string WindowHandlerWin32::GetOSLanguage() {
+  std::string language;
+  switch (GetUserDefaultUILanguage() & 0x3FF) {
+    case 0x04: language = "chinese"; break;
+    case 0x07: language = "german"; break;
+    case 0x09: language = "english"; break;
+    case 0x0A: language = "spanish"; break;
+    case 0x0C: language = "french"; break;
+    case 0x11: language = "japanese"; break;
+    case 0x12: language = "korean"; break;
+    case 0x13: language = "dutch"; break;
+    case 0x16: language = "portuguese"; break;
+    case 0x1D: language = "swedish"; break;
+    default: language = g_app ? g_app->GetDefaultLanguage() : "english"; break;
+  }
+  if (g_app) {
+    const std::string path = g_app->GetLocalizationPath(language);
+    if (FILE* file = std::fopen(path.c_str(), "r")) {
+      std::fclose(file);
+    } else {
+      language = g_app->GetDefaultLanguage();
+    }
+  }
+  return language;
+}
+
+std::string WindowHandlerWin32::GetSaveFolder() {
+  std::string folder;
+  std::string error;
+  if (!app::MakeSaveFolder(GetGameFolderName(), &folder, &error)) {
+    OnFocusLost();
+    VLOG(MSG_ERROR, error);
+    MessageBoxA(nullptr, error.c_str(), "Unable to Create Save Folder", MB_OK | MB_ICONERROR);
+  }
+  return folder;
+}
+
+bool WindowHandlerWin32::SetCursorFile(const std::string& fileName) {
+  CursorData* record = cursorFiles_.Find(fileName);
+  if (!record) {
+    auto made = std::make_unique<CursorData>();
+    made->file = fileName;
+    made->cursor = LoadCursorFromFileA(fileName.c_str());
+    if (!made->cursor) VLOG(MSG_WARNING, "Unable to load cursor " << fileName);
+    record = made.get();
+    cursorFiles_.Add(fileName, std::move(made));
+  }
+  // A file that did not load keeps the pointer as it is rather than hiding it.
+  if (record->cursor) SetCursor(record->cursor);
+  return true;
+}
+
+bool WindowHandlerWin32::QueryDesktopMode(uint32_t* width, uint32_t* height, uint32_t* depth) {
+  DEVMODEA mode;
+  if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return true;
+  *width = mode.dmPelsWidth;
+  *height = mode.dmPelsHeight;
+  *depth = mode.dmBitsPerPel;
+  return true;
+}
+
+bool WindowHandlerWin32::ChangeDesktopMode(uint32_t width, uint32_t height, uint32_t depth) {
+  if (static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN)) == width &&
+      static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN)) == height) {
+    return true;
+  }
+  DEVMODEA mode;
+  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+  mode.dmPelsWidth = width;
+  mode.dmPelsHeight = height;
+  mode.dmBitsPerPel = depth;
+  if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
+    VLOG(MSG_WARNING, "Failed to change desktop resolution");
+    return false;
+  }
+  VLOG(MSG_COMMENT, "Successfully switched desktop resolution to " << width << " x " << height);
+  desktopChanged = width != desktopWidth || height != desktopHeight || depth != desktopBits;
+  return true;
+}
+
+bool WindowHandlerWin32::RestoreDesktopMode() {
+  return ChangeDesktopMode(desktopWidth, desktopHeight, desktopBits);
+}
+
+void WindowHandlerWin32::SetTitleW(const std::u16string& title) {
+  WindowHandler::SetTitleW(title);
+  if (window) SetWindowTextW(window, title.c_str());
+}
+
+void WindowHandlerWin32::SetTitle(const std::string& title) {
+  WindowHandler::SetTitle(title);
+  if (window) SetWindowTextA(window, title.c_str());
+}
+
+bool WindowHandlerWin32::FitWindowToDesktop(int* width, int* height, int desktopWidth,
+                                            int desktopHeight) {
+  if (*width < 1 || *height < 1 || desktopWidth == 0 || desktopHeight == 0) return false;
+  if (*width <= desktopWidth && *height <= desktopHeight) return false;
+  *width = IsWideAspect(static_cast<float>(*width) / static_cast<float>(*height)) ? 1024 : 800;
+  *height = std::min(600, desktopHeight);
+  WindowScale.x = static_cast<float>(*width) / static_cast<float>(desktopWidth);
+  WindowScale.y = static_cast<float>(*height) / static_cast<float>(desktopHeight);
   return true;
 }
 
@@ -127,9 +683,10 @@ void ComputeScreenOffset(int32_t displayWidth, int32_t displayHeight, int32_t ga
   int32_t ox = (displayWidth - gameWidth) / 2;
   int32_t oy = (displayHeight - gameHeight) / 2;
   if (oy < 0) {
-    const bool gameWide = gameHeight > 0 && static_cast<double>(gameWidth) / gameHeight > 1.5;
+    const bool gameWide =
+        gameHeight > 0 && IsWideAspect(static_cast<float>(gameWidth) / gameHeight);
     const bool displayWide =
-        displayHeight > 0 && static_cast<double>(displayWidth) / displayHeight > 1.5;
+        displayHeight > 0 && IsWideAspect(static_cast<float>(displayWidth) / displayHeight);
     if (gameWide == displayWide) {
       ox = 0;
     } else {

@@ -1,61 +1,195 @@
-// The window handler of the running program: the game window, the desktop it was started
-// on, and the graphics device's start and reset. The graphics back end reads its state and
-// calls its desktop-resolution operations.
+// The one game window: its creation, the message pump, focus, switching between windowed
+// and full-screen display, the desktop's display mode, the save folder, the operating
+// system's language, titles and file cursors, and the quit flag that ends the frame loop.
+// WindowHandler is the window-system independent interface; WindowHandlerWin32 implements it
+// over the platform's window calls. The graphics back end reads it as its display host.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "app/game_app.h"
+#include "core/math_vector.h"
+#include "core/named_set.h"
 #include "graphics/display_host.h"
-#include "platform/win32/win_types.h"
+#include "platform/win32/messages.h"
 
-class WindowHandlerWin32 : public WindowHandler, public DisplayHost {
+class WindowHandler : public DisplayHost {
  public:
-  // Reads the desktop's current mode (the game area at 32 bits when it cannot be read) and
-  // decides whether the desktop is wide.
-  WindowHandlerWin32(uint32_t gameWidth, uint32_t gameHeight, std::string gameFolder = "");
+  // Told when the window gains (true) or loses (false) the focus: the layers above (the
+  // game-flow manager, the audio) hook in here.
+  using FocusHook = void (*)(bool gained);
+  // Asked on the close box when the handler confirms quitting; returns whether the
+  // question could be shown (none: quit at once).
+  using QuitQuestion = bool (*)();
+
+  WindowHandler(uint32_t width, uint32_t height, std::string gameFolder);
+  ~WindowHandler() override;
+
+  virtual bool Create(const std::string& className, const std::string& title, int x, int y,
+                      int width, int height) = 0;
+  virtual bool InitGraphics() = 0;
+  virtual bool RequestQuit() = 0;
+  virtual bool PumpMessages(float frameTime) = 0;
+  virtual bool OnRender(int /*flag*/) { return true; }
+  virtual void ApplyDisplayMode() = 0;
+  virtual bool OnFocusGained();
+  virtual bool OnFocusLost();
+  virtual bool SleepIfInactive();
+  virtual bool ReleaseResources() { return true; }
+  virtual void GetFrameSize(int* /*width*/, int* /*height*/) {}
+  virtual bool Minimize() = 0;
+  virtual bool Restore() = 0;
+  virtual void EnterFullScreen(int width, int height) = 0;
+  virtual void EnterWindowed(int width, int height) = 0;
+  virtual std::string GetOSLanguage() = 0;
+  // The per-user save folder, ending with a separator; each level created when missing. A
+  // folder that cannot be made is reported and never replaced by another folder.
+  virtual std::string GetSaveFolder() = 0;
+  virtual bool SetCursorFile(const std::string& fileName) = 0;
+  virtual bool GetDesktopMode(uint32_t* width, uint32_t* height, uint32_t* depth);
+  virtual bool QueryDesktopMode(uint32_t* width, uint32_t* height, uint32_t* depth) = 0;
+  virtual bool ChangeDesktopMode(uint32_t width, uint32_t height, uint32_t depth) = 0;
+  virtual bool RestoreDesktopMode() = 0;
+  virtual bool DetectWideScreen() = 0;
+  // The part of the screen the game area lies on, as fractions of the screen.
+  virtual void GetViewRect(float* x0, float* y0, float* x1, float* y1, bool windowed);
+  virtual void SetTitleW(const std::u16string& title);
+  virtual void SetTitle(const std::string& title);
+  virtual int GetWindowWidth() { return static_cast<int>(configuredWidth); }
+  virtual int GetWindowHeight() { return static_cast<int>(configuredHeight); }
+  virtual std::string GetGameFolderName() { return gameFolder_; }
+
+  // The display host's view of the handler.
+  uint32_t GetWidth() const override { return configuredWidth; }
+  uint32_t GetHeight() const override { return configuredHeight; }
+  bool ChangeDesktopResolution(uint32_t width, uint32_t height, uint32_t bits) override {
+    return ChangeDesktopMode(width, height, bits);
+  }
+  bool RestoreDesktopResolution() override { return RestoreDesktopMode(); }
+
+  bool IsDesktopWide() const { return desktopWide; }
+  bool IsGameAreaWide() const { return gameAreaWide; }
+  const std::string& GetTitle() const { return title_; }
+
+  void AddFocusHook(FocusHook hook);
+  void RemoveFocusHook(FocusHook hook);
+  void SetQuitQuestion(QuitQuestion question) { quitQuestion_ = question; }
+
+  // The handler of the running program (the window procedure reads it); none after
+  // RequestQuit.
+  static WindowHandler* Instance();
+
+  uint32_t currentWidth = 0;  // the back buffer in use
+  uint32_t currentHeight = 0;
+  uint32_t configuredWidth = 0;  // the size the window was made for
+  uint32_t configuredHeight = 0;
+  int32_t windowX = 0;  // the client area's top-left on the screen
+  int32_t windowY = 0;
+  bool sleeping = false;
+  bool quit = false;
+  bool fullScreen = false;
+  bool modeIsDesktop = false;
+  bool desktopChanged = false;
+  bool active = false;  // keys are taken only while set
+  Vec2 mousePosition;   // the game area, 0..1
+  int32_t mousePixelX = 0, mousePixelY = 0;
+  bool mouseInside = true;
+
+ protected:
+  static void SetInstance(WindowHandler* handler);
+
+  std::string className_;
+  std::string title_;
+  std::string gameFolder_;
+  std::vector<FocusHook> focusHooks_;
+  QuitQuestion quitQuestion_ = nullptr;
+};
+
+// How much a window fitted to a small desktop was shrunk (1 while it was not).
+struct WindowScaleValues {
+  float x = 1.0f;
+  float y = 1.0f;
+};
+extern WindowScaleValues WindowScale;
+
+// True when width / height is above 1.5 (exactly 1.5 is not wide).
+bool IsWideAspect(float ratio);
+
+class WindowHandlerWin32 : public WindowHandler {
+ public:
+  struct CursorData {
+    HCURSOR cursor = nullptr;
+    std::string file;
+  };
+
+  // Reads the desktop's current mode and decides whether the desktop is wide; width and
+  // height are the game area's (what CreateGameWindow makes).
+  WindowHandlerWin32(uint32_t width, uint32_t height, std::string gameFolder = "");
   ~WindowHandlerWin32() override;
 
-  // Makes the game window at the game area's size and sets the screen metrics to it.
-  // headless: a window record without a display (tests, tools). False when the window
-  // cannot be made.
+  bool Create(const std::string& className, const std::string& title, int x, int y, int width,
+              int height) override;
+  // Create with the title as class name and the game area's size; headless makes a window
+  // record without a display window (tests, tools).
   bool CreateGameWindow(const std::string& title, bool headless = false);
   void DestroyGameWindow();
+  bool InitGraphics() override;
+  bool RequestQuit() override;
+  bool OnFocusGained() override;
+  bool PumpMessages(float frameTime) override;
+  void ApplyDisplayMode() override;
+  void GetFrameSize(int* width, int* height) override;
+  bool Minimize() override;
+  bool Restore() override;
+  void EnterFullScreen(int width, int height) override;
+  void EnterWindowed(int width, int height) override;
+  std::string GetOSLanguage() override;
+  std::string GetSaveFolder() override;
+  bool SetCursorFile(const std::string& fileName) override;
+  bool QueryDesktopMode(uint32_t* width, uint32_t* height, uint32_t* depth) override;
+  bool ChangeDesktopMode(uint32_t width, uint32_t height, uint32_t depth) override;
+  bool RestoreDesktopMode() override;
+  bool DetectWideScreen() override;
+  void SetTitleW(const std::u16string& title) override;
+  void SetTitle(const std::string& title) override;
 
-  // Switches the display to the size for full screen. True without a change when the
-  // screen already has that size.
-  bool ChangeDesktopResolution(uint32_t width, uint32_t height, uint32_t bitsPerPixel) override;
-  // Back to the desktop mode read at construction.
-  bool RestoreDesktopResolution() override;
+  virtual bool OnFileDropped(const std::string& /*fileName*/) { return true; }
+  virtual bool FitsWindowToDesktop() { return false; }
+  virtual bool FitWindowToDesktop(int* width, int* height, int desktopWidth, int desktopHeight);
+  virtual bool OnCloseRequest(WPARAM, LPARAM) { return RequestQuit(); }
+  virtual bool ConfirmsQuit() { return false; }
 
-  // Makes and starts the graphics object for the game window; on failure tells the user,
-  // drops the object and returns false.
-  bool InitGraphics();
-  // Releases the device's resources and resets it for the handler's back-buffer size and
-  // window mode. False when the reset failed.
-  bool ResetGraphicsDevice();
+  // The class procedure: the running handler's WindowProc, or the default procedure once
+  // none runs.
+  static LRESULT StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Client pixels to game-area fractions (the letter-box bars lie outside 0..1).
+  Vec2 ToNormalized(int x, int y);
+  void UpdateClientRect();
+  void ReportLastError();
 
-  uint32_t GetWidth() const override { return gameWidth_; }
-  uint32_t GetHeight() const override { return gameHeight_; }
-  bool IsDesktopWide() const override { return desktopWide; }
-  bool IsGameAreaWide() const override { return gameAreaWide; }
+  const num::NamedSet<CursorData*>& GetCursorFiles() const { return cursorFiles_; }
 
   HWND window = nullptr;
-  // The last successful change differs from the desktop's saved mode.
-  bool resolutionChanged = false;
-  // What ResetGraphicsDevice resets to.
-  uint32_t backBufferWidth = 0;
-  uint32_t backBufferHeight = 0;
-  bool fullScreen = false;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT clientRect{0, 0, 0, 0};
+  bool suspendedByPower = false;
+  bool trackingMouseLeave = false;
 
  private:
-  uint32_t gameWidth_;
-  uint32_t gameHeight_;
+  void OnMouseMove(LPARAM lParam);
+  void TrackMouseLeave();
+  void OnMouseLeave();
+
+  num::NamedSet<CursorData*> cursorFiles_;
+  bool headless_ = false;
 };
 
 // The game area's offset inside a back buffer of the display's size, centred; when the
 // display is shorter than the game area, the area is shifted only sideways, or not at all
-// when both are equally wide or narrow (aspect above 1.5 counts as wide).
+// when both are equally wide or narrow.
 void ComputeScreenOffset(int32_t displayWidth, int32_t displayHeight, int32_t gameWidth,
                          int32_t gameHeight, int32_t* x, int32_t* y);

@@ -638,10 +638,15 @@ void Dx8Graphics::SetupWindowMode(uint32_t width, uint32_t height, bool fullScre
       desktop.dmPelsWidth = DesktopWidth();
       desktop.dmPelsHeight = DesktopHeight();
     }
-    if (SetWindowLongA(window_, GWL_STYLE, static_cast<LONG>(0x82CA0000u)) == 0) {
+    // A previous value of 0 is no failure: only the error code tells.
+    SetLastError(0);
+    if (SetWindowLongA(window_, GWL_STYLE, static_cast<LONG>(0x82CA0000u)) == 0 &&
+        GetLastError() != 0) {
       VLOG(MSG_ERROR, "Unable to setup draw style : !" << GetLastError());
     }
-    if (SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(0x00040110u)) == 0) {
+    SetLastError(0);
+    if (SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(0x00040110u)) == 0 &&
+        GetLastError() != 0) {
       VLOG(MSG_ERROR, "Unable to setup drawex style : !" << GetLastError());
     }
     UINT flags = SWP_FRAMECHANGED | SWP_NOCOPYBITS | (quiet ? SWP_NOACTIVATE : 0);

@@ -1,10 +1,28 @@
 #include "ui/keyboard_device.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/game_clock.h"
+#include "platform/win32/messages.h"
 
 namespace input {
+
+void InputLock::SetLocked(bool locked) {
+  if (locked) {
+    if (!mutex_) mutex_ = std::make_unique<std::recursive_mutex>();
+    return;
+  }
+  if (!mutex_) return;
+  // Entered once, so that a thread still inside lets go before the lock goes.
+  { std::lock_guard<std::recursive_mutex> wait(*mutex_); }
+  mutex_.reset();
+}
+
+std::unique_lock<std::recursive_mutex> InputLock::Hold() {
+  return mutex_ ? std::unique_lock<std::recursive_mutex>(*mutex_)
+                : std::unique_lock<std::recursive_mutex>();
+}
 
 KeyboardListener::KeyboardListener() : device_(&KeyboardDevice::Instance()) {
   device_->AddListener(this);
@@ -30,6 +48,20 @@ void KeyboardDevice::ClearKeys() {
   }
 }
 
+template <typename Fn>
+void KeyboardDevice::Notify(Fn fn) {
+  auto held = lock_.Hold();
+  ++passDepth_;
+  // The size is read each step: a listener added during the pass is told too.
+  for (size_t i = 0; i < listeners_.size(); ++i) {
+    KeyboardListener* listener = listeners_[i];
+    if (listener && listener->IsEnabled()) fn(listener);
+  }
+  if (--passDepth_ == 0) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+  }
+}
+
 void KeyboardDevice::OnKeyDown(uint32_t key) {
   SetKey(key, true);
 }
@@ -45,35 +77,114 @@ void KeyboardDevice::SetKey(uint32_t key, bool down) {
   record.down = down;
   if (!record.changed) return;
   record.time = GameClock::Instance().totalTime;
-  // By index with the size read each step: a listener may add or remove listeners (itself
-  // included) while it is being told.
-  for (size_t i = 0; i < listeners_.size(); ++i) {
-    KeyboardListener* listener = listeners_[i];
-    if (!listener->IsEnabled()) continue;
+  Notify([&record, down](KeyboardListener* listener) {
     if (down) {
       listener->OnKeyDown(record);
     } else {
       listener->OnKeyUp(record);
     }
-  }
+  });
 }
 
 void KeyboardDevice::OnChar(uint32_t code) {
   if (code < 32) return;
-  for (size_t i = 0; i < listeners_.size(); ++i) {
-    KeyboardListener* listener = listeners_[i];
-    if (listener->IsEnabled()) listener->OnChar(code);
+  Notify([code](KeyboardListener* listener) { listener->OnChar(code); });
+}
+
+bool KeyboardDevice::Update() {
+  auto held = lock_.Hold();
+  if (activeQuery_ && !activeQuery_()) {
+    for (KeyRecord& record : keys_) {
+      record.changed = false;
+      record.down = false;
+    }
+    return false;
   }
+  for (KeyRecord& record : keys_) {
+    record.changed = false;
+    if (record.down) {
+      Notify([&record](KeyboardListener* listener) { listener->OnKeyHeld(record); });
+    }
+  }
+  return true;
 }
 
 void KeyboardDevice::AddListener(KeyboardListener* listener) {
+  auto held = lock_.Hold();
+  if (!listener) return;
   if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
   listeners_.push_back(listener);
 }
 
 void KeyboardDevice::RemoveListener(KeyboardListener* listener) {
+  auto held = lock_.Hold();
   auto it = std::find(listeners_.begin(), listeners_.end(), listener);
-  if (it != listeners_.end()) listeners_.erase(it);
+  if (it == listeners_.end()) return;
+  if (passDepth_ > 0) {
+    *it = nullptr;  // compacted when the pass ends
+  } else {
+    listeners_.erase(it);
+  }
+}
+
+std::vector<KeyboardListener*> KeyboardDevice::GetListeners() const {
+  std::vector<KeyboardListener*> out;
+  for (KeyboardListener* listener : listeners_) {
+    if (listener) out.push_back(listener);
+  }
+  return out;
+}
+
+namespace {
+
+bool EitherKeyDown(int left, int right) {
+  return (GetKeyState(left) & 0x8000) != 0 || (GetKeyState(right) & 0x8000) != 0;
+}
+
+}  // namespace
+
+bool IsCtrlDown() {
+  return EitherKeyDown(VK_LCONTROL, VK_RCONTROL);
+}
+
+bool IsShiftDown() {
+  return EitherKeyDown(VK_LSHIFT, VK_RSHIFT);
+}
+
+bool IsAltDown() {
+  return EitherKeyDown(VK_LMENU, VK_RMENU);
+}
+
+bool GetClipboardText(std::string& text) {
+  if (!OpenClipboard(nullptr)) return false;
+  if (IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_OEMTEXT)) {
+    if (HGLOBAL data = GetClipboardData(CF_OEMTEXT)) {
+      if (const char* chars = static_cast<const char*>(GlobalLock(data))) {
+        text = chars;
+        GlobalUnlock(data);
+      }
+    }
+  }
+  CloseClipboard();
+  return !text.empty();
+}
+
+bool SetClipboardText(const std::u16string& text) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  const size_t bytes = (text.size() + 1) * sizeof(char16_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!block) {
+    CloseClipboard();
+    return false;
+  }
+  if (void* target = GlobalLock(block)) {
+    std::memcpy(target, text.c_str(), bytes);
+    GlobalUnlock(block);
+  }
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+  return true;
 }
 
 }  // namespace input

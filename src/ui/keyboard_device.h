@@ -1,8 +1,12 @@
 // The keyboard device and the base of every object that takes keys. The window's message
-// handling feeds key messages in; listeners hear of fresh presses and releases.
+// handling feeds key messages in; listeners hear of fresh presses and releases, and once a
+// frame of the keys held down. Also the modifier-key and clipboard helpers.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace input {
@@ -30,6 +34,7 @@ class KeyboardListener {
   virtual void OnKeyDown(const KeyRecord& /*key*/) {}
   virtual void OnKeyUp(const KeyRecord& /*key*/) {}
   virtual void OnChar(uint32_t /*code*/) {}
+  // Once a frame for every key that is down.
   virtual void OnKeyHeld(const KeyRecord& /*key*/) {}
   virtual void OnKeyExtra(const KeyRecord& /*key*/) {}
 
@@ -40,6 +45,18 @@ class KeyboardListener {
  private:
   bool enabled_ = true;
   KeyboardDevice* device_ = nullptr;
+};
+
+// Guards a device's listener list while a loading task's worker thread runs. Recursive: a
+// listener called inside a pass may add or remove listeners.
+class InputLock {
+ public:
+  void SetLocked(bool locked);
+  bool IsLocked() const { return mutex_ != nullptr; }
+  std::unique_lock<std::recursive_mutex> Hold();
+
+ private:
+  std::unique_ptr<std::recursive_mutex> mutex_;
 };
 
 class KeyboardDevice {
@@ -53,6 +70,9 @@ class KeyboardDevice {
   void OnKeyUp(uint32_t key);
   // Characters below 32 reach no listener; their keys arrive through OnKeyDown.
   void OnChar(uint32_t code);
+  // Once a frame: false (every key up, no listener called) while the window is inactive;
+  // else clears the changed flags and tells the listeners of every key held down.
+  bool Update();
 
   bool IsKeyDown(uint32_t key) const { return key < kKeyCount && keys_[key].down; }
   const KeyRecord* GetKey(uint32_t key) const { return key < kKeyCount ? &keys_[key] : nullptr; }
@@ -60,10 +80,18 @@ class KeyboardDevice {
   // Appends once; a listener already listed is not added again.
   void AddListener(KeyboardListener* listener);
   void RemoveListener(KeyboardListener* listener);
-  const std::vector<KeyboardListener*>& GetListeners() const { return listeners_; }
+  // The listeners in order (a listener removed during a pass is gone from it).
+  std::vector<KeyboardListener*> GetListeners() const;
+  void SetLocked(bool locked) { lock_.SetLocked(locked); }
+  bool IsLocked() const { return lock_.IsLocked(); }
 
   // Every key up and unchanged at time 0, as at start; listeners hear nothing.
   void ClearKeys();
+
+  // Whether the game window is active; the window handler installs it (none: active).
+  using ActiveQuery = bool (*)();
+  void SetActiveQuery(ActiveQuery query) { activeQuery_ = query; }
+  ActiveQuery GetActiveQuery() const { return activeQuery_; }
 
  private:
   KeyboardDevice();
@@ -71,9 +99,27 @@ class KeyboardDevice {
   KeyboardDevice& operator=(const KeyboardDevice&) = delete;
 
   void SetKey(uint32_t key, bool down);
+  // Calls fn on every enabled listener in list order. A listener removed meanwhile leaves a
+  // null entry until the outermost pass ends, so no other listener is skipped or repeated.
+  template <typename Fn>
+  void Notify(Fn fn);
 
   KeyRecord keys_[kKeyCount];
   std::vector<KeyboardListener*> listeners_;
+  int passDepth_ = 0;
+  InputLock lock_;
+  ActiveQuery activeQuery_ = nullptr;
 };
+
+// True while the left or the right key of the modifier is down, as the system reports it
+// now (not the key records).
+bool IsCtrlDown();
+bool IsShiftDown();
+bool IsAltDown();
+
+// The clipboard's text (UTF-8); false, leaving text as it was, when it holds none or cannot
+// be opened.
+bool GetClipboardText(std::string& text);
+bool SetClipboardText(const std::u16string& text);
 
 }  // namespace input

@@ -1,10 +1,163 @@
 #include "ui/mouse_device.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace input {
+
+MouseListener::MouseListener() : device_(&MouseDevice::Instance()) {
+  device_->AddListener(this);
+}
+
+MouseListener::~MouseListener() {
+  MouseDevice::Instance().RemoveListener(this);
+}
 
 MouseDevice& MouseDevice::Instance() {
   static MouseDevice device;
   return device;
+}
+
+MouseDevice::MouseDevice() {
+  Reset();
+}
+
+void MouseDevice::Reset() {
+  position = previousPosition = Vec2(0.5f, 0.5f);
+  for (int i = 0; i < kButtonCount; ++i) buttons[i] = ButtonRecord{static_cast<uint32_t>(i)};
+  restTime = kRestTime;
+  restTimer = 0.0f;
+  pressed = dragging = false;
+  dragStart = Vec2(0.0f, 0.0f);
+  dragThreshold = kDragThreshold;
+}
+
+template <typename Fn>
+void MouseDevice::Notify(Fn fn) {
+  auto held = lock_.Hold();
+  // By index: a listener removed meanwhile leaves a null entry, so none is skipped.
+  for (size_t i = 0; i < listeners_.size(); ++i) {
+    MouseListener* listener = listeners_[i];
+    if (listener && listener->IsEnabled()) fn(listener);
+  }
+}
+
+void MouseDevice::OnMove(const Vec2& to) {
+  auto held = lock_.Hold();
+  const Vec2 from = position;
+  Notify([&from, &to](MouseListener* listener) { listener->OnMove(from, to); });
+  position = to;
+}
+
+void MouseDevice::SetButton(uint32_t button, bool down) {
+  if (button >= kButtonCount) return;  // the window system knows more buttons than these
+  auto held = lock_.Hold();
+  ButtonRecord& record = buttons[button];
+  record.changed = record.down != down;
+  record.down = down;
+  const Vec2 at = position;
+  Notify([&record, &at, down](MouseListener* listener) {
+    if (down) {
+      listener->OnButtonDown(record, at);
+    } else {
+      listener->OnButtonUp(record, at);
+    }
+  });
+}
+
+void MouseDevice::OnButtonDown(uint32_t button) {
+  SetButton(button, true);
+}
+
+void MouseDevice::OnButtonUp(uint32_t button) {
+  SetButton(button, false);
+}
+
+void MouseDevice::OnWheel(int delta) {
+  const int step = delta >= 1 ? 1 : (delta < 0 ? -1 : 0);
+  const Vec2 at = position;
+  Notify([step, &at](MouseListener* listener) { listener->OnWheel(step, at); });
+}
+
+void MouseDevice::OnEnterWindow() {
+  const Vec2 at = position;
+  Notify([&at](MouseListener* listener) { listener->OnEnterWindow(at); });
+}
+
+void MouseDevice::OnLeaveWindow() {
+  const Vec2 at = position;
+  Notify([&at](MouseListener* listener) { listener->OnLeaveWindow(at); });
+}
+
+bool MouseDevice::Update(float dt) {
+  auto held = lock_.Hold();
+  const Vec2 at = position;
+  const float moved = std::hypot(position.x - previousPosition.x, position.y - previousPosition.y);
+  if (moved < 0.001f) {
+    restTimer += dt;
+    if (restTimer > restTime) {
+      Notify([&at](MouseListener* listener) { listener->OnRest(at); });
+    }
+  } else {
+    restTimer = 0.0f;
+    if (dragging) {
+      const Vec2 start = dragStart;
+      Notify([&start, &at](MouseListener* listener) { listener->OnDrag(start, at); });
+    }
+  }
+  for (ButtonRecord& record : buttons) {
+    record.changed = false;
+    if (record.down) {
+      Notify([&record, &at](MouseListener* listener) { listener->OnButtonHeld(record, at); });
+    }
+  }
+  if (buttons[0].down) {
+    if (!pressed) {
+      pressed = true;
+      dragging = false;
+      dragStart = position;
+    } else if (!dragging) {
+      const float dx = position.x - dragStart.x;
+      const float dy = position.y - dragStart.y;
+      dragging = dx * dx + dy * dy >= dragThreshold * dragThreshold;
+    }
+  }
+  if (pressed && !buttons[0].down) {
+    if (dragging) {
+      const Vec2 start = dragStart;
+      Notify([&start, &at](MouseListener* listener) { listener->OnDrop(start, at); });
+    }
+    pressed = false;
+    dragging = false;
+  }
+  previousPosition = position;
+  return true;
+}
+
+Vec2 MouseDevice::GetCursorPos() const {
+  Vec2 at;
+  if (cursorQuery_ && cursorQuery_(&at)) {
+    return Vec2(std::clamp(at.x, 0.0f, 1.0f), std::clamp(at.y, 0.0f, 1.0f));
+  }
+  return position;
+}
+
+void MouseDevice::AddListener(MouseListener* listener) {
+  auto held = lock_.Hold();
+  if (!listener) return;
+  if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
+  auto hole = std::find(listeners_.begin(), listeners_.end(), nullptr);
+  if (hole != listeners_.end()) {
+    *hole = listener;
+  } else {
+    listeners_.push_back(listener);
+  }
+}
+
+void MouseDevice::RemoveListener(MouseListener* listener) {
+  auto held = lock_.Hold();
+  auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+  if (it != listeners_.end()) *it = nullptr;
 }
 
 }  // namespace input

@@ -1,28 +1,121 @@
-// The mouse device: the cursor position as fractions 0..1 of the window's client area
-// (y down), kept up to date by the window's message handling before each frame.
+// The mouse device and the base of every object that takes mouse input. The window's
+// message handling feeds moves, buttons and the wheel in; once a frame the device raises
+// held buttons, the cursor at rest and drags of the left button. The cursor position is in
+// fractions 0..1 of the game area (y down).
 #pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/math_vector.h"
+#include "ui/keyboard_device.h"
 
 namespace input {
 
-class MouseDevice {
- public:
-  static MouseDevice& Instance();
+struct ButtonRecord {
+  uint32_t button = 0;  // 0 left, 1 right, 2 middle
+  bool changed = false;
+  bool down = false;
+};
 
-  float GetX() const { return x_; }
-  float GetY() const { return y_; }
-  void SetPosition(float x, float y) {
-    x_ = x;
-    y_ = y;
-  }
+class MouseDevice;
+
+// Registers itself with the mouse device for its whole life. A disabled listener hears
+// nothing but keeps its place.
+class MouseListener {
+ public:
+  MouseListener();
+  virtual ~MouseListener();
+  MouseListener(const MouseListener&) = delete;
+  MouseListener& operator=(const MouseListener&) = delete;
+
+  virtual void OnButtonDown(const ButtonRecord& /*button*/, const Vec2& /*position*/) {}
+  virtual void OnDoubleClick(const ButtonRecord& /*button*/, const Vec2& /*position*/) {}
+  virtual void OnButtonUp(const ButtonRecord& /*button*/, const Vec2& /*position*/) {}
+  virtual void OnButtonHeld(const ButtonRecord& /*button*/, const Vec2& /*position*/) {}
+  virtual void OnButtonRepeat(const ButtonRecord& /*button*/, const Vec2& /*position*/) {}
+  virtual void OnWheel(int /*step*/, const Vec2& /*position*/) {}
+  virtual void OnRest(const Vec2& /*position*/) {}
+  virtual void OnMove(const Vec2& /*from*/, const Vec2& /*to*/) {}
+  virtual void OnDrag(const Vec2& /*start*/, const Vec2& /*position*/) {}
+  virtual void OnDrop(const Vec2& /*start*/, const Vec2& /*position*/) {}
+  virtual void OnEnterWindow(const Vec2& /*position*/) {}
+  virtual void OnLeaveWindow(const Vec2& /*position*/) {}
+
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  MouseDevice* GetDevice() const { return device_; }
 
  private:
-  MouseDevice() = default;
+  bool enabled_ = true;
+  MouseDevice* device_ = nullptr;
+};
+
+class MouseDevice {
+ public:
+  static constexpr int kButtonCount = 3;
+  static constexpr float kRestTime = 0.2f;
+  static constexpr float kDragThreshold = 0.001f;
+
+  static MouseDevice& Instance();
+
+  // Entries for the window's message handling. Buttons other than 0..2 are ignored.
+  void OnMove(const Vec2& to);
+  void OnButtonDown(uint32_t button);
+  void OnButtonUp(uint32_t button);
+  void OnWheel(int delta);
+  void OnEnterWindow();
+  void OnLeaveWindow();
+  // Once a frame with the frame time: rest, drags, held buttons.
+  bool Update(float dt);
+
+  // The system's cursor over the game area, clamped into 0..1, while the window is active;
+  // else (or when the system cannot tell) the stored position.
+  Vec2 GetCursorPos() const;
+
+  void AddListener(MouseListener* listener);
+  // Leaves a null entry: the others keep their places, also during a pass.
+  void RemoveListener(MouseListener* listener);
+  const std::vector<MouseListener*>& GetListeners() const { return listeners_; }
+  void SetLocked(bool locked) { lock_.SetLocked(locked); }
+  bool IsLocked() const { return lock_.IsLocked(); }
+
+  float GetX() const { return position.x; }
+  float GetY() const { return position.y; }
+  void SetPosition(float x, float y) { position = Vec2(x, y); }
+  // Buttons up, not dragging, at rest for no time, at the centre; listeners stay.
+  void Reset();
+
+  // The cursor over the game area as the window handler computes it, or false when it
+  // cannot tell (inactive window); the handler installs it.
+  using CursorQuery = bool (*)(Vec2* position);
+  void SetCursorQuery(CursorQuery query) { cursorQuery_ = query; }
+  CursorQuery GetCursorQuery() const { return cursorQuery_; }
+
+  // Read directly by rooms, minigames and editors. The centre until the first mouse
+  // message, so nothing scrolls at start-up.
+  Vec2 position{0.5f, 0.5f};
+  Vec2 previousPosition{0.5f, 0.5f};
+  ButtonRecord buttons[kButtonCount];
+  float restTime = kRestTime;
+  float restTimer = 0.0f;
+  bool pressed = false;
+  bool dragging = false;
+  Vec2 dragStart;
+  float dragThreshold = kDragThreshold;
+
+ private:
+  MouseDevice();
   MouseDevice(const MouseDevice&) = delete;
   MouseDevice& operator=(const MouseDevice&) = delete;
 
-  // The centre until the first mouse message, so nothing scrolls at start-up.
-  float x_ = 0.5f;
-  float y_ = 0.5f;
+  template <typename Fn>
+  void Notify(Fn fn);
+  void SetButton(uint32_t button, bool down);
+
+  std::vector<MouseListener*> listeners_;
+  InputLock lock_;
+  CursorQuery cursorQuery_ = nullptr;
 };
 
 }  // namespace input

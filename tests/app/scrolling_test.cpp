@@ -52,11 +52,12 @@ TEST_F(ScrollingTest, EdgeBandSpeedGrowsWithDepth) {
   }
 }
 
-class WideHandler : public WindowHandler {
+class WideHandler : public WindowHandlerWin32 {
  public:
-  bool IsDesktopWide() const override { return desktopWide; }
-  bool IsGameAreaWide() const override { return true; }
-  bool desktopWide = false;
+  WideHandler() : WindowHandlerWin32(1024, 768) {
+    desktopWide = false;
+    gameAreaWide = true;
+  }
 };
 
 class NoSaveApp : public GameApp {

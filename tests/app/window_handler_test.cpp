@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "app/game_app.h"
+#include "core/screen_metrics.h"
 #include "doubles/fake_display.h"
+#include "platform/kernel/kernel.h"
+#include "platform/win32/window.h"
+#include "support/archive_builder.h"
 #include "support/temp_dir.h"
+#include "ui/keyboard_device.h"
+#include "ui/mouse_device.h"
 
 namespace {
 
@@ -40,10 +50,246 @@ TEST_F(WindowHandlerTest, UnreadableDesktopIsTakenAsTheGameAreaAt32Bits) {
   // A restore asks for that size rather than an empty mode.
   display_.desktop_unreadable = false;
   display_.desktop = DEVMODEA{sizeof(DEVMODEA), 0, 32, 800, 600, 60};
-  handler.RestoreDesktopResolution();
+  handler.RestoreDesktopMode();
   ASSERT_EQ(display_.changes.size(), 1u);
   EXPECT_EQ(display_.changes[0].dmPelsWidth, 1024u);
   EXPECT_EQ(display_.changes[0].dmPelsHeight, 768u);
+}
+
+}  // namespace
+
+namespace {
+
+// A headless game window over the fake desktop, fed synthetic messages.
+class WindowProcTest : public WindowHandlerTest {
+ protected:
+  void SetUp() override {
+    display_.desktop = DEVMODEA{sizeof(DEVMODEA), 0, 32, 1280, 1024, 60};
+    handler = std::make_unique<WindowHandlerWin32>(1024, 768);
+    ASSERT_TRUE(handler->CreateGameWindow("window proc test", true));
+    keyboard.ClearKeys();
+    mouse.Reset();
+  }
+  void TearDown() override {
+    handler.reset();
+    keyboard.ClearKeys();
+    mouse.Reset();
+    ScreenOffset = savedOffset;
+  }
+  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return handler->WindowProc(handler->window, message, wParam, lParam);
+  }
+  void Activate() { Send(WM_ACTIVATE, WA_ACTIVE); }
+  void MoveTo(int x, int y) { Send(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
+
+  std::unique_ptr<WindowHandlerWin32> handler;
+  input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  ScreenOffsetValues savedOffset = ScreenOffset;
+};
+
+// Counts enter and leave notices.
+class Crossings : public input::MouseListener {
+ public:
+  void OnEnterWindow(const Vec2&) override { ++enters; }
+  void OnLeaveWindow(const Vec2&) override { ++leaves; }
+  int enters = 0;
+  int leaves = 0;
+};
+
+TEST_F(WindowProcTest, KeysCountOnlyOnceTheWindowWasActivated) {
+  Send(WM_KEYDOWN, 'A');
+  EXPECT_FALSE(keyboard.IsKeyDown('A'));
+  EXPECT_FALSE(handler->active);
+  Activate();
+  EXPECT_TRUE(handler->active);
+  Send(WM_KEYDOWN, 'A');
+  EXPECT_TRUE(keyboard.IsKeyDown('A'));
+  Send(WM_KEYUP, 'A');
+  EXPECT_FALSE(keyboard.IsKeyDown('A'));
+  Send(WM_ACTIVATE, WA_INACTIVE);
+  EXPECT_FALSE(handler->active);
+  EXPECT_TRUE(log_.text().find("LOST FOCUS") != std::string::npos);
+  Send(WM_KEYDOWN, 'B');
+  EXPECT_FALSE(keyboard.IsKeyDown('B'));
+}
+
+TEST_F(WindowProcTest, AltAloneIsSwallowedF10AndCtrlAltKeysArrive) {
+  Activate();
+  EXPECT_EQ(Send(WM_SYSKEYDOWN, VK_MENU, KF_ALTDOWN_BIT), 0);
+  EXPECT_FALSE(keyboard.IsKeyDown(VK_MENU));
+  EXPECT_EQ(Send(WM_SYSKEYDOWN, VK_F10), 0);
+  EXPECT_TRUE(keyboard.IsKeyDown(VK_F10));
+  Send(WM_SYSKEYUP, VK_F10);
+  EXPECT_FALSE(keyboard.IsKeyDown(VK_F10));
+  // Ctrl+Alt combinations come as ordinary key messages with the Alt bit.
+  Send(WM_KEYDOWN, 'Q', KF_ALTDOWN_BIT);
+  EXPECT_TRUE(keyboard.IsKeyDown('Q'));
+  // Other Alt combinations get the default handling.
+  Send(WM_SYSKEYDOWN, 'X', KF_ALTDOWN_BIT);
+  EXPECT_FALSE(keyboard.IsKeyDown('X'));
+}
+
+TEST_F(WindowProcTest, LetterBoxBarsMapOutsideTheGameAreaWithOneNoticePerCrossing) {
+  Crossings crossings;
+  handler->currentWidth = 1024;
+  ScreenOffset.x = 128;  // bars of 128 pixels left and right
+  MoveTo(512, 384);
+  EXPECT_NEAR(mouse.position.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(mouse.position.y, 0.5f, 1e-5f);
+  EXPECT_TRUE(handler->mouseInside);
+  MoveTo(64, 384);  // on the left bar
+  EXPECT_EQ(mouse.position.x, 0.0f);
+  EXPECT_FALSE(handler->mouseInside);
+  MoveTo(32, 384);
+  EXPECT_EQ(crossings.leaves, 1);
+  MoveTo(256, 384);
+  MoveTo(300, 384);
+  EXPECT_EQ(crossings.enters, 1);
+  EXPECT_NEAR(mouse.position.x, (300.0f / 1024.0f - 0.125f) / 0.75f, 1e-5f);
+  // The frame, or out of the window: one leave, however many messages.
+  Send(WM_NCMOUSEMOVE);
+  Send(WM_MOUSELEAVE);
+  EXPECT_EQ(crossings.leaves, 2);
+}
+
+TEST_F(WindowProcTest, MonitorPowerDownIsAFocusLossUntilTheNextInput) {
+  Activate();
+  EXPECT_EQ(Send(WM_SYSCOMMAND, SC_SCREENSAVE), 0);
+  Send(WM_SYSCOMMAND, SC_MONITORPOWER);
+  EXPECT_FALSE(handler->active);
+  EXPECT_TRUE(handler->suspendedByPower);
+  EXPECT_TRUE(log_.text().find("SCREENSAVER\\SLEEP STARTS. LOST_FOCUS") != std::string::npos);
+  MoveTo(10, 10);
+  EXPECT_TRUE(handler->active);
+  EXPECT_FALSE(handler->suspendedByPower);
+  // Full screen: the monitor is kept on and nothing changes.
+  handler->fullScreen = true;
+  EXPECT_EQ(Send(WM_SYSCOMMAND, SC_MONITORPOWER), 0);
+  EXPECT_TRUE(handler->active);
+  handler->fullScreen = false;
+}
+
+bool g_focusGained = false;
+int g_focusCalls = 0;
+
+TEST_F(WindowProcTest, FocusHooksAndTheCloseBox) {
+  handler->AddFocusHook([](bool gained) {
+    g_focusGained = gained;
+    ++g_focusCalls;
+  });
+  Activate();
+  EXPECT_TRUE(g_focusGained);
+  Send(WM_ACTIVATE, WA_ACTIVE | (1 << 16));  // minimised: a loss
+  EXPECT_FALSE(g_focusGained);
+  EXPECT_EQ(g_focusCalls, 2);
+
+  EXPECT_EQ(WindowHandler::Instance(), handler.get());
+  EXPECT_EQ(Send(WM_CLOSE), 0);
+  EXPECT_TRUE(handler->quit);
+  EXPECT_EQ(WindowHandler::Instance(), nullptr);  // later messages get default handling
+}
+
+TEST_F(WindowProcTest, ASecondCopyIsRefused) {
+  WindowHandlerWin32 second(1024, 768);
+  EXPECT_FALSE(second.CreateGameWindow("window proc test", true));
+  EXPECT_TRUE(log_.text().find("Already one instance of game running!") != std::string::npos);
+}
+
+class LanguageApp : public GameApp {
+ public:
+  LanguageApp() : GameApp(nullptr) {}
+  std::string GetSaveFileName() override { return "unused.rms"; }
+};
+
+TEST_F(WindowProcTest, TheSystemLanguageNeedsItsLocalisationFile) {
+  testing_support::TempDir dir;
+  testing_support::ScopedWorkingFolder cwd(dir.path());
+  std::filesystem::create_directories(dir.File("localization"));
+  dir.Write("localization/german.bin", "x");
+  dir.Write("localization/english.bin", "x");
+  LanguageApp app;
+  struct Case {
+    const char* lang;
+    const char* expected;
+  };
+  const Case cases[] = {{"de_DE.UTF-8", "german"}, {"fr_FR.UTF-8", "english"},
+                        {"it_IT.UTF-8", "english"}, {"C", "english"}};
+  const char* saved = std::getenv("LANG");
+  const std::string savedLang = saved ? saved : "";
+  const char* savedAll = std::getenv("LC_ALL");
+  const std::string savedAllValue = savedAll ? savedAll : "";
+  const char* savedMessages = std::getenv("LC_MESSAGES");
+  const std::string savedMessagesValue = savedMessages ? savedMessages : "";
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    setenv("LANG", c.lang, 1);
+    EXPECT_EQ(handler->GetOSLanguage(), c.expected);
+  }
+  if (saved) setenv("LANG", savedLang.c_str(), 1); else unsetenv("LANG");
+  if (savedAll) setenv("LC_ALL", savedAllValue.c_str(), 1);
+  if (savedMessages) setenv("LC_MESSAGES", savedMessagesValue.c_str(), 1);
+}
+
+TEST_F(WindowProcTest, ViewRectAndWindowFitting) {
+  float x0, y0, x1, y1;
+  handler->GetViewRect(&x0, &y0, &x1, &y1, true);  // a 4:3 game area: always the whole screen
+  EXPECT_EQ(x0, 0.0f);
+  EXPECT_EQ(x1, 1.0f);
+  handler->gameAreaWide = true;
+  handler->configuredWidth = 1280;
+  handler->configuredHeight = 720;
+  handler->currentWidth = 1024;
+  handler->currentHeight = 768;
+  handler->GetViewRect(&x0, &y0, &x1, &y1, true);
+  EXPECT_EQ(x0, 0.125f);
+  EXPECT_EQ(x1, 0.875f);
+  handler->GetViewRect(&x0, &y0, &x1, &y1, false);  // windowed without the flag
+  EXPECT_EQ(x0, 0.0f);
+
+  int w = 1280, h = 720;
+  EXPECT_FALSE(handler->FitWindowToDesktop(&w, &h, 1920, 1080));  // fits
+  const WindowScaleValues savedScale = WindowScale;
+  EXPECT_TRUE(handler->FitWindowToDesktop(&w, &h, 1024, 600));
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 600);
+  EXPECT_FLOAT_EQ(WindowScale.x, 1.0f);
+  w = 1024, h = 768;
+  EXPECT_TRUE(handler->FitWindowToDesktop(&w, &h, 800, 500));
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 500);
+  EXPECT_FALSE(handler->FitWindowToDesktop(&w, &h, 0, 500));
+  WindowScale = savedScale;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowHandlerOnDisplay, AShownWindowIsActivatedAndTakesKeysThroughThePump) {
+  if (!platform::StartVideo()) GTEST_SKIP() << "no display";
+  input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
+  WindowHandlerWin32 handler(640, 480);
+  ASSERT_TRUE(handler.CreateGameWindow("pump test"));
+  ShowWindow(handler.window, SW_SHOW);
+  // Without a window manager no focus event may come: the first activation still does.
+  for (int i = 0; i < 20 && !handler.active; ++i) {
+    handler.PumpMessages(0.0f);
+    Sleep(5);
+  }
+  ASSERT_TRUE(handler.active);
+  PostMessageA(handler.window, WM_KEYDOWN, 'K', 1);
+  handler.PumpMessages(0.0f);
+  EXPECT_TRUE(keyboard.IsKeyDown('K'));
+  PostMessageA(handler.window, WM_KEYUP, 'K', 1);
+  handler.PumpMessages(0.0f);
+  EXPECT_FALSE(keyboard.IsKeyDown('K'));
+  EXPECT_FALSE(handler.quit);
+  PostMessageA(handler.window, WM_CLOSE, 0, 0);
+  handler.PumpMessages(0.0f);
+  EXPECT_TRUE(handler.quit);
 }
 
 }  // namespace

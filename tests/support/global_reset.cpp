@@ -13,6 +13,8 @@
 #include <system_error>
 
 #include "app/game_app.h"
+#include "app/window_cursor.h"
+#include "app/window_handler.h"
 #include "core/file_system.h"
 #include "core/game_clock.h"
 #include "core/game_rms.h"
@@ -44,6 +46,8 @@
 #include "ui/debug_menu.h"
 #include "graphics/font.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win32/cursor.h"
+#include "platform/win32/window.h"
 #include "ui/font_manager.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
@@ -181,6 +185,10 @@ void RegisterProcess() {
 // --- Platform stand-ins --------------------------------------------------------------------
 
 void RegisterPlatform() {
+  // The current cursor, the show counter and the cursor clock; loaded cursors stay.
+  RegisterReset("cursors", [] { platform::ResetCursorState(); });
+  // The message queue, tracked key states, window classes and the clipboard.
+  RegisterReset("window messages", [] { platform::ResetWindowMessages(); });
   // The recording Direct3D of tests/doubles. Made active, it also installs a sleep hook and
   // becomes the Direct3D source; both are put back below, after it.
   RegisterGlobal(
@@ -374,6 +382,9 @@ void RegisterCore() {
   RegisterGlobal(
       "PixelSnap", [] { return PixelSnap; }, [](bool saved) { PixelSnap = saved; });
   RegisterGlobal(
+      "WindowScale", [] { return WindowScale; },
+      [](const WindowScaleValues& saved) { WindowScale = saved; });
+  RegisterGlobal(
       "g_RenderToTexture", [] { return g_RenderToTexture; },
       [](bool saved) { g_RenderToTexture = saved; });
 
@@ -425,6 +436,10 @@ void RegisterScript() {
 }
 
 void RegisterUi() {
+  // The cursor set of the working folder, scanned again once the folder is back.
+  RegisterReset(
+      "window cursors", [] { WindowCursor::Instance().Reload(); },
+      [] { WindowCursor::Instance(); });
   // The debug menu listens to the keyboard for the program's life: made before the
   // keyboard's listeners are saved.
   RegisterReset(
@@ -432,15 +447,24 @@ void RegisterUi() {
       [] { dd::DebugMenu::Instance(); });
   RegisterGlobal(
       "keyboard",
-      [] { return input::KeyboardDevice::Instance().GetListeners(); },
-      [](const std::vector<input::KeyboardListener*>& saved) {
+      [] {
+        input::KeyboardDevice& k = input::KeyboardDevice::Instance();
+        return std::make_tuple(k.GetListeners(), k.GetActiveQuery(), k.IsLocked());
+      },
+      [](const std::tuple<std::vector<input::KeyboardListener*>, input::KeyboardDevice::ActiveQuery,
+                          bool>& saved) {
         input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
         keyboard.ClearKeys();
+        keyboard.SetActiveQuery(std::get<1>(saved));
+        keyboard.SetLocked(std::get<2>(saved));
         // A listener a test left alive stops listening; one of the start state that is gone
         // was destroyed and must not come back.
+        const auto& listeners = std::get<0>(saved);
         std::vector<input::KeyboardListener*> extra;
         for (input::KeyboardListener* l : keyboard.GetListeners()) {
-          if (std::find(saved.begin(), saved.end(), l) == saved.end()) extra.push_back(l);
+          if (std::find(listeners.begin(), listeners.end(), l) == listeners.end()) {
+            extra.push_back(l);
+          }
         }
         for (input::KeyboardListener* l : extra) keyboard.RemoveListener(l);
       });
@@ -448,10 +472,23 @@ void RegisterUi() {
       "mouse",
       [] {
         input::MouseDevice& m = input::MouseDevice::Instance();
-        return std::make_pair(m.GetX(), m.GetY());
+        return std::make_tuple(m.position, m.GetListeners(), m.GetCursorQuery(), m.IsLocked());
       },
-      [](const std::pair<float, float>& saved) {
-        input::MouseDevice::Instance().SetPosition(saved.first, saved.second);
+      [](const std::tuple<Vec2, std::vector<input::MouseListener*>,
+                          input::MouseDevice::CursorQuery, bool>& saved) {
+        input::MouseDevice& mouse = input::MouseDevice::Instance();
+        mouse.Reset();
+        mouse.position = mouse.previousPosition = std::get<0>(saved);
+        mouse.SetCursorQuery(std::get<2>(saved));
+        mouse.SetLocked(std::get<3>(saved));
+        const auto& listeners = std::get<1>(saved);
+        std::vector<input::MouseListener*> extra;
+        for (input::MouseListener* l : mouse.GetListeners()) {
+          if (l && std::find(listeners.begin(), listeners.end(), l) == listeners.end()) {
+            extra.push_back(l);
+          }
+        }
+        for (input::MouseListener* l : extra) mouse.RemoveListener(l);
       });
 
   RegisterGlobal(

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/win32/message_box.h"
 #include "support/global_reset.h"
@@ -13,7 +18,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     return platform::DefaultMessageBoxButton(flags);
   });
+  // Single-instance locks live in the runtime folder: one of its own per test process, so
+  // test programs running side by side never see each other's game windows.
+  const std::filesystem::path runtime =
+      std::filesystem::temp_directory_path() / ("vantor-test-run-" + std::to_string(getpid()));
+  std::filesystem::create_directories(runtime);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   // Every global as it is now is what each test starts from (global_reset.h).
   testing_support::InstallGlobalReset();
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  std::error_code ignored;
+  std::filesystem::remove_all(runtime, ignored);
+  return result;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class Recorder : public input::KeyboardListener {
   void OnKeyDown(const KeyRecord& key) override { Note("down", key.code); }
   void OnKeyUp(const KeyRecord& key) override { Note("up", key.code); }
   void OnChar(uint32_t code) override { Note("char", code); }
+  void OnKeyHeld(const KeyRecord& key) override { Note("held", key.code); }
 
  private:
   void Note(const char* what, uint32_t code) {
@@ -79,6 +81,78 @@ TEST(KeyboardDevice, ListenerDestroyedDuringAPassIsNotCalled) {
   device.OnKeyUp(70);
   EXPECT_TRUE(journal.empty());
   EXPECT_EQ(destroyer.victim, nullptr);
+}
+
+// Removes itself from the list while it is being told.
+class Leaver : public input::KeyboardListener {
+ public:
+  explicit Leaver(std::vector<std::string>* journal) : journal_(journal) {}
+  void OnKeyDown(const KeyRecord&) override {
+    journal_->push_back("leaver");
+    KeyboardDevice::Instance().RemoveListener(this);
+  }
+
+ private:
+  std::vector<std::string>* journal_;
+};
+
+TEST(KeyboardDevice, AListenerLeavingDuringAPassDoesNotMakeItSkipTheNext) {
+  KeyboardDevice& device = KeyboardDevice::Instance();
+  std::vector<std::string> journal;
+  Leaver leaver(&journal);
+  Recorder next("next", &journal);
+  device.OnKeyDown(71);
+  device.OnKeyUp(71);
+  device.OnKeyDown(71);
+  EXPECT_EQ(journal, (std::vector<std::string>{"leaver", "next:down:71", "next:up:71",
+                                               "next:down:71"}));
+  device.OnKeyUp(71);
+}
+
+bool g_inactive = false;
+
+TEST(KeyboardDevice, UpdateTellsOfHeldKeysOncePerFrameAndClearsThemWhileInactive) {
+  KeyboardDevice& device = KeyboardDevice::Instance();
+  std::vector<std::string> journal;
+  Recorder a("a", &journal);
+  device.OnKeyDown(66);
+  EXPECT_TRUE(device.GetKey(66)->changed);
+  EXPECT_TRUE(device.Update());
+  EXPECT_FALSE(device.GetKey(66)->changed);
+  EXPECT_TRUE(device.Update());
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:down:66", "a:held:66", "a:held:66"}));
+
+  journal.clear();
+  device.SetActiveQuery([] { return !g_inactive; });
+  g_inactive = true;
+  EXPECT_FALSE(device.Update());
+  EXPECT_FALSE(device.IsKeyDown(66));  // keys read as up while inactive
+  EXPECT_TRUE(journal.empty());
+  g_inactive = false;
+  device.SetActiveQuery(nullptr);
+}
+
+// Adds a listener from inside a pass while the device is locked.
+class Adder : public input::KeyboardListener {
+ public:
+  void OnKeyDown(const KeyRecord&) override {
+    if (!added) added = std::make_unique<input::KeyboardListener>();
+  }
+  std::unique_ptr<input::KeyboardListener> added;
+};
+
+TEST(KeyboardDevice, TheLockLetsACallbackChangeTheListenersOfItsOwnDevice) {
+  KeyboardDevice& device = KeyboardDevice::Instance();
+  device.SetLocked(true);
+  EXPECT_TRUE(device.IsLocked());
+  Adder adder;
+  device.OnKeyDown(72);  // a plain mutex would deadlock here
+  device.OnKeyUp(72);
+  ASSERT_NE(adder.added, nullptr);
+  EXPECT_EQ(device.GetListeners().back(), adder.added.get());
+  adder.added.reset();
+  device.SetLocked(false);
+  EXPECT_FALSE(device.IsLocked());
 }
 
 }  // namespace

@@ -1,0 +1,763 @@
+// The message queue and the translation of SDL events into it.
+//
+// Queued: keys, characters, mouse input, WM_MOUSELEAVE, WM_DROPFILES, WM_QUIT, and WM_CLOSE
+// for a window without a class procedure. Sent (the class procedure is called during the
+// translation): WM_ACTIVATE, WM_SIZE, and for the close box WM_SYSCOMMAND SC_CLOSE, which
+// the default procedure turns into a sent WM_CLOSE.
+//
+// First activation: without a window manager SDL may never report the focus, and the game
+// takes no key before its window was activated. A window shown with activation (ShowWindow
+// SW_SHOW, SW_SHOWNORMAL, SW_RESTORE, SW_SHOWMAXIMIZED, or SetWindowPos with
+// SWP_SHOWWINDOW and without SWP_NOACTIVATE) is raised and given the input focus; when the
+// next translation brings no focus event for it and it is not active already, it is sent
+// WM_ACTIVATE(WA_ACTIVE) then.
+#include <SDL.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/win32/display.h"
+#include "platform/win32/window_record.h"
+
+struct HDROP__ {
+  std::vector<std::string> files;
+};
+
+namespace platform {
+
+void ForgetClipboardState();
+
+namespace {
+
+constexpr WPARAM kMkLButton = 0x0001, kMkRButton = 0x0002, kMkShift = 0x0004;
+constexpr WPARAM kMkControl = 0x0008, kMkMButton = 0x0010;
+constexpr DWORD kTmeCancel = 0x80000000;
+
+struct QueuedMessage {
+  MSG msg;
+  uint64_t serial = 0;
+  std::u16string text;  // what the window system typed for a key-down
+  // The key or button state the message brings when it is taken out (GetKeyState answers
+  // as of the last message taken, as on the original): the key (sides told apart), whether
+  // it goes down, and the lock toggles (bits: caps, num, scroll; -1 for no change).
+  UINT stateVk = 0;
+  bool stateDown = false;
+  int toggles = -1;
+  bool translated = false;  // a character TranslateMessage made
+};
+
+struct MessageState {
+  std::mutex mutex;  // the queue and the last taken key-down; posting may come from anywhere
+  std::deque<QueuedMessage> queue;
+  uint64_t nextSerial = 1;
+  uint64_t lastKeyDownSerial = 0;
+  bool lastTakenValid = false;
+  MSG lastTaken{};
+  std::u16string lastTakenText;
+
+  std::array<std::atomic<uint8_t>, 256> down{};  // as of the last message taken
+  std::array<std::atomic<uint8_t>, 256> toggled{};
+  std::array<uint8_t, 256> asyncDown{};  // as of the last event translated
+
+  // Files of a drop in progress.
+  std::vector<std::string> dropFiles;
+  uint32_t dropWindowId = 0;
+  bool dropOpen = false;
+  std::set<HDROP__*> liveDrops;
+
+  bool translating = false;
+  unsigned closeRequests = 0;
+  HWND lastActivated = nullptr;
+  HWND lastMouseWindow = nullptr;
+};
+
+MessageState& Msgs() {
+  static MessageState state;
+  return state;
+}
+
+bool OnMessageThread() {
+  return static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
+}
+
+DWORD NowMs() {
+  using namespace std::chrono;
+  return static_cast<DWORD>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool KeyIsDown(UINT vk) {
+  return Msgs().down[vk & 0xFF].load(std::memory_order_relaxed) != 0;
+}
+
+UINT GenericModifier(UINT vk) {
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) return VK_SHIFT;
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) return VK_CONTROL;
+  if (vk == VK_LMENU || vk == VK_RMENU) return VK_MENU;
+  return vk;
+}
+
+UINT LeftModifier(UINT generic) {
+  return generic == VK_SHIFT ? VK_LSHIFT : generic == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+}
+
+// Sets a key, and a modifier's generic key from its two sides.
+void SetKeyDown(UINT vk, bool down) {
+  MessageState& s = Msgs();
+  s.down[vk & 0xFF].store(down ? 1 : 0, std::memory_order_relaxed);
+  const UINT generic = GenericModifier(vk);
+  if (generic != vk) {
+    const UINT left = LeftModifier(generic);
+    SetKeyDown(generic, KeyIsDown(left) || KeyIsDown(left + 1));
+  }
+}
+
+bool AsyncDown(UINT vk) {
+  return Msgs().asyncDown[vk & 0xFF] != 0;
+}
+
+void SetAsyncDown(UINT vk, bool down) {
+  MessageState& s = Msgs();
+  s.asyncDown[vk & 0xFF] = down ? 1 : 0;
+  const UINT generic = GenericModifier(vk);
+  if (generic != vk) {
+    const UINT left = LeftModifier(generic);
+    s.asyncDown[generic] = AsyncDown(left) || AsyncDown(left + 1);
+  }
+}
+
+void ApplyKeyState(const QueuedMessage& q) {
+  MessageState& s = Msgs();
+  if (q.stateVk) SetKeyDown(q.stateVk, q.stateDown);
+  if (q.toggles >= 0) {
+    s.toggled[VK_CAPITAL].store(q.toggles & 1, std::memory_order_relaxed);
+    s.toggled[VK_NUMLOCK].store((q.toggles >> 1) & 1, std::memory_order_relaxed);
+    s.toggled[VK_SCROLL].store((q.toggles >> 2) & 1, std::memory_order_relaxed);
+  }
+}
+
+// Keys released while another window had the focus are never reported: all count as up,
+// and the queued ones change nothing any more.
+void ClearKeyStates() {
+  MessageState& s = Msgs();
+  for (auto& d : s.down) d.store(0, std::memory_order_relaxed);
+  s.asyncDown.fill(0);
+  std::lock_guard<std::mutex> lock(s.mutex);
+  for (QueuedMessage& q : s.queue) q.stateVk = 0;
+}
+
+void FreeDropHandle(HDROP__* drop) {
+  if (Msgs().liveDrops.erase(drop)) delete drop;
+}
+
+void FreeQueuedDrop(const MSG& msg) {
+  if (msg.message == WM_DROPFILES) FreeDropHandle(reinterpret_cast<HDROP__*>(msg.wParam));
+}
+
+uint64_t EnqueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time,
+                        UINT stateVk = 0, bool stateDown = false, int toggles = -1) {
+  MessageState& s = Msgs();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  QueuedMessage q;
+  q.msg = MSG{window, message, wParam, lParam, time, POINT{0, 0}};
+  q.serial = s.nextSerial++;
+  q.stateVk = stateVk;
+  q.stateDown = stateDown;
+  q.toggles = toggles;
+  s.queue.push_back(std::move(q));
+  return s.queue.back().serial;
+}
+
+WindowRecord* RecordForSdlId(uint32_t id) {
+  for (const HWND__* each : WindowList()) {
+    auto* w = static_cast<WindowRecord*>(const_cast<HWND__*>(each));
+    if (w->native_window && SDL_GetWindowID(static_cast<SDL_Window*>(w->native_window)) == id) {
+      return w;
+    }
+  }
+  return nullptr;
+}
+
+// Input for no known window goes to the one last activated, else to the first real window.
+WindowRecord* InputRecord(uint32_t id) {
+  if (WindowRecord* w = RecordForSdlId(id)) return w;
+  if (WindowRecord* w = FindWindowRecord(Msgs().lastActivated)) return w;
+  for (const HWND__* each : WindowList()) {
+    if (each->native_window) return static_cast<WindowRecord*>(const_cast<HWND__*>(each));
+  }
+  return nullptr;
+}
+
+void SendActivation(WindowRecord* w, bool active) {
+  w->active = active;
+  if (active) Msgs().lastActivated = w;
+  const WPARAM wParam = (active ? WA_ACTIVE : WA_INACTIVE) | (w->minimized ? 0x10000u : 0u);
+  SendMessageA(w, WM_ACTIVATE, wParam, 0);
+}
+
+WPARAM MouseFlags() {
+  WPARAM flags = 0;
+  if (AsyncDown(VK_LBUTTON)) flags |= kMkLButton;
+  if (AsyncDown(VK_RBUTTON)) flags |= kMkRButton;
+  if (AsyncDown(VK_MBUTTON)) flags |= kMkMButton;
+  if (AsyncDown(VK_SHIFT)) flags |= kMkShift;
+  if (AsyncDown(VK_CONTROL)) flags |= kMkControl;
+  return flags;
+}
+
+// The navigation key a number-pad key stands for while Num Lock is off.
+UINT NumpadNavigation(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_KP_0:
+      return VK_INSERT;
+    case SDL_SCANCODE_KP_1:
+      return VK_END;
+    case SDL_SCANCODE_KP_2:
+      return VK_DOWN;
+    case SDL_SCANCODE_KP_3:
+      return VK_NEXT;
+    case SDL_SCANCODE_KP_4:
+      return VK_LEFT;
+    case SDL_SCANCODE_KP_5:
+      return VK_CLEAR;
+    case SDL_SCANCODE_KP_6:
+      return VK_RIGHT;
+    case SDL_SCANCODE_KP_7:
+      return VK_HOME;
+    case SDL_SCANCODE_KP_8:
+      return VK_UP;
+    case SDL_SCANCODE_KP_9:
+      return VK_PRIOR;
+    case SDL_SCANCODE_KP_PERIOD:
+      return VK_DELETE;
+    default:
+      return 0;
+  }
+}
+
+void TranslateKey(const SDL_KeyboardEvent& e) {
+  KeyInfo key = KeyInfoFromSdl(e.keysym.sym, e.keysym.scancode);
+  if (!(e.keysym.mod & KMOD_NUM)) {
+    if (UINT nav = NumpadNavigation(e.keysym.scancode)) key.vk = nav;
+  }
+  // Text belongs to the key-down right before it, and to no other.
+  Msgs().lastKeyDownSerial = 0;
+  if (!key.vk) return;
+  WindowRecord* w = InputRecord(e.windowID);
+  if (!w) return;
+  MessageState& s = Msgs();
+  const bool pressed = e.type == SDL_KEYDOWN;
+  const UINT vk = GenericModifier(key.vk);
+  const bool wasDown = AsyncDown(key.vk) || e.repeat;
+  SetAsyncDown(key.vk, pressed);
+  const int toggles = ((e.keysym.mod & KMOD_CAPS) ? 1 : 0) | ((e.keysym.mod & KMOD_NUM) ? 2 : 0) |
+                      ((e.keysym.mod & KMOD_SCROLL) ? 4 : 0);
+  const bool alt = AsyncDown(VK_MENU);
+  const bool ctrl = AsyncDown(VK_CONTROL);
+  // Alt combinations and F10 are system keys; with Ctrl held (AltGr) they are not.
+  const bool system = !ctrl && (alt || vk == VK_F10 || (!pressed && vk == VK_MENU));
+  LPARAM lParam = 1 | (static_cast<LPARAM>(key.scan & 0xFF) << 16);
+  if (key.extended) lParam |= LPARAM{1} << 24;
+  if (alt) lParam |= KF_ALTDOWN_BIT;
+  if (!pressed || wasDown) lParam |= LPARAM{1} << 30;
+  if (!pressed) lParam |= LPARAM{1} << 31;
+  const UINT message =
+      pressed ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  const uint64_t serial =
+      EnqueueMessage(w, message, vk, lParam, e.timestamp, key.vk, pressed, toggles);
+  if (pressed) s.lastKeyDownSerial = serial;
+}
+
+// Text the window system typed: it belongs to the key-down before it while that is queued,
+// and becomes characters of its own otherwise (input methods).
+void TranslateText(const SDL_TextInputEvent& e) {
+  const std::u16string units = Utf8ToUtf16(e.text);
+  if (units.empty()) return;
+  MessageState& s = Msgs();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto it = s.queue.rbegin(); it != s.queue.rend(); ++it) {
+      if (it->serial == s.lastKeyDownSerial) {
+        it->text += units;
+        return;
+      }
+    }
+  }
+  WindowRecord* w = InputRecord(e.windowID);
+  if (!w) return;
+  const UINT message = AsyncDown(VK_MENU) && !AsyncDown(VK_CONTROL) ? WM_SYSCHAR : WM_CHAR;
+  for (char16_t unit : units) EnqueueMessage(w, message, unit, 1, e.timestamp);
+}
+
+void TranslateMouseMotion(const SDL_MouseMotionEvent& e) {
+  WindowRecord* w = InputRecord(e.windowID);
+  if (!w) return;
+  w->mouse = POINT{e.x, e.y};
+  w->mouseOutside = false;
+  Msgs().lastMouseWindow = w;
+  EnqueueMessage(w, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(e.x, e.y), e.timestamp);
+}
+
+void TranslateMouseButton(const SDL_MouseButtonEvent& e) {
+  UINT vk = 0, downMessage = 0;
+  switch (e.button) {
+    case SDL_BUTTON_LEFT:
+      vk = VK_LBUTTON;
+      downMessage = WM_LBUTTONDOWN;
+      break;
+    case SDL_BUTTON_RIGHT:
+      vk = VK_RBUTTON;
+      downMessage = WM_RBUTTONDOWN;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      vk = VK_MBUTTON;
+      downMessage = WM_MBUTTONDOWN;
+      break;
+    default:
+      return;  // the side buttons have no message here
+  }
+  WindowRecord* w = InputRecord(e.windowID);
+  if (!w) return;
+  const bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
+  SetAsyncDown(vk, pressed);
+  w->mouse = POINT{e.x, e.y};
+  Msgs().lastMouseWindow = w;
+  // Each button's up message follows its down message.
+  EnqueueMessage(w, pressed ? downMessage : downMessage + 1, MouseFlags(), MAKELPARAM(e.x, e.y),
+                 e.timestamp, vk, pressed);
+}
+
+void TranslateWheel(const SDL_MouseWheelEvent& e) {
+  WindowRecord* w = InputRecord(e.windowID);
+  if (!w) return;
+  long delta = e.preciseY != 0.0f ? std::lround(e.preciseY * WHEEL_DELTA) : e.y * WHEEL_DELTA;
+  if (e.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+  if (delta == 0) return;
+  delta = delta > 32767 ? 32767 : delta < -32768 ? -32768 : delta;
+  w->mouse = POINT{e.mouseX, e.mouseY};
+  const POINT origin = ClientOrigin(w);
+  const WPARAM wParam = ((static_cast<WPARAM>(delta) & 0xFFFF) << 16) | MouseFlags();
+  EnqueueMessage(w, WM_MOUSEWHEEL, wParam, MAKELPARAM(origin.x + e.mouseX, origin.y + e.mouseY),
+                 e.timestamp);
+}
+
+LPARAM ClientSizeParam(WindowRecord* w) {
+  int cw = 0, ch = 0;
+  if (w->native_window) SDL_GetWindowSize(static_cast<SDL_Window*>(w->native_window), &cw, &ch);
+  return MAKELPARAM(cw, ch);
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& e) {
+  WindowRecord* w = RecordForSdlId(e.windowID);
+  if (!w) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      w->focusEventSeen = true;
+      w->activationPending = false;
+      SendActivation(w, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      w->focusEventSeen = true;
+      w->activationPending = false;
+      // Keys released elsewhere are never reported here (Alt after Alt+Tab).
+      ClearKeyStates();
+      SendActivation(w, false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      w->minimized = true;
+      w->maximized = false;
+      SendMessageA(w, WM_SIZE, SIZE_MINIMIZED, 0);
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      w->minimized = false;
+      w->maximized = true;
+      SendMessageA(w, WM_SIZE, SIZE_MAXIMIZED, ClientSizeParam(w));
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      w->minimized = false;
+      w->maximized = false;
+      SendMessageA(w, WM_SIZE, SIZE_RESTORED, ClientSizeParam(w));
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      SendMessageA(w, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                   MAKELPARAM(e.data1, e.data2));
+      break;
+    case SDL_WINDOWEVENT_ENTER:
+      w->mouseOutside = false;
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      w->mouseOutside = true;
+      if (w->trackLeave) {
+        w->trackLeave = false;
+        EnqueueMessage(w, WM_MOUSELEAVE, 0, 0, e.timestamp);
+      }
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      ++Msgs().closeRequests;
+      if (w->proc) {
+        SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else {
+        EnqueueMessage(w, WM_CLOSE, 0, 0, e.timestamp);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// One WM_DROPFILES carries every file of a drop, for a window that accepts files.
+void FlushDrop() {
+  MessageState& s = Msgs();
+  s.dropOpen = false;
+  if (s.dropFiles.empty()) return;
+  WindowRecord* w = InputRecord(s.dropWindowId);
+  if (w && (w->exStyle & WS_EX_ACCEPTFILES)) {
+    auto* drop = new HDROP__{std::move(s.dropFiles)};
+    s.liveDrops.insert(drop);
+    EnqueueMessage(w, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0, NowMs());
+  }
+  s.dropFiles.clear();
+  s.dropWindowId = 0;
+}
+
+void TranslateDrop(const SDL_DropEvent& e) {
+  MessageState& s = Msgs();
+  switch (e.type) {
+    case SDL_DROPBEGIN:
+      s.dropFiles.clear();
+      s.dropOpen = true;
+      s.dropWindowId = e.windowID;
+      break;
+    case SDL_DROPFILE:
+      if (e.file) s.dropFiles.emplace_back(e.file);
+      if (e.windowID) s.dropWindowId = e.windowID;
+      break;
+    case SDL_DROPCOMPLETE:
+      FlushDrop();
+      break;
+    default:
+      break;
+  }
+  if (e.file) SDL_free(e.file);
+}
+
+void TranslateEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      TranslateKey(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      TranslateText(event.text);
+      break;
+    case SDL_MOUSEMOTION:
+      TranslateMouseMotion(event.motion);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      TranslateMouseButton(event.button);
+      break;
+    case SDL_MOUSEWHEEL:
+      TranslateWheel(event.wheel);
+      break;
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(event.window);
+      break;
+    case SDL_QUIT:
+      ++Msgs().closeRequests;
+      EnqueueMessage(nullptr, WM_QUIT, 0, 0, event.quit.timestamp);
+      break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+      TranslateDrop(event.drop);
+      break;
+    default:
+      break;
+  }
+}
+
+void DeliverFirstActivations() {
+  std::vector<WindowRecord*> due;
+  for (const HWND__* each : WindowList()) {
+    auto* w = static_cast<WindowRecord*>(const_cast<HWND__*>(each));
+    if (w->activationPending && !w->focusEventSeen && !w->active) due.push_back(w);
+    w->activationPending = false;
+    w->focusEventSeen = false;
+  }
+  for (WindowRecord* w : due) {
+    if (FindWindowRecord(w)) SendActivation(w, true);
+  }
+}
+
+// The control character the original's translation gives a key without typed text.
+char16_t ControlCharacter(UINT vk, bool ctrl, bool alt) {
+  switch (vk) {
+    case VK_BACK:
+      return ctrl ? 0x7F : 0x08;
+    case VK_TAB:
+      return ctrl ? 0 : 0x09;
+    case VK_RETURN:
+      return ctrl ? 0x0A : 0x0D;
+    case VK_ESCAPE:
+      return 0x1B;
+    default:
+      break;
+  }
+  if (!ctrl || alt) return 0;  // Ctrl+Alt types through AltGr
+  if (vk >= 'A' && vk <= 'Z') return static_cast<char16_t>(vk - 'A' + 1);
+  if (vk == VK_OEM_4) return 0x1B;
+  if (vk == VK_OEM_5) return 0x1C;
+  if (vk == VK_OEM_6) return 0x1D;
+  return 0;
+}
+
+}  // namespace
+
+void NoteWindowShown(WindowRecord* w, bool activate) {
+  if (!activate) return;
+  w->activationPending = true;
+  w->focusEventSeen = false;
+  if (SDL_Window* native = static_cast<SDL_Window*>(w->native_window)) {
+    SDL_RaiseWindow(native);
+    SDL_SetWindowInputFocus(native);
+  }
+}
+
+void ForgetWindowMessages(WindowRecord* w) {
+  MessageState& s = Msgs();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto it = s.queue.begin(); it != s.queue.end();) {
+      if (it->msg.hwnd == w) {
+        FreeQueuedDrop(it->msg);
+        it = s.queue.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (s.lastTakenValid && s.lastTaken.hwnd == w) s.lastTakenValid = false;
+  }
+  if (s.lastActivated == w) s.lastActivated = nullptr;
+  if (s.lastMouseWindow == w) s.lastMouseWindow = nullptr;
+}
+
+void TranslateWindowEvents() {
+  MessageState& s = Msgs();
+  if (!OnMessageThread() || s.translating) return;
+  s.translating = true;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) TranslateEvent(event);
+  }
+  // Files dropped without a drop around them.
+  if (!s.dropOpen) FlushDrop();
+  DeliverFirstActivations();
+  s.translating = false;
+}
+
+bool PumpWindowEvents() {
+  if (!OnMessageThread()) return true;
+  MessageState& s = Msgs();
+  const unsigned closesBefore = s.closeRequests;
+  TranslateWindowEvents();
+  bool goOn = true;
+  std::lock_guard<std::mutex> lock(s.mutex);
+  for (const QueuedMessage& q : s.queue) {
+    if (q.msg.message == WM_CLOSE || q.msg.message == WM_QUIT) goOn = false;
+    FreeQueuedDrop(q.msg);
+  }
+  s.queue.clear();
+  s.lastTakenValid = false;
+  return goOn && s.closeRequests == closesBefore;
+}
+
+void ResetWindowMessages() {
+  MessageState& s = Msgs();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (const QueuedMessage& q : s.queue) FreeQueuedDrop(q.msg);
+    s.queue.clear();
+    s.lastTakenValid = false;
+    s.lastTakenText.clear();
+    s.lastKeyDownSerial = 0;
+  }
+  for (auto& d : s.down) d.store(0, std::memory_order_relaxed);
+  s.asyncDown.fill(0);
+  for (auto& t : s.toggled) t.store(0, std::memory_order_relaxed);
+  s.dropFiles.clear();
+  s.dropOpen = false;
+  s.dropWindowId = 0;
+  s.lastActivated = nullptr;
+  s.lastMouseWindow = nullptr;
+  ForgetWindowClasses();
+  ForgetClipboardState();
+}
+
+}  // namespace platform
+
+using platform::Msgs;
+
+BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
+  // The queue belongs to the main thread; another thread finds it empty.
+  if (!msg || !platform::OnMessageThread()) return FALSE;
+  platform::TranslateWindowEvents();
+  platform::MessageState& s = Msgs();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+    if (window && it->msg.hwnd != window) continue;
+    if ((filterMin || filterMax) && (it->msg.message < filterMin || it->msg.message > filterMax)) {
+      continue;
+    }
+    *msg = it->msg;
+    if (remove & PM_REMOVE) {
+      ApplyKeyState(*it);
+      if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+        s.lastTakenValid = true;
+        s.lastTaken = *msg;
+        s.lastTakenText = std::move(it->text);
+      }
+      s.queue.erase(it);
+    }
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  platform::MessageState& s = Msgs();
+  std::u16string text;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const MSG& t = s.lastTaken;
+    if (s.lastTakenValid && t.hwnd == msg->hwnd && t.message == msg->message &&
+        t.wParam == msg->wParam && t.lParam == msg->lParam && t.time == msg->time) {
+      text = std::move(s.lastTakenText);
+      s.lastTakenValid = false;
+    }
+  }
+  const bool ctrl = platform::KeyIsDown(VK_CONTROL);
+  const bool alt = (msg->lParam & KF_ALTDOWN_BIT) != 0;
+  if (text.empty()) {
+    const char16_t c = platform::ControlCharacter(static_cast<UINT>(msg->wParam), ctrl, alt);
+    if (c) text = c;
+  }
+  const UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  // Characters are posted messages, which come before the queued input (the key's release).
+  std::lock_guard<std::mutex> lock(s.mutex);
+  auto at = s.queue.begin();
+  while (at != s.queue.end() && at->translated) ++at;
+  for (char16_t unit : text) {
+    platform::QueuedMessage q;
+    q.translated = true;
+    q.msg = MSG{msg->hwnd, message, unit, msg->lParam, msg->time, POINT{0, 0}};
+    q.serial = s.nextSerial++;
+    at = s.queue.insert(at, std::move(q)) + 1;
+  }
+  return TRUE;
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSKEYDOWN && wParam == VK_F1 + 3 && (lParam & KF_ALTDOWN_BIT)) {
+    SendMessageA(window, WM_CLOSE, 0, 0);
+  } else if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+    SendMessageA(window, WM_CLOSE, 0, 0);
+  }
+  return 0;
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  platform::WindowRecord* w = platform::FindWindowRecord(window);
+  if (!w) return 0;
+  if (w->proc) return w->proc(window, message, wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window == platform::OtherCopyWindow()) return TRUE;
+  // Window records are the main thread's; a thread message needs none.
+  if (window && platform::OnMessageThread() && !platform::FindWindowRecord(window)) return FALSE;
+  platform::EnqueueMessage(window, message, wParam, lParam, platform::NowMs());
+  return TRUE;
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) return FALSE;
+  platform::WindowRecord* w = platform::FindWindowRecord(track->hwndTrack);
+  if (!w) return FALSE;
+  if (!(track->dwFlags & TME_LEAVE)) return TRUE;
+  if (track->dwFlags & platform::kTmeCancel) {
+    w->trackLeave = false;
+    return TRUE;
+  }
+  w->trackLeave = true;
+  // Asked while the cursor is out: the leave is due at once.
+  if (w->mouseOutside) {
+    w->trackLeave = false;
+    platform::EnqueueMessage(w, WM_MOUSELEAVE, 0, 0, platform::NowMs());
+  }
+  return TRUE;
+}
+
+SHORT GetKeyState(int virtualKey) {
+  const auto vk = static_cast<UINT>(virtualKey) & 0xFF;
+  int state = platform::KeyIsDown(vk) ? 0x8000 : 0;
+  if (Msgs().toggled[vk].load(std::memory_order_relaxed)) state |= 1;
+  return static_cast<SHORT>(state);
+}
+
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return FALSE;
+  platform::MessageState& s = Msgs();
+  bool native = false;
+  for (const HWND__* each : platform::WindowList()) native = native || each->native_window;
+  if (native && platform::OnMessageThread() && SDL_WasInit(SDL_INIT_VIDEO)) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *point = POINT{x, y};
+    return TRUE;
+  }
+  *point = POINT{0, 0};
+  if (platform::WindowRecord* w = platform::FindWindowRecord(s.lastMouseWindow)) {
+    const POINT origin = platform::ClientOrigin(w);
+    *point = POINT{origin.x + w->mouse.x, origin.y + w->mouse.y};
+  }
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+  platform::WindowRecord* w = platform::FindWindowRecord(window);
+  if (!w || !point) return FALSE;
+  const POINT origin = platform::ClientOrigin(w);
+  point->x -= origin.x;
+  point->y -= origin.y;
+  return TRUE;
+}
+
+UINT DragQueryFileA(HDROP drop, UINT index, char* buffer, UINT size) {
+  if (!drop || !Msgs().liveDrops.count(drop)) return 0;
+  if (index == 0xFFFFFFFF) return static_cast<UINT>(drop->files.size());
+  if (index >= drop->files.size()) return 0;
+  const std::string& name = drop->files[index];
+  if (!buffer) return static_cast<UINT>(name.size());
+  if (size == 0) return 0;
+  const size_t n = name.size() < size - 1 ? name.size() : size - 1;
+  name.copy(buffer, n);
+  buffer[n] = '\0';
+  return static_cast<UINT>(n);
+}
+
+void DragFinish(HDROP drop) {
+  platform::FreeDropHandle(drop);
+}

@@ -1,0 +1,155 @@
+#include "ui/mouse_device.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using input::ButtonRecord;
+using input::MouseDevice;
+
+// Writes what it hears into a shared journal.
+class Recorder : public input::MouseListener {
+ public:
+  Recorder(std::string name, std::vector<std::string>* journal)
+      : name_(std::move(name)), journal_(journal) {}
+  void OnButtonDown(const ButtonRecord& b, const Vec2&) override {
+    Note("down" + std::to_string(b.button) + (b.changed ? "" : "-same"));
+  }
+  void OnButtonUp(const ButtonRecord& b, const Vec2&) override {
+    Note("up" + std::to_string(b.button));
+  }
+  void OnButtonHeld(const ButtonRecord& b, const Vec2&) override {
+    Note("held" + std::to_string(b.button));
+  }
+  void OnWheel(int step, const Vec2&) override { Note("wheel" + std::to_string(step)); }
+  void OnRest(const Vec2&) override { Note("rest"); }
+  void OnMove(const Vec2&, const Vec2&) override { Note("move"); }
+  void OnDrag(const Vec2&, const Vec2&) override { Note("drag"); }
+  void OnDrop(const Vec2&, const Vec2&) override { Note("drop"); }
+  void OnEnterWindow(const Vec2&) override { Note("enter"); }
+  void OnLeaveWindow(const Vec2&) override { Note("leave"); }
+
+  std::function<void()> onNote;
+
+ private:
+  void Note(const std::string& what) {
+    journal_->push_back(name_ + ":" + what);
+    if (onNote) onNote();
+  }
+  std::string name_;
+  std::vector<std::string>* journal_;
+};
+
+class MouseDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { mouse.Reset(); }
+  void TearDown() override { mouse.Reset(); }
+  MouseDevice& mouse = MouseDevice::Instance();
+  std::vector<std::string> journal;
+};
+
+TEST_F(MouseDeviceTest, TheCursorRestsOnlyAfterStayingStillLongerThanTheRestTime) {
+  Recorder r("r", &journal);
+  mouse.Update(0.1f);
+  mouse.Update(0.1f);  // 0.2 s: not yet
+  EXPECT_TRUE(journal.empty());
+  mouse.Update(0.05f);
+  mouse.Update(0.05f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r:rest", "r:rest"}));
+  journal.clear();
+  mouse.OnMove(Vec2(0.6f, 0.5f));
+  mouse.Update(0.05f);  // moved: the timer starts again
+  mouse.Update(0.05f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r:move"}));
+}
+
+TEST_F(MouseDeviceTest, OnlyTheLeftButtonDragsAndOnlyPastTheThreshold) {
+  Recorder r("r", &journal);
+  // A press moved by less than the threshold: no drag, no drop.
+  mouse.OnButtonDown(0);
+  mouse.Update(0.01f);
+  mouse.OnMove(Vec2(0.5005f, 0.5f));
+  mouse.Update(0.01f);
+  mouse.OnButtonUp(0);
+  mouse.Update(0.01f);
+  for (const std::string& line : journal) EXPECT_TRUE(line != "r:drag" && line != "r:drop");
+
+  // Moved further: drags in the following frames, one drop on release.
+  journal.clear();
+  mouse.OnButtonDown(0);
+  mouse.Update(0.01f);
+  mouse.OnMove(Vec2(0.6f, 0.5f));
+  mouse.Update(0.01f);  // becomes a drag
+  mouse.OnMove(Vec2(0.7f, 0.5f));
+  mouse.Update(0.01f);
+  mouse.OnButtonUp(0);
+  mouse.Update(0.01f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r:down0", "r:held0", "r:move", "r:held0",
+                                               "r:move", "r:drag", "r:held0", "r:up0", "r:drop"}));
+  EXPECT_FALSE(mouse.dragging);
+  EXPECT_FALSE(mouse.pressed);
+
+  // The right button never drags.
+  journal.clear();
+  mouse.OnButtonDown(1);
+  mouse.Update(0.01f);
+  mouse.OnMove(Vec2(0.1f, 0.1f));
+  mouse.Update(0.01f);
+  mouse.OnButtonUp(1);
+  mouse.Update(0.01f);
+  EXPECT_FALSE(mouse.dragging);
+  for (const std::string& line : journal) EXPECT_TRUE(line != "r:drag" && line != "r:drop");
+}
+
+TEST_F(MouseDeviceTest, ButtonsWheelAndWindowNotices) {
+  Recorder r("r", &journal);
+  mouse.OnButtonDown(2);
+  mouse.OnButtonDown(2);  // no change, still told
+  mouse.OnButtonDown(3);  // the window system knows more buttons than three
+  mouse.OnButtonUp(7);
+  mouse.OnWheel(240);
+  mouse.OnWheel(-120);
+  mouse.OnWheel(0);
+  mouse.OnLeaveWindow();
+  mouse.OnEnterWindow();
+  EXPECT_EQ(journal, (std::vector<std::string>{"r:down2", "r:down2-same", "r:wheel1",
+                                               "r:wheel-1", "r:wheel0", "r:leave", "r:enter"}));
+  EXPECT_TRUE(mouse.buttons[2].down);
+  EXPECT_FALSE(mouse.buttons[2].changed);
+}
+
+TEST_F(MouseDeviceTest, AListenerRemovedDuringAPassNeitherSkipsNorRepeatsAnother) {
+  Recorder a("a", &journal);
+  auto* b = new Recorder("b", &journal);
+  Recorder c("c", &journal);
+  a.onNote = [&] {
+    delete b;
+    b = nullptr;
+    a.onNote = nullptr;
+  };
+  mouse.OnWheel(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:wheel1", "c:wheel1"}));
+  // The hole is taken by the next listener added.
+  const size_t size = mouse.GetListeners().size();
+  Recorder d("d", &journal);
+  EXPECT_EQ(mouse.GetListeners().size(), size);
+}
+
+TEST_F(MouseDeviceTest, GetCursorPosClampsWhatTheWindowReportsAndElseKeepsThePosition) {
+  mouse.SetPosition(0.25f, 0.75f);
+  EXPECT_FLOAT_EQ(mouse.GetCursorPos().x, 0.25f);
+  mouse.SetCursorQuery([](Vec2* at) {
+    *at = Vec2(1.5f, -0.5f);
+    return true;
+  });
+  EXPECT_FLOAT_EQ(mouse.GetCursorPos().x, 1.0f);
+  EXPECT_FLOAT_EQ(mouse.GetCursorPos().y, 0.0f);
+  mouse.SetCursorQuery([](Vec2*) { return false; });
+  EXPECT_FLOAT_EQ(mouse.GetCursorPos().y, 0.75f);
+  mouse.SetCursorQuery(nullptr);
+}
+
+}  // namespace

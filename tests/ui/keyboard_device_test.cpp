@@ -156,3 +156,18 @@ TEST(KeyboardDevice, TheLockLetsACallbackChangeTheListenersOfItsOwnDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Clipboard, TextGoesOutAsWideTextAndComesBackAsNarrowText) {
+  std::string text = "unchanged";
+  if (!input::SetClipboardText(u"lantern \u00e9")) {
+    EXPECT_FALSE(input::GetClipboardText(text));  // no display: no clipboard
+    EXPECT_EQ(text, "unchanged");
+    GTEST_SKIP() << "no clipboard";
+  }
+  ASSERT_TRUE(input::GetClipboardText(text));
+  EXPECT_EQ(text, "lantern \xc3\xa9");
+}
+
+}  // namespace

@@ -18,9 +18,10 @@
 
 namespace {
 
-class FolderHandler : public WindowHandler {
+class FolderHandler : public WindowHandlerWin32 {
  public:
-  explicit FolderHandler(std::string folder) : folder_(std::move(folder)) {}
+  explicit FolderHandler(std::string folder)
+      : WindowHandlerWin32(1024, 768), folder_(std::move(folder)) {}
   std::string GetSaveFolder() override { return folder_; }
 
  private:

@@ -174,6 +174,7 @@ bool g_focusGained = false;
 int g_focusCalls = 0;
 
 TEST_F(WindowProcTest, FocusHooksAndTheCloseBox) {
+  g_focusCalls = 0;
   handler->AddFocusHook([](bool gained) {
     g_focusGained = gained;
     ++g_focusCalls;

@@ -25,6 +25,8 @@
 #include "ui/mouse_device.h"
 #include "ui/sprite_set.h"
 #include "ui/swear_filter.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 #include "ui/ui_draw_queue.h"
 #include "ui/ui_screen_border.h"
 #include "ui/ui_skin.h"
@@ -66,15 +68,11 @@ void DrawSprite(Graphics* g, Image* sprite, float x, float y, float w, float h) 
   g->DrawArray(v, 6, GPT_TRIANGLELIST);
 }
 
-// The demo's own input: typed characters make a name (shown through the word filter),
-// F1 opens the debug menu, and the left button drags the lantern.
+// The demo's own input: F1 opens the debug menu; the status line counts clicks and wheel
+// steps.
 class DemoInput : public input::KeyboardListener, public input::MouseListener {
  public:
-  void OnChar(uint32_t code) override {
-    if (typed.size() < 40) typed.push_back(static_cast<char16_t>(code));
-  }
   void OnKeyDown(const input::KeyRecord& key) override {
-    if (key.code == VK_BACK && !typed.empty()) typed.pop_back();
     if (key.code == VK_F1) dd::DebugMenu::Instance().Show();
     lastKey = key.code;
   }
@@ -84,12 +82,34 @@ class DemoInput : public input::KeyboardListener, public input::MouseListener {
   }
   void OnWheel(int step, const Vec2&) override { wheel += step; }
 
-  std::u16string typed;
   uint32_t lastKey = 0;
   Vec2 grab{-1.0f, -1.0f};
   int clicks = 0;
   int wheel = 0;
 };
+
+// The ledger panel's buttons light and douse lanterns; the counter shows how many burn.
+int g_litLanterns = 5;
+
+void ShowLitCount(ui::UIWidget* panel) {
+  ui::SetTextF(panel ? panel->FindByName("lit_count") : nullptr, "Lanterns lit: %d",
+               g_litLanterns);
+}
+
+void OnLedgerButton(int32_t, ui::UIWidget* button) {
+  if (button->name == "light_button" && g_litLanterns < 5) ++g_litLanterns;
+  if (button->name == "douse_button" && g_litLanterns > 0) --g_litLanterns;
+  ShowLitCount(button->GetRoot());
+}
+
+ui::UIWidget* LoadPanelFile(const std::string& path) {
+  vfs::FileData file;
+  if (!vfs::FileSystem::Instance().Open(path, file)) {
+    VLOG(MSG_ERROR, "Unable to open UI file " << path);
+    return nullptr;
+  }
+  return ui::UIManager::Instance().LoadPanel(file);
+}
 
 }  // namespace
 
@@ -158,6 +178,20 @@ int main() {
   const long frames = limit ? std::strtol(limit, nullptr, 10) : -1;
   // VANTOR_SCREENSHOT=<path> saves the last of those frames as <path>.bmp.
   const char* screenshot = std::getenv("VANTOR_SCREENSHOT");
+  // The ledger panel with its tooltips; its buttons are native callbacks.
+  ui::UIManager& ui = ui::UIManager::Instance();
+  LoadPanelFile("ui/tips.ui");
+  ui::UIWidget* ledger = LoadPanelFile("ui/demo.ui");
+  if (ledger) {
+    ui::EventDelegate onButton;
+    onButton.BindFunction(&OnLedgerButton);
+    for (const char* name : {"light_button", "douse_button"}) {
+      if (ui::UIWidget* button = ledger->FindByName(name)) {
+        button->SetEventDelegate(ui::kEventLmbClick, onButton);
+      }
+    }
+  }
+
   DemoInput demoInput;
   dd::DebugMenu::Instance().AddItem("Drop the lantern", "Demo", 1, true,
                                     [](uintptr_t, uintptr_t) {});
@@ -171,7 +205,9 @@ int main() {
     clock.Update();
     keyboard.Update();
     mouse.Update(clock.frameTime);
-    if (mouse.buttons[0].down) {
+    ui.Tick(clock.frameTime);
+    // The lantern follows a drag that did not start on the interface.
+    if (mouse.buttons[0].down && !ui.IsPointOnActiveUI(demoInput.grab)) {
       lanternAt = mouse.position - Vec2(64.0f / kGameWidth, 64.0f / kGameHeight);
     }
     // The lantern cursor over the lantern, the arrow elsewhere.
@@ -215,17 +251,12 @@ int main() {
       digitFont->DrawText(clockText, Vec2(0.0f, 0.5f), Vec2(0.94f, 0.1f), Font::kRight,
                           0xFFFFFFFFu);
     }
-    if (textFont) {
-      std::string name;
-      SwearFilter::Instance().Filter(util::WideToUtf8(demoInput.typed), name);
-      textFont->DrawText("Your name: " + name + "_", Vec2(0.06f, 0.37f), Vec2(0.5f, 0.05f), 0,
-                         0xFFFFE0A0u);
-    }
     fonts.DrawTextF(Vec2(0.01f, 0.965f),
                     "%.0f frames per second   mouse %.2f, %.2f   clicks %d   wheel %d   key %u   "
                     "F1: debug menu",
                     clock.framesPerSecond, mouse.position.x, mouse.position.y, demoInput.clicks,
                     demoInput.wheel, demoInput.lastKey);
+    ui.Render();
     dd::DebugMenu::Instance().Render();
     fonts.RenderQueuedText();
     if (screenshot && frame == frames - 1) g->RequestScreenshot(screenshot, false);
@@ -233,6 +264,8 @@ int main() {
     g->Present();
   }
 
+  ui.DeleteAllPanels();
+  VLOG(MSG_INIT, "UI shutdown");
   fonts.Shutdown();
   VLOG(MSG_INIT, "Font manager shutdown");
   g->SetScreenBorder(nullptr);

@@ -257,6 +257,26 @@ def lantern_cursor(frame, frames=4, size=32):
     return outlined_shape(size, inside, fill)
 
 
+def button(width, height, top, bottom, edge):
+    """A rounded button with a vertical gradient and a one-pixel edge, transparent corners."""
+    rows = []
+    r = height / 3.0
+    for y in range(height):
+        t = y / (height - 1.0)
+        fill = tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3))
+        line = []
+        for x in range(width):
+            # Distance outside the rounded rectangle (negative inside).
+            cx = min(max(x + 0.5, r), width - r)
+            cy = min(max(y + 0.5, r), height - r)
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) - r
+            a = max(0.0, min(1.0, 0.5 - d))
+            colour = edge if d > -1.5 else fill
+            line.append(colour + (int(255 * a),))
+        rows.append(line)
+    return rows
+
+
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     write_png(os.path.join(root, "gfx", "logo.png"), 128, 128, lantern())
@@ -266,6 +286,11 @@ if __name__ == "__main__":
                   frame_piece(i % 3, i // 3))
     write_png(os.path.join(root, "ui_img", "border_left.png"), 256, 256, border_bar(256, 256, False))
     write_png(os.path.join(root, "ui_img", "border_right.png"), 256, 256, border_bar(256, 256, True))
+    for state, top, bottom in (("off", (96, 72, 40), (60, 42, 22)),
+                               ("over", (150, 112, 56), (96, 66, 30)),
+                               ("click", (60, 42, 22), (96, 72, 40))):
+        write_png(os.path.join(root, "ui_img", "button_%s.png" % state), 128, 32,
+                  button(128, 32, top, bottom, (232, 190, 110)))
     write_png(os.path.join(root, "fonts", "digits.png"), 256, 64, digit_atlas((255, 200, 90)))
     write_png(os.path.join(root, "fonts", "digits_alt.png"), 256, 64, digit_atlas((150, 220, 255)))
     with open(os.path.join(root, "fonts", "digits.lua"), "w") as f:

@@ -18,6 +18,7 @@
 #include "ui/font_manager.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -38,6 +39,16 @@ bool HandlerCursor(Vec2* position) {
   if (!GetCursorPos(&point) || !ScreenToClient(handler->window, &point)) return false;
   *position = handler->ToNormalized(point.x, point.y);
   return true;
+}
+
+// Panels snap inside the part of the screen the game area lies on.
+void HandlerViewRect(float* x0, float* y0, float* x1, float* y1) {
+  if (WindowHandler* handler = WindowHandler::Instance()) {
+    handler->GetViewRect(x0, y0, x1, y1, false);
+  } else {
+    *x0 = *y0 = 0.0f;
+    *x1 = *y1 = 1.0f;
+  }
 }
 
 }  // namespace
@@ -68,6 +79,7 @@ void WindowHandler::SetInstance(WindowHandler* handler) {
   g_windowHandler = handler;
   input::KeyboardDevice::Instance().SetActiveQuery(handler ? &HandlerIsActive : nullptr);
   input::MouseDevice::Instance().SetCursorQuery(handler ? &HandlerCursor : nullptr);
+  ui::UIManager::Instance().SetViewRectQuery(handler ? &HandlerViewRect : nullptr);
 }
 
 void WindowHandler::AddFocusHook(FocusHook hook) {
@@ -564,8 +576,12 @@ void WindowHandlerWin32::ApplyDisplayMode() {
   for (auto& entry : fonts) {
     if (entry.second) entry.second->ReleaseDeviceObjects();
   }
+  ui::UIManager& ui = ui::UIManager::Instance();
+  ui.ShutdownFlash();
   graphics->ReleaseDeviceResources();
   if (!graphics->ResetDevice(currentWidth, currentHeight, fullScreen)) return;
+  ui.InitFlash();
+  ui.RestoreDeviceObjects();
   if (fonts.defaultFont) {
     for (auto& entry : fonts) {
       if (entry.second) entry.second->RestoreDeviceObjects();

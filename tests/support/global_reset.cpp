@@ -49,6 +49,9 @@
 #include "platform/win32/cursor.h"
 #include "platform/win32/window.h"
 #include "ui/font_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_text_block.h"
+#include "ui/ui_widget.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_skin.h"
@@ -445,6 +448,36 @@ void RegisterUi() {
   RegisterReset(
       "debug menu", [] { dd::DebugMenu::Instance().Reset(); },
       [] { dd::DebugMenu::Instance(); });
+  // The UI manager listens to both devices for the program's life: made before their
+  // listeners are saved.
+  RegisterReset(
+      "ui manager", [] { ui::UIManager::Instance().Reset(); }, [] { ui::UIManager::Instance(); });
+  RegisterGlobal(
+      "ui manager hooks", [] { return ui::UIManager::Instance().GetViewRectQuery(); },
+      [](ui::UIManager::ViewRectQuery saved) {
+        ui::UIManager::Instance().SetViewRectQuery(saved);
+      });
+  RegisterGlobal(
+      "widget counters", [] { return std::make_pair(ui::GetCloneCounter(), ui::GetNonameCounter()); },
+      [](const std::pair<int32_t, int32_t>& saved) {
+        ui::SetCloneCounter(saved.first);
+        ui::SetNonameCounter(saved.second);
+      });
+  RegisterGlobal(
+      "widget chunk runner", [] { return ui::GetChunkRunner(); },
+      [](ui::ChunkRunner saved) { ui::SetChunkRunner(saved); });
+  RegisterGlobal(
+      "text substitutions", [] { return ui::GetTextSubstitutions(); },
+      [](const ui::TextSubstitutions& saved) { ui::GetTextSubstitutions() = saved; });
+  RegisterGlobal(
+      "console open query", [] { return ui::GetConsoleOpenQuery(); },
+      [](ui::ConsoleOpenQuery saved) { ui::SetConsoleOpenQuery(saved); });
+  RegisterGlobal(
+      "ui sound player", [] { return ui::GetUISoundPlayer(); },
+      [](ui::UISoundPlayer saved) { ui::SetUISoundPlayer(saved); });
+  RegisterGlobal(
+      "text input hooks", [] { return ui::GetTextInputHooks(); },
+      [](const ui::TextInputHooks& saved) { ui::SetTextInputHooks(saved); });
   RegisterGlobal(
       "keyboard",
       [] {

@@ -44,6 +44,9 @@
 #include "script/state_holder.h"
 #include "ui/biped_file.h"
 #include "ui/debug_menu.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/game_transition.h"
+#include "gameflow/transition_manager.h"
 #include "graphics/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/cursor.h"
@@ -639,6 +642,15 @@ void GlobalReset::OnTestEnd(const ::testing::TestInfo&) { RestoreGlobals(); }
 
 void GlobalReset::OnTestProgramEnd(const ::testing::UnitTest&) { RestoreGlobals(); }
 
+void RegisterGameFlow() {
+  // The game-state machine with its transition manager, and the transitions' hooks.
+  RegisterReset(
+      "game flow manager", [] { gameflow::GameFlowManager::Instance().Reset(); },
+      [] { gameflow::GameFlowManager::Instance(); });
+  RegisterHook("transition command hook", &gameflow::GameTransition::SetCommandHook);
+  RegisterHook("transition random source", &gameflow::TransitionManager::SetRandomSource);
+}
+
 void RegisterEngineGlobals() {
   static bool registered = false;
   if (registered) return;
@@ -653,6 +665,7 @@ void RegisterEngineGlobals() {
   RegisterGraphics();
   RegisterScript();
   RegisterUi();
+  RegisterGameFlow();
 }
 
 void InstallGlobalReset() {

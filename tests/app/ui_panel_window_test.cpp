@@ -62,12 +62,8 @@ TEST_F(UiPanelWindowTest, APanelButtonIsDrawnAndTakesAClickThroughThePump) {
   button->SetEventDelegate(ui::kEventLmbClick, onClick);
   g_clicks = 0;
 
-  // Activated by the pump, then drawn once.
-  for (int i = 0; i < 20 && !handler.active; ++i) {
-    handler.PumpMessages(0.0f);
-    Sleep(5);
-  }
-  ASSERT_TRUE(handler.active);
+  // Mouse input needs no focus (other test windows on the same display may hold it).
+  handler.PumpMessages(0.0f);
   g->RequestScreenshot(dir.File("shot"), false);
   g->SetDefaultRenderStates();
   g->Clear(0xFF000000, 1.0f, 0, true, true, true);

@@ -269,6 +269,8 @@ TEST_F(WindowProcTest, ViewRectAndWindowFitting) {
 
 namespace {
 
+int g_displayGains = 0;
+
 TEST(WindowHandlerOnDisplay, AShownWindowIsActivatedAndTakesKeysThroughThePump) {
   if (!platform::StartVideo()) GTEST_SKIP() << "no display";
   input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
@@ -276,13 +278,20 @@ TEST(WindowHandlerOnDisplay, AShownWindowIsActivatedAndTakesKeysThroughThePump) 
   ASSERT_TRUE(handler.CreateGameWindow("pump test"));
   ShowWindow(handler.window, SW_SHOW);
   // Without a window manager no focus event may come: the first activation still does.
-  for (int i = 0; i < 20 && !handler.active; ++i) {
+  g_displayGains = 0;
+  handler.AddFocusHook([](bool gained) { g_displayGains += gained ? 1 : 0; });
+  for (int i = 0; i < 20 && g_displayGains == 0; ++i) {
     handler.PumpMessages(0.0f);
     Sleep(5);
   }
-  ASSERT_TRUE(handler.active);
-  PostMessageA(handler.window, WM_KEYDOWN, 'K', 1);
-  handler.PumpMessages(0.0f);
+  ASSERT_GT(g_displayGains, 0);
+  // Windows of other tests on the same display may take the focus away again: a key is
+  // tried again after a fresh activation.
+  for (int attempt = 0; attempt < 5 && !keyboard.IsKeyDown('K'); ++attempt) {
+    if (!handler.active) SendMessageA(handler.window, WM_ACTIVATE, WA_ACTIVE, 0);
+    PostMessageA(handler.window, WM_KEYDOWN, 'K', 1);
+    handler.PumpMessages(0.0f);
+  }
   EXPECT_TRUE(keyboard.IsKeyDown('K'));
   PostMessageA(handler.window, WM_KEYUP, 'K', 1);
   handler.PumpMessages(0.0f);

@@ -47,6 +47,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_transition.h"
 #include "gameflow/transition_manager.h"
+#include "gameflow/ui_state.h"
 #include "graphics/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/cursor.h"
@@ -649,6 +650,9 @@ void RegisterGameFlow() {
       [] { gameflow::GameFlowManager::Instance(); });
   RegisterHook("transition command hook", &gameflow::GameTransition::SetCommandHook);
   RegisterHook("transition random source", &gameflow::TransitionManager::SetRandomSource);
+  RegisterHook("ui state music selector", &gameflow::SetMusicSelector);
+  RegisterHook("ui state console renderer", &gameflow::SetConsoleRenderer);
+  RegisterHook("ui state popup binder", &gameflow::SetPopupButtonBinder);
 }
 
 void RegisterEngineGlobals() {

@@ -291,6 +291,8 @@ if __name__ == "__main__":
                                ("click", (60, 42, 22), (96, 72, 40))):
         write_png(os.path.join(root, "ui_img", "button_%s.png" % state), 128, 32,
                   button(128, 32, top, bottom, (232, 190, 110)))
+    write_png(os.path.join(root, "ui_img", "fade_bg.png"), 64, 64,
+              [[(0, 0, 0, 160)] * 64 for _ in range(64)])
     write_png(os.path.join(root, "fonts", "digits.png"), 256, 64, digit_atlas((255, 200, 90)))
     write_png(os.path.join(root, "fonts", "digits_alt.png"), 256, 64, digit_atlas((150, 220, 255)))
     with open(os.path.join(root, "fonts", "digits.lua"), "w") as f:

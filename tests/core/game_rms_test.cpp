@@ -455,10 +455,10 @@ TEST_F(GameRMSTest, CheatNameSetsTheFlag) {
     ASSERT_NE(store->GetCurrentProfile(), nullptr);
     EXPECT_EQ(store->GetCurrentProfile()->cheat, c.cheat ? 1 : 0);
     app_.SetRMS(std::move(store));
-    EXPECT_EQ(app_.IsCheatMode(), c.cheat);
+    EXPECT_EQ(app_.IsCheatProfile(), c.cheat);
     app_.SetRMS(nullptr);
   }
-  EXPECT_TRUE(app_.IsCheatMode());  // no store
+  EXPECT_TRUE(app_.IsCheatProfile());  // no store
   EXPECT_EQ(std::string(GameApp::kDefaultCheatName), "o_po_y_lumbrel");
 }
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "app/game_app.h"
+#include "app/game_script.h"
 #include "app/window_cursor.h"
 #include "app/window_handler.h"
 #include "core/file_system.h"
@@ -51,6 +52,7 @@
 #include "graphics/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/cursor.h"
+#include "platform/win32/file_dialog.h"
 #include "platform/win32/window.h"
 #include "ui/font_manager.h"
 #include "ui/ui_manager.h"
@@ -648,6 +650,10 @@ void RegisterGameFlow() {
   RegisterReset(
       "game flow manager", [] { gameflow::GameFlowManager::Instance().Reset(); },
       [] { gameflow::GameFlowManager::Instance(); });
+  RegisterHook<GameApp::Hooks>("application hooks", &GameApp::SetHooks);
+  RegisterGlobal("game script globals", &SaveGameScriptGlobals, &RestoreGameScriptGlobals);
+  RegisterHook<platform::FileDialogHandler>("file dialog handler",
+                                            &platform::SetFileDialogHandler);
   RegisterHook("transition command hook", &gameflow::GameTransition::SetCommandHook);
   RegisterHook("transition random source", &gameflow::TransitionManager::SetRandomSource);
   RegisterHook("ui state music selector", &gameflow::SetMusicSelector);

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "platform/win32/file_dialog.h"
 #include "platform/win32/message_box.h"
 #include "support/global_reset.h"
 
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     return platform::DefaultMessageBoxButton(flags);
   });
+  // Nor on a real file dialog: every dialog is cancelled unless a test answers it.
+  platform::SetFileDialogHandler(
+      [](const platform::FileDialogRequest&) -> std::optional<std::string> { return std::nullopt; });
   // Single-instance locks live in the runtime folder: one of its own per test process, so
   // test programs running side by side never see each other's game windows.
   const std::filesystem::path runtime =

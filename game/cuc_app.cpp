@@ -1,0 +1,97 @@
+#include "game/cuc_app.h"
+
+#include "app/game_script.h"
+#include "app/window_cursor.h"
+#include "core/game_clock.h"
+#include "core/log.h"
+#include "game/demo_state.h"
+#include "gameflow/game_flow_manager.h"
+#include "graphics/graphics.h"
+#include "ui/font_manager.h"
+#include "ui/sprite_set.h"
+#include "ui/swear_filter.h"
+#include "ui/ui_screen_border.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_skin.h"
+#include "core/file_system.h"
+#include "graphics/camera.h"
+
+namespace {
+
+void TickFlow() {
+  gameflow::GameFlowManager::Instance().Tick();
+}
+
+void ShutdownFlow() {
+  gameflow::GameFlowManager::Instance().Shutdown();
+}
+
+void LanguageChanged() {
+  gameflow::GameFlowManager::Instance().OnLanguageChanged();
+}
+
+}  // namespace
+
+void InstallGameHooks() {
+  GameApp::Hooks hooks = GameApp::GetHooks();
+  hooks.flowTick = &TickFlow;
+  hooks.flowShutdown = &ShutdownFlow;
+  GameApp::SetHooks(hooks);
+  GameScript::SetLanguageChangedHook(&LanguageChanged);
+}
+
+CucApp::CucApp(std::unique_ptr<WindowHandler> handler, const std::string& logPath)
+    : GameApp(std::move(handler), logPath) {
+  gameflow::GameFlowManager::AttachWindow(GetWindowHandler());
+}
+
+CucApp::~CucApp() = default;
+
+void CucApp::InitFonts() {
+  FontManager::Instance().Init("times new roman", 6, 12, 0);
+  const std::string language = GetRMS() ? GetRMS()->GetLanguageText() : "";
+  if (GameScript* script = GetGameScript()) {
+    script->LoadLanguageFonts(language.empty() ? GetDefaultLanguage() : language);
+  }
+}
+
+void CucApp::LoadResources() {
+  ui::LoadSpriteSet("ui_img/sprites.lua");
+  ui::LoadSpriteSet("ui_img/bordersprites.lua");
+  ui::UISkin::Instance().Load("ui/skins.skin");
+  // The pictures beside the game area on wide displays.
+  border_ = std::make_unique<ui::UIScreenBorder>("border_left", "border_right", "", "");
+  if (Graphics* g = Graphics::Instance()) g->SetScreenBorder(border_.get());
+  WindowCursor::Instance();
+  vfs::FileData tips;
+  if (vfs::FileSystem::Instance().Open("ui/tips.ui", tips)) {
+    ui::UIManager::Instance().LoadPanel(tips);
+  }
+
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  flow.Register("demo", new CucDemoState(GetCamera()));
+  SetupMainMenu();
+  flow.Jump("demo");
+}
+
+void CucApp::SetFrameLimit(long frames, std::string screenshotPath) {
+  frameLimit_ = frames;
+  screenshotPath_ = std::move(screenshotPath);
+}
+
+bool CucApp::Tick() {
+  if (frameLimit_ >= 0 && frame_ >= frameLimit_) return false;
+  ++frame_;
+  if (!screenshotPath_.empty() && frame_ == frameLimit_) {
+    if (Graphics* g = Graphics::Instance()) g->RequestScreenshot(screenshotPath_, false);
+  }
+  if (!GameApp::Tick()) return false;
+  WindowCursor::Instance().Update(0);
+  return true;
+}
+
+bool CucApp::Shutdown() {
+  if (Graphics* g = Graphics::Instance()) g->SetScreenBorder(nullptr);
+  border_.reset();
+  return GameApp::Shutdown();
+}

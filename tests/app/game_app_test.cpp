@@ -1,0 +1,594 @@
+#include "app/game_app.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_rms.h"
+#include "core/screen_metrics.h"
+#include "core/str_man.h"
+#include "doubles/d3d8_fake.h"
+#include "doubles/fake_display.h"
+#include "doubles/fake_message_boxes.h"
+#include "graphics/camera.h"
+#include "graphics/dx8_graphics.h"
+#include "graphics/graphics.h"
+#include "support/archive_builder.h"
+#include "support/temp_dir.h"
+#include "ui/ui_sprite.h"
+
+namespace {
+
+// What the hooks and the game operations saw, in order.
+std::vector<std::string> g_appEvents;
+
+GameApp::Hooks RecordingHooks() {
+  GameApp::Hooks hooks;
+  hooks.flowTick = [] { g_appEvents.push_back("flow tick"); };
+  hooks.flowShutdown = [] { g_appEvents.push_back("flow shutdown"); };
+  hooks.showPrompt = [](const std::string& name, const std::string& message,
+                        const std::string& button, bool instant, bool keepOnTop) {
+    g_appEvents.push_back("prompt " + name + "|" + message + "|" + button + "|" +
+                          (instant ? "instant" : "animated") + "|" +
+                          (keepOnTop ? "on top" : "below"));
+  };
+  hooks.consoleRun = [](const char* line) { g_appEvents.push_back(std::string("run ") + line); };
+  hooks.consoleCall = [](const char* function, const std::string& argument) {
+    g_appEvents.push_back(std::string("call ") + function + "(" + argument + ")");
+  };
+  hooks.consoleInit = [](const char* script, int key) {
+    g_appEvents.push_back(std::string("console init ") + script + " " + std::to_string(key));
+  };
+  hooks.consoleShutdown = [] { g_appEvents.push_back("console shutdown"); };
+  hooks.audioClose = [] { g_appEvents.push_back("audio close"); };
+  return hooks;
+}
+
+class AppTestHandler : public WindowHandlerWin32 {
+ public:
+  AppTestHandler(std::string folder, std::string language)
+      : WindowHandlerWin32(1024, 768), folder_(std::move(folder)), language_(std::move(language)) {}
+  std::string GetSaveFolder() override { return folder_; }
+  std::string GetOSLanguage() override { return language_; }
+
+ private:
+  std::string folder_;
+  std::string language_;
+};
+
+// The game's six operations, recorded.
+class AppUnderTest : public GameApp {
+ public:
+  explicit AppUnderTest(std::unique_ptr<WindowHandler> handler, const std::string& log = "")
+      : GameApp(std::move(handler), log) {}
+  void InitFonts() override { g_appEvents.push_back("fonts"); }
+  void ShowSplash() override {
+    g_appEvents.push_back("splash");
+    if (closeDuringSplash) GetWindowHandler()->RequestQuit();
+  }
+  void InitConsole() override { g_appEvents.push_back("console keys"); }
+  void LoadResources() override {
+    g_appEvents.push_back("resources");
+    void* user = nullptr;
+    loadingCallbackDuringResources =
+        ui::GetLoadingCallback(&user) == &GameApp::LoadingCallback && user == this;
+  }
+  void MountArchive() override { g_appEvents.push_back("mount"); }
+  std::string GetSaveFileName() override { return "cuca_" + GetSaveName() + ".rms"; }
+  bool IsFullScreenAllowed() override { return fullScreenAllowed; }
+  bool WantsFullScreen() override { return wantsFullScreen; }
+
+  bool closeDuringSplash = false;
+  bool fullScreenAllowed = true;
+  bool wantsFullScreen = false;
+  bool loadingCallbackDuringResources = false;
+};
+
+// A localisation table whose one text, "LANG", names the language.
+std::string LocFile(const std::string& language) {
+  std::string bytes;
+  auto u32 = [&bytes](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto units = [&bytes, &u32](const std::string& text) {
+    u32(static_cast<uint32_t>(text.size()));
+    for (char c : text) {
+      bytes += c;
+      bytes += '\0';
+    }
+  };
+  u32(lang::loc_format::kMagic);
+  units("LANG");
+  units(language);
+  return bytes;
+}
+
+std::string LoadedTable() {
+  const std::u16string text = lang::StrMan::Instance().GetString("LANG");
+  return std::string(text.begin(), text.end());
+}
+
+// Each line appears after the one before it.
+void ExpectInOrder(const std::string& text, std::initializer_list<const char*> lines) {
+  size_t at = 0;
+  for (const char* line : lines) {
+    const size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+    at = found + 1;
+  }
+}
+
+class GameAppTest : public ::testing::Test {
+ protected:
+  GameAppTest() : cwd_(dir_.path()) {
+    g_appEvents.clear();
+    platform::d3d8::UseFake(&fake_);
+    previousDisplay_ = platform::UseFakeDisplay(&display_);
+    previousHooks_ = GameApp::SetHooks(RecordingHooks());
+    std::filesystem::create_directories(dir_.File("localization"));
+    std::filesystem::create_directories(dir_.File("save"));
+  }
+  ~GameAppTest() override {
+    app_.reset();
+    DestroyGraphicsForTest();
+    GameApp::SetHooks(previousHooks_);
+    platform::SetDisplaySource(previousDisplay_);
+    platform::d3d8::UseFake(nullptr);
+  }
+
+  static void DestroyGraphicsForTest() {
+    if (Graphics* graphics = Graphics::Instance()) {
+      graphics->Shutdown();
+      delete graphics;
+      Graphics::SetInstance(nullptr);
+    }
+  }
+  std::string SaveFolder() const { return dir_.File("save") + "/"; }
+  void Localization(std::initializer_list<const char*> languages) {
+    for (const char* l : languages)
+      dir_.Write(std::string("localization/") + l + ".bin", LocFile(l));
+  }
+  void Config(const std::string& table) { dir_.Write("config.ini", table); }
+  // A save file made earlier that stores this language (none: empty) and display mode.
+  void StoredSave(const char* language, bool fullScreen = false) {
+    GameRMS store;
+    store.SetSaveLocation(SaveFolder(), "cuca_quillet.rms");
+    store.Load();
+    if (language) store.SetLanguage(language);
+    store.SetFullScreen(fullScreen);
+    ASSERT_TRUE(store.Save());
+  }
+  AppUnderTest& MakeApp(const std::string& osLanguage = "english", bool window = true) {
+    auto handler = std::make_unique<AppTestHandler>(SaveFolder(), osLanguage);
+    handler_ = handler.get();
+    if (window) {
+      EXPECT_TRUE(handler->CreateGameWindow("app test", true));
+    }
+    app_ = std::make_unique<AppUnderTest>(std::move(handler));
+    return *app_;
+  }
+  // The window and a graphics object without a device, as start-up has them before the
+  // display set-up.
+  AppUnderTest& MakeAppWithGraphics() {
+    MakeApp();
+    EXPECT_TRUE(handler_->InitGraphics());
+    return *app_;
+  }
+
+  testing_support::TempDir dir_;
+  testing_support::ScopedWorkingFolder cwd_;
+  testing_support::DebugCapture log_;
+  platform::d3d8::FakeD3D fake_;
+  platform::FakeDisplay display_;
+  platform::DisplaySource* previousDisplay_ = nullptr;
+  platform::FakeMessageBoxes boxes_;
+  GameApp::Hooks previousHooks_;
+  AppTestHandler* handler_ = nullptr;
+  std::unique_ptr<AppUnderTest> app_;
+};
+
+TEST_F(GameAppTest, RunStartsUpTicksUntilQuitAndShutsDownInOrder) {
+  Config("Config = { RemapConsole = 192 }");
+  StoredSave(nullptr);
+  AppUnderTest& app = MakeApp();
+  GameApp::Hooks hooks = GameApp::GetHooks();
+  hooks.flowTick = [] {
+    g_appEvents.push_back("flow tick");
+    g_app->Quit();
+  };
+  GameApp::SetHooks(hooks);
+
+  EXPECT_TRUE(app.Run());
+
+  const std::vector<std::string> expected = {"mount",
+                                             "run OnStartUp()",
+                                             "call SetupLanguage(english)",
+                                             "splash",
+                                             "fonts",
+                                             "console init scripts/console.lua 192",
+                                             "run ReloadGame()",
+                                             "console keys",
+                                             "resources",
+                                             "flow tick",
+                                             "audio close",
+                                             "flow shutdown",
+                                             "console shutdown"};
+  EXPECT_EQ(g_appEvents, expected);
+  EXPECT_TRUE(app.loadingCallbackDuringResources);
+  ExpectInOrder(log_.text(),
+                {"Setting up window", "Setting up windowed mode", "Input initializes",
+                 "Console initialized", "Server connection shutdown", "Gameflow manager shutdown",
+                 "Font manager shutdown", "Console shutdown", "UI shutdown", "Graphics shutdown"});
+
+  // Everything start-up made is gone; the store was written where the game names it.
+  EXPECT_EQ(Graphics::Instance(), nullptr);
+  EXPECT_EQ(GameRMS::Instance(), nullptr);
+  EXPECT_EQ(app.GetRMS(), nullptr);
+  EXPECT_EQ(app.GetGameScript(), nullptr);
+  EXPECT_EQ(app.GetCamera(), nullptr);
+  void* user = nullptr;
+  EXPECT_EQ(ui::GetLoadingCallback(&user), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "cuca_quillet.rms"));
+  EXPECT_FALSE(app.Tick()) << "no frame after shut-down";
+}
+
+TEST_F(GameAppTest, StartUpMakesTheCameraTheStoreAndTheScript) {
+  AppUnderTest& app = MakeApp();
+  ASSERT_TRUE(app.Init());
+  EXPECT_TRUE(app.IsInitialized());
+  ASSERT_NE(app.GetCamera(), nullptr);
+  EXPECT_EQ(app.GetCamera()->clearColor, 0xFF000000u);
+  EXPECT_FLOAT_EQ(app.GetCamera()->fieldOfView, 30.0f);
+  EXPECT_FLOAT_EQ(app.GetCamera()->aspect, 1.3333334f);
+  EXPECT_FLOAT_EQ(app.GetCamera()->nearFar.x, 5.0f);
+  EXPECT_FLOAT_EQ(app.GetCamera()->nearFar.y, 4000.0f);
+  EXPECT_FLOAT_EQ(app.GetCamera()->eye.y, 20.0f);
+  EXPECT_NE(app.GetGameScript(), nullptr);
+  EXPECT_EQ(GameRMS::Instance(), app.GetRMS());
+  EXPECT_EQ(app.GetAchievements(), nullptr);  // no achievements class yet
+  // The frame: flow tick, then the handler sleeps; the loop goes on until quit.
+  g_appEvents.clear();
+  EXPECT_TRUE(app.Tick());
+  EXPECT_EQ(g_appEvents, std::vector<std::string>{"flow tick"});
+  app.Quit();
+  g_appEvents.clear();
+  EXPECT_FALSE(app.Tick());
+  EXPECT_TRUE(g_appEvents.empty()) << "the frame that sees the quit flag ticks nothing";
+  EXPECT_TRUE(app.Shutdown());
+}
+
+TEST_F(GameAppTest, NoFrameRunsAfterAFailedStartUp) {
+  struct Case {
+    const char* name;
+    bool noDevice;
+    bool closeDuringSplash;
+  };
+  const Case cases[] = {{"graphics cannot start", true, false},
+                        {"window closed during the splash", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_appEvents.clear();
+    log_.clear();
+    fake_.create_fails = c.noDevice;
+    AppUnderTest& app = MakeApp();
+    app.closeDuringSplash = c.closeDuringSplash;
+    EXPECT_FALSE(app.Run());
+    EXPECT_FALSE(app.IsInitialized());
+    for (const char* notReached : {"fonts", "resources", "flow tick", "run ReloadGame()"}) {
+      EXPECT_EQ(std::count(g_appEvents.begin(), g_appEvents.end(), notReached), 0) << notReached;
+    }
+    EXPECT_EQ(log_.text().find("Console initialized"), std::string::npos);
+    EXPECT_NE(log_.text().find("Graphics shutdown"), std::string::npos) << "still shut down";
+    EXPECT_EQ(Graphics::Instance(), nullptr);
+    // Asked directly, the application still refuses to run a frame.
+    g_appEvents.clear();
+    EXPECT_FALSE(app.Tick());
+    EXPECT_TRUE(g_appEvents.empty());
+    app_.reset();
+  }
+  fake_.create_fails = false;
+}
+
+TEST_F(GameAppTest, TheConstructorLoadsTheSystemLanguageOrEnglish) {
+  Localization({"german", "english"});
+  MakeApp("german", false);
+  EXPECT_EQ(LoadedTable(), "german");
+  app_.reset();
+  MakeApp("french", false);
+  EXPECT_EQ(LoadedTable(), "english");
+  app_.reset();
+  MakeApp("../german", false);
+  EXPECT_EQ(LoadedTable(), "english");
+  EXPECT_NE(log_.text().find("not a language name"), std::string::npos) << log_.text();
+}
+
+TEST_F(GameAppTest, TheLanguageIsSettledFromSaveConfigAndSystem) {
+  struct Case {
+    const char* name;
+    const char* config;  // config.ini, none when null
+    const char* stored;  // the save file's language, none when null
+    const char* system;
+    const char* stored_after;  // what the store keeps
+    const char* table;         // the localisation table loaded
+    bool refused;              // a name was refused with a log line
+  };
+  const Case cases[] = {
+      {"no config: the system's", nullptr, nullptr, "german", "german", "german", false},
+      {"AUTO in capitals: the system's", "Config = { Language = 'AUTO' }", nullptr, "german",
+       "german", "german", false},
+      {"configured, nothing stored", "Config = { Language = 'italian' }", nullptr, "german",
+       "italian", "italian", false},
+      {"the stored one wins", "Config = { Language = 'italian' }", "german", "english", "german",
+       "german", false},
+      {"forced: the configured one wins", "Config = { Language = 'italian', ForceLang = true }",
+       "german", "english", "italian", "italian", false},
+      {"stored without its file: English table", nullptr, "french", "german", "french", "english",
+       false},
+      {"a configured path is refused", "Config = { Language = '../../etc/passwd' }", nullptr,
+       "german", "english", "english", true},
+      {"a stored path is refused", nullptr, "x/../../german", "german", "english", "english", true},
+      {"a system path is refused", nullptr, nullptr, "de/../german", "english", "english", true},
+      {"a broken config: defaults", "Config = {", nullptr, "german", "german", "german", false},
+  };
+  Localization({"german", "english", "italian"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.File("config.ini"));
+    std::filesystem::remove_all(dir_.File("save"));
+    std::filesystem::create_directories(dir_.File("save"));
+    if (c.config) Config(c.config);
+    if (c.stored) StoredSave(c.stored);
+    lang::StrMan::Instance().Clear();
+    log_.clear();
+    AppUnderTest& app = MakeApp(c.system, false);
+    app.LoadConfig("config.ini");
+    ASSERT_NE(app.GetRMS(), nullptr);
+    EXPECT_EQ(app.GetRMS()->GetLanguageText(), c.stored_after);
+    EXPECT_EQ(LoadedTable(), c.table);
+    EXPECT_EQ(log_.text().find("not a language name") != std::string::npos, c.refused)
+        << log_.text();
+    app_.reset();
+  }
+}
+
+TEST_F(GameAppTest, SetupLanguageGetsTheStoredNameAsAnArgument) {
+  Localization({"english"});
+  StoredSave("french");
+  AppUnderTest& app = MakeApp();
+  ASSERT_TRUE(app.Init());
+  EXPECT_EQ(app.GetRMS()->GetLanguageText(), "french");
+  EXPECT_EQ(LoadedTable(), "english");
+  EXPECT_EQ(std::count(g_appEvents.begin(), g_appEvents.end(), "call SetupLanguage(french)"), 1);
+  app.Shutdown();
+}
+
+TEST_F(GameAppTest, ConfigValuesAndTheSaveName) {
+  struct Case {
+    const char* saveFile;
+    const char* expected;
+  };
+  const Case cases[] = {{"mine", "mine"},      {"../evil", "quillet"}, {"a/b", "quillet"},
+                        {"a\\\\b", "quillet"}, {"..", "quillet"},      {"x..y", "quillet"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saveFile);
+    Config(std::string("Config = { SaveFile = '") + c.saveFile + "', RemapConsole = 192 }");
+    log_.clear();
+    AppUnderTest& app = MakeApp("english", false);
+    app.LoadConfig("config.ini");
+    EXPECT_EQ(app.GetSaveName(), c.expected);
+    EXPECT_EQ(app.GetRMS()->GetSavePath(), SaveFolder() + "cuca_" + c.expected + ".rms");
+    EXPECT_EQ(log_.text().find("is not a plain file name") != std::string::npos,
+              std::string(c.expected) != c.saveFile)
+        << log_.text();
+    app_.reset();
+  }
+
+  Config("Config = { Title = 'ledger', RemapConsole = 192, Half = 'x' }");
+  AppUnderTest& app = MakeApp("english", false);
+  EXPECT_EQ(app.GetConfigString("Title", "none"), "none") << "no script before LoadConfig";
+  app.LoadConfig("config.ini");
+  EXPECT_EQ(app.GetConfigString("Title", "none"), "ledger");
+  EXPECT_EQ(app.GetConfigString("Missing", "none"), "none");
+  EXPECT_EQ(app.GetConfigInt("RemapConsole", 0), 192);
+  EXPECT_EQ(app.GetConfigInt("Missing", 7), 7);
+  EXPECT_EQ(app.GetSaveName(), "quillet");
+  app_.reset();
+
+  Config("Other = { Title = 'ledger' }");
+  AppUnderTest& other = MakeApp("english", false);
+  other.LoadConfig("config.ini");
+  EXPECT_EQ(other.GetConfigString("Title", "none"), "none") << "only the table Config counts";
+}
+
+TEST_F(GameAppTest, DisplaySetUpChoosesTheWindowMode) {
+  int frameW = 0;
+  int frameH = 0;
+  {
+    WindowHandlerWin32 probe(1024, 768);
+    ASSERT_TRUE(probe.CreateGameWindow("probe", true));
+    probe.GetFrameSize(&frameW, &frameH);
+  }
+  const DWORD fitW = static_cast<DWORD>(1024 + frameW);
+  const DWORD fitH = static_cast<DWORD>(768 + frameH);
+  struct Case {
+    const char* name;
+    DWORD desktopW, desktopH;
+    bool preference;  // the stored full-screen preference
+    bool allowed;
+    bool wants;
+    bool fullScreen;
+    bool tooSmall;
+    bool portrait;
+    bool lowLog;  // "resolution too low" was logged
+  };
+  const Case cases[] = {
+      {"windowed fits", 1280, 1024, false, true, false, false, false, false, false},
+      {"window and frame fit exactly", fitW, fitH, false, true, false, false, false, false, false},
+      {"one pixel too narrow", fitW - 1, 1024, false, true, false, true, true, false, true},
+      {"too short, full screen not allowed", 1280, fitH - 1, false, false, false, false, false,
+       false, true},
+      {"portrait desktop", 768, 1024, false, true, false, false, false, true, true},
+      {"portrait desktop, full screen preferred", 900, 1200, true, true, false, false, false, true,
+       false},
+      {"full screen preferred", 1280, 1024, true, true, false, true, false, false, false},
+      {"full screen preferred, not allowed", 1280, 1024, true, false, false, false, false, false,
+       false},
+      {"the game wants full screen", 1280, 1024, false, true, true, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    display_.desktop = DEVMODEA{sizeof(DEVMODEA), 0, 32, c.desktopW, c.desktopH, 60};
+    log_.clear();
+    AppUnderTest& app = MakeAppWithGraphics();
+    app.fullScreenAllowed = c.allowed;
+    app.wantsFullScreen = c.wants;
+    app.SetFullScreen(c.preference);
+    ASSERT_TRUE(app.SetupDisplay());
+    EXPECT_EQ(app.IsFullScreen(), c.fullScreen);
+    EXPECT_EQ(handler_->fullScreen, c.fullScreen);
+    EXPECT_EQ(Graphics::Instance()->IsWindowed(), !c.fullScreen);
+    EXPECT_EQ(app.IsResolutionTooSmall(), c.tooSmall);
+    EXPECT_EQ(app.IsPortraitDesktop(), c.portrait);
+    EXPECT_EQ(log_.text().find("resolution too low! Changing to fullscreen") != std::string::npos,
+              c.lowLog);
+    EXPECT_EQ(log_.text().find("Setting up windowed mode") != std::string::npos,
+              !c.preference && !c.wants);
+    EXPECT_TRUE(Graphics::Instance()->IsBilinear());
+    app_.reset();
+    DestroyGraphicsForTest();
+  }
+}
+
+TEST_F(GameAppTest, AFailedFullScreenDeviceFallsBackToWindowedOnce) {
+  AppUnderTest& app = MakeAppWithGraphics();
+  app.SetFullScreen(true);
+  ScreenOffset.x = 5;
+  // Every creation attempt of the first device fails (hardware, mixed, software).
+  fake_.QueueResults("CreateDevice",
+                     {D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE});
+  ASSERT_TRUE(app.SetupDisplay());
+  ExpectInOrder(log_.text(),
+                {"**** UNABLE TO START FULLSCREEN ****", "**** Forcing windowed mode ****"});
+  EXPECT_FALSE(app.IsFullScreen());
+  EXPECT_FALSE(handler_->fullScreen);
+  EXPECT_TRUE(Graphics::Instance()->IsWindowed());
+  EXPECT_EQ(handler_->currentWidth, 1024u);
+  EXPECT_EQ(handler_->currentHeight, 768u);
+  EXPECT_EQ(ScreenOffset.x, 0);
+  EXPECT_EQ(ScreenOffset.y, 0);
+  EXPECT_EQ(log_.text().find("Failed again"), std::string::npos);
+  EXPECT_TRUE(boxes_.calls().empty());
+}
+
+TEST_F(GameAppTest, WhenNoDeviceCanBeMadeStartUpEndsWithAMessageBox) {
+  AppUnderTest& app = MakeAppWithGraphics();
+  app.SetFullScreen(true);
+  fake_.SetResult("CreateDevice", D3DERR_NOTAVAILABLE);
+  EXPECT_FALSE(app.SetupDisplay());
+  ExpectInOrder(log_.text(), {"**** UNABLE TO START FULLSCREEN ****",
+                              "**** Forcing windowed mode ****", "Failed again. I'm giving up"});
+  ASSERT_EQ(boxes_.calls().size(), 1u);
+  EXPECT_EQ(boxes_.calls()[0].caption, "Unable to init DX8");
+  EXPECT_EQ(boxes_.calls()[0].text,
+            "We had a problem initializing the window. It looks like we won't be able to start "
+            "the game. ");
+  fake_.SetResult("CreateDevice", D3D_OK);
+}
+
+TEST_F(GameAppTest, TheFirstFrameShowsTheDisplayPromptOnceAndStoresThePreference) {
+  struct Case {
+    DWORD desktopW, desktopH;
+    const char* prompt;
+    bool storedFullScreen;
+  };
+  const Case cases[] = {
+      {1000, 700, "prompt |RESOLUTION_TOO_SMALL_TXT|OK_TXT|animated|on top", true},
+      {768, 1024, "prompt |PORTRAIT_MODE_IS_NOT_SUPPORTED_TXT|OK_TXT|animated|on top", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    display_.desktop = DEVMODEA{sizeof(DEVMODEA), 0, 32, c.desktopW, c.desktopH, 60};
+    StoredSave(nullptr, false);
+    AppUnderTest& app = MakeApp();
+    ASSERT_TRUE(app.Init());
+    app.GetRMS()->SetFullScreen(!c.storedFullScreen);
+    g_appEvents.clear();
+    EXPECT_TRUE(app.Tick());
+    EXPECT_TRUE(app.Tick());
+    const std::vector<std::string> expected = {"flow tick", c.prompt, "flow tick"};
+    EXPECT_EQ(g_appEvents, expected);
+    EXPECT_EQ(app.GetRMS()->GetFullScreen(), c.storedFullScreen);
+    EXPECT_FALSE(app.IsResolutionTooSmall());
+    EXPECT_FALSE(app.IsPortraitDesktop());
+    app.Shutdown();
+    app_.reset();
+  }
+}
+
+TEST_F(GameAppTest, LetterboxCentresTheGameAreaOrShiftsItSideways) {
+  struct Case {
+    uint32_t configuredW, configuredH;  // the game area
+    uint32_t currentW, currentH;        // the back buffer
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {1024, 768, 1024, 768, 0, 0},
+      {1024, 768, 1280, 1024, 128, 128},
+      {1024, 768, 1920, 1080, 448, 156},
+      {1024, 768, 1280, 720, 152, 0},  // shorter and wide: only sideways, by both margins
+      {1024, 768, 1023, 700, 0, 0},    // shorter, both narrow: none
+      {1280, 720, 1024, 600, 0, 0},    // shorter, both wide: none
+      {1024, 768, 1025, 769, 0, 0},    // rounded toward zero
+      {1024, 768, 1000, 800, -12, 16},
+  };
+  CreateGraphics();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.currentW << "x" << c.currentH);
+    auto handler = std::make_unique<AppTestHandler>(SaveFolder(), "english");
+    handler->configuredWidth = c.configuredW;
+    handler->configuredHeight = c.configuredH;
+    handler->currentWidth = c.currentW;
+    handler->currentHeight = c.currentH;
+    AppUnderTest app(std::move(handler));
+    app.ComputeLetterbox();
+    EXPECT_EQ(ScreenOffset.x, c.x);
+    EXPECT_EQ(ScreenOffset.y, c.y);
+    int32_t gx = 0;
+    int32_t gy = 0;
+    Graphics::Instance()->GetViewportOffset(&gx, &gy);
+    EXPECT_EQ(gx, c.x);
+    EXPECT_EQ(gy, c.y);
+  }
+}
+
+TEST_F(GameAppTest, TheLoadingCallbackDrawsAndCountsOnlyWithTheFocus) {
+  AppUnderTest& app = MakeApp();
+  ASSERT_TRUE(app.Init());
+  EXPECT_EQ(app.GetLoadingStepsExpected(), 1000);
+  app.ResetLoadingProgress(4);
+  handler_->active = false;
+  const int presents = fake_.Count("Present");
+  app.RunLoadingCallback(nullptr);
+  EXPECT_EQ(app.GetLoadingStep(), 0) << "no frame without the focus";
+  EXPECT_EQ(fake_.Count("Present"), presents);
+
+  handler_->active = true;
+  app.RunLoadingCallback(nullptr);
+  app.RunLoadingCallback(nullptr);
+  EXPECT_EQ(app.GetLoadingStep(), 2);
+  EXPECT_FLOAT_EQ(app.GetLoadingProgress(), 0.5f);
+  EXPECT_EQ(fake_.Count("Present"), presents + 2);
+  for (int i = 0; i < 4; ++i) GameApp::LoadingCallback(&app);
+  EXPECT_FLOAT_EQ(app.GetLoadingProgress(), 1.0f) << "clamped";
+
+  app.ResetLoadingProgress(0);
+  EXPECT_EQ(app.GetLoadingStep(), 0);
+  EXPECT_EQ(app.GetLoadingStepsExpected(), 4) << "0 keeps the expected steps";
+  app.Shutdown();
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Starts the game program on the demo data for a few frames in a fresh save and runtime
+# folder, and checks that its first screen was drawn: the title, the ledger panel and the
+# lantern row must show in the saved screenshot. Run under a display (xvfb-run).
+set -eu
+program=$1
+data=$2
+if [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data-home" "$work/runtime"
+chmod 700 "$work/runtime"
+(cd "$data" && XDG_DATA_HOME="$work/data-home" XDG_RUNTIME_DIR="$work/runtime" \
+   VANTOR_FRAMES=30 VANTOR_SCREENSHOT="$work/shot" "$program" > "$work/out.txt" 2>&1) || {
+  echo "the program failed"; tail -20 "$work/out.txt"; exit 1; }
+test -f "$work/data-home/Quillet/CUCA/cuca.log" || { echo "no log in the save folder"; exit 1; }
+grep -q "Entering game state demo" "$work/data-home/Quillet/CUCA/cuca.log" ||
+  { echo "the first state was not entered"; exit 1; }
+python3 - "$work/shot.bmp" <<'PY'
+import struct, sys
+d = open(sys.argv[1], "rb").read()
+off = struct.unpack_from("<I", d, 10)[0]
+w, h = struct.unpack_from("<ii", d, 18)
+bpp = struct.unpack_from("<H", d, 28)[0] // 8
+stride = (w * bpp + 3) & ~3
+def at(x, y):
+    row = y if h < 0 else abs(h) - 1 - y
+    i = off + row * stride + x * bpp
+    b, g, r = d[i], d[i + 1], d[i + 2]
+    return r, g, b
+def bright(x0, y0, x1, y1):
+    n = 0
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            n += max(at(x, y)) > 150
+    return n
+# Fractions of the game area, letter-boxed or not: the screenshot is the game area's size.
+sx, sy = w / 1024.0, abs(h) / 768.0
+checks = {
+    "title": bright(int(220 * sx), int(30 * sy), int(800 * sx), int(75 * sy)) > 200,
+    "ledger panel": bright(int(610 * sx), int(100 * sy), int(980 * sx), int(320 * sy)) > 5000,
+    "lantern row frame": bright(int(220 * sx), int(490 * sy), int(820 * sx), int(650 * sy)) > 5000,
+}
+bad = [k for k, ok in checks.items() if not ok]
+if bad:
+    sys.exit("not drawn: " + ", ".join(bad))
+PY
+echo "first screen ok"

@@ -1,11 +1,13 @@
 #include "game/cuc_app.h"
 
 #include "app/game_script.h"
+#include "audio/audio.h"
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
 #include "core/log.h"
 #include "game/demo_state.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_state.h"
 #include "graphics/graphics.h"
 #include "ui/font_manager.h"
 #include "ui/sprite_set.h"
@@ -26,6 +28,11 @@ void ShutdownFlow() {
   gameflow::GameFlowManager::Instance().Shutdown();
 }
 
+// Interface states name their music; it plays looped on the music channel.
+void SelectMusic(const std::string& track, bool play) {
+  if (play) audio::Audio::Instance().PlayMusic(track, 1.0f, true);
+}
+
 void LanguageChanged() {
   gameflow::GameFlowManager::Instance().OnLanguageChanged();
 }
@@ -38,6 +45,8 @@ void InstallGameHooks() {
   hooks.flowShutdown = &ShutdownFlow;
   GameApp::SetHooks(hooks);
   GameScript::SetLanguageChangedHook(&LanguageChanged);
+  gameflow::SetMusicSelector(&SelectMusic);
+  audio::InstallAudioHooks();
 }
 
 CucApp::CucApp(std::unique_ptr<WindowHandler> handler, const std::string& logPath)
@@ -56,6 +65,7 @@ void CucApp::InitFonts() {
 }
 
 void CucApp::LoadResources() {
+  audio::Audio::Instance().Init("sounds/soundbank.lua", true);
   ui::LoadSpriteSet("ui_img/sprites.lua");
   ui::LoadSpriteSet("ui_img/bordersprites.lua");
   ui::UISkin::Instance().Load("ui/skins.skin");

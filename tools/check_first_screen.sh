@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game program on the demo data for a few frames in a fresh save and runtime
-# folder, and checks that its first screen was drawn: the title, the ledger panel and the
-# lantern row must show in the saved screenshot. Run under a display (xvfb-run).
+# folder, and checks that its sound system started with the demo's sound bank and that its
+# first screen was drawn: the title, the ledger panel and the lantern row must show in the
+# saved screenshot. Run under a display (xvfb-run).
 set -eu
 program=$1
 data=$2
@@ -10,12 +11,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data-home" "$work/runtime"
 chmod 700 "$work/runtime"
-(cd "$data" && XDG_DATA_HOME="$work/data-home" XDG_RUNTIME_DIR="$work/runtime" \
+# SDL's dummy audio driver stands in for a sound card, so the sound system starts.
+(cd "$data" && SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data-home" XDG_RUNTIME_DIR="$work/runtime" \
    VANTOR_FRAMES=30 VANTOR_SCREENSHOT="$work/shot" "$program" > "$work/out.txt" 2>&1) || {
   echo "the program failed"; tail -20 "$work/out.txt"; exit 1; }
 test -f "$work/data-home/Quillet/CUCA/cuca.log" || { echo "no log in the save folder"; exit 1; }
 grep -q "Entering game state demo" "$work/data-home/Quillet/CUCA/cuca.log" ||
   { echo "the first state was not entered"; exit 1; }
+log="$work/data-home/Quillet/CUCA/cuca.log"
+if grep -q "Unable to load BASS sound system" "$log"; then echo "the sound system did not start"; exit 1; fi
+grep -q "Audio files 3" "$log" || { echo "the sound bank was not loaded"; exit 1; }
 python3 - "$work/shot.bmp" <<'PY'
 import struct, sys
 d = open(sys.argv[1], "rb").read()

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "app/game_app.h"
+#include "audio/audio.h"
 #include "app/game_script.h"
 #include "app/window_cursor.h"
 #include "app/window_handler.h"
@@ -50,6 +51,7 @@
 #include "gameflow/transition_manager.h"
 #include "gameflow/ui_state.h"
 #include "graphics/font.h"
+#include "platform/bass/bass.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/file_dialog.h"
@@ -645,6 +647,14 @@ void GlobalReset::OnTestEnd(const ::testing::TestInfo&) { RestoreGlobals(); }
 
 void GlobalReset::OnTestProgramEnd(const ::testing::UnitTest&) { RestoreGlobals(); }
 
+void RegisterAudio() {
+  // The audio object and the mixer under it, back to not started.
+  RegisterReset("audio object", [] {
+    audio::Audio::ResetInstance();
+    platform::bass::ResetForTests();
+  });
+}
+
 void RegisterGameFlow() {
   // The game-state machine with its transition manager, and the transitions' hooks.
   RegisterReset(
@@ -676,6 +686,7 @@ void RegisterEngineGlobals() {
   RegisterScript();
   RegisterUi();
   RegisterGameFlow();
+  RegisterAudio();
 }
 
 void InstallGlobalReset() {

@@ -1,0 +1,8 @@
+-- The demo's sound bank: bank names with their sample files; records of one name are
+-- variants picked at random.
+SoundBank = {
+   { Name = "button_press", Filename = "sounds/button_press.wav", SoundBias = 0.8 },
+   { Name = "button_rollover", Filename = "sounds/button_rollover.wav", SoundBias = 0.5,
+     PitchRand = 0.05 },
+   { Name = "screen_transition", Filename = "sounds/screen_transition.wav", SoundBias = 0.6 },
+}

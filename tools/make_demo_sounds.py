@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Writes the demo game's sounds into data/ as 16-bit mono WAV files (plain Python)."""
+import math
+import os
+import random
+import struct
+
+RATE = 22050
+
+
+def write_wav(path, samples):
+    data = b"".join(struct.pack("<h", max(-32767, min(32767, int(s * 32767)))) for s in samples)
+    header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16)
+    header += b"data" + struct.pack("<I", len(data))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(header + data)
+
+
+def tone(freq, seconds, volume=0.5, decay=6.0):
+    n = int(RATE * seconds)
+    return [volume * math.sin(2 * math.pi * freq * i / RATE) * math.exp(-decay * i / n)
+            for i in range(n)]
+
+
+def whoosh(seconds=0.5):
+    rng = random.Random(7)
+    n = int(RATE * seconds)
+    out, low = [], 0.0
+    for i in range(n):
+        low += 0.08 * (rng.uniform(-1, 1) - low)
+        env = math.sin(math.pi * i / n)
+        out.append(0.6 * low * env)
+    return out
+
+
+def melody():
+    """Four bars of a slow lantern-carrier's tune that loops without a click."""
+    notes = [(392, 0.5), (440, 0.5), (494, 1.0), (440, 0.5), (392, 0.5), (330, 1.0),
+             (294, 0.5), (330, 0.5), (392, 1.0), (330, 0.5), (294, 0.5), (262, 1.0)]
+    out = []
+    for freq, beats in notes:
+        seconds = beats * 0.5
+        n = int(RATE * seconds)
+        for i in range(n):
+            env = min(1.0, i / 200.0) * min(1.0, (n - i) / 400.0)
+            t = i / RATE
+            s = 0.35 * math.sin(2 * math.pi * freq * t) + 0.1 * math.sin(4 * math.pi * freq * t)
+            out.append(s * env)
+    return out
+
+
+if __name__ == "__main__":
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+    write_wav(os.path.join(root, "sounds", "button_press.wav"), tone(880, 0.08, 0.5, 8.0))
+    write_wav(os.path.join(root, "sounds", "button_rollover.wav"), tone(1320, 0.05, 0.25, 8.0))
+    write_wav(os.path.join(root, "sounds", "screen_transition.wav"), whoosh())
+    write_wav(os.path.join(root, "music", "caravan.wav"), melody())

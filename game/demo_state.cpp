@@ -64,6 +64,7 @@ CucDemoState::CucDemoState(camera::AbstractCamera* camera)
     lanterns_[i].animationTime = 0.1f * static_cast<float>(i);
   }
   frameSkin_ = ui::CreateSkinInstance("demo_frame");
+  SwearFilter::Instance().Filter("Frunk the blorf", filteredSample_);
   frameSize_ = ui::SnapSize(frameSkin_.get(), frameSize_);
   ui::EventDelegate onButton;
   onButton.Bind<&CucDemoState::OnLedgerButton>(this);
@@ -144,9 +145,7 @@ bool CucDemoState::RenderBeforeUI() {
                     u"its wagons, and every town it reaches asks for one of them.\nTyped "
                     u"names pass the word filter:",
                     Vec2(0.06f, 0.48f), Vec2(0.4f, 0.12f), 0, 0xFFE8E8F0u);
-    std::string filtered;
-    SwearFilter::Instance().Filter("Frunk the blorf", filtered);
-    text->DrawText(filtered, Vec2(0.06f, 0.58f), Vec2(0.4f, 0.05f), 0, 0xFFA0E0A0u);
+    text->DrawText(filteredSample_, Vec2(0.06f, 0.58f), Vec2(0.4f, 0.05f), 0, 0xFFA0E0A0u);
   }
   if (Font* digits = fonts.Find("Digits")) {
     // The bar (U+007C) switches to the alternate atlas for the seconds.

@@ -46,5 +46,6 @@ class CucDemoState : public gameflow::UIState {
   Vec2 lanternAt_{448.0f / 1024.0f, 200.0f / 768.0f};
   Vec2 grab_{-1.0f, -1.0f};
   int lit_ = kLanterns;
+  std::string filteredSample_;  // a sample name as the word filter shows it
   float time_ = 0.0f;
 };

@@ -363,20 +363,24 @@ BOOL BASS_Free() {
   return Succeed();
 }
 
-BOOL BASS_Start() {
+namespace {
+
+BOOL SetOutputPaused(bool paused) {
   using namespace platform::bass;
   Guard guard(Mixer().lock);
   if (!Mixer().initialised) return Fail(BASS_ERROR_INIT);
-  Mixer().outputPaused = false;
+  Mixer().outputPaused = paused;
   return Succeed();
 }
 
+}  // namespace
+
+BOOL BASS_Start() {
+  return SetOutputPaused(false);
+}
+
 BOOL BASS_Pause() {
-  using namespace platform::bass;
-  Guard guard(Mixer().lock);
-  if (!Mixer().initialised) return Fail(BASS_ERROR_INIT);
-  Mixer().outputPaused = true;
-  return Succeed();
+  return SetOutputPaused(true);
 }
 
 BOOL BASS_Stop() {

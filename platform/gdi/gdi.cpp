@@ -195,55 +195,43 @@ HGDIOBJ GetStockObject(int which) {
   return StockBrush(which);
 }
 
-int SetMapMode(HDC hdc, int mode) {
+namespace {
+
+// Replaces one setting of a live context and answers the one before; failure for a context
+// that is not live.
+template <typename T>
+T ExchangeContextSetting(HDC hdc, T GdiContext::*setting, T value, T failure) {
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);
   GdiContext* dc = LiveContext(s, hdc);
-  if (!dc || mode < 1 || mode > 8) return 0;
-  // Only MM_TEXT (one logical unit per pixel, y down) is drawn; others are remembered only.
-  const int before = dc->mapMode;
-  dc->mapMode = mode;
+  if (!dc) return failure;
+  const T before = dc->*setting;
+  dc->*setting = value;
   return before;
+}
+
+}  // namespace
+
+int SetMapMode(HDC hdc, int mode) {
+  // Only MM_TEXT (one logical unit per pixel, y down) is drawn; others are remembered only.
+  if (mode < 1 || mode > 8) return 0;
+  return ExchangeContextSetting(hdc, &GdiContext::mapMode, mode, 0);
 }
 
 DWORD SetMapperFlags(HDC hdc, DWORD flags) {
-  State& s = GetState();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  GdiContext* dc = LiveContext(s, hdc);
-  if (!dc) return GDI_ERROR;
-  const DWORD before = dc->mapperFlags;
-  dc->mapperFlags = flags;
-  return before;
+  return ExchangeContextSetting(hdc, &GdiContext::mapperFlags, flags, GDI_ERROR);
 }
 
 UINT SetTextAlign(HDC hdc, UINT align) {
-  State& s = GetState();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  GdiContext* dc = LiveContext(s, hdc);
-  if (!dc) return GDI_ERROR;
-  const UINT before = dc->textAlign;
-  dc->textAlign = align;
-  return before;
+  return ExchangeContextSetting(hdc, &GdiContext::textAlign, align, GDI_ERROR);
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF colour) {
-  State& s = GetState();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  GdiContext* dc = LiveContext(s, hdc);
-  if (!dc) return CLR_INVALID;
-  const COLORREF before = dc->textColour;
-  dc->textColour = colour & 0xFFFFFF;
-  return before;
+  return ExchangeContextSetting(hdc, &GdiContext::textColour, colour & 0xFFFFFF, CLR_INVALID);
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF colour) {
-  State& s = GetState();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  GdiContext* dc = LiveContext(s, hdc);
-  if (!dc) return CLR_INVALID;
-  const COLORREF before = dc->bkColour;
-  dc->bkColour = colour & 0xFFFFFF;
-  return before;
+  return ExchangeContextSetting(hdc, &GdiContext::bkColour, colour & 0xFFFFFF, CLR_INVALID);
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {

@@ -14,6 +14,8 @@
 
 extern char** environ;
 
+#include "platform/win32/shell.h"
+
 namespace platform {
 namespace {
 
@@ -23,15 +25,6 @@ constexpr size_t kMaxDialogAnswer = 64 * 1024;
 FileDialogHandler& FileDialogHandlerSlot() {
   static FileDialogHandler handler;
   return handler;
-}
-
-bool FileDialogHasDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
-    return false;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
 }
 
 bool DialogPathIsFolder(const std::string& path) {
@@ -137,7 +130,7 @@ BOOL ShowFileDialog(OPENFILENAMEA* record, bool save) {
   std::optional<std::string> chosen;
   if (const FileDialogHandler& handler = FileDialogHandlerSlot()) {
     chosen = handler(request);
-  } else if (!FileDialogHasDisplay()) {
+  } else if (!HasDesktopSession()) {
     std::fprintf(stderr, "[file dialog] %s: no display, cancelled\n", request.title.c_str());
   } else {
     chosen = RunFileDialogProgram(BuildZenityFileArguments(request));

@@ -6,21 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/win32/shell.h"
+
 namespace platform {
 namespace {
 
 MessageBoxHandler& Handler() {
   static MessageBoxHandler handler;
   return handler;
-}
-
-bool HasDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
-    return false;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
 }
 
 struct ButtonSet {
@@ -54,7 +47,7 @@ int DefaultIndex(uint32_t flags, int count) {
 int ShowWithSdl(const std::string& text, const std::string& caption, uint32_t flags) {
   ButtonSet set = ButtonsFor(flags);
   int fallback = set.ids[DefaultIndex(flags, set.count)];
-  if (!HasDisplay()) {
+  if (!HasDesktopSession()) {
     std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     return fallback;
   }

@@ -9,6 +9,10 @@ namespace platform {
 // separator. False when neither variable gives a folder.
 bool GetAppDataFolder(std::string* out);
 
+// Whether a desktop session can show a dialog: an X11 or Wayland display, and SDL not told
+// to run without one.
+bool HasDesktopSession();
+
 }  // namespace platform
 
 // Creates one folder level. True when created; false when it exists or cannot be made

@@ -17,6 +17,7 @@
 #include "graphics_fixture.h"
 #include "platform/d3d8/d3d8_gl.h"
 #include "support/archive_builder.h"
+#include "support/bmp_shot.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -55,22 +56,6 @@ std::string Png(uint32_t w, uint32_t h, uint32_t argb) {
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", packed) +
          Chunk("IEND", "");
 }
-
-struct Bmp {
-  int32_t width = 0, height = 0;
-  std::string bytes;
-  // 0xRRGGBB of pixel (x, y) from the top.
-  uint32_t At(int32_t x, int32_t y) const {
-    uint32_t offset;
-    std::memcpy(&offset, bytes.data() + 10, 4);
-    const int32_t rows = height < 0 ? -height : height;
-    const int32_t row = height < 0 ? y : rows - 1 - y;
-    const size_t at = offset + static_cast<size_t>(row) * ((width * 3 + 3) & ~3) + x * 3;
-    if (at + 3 > bytes.size()) return 0xDEAD;
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
-    return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-  }
-};
 
 void Quad(ScreenVertex* v, float x, float y, float w, float h) {
   const float xs[6] = {x, x + w, x + w, x, x + w, x};
@@ -127,13 +112,10 @@ TEST_F(Dx8GLTest, WindowDrawsASpriteAndATargetIntoAHalfSizeScreenshot) {
   g->EndFrame();
   EXPECT_TRUE(g->Present());
 
-  Bmp shot;
-  shot.bytes = testing_support::TempDir::Read(dir.File("shot.bmp"));
-  ASSERT_GE(shot.bytes.size(), 54u);
-  std::memcpy(&shot.width, shot.bytes.data() + 18, 4);
-  std::memcpy(&shot.height, shot.bytes.data() + 22, 4);
+  testing_support::BmpShot shot;
+  ASSERT_TRUE(shot.Load(dir.File("shot.bmp")));
   EXPECT_EQ(shot.width, 512);
-  EXPECT_EQ(shot.height < 0 ? -shot.height : shot.height, 384);
+  EXPECT_EQ(shot.Rows(), 384);
   EXPECT_EQ(shot.At(10, 10), 0x0000FFu);    // cleared background
   EXPECT_EQ(shot.At(82, 82), 0x00FF00u);    // the sprite
   EXPECT_EQ(shot.At(272, 144), 0x00FF00u);  // the sprite inside the target

@@ -2,6 +2,7 @@
 // engine and a bitmap font drawn into the window, read back through a screenshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,35 +14,27 @@
 #include "graphics/graphics_fixture.h"
 #include "platform/d3d8/d3d8_gl.h"
 #include "support/archive_builder.h"
+#include "support/bmp_shot.h"
 #include "support/png_writer.h"
 #include "support/temp_dir.h"
 #include "ui/font_manager.h"
 
 namespace {
 
-// Brightness (the largest channel) of pixel (x, y) of a 24-bit screenshot, from the top.
-struct Shot {
-  int32_t width = 0, height = 0;
-  std::string bytes;
-  int At(int32_t x, int32_t y) const {
-    uint32_t offset;
-    std::memcpy(&offset, bytes.data() + 10, 4);
-    const int32_t rows = height < 0 ? -height : height;
-    const int32_t row = height < 0 ? y : rows - 1 - y;
-    const size_t at = offset + static_cast<size_t>(row) * ((width * 3 + 3) & ~3) + x * 3;
-    if (at + 3 > bytes.size()) return -1;
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
-    return std::max({p[0], p[1], p[2]});
+// Brightness (the largest channel) of a screenshot pixel, from the top.
+int Brightness(const testing_support::BmpShot& shot, int x, int y) {
+  const uint32_t rgb = shot.At(x, y);
+  return static_cast<int>(std::max({rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF}));
+}
+
+// Pixels brighter than half in the rectangle.
+int Bright(const testing_support::BmpShot& shot, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) n += Brightness(shot, x, y) > 128;
   }
-  // Pixels brighter than half in the rectangle.
-  int Bright(int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) n += At(x, y) > 128;
-    }
-    return n;
-  }
-};
+  return n;
+}
 
 class FontGLTest : public DrawingGlobalsTest {};
 
@@ -85,24 +78,21 @@ TEST_F(FontGLTest, RasterisedAndBitmapTextShowInTheWindow) {
   g->EndFrame();
   EXPECT_TRUE(g->Present());
 
-  Shot shot;
-  shot.bytes = testing_support::TempDir::Read(dir.File("shot.bmp"));
-  ASSERT_GE(shot.bytes.size(), 54u);
-  std::memcpy(&shot.width, shot.bytes.data() + 18, 4);
-  std::memcpy(&shot.height, shot.bytes.data() + 22, 4);
+  testing_support::BmpShot shot;
+  ASSERT_TRUE(shot.Load(dir.File("shot.bmp")));
   // The rasterised text lies inside its measured bounds, with ink.
   const int x0 = static_cast<int>(origin.x * 1024.0f), y0 = static_cast<int>(origin.y * 768.0f);
   const int x1 = static_cast<int>((origin.x + size.x) * 1024.0f) + 2;
   const int y1 = static_cast<int>((origin.y + size.y) * 768.0f) + 2;
-  EXPECT_GT(shot.Bright(x0, y0, x1, y1), 100);
-  EXPECT_EQ(shot.Bright(0, 0, 1024, y0 - 2), 0);
-  EXPECT_EQ(shot.Bright(x1 + 2, y0, 1024, y1), 0);
+  EXPECT_GT(Bright(shot, x0, y0, x1, y1), 100);
+  EXPECT_EQ(Bright(shot, 0, 0, 1024, y0 - 2), 0);
+  EXPECT_EQ(Bright(shot, x1 + 2, y0, 1024, y1), 0);
   // Three blocks, 2 pixels apart, from (512, 384).
-  EXPECT_GT(shot.At(516, 392), 200);
-  EXPECT_GT(shot.At(526, 392), 200);
-  EXPECT_LT(shot.At(521, 392), 50);  // the gap after the first block
-  EXPECT_GT(shot.At(536, 392), 200);
-  EXPECT_LT(shot.At(545, 392), 50);
+  EXPECT_GT(Brightness(shot, 516, 392), 200);
+  EXPECT_GT(Brightness(shot, 526, 392), 200);
+  EXPECT_LT(Brightness(shot, 521, 392), 50);  // the gap after the first block
+  EXPECT_GT(Brightness(shot, 536, 392), 200);
+  EXPECT_LT(Brightness(shot, 545, 392), 50);
 
   fonts.Remove("Text");
   fonts.Remove("Blocks");

@@ -2,6 +2,8 @@
 
 #include "app/game_script.h"
 #include "audio/audio.h"
+#include "audio/audio_manager.h"
+#include "hom/core/hom_sound_bank.h"
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
 #include "core/log.h"
@@ -28,9 +30,9 @@ void ShutdownFlow() {
   gameflow::GameFlowManager::Instance().Shutdown();
 }
 
-// Interface states name their music; it plays looped on the music channel.
+// Interface states name their music by its sound-map name.
 void SelectMusic(const std::string& track, bool play) {
-  if (play) audio::Audio::Instance().PlayMusic(track, 1.0f, true);
+  audio::AudioManager::Instance().SetMusicTrack(track, play);
 }
 
 void LanguageChanged() {
@@ -65,7 +67,8 @@ void CucApp::InitFonts() {
 }
 
 void CucApp::LoadResources() {
-  audio::Audio::Instance().Init("sounds/soundbank.lua", true);
+  audio::AudioManager::Instance().Init(new hom::HOMSoundBank(hom::HOMSoundBank::kDefaultSoundMap),
+                                       true, true);
   ui::LoadSpriteSet("ui_img/sprites.lua");
   ui::LoadSpriteSet("ui_img/bordersprites.lua");
   ui::UISkin::Instance().Load("ui/skins.skin");
@@ -96,6 +99,7 @@ bool CucApp::Tick() {
     if (Graphics* g = Graphics::Instance()) g->RequestScreenshot(screenshotPath_, false);
   }
   if (!GameApp::Tick()) return false;
+  audio::AudioManager::Instance().Update(GameClock::Instance().frameTime);
   WindowCursor::Instance().Update(0);
   return true;
 }

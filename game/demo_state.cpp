@@ -56,7 +56,7 @@ void DrawDemoSprite(Graphics* g, Image* sprite, float x, float y, float w, float
 
 CucDemoState::CucDemoState(camera::AbstractCamera* camera)
     : gameflow::UIState(camera, "ui/demo.ui", "", "") {
-  music = "music/caravan.wav";
+  music = "caravan";
   if (Graphics* g = Graphics::Instance()) sprite_ = MakeDemoSprite(g);
   for (int i = 0; i < kLanterns; ++i) {
     lanterns_[i].SetImage("lantern_anim", Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the demo game's sounds into data/ as 16-bit mono WAV files (plain Python)."""
+"""Writes the demo game's sounds into data/: effects as 16-bit mono WAV files, music as Ogg
+Vorbis through tools/encode_ogg.c (built here with the system's libvorbisenc)."""
 import math
 import os
 import random
 import struct
+import subprocess
+import tempfile
 
 RATE = 22050
 
@@ -51,9 +54,20 @@ def melody():
     return out
 
 
+def write_ogg(path, samples):
+    tools = os.path.dirname(os.path.abspath(__file__))
+    with tempfile.TemporaryDirectory() as tmp:
+        encoder = os.path.join(tmp, "encode_ogg")
+        subprocess.run(["cc", "-O2", "-o", encoder, os.path.join(tools, "encode_ogg.c"),
+                        "-lvorbisenc", "-lvorbis", "-logg", "-lm"], check=True)
+        wav = os.path.join(tmp, "in.wav")
+        write_wav(wav, samples)
+        subprocess.run([encoder, wav, path], check=True)
+
+
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     write_wav(os.path.join(root, "sounds", "button_press.wav"), tone(880, 0.08, 0.5, 8.0))
     write_wav(os.path.join(root, "sounds", "button_rollover.wav"), tone(1320, 0.05, 0.25, 8.0))
     write_wav(os.path.join(root, "sounds", "screen_transition.wav"), whoosh())
-    write_wav(os.path.join(root, "music", "caravan.wav"), melody())
+    write_ogg(os.path.join(root, "music", "caravan.ogg"), melody())

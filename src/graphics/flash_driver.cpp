@@ -2,45 +2,33 @@
 
 #include "core/log.h"
 #include "graphics/graphics.h"
-
-namespace {
-FlashBassCalls g_bass;
-}  // namespace
-
-void SetFlashBassCalls(const FlashBassCalls& calls) {
-  g_bass = calls;
-}
-
-const FlashBassCalls& GetFlashBassCalls() {
-  return g_bass;
-}
+#include "platform/bass/bass.h"
 
 namespace gameswf {
 
 int sound_handler_bass::create_sound(void*, int, int, format_type, int, bool) {
   if (!open) return 0;
   log_error("Unable to load sound\n");
-  log_error("BASS Error Code %i\n", g_bass.errorGetCode ? g_bass.errorGetCode() : -1);
+  log_error("BASS Error Code %i\n", BASS_ErrorGetCode());
   sounds.push_back(0);
   return static_cast<int>(sounds.size()) - 1;
 }
 
 void sound_handler_bass::play_sound(int id, int) {
   if (id < 0 || id >= static_cast<int>(sounds.size()) || sounds[id] == 0) return;
-  if (!g_bass.sampleGetChannel) return;
-  uint32_t channel = g_bass.sampleGetChannel(sounds[id], 0);
-  if (channel && g_bass.channelPlay) g_bass.channelPlay(channel, 1);
+  const HCHANNEL channel = BASS_SampleGetChannel(sounds[id], FALSE);
+  if (channel) BASS_ChannelPlay(channel, TRUE);
 }
 
 void sound_handler_bass::stop_sound(int id) {
   if (id < 0 || id >= static_cast<int>(sounds.size()) || sounds[id] == 0) return;
-  if (g_bass.sampleStop) g_bass.sampleStop(sounds[id]);
+  BASS_SampleStop(sounds[id]);
   sounds[id] = 0;
 }
 
 void sound_handler_bass::delete_sound(int id) {
   if (id < 0 || id >= static_cast<int>(sounds.size()) || sounds[id] == 0) return;
-  if (g_bass.sampleFree) g_bass.sampleFree(sounds[id]);
+  BASS_SampleFree(sounds[id]);
 }
 
 std::unique_ptr<sound_handler> create_sound_handler_bass() {

@@ -10,18 +10,6 @@
 
 #include "platform/flash/gameswf.h"
 
-// The BASS calls the sound handler makes, installed by the audio layer. Without them the
-// error code reads -1 (unknown) and nothing is played, stopped or freed.
-struct FlashBassCalls {
-  int (*errorGetCode)() = nullptr;
-  uint32_t (*sampleGetChannel)(uint32_t sample, int onlyNew) = nullptr;
-  int (*channelPlay)(uint32_t channel, int restart) = nullptr;
-  int (*sampleStop)(uint32_t sample) = nullptr;
-  int (*sampleFree)(uint32_t sample) = nullptr;
-};
-void SetFlashBassCalls(const FlashBassCalls& calls);
-const FlashBassCalls& GetFlashBassCalls();
-
 namespace gameswf {
 
 // The sound handler over BASS. It never makes a sample from a movie's data, so a movie's

@@ -57,7 +57,6 @@ testing_support::GlobalRegistration g_fileGlobalRegistration(
 bool CountLine(const char*) { return true; }
 void CountLoading(void*) {}
 void LogNothing(bool, const char*) {}
-int ErrorCode() { return 5; }
 void* NoAlloc(void*, void*, size_t, size_t) { return nullptr; }
 
 TEST(GlobalResetTest, ARegisteredGlobalOfATestFileGoesBack) {
@@ -130,9 +129,7 @@ TEST(GlobalResetTest, PlatformSourcesAndCountsGoBack) {
   vfw::AVIFileInit();
   vfw::AVIFileInit();
   gameswf::register_log_callback(&LogNothing);
-  FlashBassCalls bass;
-  bass.errorGetCode = &ErrorCode;
-  SetFlashBassCalls(bass);
+  int bass = 0;
   platform::d3d8::SetDirect3DSource(reinterpret_cast<platform::d3d8::Direct3DSource*>(&bass));
   platform::SetDisplaySource(reinterpret_cast<platform::DisplaySource*>(&bass));
 
@@ -142,7 +139,6 @@ TEST(GlobalResetTest, PlatformSourcesAndCountsGoBack) {
   EXPECT_EQ(platform::SetDisplaySource(display), display);
   EXPECT_EQ(vfw::AVIFileUseCount(), aviUses);
   EXPECT_NE(gameswf::get_log_callback(), &LogNothing);
-  EXPECT_EQ(GetFlashBassCalls().errorGetCode, nullptr);
 }
 
 TEST(GlobalResetTest, AFakeDirect3DLeftActiveIsPutAside) {

@@ -20,6 +20,7 @@
 #include "support/archive_builder.h"
 #include "support/global_reset.h"
 #include "support/temp_dir.h"
+#include "support/wav_builder.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_text_block.h"
 
@@ -28,22 +29,8 @@ namespace {
 using audio::Audio;
 using audio::AudioSet;
 using audio::BassAudio;
+using testing_support::MakeWav;
 using testing_support::TempDir;
-
-std::string Le(uint32_t v, int bytes) {
-  std::string s;
-  for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
-
-// A mono 16-bit PCM WAV of a steady tone level.
-std::string MakeWav(uint32_t rate, uint32_t frames) {
-  std::string data;
-  for (uint32_t i = 0; i < frames; ++i) data += Le((i & 16) ? 0x2000 : 0xE000, 2);
-  return "RIFF" + Le(36 + static_cast<uint32_t>(data.size()), 4) + "WAVEfmt " + Le(16, 4) +
-         Le(1, 2) + Le(1, 2) + Le(rate, 4) + Le(rate * 2, 4) + Le(2, 2) + Le(16, 2) + "data" +
-         Le(static_cast<uint32_t>(data.size()), 4) + data;
-}
 
 // A four-channel module with one empty pattern and no sample data.
 std::string MakeMod() {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "fake_graphics.h"
+#include "platform/bass/bass.h"
 #include "support/temp_dir.h"
+#include "support/wav_builder.h"
 
 namespace {
 
@@ -65,19 +67,21 @@ TEST(FlashDriverTest, CallbacksLogAndOpenDiskFiles) {
   EXPECT_TRUE(missing->get_error());
 }
 
-TEST(FlashDriverTest, SoundHandlerMakesNoSamples) {
+TEST(FlashDriverTest, SoundHandlerMakesNoSamplesAndDrivesBassForHeldOnes) {
   DebugCapture log;
   gameswf::register_log_callback(&FlashDriver::OnLog);
-  FlashBassCalls bass;
-  bass.errorGetCode = [] { return 37; };
-  SetFlashBassCalls(bass);
+  platform::bass::ResetForTests();
+  platform::bass::UseNullDevice(true);
+  ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
   std::unique_ptr<gameswf::sound_handler> h(gameswf::create_sound_handler_bass());
   auto* s = static_cast<gameswf::sound_handler_bass*>(h.get());
+  BASS_SampleFree(12345);  // leaves BASS_ERROR_HANDLE as the last error
   EXPECT_EQ(0, h->create_sound(nullptr, 0, 0, gameswf::sound_handler::FORMAT_RAW, 44100, true));
   EXPECT_EQ(1, h->create_sound(nullptr, 0, 0, gameswf::sound_handler::FORMAT_MP3, 22050, false));
   EXPECT_EQ((std::vector<uint32_t>{0, 0}), s->sounds);
   EXPECT_NE(std::string::npos, log.text().find("Unable to load sound"));
-  EXPECT_NE(std::string::npos, log.text().find("BASS Error Code 37"));
+  EXPECT_NE(std::string::npos,
+            log.text().find("BASS Error Code " + std::to_string(BASS_ERROR_HANDLE)));
   // Ids without a sample, or outside the table, do nothing.
   for (int id : {-1, 0, 1, 2}) {
     h->play_sound(id, 0);
@@ -86,10 +90,29 @@ TEST(FlashDriverTest, SoundHandlerMakesNoSamples) {
   }
   EXPECT_FALSE(h->is_sound_playing(0));
   EXPECT_EQ(0, h->get_volume(0));
+
+  // A sample handle in the table plays, stops (forgetting it) and is freed through BASS.
+  const std::string wav = testing_support::MakeWav(44100, 44100);
+  const HSAMPLE sample = BASS_SampleLoad(TRUE, wav.data(), 0, static_cast<DWORD>(wav.size()),
+                                         10, 0);
+  ASSERT_NE(0u, sample);
+  s->sounds[1] = sample;
+  h->play_sound(1, 0);
+  HCHANNEL channels[10] = {};
+  ASSERT_EQ(1u, BASS_SampleGetChannels(sample, channels));
+  EXPECT_EQ(BASS_ACTIVE_PLAYING, BASS_ChannelIsActive(channels[0]));
+  h->stop_sound(1);
+  EXPECT_EQ(BASS_ACTIVE_STOPPED, BASS_ChannelIsActive(channels[0]));
+  EXPECT_EQ(0u, s->sounds[1]);
+  s->sounds[1] = sample;
+  h->delete_sound(1);
+  BASS_SAMPLE info;
+  EXPECT_FALSE(BASS_SampleGetInfo(sample, &info));
+
   s->open = false;
   EXPECT_EQ(0, h->create_sound(nullptr, 0, 0, gameswf::sound_handler::FORMAT_RAW, 44100, true));
   EXPECT_EQ(2u, s->sounds.size());
-  SetFlashBassCalls(FlashBassCalls{});
+  platform::bass::ResetForTests();
   gameswf::register_log_callback(nullptr);
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/game_app.h"
 #include "audio/audio.h"
+#include "audio/audio_manager.h"
 #include "app/game_script.h"
 #include "app/window_cursor.h"
 #include "app/window_handler.h"
@@ -416,9 +417,6 @@ void RegisterGraphics() {
   RegisterGlobal(
       "spline debug sink", [] { return math::GetSplineDebugSink(); },
       [](math::SplineDebugSink* saved) { math::SetSplineDebugSink(saved); });
-  RegisterGlobal(
-      "Flash BASS calls", [] { return GetFlashBassCalls(); },
-      [](const FlashBassCalls& saved) { SetFlashBassCalls(saved); });
 }
 
 void RegisterScript() {
@@ -650,6 +648,7 @@ void GlobalReset::OnTestProgramEnd(const ::testing::UnitTest&) { RestoreGlobals(
 void RegisterAudio() {
   // The audio object and the mixer under it, back to not started.
   RegisterReset("audio object", [] {
+    audio::AudioManager::ResetInstance();
     audio::Audio::ResetInstance();
     platform::bass::ResetForTests();
   });

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,31 @@ TEST_F(BassStreamTest, StreamsFromDiskEndOrLoop) {
   EXPECT_FALSE(BASS_StreamFree(once));
   EXPECT_EQ(BASS_StreamCreateFile(FALSE, (path_ + ".missing").c_str(), 0, 0, 0), 0u);
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+}
+
+// A quarter second of a 440 Hz tone at half level, encoded with Vorbis at 22,050 Hz.
+TEST_F(BassTest, OggStreamsDecodeFromDiskAndFromMemory) {
+  const std::string path = std::string(VANTOR_TEST_DATA) + "/audio/tone.ogg";
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  const HSTREAM disk = BASS_StreamCreateFile(FALSE, path.c_str(), 0, 0, 0);
+  const HSTREAM memory = BASS_StreamCreateFile(TRUE, bytes.data(), 0, bytes.size(), 0);
+  for (HSTREAM s : {disk, memory}) {
+    ASSERT_NE(s, 0u);
+    BASS_CHANNELINFO info;
+    ASSERT_TRUE(BASS_ChannelGetInfo(s, &info));
+    EXPECT_EQ(info.freq, 22050u);
+    EXPECT_EQ(info.chans, 1u);
+    ASSERT_TRUE(BASS_ChannelPlay(s, FALSE));
+  }
+  // Both play the tone together; a quarter second at 22,050 Hz ends within 0.3 s of output.
+  const float peak = Peak(4410);
+  EXPECT_GT(peak, 0.7f);
+  EXPECT_LT(peak, 1.1f);
+  Peak(44100 * 3 / 10);
+  EXPECT_EQ(BASS_ChannelIsActive(disk), BASS_ACTIVE_STOPPED);
+  EXPECT_EQ(BASS_ChannelIsActive(memory), BASS_ACTIVE_STOPPED);
 }
 
 TEST_F(BassTest, ModulesEndOrLoopByTheFlag) {

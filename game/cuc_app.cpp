@@ -1,6 +1,7 @@
 #include "game/cuc_app.h"
 
 #include "app/game_script.h"
+#include "app/loading_task.h"
 #include "audio/audio.h"
 #include "audio/audio_manager.h"
 #include "hom/core/hom_sound_bank.h"
@@ -9,8 +10,12 @@
 #include "core/log.h"
 #include "game/demo_state.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/popup_animation.h"
+#include "gameflow/popup_manager.h"
 #include "gameflow/ui_state.h"
 #include "graphics/graphics.h"
+#include "script/write_lua.h"
+#include "ui/console.h"
 #include "ui/font_manager.h"
 #include "ui/sprite_set.h"
 #include "ui/swear_filter.h"
@@ -39,16 +44,45 @@ void LanguageChanged() {
   gameflow::GameFlowManager::Instance().OnLanguageChanged();
 }
 
+void ConsoleInit(const char* script, int keyCode) {
+  console::Console& con = console::Console::Instance();
+  con.Init(script);
+  if (keyCode > 0) con.toggleKey = static_cast<uint32_t>(keyCode);
+  con.SetDisabled(false);
+}
+
+void ConsoleRun(const char* line) {
+  console::Console::Instance().Execute(line);
+}
+
+// The argument goes in as an escaped string literal, so it is a value, never code.
+void ConsoleCall(const char* function, const std::string& argument) {
+  console::Console::Instance().Execute(std::string(function) + "(\"" +
+                                       util::WriteLua::Escape(argument) + "\")");
+}
+
+void ConsoleShutdown() {
+  console::Console::Instance().Shutdown();
+}
+
 }  // namespace
 
 void InstallGameHooks() {
   GameApp::Hooks hooks = GameApp::GetHooks();
   hooks.flowTick = &TickFlow;
   hooks.flowShutdown = &ShutdownFlow;
+  hooks.consoleInit = &ConsoleInit;
+  hooks.consoleRun = &ConsoleRun;
+  hooks.consoleCall = &ConsoleCall;
+  hooks.consoleShutdown = &ConsoleShutdown;
   GameApp::SetHooks(hooks);
   GameScript::SetLanguageChangedHook(&LanguageChanged);
   gameflow::SetMusicSelector(&SelectMusic);
   audio::InstallAudioHooks();
+  console::InstallConsoleHooks();
+  gameflow::InstallPopupAndConsoleHooks();
+  gameflow::InstallPopupParticleSource();
+  ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
 }
 
 CucApp::CucApp(std::unique_ptr<WindowHandler> handler, const std::string& logPath)
@@ -66,12 +100,20 @@ void CucApp::InitFonts() {
   }
 }
 
+void CucApp::ShowSplash() {
+  ui::LoadSpriteSet("distro/sprites.lua");
+  TaskLoaderSplash splash(this, "distro/distro.lua");
+  splash.Run();
+}
+
 void CucApp::LoadResources() {
   audio::AudioManager::Instance().Init(new hom::HOMSoundBank(hom::HOMSoundBank::kDefaultSoundMap),
                                        true, true);
-  ui::LoadSpriteSet("ui_img/sprites.lua");
-  ui::LoadSpriteSet("ui_img/bordersprites.lua");
-  ui::UISkin::Instance().Load("ui/skins.skin");
+  // Sprite sets and skins load on the worker while the window keeps answering.
+  TaskLoaderAssets preload(this, {"ui_img/sprites.lua", "ui_img/bordersprites.lua"},
+                           {"ui/skins.skin"}, true, false);
+  preload.Run();
+  gameflow::UIPopupManager::Instance().SetFadePanel("ui/fade_panel.ui");
   // The pictures beside the game area on wide displays.
   border_ = std::make_unique<ui::UIScreenBorder>("border_left", "border_right", "", "");
   if (Graphics* g = Graphics::Instance()) g->SetScreenBorder(border_.get());

@@ -21,6 +21,8 @@ class CucApp : public GameApp {
   std::string GetCheatName() const override { return "velmorund"; }
   bool UsesEngineMainMenu() override { return false; }
   void InitFonts() override;
+  // The distribution's splash pages, played on the loading worker.
+  void ShowSplash() override;
   void LoadResources() override;
   bool Tick() override;
   bool Shutdown() override;

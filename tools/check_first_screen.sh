@@ -19,6 +19,9 @@ test -f "$work/data-home/Quillet/CUCA/cuca.log" || { echo "no log in the save fo
 grep -q "Entering game state demo" "$work/data-home/Quillet/CUCA/cuca.log" ||
   { echo "the first state was not entered"; exit 1; }
 log="$work/data-home/Quillet/CUCA/cuca.log"
+# The splash pages come first; their file must have loaded (they are short, so the first
+# screen still follows within the run).
+if grep -q "Unable to load bootloader files" "$log"; then echo "the splash pages did not load"; exit 1; fi
 if grep -q "Unable to load BASS sound system" "$log"; then echo "the sound system did not start"; exit 1; fi
 grep -q "Audio files 3" "$log" || { echo "the sound bank was not loaded"; exit 1; }
 python3 - "$work/shot.bmp" <<'PY'

@@ -277,10 +277,45 @@ def button(width, height, top, bottom, edge):
     return rows
 
 
+def spark(size=32):
+    """A white particle: a soft round glow with a faint four-point star, drawn tinted."""
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        line = []
+        for x in range(size):
+            dx, dy = (x - c) / c, (y - c) / c
+            d = math.hypot(dx, dy)
+            glow = max(0.0, 1.0 - d) ** 2
+            star = max(0.0, 1.0 - 6.0 * min(abs(dx), abs(dy))) * max(0.0, 1.0 - d) * 0.6
+            a = min(1.0, glow + star)
+            line.append((255, 255, 255, int(255 * a)))
+        rows.append(line)
+    return rows
+
+
+def splash_logo(width=256, height=128):
+    """The distribution's splash: a lantern on a dark teal plate with a gold edge."""
+    rows = button(width, height, (24, 70, 78), (10, 34, 40), (232, 190, 110))
+    glow = lantern(96)
+    ox, oy = (width - 96) // 2, (height - 96) // 2
+    for y in range(96):
+        for x in range(96):
+            r, g, b, a = glow[y][x]
+            if a == 0:
+                continue
+            br, bg, bb, ba = rows[oy + y][ox + x]
+            t = a / 255.0
+            rows[oy + y][ox + x] = (int(r * t + br * (1 - t)), int(g * t + bg * (1 - t)),
+                                    int(b * t + bb * (1 - t)), ba)
+    return rows
+
+
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     write_png(os.path.join(root, "gfx", "logo.png"), 128, 128, lantern())
     write_png(os.path.join(root, "ui_img", "lantern_strip.png"), 256, 64, lantern_strip())
+    write_png(os.path.join(root, "distro", "splash_logo.png"), 256, 128, splash_logo())
     for i, name in enumerate(PIECES):
         write_png(os.path.join(root, "ui_img", "frame_%s.png" % name), 16, 16,
                   frame_piece(i % 3, i // 3))
@@ -291,6 +326,9 @@ if __name__ == "__main__":
                                ("click", (60, 42, 22), (96, 72, 40))):
         write_png(os.path.join(root, "ui_img", "button_%s.png" % state), 128, 32,
                   button(128, 32, top, bottom, (232, 190, 110)))
+    write_png(os.path.join(root, "particles", "spark.png"), 32, 32, spark())
+    write_png(os.path.join(root, "ui_img", "blue.png"), 16, 16,
+              [[(20, 40, 110, 200)] * 16 for _ in range(16)])
     write_png(os.path.join(root, "ui_img", "fade_bg.png"), 64, 64,
               [[(0, 0, 0, 160)] * 64 for _ in range(64)])
     write_png(os.path.join(root, "fonts", "digits.png"), 256, 64, digit_atlas((255, 200, 90)))

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/auto_reload.h"
 #include "app/game_script.h"
+#include "app/loading_task.h"
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/game_clock.h"
@@ -171,7 +173,13 @@ bool GameApp::Init() {
   CreateGameScript();
   MountArchive();
   if (!OnStartUp()) return false;
-  if (UsesAutoReload() && g_appHooks.autoReloadStart) g_appHooks.autoReloadStart();
+  if (UsesAutoReload()) {
+    if (g_appHooks.autoReloadStart) {
+      g_appHooks.autoReloadStart();
+    } else {
+      AutoReload::Instance().SetEnabled(true);
+    }
+  }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   if (g_appHooks.consoleRun) g_appHooks.consoleRun("ReloadGame()");
   InitConsole();
@@ -425,6 +433,8 @@ void GameApp::LoadingCallback(void* user) {
   graphics->EndFrame();
   graphics->Present();
   graphics->SetBilinearFilter(true);
+  // On the preload's worker the main thread pumps the messages; only it may.
+  if (TaskLoader::IsTaskRunning()) return;
   handler->SleepIfInactive();
   handler->PumpMessages(0.1f);
   if (handler->quit) handler->ReleaseResources();

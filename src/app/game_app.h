@@ -59,7 +59,14 @@ class GameApp {
     // audio::Audio::Close and audio::Audio::Update.
     void (*audioClose)() = nullptr;
     void (*audioUpdate)(float dt) = nullptr;
-    // Makes the developer auto-reload object and switches its key listening on.
+    // audio::Audio::PlaySample once (the channel, 0 for none) and StopChannel: the boot
+    // pages' and the story pages' sounds.
+    int32_t (*playSample)(const std::string& name, float volume) = nullptr;
+    void (*stopChannel)(int32_t channel) = nullptr;
+    // The audio manager's switch to a music by name (nothing when it plays already).
+    void (*switchMusic)(const std::string& name) = nullptr;
+    // Makes the developer auto-reload object and switches its key listening on (none: the
+    // application's own AutoReload).
     void (*autoReloadStart)() = nullptr;
     // The engine main menu's states: "MainMenu" with its buttons, and "credits".
     void (*mainMenuSetup)(GameApp& app) = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/game_app.h"
+#include "app/loading_task.h"
 #include "app/save_folder.h"
 #include "core/log.h"
 #include "core/screen_metrics.h"
@@ -391,10 +392,11 @@ LRESULT WindowHandlerWin32::WindowProc(HWND target, UINT message, WPARAM wParam,
       if (wParam != SIZE_RESTORED && lParam > 0 && target == window) {
         if (wParam == SIZE_MAXIMIZED) return 0;
         if (wParam != SIZE_MAXSHOW && wParam != SIZE_MAXHIDE) {
-          if (Graphics* graphics = Graphics::Instance()) {
-            graphics->SetBackBufferSize(LOWORD(static_cast<uintptr_t>(lParam)),
-                                        HIWORD(static_cast<uintptr_t>(lParam)));
-          }
+          const uint32_t w = LOWORD(static_cast<uintptr_t>(lParam));
+          const uint32_t h = HIWORD(static_cast<uintptr_t>(lParam));
+          // The worker holds the device during a task: the size waits for its end.
+          if (TaskLoader::DeferResize(w, h)) break;
+          if (Graphics* graphics = Graphics::Instance()) graphics->SetBackBufferSize(w, h);
         }
       }
       break;

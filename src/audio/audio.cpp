@@ -4,11 +4,13 @@
 
 #include "app/game_app.h"
 #include "app/window_handler.h"
+#include "audio/audio_manager.h"
 #include "audio/audio_set.h"
 #include "audio/bass_audio.h"
 #include "core/file_system.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_state.h"
+#include "gameflow/popup_animation.h"
 #include "platform/bass/bass.h"
 #include "ui/ui_text_block.h"
 
@@ -114,6 +116,18 @@ void HookUpdate(float dt) {
 void HookClose() {
   Audio::Instance().Close();
 }
+int32_t HookPlaySampleOnce(const std::string& name, float volume) {
+  return static_cast<int32_t>(Audio::Instance().PlaySample(name, volume));
+}
+void HookStopChannel(int32_t channel) {
+  Audio::Instance().StopChannel(static_cast<uint32_t>(channel));
+}
+void HookSwitchMusic(const std::string& name) {
+  AudioManager::Instance().SetMusicTrack(name, true);
+}
+void HookPopupSound(const std::string& name, bool immediate) {
+  AudioManager::Instance().PlaySound(name, immediate);
+}
 void HookFocus(bool gained) {
   if (gained) {
     Audio::Instance().ResumeAll();
@@ -131,7 +145,11 @@ void InstallAudioHooks() {
   GameApp::Hooks hooks = GameApp::GetHooks();
   hooks.audioClose = &HookClose;
   hooks.audioUpdate = &HookUpdate;
+  hooks.playSample = &HookPlaySampleOnce;
+  hooks.stopChannel = &HookStopChannel;
+  hooks.switchMusic = &HookSwitchMusic;
   GameApp::SetHooks(hooks);
+  gameflow::SetPopupSoundPlayer(&HookPopupSound);
   if (WindowHandler* handler = WindowHandler::Instance()) {
     handler->AddFocusHook(&HookFocus);
   }

@@ -111,8 +111,9 @@ class Audio {
 
 // Installs the audio object in the hooks that lower layers leave for it: the game-flow
 // manager's sample player and per-frame update, the user interface's sound player, the
-// application's close and update, and pause/resume on the window's focus changes (when a
-// window handler exists).
+// application's close, update, one-shot sounds and music switch (boot and story pages),
+// the popup animations' sounds through the audio manager, and pause/resume on the window's
+// focus changes (when a window handler exists).
 void InstallAudioHooks();
 
 }  // namespace audio

@@ -5,6 +5,17 @@
 
 namespace background {
 
+void BGScene::Clear() {
+  fileName_.clear();
+  backgroundImage_.clear();
+}
+
+bool BGScene::LoadFromScript(LuaPlus::LuaState* state) {
+  if (!state) return false;
+  // The table's contents are not read yet: only whether the scene is there.
+  return state->GetGlobal("BGScene").IsTable();
+}
+
 bool BGScene::Load(const std::string& fileName) {
   fileName_ = fileName;
   // The BGScene table is not read yet: a scene file that exists counts as loaded.

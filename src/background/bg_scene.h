@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/math_vector.h"
+#include "platform/luaplus/luaplus.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
 
@@ -26,6 +27,16 @@ class BGScene {
   // Remembers the file name; true when the file exists. Its table is not read yet.
   virtual bool Load(const std::string& fileName);
   const std::string& GetFileName() const { return fileName_; }
+
+  // Story pages' stage: empties the scene (the file name and the single picture); gives
+  // back what it loaded (nothing yet).
+  void Clear();
+  void UnloadResources() {}
+  // The scene becomes one picture of that name.
+  void SetBackgroundImage(const std::string& imageName) { backgroundImage_ = imageName; }
+  const std::string& GetBackgroundImage() const { return backgroundImage_; }
+  // Reads the scene from the table `BGScene` of a script that ran; false without it.
+  bool LoadFromScript(LuaPlus::LuaState* state);
 
   // Re-clamps the camera (nothing else to animate yet).
   void Tick(float dt);
@@ -68,6 +79,7 @@ class BGScene {
 
   Vec2 camera_{0.0f, 0.0f};
   std::string fileName_;
+  std::string backgroundImage_;
   bool editorAttached_ = false;
 };
 

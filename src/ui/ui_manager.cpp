@@ -13,6 +13,12 @@
 #include "platform/win32/messages.h"
 #include "script/script_runtime.h"
 #include "ui/font_manager.h"
+#include "ui/ui_check_box.h"
+#include "ui/ui_list.h"
+#include "ui/ui_progress_bar.h"
+#include "ui/ui_roller.h"
+#include "ui/ui_scroll_list.h"
+#include "ui/ui_slider.h"
 #include "ui/ui_text_block.h"
 #include "ui/ui_widget.h"
 
@@ -85,6 +91,27 @@ void UIManager::RegisterBuiltInTypes() {
   factories_.clear();
   // The other widget classes add themselves with RegisterWidgetType.
   factories_.push_back(FactoryEntry{"widget", &UiMakePlainWidget});
+  factories_.push_back(FactoryEntry{"progress", [](UIWidget* p) -> UIWidget* {
+                                      return new UIProgress(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"roller", [](UIWidget* p) -> UIWidget* {
+                                      return new UIRollerWidget(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"slider", [](UIWidget* p) -> UIWidget* {
+                                      return new UISlider(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"verslider", [](UIWidget* p) -> UIWidget* {
+                                      return new UIVerSlider(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"checkbox", [](UIWidget* p) -> UIWidget* {
+                                      return new UICheckBox(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"list", [](UIWidget* p) -> UIWidget* {
+                                      return new UIListWidget(p, "", UIListWidget::kTable, 0);
+                                    }});
+  factories_.push_back(FactoryEntry{"scrolllist", [](UIWidget* p) -> UIWidget* {
+                                      return new UIScrollList(p, "", UIScrollList::kFactoryFlags);
+                                    }});
 }
 
 void UIManager::RegisterWidgetType(const std::string& typeName, WidgetFactory factory) {

@@ -7,6 +7,7 @@
 
 #include "core/counter.h"
 #include "core/delegate.h"
+#include "core/math_vector.h"
 
 namespace ui {
 
@@ -17,6 +18,28 @@ using MoverDelegate = Delegate<void(UIMover*)>;
 
 class UIMover {
  public:
+  // Queueing helpers: each makes an action, puts it at the back of the widget's queue and
+  // returns it; a null widget queues nothing and gives null. The kinds are in
+  // ui_mover_kinds.h.
+  static UIMover* AddSetImage(UIWidget* widget, float delay, const std::string& image,
+                              const std::string& script = std::string());
+  // The colour's red, green and blue are the widget's at the time of queueing.
+  static UIMover* AddXFade(UIWidget* widget, float delay, float duration, const Vec2& alpha,
+                           const std::string& script = std::string());
+  static UIMover* AddHide(UIWidget* widget);
+  // Positions relative to the widget's parent.
+  static UIMover* AddMove(UIWidget* widget, float delay, float duration, const Vec2& from,
+                          const Vec2& to, const std::string& script = std::string());
+  static UIMover* AddPart(UIWidget* widget, float delay, float duration,
+                          const std::string& particleFile,
+                          const std::string& script = std::string());
+  static UIMover* AddPartZoom(UIWidget* widget, float delay, float duration, bool zoomIn,
+                              const std::string& particleFile,
+                              const std::string& script = std::string());
+  static UIMover* AddPartZoomHide(UIWidget* widget, float delay, float duration, bool zoomIn,
+                                  const std::string& particleFile,
+                                  const std::string& script = std::string());
+
   // A duration of 0 or less makes the action instant: it finishes in its first tick after
   // the delay.
   UIMover(UIWidget* widget, float delay, float duration, bool doneOnFinish,

@@ -12,7 +12,11 @@
 #include <tuple>
 #include <system_error>
 
+#include "app/auto_reload.h"
+#include "app/boot_loader.h"
 #include "app/game_app.h"
+#include "app/loading_task.h"
+#include "audio/achievements.h"
 #include "audio/audio.h"
 #include "audio/audio_manager.h"
 #include "app/game_script.h"
@@ -48,7 +52,10 @@
 #include "ui/biped_file.h"
 #include "ui/debug_menu.h"
 #include "gameflow/game_flow_manager.h"
+#include "part2d/part2d_cache.h"
 #include "gameflow/game_transition.h"
+#include "gameflow/popup_animation.h"
+#include "gameflow/popup_manager.h"
 #include "gameflow/transition_manager.h"
 #include "gameflow/ui_state.h"
 #include "graphics/font.h"
@@ -58,7 +65,12 @@
 #include "platform/win32/file_dialog.h"
 #include "platform/win32/window.h"
 #include "ui/font_manager.h"
+#include "ui/console.h"
+#include "ui/step_list.h"
+#include "ui/ui_auto_arrange.h"
+#include "ui/ui_auto_resize.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_mover_kinds.h"
 #include "ui/ui_text_block.h"
 #include "ui/ui_widget.h"
 #include "ui/keyboard_device.h"
@@ -454,6 +466,20 @@ void RegisterUi() {
   RegisterReset(
       "debug menu", [] { dd::DebugMenu::Instance().Reset(); },
       [] { dd::DebugMenu::Instance(); });
+  // The console listens to the keyboard for the program's life: made before its listeners
+  // are saved.
+  RegisterReset(
+      "console", [] { console::Console::Instance().Reset(); },
+      [] { console::Console::Instance(); });
+  RegisterReset("step list", [] { ui::UIStepList::Instance().Reset(); });
+  RegisterReset("auto-arrange groups", [] { ui::UIAutoArrange::Instance().Clear(); });
+  RegisterReset("auto-resize records", [] { ui::UIAutoResize::Instance().Clear(); });
+  RegisterGlobal(
+      "mover particle source", [] { return ui::GetMoverParticleSource(); },
+      [](ui::MoverParticleSource saved) { ui::SetMoverParticleSource(saved); });
+  RegisterGlobal(
+      "loading task query", [] { return ui::GetLoadingTaskQuery(); },
+      [](ui::LoadingTaskQuery saved) { ui::SetLoadingTaskQuery(saved); });
   // The UI manager listens to both devices for the program's life: made before their
   // listeners are saved.
   RegisterReset(
@@ -647,6 +673,10 @@ void GlobalReset::OnTestProgramEnd(const ::testing::UnitTest&) { RestoreGlobals(
 
 void RegisterAudio() {
   // The audio object and the mixer under it, back to not started.
+  RegisterReset("achievement tables", [] {
+    AchievementData::ResetInstance();
+    AchievementTriggerData::ResetInstance();
+  });
   RegisterReset("audio object", [] {
     audio::AudioManager::ResetInstance();
     audio::Audio::ResetInstance();
@@ -660,6 +690,12 @@ void RegisterGameFlow() {
       "game flow manager", [] { gameflow::GameFlowManager::Instance().Reset(); },
       [] { gameflow::GameFlowManager::Instance(); });
   RegisterHook<GameApp::Hooks>("application hooks", &GameApp::SetHooks);
+  // The loading tasks' thread maker, the boot pages' video operations and the developer
+  // auto-reload object (made only when a test asks for it).
+  RegisterHook("thread create hook", &Thread::SetCreateHook);
+  RegisterHook<BootVideoHooks>("boot video hooks", &BootLoaderVideo::SetHooks);
+  RegisterHook("auto-reload modifier query", &AutoReload::SetModifierQuery);
+  RegisterReset("auto-reload object", [] { AutoReload::Destroy(); });
   RegisterGlobal("game script globals", &SaveGameScriptGlobals, &RestoreGameScriptGlobals);
   RegisterHook<platform::FileDialogHandler>("file dialog handler",
                                             &platform::SetFileDialogHandler);
@@ -668,6 +704,16 @@ void RegisterGameFlow() {
   RegisterHook("ui state music selector", &gameflow::SetMusicSelector);
   RegisterHook("ui state console renderer", &gameflow::SetConsoleRenderer);
   RegisterHook("ui state popup binder", &gameflow::SetPopupButtonBinder);
+  RegisterReset("popup manager", [] { gameflow::UIPopupManager::Instance().Reset(); });
+  RegisterReset("popup animations", [] { gameflow::UIPopupAnimations::Reset(); });
+  RegisterGlobal(
+      "popup sound player", [] { return gameflow::GetPopupSoundPlayer(); },
+      [](gameflow::PopupSoundPlayer saved) { gameflow::SetPopupSoundPlayer(saved); });
+}
+
+void RegisterPart2D() {
+  // The particle-system cache, back to no entries (its copies and templates deleted).
+  RegisterReset("particle system cache", [] { part2d::Part2DCache::Instance().Clear(); });
 }
 
 void RegisterEngineGlobals() {
@@ -684,6 +730,7 @@ void RegisterEngineGlobals() {
   RegisterGraphics();
   RegisterScript();
   RegisterUi();
+  RegisterPart2D();
   RegisterGameFlow();
   RegisterAudio();
 }

@@ -1,0 +1,5 @@
+-- The distribution's splash pages, played while the game starts. A click or a key cuts a
+-- page short.
+Pages = {
+   { Type = "sprite", Image = "splash_logo", FadeIn = 0.3, StayTime = 0.6, FadeOut = 0.3 },
+}

@@ -1,0 +1,263 @@
+#include "app/boot_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "core/game_clock.h"
+#include "support/archive_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The audio requests the pages made, and the fake videos the cache handed out.
+std::vector<std::string> g_bootAudioLog;
+struct BootFakeVideo {
+  int32_t frames = 60;
+  float time = 0.0f;
+  bool released = false;
+};
+std::vector<BootFakeVideo*> g_bootVideos;
+
+class BootLoaderTest : public ::testing::Test {
+ protected:
+  BootLoaderTest() : cwd_(dir_.path()) {
+    GameApp::Hooks hooks = GameApp::GetHooks();
+    previousHooks_ = hooks;
+    hooks.playSample = [](const std::string& name, float volume) {
+      g_bootAudioLog.push_back("play " + name + " " + std::to_string(volume));
+      return static_cast<int32_t>(g_bootAudioLog.size());
+    };
+    hooks.stopChannel = [](int32_t channel) {
+      g_bootAudioLog.push_back("stop " + std::to_string(channel));
+    };
+    GameApp::SetHooks(hooks);
+    BootVideoHooks video;
+    video.acquire = [](const std::string& name) -> void* {
+      if (name != "intro.avi") return nullptr;
+      g_bootVideos.push_back(new BootFakeVideo);
+      return g_bootVideos.back();
+    };
+    video.release = [](void* v) { static_cast<BootFakeVideo*>(v)->released = true; };
+    video.frameCount = [](void* v) { return static_cast<BootFakeVideo*>(v)->frames; };
+    video.playTime = [](void* v) { return static_cast<BootFakeVideo*>(v)->time; };
+    video.tick = [](void* v, float dt) { static_cast<BootFakeVideo*>(v)->time += dt; };
+    previousVideo_ = BootLoaderVideo::SetHooks(video);
+    // The loader's own ticks see no time pass: the tests advance the pages by hand.
+    GameClock::Instance().frameTime = 0.0f;
+    GameClock::Instance().lastCounterTime = GameClock::Now();
+  }
+  ~BootLoaderTest() override {
+    GameApp::SetHooks(previousHooks_);
+    BootLoaderVideo::SetHooks(previousVideo_);
+    for (BootFakeVideo* v : g_bootVideos) delete v;
+    g_bootVideos.clear();
+    g_bootAudioLog.clear();
+  }
+
+  void Pages(const std::string& body) { dir_.Write("pages.lua", "Pages = {" + body + "}"); }
+
+  // Ticks the current page by dt until the loader moves on; the seconds it took.
+  static float RunPage(BootLoader& loader, float dt, float clickAt = -1.0f) {
+    const int32_t page = loader.GetCurrentPage();
+    float t = 0.0f;
+    while (loader.GetCurrentPage() == page && !loader.IsDone() && t < 100.0f) {
+      if (clickAt >= 0.0f && t >= clickAt - 1e-4f) {
+        loader.RequestSkip();
+        clickAt = -1.0f;
+      }
+      loader.Tick();  // takes a skip request; no time passes
+      BootLoaderState* state = loader.GetPage(static_cast<size_t>(page));
+      state->Tick(dt);
+      t += dt;
+      if (state->IsFinished()) loader.Tick();
+    }
+    return t;
+  }
+
+  testing_support::TempDir dir_;
+  testing_support::ScopedWorkingFolder cwd_;
+  testing_support::FakeCounter counter_;
+  testing_support::DebugCapture log_;
+  GameApp::Hooks previousHooks_;
+  BootVideoHooks previousVideo_;
+};
+
+constexpr const char* kTimedVideo =
+    "{ Type = 'video', Image = 'intro.avi', FadeIn = 1.0, StayTime = 2.0, FadeOut = 1.0 },";
+
+TEST_F(BootLoaderTest, PageLastsItsTimesAndAClickJumpsToTheFadeOut) {
+  struct Case {
+    const char* what;
+    float clickAt;
+    float expectedLength;
+  };
+  const Case cases[] = {
+      {"unskipped", -1.0f, 4.0f},
+      // Half-way through the fade-in: a fade-out of 0.5 s from brightness 0.5.
+      {"click in fade-in", 0.5f, 1.0f},
+      // During the stay: the stay ends at once, the whole fade-out plays.
+      {"click in stay", 2.0f, 3.0f},
+  };
+  for (const Case& c : cases) {
+    Pages(std::string(kTimedVideo) + kTimedVideo);
+    BootLoader loader(true);
+    loader.Load("pages.lua");
+    ASSERT_EQ(loader.GetPageCount(), 2u);
+    loader.Tick();
+    ASSERT_EQ(loader.GetCurrentPage(), 0);
+    EXPECT_NEAR(RunPage(loader, 0.01f, c.clickAt), c.expectedLength, 0.04f) << c.what;
+    EXPECT_EQ(loader.GetCurrentPage(), 1) << c.what;
+    EXPECT_FALSE(loader.IsSkipping()) << "cleared on the page change: " << c.what;
+  }
+}
+
+TEST_F(BootLoaderTest, FadeValueStartsAtTheBrightnessReachedWhenSkipped) {
+  Pages(kTimedVideo);
+  BootLoader loader(true);
+  loader.Load("pages.lua");
+  loader.Tick();
+  BootLoaderState* page = loader.GetPage(0);
+  page->Tick(0.5f);
+  EXPECT_NEAR(page->GetFade(), 0.5f, 1e-4f);
+  loader.Skip();
+  page->Tick(0.001f);
+  EXPECT_NEAR(page->GetFade(), 0.5f, 0.01f);
+  // A second click during the fade-out changes nothing.
+  const float remaining = page->fadeOut.remaining;
+  loader.Skip();
+  EXPECT_EQ(page->fadeOut.remaining, remaining);
+}
+
+TEST_F(BootLoaderTest, PagesThatForbidSkippingIgnoreClicksAndLaterPagesTakeThem) {
+  Pages(
+      "{ Type = 'video', Image = 'intro.avi', AllowSkip = false, StayTime = 1.0 },"
+      "{ Type = 'video', Image = 'intro.avi', StayTime = 5.0 },");
+  BootLoader loader(true);
+  loader.Load("pages.lua");
+  loader.Tick();
+  EXPECT_NEAR(RunPage(loader, 0.01f, 0.2f), 3.0f, 0.06f);
+  EXPECT_NEAR(RunPage(loader, 0.01f, 1.5f), 2.5f, 0.06f);
+  EXPECT_TRUE(loader.IsDone());
+}
+
+TEST_F(BootLoaderTest, ASkipFromAnotherThreadWaitsForTheNextTick) {
+  Pages(kTimedVideo);
+  BootLoader loader(true);
+  loader.Load("pages.lua");
+  loader.Tick();
+  loader.RequestSkip();
+  EXPECT_FALSE(loader.IsSkipping()) << "only recorded until the loader ticks";
+  EXPECT_FALSE(loader.GetPage(0)->stay.IsFinished());
+  loader.Tick();
+  EXPECT_TRUE(loader.IsSkipping());
+  EXPECT_TRUE(loader.GetPage(0)->stay.IsFinished());
+}
+
+TEST_F(BootLoaderTest, InputReachesTheLoaderOnlyWhileItRunsAndWhenSkippable) {
+  Pages(kTimedVideo);
+  {
+    BootLoader loader(true);
+    loader.Load("pages.lua");
+    EXPECT_FALSE(loader.input::KeyboardListener::IsEnabled()) << "disabled before the first tick";
+    loader.Tick();
+    EXPECT_TRUE(loader.input::KeyboardListener::IsEnabled());
+    EXPECT_TRUE(loader.input::MouseListener::IsEnabled());
+    loader.OnKeyUp(input::KeyRecord{});
+    loader.Tick();
+    EXPECT_TRUE(loader.IsSkipping());
+  }
+  BootLoader fixed(false);
+  fixed.Load("pages.lua");
+  fixed.Tick();
+  fixed.OnButtonUp(input::ButtonRecord{}, Vec2(0.5f, 0.5f));
+  fixed.Tick();
+  EXPECT_FALSE(fixed.IsSkipping());
+}
+
+TEST_F(BootLoaderTest, SoundPlaysOnceAtItsTimeAndStopsWithTheLoader) {
+  struct Case {
+    const char* soundTime;
+    float playsAt;
+  };
+  const Case cases[] = {{"", 1.0f}, {"SoundTime = 0,", 0.0f}, {"SoundTime = 2.5,", 2.5f}};
+  for (const Case& c : cases) {
+    g_bootAudioLog.clear();
+    Pages(std::string("{ Type = 'video', Image = 'intro.avi', FadeIn = 1.0, StayTime = 2.0,"
+                      " Sound = 'chime', ") +
+          c.soundTime + "},");
+    {
+      BootLoader loader(true);
+      loader.Load("pages.lua");
+      loader.Tick();
+      BootLoaderState* page = loader.GetPage(0);
+      float t = 0.0f;
+      float playedAt = -1.0f;
+      for (int i = 0; i < 60; ++i) {
+        page->Tick(0.05f);
+        if (playedAt < 0.0f && !g_bootAudioLog.empty()) playedAt = t;
+        t += 0.05f;
+      }
+      EXPECT_NEAR(playedAt, c.playsAt, 0.06f) << c.soundTime;
+      ASSERT_EQ(g_bootAudioLog.size(), 1u) << "once: " << c.soundTime;
+      EXPECT_EQ(g_bootAudioLog[0], "play chime 1.000000");
+    }
+    ASSERT_EQ(g_bootAudioLog.size(), 2u);
+    EXPECT_EQ(g_bootAudioLog[1], "stop 1") << "the loader's end stops the page's sound";
+  }
+}
+
+TEST_F(BootLoaderTest, VideoPagesStayForTheVideoAndEndWithIt) {
+  // 60 frames: two seconds.
+  Pages(
+      "{ Type = 'video', Image = 'intro.avi', FadeIn = 0.5, FadeOut = 0.5 },"
+      "{ Type = 'video', Image = 'intro.avi', FadeIn = 0.5, FadeOut = 0.5, StayTime = 9 },"
+      "{ Type = 'video', Image = 'intro.avi', FadeIn = 0.5, FadeOut = 0.5, StayTime = 9,"
+      "  PlayDuringFadeIn = true },");
+  BootLoader loader(true);
+  loader.Load("pages.lua");
+  ASSERT_EQ(loader.GetPageCount(), 3u);
+  EXPECT_NEAR(loader.GetPage(0)->stay.duration, 2.0f, 1e-5f);
+  loader.Tick();
+  EXPECT_NEAR(RunPage(loader, 0.01f), 3.0f, 0.05f);
+  EXPECT_NEAR(RunPage(loader, 0.01f), 3.0f, 0.05f) << "the stay ends when the video ends";
+  EXPECT_NEAR(RunPage(loader, 0.01f), 2.5f, 0.05f) << "the video ran during the fade-in";
+  EXPECT_TRUE(loader.IsDone());
+  ASSERT_EQ(g_bootVideos.size(), 3u);
+  EXPECT_FALSE(g_bootVideos[0]->released);
+}
+
+TEST_F(BootLoaderTest, BadFilesAndEntriesAreDroppedWithTheirLogLines) {
+  {
+    BootLoader loader(true);
+    loader.Load("missing.lua");
+    EXPECT_NE(log_.text().find("Unable to load bootloader files from file missing.lua!"),
+              std::string::npos);
+    loader.Tick();
+    EXPECT_TRUE(loader.IsDone()) << "no pages: the first tick ends the sequence";
+  }
+  Pages(
+      "{ Type = 'slideshow', Image = 'intro.avi' }, 'not a table',"
+      "{ Type = 'video', Image = 'gone.avi' }, { Type = 'VIDEO', Image = 'intro.avi' },");
+  BootLoader loader(true);
+  loader.Load("pages.lua");
+  EXPECT_NE(log_.text().find("unable to create Visual object object slideshow"), std::string::npos);
+  EXPECT_NE(log_.text().find("Invalid bootloader state : slideshow found. Dropping"),
+            std::string::npos);
+  ASSERT_EQ(loader.GetPageCount(), 1u) << "a page without its video is dropped silently";
+  EXPECT_EQ(loader.GetPage(0)->typeName, "VIDEO");
+  EXPECT_EQ(loader.GetPage(0)->fadeIn.duration, 1.0f);
+}
+
+TEST_F(BootLoaderTest, EmptyPagesEndOnTheFirstTick) {
+  Pages("");
+  BootLoader loader(true);
+  loader.Load("pages.lua");
+  loader.Tick();
+  EXPECT_TRUE(loader.IsDone());
+  EXPECT_FALSE(loader.input::KeyboardListener::IsEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include "gameflow/popup_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameflow/popup_animation.h"
+#include "graphics/fake_graphics.h"
+#include "support/archive_builder.h"
+#include "support/temp_dir.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_mover_kinds.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+using gameflow::PopupDoneCallback;
+using gameflow::UIPopup;
+using gameflow::UIPopupManager;
+using testing_support::DebugCapture;
+using testing_support::ScopedWorkingFolder;
+using testing_support::TempDir;
+using ui::UIManager;
+using ui::UIWidget;
+
+constexpr const char* kPopupAnims = R"(
+StartAnimations = { "In" }
+EndAnimations = { "Out" }
+In = { { From = {0, -1}, To = {0, 0}, Duration = 0.5 } }
+Out = { { To = {0, 1}, Duration = 0.5 } }
+)";
+
+std::vector<std::string> g_popupAnswers;
+
+struct AnswerRecorder {
+  void Yes(int32_t id, UIWidget*) { g_popupAnswers.push_back(tag + " yes " + std::to_string(id)); }
+  void No(int32_t, UIWidget*) { g_popupAnswers.push_back(tag + " no"); }
+  std::string tag;
+};
+
+float FadeAlpha(const UIWidget* w) {
+  return static_cast<float>(w->color >> 24) / 255.0f;
+}
+
+class PopupManagerTest : public ::testing::Test {
+ public:
+  void CountBefore(int32_t value) { beforeShows_ += value == 0 ? 1 : 100; }
+
+ protected:
+  void SetUp() override {
+    g_popupAnswers.clear();
+    ui_.Reset();
+    for (const char* folder : {"ui", "infos"}) {
+      std::filesystem::create_directories(dir_.File(folder));
+    }
+    dir_.Write("ui/alpha.ui", R"(Panel = { Name = "Alpha", Children = { { Name = "Close" } } })");
+    dir_.Write("ui/beta.ui", R"(Panel = { Name = "Beta" })");
+    dir_.Write("ui/fade_panel.ui", R"(Panel = { Name = "Fade" })");
+    dir_.Write("ui/yesno.ui", R"(Panel = { Name = "YesNo", Children = {
+      { Name = "YesWidget" }, { Name = "NoWidget" }, { Name = "YesNoText" } } })");
+    dir_.Write("ui/prompt.ui", R"(Panel = { Name = "Prompt", Children = {
+      { Name = "messagebox" }, { Name = "btn_ok" } } })");
+    dir_.Write("infos/popup_anim.lua", kPopupAnims);
+    folder_ = std::make_unique<ScopedWorkingFolder>(dir_.path());
+  }
+  void TearDown() override {
+    pm_.Reset();
+    ui_.Reset();
+  }
+
+  // Registers the two test popups and the fade panel.
+  void Register() {
+    alpha_ = pm_.AddPopup("alpha", "Close");
+    beta_ = pm_.AddPopup("ui/beta.ui", "");
+    pm_.SetFadePanel("ui/fade_panel.ui");
+  }
+  // Ticks the manager and the panels until no panel has actions (at most 100 frames).
+  void Settle() {
+    for (int i = 0; i < 100; ++i) {
+      pm_.Tick(0.1f);
+      ui_.Tick(0.1f);
+      bool busy = false;
+      for (UIWidget* p : ui_.GetPanels()) busy = busy || p->HasMovers();
+      if (!busy && pm_.GetPendingShows().empty() && pm_.GetPendingHides().empty()) return;
+    }
+  }
+  int32_t Index(const UIPopup* p) const { return ui_.IndexOfPanel(p->panel); }
+
+  UIManager& ui_ = UIManager::Instance();
+  UIPopupManager& pm_ = UIPopupManager::Instance();
+  TempDir dir_;
+  std::unique_ptr<ScopedWorkingFolder> folder_;
+  graphics_test::FakeGraphics gfx_;
+  DebugCapture log_;
+  UIPopup* alpha_ = nullptr;
+  UIPopup* beta_ = nullptr;
+  int beforeShows_ = 0;
+};
+
+TEST_F(PopupManagerTest, AddingNormalisesTheFileAndFindsPopupsByNameOrFile) {
+  Register();
+  EXPECT_EQ("Alpha", alpha_->GetName());
+  EXPECT_EQ("ui/alpha.ui", alpha_->GetPanelFile());
+  EXPECT_FALSE(alpha_->IsVisible());
+  EXPECT_EQ(alpha_, pm_.AddPopup("ALPHA", ""));
+  EXPECT_NE(std::string::npos, log_.text().find("unable to double-add popup ALPHA"));
+  EXPECT_EQ(beta_, pm_.GetPopup("UI/BETA.UI", false));
+  // A file that does not load still makes a popup; every operation on it does nothing.
+  UIPopup* broken = pm_.AddPopup("missing", "");
+  EXPECT_EQ(nullptr, broken->panel);
+  broken->Show(PopupDoneCallback(), false);
+  EXPECT_FALSE(broken->IsVisible());
+}
+
+TEST_F(PopupManagerTest, ShowsApplyInCallOrderAboveTheFadePanel) {
+  Register();
+  pm_.ShowPopup("Beta", PopupDoneCallback(), false, false);
+  pm_.ShowPopup("Alpha", PopupDoneCallback(), false, false);
+  pm_.ShowPopup("alpha", PopupDoneCallback(), false, false);  // already pending
+  ASSERT_EQ(2u, pm_.GetPendingShows().size());
+  EXPECT_EQ(1, pm_.GetPendingShows()[1].sequence);
+  EXPECT_EQ(2, pm_.CountActivePopups(true));
+  EXPECT_EQ(0, pm_.CountActivePopups(false));
+  // The same popup by its file is another request.
+  pm_.ShowPopup("ui/alpha.ui", PopupDoneCallback(), false, false);
+  EXPECT_EQ(3u, pm_.GetPendingShows().size());
+
+  pm_.Tick(0.1f);
+  EXPECT_TRUE(pm_.GetPendingShows().empty());
+  EXPECT_TRUE(alpha_->IsVisible());
+  EXPECT_TRUE(beta_->IsVisible());
+  const int32_t fade = ui_.IndexOfPanel(pm_.GetFadePanel());
+  EXPECT_LT(fade, Index(beta_));
+  EXPECT_LT(Index(beta_), Index(alpha_));
+  EXPECT_EQ(alpha_, pm_.GetTopPopup());
+  EXPECT_TRUE(pm_.GetFadePanel()->Visible);
+  // Showing a visible popup queues nothing.
+  pm_.ShowPopup("Beta", PopupDoneCallback(), false, false);
+  EXPECT_TRUE(pm_.GetPendingShows().empty());
+}
+
+TEST_F(PopupManagerTest, FirstReferenceByAShowShowsAtOnceAndAHideOnlyLoads) {
+  pm_.SetFadePanel("ui/fade_panel.ui");
+  UIPopup* beta = pm_.ShowPopup("beta", PopupDoneCallback(), false, false);
+  ASSERT_NE(nullptr, beta);
+  EXPECT_TRUE(beta->IsVisible());  // shown on the spot
+  EXPECT_TRUE(pm_.GetPendingShows().empty());
+  EXPECT_FALSE(pm_.GetFadePanel()->Visible);
+
+  pm_.HidePopup("alpha", PopupDoneCallback(), false);
+  UIPopup* alpha = pm_.GetPopup("Alpha", false);
+  ASSERT_NE(nullptr, alpha->panel);
+  EXPECT_FALSE(alpha->IsVisible());
+  EXPECT_TRUE(pm_.GetPendingHides().empty());
+  pm_.ShowPopup("alpha", PopupDoneCallback(), false, false);
+  EXPECT_EQ(1u, pm_.GetPendingShows().size());
+}
+
+TEST_F(PopupManagerTest, HidesAreRefusedWhileHiddenOrStartingAndFadeOutFollowsTheLast) {
+  Register();
+  // Show and hide of a hidden popup in one frame: the hide is refused, the popup shows.
+  pm_.ShowPopup("Alpha", PopupDoneCallback(), false, false);
+  pm_.HidePopup("Alpha", PopupDoneCallback(), false);
+  EXPECT_TRUE(pm_.GetPendingHides().empty());
+  pm_.Tick(0.1f);
+  ASSERT_TRUE(alpha_->IsVisible());
+  EXPECT_TRUE(alpha_->panel->HasBlockingMover());  // the start animation runs
+  pm_.HidePopup("Alpha", PopupDoneCallback(), false);
+  EXPECT_TRUE(pm_.GetPendingHides().empty());
+
+  Settle();
+  EXPECT_FLOAT_EQ(0.0f, alpha_->panel->position.y);
+  EXPECT_FLOAT_EQ(1.0f, FadeAlpha(pm_.GetFadePanel()));
+  pm_.HidePopup("Alpha", PopupDoneCallback(), false);
+  pm_.HidePopup("alpha", PopupDoneCallback(), false);
+  EXPECT_EQ(1u, pm_.GetPendingHides().size());
+  pm_.Tick(0.1f);
+  // The end animation runs; the fade panel fades out over half a second, then hides.
+  EXPECT_TRUE(alpha_->IsVisible());
+  EXPECT_TRUE(pm_.GetFadePanel()->HasMovers());
+  ui_.Tick(0.1f);
+  ui_.Tick(0.1f);
+  ui_.Tick(0.1f);
+  EXPECT_LT(FadeAlpha(pm_.GetFadePanel()), 1.0f);
+  // Showing during the end animation does nothing.
+  pm_.ShowPopup("Alpha", PopupDoneCallback(), false, false);
+  EXPECT_TRUE(pm_.GetPendingShows().empty());
+  // Another popup shown meanwhile fades the panel in again from where it stands.
+  const float midway = FadeAlpha(pm_.GetFadePanel());
+  pm_.ShowPopup("Beta", PopupDoneCallback(), false, false);
+  pm_.Tick(0.1f);
+  ASSERT_EQ(1u, pm_.GetFadePanel()->movers.size());
+  auto* fadeIn = dynamic_cast<UIXFade*>(pm_.GetFadePanel()->movers[0]);
+  ASSERT_NE(nullptr, fadeIn);
+  EXPECT_NEAR(midway, fadeIn->from.w, 1.0f / 255.0f);
+  EXPECT_FLOAT_EQ(1.0f, fadeIn->to.w);
+  pm_.HideAll(false, PopupDoneCallback());
+  EXPECT_FALSE(beta_->IsVisible());
+  EXPECT_FALSE(pm_.GetFadePanel()->Visible);
+  EXPECT_FALSE(pm_.GetFadePanel()->HasMovers());
+  Settle();
+  EXPECT_FALSE(alpha_->IsVisible());
+  EXPECT_FALSE(pm_.GetFadePanel()->Visible);
+  EXPECT_FLOAT_EQ(1.0f, alpha_->panel->position.y);
+}
+
+TEST_F(PopupManagerTest, InstantShowPlacesThePanelAndTheFadeAtOnce) {
+  Register();
+  alpha_->panel->SetPos(Vec2(0.3f, 0.3f));
+  pm_.ShowPopup("Alpha", PopupDoneCallback(), true, false);
+  pm_.Tick(0.1f);
+  EXPECT_FLOAT_EQ(0.0f, alpha_->panel->position.x);
+  EXPECT_FALSE(alpha_->panel->HasMovers());
+  EXPECT_FLOAT_EQ(1.0f, FadeAlpha(pm_.GetFadePanel()));
+  EXPECT_TRUE(alpha_->panel->BlockAll);
+}
+
+TEST_F(PopupManagerTest, AnUnknownEndAnimationHidesAtOnce) {
+  Register();
+  int hides = 0;
+  pm_.OnHide.Register(
+      &hides, [](UIPopup*, void* user) { ++*static_cast<int*>(user); }, &hides);
+  pm_.ShowPopup("Beta", PopupDoneCallback(), true, false);
+  pm_.Tick(0.1f);
+  beta_->SetEndAnimations("Nowhere", false);
+  pm_.HidePopup("Beta", PopupDoneCallback(), false);
+  pm_.Tick(0.1f);
+  EXPECT_FALSE(beta_->IsVisible());
+  EXPECT_EQ(1, hides);
+}
+
+TEST_F(PopupManagerTest, KeepOnTopPopupStaysAboveLaterShows) {
+  Register();
+  pm_.ShowPopup("Beta", PopupDoneCallback(), true, true);
+  pm_.Tick(0.1f);
+  EXPECT_EQ(beta_, pm_.GetKeepOnTop());
+  pm_.ShowPopup("Alpha", PopupDoneCallback(), true, false);
+  pm_.Tick(0.1f);
+  EXPECT_LT(Index(alpha_), Index(beta_));
+  EXPECT_EQ(beta_, pm_.GetTopPopup());
+  // The fade panel sits beneath the keep-on-top popup.
+  EXPECT_EQ(Index(beta_) - 1, ui_.IndexOfPanel(pm_.GetFadePanel()));
+  pm_.HidePopup("Beta", PopupDoneCallback(), true);
+  EXPECT_EQ(nullptr, pm_.GetKeepOnTop());
+}
+
+TEST_F(PopupManagerTest, YesNoAnswersWithTheNewestCallbacksAndHides) {
+  AnswerRecorder first{"first"};
+  AnswerRecorder second{"second"};
+  ASSERT_NE(nullptr, pm_.ShowYesNo(u"Quit?", ui::EventDelegate::Make<&AnswerRecorder::Yes>(&first),
+                                   ui::EventDelegate::Make<&AnswerRecorder::No>(&first), true,
+                                   u"Yes", u"No", false));
+  pm_.Tick(0.1f);
+  UIPopup* box = pm_.ShowYesNo(u"Really?", ui::EventDelegate::Make<&AnswerRecorder::Yes>(&second),
+                               ui::EventDelegate::Make<&AnswerRecorder::No>(&second), true, u"Sure",
+                               u"Nope", false);
+  ASSERT_NE(nullptr, box);
+  EXPECT_TRUE(box->IsVisible());
+  ASSERT_NE(nullptr, box->FindWidget("yesnotext"));  // any letter case
+  EXPECT_EQ(u"Really?", box->FindWidget("yesnotext")->GetDisplayTextW());
+  EXPECT_EQ(u"Sure", box->FindWidget("YesWidget")->GetDisplayTextW());
+  ASSERT_EQ(2u, box->navigationWidgets.size());
+  EXPECT_EQ(box->FindWidget("YesWidget"), box->navigationWidgets[0]);
+
+  box->FindWidget("YesWidget")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(std::vector<std::string>{"second yes 14"}, g_popupAnswers);
+  EXPECT_EQ(1u, pm_.GetPendingHides().size());
+
+  // Keyboard navigation: down selects No, a press answers it.
+  g_popupAnswers.clear();
+  box->Navigate(0, 1, 1);
+  EXPECT_EQ(UIWidget::kStateOver, box->FindWidget("NoWidget")->visualState);
+  EXPECT_EQ(UIWidget::kStateOff, box->FindWidget("YesWidget")->visualState);
+  EXPECT_EQ(std::vector<std::string>{"second no"}, g_popupAnswers);
+}
+
+TEST_F(PopupManagerTest, BoxesWithoutTheirWidgetsAreRefused) {
+  dir_.Write("ui/yesno.ui", R"(Panel = { Name = "YesNo", Children = { { Name = "YesWidget" } } })");
+  EXPECT_EQ(nullptr, pm_.ShowYesNo(u"?", ui::EventDelegate(), ui::EventDelegate(), false, u"Y",
+                                   u"N", false));
+  EXPECT_NE(std::string::npos, log_.text().find("The Yes/No box is missing required widgets!"));
+
+  // The prompt skips missing widgets; its button calls the callback, then hides the box.
+  AnswerRecorder ok{"ok"};
+  UIPopup* prompt = pm_.ShowPrompt(u"Name", u"Message", u"OK",
+                                   ui::EventDelegate::Make<&AnswerRecorder::Yes>(&ok), true, false);
+  ASSERT_NE(nullptr, prompt);
+  pm_.Tick(0.1f);
+  EXPECT_EQ(u"Message", prompt->FindWidget("messagebox")->GetDisplayTextW());
+  prompt->FindWidget("btn_ok")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(std::vector<std::string>{"ok yes 14"}, g_popupAnswers);
+  pm_.Tick(0.1f);
+  Settle();
+  EXPECT_FALSE(prompt->IsVisible());
+}
+
+TEST_F(PopupManagerTest, ButtonsAndCloseWidgetsOpenAndCloseThroughTheQueue) {
+  Register();
+  auto* button = ui_.CreatePanel("Menu");
+  pm_.BindPopupButton(button, "Alpha",
+                      gameflow::PopupCallback::Make<&PopupManagerTest::CountBefore>(this),
+                      gameflow::PopupCallback());
+  pm_.BindPopupButton(button, "Beta", gameflow::PopupCallback(), gameflow::PopupCallback());
+  EXPECT_NE(std::string::npos, log_.text().find("There's already a popup registered for Menu"));
+  button->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(1, beforeShows_);
+  ASSERT_EQ(1u, pm_.GetPendingShows().size());
+  EXPECT_EQ("Alpha", pm_.GetPendingShows()[0].name);
+  Settle();
+  ASSERT_TRUE(alpha_->IsVisible());
+  alpha_->FindWidget("Close")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(1u, pm_.GetPendingHides().size());
+  Settle();
+  EXPECT_FALSE(alpha_->IsVisible());
+}
+
+}  // namespace

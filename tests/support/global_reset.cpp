@@ -725,6 +725,8 @@ void RegisterEngineGlobals() {
   RegisterProcess();
   RegisterPlatform();
   RegisterInstancePointers();
+  // The console takes the log's lines for the program's life: made before the log is saved.
+  console::Console::Instance();
   RegisterLog();
   RegisterCore();
   RegisterGraphics();

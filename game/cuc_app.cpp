@@ -58,7 +58,7 @@ void ConsoleRun(const char* line) {
 // The argument goes in as an escaped string literal, so it is a value, never code.
 void ConsoleCall(const char* function, const std::string& argument) {
   console::Console::Instance().Execute(std::string(function) + "(\"" +
-                                       util::WriteLua::Escape(argument) + "\")");
+                                       WriteLua::Escape(argument) + "\")");
 }
 
 void ConsoleShutdown() {

@@ -184,61 +184,48 @@ bool Achievements::IsTimerBelow(const std::string& name, int32_t bound) const {
 
 // --- Triggers ---------------------------------------------------------------------------
 
-std::vector<AchievementTriggerInfo*> Achievements::CollectKeywordTriggers(
-    const num::NamedKey& key) const {
+std::vector<AchievementTriggerInfo*> Achievements::CollectTriggers(
+    const std::function<bool(const AchievementTriggerInfo&)>& wanted) const {
   std::vector<AchievementTriggerInfo*> found;
   const AchievementTriggerData& table = AchievementTriggerData::Instance();
   for (int32_t i = 0; i < table.Count(); ++i) {
     AchievementTriggerInfo* t = table.GetByIndex(i);
-    if (IsOpen(*t) && (util::KeyListContains(t->KeywordsEx, key) ||
-                       util::KeyListContains(t->KeywordsInc, key))) {
-      found.push_back(t);
-    }
+    if (wanted(*t)) found.push_back(t);
   }
   return found;
+}
+
+std::vector<AchievementTriggerInfo*> Achievements::CollectKeywordTriggers(
+    const num::NamedKey& key) const {
+  return CollectTriggers([&](const AchievementTriggerInfo& t) {
+    return IsOpen(t) &&
+           (util::KeyListContains(t.KeywordsEx, key) || util::KeyListContains(t.KeywordsInc, key));
+  });
 }
 
 std::vector<AchievementTriggerInfo*> Achievements::CollectCounterTriggers(
     const num::NamedKey& key, int32_t value) const {
-  std::vector<AchievementTriggerInfo*> found;
-  const AchievementTriggerData& table = AchievementTriggerData::Instance();
-  for (int32_t i = 0; i < table.Count(); ++i) {
-    AchievementTriggerInfo* t = table.GetByIndex(i);
-    if (!IsOpen(*t)) continue;
-    const util::KeyedInt* above = util::FindRecordByKey(t->CounterAbove, key);
-    const util::KeyedInt* below = util::FindRecordByKey(t->CounterBelow, key);
-    if ((above && value >= above->value) || (below && value <= below->value)) {
-      found.push_back(t);
-    }
-  }
-  return found;
+  return CollectTriggers([&](const AchievementTriggerInfo& t) {
+    const util::KeyedInt* above = util::FindRecordByKey(t.CounterAbove, key);
+    const util::KeyedInt* below = util::FindRecordByKey(t.CounterBelow, key);
+    return IsOpen(t) && ((above && value >= above->value) || (below && value <= below->value));
+  });
 }
 
 std::vector<AchievementTriggerInfo*> Achievements::CollectTimerTriggers(
     const num::NamedKey& key, int32_t value) const {
-  std::vector<AchievementTriggerInfo*> found;
-  const AchievementTriggerData& table = AchievementTriggerData::Instance();
-  for (int32_t i = 0; i < table.Count(); ++i) {
-    AchievementTriggerInfo* t = table.GetByIndex(i);
-    if (!IsOpen(*t)) continue;
-    const util::KeyedInt* above = util::FindRecordByKey(t->TimerAbove, key);
-    const util::KeyedInt* below = util::FindRecordByKey(t->TimerBelow, key);
-    if ((above && value > above->value) || (below && value < below->value)) {
-      found.push_back(t);
-    }
-  }
-  return found;
+  return CollectTriggers([&](const AchievementTriggerInfo& t) {
+    const util::KeyedInt* above = util::FindRecordByKey(t.TimerAbove, key);
+    const util::KeyedInt* below = util::FindRecordByKey(t.TimerBelow, key);
+    return IsOpen(t) && ((above && value > above->value) || (below && value < below->value));
+  });
 }
 
 std::vector<AchievementTriggerInfo*> Achievements::CollectPrerequisiteTriggers(
     const num::NamedKey& key) const {
-  std::vector<AchievementTriggerInfo*> found;
-  const AchievementTriggerData& table = AchievementTriggerData::Instance();
-  for (int32_t i = 0; i < table.Count(); ++i) {
-    AchievementTriggerInfo* t = table.GetByIndex(i);
-    if (util::FindRecordByKey(t->Achievement, key)) found.push_back(t);
-  }
-  return found;
+  return CollectTriggers([&](const AchievementTriggerInfo& t) {
+    return util::FindRecordByKey(t.Achievement, key) != nullptr;
+  });
 }
 
 void Achievements::Evaluate(const std::vector<AchievementTriggerInfo*>& triggers) {

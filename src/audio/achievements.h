@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,9 @@ class Achievements {
   bool IsOpen(const AchievementTriggerInfo& trigger) const;
   bool EvaluateTrigger(AchievementTriggerInfo& trigger);
   void Evaluate(const std::vector<AchievementTriggerInfo*>& triggers);
+  // One pass over the trigger table in load order.
+  std::vector<AchievementTriggerInfo*> CollectTriggers(
+      const std::function<bool(const AchievementTriggerInfo&)>& wanted) const;
   std::vector<AchievementTriggerInfo*> CollectKeywordTriggers(const num::NamedKey& key) const;
   std::vector<AchievementTriggerInfo*> CollectCounterTriggers(const num::NamedKey& key,
                                                               int32_t value) const;

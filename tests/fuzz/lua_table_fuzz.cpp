@@ -5,33 +5,11 @@
 
 #include "core/file_system.h"
 #include "core/log.h"
+#include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 #include "script/state_data.h"
 
 namespace {
-
-constexpr size_t kMaxInput = 16 * 1024;
-constexpr int kMaxHookCalls = 2000;      // times 1000 instructions
-constexpr size_t kMaxBytes = 32u << 20;  // memory of one state
-
-struct Budget {
-  size_t used = 0;
-  int hookCalls = 0;
-};
-Budget g_budget;
-
-void* CappedAlloc(void* user, void* block, size_t oldSize, size_t newSize) {
-  auto* b = static_cast<Budget*>(user);
-  size_t old = block ? oldSize : 0;
-  if (newSize > old && b->used - old + newSize > kMaxBytes) return nullptr;
-  void* p = script::LuaAllocate(nullptr, block, oldSize, newSize);
-  if (newSize == 0 || p) b->used = b->used - old + newSize;
-  return p;
-}
-
-void StepHook(lua_State* L, lua_Debug*) {
-  if (++g_budget.hookCalls > kMaxHookCalls) luaL_error(L, "step limit");
-}
 
 struct Record {
   std::string name;
@@ -51,20 +29,7 @@ class FuzzTable : public script::StateDataAbstract<Record> {
     CloseState();
     state_ = script::CreateState(false);
     if (!state_) return false;
-    lua_State* L = state_->GetCState();
-    g_budget = Budget();
-    g_budget.used = static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 +
-                    static_cast<size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
-    lua_setallocf(L, &CappedAlloc, &g_budget);
-    lua_sethook(L, &StepHook, LUA_MASKCOUNT, 1000);
-    vfs::FileData file;
-    file.name = "infos/fuzz.lua";
-    file.data = const_cast<uint8_t*>(data);
-    file.size = static_cast<uint32_t>(size);
-    file.ownsData = false;
-    script::RunScriptBuffer(state_, file);
-    file.data = nullptr;
-    lua_sethook(L, nullptr, 0, 0);
+    fuzz_support::RunBudgetedScript(state_, data, size, "infos/fuzz.lua");
     bool ok = ReadTable("Items");
     CloseState();
     return ok;
@@ -92,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  if (size > kMaxInput) return 0;
+  if (size > fuzz_support::kMaxScriptInput) return 0;
   FuzzTable table;
   if (table.LoadBytes(data, size)) {
     for (auto& kv : table.Records()) (void)table.Find(kv.second->name);

@@ -6,6 +6,7 @@
 
 #include "core/string_util.h"
 #include "graphics/quad_builder.h"
+#include "ui/ui_widget_clone.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_mover.h"
 
@@ -249,46 +250,8 @@ void UIWidget::RefreshText() {
 }
 
 UIWidget* UIWidget::Clone() {
-  auto* copy = new UIWidget(parent, "Clone_" + std::to_string(gWidgetCloneCounter++));
-  copy->manager = manager;
-  copy->visualState = visualState;
-  copy->text.CopyFrom(text);
-  copy->text.owner = copy;
-  copy->typeId = typeId;
-  copy->tip = tip;
-  copy->typeName = typeName;
-  copy->hovered = hovered;
-  copy->Active = Active;
-  copy->CanDrag = CanDrag;
-  copy->position = position;
-  copy->size = size;
-  copy->uv1 = uv1;
-  copy->uv2 = uv2;
-  copy->rotation = rotation;
-  copy->color = color;
-  copy->entered = entered;
-  copy->left = left;
-  copy->BlockAll = BlockAll;
-  copy->text.underline = text.underline;
-  copy->Next = Next;
-  copy->text.editable = text.editable || text.multiLine;
-  copy->text.multiLine = text.multiLine;
-  copy->text.maxInput = text.maxInput;
-  copy->IsPassword = IsPassword;
-  copy->text.password = IsPassword;
-  copy->UseMask = UseMask;
-  for (int32_t i = 0; i < kEventCount; ++i) {
-    copy->eventChunks[i] = eventChunks[i];
-    copy->delegates[i] = delegates[i];
-  }
-  if (skinInstance) copy->skinInstance = CreateSkinInstance(skinInstance->skinName);
-  for (int32_t i = 0; i < kSpriteCount; ++i) {
-    const UISprite& from = sprites[i];
-    if (from.name.empty()) continue;
-    UISprite& to = copy->sprites[i];
-    to.SetImage(from.name, from.uv1, from.uv2, from.additive);
-    if (UseMask) to.BuildHitMask();
-  }
+  auto* copy = new UIWidget(parent, NextCloneName());
+  CopyWidgetBase(*this, *copy);
   return copy;
 }
 

@@ -311,6 +311,81 @@ def splash_logo(width=256, height=128):
     return rows
 
 
+def scene_sky(width, height, top, bottom, stars):
+    """One band of the night sky: a vertical gradient from top to bottom colour, with stars."""
+    rows = []
+    for y in range(height):
+        t = y / float(height - 1)
+        base = tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3))
+        rows.append([base + (255,)] * width)
+    for i in range(stars):
+        x = (i * 73 + 11) % width
+        y = (i * 41 + 7) % height
+        glint = 160 + (i * 37) % 96
+        rows[y][x] = (glint, glint, min(255, glint + 30), 255)
+    return rows
+
+
+def scene_cloud(width=128, height=64):
+    """A soft grey-blue cloud of three overlapping puffs, transparent outside."""
+    puffs = ((0.3, 0.6, 0.28), (0.55, 0.45, 0.34), (0.78, 0.62, 0.22))
+    rows = []
+    for y in range(height):
+        line = []
+        for x in range(width):
+            u, v = x / float(width), y / float(height)
+            a = 0.0
+            for cx, cy, r in puffs:
+                d = math.hypot((u - cx) / r, (v - cy) * height / width / r * 2.2)
+                a = max(a, 1.0 - d)
+            a = max(0.0, min(1.0, a * 2.5))
+            line.append((190, 200, 225, int(200 * a)))
+        rows.append(line)
+    return rows
+
+
+def scene_moon(size=64):
+    """A pale moon with a soft rim; the glow decal pulses it."""
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        line = []
+        for x in range(size):
+            d = math.hypot(x - c, y - c) / c
+            a = max(0.0, min(1.0, (1.0 - d) * 6.0))
+            shade = 235 - int(30 * ((x * 7 + y * 3) % 11) / 10.0 * (d < 0.8))
+            line.append((shade, shade, 210, int(255 * a)))
+        rows.append(line)
+    return rows
+
+
+def scene_banner(width=64, height=32):
+    """A caravan pennant: deep red cloth with a gold stripe, for the soft-body flag."""
+    rows = []
+    for y in range(height):
+        line = []
+        for x in range(width):
+            if abs(y - height // 2) < height // 10:
+                line.append((232, 190, 110, 255))
+            else:
+                shade = 150 + int(40 * x / width)
+                line.append((shade, 30, 40, 255))
+        rows.append(line)
+    return rows
+
+
+def scene_images(root):
+    """The pictures of the demo's background scene, "ui/demo.lua"."""
+    folder = os.path.join(root, "scenes")
+    write_png(os.path.join(folder, "sky_top.png"), 128, 128,
+              scene_sky(128, 128, (8, 10, 34), (22, 30, 70), 40))
+    write_png(os.path.join(folder, "sky_bottom.png"), 128, 128,
+              scene_sky(128, 128, (22, 30, 70), (58, 44, 60), 12))
+    write_png(os.path.join(folder, "cloud.png"), 128, 64, scene_cloud(128, 64))
+    write_png(os.path.join(folder, "moon.png"), 64, 64, scene_moon())
+    write_png(os.path.join(folder, "banner.png"), 128, 64, scene_banner(128, 64))
+
+
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     write_png(os.path.join(root, "gfx", "logo.png"), 128, 128, lantern())
@@ -338,3 +413,4 @@ if __name__ == "__main__":
     write_ani(os.path.join(root, "cursors", "arrow.ani"), 32, 32, 2, 2, [arrow_cursor()], [10])
     write_ani(os.path.join(root, "cursors", "hand.ani"), 32, 32, 16, 1,
               [lantern_cursor(f) for f in range(4)], [8, 8, 8, 8])
+    scene_images(root)

@@ -53,6 +53,8 @@
 #include "ui/debug_menu.h"
 #include "gameflow/game_flow_manager.h"
 #include "part2d/part2d_cache.h"
+#include "background/bg_element.h"
+#include "background/bg_scene.h"
 #include "gameflow/game_transition.h"
 #include "gameflow/popup_animation.h"
 #include "gameflow/popup_manager.h"
@@ -716,6 +718,15 @@ void RegisterPart2D() {
   RegisterReset("particle system cache", [] { part2d::Part2DCache::Instance().Clear(); });
 }
 
+void RegisterBackground() {
+  // Every scene made stores the screen size as the size scene files are rescaled from.
+  RegisterGlobal(
+      "background reference size", [] { return background::BGScene::GetReferenceSize(); },
+      [](const Vec2& saved) { background::BGScene::SetReferenceSize(saved); });
+  RegisterReset("background components",
+                [] { background::CustomComponentFactory::Instance().Clear(); });
+}
+
 void RegisterEngineGlobals() {
   static bool registered = false;
   if (registered) return;
@@ -733,6 +744,7 @@ void RegisterEngineGlobals() {
   RegisterScript();
   RegisterUi();
   RegisterPart2D();
+  RegisterBackground();
   RegisterGameFlow();
   RegisterAudio();
 }

@@ -14,6 +14,7 @@
 #include "gameflow/popup_manager.h"
 #include "gameflow/ui_state.h"
 #include "graphics/graphics.h"
+#include "part2d/part2d_ui_source.h"
 #include "script/write_lua.h"
 #include "ui/console.h"
 #include "ui/font_manager.h"
@@ -82,6 +83,7 @@ void InstallGameHooks() {
   console::InstallConsoleHooks();
   gameflow::InstallPopupAndConsoleHooks();
   gameflow::InstallPopupParticleSource();
+  part2d::InstallWidgetParticleSource();
   ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
 }
 

@@ -13,13 +13,24 @@
 #include "platform/win32/messages.h"
 #include "script/script_runtime.h"
 #include "ui/font_manager.h"
+#include "ui/ui_biped_widget.h"
+#include "ui/ui_calendar.h"
 #include "ui/ui_check_box.h"
+#include "ui/ui_drag_widget.h"
+#include "ui/ui_drop_down.h"
+#include "ui/ui_flex_effect.h"
+#include "ui/ui_graph.h"
 #include "ui/ui_list.h"
+#include "ui/ui_movie_widget.h"
+#include "ui/ui_multi_line.h"
+#include "ui/ui_particle_widget.h"
+#include "ui/ui_poly_line.h"
 #include "ui/ui_progress_bar.h"
 #include "ui/ui_roller.h"
 #include "ui/ui_scroll_list.h"
 #include "ui/ui_slider.h"
 #include "ui/ui_text_block.h"
+#include "ui/ui_video_widget.h"
 #include "ui/ui_widget.h"
 
 namespace ui {
@@ -111,6 +122,39 @@ void UIManager::RegisterBuiltInTypes() {
                                     }});
   factories_.push_back(FactoryEntry{"scrolllist", [](UIWidget* p) -> UIWidget* {
                                       return new UIScrollList(p, "", UIScrollList::kFactoryFlags);
+                                    }});
+  factories_.push_back(FactoryEntry{"dropdown", [](UIWidget* p) -> UIWidget* {
+                                      return new UIDropDown(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"multiline", [](UIWidget* p) -> UIWidget* {
+                                      return new UIMultiLine(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"video", [](UIWidget* p) -> UIWidget* {
+                                      return new UIVideoWidget(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"movie", [](UIWidget* p) -> UIWidget* {
+                                      return new UIMovieWidget(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"part2d", [](UIWidget* p) -> UIWidget* {
+                                      return new UIPart2DWidget(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"calendar", [](UIWidget* p) -> UIWidget* {
+                                      return new UICalendar(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"graph", [](UIWidget* p) -> UIWidget* {
+                                      return new UIGraph(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"polyline", [](UIWidget* p) -> UIWidget* {
+                                      return new UIPolyLine(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"flexeffect", [](UIWidget* p) -> UIWidget* {
+                                      return new UIFlexEffect(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"biped", [](UIWidget* p) -> UIWidget* {
+                                      return new UIBipedWidget(p, "");
+                                    }});
+  factories_.push_back(FactoryEntry{"drag", [](UIWidget* p) -> UIWidget* {
+                                      return new UIDragWidget(p, "");
                                     }});
 }
 

@@ -72,7 +72,11 @@
 #include "ui/ui_auto_arrange.h"
 #include "ui/ui_auto_resize.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_calendar.h"
+#include "ui/ui_drag_widget.h"
 #include "ui/ui_mover_kinds.h"
+#include "ui/ui_particle_widget.h"
+#include "ui/ui_video_widget.h"
 #include "ui/ui_text_block.h"
 #include "ui/ui_widget.h"
 #include "ui/keyboard_device.h"
@@ -479,6 +483,16 @@ void RegisterUi() {
   RegisterGlobal(
       "mover particle source", [] { return ui::GetMoverParticleSource(); },
       [](ui::MoverParticleSource saved) { ui::SetMoverParticleSource(saved); });
+  RegisterGlobal(
+      "widget particle source", [] { return ui::GetWidgetParticleSource(); },
+      [](ui::WidgetParticleSource saved) { ui::SetWidgetParticleSource(saved); });
+  RegisterGlobal(
+      "video widget cache", [] { return ui::GetVideoCache(); },
+      [](ui::UIVideoCache* saved) { ui::SetVideoCache(saved); });
+  RegisterGlobal(
+      "calendar today query", [] { return ui::GetCalendarTodayQuery(); },
+      [](ui::CalendarTodayQuery saved) { ui::SetCalendarTodayQuery(saved); });
+  RegisterReset("drag widget state", [] { ui::UIDragWidget::ResetDragState(); });
   RegisterGlobal(
       "loading task query", [] { return ui::GetLoadingTaskQuery(); },
       [](ui::LoadingTaskQuery saved) { ui::SetLoadingTaskQuery(saved); });

@@ -53,6 +53,7 @@
 #include "ui/debug_menu.h"
 #include "gameflow/game_flow_manager.h"
 #include "part2d/part2d_cache.h"
+#include "vfx/light_scene.h"
 #include "background/bg_element.h"
 #include "background/bg_scene.h"
 #include "gameflow/game_transition.h"
@@ -493,6 +494,10 @@ void RegisterUi() {
       "calendar today query", [] { return ui::GetCalendarTodayQuery(); },
       [](ui::CalendarTodayQuery saved) { ui::SetCalendarTodayQuery(saved); });
   RegisterReset("drag widget state", [] { ui::UIDragWidget::ResetDragState(); });
+  RegisterGlobal(
+      "light scene factory kind",
+      [] { return vfx::VFXLightSceneFactory::Instance().preferredKind; },
+      [](int32_t saved) { vfx::VFXLightSceneFactory::Instance().preferredKind = saved; });
   RegisterGlobal(
       "loading task query", [] { return ui::GetLoadingTaskQuery(); },
       [](ui::LoadingTaskQuery saved) { ui::SetLoadingTaskQuery(saved); });

@@ -4,12 +4,16 @@
 #include "app/loading_task.h"
 #include "audio/audio.h"
 #include "audio/audio_manager.h"
-#include "hom/core/hom_sound_bank.h"
+#include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_sound_event_manager.h"
+#include "hom/core/hom_sys_opt.h"
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
 #include "core/log.h"
 #include "game/demo_state.h"
+#include "gameflow/credit_state.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/game_settings.h"
 #include "gameflow/popup_animation.h"
 #include "gameflow/popup_manager.h"
 #include "gameflow/ui_state.h"
@@ -109,8 +113,8 @@ void CucApp::ShowSplash() {
 }
 
 void CucApp::LoadResources() {
-  audio::AudioManager::Instance().Init(new hom::HOMSoundBank(hom::HOMSoundBank::kDefaultSoundMap),
-                                       true, true);
+  // The framework's sound bank and cursors, once the window exists.
+  if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->InitAudio();
   // Sprite sets and skins load on the worker while the window keeps answering.
   TaskLoaderAssets preload(this, {"ui_img/sprites.lua", "ui_img/bordersprites.lua"},
                            {"ui/skins.skin"}, true, false);
@@ -125,8 +129,15 @@ void CucApp::LoadResources() {
     ui::UIManager::Instance().LoadPanel(tips);
   }
 
+  if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->RegisterTypes();
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   flow.Register("demo", new CucDemoState(GetCamera()));
+  // The option screens and the credits, reached from the demo's first screen.
+  GameSettings::InstallHooks();
+  if (auto* credits =
+          static_cast<CreditState*>(flow.Register("credits", new CreditState(GetCamera())))) {
+    credits->BindStateButton("ReturnWidget", "demo", "", {}, {});
+  }
   SetupMainMenu();
   flow.Jump("demo");
 }
@@ -144,6 +155,9 @@ bool CucApp::Tick() {
   }
   if (!GameApp::Tick()) return false;
   audio::AudioManager::Instance().Update(GameClock::Instance().frameTime);
+  // The framework's per-frame duties until a framework game state runs them.
+  hom::HOMAudioManager::Instance().Update(GameClock::Instance().frameTime);
+  hom::HOMCursorManager::Instance().Update(false);
   WindowCursor::Instance().Update(0);
   return true;
 }

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/game_app.h"
 #include "app/window_cursor.h"
+#include "hom/core/hom_cursor_manager.h"
 #include "core/file_system.h"
 #include "core/game_clock.h"
+#include "gameflow/game_settings.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "ui/debug_menu.h"
@@ -70,6 +73,12 @@ CucDemoState::CucDemoState(camera::AbstractCamera* camera)
   onButton.Bind<&CucDemoState::OnLedgerButton>(this);
   SetWidgetCallback("light_button", onButton, ui::kEventLmbClick);
   SetWidgetCallback("douse_button", onButton, ui::kEventLmbClick);
+  SetWidgetCallback("options_button",
+                    ui::EventDelegate::Make<&CucDemoState::OnOptionsButton>(this),
+                    ui::kEventLmbRelease);
+  SetWidgetCallback("players_button",
+                    ui::EventDelegate::Make<&CucDemoState::OnPlayersButton>(this),
+                    ui::kEventLmbRelease);
 }
 
 CucDemoState::~CucDemoState() = default;
@@ -83,6 +92,17 @@ void CucDemoState::OnLedgerButton(int32_t, ui::UIWidget* button) {
   if (button->name == "light_button" && lit_ < kLanterns) ++lit_;
   if (button->name == "douse_button" && lit_ > 0) --lit_;
   ShowLitCount();
+}
+
+// The settings object is made after the first state, so it is looked up at the click.
+void CucDemoState::OnOptionsButton(int32_t eventId, ui::UIWidget* button) {
+  if (GameSettings* settings = g_app ? g_app->GetSettings() : nullptr) {
+    settings->OpenSettings(eventId, button);
+  }
+}
+
+void CucDemoState::OnPlayersButton(int32_t, ui::UIWidget*) {
+  if (GameSettings* settings = g_app ? g_app->GetSettings() : nullptr) settings->OpenProfiles();
 }
 
 void CucDemoState::ShowLitCount() {
@@ -112,7 +132,7 @@ bool CucDemoState::Update(float dt) {
   const bool overLantern = offset.x >= 0.0f && offset.y >= 0.0f &&
                            offset.x < kLanternPixels / kGameWidth &&
                            offset.y < kLanternPixels / kGameHeight;
-  WindowCursor::Instance().SetCursor(overLantern ? "hand" : "arrow", false);
+  hom::HOMCursorManager::Instance().SetCursorByName(overLantern ? "hand" : "normal", false, false);
   // Unlit lanterns stand still.
   for (int i = 0; i < kLanterns; ++i) lanterns_[i].Animate(i < lit_ ? dt : 0.0f);
   return true;

@@ -35,6 +35,9 @@ class CucDemoState : public gameflow::UIState {
 
  private:
   void OnLedgerButton(int32_t eventId, ui::UIWidget* button);
+  // The option screens of the application's settings object.
+  void OnOptionsButton(int32_t eventId, ui::UIWidget* button);
+  void OnPlayersButton(int32_t eventId, ui::UIWidget* button);
   void ShowLitCount();
 
   std::unique_ptr<Image> sprite_;

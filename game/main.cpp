@@ -6,6 +6,7 @@
 
 #include "app/window_handler.h"
 #include "game/cuc_app.h"
+#include "hom/core/hom_sys_opt.h"
 
 int main() {
   constexpr const char* kTitle = "Curio Caravan 2: Lanternfall";
@@ -13,6 +14,9 @@ int main() {
   const std::string folder = handler->GetSaveFolder();
   WindowHandlerWin32* window = handler.get();
   InstallGameHooks();
+  // The framework's options object comes before the application and outlives it.
+  auto options = std::make_unique<hom::HOMSysOpt>();
+  options->Init();
   auto app = std::make_unique<CucApp>(std::move(handler), folder + "cuca.log");
   // VANTOR_FRAMES=N stops after N frames; VANTOR_SCREENSHOT=<path> then saves the last
   // frame as <path>.bmp.
@@ -20,8 +24,10 @@ int main() {
     const char* shot = std::getenv("VANTOR_SCREENSHOT");
     app->SetFrameLimit(std::strtol(frames, nullptr, 10), shot ? shot : "");
   }
-  if (!window->Create(kTitle, kTitle, 0, 0, 1024, 768)) return -1;
-  app->Run();
+  const bool created = window->Create(kTitle, kTitle, 0, 0, 1024, 768);
+  if (created) app->Run();
   app.reset();
-  return 0;
+  options->Shutdown();
+  options.reset();
+  return created ? 0 : -1;
 }

@@ -386,6 +386,54 @@ def scene_images(root):
     write_png(os.path.join(folder, "banner.png"), 128, 64, scene_banner(128, 64))
 
 
+def framework_cursors(root):
+    """The framework's cursors by file name: 01 normal, 02 magnify, 03 down, 04 hand, 05 up,
+    06 left, 07 right, 12 text."""
+    def warm(x, y):
+        t = min(1.0, (x + y) / 40.0)
+        return (255, int(215 - 95 * t), int(110 - 80 * t))
+
+    # An arrow pointing up, turned for the four directions; the hot spot is its tip.
+    up = [(16, 2), (28, 14), (21, 14), (21, 29), (11, 29), (11, 14), (4, 14)]
+    turns = {"05": lambda x, y: (x, y), "03": lambda x, y: (x, 31 - y),
+             "06": lambda x, y: (y, x), "07": lambda x, y: (31 - y, x)}
+    hots = {"05": (16, 2), "03": (16, 29), "06": (2, 16), "07": (29, 16)}
+    for number, turn in turns.items():
+        points = [turn(x, y) for x, y in up]
+        rows = outlined_shape(32, lambda x, y, p=points: inside_polygon(x, y, p), warm)
+        write_ani(os.path.join(root, "cursors", "cursor_%s.ani" % number), 32, 32,
+                  hots[number][0], hots[number][1], [rows], [10])
+
+    def magnify(x, y):
+        lens = math.hypot(x - 12, y - 12) <= 9
+        handle = abs((x - y)) <= 2.5 and 17 <= (x + y) / 2.0 <= 29
+        return lens or handle
+
+    def lens_fill(x, y):
+        if math.hypot(x - 12, y - 12) <= 6.5:
+            return (200, 230, 255)
+        return (150, 95, 40)
+
+    def text_bar(x, y):
+        stem = 14 <= x <= 18 and 4 <= y <= 28
+        serif = (4 <= y <= 6 or 26 <= y <= 28) and 9 <= x <= 23
+        return stem or serif
+
+    def hand(x, y):
+        finger = 12 <= x <= 17 and 2 <= y <= 16
+        palm = 9 <= x <= 26 and 13 <= y <= 28
+        knuckles = 17 <= x <= 26 and 11 <= y <= 14
+        return finger or palm or knuckles
+
+    write_ani(os.path.join(root, "cursors", "cursor_01.ani"), 32, 32, 2, 2, [arrow_cursor()], [10])
+    write_ani(os.path.join(root, "cursors", "cursor_02.ani"), 32, 32, 12, 12,
+              [outlined_shape(32, magnify, lens_fill)], [10])
+    write_ani(os.path.join(root, "cursors", "cursor_04.ani"), 32, 32, 14, 2,
+              [outlined_shape(32, hand, warm)], [10])
+    write_ani(os.path.join(root, "cursors", "cursor_12.ani"), 32, 32, 16, 16,
+              [outlined_shape(32, text_bar, lambda x, y: (250, 240, 220))], [10])
+
+
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     write_png(os.path.join(root, "gfx", "logo.png"), 128, 128, lantern())
@@ -413,4 +461,5 @@ if __name__ == "__main__":
     write_ani(os.path.join(root, "cursors", "arrow.ani"), 32, 32, 2, 2, [arrow_cursor()], [10])
     write_ani(os.path.join(root, "cursors", "hand.ani"), 32, 32, 16, 1,
               [lantern_cursor(f) for f in range(4)], [8, 8, 8, 8])
+    framework_cursors(root)
     scene_images(root)

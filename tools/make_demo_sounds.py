@@ -54,6 +54,32 @@ def melody():
     return out
 
 
+def fanfare():
+    """A short rising sting of three notes and a held chord."""
+    out = []
+    for freq, seconds in ((392, 0.15), (523, 0.15), (659, 0.15), (784, 0.6)):
+        n = int(RATE * seconds)
+        for i in range(n):
+            env = min(1.0, i / 150.0) * min(1.0, (n - i) / 600.0)
+            t = i / RATE
+            out.append(env * (0.3 * math.sin(2 * math.pi * freq * t) +
+                              0.1 * math.sin(2 * math.pi * freq * 1.5 * t)))
+    return out
+
+
+def crackle(seconds=1.0):
+    """A campfire loop: low rumble with sparse pops, faded at both ends to loop cleanly."""
+    rng = random.Random(11)
+    n = int(RATE * seconds)
+    out, low = [], 0.0
+    for i in range(n):
+        low += 0.02 * (rng.uniform(-1, 1) - low)
+        pop = rng.uniform(-0.5, 0.5) if rng.random() < 0.002 else 0.0
+        edge = min(1.0, i / 400.0, (n - i) / 400.0)
+        out.append(edge * (0.5 * low + pop))
+    return out
+
+
 def write_ogg(path, samples):
     tools = os.path.dirname(os.path.abspath(__file__))
     with tempfile.TemporaryDirectory() as tmp:
@@ -71,3 +97,5 @@ if __name__ == "__main__":
     write_wav(os.path.join(root, "sounds", "button_rollover.wav"), tone(1320, 0.05, 0.25, 8.0))
     write_wav(os.path.join(root, "sounds", "screen_transition.wav"), whoosh())
     write_ogg(os.path.join(root, "music", "caravan.ogg"), melody())
+    write_ogg(os.path.join(root, "music", "fanfare.ogg"), fanfare())
+    write_wav(os.path.join(root, "sounds", "campfire.wav"), crackle())

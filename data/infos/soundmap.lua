@@ -1,5 +1,8 @@
 -- The demo's sound map: which names are music tracks (files music/<name>.ogg), stings and
--- loops. Every other name of sounds/soundbank.lua is a one-shot sound.
+-- loops, and the sets they belong to. Every other name of sounds/soundbank.lua is a one-shot
+-- sound; a loop must be one of its names.
 SoundMap = {
-   { Name = "caravan", Type = "music" },
+   { Name = "caravan", Type = "music", Set = "menu" },
+   { Name = "fanfare", Type = "sting", Set = "menu" },
+   { Name = "campfire", Type = "loop" },
 }

@@ -5,4 +5,5 @@ SoundBank = {
    { Name = "button_rollover", Filename = "sounds/button_rollover.wav", SoundBias = 0.5,
      PitchRand = 0.05 },
    { Name = "screen_transition", Filename = "sounds/screen_transition.wav", SoundBias = 0.6 },
+   { Name = "campfire", Filename = "sounds/campfire.wav", SoundBias = 0.5 },
 }

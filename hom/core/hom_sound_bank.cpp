@@ -44,6 +44,12 @@ HOMSoundBank::HOMSoundBank(const std::string& soundMapFile) {
   LoadSoundMap(soundMapFile, files);
 }
 
+HOMSoundBank::HOMSoundBank(LuaPlus::LuaState* bankState, LuaPlus::LuaState* mapState) {
+  std::vector<std::string> files;
+  if (bankState) ReadSoundBank(bankState, files);
+  if (mapState) ReadSoundMap(mapState, files);
+}
+
 std::string HOMSoundBank::NameAt(const std::vector<std::string>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : std::string();
 }
@@ -68,6 +74,11 @@ void HOMSoundBank::LoadSoundBank(const std::string& path, std::vector<std::strin
     LuaPlus::LuaState::Destroy(state);
     return;
   }
+  ReadSoundBank(state, list);
+  LuaPlus::LuaState::Destroy(state);
+}
+
+void HOMSoundBank::ReadSoundBank(LuaPlus::LuaState* state, std::vector<std::string>& list) {
   LuaPlus::LuaObject bank = script::GetGlobal(state, "SoundBank");
   if (bank.IsTable()) {
     const int n = bank.GetTableCount();
@@ -78,7 +89,6 @@ void HOMSoundBank::LoadSoundBank(const std::string& path, std::vector<std::strin
       if (!name.empty()) list.push_back(name);
     }
   }
-  LuaPlus::LuaState::Destroy(state);
 }
 
 void HOMSoundBank::LoadSoundMap(const std::string& path, std::vector<std::string>& list) {
@@ -88,6 +98,11 @@ void HOMSoundBank::LoadSoundMap(const std::string& path, std::vector<std::string
     LuaPlus::LuaState::Destroy(state);
     return;
   }
+  ReadSoundMap(state, list);
+  LuaPlus::LuaState::Destroy(state);
+}
+
+void HOMSoundBank::ReadSoundMap(LuaPlus::LuaState* state, std::vector<std::string>& list) {
   LuaPlus::LuaObject map = script::GetGlobal(state, "SoundMap");
   if (map.IsTable()) {
     const int n = map.GetTableCount();
@@ -127,7 +142,6 @@ void HOMSoundBank::LoadSoundMap(const std::string& path, std::vector<std::string
     }
   }
   for (const std::string& name : list) Append(sounds_, soundMap_, name);
-  LuaPlus::LuaState::Destroy(state);
 }
 
 void HOMSoundBank::PlaySet(const std::string& name, bool force) {

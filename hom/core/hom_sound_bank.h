@@ -8,6 +8,7 @@
 
 #include "audio/audio_manager.h"
 #include "core/named_set.h"
+#include "platform/luaplus/luaplus.h"
 
 namespace hom {
 
@@ -22,6 +23,9 @@ class HOMSoundBank : public audio::SoundMap {
   static constexpr const char* kDefaultSoundMap = "infos/soundmap.lua";
 
   explicit HOMSoundBank(const std::string& soundMapFile);
+  // From Lua states that have run a bank file and a sound-map file already (either may be
+  // none, or both the same state).
+  HOMSoundBank(LuaPlus::LuaState* bankState, LuaPlus::LuaState* mapState);
 
   std::string GetMusicFolder() override { return "music/"; }
   int GetMusicCount() override { return static_cast<int>(music_.size()); }
@@ -60,6 +64,8 @@ class HOMSoundBank : public audio::SoundMap {
   static void Append(std::vector<std::string>& list, NameMap& map, const std::string& name);
   static void LoadSoundBank(const std::string& path, std::vector<std::string>& list);
   void LoadSoundMap(const std::string& path, std::vector<std::string>& list);
+  static void ReadSoundBank(LuaPlus::LuaState* state, std::vector<std::string>& list);
+  void ReadSoundMap(LuaPlus::LuaState* state, std::vector<std::string>& list);
 
   std::vector<std::string> music_;
   std::vector<std::string> stings_;

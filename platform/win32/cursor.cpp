@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace platform {
 
@@ -20,6 +21,7 @@ constexpr int64_t kJiffiesPerSecond = 60;
 
 struct CursorRecord {
   bool system = false;
+  uintptr_t systemId = 0;           // 32512 ... for a system cursor
   CursorFile file;                  // empty for the arrow
   std::vector<SDL_Cursor*> native;  // one per picture, made when video runs
 };
@@ -28,6 +30,7 @@ struct CursorState {
   std::mutex mutex;
   std::map<uintptr_t, std::unique_ptr<CursorRecord>> live;
   uintptr_t nextId = kArrowCursorId + 1;
+  std::map<uintptr_t, uintptr_t> systemHandles;  // system cursor id -> handle
   uintptr_t current = kArrowCursorId;
   std::chrono::steady_clock::time_point since{};
   int frame = 0;  // the picture shown now
@@ -41,7 +44,9 @@ CursorState& Cursors() {
     auto* s = new CursorState;
     auto arrow = std::make_unique<CursorRecord>();
     arrow->system = true;
+    arrow->systemId = 32512;
     s->live.emplace(kArrowCursorId, std::move(arrow));
+    s->systemHandles.emplace(32512, kArrowCursorId);
     return s;
   }();
   return *state;
@@ -67,22 +72,79 @@ std::chrono::steady_clock::time_point CursorNow(const CursorState& s) {
   return s.clock ? s.clock() : std::chrono::steady_clock::now();
 }
 
+// Pictures of the system cursors SDL has no shape for: 'X' black, '.' white, ' ' clear.
+const char* const kHelpCursorRows[] = {
+    "X                   ", "XX                  ", "X.X                 ",
+    "X..X                ", "X...X               ", "X....X      XXXX    ",
+    "X.....X   XX....XX  ", "X......X  X..XX..X  ", "X.......X X..XX..X  ",
+    "X........X   X..X   ", "X.....XXXXX  X..X   ", "X..X..X      X..X   ",
+    "X.X X..X     XXXX   ", "XX  X..X     X..X   ", "X    X..X    XXXX   ",
+    "     X..X           ", "      XX            "};
+const char* const kUpArrowCursorRows[] = {
+    "     X     ", "    X.X    ", "   X...X   ", "  X.....X  ", " X.......X ",
+    "XXXX...XXXX", "   X...X   ", "   X...X   ", "   X...X   ", "   X...X   ",
+    "   X...X   ", "   X...X   ", "   X...X   ", "   X...X   ", "   XXXXX   "};
+
+template <size_t N>
+CursorImage CursorFromRows(const char* const (&rows)[N], int hotX, int hotY) {
+  CursorImage image;
+  image.height = static_cast<int32_t>(N);
+  image.width = static_cast<int32_t>(std::char_traits<char>::length(rows[0]));
+  image.hotX = hotX;
+  image.hotY = hotY;
+  for (const char* row : rows) {
+    for (int x = 0; x < image.width; ++x) {
+      const char c = row[x];
+      image.argb.push_back(c == 'X' ? 0xFF000000u : c == '.' ? 0xFFFFFFFFu : 0u);
+    }
+  }
+  return image;
+}
+
+SDL_Cursor* ColorCursorOf(CursorImage& image) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(image.argb.data(), image.width, image.height, 32,
+                                         image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Cursor* cursor = surface ? SDL_CreateColorCursor(surface, image.hotX, image.hotY) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  return cursor;
+}
+
+SDL_Cursor* SystemCursorOf(uintptr_t id) {
+  switch (id) {
+    case 32516: {
+      CursorImage image = CursorFromRows(kUpArrowCursorRows, 5, 0);
+      return ColorCursorOf(image);
+    }
+    case 32651: {
+      CursorImage image = CursorFromRows(kHelpCursorRows, 0, 0);
+      return ColorCursorOf(image);
+    }
+    case 32644:
+      return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
+    case 32645:
+      return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENS);
+    case 32649:
+      return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    default:
+      return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  }
+}
+
+bool IsSystemCursorId(uintptr_t id) {
+  return id == 32512 || id == 32516 || id == 32644 || id == 32645 || id == 32649 ||
+         id == 32651;
+}
+
 // Makes the SDL cursors of a record when video runs and they are not made yet; a picture
 // SDL refuses stays without one.
 void MakeNativeCursors(CursorRecord* r) {
   if (!CursorVideo() || !r->native.empty()) return;
   if (r->system) {
-    r->native.push_back(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+    r->native.push_back(SystemCursorOf(r->systemId));
     return;
   }
-  for (CursorImage& image : r->file.images) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(image.argb.data(), image.width, image.height, 32,
-                                           image.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Cursor* cursor = surface ? SDL_CreateColorCursor(surface, image.hotX, image.hotY) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
-    r->native.push_back(cursor);
-  }
+  for (CursorImage& image : r->file.images) r->native.push_back(ColorCursorOf(image));
 }
 
 void FreeNativeCursors(CursorRecord* r) {
@@ -141,6 +203,13 @@ int CurrentCursorFrame() {
   return s.current == 0 ? -1 : s.frame;
 }
 
+uintptr_t SystemCursorIdOf(HCURSOR cursor) {
+  CursorState& s = Cursors();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  CursorRecord* r = FindCursor(s, IdOf(cursor));
+  return r && r->system ? r->systemId : 0;
+}
+
 const CursorFile* CursorFileOf(HCURSOR cursor) {
   CursorState& s = Cursors();
   std::lock_guard<std::mutex> lock(s.mutex);
@@ -187,8 +256,19 @@ using platform::Cursors;
 using platform::CursorState;
 
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
-  if (instance != nullptr || name != IDC_ARROW) return nullptr;
-  return platform::HandleOf(platform::kArrowCursorId);
+  const uintptr_t systemId = reinterpret_cast<uintptr_t>(name);
+  if (instance != nullptr || !platform::IsSystemCursorId(systemId)) return nullptr;
+  CursorState& s = Cursors();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  auto known = s.systemHandles.find(systemId);
+  if (known != s.systemHandles.end()) return platform::HandleOf(known->second);
+  auto record = std::make_unique<CursorRecord>();
+  record->system = true;
+  record->systemId = systemId;
+  const uintptr_t id = s.nextId++;
+  s.live.emplace(id, std::move(record));
+  s.systemHandles.emplace(systemId, id);
+  return platform::HandleOf(id);
 }
 
 HCURSOR LoadCursorFromFileA(const char* fileName) {

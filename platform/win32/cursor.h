@@ -11,9 +11,18 @@
 
 #include "platform/win32/messages.h"
 
-inline const char* const IDC_ARROW = reinterpret_cast<const char*>(uintptr_t{32512});
+inline const char* MAKEINTRESOURCEA(uintptr_t id) {
+  return reinterpret_cast<const char*>(id);
+}
+inline const char* const IDC_ARROW = MAKEINTRESOURCEA(32512);
+inline const char* const IDC_UPARROW = MAKEINTRESOURCEA(32516);
+inline const char* const IDC_SIZEWE = MAKEINTRESOURCEA(32644);
+inline const char* const IDC_SIZENS = MAKEINTRESOURCEA(32645);
+inline const char* const IDC_HAND = MAKEINTRESOURCEA(32649);
+inline const char* const IDC_HELP = MAKEINTRESOURCEA(32651);
 
-// The system cursor of that id (only IDC_ARROW); the instance must be none.
+// The system cursor of that id (arrow, up arrow, west-east and north-south sizing, hand,
+// help); the instance must be none. One handle per id for the whole run.
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
 // None when the file cannot be read or is not a cursor.
 HCURSOR LoadCursorFromFileA(const char* fileName);
@@ -56,6 +65,8 @@ namespace platform {
 // The picture index the current cursor shows now (its sequence step due at this moment);
 // -1 while none is current. A still cursor and the arrow show picture 0.
 int CurrentCursorFrame();
+// The system cursor id (32512 ...) a handle from LoadCursorA stands for; 0 for any other.
+uintptr_t SystemCursorIdOf(HCURSOR cursor);
 // What a cursor handle from LoadCursorFromFileA holds; none for any other handle.
 const CursorFile* CursorFileOf(HCURSOR cursor);
 // The display counter of ShowCursor.

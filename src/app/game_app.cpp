@@ -78,6 +78,8 @@ GameApp::~GameApp() {
   if (ui::GetLoadingCallback(&user) == &GameApp::LoadingCallback && user == this) {
     ui::SetLoadingCallback(nullptr, nullptr);
   }
+  if (settings_ && g_appHooks.settingsDelete) g_appHooks.settingsDelete(settings_);
+  settings_ = nullptr;
   SetRMS(nullptr);
   if (g_app == this) g_app = nullptr;
 }
@@ -333,10 +335,16 @@ void GameApp::ComputeLetterbox() {
 }
 
 void GameApp::SetupMainMenu() {
-  // GameSettings::Init follows once the settings class exists; CreateSettings makes none yet.
-  if (!settings_) settings_ = CreateSettings();
+  if (!settings_) {
+    settings_ = CreateSettings();
+    if (settings_ && g_appHooks.settingsInit) g_appHooks.settingsInit(settings_);
+  }
   if (!UsesEngineMainMenu()) return;
   if (g_appHooks.mainMenuSetup) g_appHooks.mainMenuSetup(*this);
+}
+
+GameSettings* GameApp::CreateSettings() {
+  return g_appHooks.settingsCreate ? g_appHooks.settingsCreate() : nullptr;
 }
 
 void GameApp::ShowBuildVersion(int major, int minor) {

@@ -70,6 +70,14 @@ class GameApp {
     void (*autoReloadStart)() = nullptr;
     // The engine main menu's states: "MainMenu" with its buttons, and "credits".
     void (*mainMenuSetup)(GameApp& app) = nullptr;
+    // The option screens' object (game flow): made by the default CreateSettings, set up
+    // once by SetupMainMenu, deleted with the application.
+    GameSettings* (*settingsCreate)() = nullptr;
+    void (*settingsInit)(GameSettings* settings) = nullptr;
+    void (*settingsDelete)(GameSettings* settings) = nullptr;
+    // audio::Audio::SetMusicVolume; SetSfxVolume followed by the running loops' volumes.
+    void (*setMusicVolume)(int32_t volume) = nullptr;
+    void (*setSoundVolume)(int32_t volume) = nullptr;
   };
   // Installs the hooks and returns the previous ones.
   static Hooks SetHooks(Hooks hooks);
@@ -133,9 +141,10 @@ class GameApp {
   virtual void CreateGameScript();
   // Makes the application's save store; the game returns its own store class.
   virtual std::unique_ptr<GameRMS> CreateRMS();
-  // Neither class exists yet: both make none until they do.
+  // The achievements class does not exist yet: none is made.
   virtual Achievements* CreateAchievements() { return nullptr; }
-  virtual GameSettings* CreateSettings() { return nullptr; }
+  // The engine's option screens through the installed hook (none without it).
+  virtual GameSettings* CreateSettings();
   // Reads the configuration, makes and loads the store and settles the language.
   virtual void LoadConfig(const std::string& fileName);
   virtual void SetupMainMenu();
@@ -216,7 +225,7 @@ class GameApp {
   Achievements* achievements_ = nullptr;  // lives until the process ends
   std::unique_ptr<GameScript> gameScript_;
   std::unique_ptr<GameRMS> rms_;
-  GameSettings* settings_ = nullptr;  // none is made while the settings class is missing
+  GameSettings* settings_ = nullptr;  // deleted through the settingsDelete hook
   std::string saveName_ = kDefaultSaveName;
   std::string cheatName_ = kDefaultCheatName;
   bool fullScreen_ = false;

@@ -128,6 +128,13 @@ void HookSwitchMusic(const std::string& name) {
 void HookPopupSound(const std::string& name, bool immediate) {
   AudioManager::Instance().PlaySound(name, immediate);
 }
+void HookSetMusicVolume(int32_t volume) {
+  Audio::Instance().SetMusicVolume(volume);
+}
+void HookSetSoundVolume(int32_t volume) {
+  Audio::Instance().SetSfxVolume(volume);
+  AudioManager::Instance().RefreshLoopVolumes();
+}
 void HookFocus(bool gained) {
   if (gained) {
     Audio::Instance().ResumeAll();
@@ -148,6 +155,8 @@ void InstallAudioHooks() {
   hooks.playSample = &HookPlaySampleOnce;
   hooks.stopChannel = &HookStopChannel;
   hooks.switchMusic = &HookSwitchMusic;
+  hooks.setMusicVolume = &HookSetMusicVolume;
+  hooks.setSoundVolume = &HookSetSoundVolume;
   GameApp::SetHooks(hooks);
   gameflow::SetPopupSoundPlayer(&HookPopupSound);
   if (WindowHandler* handler = WindowHandler::Instance()) {

@@ -52,6 +52,9 @@
 #include "ui/biped_file.h"
 #include "ui/debug_menu.h"
 #include "gameflow/game_flow_manager.h"
+#include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_sound_event_manager.h"
+#include "hom/core/hom_sys_opt.h"
 #include "part2d/part2d_cache.h"
 #include "vfx/light_scene.h"
 #include "background/bg_element.h"
@@ -73,9 +76,9 @@
 #include "ui/ui_auto_arrange.h"
 #include "ui/ui_auto_resize.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_mover_kinds.h"
 #include "ui/ui_calendar.h"
 #include "ui/ui_drag_widget.h"
-#include "ui/ui_mover_kinds.h"
 #include "ui/ui_particle_widget.h"
 #include "ui/ui_video_widget.h"
 #include "ui/ui_text_block.h"
@@ -495,10 +498,6 @@ void RegisterUi() {
       [](ui::CalendarTodayQuery saved) { ui::SetCalendarTodayQuery(saved); });
   RegisterReset("drag widget state", [] { ui::UIDragWidget::ResetDragState(); });
   RegisterGlobal(
-      "light scene factory kind",
-      [] { return vfx::VFXLightSceneFactory::Instance().preferredKind; },
-      [](int32_t saved) { vfx::VFXLightSceneFactory::Instance().preferredKind = saved; });
-  RegisterGlobal(
       "loading task query", [] { return ui::GetLoadingTaskQuery(); },
       [](ui::LoadingTaskQuery saved) { ui::SetLoadingTaskQuery(saved); });
   // The UI manager listens to both devices for the program's life: made before their
@@ -703,6 +702,12 @@ void RegisterAudio() {
     audio::Audio::ResetInstance();
     platform::bass::ResetForTests();
   });
+  // The framework's cursor and sound-event managers, the sound-event table they read and
+  // the options object's hooks.
+  RegisterReset("framework cursor manager", [] { hom::HOMCursorManager::ResetInstance(); });
+  RegisterReset("framework sound-event manager", [] { hom::HOMAudioManager::ResetInstance(); });
+  RegisterHook("framework sound-event table", &hom::SetSoundEventTable);
+  RegisterHook<hom::SysOptHooks>("framework options hooks", &hom::SetSysOptHooks);
 }
 
 void RegisterGameFlow() {
@@ -735,6 +740,10 @@ void RegisterGameFlow() {
 void RegisterPart2D() {
   // The particle-system cache, back to no entries (its copies and templates deleted).
   RegisterReset("particle system cache", [] { part2d::Part2DCache::Instance().Clear(); });
+  RegisterGlobal(
+      "light scene factory kind",
+      [] { return vfx::VFXLightSceneFactory::Instance().preferredKind; },
+      [](int32_t saved) { vfx::VFXLightSceneFactory::Instance().preferredKind = saved; });
 }
 
 void RegisterBackground() {

@@ -1,0 +1,1 @@
+SoundMap = { { Name = "a", Type =

@@ -1,0 +1,2 @@
+SoundBank = "sounds"
+SoundMap = { Name = "loose", Type = "loop" }

@@ -1,0 +1,56 @@
+// Random bytes as a sound bank and sound-map script run in one state, read as the
+// framework's sound configuration, then every list, lookup and set walked.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/log.h"
+#include "hom/core/hom_sound_bank.h"
+#include "lua_fuzz_budget.h"
+#include "script/script_runtime.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = [] {
+    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
+    return true;
+  }();
+  (void)quiet;
+  if (size > fuzz_support::kMaxScriptInput) return 0;
+  LuaPlus::LuaState* state = script::CreateState(false);
+  if (!state) return 0;
+  fuzz_support::RunBudgetedScript(state, data, size, "infos/soundmap.lua");
+  {
+    hom::HOMSoundBank bank(state, state);
+    using Count = int (hom::HOMSoundBank::*)();
+    using Name = std::string (hom::HOMSoundBank::*)(int);
+    using Find = int (hom::HOMSoundBank::*)(const std::string&);
+    const struct {
+      Count count;
+      Name name;
+      Find find;
+    } lists[] = {
+        {&hom::HOMSoundBank::GetMusicCount, &hom::HOMSoundBank::GetMusicName,
+         &hom::HOMSoundBank::FindMusic},
+        {&hom::HOMSoundBank::GetStingCount, &hom::HOMSoundBank::GetStingName,
+         &hom::HOMSoundBank::FindSting},
+        {&hom::HOMSoundBank::GetSoundCount, &hom::HOMSoundBank::GetSoundName,
+         &hom::HOMSoundBank::FindSound},
+        {&hom::HOMSoundBank::GetLoopCount, &hom::HOMSoundBank::GetLoopName,
+         &hom::HOMSoundBank::FindLoop},
+    };
+    for (const auto& list : lists) {
+      const int count = (bank.*list.count)();
+      for (int i = -1; i <= count; ++i) {
+        const int found = (bank.*list.find)((bank.*list.name)(i));
+        if (found < 0 || (count > 0 && found >= count) || (count == 0 && found != 0)) {
+          __builtin_trap();
+        }
+      }
+    }
+    int index = 0;
+    bank.NextSetMusic(index);
+    (void)bank.FindSet("menu");
+  }
+  LuaPlus::LuaState::Destroy(state);
+  return 0;
+}

@@ -1,0 +1,180 @@
+// The options object: its texts and numbers, the survey link, the hooks its life-cycle
+// calls, and the audio start-up that sets up the sound bank and the cursors.
+#include "hom/core/hom_sys_opt.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/window_cursor.h"
+#include "audio/audio_manager.h"
+#include "core/game_rms.h"
+#include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_sound_bank.h"
+#include "hom/core/hom_sound_event_manager.h"
+#include "platform/bass/bass.h"
+#include "platform/win32/cursor.h"
+#include "script/state_cache.h"
+#include "support/archive_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using hom::HOMSysOpt;
+
+TEST(HOMSysOptTest, InstanceLivesWithTheObject) {
+  EXPECT_EQ(HOMSysOpt::Instance(), nullptr);
+  {
+    HOMSysOpt options;
+    EXPECT_EQ(HOMSysOpt::Instance(), &options);
+  }
+  EXPECT_EQ(HOMSysOpt::Instance(), nullptr);
+}
+
+TEST(HOMSysOptTest, IndexedNamesAndCounts) {
+  HOMSysOpt options;
+  const struct {
+    int i, j;
+    const char* text;
+  } names[] = {{-1, -1, "pic"}, {2, -1, "pic002"}, {-1, 7, "pic_007"}, {1, 12, "pic001_012"}};
+  for (const auto& c : names) {
+    EXPECT_EQ(options.FormatIndexedName("pic", c.i, c.j), c.text) << c.i << "," << c.j;
+  }
+  EXPECT_EQ(options.FormatCount(150, -4, true), "99/0");
+  EXPECT_EQ(options.FormatCount(5, 9, false), "5");
+  EXPECT_EQ(options.FormatCount(-3, 100, false), "0");
+  EXPECT_FLOAT_EQ(options.GetDifficultyFactor(1), 0.33f);
+  for (int other : {3, -1}) EXPECT_FLOAT_EQ(options.GetDifficultyFactor(other), 0.5f);
+}
+
+TEST(HOMSysOptTest, OptionalOutputsAndColours) {
+  HOMSysOpt options;
+  std::string off;
+  EXPECT_TRUE(options.GetRotateIconNames(&off, nullptr, nullptr));
+  EXPECT_EQ(off, "icon_rotate_off");
+  bool ctrl = false;
+  EXPECT_EQ(options.GetDebugMenuKey(&ctrl), 68);
+  EXPECT_TRUE(ctrl);
+  EXPECT_EQ(options.GetDebugMenuKey(nullptr), 68);
+  EXPECT_EQ(hom::PackColorARGB(options.GetNormalColor()), 0xFFFFFFFFu);
+  EXPECT_EQ(hom::PackColorARGB(options.GetDimColor()), 0xFF7F7F7Fu);
+  EXPECT_EQ(hom::PackColorARGB(options.GetHighlightColor()), 0xFFBFBF00u);
+  EXPECT_EQ(options.GetNameLargeIcon("key"), "icon_key_lg");
+  EXPECT_EQ(options.GetItemSmallIcon(nullptr), "");
+}
+
+class HOMSysOptFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"distro", "sounds", "infos", "cursors"}) {
+      std::filesystem::create_directories(dir_.File(folder));
+    }
+  }
+  testing_support::TempDir dir_;
+  testing_support::ScopedWorkingFolder cwd_{dir_.path()};
+};
+
+TEST_F(HOMSysOptFileTest, SurveyLinkIsTheFirstNonEmptyUrl) {
+  HOMSysOpt options;
+  const std::string fallback = options.GetDefaultSurveyURL();
+  EXPECT_FALSE(fallback.empty());
+  // No file, then a table without a usable link: the default every time, nothing kept.
+  EXPECT_EQ(options.GetSurveyURL(), fallback);
+  dir_.Write("distro/survey.lua", "SurveyURL = { 'text', { URL = '' }, { Other = 'x' } }\n");
+  EXPECT_EQ(options.GetSurveyURL(), fallback);
+  EXPECT_EQ(options.GetCachedSurveyURL(), "");
+  dir_.Write("distro/survey.lua",
+             "SurveyURL = { { URL = '' }, { URL = 'https://a.example/s' }, "
+             "{ URL = 'https://b.example/s' } }\n");
+  EXPECT_EQ(options.GetSurveyURL(), "https://a.example/s");
+  // Kept once found.
+  std::filesystem::remove(dir_.File("distro/survey.lua"));
+  EXPECT_EQ(options.GetSurveyURL(), "https://a.example/s");
+}
+
+std::vector<std::string>& SysOptCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+class CachingOptions : public HOMSysOpt {
+ public:
+  bool UseScriptStateCache() override { return true; }
+};
+
+TEST(HOMSysOptTest, LifeCycleRunsTheHooksInOrder) {
+  SysOptCalls().clear();
+  hom::SysOptHooks hooks;
+  hooks.registerColorDropSaveRecord = [] { SysOptCalls().push_back("colordrop"); };
+  hooks.registerHOSaveRecords = [](bool slave) {
+    SysOptCalls().push_back(slave ? "ho+slave" : "ho");
+  };
+  hooks.registerHOSubsetSaveRecord = [] { SysOptCalls().push_back("ho_subset"); };
+  hooks.registerTutorialConditions = [] { SysOptCalls().push_back("conditions"); };
+  hooks.registerTutorialEvents = [] { SysOptCalls().push_back("events"); };
+  hooks.registerOverlayAnimCommands = [] { SysOptCalls().push_back("overlay"); };
+  hooks.registerFleeMouse = [] { SysOptCalls().push_back("flee_mouse"); };
+  hooks.destroyCachedVideos = [] { SysOptCalls().push_back("videos"); };
+  hooks.shutdownChapterManager = [] { SysOptCalls().push_back("chapters"); };
+  hom::SetSysOptHooks(hooks);
+
+  CachingOptions options;
+  options.m_slaveMinigames = true;
+  script::StateCache& cache = script::StateCache::Instance();
+  const bool wasEnabled = cache.IsEnabled();
+  cache.SetEnabled(false);
+  options.Init();
+  EXPECT_TRUE(cache.IsEnabled());
+  options.RegisterTypes();
+  options.Shutdown();
+  cache.SetEnabled(wasEnabled);
+  EXPECT_EQ(SysOptCalls(),
+            (std::vector<std::string>{"colordrop", "ho+slave", "ho_subset", "conditions", "events",
+                                      "overlay", "flee_mouse", "videos", "chapters"}));
+
+  // Without hooks nothing is called and nothing fails.
+  hom::SetSysOptHooks(hom::SysOptHooks());
+  SysOptCalls().clear();
+  options.Init();
+  options.RegisterTypes();
+  options.Shutdown();
+  EXPECT_TRUE(SysOptCalls().empty());
+}
+
+TEST_F(HOMSysOptFileTest, AudioStartUpMakesTheBankAndShowsTheNormalCursor) {
+  platform::bass::UseNullDevice(true);
+  dir_.Write("sounds/soundbank.lua", "SoundBank = { { Name = 'click' } }\n");
+  dir_.Write("infos/soundmap.lua", "SoundMap = { { Name = 'theme', Type = 'music' } }\n");
+  // The window cursor set loads its files at once: two cursors, the other one first.
+  const std::string ani = testing_support::TempDir::Read(std::string(VANTOR_TEST_DATA) +
+                                                         "/../../data/cursors/arrow.ani");
+  ASSERT_FALSE(ani.empty());
+  dir_.Write("cursors/aaa.ani", ani);
+  dir_.Write("cursors/cursor_01.ani", ani);
+  WindowCursor& window = WindowCursor::Instance();
+  window.Reload();
+  ASSERT_EQ(window.currentCursor, window.cursors.Find("aaa"));
+
+  GameRMS rms;
+  GameRMS* saved = GameRMS::Instance();
+  GameRMS::SetInstance(&rms);
+  HOMSysOpt options;
+  for (uint8_t systemCursor : {0, 1}) {
+    rms.GetRecord().systemCursor = systemCursor;
+    window.Reload();
+    hom::HOMCursorManager::ResetInstance();
+    options.InitAudio();
+    EXPECT_EQ(audio::AudioManager::Instance().GetSoundMap(),
+              hom::HOMAudioManager::Instance().GetSoundBank());
+    EXPECT_EQ(audio::AudioManager::Instance().GetSoundMap()->GetMusicCount(), 1);
+    EXPECT_EQ(hom::HOMCursorManager::Instance().GetCursorCount(), 8);
+    EXPECT_EQ(window.enabled, systemCursor == 0);
+    EXPECT_EQ(GetCursor(), systemCursor ? LoadCursorA(nullptr, IDC_ARROW)
+                                        : window.cursors.Find("cursor_01")->cursor);
+  }
+  GameRMS::SetInstance(saved);
+}
+
+}  // namespace

@@ -3,93 +3,28 @@
 // the water surface shading a captured background and leaving ground transparent.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/window_handler.h"
-#include "core/res_man.h"
-#include "graphics/dx8_graphics.h"
-#include "graphics/dx8_image.h"
-#include "graphics/graphics_fixture.h"
 #include "graphics/image_cache.h"
 #include "graphics/quad_builder.h"
-#include "platform/d3d8/d3d8_gl.h"
-#include "support/archive_builder.h"
-#include "support/bmp_shot.h"
-#include "support/png_writer.h"
-#include "support/temp_dir.h"
+#include "vfx_gl_fixture.h"
 #include "vfx/splash_reveal.h"
 #include "vfx/water_surface.h"
 #include "vfx/zoom_lens.h"
 
 namespace {
 
-void WriteSolidPng(const testing_support::TempDir& dir, const std::string& name, int w, int h,
-                   uint32_t argb) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, argb);
-  ASSERT_TRUE(testing_support::WritePng(dir.File(name), w, h, pixels.data()));
-}
-
-int Channel(uint32_t rgb, int shift) {
-  return static_cast<int>((rgb >> shift) & 0xFF);
-}
-
-class EffectsGLTest : public DrawingGlobalsTest {
+class EffectsGLTest : public vfx_test::VfxGLTest {
  protected:
-  // False (the test skips) without a display.
-  bool Open() {
-    if (!platform::d3d8::DisplayAvailable()) return false;
-    dir_ = std::make_unique<testing_support::TempDir>();
-    cwd_ = std::make_unique<testing_support::ScopedWorkingFolder>(dir_->path());
-    std::filesystem::create_directories(dir_->File("img"));
-    res::ResMan::Instance().Reset();
-    ForgetSurfaceFileTypes();
-    handler_ = std::make_unique<WindowHandlerWin32>(1024, 768);
-    EXPECT_TRUE(handler_->CreateGameWindow("effects test"));
-    EXPECT_TRUE(handler_->InitGraphics());
-    g_ = Graphics::Instance();
-    EXPECT_NE(g_, nullptr);
-    return g_ && g_->CreateDevice(1024, 768, false, 0);
-  }
-  void BeginFrame(uint32_t clear) {
-    g_->RequestScreenshot(dir_->File("shot"), false);
-    g_->SetDefaultRenderStates();
-    g_->Clear(clear, 1.0f, 0, true, true, true);
-    ASSERT_TRUE(g_->BeginFrame());
-  }
-  bool EndFrame() {
-    g_->EndFrame();
-    EXPECT_TRUE(g_->Present());
-    return shot_.Load(dir_->File("shot.bmp"));
-  }
-  void TearDown() override {
-    if (g_) {
-      g_->Shutdown();
-      DestroyGraphics();
-      res::ResMan::Instance().Reset();
-      ForgetSurfaceFileTypes();
-    }
-    handler_.reset();
-    cwd_.reset();
-    dir_.reset();
-    DrawingGlobalsTest::TearDown();
-  }
-
-  std::unique_ptr<testing_support::TempDir> dir_;
-  std::unique_ptr<testing_support::ScopedWorkingFolder> cwd_;
-  std::unique_ptr<WindowHandlerWin32> handler_;
-  Graphics* g_ = nullptr;
-  testing_support::BmpShot shot_;
+  bool Open() { return VfxGLTest::Open("effects test"); }
 };
 
 TEST_F(EffectsGLTest, SplashRevealsThePictureOnlyUnderItsShapes) {
   if (!Open()) GTEST_SKIP() << "no display";
-  WriteSolidPng(*dir_, "img/base.png", 32, 32, 0xFF0000FF);
-  WriteSolidPng(*dir_, "img/reveal.png", 32, 32, 0xFF00FF00);
-  WriteSolidPng(*dir_, "img/dot.png", 128, 96, 0xFFFFFFFF);  // 0.125 x 0.125 of the screen
+  WriteSolidPng("img/base.png", 32, 32, 0xFF0000FF);
+  WriteSolidPng("img/reveal.png", 32, 32, 0xFF00FF00);
+  WriteSolidPng("img/dot.png", 128, 96, 0xFFFFFFFF);  // 0.125 x 0.125 of the screen
   {
     ui::UISprite base, reveal;
     ASSERT_TRUE(base.SetImage("img/base.png", Vec2(0, 0), Vec2(1, 1), false));
@@ -118,7 +53,7 @@ TEST_F(EffectsGLTest, SplashRevealsThePictureOnlyUnderItsShapes) {
 
 TEST_F(EffectsGLTest, ZoomLensMagnifiesTheCaptureInsideItsMask) {
   if (!Open()) GTEST_SKIP() << "no display";
-  WriteSolidPng(*dir_, "img/mask.png", 16, 16, 0xFFFFFFFF);
+  WriteSolidPng("img/mask.png", 16, 16, 0xFFFFFFFF);
   {
     vfx::VFXZoom zoom;
     zoom.Setup(Vec2(0, 0), Vec2(0.25f, 0.25f), Vec2(0.25f, 0.25f), Vec2(0.5f, 0.5f),
@@ -153,7 +88,7 @@ TEST_F(EffectsGLTest, ZoomLensMagnifiesTheCaptureInsideItsMask) {
 
 TEST_F(EffectsGLTest, WaterShadesTheBackgroundBySlopeAndLeavesGroundClear) {
   if (!Open()) GTEST_SKIP() << "no display";
-  WriteSolidPng(*dir_, "img/pool.png", 64, 64, 0xFFFF0000);
+  WriteSolidPng("img/pool.png", 64, 64, 0xFFFF0000);
   {
     vfx::VFXWater water(Vec2(0, 0), Vec2(1.1f, 1.1f));
     ASSERT_TRUE(water.Create(32, 24, "img/pool.png"));
@@ -170,13 +105,13 @@ TEST_F(EffectsGLTest, WaterShadesTheBackgroundBySlopeAndLeavesGroundClear) {
     return shot_.At(static_cast<int>((x - 1) * 35.2f) + 1, static_cast<int>((y - 1) * 35.2f) + 1);
   };
   const uint32_t flat = at(5, 5);
-  EXPECT_NEAR(Channel(flat, 16), 200 * 248 / 255, 12);  // the base shade of the red capture
-  EXPECT_LT(Channel(flat, 0), 10);
-  EXPECT_NEAR(Channel(at(9, 10), 16), 125 * 248 / 255, 14);  // facing away from the bump
-  EXPECT_GT(Channel(at(11, 10), 16), 230);                   // facing it
+  EXPECT_NEAR(vfx_test::ChannelOf(flat, 16), 200 * 248 / 255, 12);  // the base shade of the red capture
+  EXPECT_LT(vfx_test::ChannelOf(flat, 0), 10);
+  EXPECT_NEAR(vfx_test::ChannelOf(at(9, 10), 16), 125 * 248 / 255, 14);  // facing away from the bump
+  EXPECT_GT(vfx_test::ChannelOf(at(11, 10), 16), 230);                   // facing it
   const uint32_t ground = at(20, 12);
-  EXPECT_GT(Channel(ground, 0), 200);  // the cleared screen shows through
-  EXPECT_LT(Channel(ground, 16), 40);
+  EXPECT_GT(vfx_test::ChannelOf(ground, 0), 200);  // the cleared screen shows through
+  EXPECT_LT(vfx_test::ChannelOf(ground, 16), 40);
 }
 
 }  // namespace

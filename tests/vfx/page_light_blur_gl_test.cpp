@@ -2,34 +2,18 @@
 // Mesa in CI), read back through screenshots.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/window_handler.h"
-#include "core/res_man.h"
-#include "graphics/dx8_graphics.h"
-#include "graphics/dx8_image.h"
-#include "graphics/graphics_fixture.h"
 #include "graphics/image_cache.h"
 #include "graphics/quad_builder.h"
-#include "platform/d3d8/d3d8_gl.h"
-#include "support/archive_builder.h"
-#include "support/bmp_shot.h"
-#include "support/png_writer.h"
-#include "support/temp_dir.h"
+#include "vfx_gl_fixture.h"
 #include "vfx/blur_capture.h"
 #include "vfx/lighting_scene.h"
 #include "vfx/page_flip_book.h"
 #include "vfx/vert_grid.h"
 
 namespace {
-
-int FoldChannel(uint32_t rgb, int shift) {
-  return static_cast<int>((rgb >> shift) & 0xFF);
-}
 
 // Fills the book rectangle (shifted by the offset) with one colour per half.
 class TwoColourPage : public vfx::VFXBookObj {
@@ -54,56 +38,9 @@ class TwoColourPage : public vfx::VFXBookObj {
   uint32_t right_;
 };
 
-class FoldLightGLTest : public DrawingGlobalsTest {
+class FoldLightGLTest : public vfx_test::VfxGLTest {
  protected:
-  // False (the test skips) without a display.
-  bool Open() {
-    if (!platform::d3d8::DisplayAvailable()) return false;
-    dir_ = std::make_unique<testing_support::TempDir>();
-    cwd_ = std::make_unique<testing_support::ScopedWorkingFolder>(dir_->path());
-    std::filesystem::create_directories(dir_->File("img"));
-    res::ResMan::Instance().Reset();
-    ForgetSurfaceFileTypes();
-    handler_ = std::make_unique<WindowHandlerWin32>(1024, 768);
-    EXPECT_TRUE(handler_->CreateGameWindow("fold light test"));
-    EXPECT_TRUE(handler_->InitGraphics());
-    g_ = Graphics::Instance();
-    EXPECT_NE(g_, nullptr);
-    return g_ && g_->CreateDevice(1024, 768, false, 0);
-  }
-  void BeginFrame(uint32_t clear) {
-    g_->RequestScreenshot(dir_->File("shot"), false);
-    g_->SetDefaultRenderStates();
-    g_->Clear(clear, 1.0f, 0, true, true, true);
-    ASSERT_TRUE(g_->BeginFrame());
-  }
-  bool EndFrame() {
-    g_->EndFrame();
-    EXPECT_TRUE(g_->Present());
-    return shot_.Load(dir_->File("shot.bmp"));
-  }
-  // Screenshot pixel of a screen fraction.
-  uint32_t At(float fx, float fy) const {
-    return shot_.At(static_cast<int32_t>(fx * 1024.0f), static_cast<int32_t>(fy * 768.0f));
-  }
-  void TearDown() override {
-    if (g_) {
-      g_->Shutdown();
-      DestroyGraphics();
-      res::ResMan::Instance().Reset();
-      ForgetSurfaceFileTypes();
-    }
-    handler_.reset();
-    cwd_.reset();
-    dir_.reset();
-    DrawingGlobalsTest::TearDown();
-  }
-
-  std::unique_ptr<testing_support::TempDir> dir_;
-  std::unique_ptr<testing_support::ScopedWorkingFolder> cwd_;
-  std::unique_ptr<WindowHandlerWin32> handler_;
-  Graphics* g_ = nullptr;
-  testing_support::BmpShot shot_;
+  bool Open() { return VfxGLTest::Open("fold light test"); }
 };
 
 // Half-way through a forward turn: the turned corner shows the back's left page, the flat
@@ -154,13 +91,13 @@ TEST_F(FoldLightGLTest, LightMapMultipliesTheScreen) {
     ASSERT_TRUE(EndFrame());
   }
   const uint32_t lit = At(0.5f, 0.5f);
-  EXPECT_NEAR(FoldChannel(lit, 16), 0xC0, 4);
-  EXPECT_NEAR(FoldChannel(lit, 8), 0x80, 4);
-  EXPECT_NEAR(FoldChannel(lit, 0), 0x40, 4);
+  EXPECT_NEAR(vfx_test::ChannelOf(lit, 16), 0xC0, 4);
+  EXPECT_NEAR(vfx_test::ChannelOf(lit, 8), 0x80, 4);
+  EXPECT_NEAR(vfx_test::ChannelOf(lit, 0), 0x40, 4);
   const uint32_t dark = At(0.1f, 0.1f);  // times 0x40 / 0xFF
-  EXPECT_NEAR(FoldChannel(dark, 16), 0x30, 4);
-  EXPECT_NEAR(FoldChannel(dark, 8), 0x20, 4);
-  EXPECT_NEAR(FoldChannel(dark, 0), 0x10, 4);
+  EXPECT_NEAR(vfx_test::ChannelOf(dark, 16), 0x30, 4);
+  EXPECT_NEAR(vfx_test::ChannelOf(dark, 8), 0x20, 4);
+  EXPECT_NEAR(vfx_test::ChannelOf(dark, 0), 0x10, 4);
 }
 
 // A hard white-black edge comes back softened; far from the edge the colours stay.
@@ -183,11 +120,11 @@ TEST_F(FoldLightGLTest, BlurSoftensACapturedEdge) {
     blur.Render(Vec2(0.0f, 0.0f), 1.0f);
     ASSERT_TRUE(EndFrame());
   }
-  EXPECT_GT(FoldChannel(At(0.2f, 0.5f), 8), 0xF0);
-  EXPECT_LT(FoldChannel(At(0.8f, 0.5f), 8), 0x10);
+  EXPECT_GT(vfx_test::ChannelOf(At(0.2f, 0.5f), 8), 0xF0);
+  EXPECT_LT(vfx_test::ChannelOf(At(0.8f, 0.5f), 8), 0x10);
   int softened = 0;
   for (int x = 500; x < 524; ++x) {
-    const int g = FoldChannel(shot_.At(x, 384), 8);
+    const int g = vfx_test::ChannelOf(shot_.At(x, 384), 8);
     softened += g > 0x20 && g < 0xE0;
   }
   EXPECT_GE(softened, 4);

@@ -314,21 +314,21 @@ void Achievements::Update(float dt) {
 
 bool Achievements::Load(vfs::FileData& file) {
   uint32_t tag = 0;
-  if (!Keywords::ReadU32(file, tag) || tag != kStartTag) return false;
+  if (!util::ReadSaveU32(file, tag) || tag != kStartTag) return false;
   bool ok = true;
   for (Store s : {kKeywords, kCounters, kTimers, kAwarded, kHidden}) {
     ok = stores_[s]->Load(file) && ok;
   }
-  return Keywords::ReadU32(file, tag) && tag == kEndTag && ok;
+  return util::ReadSaveU32(file, tag) && tag == kEndTag && ok;
 }
 
 bool Achievements::Save(util::AbstractFile& file) {
-  if (!Keywords::WriteU32(file, kStartTag)) return false;
+  if (!util::WriteSaveU32(file, kStartTag)) return false;
   bool ok = true;
   for (Store s : {kKeywords, kCounters, kTimers, kAwarded, kHidden}) {
     ok = stores_[s]->Save(file) && ok;
   }
-  return Keywords::WriteU32(file, kEndTag) && ok;
+  return util::WriteSaveU32(file, kEndTag) && ok;
 }
 
 void Achievements::ClearProfile(int index) {

@@ -25,20 +25,6 @@ void KeywordDumpSet(const Keywords::KeywordSet& set) {
 
 }  // namespace
 
-bool Keywords::ReadU32(vfs::FileData& file, uint32_t& value) {
-  uint8_t bytes[4];
-  if (!file.Read(bytes, 4)) return false;
-  value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-  return true;
-}
-
-bool Keywords::WriteU32(util::AbstractFile& file, uint32_t value) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-  return file.Write(bytes, 4);
-}
-
 int Keywords::LocalIndex() {
   const GameRMS* rms = GameRMS::Instance();
   const int index = rms ? rms->GetRecord().currentProfile : -1;
@@ -132,14 +118,15 @@ void Keywords::ClearAll() {
 
 bool Keywords::LoadSet(vfs::FileData& file, KeywordSet& set) {
   uint32_t count = 0;
-  if (!ReadU32(file, count)) return false;
+  if (!util::ReadSaveU32(file, count) || !util::SaveCountFits(file, count, kRecordBytes)) {
+    return false;
+  }
   for (uint32_t i = 0; i < count; ++i) {
-    char name[kNameBytes];
+    std::string name;
     uint32_t value = 0;
-    if (!file.Read(name, kNameBytes) || !ReadU32(file, value)) return false;
-    // A field without its zero holds a name of the whole field.
+    if (!util::ReadSaveText(file, name) || !util::ReadSaveU32(file, value)) return false;
     auto record = std::make_unique<KEYWORD_DATA>();
-    record->name.assign(name, strnlen(name, kNameBytes));
+    record->name = std::move(name);
     record->value = static_cast<int32_t>(value);
     const std::string key = record->name;
     set.Add(key, std::move(record));
@@ -149,28 +136,24 @@ bool Keywords::LoadSet(vfs::FileData& file, KeywordSet& set) {
 
 bool Keywords::Load(vfs::FileData& file) {
   uint32_t tag = 0;
-  if (!ReadU32(file, tag) || tag != kStartTag) return false;
+  if (!util::ReadSaveU32(file, tag) || tag != kStartTag) return false;
   ClearAll();
   if (!LoadSet(file, global_)) return false;
   uint32_t profiles = 0;
-  if (!ReadU32(file, profiles) || profiles != kProfileCount) return false;
+  if (!util::ReadSaveU32(file, profiles) || profiles != kProfileCount) return false;
   for (KeywordSet& set : profiles_) {
     if (!LoadSet(file, set)) return false;
   }
-  return ReadU32(file, tag) && tag == kEndTag;
+  return util::ReadSaveU32(file, tag) && tag == kEndTag;
 }
 
 bool Keywords::SaveSet(util::AbstractFile& file, const KeywordSet& set) {
   const uint32_t count = static_cast<uint32_t>(set.Size());
-  if (!WriteU32(file, count)) return false;
+  if (!util::WriteSaveU32(file, count)) return false;
   uint32_t written = 0;
   for (const auto& entry : set) {
-    char name[kNameBytes] = {};
-    // Longer names are cut to the field, keeping its terminating zero.
-    std::memcpy(name, entry.second->name.data(),
-                std::min<size_t>(entry.second->name.size(), kNameBytes - 1));
-    if (!file.Write(name, kNameBytes) ||
-        !WriteU32(file, static_cast<uint32_t>(entry.second->value))) {
+    if (!util::WriteSaveText(file, entry.second->name) ||
+        !util::WriteSaveU32(file, static_cast<uint32_t>(entry.second->value))) {
       return false;
     }
     ++written;
@@ -179,13 +162,13 @@ bool Keywords::SaveSet(util::AbstractFile& file, const KeywordSet& set) {
 }
 
 bool Keywords::Save(util::AbstractFile& file) const {
-  if (!WriteU32(file, kStartTag)) return false;
+  if (!util::WriteSaveU32(file, kStartTag)) return false;
   if (!SaveSet(file, global_)) return false;
-  if (!WriteU32(file, kProfileCount)) return false;
+  if (!util::WriteSaveU32(file, kProfileCount)) return false;
   for (const KeywordSet& set : profiles_) {
     if (!SaveSet(file, set)) return false;
   }
-  return WriteU32(file, kEndTag);
+  return util::WriteSaveU32(file, kEndTag);
 }
 
 void Keywords::Dump() const {

@@ -8,10 +8,8 @@
 #include <string>
 
 #include "core/named_set.h"
+#include "core/save_io.h"
 
-namespace util {
-class AbstractFile;
-}
 namespace vfs {
 struct FileData;
 }
@@ -28,7 +26,7 @@ class Keywords {
   static constexpr uint32_t kStartTag = 0x6B776400;
   static constexpr uint32_t kEndTag = 0x075DB389;
   // The stored name field; a name fits with its terminating zero, so at most 249 bytes.
-  static constexpr uint32_t kNameBytes = 250;
+  static constexpr uint32_t kNameBytes = util::kSaveTextBytes;
   static constexpr uint32_t kRecordBytes = kNameBytes + 4;
 
   Keywords() = default;
@@ -51,11 +49,6 @@ class Keywords {
   bool Load(vfs::FileData& file);
   bool Save(util::AbstractFile& file) const;
   void Dump() const;
-
-  // The block's little-endian 32-bit fields (tags and counts), shared with the blocks that
-  // hold keyword blocks.
-  static bool ReadU32(vfs::FileData& file, uint32_t& value);
-  static bool WriteU32(util::AbstractFile& file, uint32_t value);
 
   const KeywordSet& GetGlobalSet() const { return global_; }
   const KeywordSet& GetProfileSet(int index) const { return profiles_.at(index); }

@@ -261,7 +261,8 @@ class NamedList {
   bool fold_;
 };
 
-// An ordered map from a typed key to a pointer.
+// An ordered map from a typed key to a pointer; integer keys order as the key type's numbers
+// (a signed 64-bit key puts negative keys first).
 template <typename K, typename T, Holding H = Holding::kOwned>
 class NamedTSet {
   using Slot = detail::Slot<T, H>;
@@ -283,15 +284,30 @@ class NamedTSet {
     map_[key] = std::move(value);
     return true;
   }
+  bool Insert(const K& key, In value) { return Add(key, std::move(value)); }
   T Find(const K& key) const {
     auto it = map_.find(key);
     return it == map_.end() ? nullptr : Slot::Get(it->second);
+  }
+  // Erases the key; nothing when it is absent. An owning set deletes the value when asked
+  // to and otherwise lets it go (whoever else points at it then owns it); a borrowing set
+  // never deletes.
+  void Remove(const K& key, bool deleteValue) {
+    auto it = map_.find(key);
+    if (it == map_.end()) return;
+    Held held = std::move(it->second);
+    map_.erase(it);
+    if constexpr (Slot::kOwns) {
+      if (!deleteValue) (void)held.release();
+    }
   }
   void Clear() {
     Map old;
     old.swap(map_);
   }
   size_t Size() const { return map_.size(); }
+  bool Empty() const { return map_.empty(); }
+  static constexpr bool OwnsValues() { return Slot::kOwns; }
   typename Map::iterator begin() { return map_.begin(); }
   typename Map::iterator end() { return map_.end(); }
   typename Map::const_iterator begin() const { return map_.begin(); }

@@ -1,12 +1,28 @@
 #include "script/script_constants.h"
 
+#include <memory>
+
 #include "script/script_runtime.h"
 
 namespace script {
 
-ScriptConstants& ScriptConstants::Instance() {
-  static ScriptConstants constants;
+namespace {
+
+std::unique_ptr<ScriptConstants>& ConstantsSlot() {
+  static std::unique_ptr<ScriptConstants> constants;
   return constants;
+}
+
+}  // namespace
+
+ScriptConstants& ScriptConstants::Instance() {
+  std::unique_ptr<ScriptConstants>& slot = ConstantsSlot();
+  if (!slot) slot = std::make_unique<ScriptConstants>();
+  return *slot;
+}
+
+void ScriptConstants::ResetInstance() {
+  ConstantsSlot().reset();
 }
 
 float ScriptConstants::Lookup(const std::string& name, float def) {

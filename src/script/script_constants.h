@@ -17,6 +17,8 @@ class ScriptConstants : public StateHolder {
 
   // The one object; the first call reads the file and closes its state again.
   static ScriptConstants& Instance();
+  // Drops the one object, so the next Instance reads the file again. For tests.
+  static void ResetInstance();
   // Get on the one object.
   static float Lookup(const std::string& name, float def);
 

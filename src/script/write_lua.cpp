@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/file.h"
 #include "core/log.h"
 #include "platform/kernel/utf.h"
 
@@ -38,31 +37,41 @@ std::string WideToUtf8Whole(const std::u16string& text) {
 }  // namespace
 
 WriteLua::WriteLua() = default;
-WriteLua::~WriteLua() = default;
+WriteLua::~WriteLua() {
+  Close();
+}
 
 bool WriteLua::Open(const std::string& path) {
-  if (file_) {
+  if (opened_) {
     VLOG(MSG_WARNING, "WriteLua file already open: unable to open at " << path);
     return false;
   }
-  file_ = std::make_unique<util::FileIO>();
-  if (!file_->Open(path, util::FILE_WRITE | util::FILE_TEXT)) {
+  opened_ = true;
+  stream_ = std::fopen(path.c_str(), "w");
+  if (!stream_) {
+    failed_ = true;
     VLOG(MSG_WARNING, "Unable to open WriteLua file at " << path);
     return false;
   }
   return true;
 }
 
-void WriteLua::Close() {
-  if (file_ && file_->IsOpen()) file_->Close();
+bool WriteLua::Close() {
+  if (stream_) {
+    if (std::fflush(stream_) != 0 || std::ferror(stream_)) failed_ = true;
+    if (std::fclose(stream_) != 0) failed_ = true;
+    stream_ = nullptr;
+  }
+  return !failed_;
 }
 
 bool WriteLua::CanWrite() const {
-  return file_ && file_->IsOpen();
+  return stream_ != nullptr;
 }
 
 void WriteLua::Put(const std::string& text) {
-  if (CanWrite()) file_->WriteString(text);
+  if (!CanWrite() || text.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) failed_ = true;
 }
 
 void WriteLua::Printf(const char* format, ...) {

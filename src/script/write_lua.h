@@ -3,14 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <cstdio>
 #include <string>
 
 #include "core/math_vector.h"
-
-namespace util {
-class FileIO;
-}
 
 class WriteLua {
  public:
@@ -21,7 +17,9 @@ class WriteLua {
 
   // A writer opens once: a second open, or writes after a failed one, do nothing.
   bool Open(const std::string& path);
-  void Close();
+  // False when any write, or the final flush, failed (a full disk): the file is incomplete.
+  bool Close();
+  bool HasFailed() const { return failed_; }
 
   // The formatted text as it is; never cut, however long.
   void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -49,6 +47,8 @@ class WriteLua {
   bool CanWrite() const;
   void Put(const std::string& text);
 
-  std::unique_ptr<util::FileIO> file_;
+  std::FILE* stream_ = nullptr;
+  bool opened_ = false;  // Open was tried once
+  bool failed_ = false;
   int32_t depth_ = 0;
 };

@@ -5,12 +5,19 @@
 #include "audio/audio.h"
 #include "audio/audio_manager.h"
 #include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_popup.h"
+#include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/data/hom_data.h"
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
 #include "core/log.h"
+#include "editor/bg_editor.h"
 #include "game/demo_state.h"
+#include "game/pet.h"
+#include "game/pet_widget.h"
 #include "gameflow/credit_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_settings.h"
@@ -70,6 +77,14 @@ void ConsoleShutdown() {
   console::Console::Instance().Shutdown();
 }
 
+// The demo's About box: its panel and close button are all it needs.
+class CucAboutPopup : public hom::HOMUIPopup {
+ public:
+  std::string GetPanelName() override { return "about"; }
+  void SetupPanel(ui::UIWidget* /*panel*/) override {}
+  bool Prepare(bool /*a*/, bool /*b*/) override { return true; }
+};
+
 }  // namespace
 
 void InstallGameHooks() {
@@ -88,6 +103,7 @@ void InstallGameHooks() {
   gameflow::InstallPopupAndConsoleHooks();
   gameflow::InstallPopupParticleSource();
   part2d::InstallWidgetParticleSource();
+  background::InstallBackgroundEditor();
   ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
 }
 
@@ -97,6 +113,10 @@ CucApp::CucApp(std::unique_ptr<WindowHandler> handler, const std::string& logPat
 }
 
 CucApp::~CucApp() = default;
+
+std::unique_ptr<GameRMS> CucApp::CreateRMS() {
+  return std::make_unique<hom::HOMGameRMS>();
+}
 
 void CucApp::InitFonts() {
   FontManager::Instance().Init("times new roman", 6, 12, 0);
@@ -130,6 +150,13 @@ void CucApp::LoadResources() {
   }
 
   if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->RegisterTypes();
+  // Developer check: every framework data table with its record count in the log.
+  hom::LogDataTables();
+  // The pet widget of panel files and the dog, a plain pet for now.
+  pet::RegisterPetWidgetType();
+  pet::RegisterPetClass("dog", &pet::CreatePlainPet);
+  std::unique_ptr<hom::HOMUIPopup> about = std::make_unique<CucAboutPopup>();
+  hom::HOMPopupContainer::Instance().Add(about);
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   flow.Register("demo", new CucDemoState(GetCamera()));
   // The option screens and the credits, reached from the demo's first screen.
@@ -157,6 +184,7 @@ bool CucApp::Tick() {
   audio::AudioManager::Instance().Update(GameClock::Instance().frameTime);
   // The framework's per-frame duties until a framework game state runs them.
   hom::HOMAudioManager::Instance().Update(GameClock::Instance().frameTime);
+  hom::HOMPopupManager::Instance().Update(GameClock::Instance().frameTime);
   hom::HOMCursorManager::Instance().Update(false);
   WindowCursor::Instance().Update(0);
   return true;

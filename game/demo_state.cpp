@@ -6,14 +6,17 @@
 #include "app/game_app.h"
 #include "app/window_cursor.h"
 #include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_popup.h"
 #include "core/file_system.h"
 #include "core/game_clock.h"
 #include "gameflow/game_settings.h"
+#include "game/pet_widget.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "ui/debug_menu.h"
 #include "ui/font_manager.h"
 #include "ui/mouse_device.h"
+#include "ui/sprite_set.h"
 #include "ui/swear_filter.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -41,6 +44,9 @@ std::unique_ptr<Image> MakeDemoSprite(Graphics* g) {
   image->Write(pixels);
   return image;
 }
+
+// The dog moves on along its animation chain at every animation end.
+bool DemoPetAnimationEnded(const std::string&, void*) { return false; }
 
 void DrawDemoSprite(Graphics* g, Image* sprite, float x, float y, float w, float h) {
   ScreenVertex* v = GetScratchVertices();
@@ -79,9 +85,24 @@ CucDemoState::CucDemoState(camera::AbstractCamera* camera)
   SetWidgetCallback("players_button",
                     ui::EventDelegate::Make<&CucDemoState::OnPlayersButton>(this),
                     ui::kEventLmbRelease);
+  SetWidgetCallback("about_button", ui::EventDelegate::Make<&CucDemoState::OnAboutButton>(this),
+                    ui::kEventLmbRelease);
+  MakeDemoPet();
 }
 
-CucDemoState::~CucDemoState() = default;
+CucDemoState::~CucDemoState() {
+  if (auto* view = dynamic_cast<pet::PetWidget*>(FindWidget("demo_pet"))) view->SetPet(nullptr);
+}
+
+void CucDemoState::MakeDemoPet() {
+  ui::LoadSpriteSet("gfx/sprites.lua");
+  pet_ = pet::CreatePet("Biscuit");
+  if (!pet_) return;
+  pet_->Wear("red_collar");
+  pet_->SetCallback(&DemoPetAnimationEnded, nullptr);
+  pet_->SetMode(0);
+  if (auto* view = dynamic_cast<pet::PetWidget*>(FindWidget("demo_pet"))) view->SetPet(pet_.get());
+}
 
 bool CucDemoState::OnEntered() {
   ShowLitCount();
@@ -105,6 +126,11 @@ void CucDemoState::OnPlayersButton(int32_t, ui::UIWidget*) {
   if (GameSettings* settings = g_app ? g_app->GetSettings() : nullptr) settings->OpenProfiles();
 }
 
+// The "about" popup is added to the framework's popup container at start.
+void CucDemoState::OnAboutButton(int32_t, ui::UIWidget*) {
+  hom::HOMPopupContainer::Instance().Show("about", false, false);
+}
+
 void CucDemoState::ShowLitCount() {
   ui::SetTextF(FindWidget("lit_count"), "Lanterns lit: %d", lit_);
 }
@@ -121,6 +147,7 @@ void CucDemoState::OnKeyDown(const input::KeyRecord& key) {
 
 bool CucDemoState::Update(float dt) {
   gameflow::UIState::Update(dt);
+  if (pet_) pet_->Update(dt);
   time_ += dt;
   input::MouseDevice& mouse = input::MouseDevice::Instance();
   // The lantern follows a drag that did not start on the interface.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/pet.h"
 #include "gameflow/ui_state.h"
 #include "ui/ui_draw_queue.h"
 #include "ui/ui_skin.h"
@@ -38,7 +39,10 @@ class CucDemoState : public gameflow::UIState {
   // The option screens of the application's settings object.
   void OnOptionsButton(int32_t eventId, ui::UIWidget* button);
   void OnPlayersButton(int32_t eventId, ui::UIWidget* button);
+  void OnAboutButton(int32_t eventId, ui::UIWidget* button);
   void ShowLitCount();
+  // The demo dog in its collar, shown by the widget "demo_pet".
+  void MakeDemoPet();
 
   std::unique_ptr<Image> sprite_;
   ui::UISprite lanterns_[kLanterns];
@@ -51,4 +55,6 @@ class CucDemoState : public gameflow::UIState {
   int lit_ = kLanterns;
   std::string filteredSample_;  // a sample name as the word filter shows it
   float time_ = 0.0f;
+  // The demo dog, drawn by the pet widget "demo_pet".
+  std::unique_ptr<pet::Pet> pet_;
 };

@@ -434,6 +434,88 @@ def framework_cursors(root):
               [outlined_shape(32, text_bar, lambda x, y: (250, 240, 220))], [10])
 
 
+def dog_part(width, height, inside, fill):
+    """A body part of the demo dog: inside(u, v) with u across and v along the bone, both
+    0..1, v = 0 at the bone's pivot (the picture's bottom row); fill(u, v) its colour; a dark
+    outline one pixel wide."""
+    def at(x, y):
+        return inside((x + 0.5) / width, 1.0 - (y + 0.5) / height)
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            if not at(x, y):
+                row.append((0, 0, 0, 0))
+                continue
+            edge = not all(0 <= x + dx < width and 0 <= y + dy < height and at(x + dx, y + dy)
+                           for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            if edge:
+                row.append((70, 44, 20, 255))
+            else:
+                r, g, b = fill((x + 0.5) / width, 1.0 - (y + 0.5) / height)
+                row.append((r, g, b, 255))
+        rows.append(row)
+    return rows
+
+
+def dog_images(root):
+    """The demo dog's bone pictures (coat parts in the "_tan" colouring), its red collar,
+    and the sprite set that names them."""
+    tan = (214, 160, 92)
+    shade = (182, 128, 66)
+
+    def ellipse(u, v, cu=0.5, cv=0.5, ru=0.5, rv=0.5):
+        return ((u - cu) / ru) ** 2 + ((v - cv) / rv) ** 2 <= 1.0
+
+    def body_fill(u, v):
+        return shade if u > 0.66 else tan
+
+    def head_fill(u, v):
+        if math.hypot(u - 0.5, v - 0.9) < 0.11:
+            return (40, 26, 18)  # nose
+        if math.hypot(u - 0.36, v - 0.55) < 0.07 or math.hypot(u - 0.64, v - 0.55) < 0.07:
+            return (30, 20, 14)  # eyes
+        if ellipse(u, v, 0.5, 0.22, 0.3, 0.18):
+            return (120, 72, 34)  # ears
+        return tan
+
+    def tail(u, v):
+        return abs(u - 0.5) <= 0.4 * (1.0 - 0.7 * v) and v >= 0.02
+
+    def leg(u, v):
+        return 0.1 <= u <= 0.9 and 0.0 <= v <= 0.97
+
+    def leg_fill(u, v):
+        return (110, 70, 36) if v > 0.82 else shade
+
+    def neck(u, v):
+        return 0.22 <= u <= 0.78
+
+    def leg_fill_short(u, v):
+        return leg_fill(u, v / 0.7)
+
+    def collar_fill(u, v):
+        if 0.4 <= v <= 0.62:
+            return (240, 210, 70) if abs(u - 0.5) < 0.1 and v > 0.5 else (200, 30, 36)
+        return tan
+
+    parts = {
+        "dog_body_tan": (64, 128, lambda u, v: ellipse(u, v, ru=0.34), body_fill),
+        "dog_head_tan": (64, 64, lambda u, v: ellipse(u, v, ru=0.36), head_fill),
+        "dog_tail_tan": (16, 32, tail, lambda u, v: tan),
+        "dog_leg": (16, 64, lambda u, v: leg(u, v / 0.7), leg_fill_short),
+        "dog_neck": (32, 32, neck, lambda u, v: tan),
+        "dog_collar_red": (32, 32, neck, collar_fill),
+    }
+    lines = ["-- The demo dog's pictures: bone images and clothing.", "Sprites = {"]
+    for name, (w, h, inside, fill) in parts.items():
+        write_png(os.path.join(root, "gfx", name + ".png"), w, h, dog_part(w, h, inside, fill))
+        lines.append('   { Name = "%s", ImageFile = "gfx/%s.png", SpriteC = 1 },' % (name, name))
+    lines.append("}")
+    with open(os.path.join(root, "gfx", "sprites.lua"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     write_png(os.path.join(root, "gfx", "logo.png"), 128, 128, lantern())
@@ -463,3 +545,4 @@ if __name__ == "__main__":
               [lantern_cursor(f) for f in range(4)], [8, 8, 8, 8])
     framework_cursors(root)
     scene_images(root)
+    dog_images(root)

@@ -7,6 +7,8 @@
 #include "app/window_cursor.h"
 #include "core/game_rms.h"
 #include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_dialog.h"
+#include "hom/core/hom_inventory.h"
 #include "hom/core/hom_records.h"
 #include "hom/core/hom_sound_bank.h"
 #include "hom/core/hom_sound_event_manager.h"
@@ -132,13 +134,13 @@ HOMInventorySlot* HOMSysOpt::CreateInventorySlots(int32_t /*count*/) {
   return nullptr;
 }
 HOMInventory* HOMSysOpt::CreateInventory() {
-  return nullptr;
+  return new HOMInventory();
 }
 HOMMouseItem* HOMSysOpt::CreateMouseItem() {
   return nullptr;
 }
-HOMDialog* HOMSysOpt::CreateDialog(HOMRoom* /*room*/, const std::string& /*closeActions*/) {
-  return nullptr;
+HOMDialog* HOMSysOpt::CreateDialog(HOMRoom* room, const std::string& closeActions) {
+  return new HOMDialog(room, closeActions);
 }
 HOMTutorial* HOMSysOpt::CreateTutorial(const HOMTutorialData* /*data*/) {
   return nullptr;
@@ -156,6 +158,10 @@ std::string HOMSysOpt::GetLargeIconName(const std::string& name) {
 }
 
 std::string HOMSysOpt::FormatIndexedName(const std::string& base, int32_t i, int32_t j) {
+  return FormatIndexedNameText(base, i, j);
+}
+
+std::string FormatIndexedNameText(const std::string& base, int32_t i, int32_t j) {
   char text[64];
   if (i < 0 && j < 0) return base;
   if (i < 0) {

@@ -40,6 +40,8 @@ struct SysOptHooks {
   // Destroys every video of the video cache, active and released.
   void (*destroyCachedVideos)() = nullptr;
   void (*shutdownChapterManager)() = nullptr;
+  // Clears the current chapter and its flags.
+  void (*resetChapterManager)() = nullptr;
 };
 
 // Returns the hooks in place before.
@@ -48,6 +50,10 @@ const SysOptHooks& GetSysOptHooks();
 
 // a << 24 | r << 16 | g << 8 | b, each channel the float times 255 truncated to 8 bits.
 uint32_t PackColorARGB(const math::Vec4& colour);
+
+// The options object's numbered name without an options object: "%s%.3i_%.3i" with both
+// indices, "%s%.3i" with i only, "%s_%.3i" with j only, the base with neither.
+std::string FormatIndexedNameText(const std::string& base, int32_t i, int32_t j);
 
 class HOMSysOpt {
  public:

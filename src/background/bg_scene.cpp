@@ -60,7 +60,36 @@ BGScene::BGScene() : tileSize_(512.0f * ScreenMetrics.invWidth, 512.0f * ScreenM
 }
 
 BGScene::~BGScene() {
+  // The editor's brushes hold elements of this scene: it goes first.
+  editor_.reset();
   Clear();
+}
+
+namespace {
+
+BGEditorHooks& BGEditorHookSlot() {
+  static BGEditorHooks hooks;
+  return hooks;
+}
+
+}  // namespace
+
+BGEditorHooks BGScene::SetEditorHooks(const BGEditorHooks& hooks) {
+  BGEditorHooks old = BGEditorHookSlot();
+  BGEditorHookSlot() = hooks;
+  return old;
+}
+
+const BGEditorHooks& BGScene::GetEditorHooks() {
+  return BGEditorHookSlot();
+}
+
+void BGScene::ToggleEditor() {
+  if (editor_) {
+    editor_.reset();
+    return;
+  }
+  if (BGEditorHookSlot().open) editor_ = BGEditorHookSlot().open(this);
 }
 
 Vec2 BGScene::GetReferenceSize() {
@@ -256,6 +285,7 @@ void BGScene::WriteTables(WriteLua& writer) const {
 // Contents
 
 void BGScene::Clear() {
+  if (editor_) editor_->DropBrush();
   while (!frontLayer_.empty()) frontLayer_.pop_back();
   while (!backLayer_.empty()) backLayer_.pop_back();
   paths_.clear();
@@ -271,6 +301,7 @@ void BGScene::UnloadResources() {
 
 void BGScene::Reset() {
   editorAttached_ = false;
+  editor_.reset();
   backgroundSprite_.animationTime = 0.0f;
   for (auto& tile : tiles_) tile->sprite.animationTime = 0.0f;
   for (auto& element : frontLayer_) element->RestoreLoadedState();
@@ -505,6 +536,7 @@ void BGScene::Tick(float dt) {
       if (element->IsVisible(camera_, zoom)) element->Tick(dt);
     }
   }
+  if (editor_) editor_->Tick(dt);
 }
 
 bool BGScene::EdgeScroll(const Vec2& mouse, float dt) {
@@ -617,7 +649,10 @@ void BGScene::RenderBackground(float z) {
 
 void BGScene::RenderForeground(float z) {
   zoom = z;
-  RenderLayer(frontLayer_, z);
+  if (!editor_ || !editor_->IsPanelShown()) RenderLayer(frontLayer_, z);
+  if (!editor_) return;
+  editor_->Render(camera_, z);
+  if (editor_ && editor_->WantsDebugDraw()) DrawDebug(camera_, z);
 }
 
 void BGScene::DrawDebug(const Vec2& camera, float z) {
@@ -646,21 +681,39 @@ bool BGScene::OnPointerButton(const Vec2& position) const {
   return ui::UIManager::Instance().IsPointOnActiveUI(position);
 }
 
-bool BGScene::OnButtonDown(const input::ButtonRecord& /*button*/, const Vec2& position) {
-  return OnPointerButton(position);
+bool BGScene::OnButtonDown(const input::ButtonRecord& button, const Vec2& position) {
+  if (OnPointerButton(position)) return true;
+  if (!editor_) return false;
+  editor_->OnButtonDown(button, position);
+  return true;
 }
 
-bool BGScene::OnButtonUp(const input::ButtonRecord& /*button*/, const Vec2& position) {
-  return OnPointerButton(position);
+bool BGScene::OnButtonUp(const input::ButtonRecord& button, const Vec2& position) {
+  if (OnPointerButton(position)) return true;
+  if (!editor_) return false;
+  editor_->OnButtonUp(button, position);
+  return true;
 }
 
-// Move, wheel and keys only reach an editor, and there is none to reach yet.
-void BGScene::OnMouseMove(const Vec2& /*from*/, const Vec2& /*to*/) {}
+// Move, wheel and keys only reach an editor.
+void BGScene::OnMouseMove(const Vec2& from, const Vec2& to) {
+  if (editor_) editor_->OnMouseMove(from, to);
+}
 
-void BGScene::OnWheel(int /*step*/, const Vec2& /*position*/) {}
+void BGScene::OnWheel(int step, const Vec2& position) {
+  if (editor_) editor_->OnWheel(step, position);
+}
 
-void BGScene::OnKeyDown(const input::KeyRecord& /*key*/) {}
+void BGScene::OnKeyDown(const input::KeyRecord& key) {
+  const BGEditorHooks& hooks = BGEditorHookSlot();
+  if (static_cast<int32_t>(key.code) == editorKey && hooks.cheatEnabled && hooks.cheatEnabled()) {
+    ToggleEditor();
+  }
+  if (editor_) editor_->OnKeyDown(key);
+}
 
-void BGScene::OnKeyHeld(const input::KeyRecord& /*key*/) {}
+void BGScene::OnKeyHeld(const input::KeyRecord& key) {
+  if (editor_) editor_->OnKeyHeld(key);
+}
 
 }  // namespace background

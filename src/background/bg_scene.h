@@ -47,6 +47,33 @@ struct BGWaypoint {
 
 using BGElementList = std::vector<std::unique_ptr<BGElement>>;
 
+// The background editor as the scene sees it. The editor lives above this layer and installs
+// an opener (BGScene::SetEditorHooks); the scene owns what the opener makes.
+class BGSceneEditor {
+ public:
+  virtual ~BGSceneEditor() = default;
+  virtual void Tick(float dt) = 0;
+  virtual void Render(const Vec2& camera, float zoom) = 0;
+  // The editor's debug-draw switch on and its side panel not showing.
+  virtual bool WantsDebugDraw() const = 0;
+  virtual bool IsPanelShown() const = 0;
+  virtual void DropBrush() = 0;
+  virtual void OnButtonDown(const input::ButtonRecord& button, const Vec2& position) = 0;
+  virtual void OnButtonUp(const input::ButtonRecord& button, const Vec2& position) = 0;
+  virtual void OnMouseMove(const Vec2& from, const Vec2& to) = 0;
+  virtual void OnWheel(int step, const Vec2& position) = 0;
+  virtual void OnKeyDown(const input::KeyRecord& key) = 0;
+  virtual void OnKeyHeld(const input::KeyRecord& key) = 0;
+};
+
+struct BGEditorHooks {
+  // A new editor for the scene; none when it cannot be made.
+  std::unique_ptr<BGSceneEditor> (*open)(BGScene* scene) = nullptr;
+  // The application's cheat flag of the current profile.
+  bool (*cheatEnabled)() = nullptr;
+  bool operator==(const BGEditorHooks&) const = default;
+};
+
 class BGScene {
  public:
   // Screen per second, and the border width that scrolls.
@@ -158,10 +185,16 @@ class BGScene {
   virtual void OnKeyDown(const input::KeyRecord& key);
   virtual void OnKeyHeld(const input::KeyRecord& key);
 
-  // Whether the background editor is attached. The editor lives above this layer and is
-  // not built yet: the flag stands for it, so hosts behave as they will with one.
-  bool HasEditor() const { return editorAttached_; }
+  // Whether the background editor is attached. The flag stands for an editor where a test
+  // or host wants the editing behaviour without one.
+  bool HasEditor() const { return editorAttached_ || editor_ != nullptr; }
   void SetEditorAttached(bool attached) { editorAttached_ = attached; }
+  BGSceneEditor* GetEditor() const { return editor_.get(); }
+  // Attaches the editor opened by the hooks, or deletes the attached one.
+  void ToggleEditor();
+  // Returns the previous hooks.
+  static BGEditorHooks SetEditorHooks(const BGEditorHooks& hooks);
+  static const BGEditorHooks& GetEditorHooks();
 
   Vec2 cameraMin{0.0f, 0.0f};
   Vec2 cameraMax{1.0f, 1.0f};
@@ -193,6 +226,7 @@ class BGScene {
   Vec2 camera_{0.0f, 0.0f};
   std::string fileName_;
   bool editorAttached_ = false;
+  std::unique_ptr<BGSceneEditor> editor_;
   BGDrawBatch batch_;
 };
 

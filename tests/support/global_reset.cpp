@@ -52,9 +52,27 @@
 #include "ui/biped_file.h"
 #include "ui/debug_menu.h"
 #include "gameflow/game_flow_manager.h"
+#include "game/cuc_rand.h"
+#include "game/pet.h"
+#include "game/pet_actions.h"
+#include "game/pet_tables.h"
+#include "script/script_constants.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/core/hom_action.h"
+#include "hom/core/hom_deferred_room.h"
+#include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_inventory.h"
+#include "hom/core/hom_keyword_data.h"
+#include "hom/core/hom_minigame_save.h"
+#include "hom/core/hom_profile_data.h"
+#include "hom/core/hom_tutorial_save.h"
+#include "hom/core/hom_overlay.h"
+#include "hom/core/hom_popup.h"
+#include "hom/core/hom_popup_manager.h"
+#include "hom/core/hom_room_links.h"
+#include "hom/data/hom_data.h"
 #include "part2d/part2d_cache.h"
 #include "vfx/light_scene.h"
 #include "background/bg_element.h"
@@ -89,6 +107,7 @@
 #include "ui/sprite_set.h"
 #include "ui/swear_filter.h"
 #include "ui/ui_sprite.h"
+#include "editor/editor_main.h"
 
 namespace testing_support {
 
@@ -647,8 +666,6 @@ void RegisterUi() {
 //  - Counters that only make names or log text unique (Combination's name counter).
 //  - State set up afresh before each use (Dx8Graphics' 32-bit-mode flag, the scratch vertex
 //    and index arrays, GameRMS's shared dummy profile, DrawContext's device).
-//  - ScriptConstants: read once from infos/constants.lua when first asked for; no test
-//    uses it.
 //  - One-time start-up (SDL video, FFmpeg's log level, the counter's start time).
 
 }  // namespace
@@ -706,8 +723,33 @@ void RegisterAudio() {
   // the options object's hooks.
   RegisterReset("framework cursor manager", [] { hom::HOMCursorManager::ResetInstance(); });
   RegisterReset("framework sound-event manager", [] { hom::HOMAudioManager::ResetInstance(); });
+  // The framework data tables of "infos/": built and read again on next use.
+  RegisterReset("framework data tables", [] { hom::ResetDataTables(); });
   RegisterHook("framework sound-event table", &hom::SetSoundEventTable);
   RegisterHook<hom::SysOptHooks>("framework options hooks", &hom::SetSysOptHooks);
+  // The framework's save store parts, the action registry and its lookups.
+  RegisterReset("framework save store parts", [] {
+    hom::KeywordData::ResetInstance();
+    hom::HOMProfileData::Instance().ResetToFresh();
+    hom::HOMMinigameSaveRegistry::Instance().Reset();
+    hom::HOMRoomChanges::Instance().Clear();
+    hom::HOMTutorialSave().clear();
+    hom::SaveLevel = 1;
+  });
+  RegisterReset("framework action registry",
+                [] { hom::HOMActionRegistry::Instance().ResetToDefaults(); });
+  RegisterHook<hom::ActionLookups>("framework action lookups", &hom::SetActionLookups);
+  RegisterHook("framework inventory item lookup", &hom::SetInventoryItemLookup);
+  // The framework's popups and overlays, the animation makers and the room links.
+  RegisterReset("framework popup container", [] { hom::HOMPopupContainer::ResetInstance(); });
+  RegisterReset("framework popup manager", [] { hom::HOMPopupManager::ResetInstance(); });
+  RegisterHook("framework overlay animation maker", &hom::SetOverlayAnimMaker);
+  RegisterHook("framework background effect maker", &hom::SetBackgroundFxMaker);
+  RegisterHook<hom::RoomLinks>("framework room links", &hom::SetRoomLinks);
+  RegisterReset("framework room events", [] {
+    hom::RoomReleasedEvent().Clear();
+    hom::ItemRemovedEvent().Clear();
+  });
 }
 
 void RegisterGameFlow() {
@@ -753,6 +795,33 @@ void RegisterBackground() {
       [](const Vec2& saved) { background::BGScene::SetReferenceSize(saved); });
   RegisterReset("background components",
                 [] { background::CustomComponentFactory::Instance().Clear(); });
+  RegisterGlobal(
+      "background editor hooks", [] { return background::BGScene::GetEditorHooks(); },
+      [](const background::BGEditorHooks& saved) { background::BGScene::SetEditorHooks(saved); });
+}
+
+void RegisterEditor() {
+  // The editors' shared autosave prefix, index and count, and the modifier-key query.
+  RegisterGlobal(
+      "editor autosave state", [] { return editor::GetAutoSaveState(); },
+      [](const editor::AutoSaveState& saved) { editor::GetAutoSaveState() = saved; });
+  RegisterGlobal(
+      "editor modifier query", [] { return editor::GetModifierQuery(); },
+      [](editor::ModifierQuery saved) { editor::SetModifierQuery(saved); });
+}
+
+void RegisterPetGlobals() {
+  // The pet tables, the pet and pet-action factories: read or built afresh on next use.
+  RegisterReset("pet tables and factories", [] {
+    pet::ResetPetTables();
+    pet::PetActionFactory::ResetInstance();
+    pet::PetFactory::ResetInstance();
+  });
+  RegisterGlobal(
+      "pet random state", [] { return CucRandState(); },
+      [](uint32_t saved) { CucSeedRand(saved); });
+  // The script constants: read again by the next test that asks, from its own folder.
+  RegisterReset("script constants", [] { script::ScriptConstants::ResetInstance(); });
 }
 
 void RegisterEngineGlobals() {
@@ -773,8 +842,10 @@ void RegisterEngineGlobals() {
   RegisterUi();
   RegisterPart2D();
   RegisterBackground();
+  RegisterEditor();
   RegisterGameFlow();
   RegisterAudio();
+  RegisterPetGlobals();
 }
 
 void InstallGlobalReset() {

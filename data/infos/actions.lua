@@ -1,0 +1,15 @@
+-- The demo's named action lists: one element per step, steps of one name in order.
+Actions = {
+  { Name = "key_taken", Action = "ADD_KEYWORD", Var1 = "KEY_FOUND" },
+  { Name = "open_chest", Action = "HIDE_ITEM", ItemID = "chest_lock" },
+  { Name = "open_chest", Action = "ADD_KEYWORD", Var1 = "KEY_USED", Delay = 0.5 },
+  { Name = "lamp_toggle", Action = "ADD_KEYWORD", Var1 = "LAMP_LIT" },
+  { Name = "go_room2", Action = "GO_ROOM", Var1 = "demo_room2" },
+  { Name = "go_room1", Action = "GO_ROOM", Var1 = "demo_room" },
+  { Name = "go_puzzlehall", Action = "GO_ROOM", Var1 = "puzzlehall" },
+  { Name = "demo_room_enter", Action = "ADD_KEYWORD", Var1 = "DEMO_ROOM_SEEN" },
+  { Name = "demo_room2_load", Action = "ADD_KEYWORD", Var1 = "DEMO_ROOM2_SEEN" },
+  -- Shows the open door at once; the keyword follows one second later.
+  { Name = "open_door", Action = "SHOW_ITEM", ItemID = "door_open" },
+  { Name = "open_door", Action = "SET_KEYWORD", Var1 = "DOOR_OPEN", Delay = 1.0 },
+}

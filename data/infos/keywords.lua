@@ -1,0 +1,6 @@
+-- Keywords with a level or kept for all profiles. A keyword not listed here is global.
+-- Level: 0 or more takes part in the keyword level mark; Global: kept in the global set.
+Keywords = {
+  { Name = "INTRO_SEEN", Global = true },
+  { Name = "DOOR_OPEN", Level = 1 },
+}

@@ -1,0 +1,45 @@
+// Action lists kept for rooms that are not loaded: a room runs its stored lists, deferred,
+// the next time it loads. Lives for the running game only; never saved.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace hom {
+
+class HOMRoom;
+
+class HOMRoomChanges {
+ public:
+  struct Entry {
+    std::string actions;
+    std::string itemName;
+  };
+
+  static HOMRoomChanges& Instance();
+
+  HOMRoomChanges() = default;
+  virtual ~HOMRoomChanges();
+  HOMRoomChanges(const HOMRoomChanges&) = delete;
+  HOMRoomChanges& operator=(const HOMRoomChanges&) = delete;
+
+  // Without append the new entry replaces the room's earlier ones.
+  void Add(const std::string& roomName, const std::string& actions, const std::string& itemName,
+           bool append);
+  // Hands the room's entries to the room's runner, deferred, in the order they were added.
+  // False when none are stored.
+  bool RunForRoom(const std::string& roomName, HOMRoom* room, bool remove);
+  void Clear();
+
+  // The stored entries of a room, or none.
+  const std::vector<Entry>* Find(const std::string& roomName) const;
+  size_t RoomCount() const { return rooms_.size(); }
+
+ private:
+  std::unordered_map<uint32_t, std::unique_ptr<std::vector<Entry>>> rooms_;
+};
+
+}  // namespace hom

@@ -1,0 +1,109 @@
+#include "hom/core/hom_dialog.h"
+
+#include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_room_links.h"
+#include "hom/core/hom_sys_opt.h"
+
+namespace hom {
+
+HOMDialog::HOMDialog(HOMRoom* dialogRoom, const std::string& actions)
+    : HOMOverlay("dialog", nullptr), room(dialogRoom), closeActions(actions) {
+  type = kDialog;
+  if (HOMSysOpt* opt = HOMSysOpt::Instance()) drawOnTop = opt->DrawDialogOnTop();
+  RoomReleasedEvent().Register(this, &HOMDialog::OnRoomEvent, this);
+  ItemRemovedEvent().Register(this, &HOMDialog::OnItemEvent, this);
+}
+
+HOMDialog::~HOMDialog() {
+  RoomReleasedEvent().Unregister(this);
+  ItemRemovedEvent().Unregister(this);
+}
+
+void HOMDialog::OnRoomEvent(HOMRoom* released, void* user) {
+  auto* dialog = static_cast<HOMDialog*>(user);
+  if (!released || released != dialog->room) return;
+  auto parent = GetRoomLinks().parentRoom;
+  dialog->room = parent ? parent(released) : nullptr;
+}
+
+void HOMDialog::OnItemEvent(HOMItem* removed, void* user) {
+  auto* dialog = static_cast<HOMDialog*>(user);
+  if (removed && removed == dialog->item) dialog->item = nullptr;
+}
+
+void HOMDialog::ForgetItem() {
+  const RoomLinks& links = GetRoomLinks();
+  if (item && links.isItemTalking && links.setItemTalking && links.isItemTalking(item)) {
+    links.setItemTalking(item, false);
+  }
+  item = nullptr;
+}
+
+void HOMDialog::SetItem(HOMItem* speaker) {
+  ForgetItem();
+  item = speaker;
+}
+
+bool HOMDialog::SetDialogName(const std::string& newName) {
+  dialogName = newName;
+  name = newName;
+  return true;
+}
+
+void HOMDialog::Open(const std::string& /*openTransition*/, const std::string& stateAnimation) {
+  std::string state = stateAnimation;
+  if (state.empty()) {
+    if (HOMSysOpt* opt = HOMSysOpt::Instance()) state = opt->GetDialogStateAnimation();
+  }
+  HOMOverlay::Open(std::string(), state);
+  const RoomLinks& links = GetRoomLinks();
+  if (item && links.isItemTalking && links.setItemTalking && !links.isItemTalking(item)) {
+    links.setItemTalking(item, true);
+  }
+  player = std::make_unique<HOMDialogPlayer>();
+  player->Start(dialogName);
+  player->onAction = [this](const std::string& actions) {
+    auto run = GetRoomLinks().runActions;
+    if (room && run) run(room, actions, this);
+  };
+  HOMCursorManager::Instance().SetCursor(0, true, false);
+}
+
+void HOMDialog::UpdateAnims(float dt) {
+  HOMOverlay::UpdateAnims(dt);
+  if (!opened || inTransition || done || closed || !player) return;
+  player->Update(dt);
+  if (player->HasScene() || player->CountActors() > 0) return;
+  auto run = GetRoomLinks().runActions;
+  if (!closeActions.empty() && room && run) {
+    std::string actions;
+    actions.swap(closeActions);
+    run(room, actions, this);
+  }
+  done = true;
+}
+
+void HOMDialog::Close(const std::string& /*closeTransition*/) {
+  ForgetItem();
+  if (player && player->HasScene()) {
+    player->EndScene();
+    return;
+  }
+  HOMOverlay::Close(std::string());
+}
+
+void HOMDialog::CloseNow() {
+  ForgetItem();
+  if (player) player->Stop();
+  HOMOverlay::Close(std::string());
+}
+
+void HOMDialog::Render(const Vec2& /*scroll*/, float /*zoom*/) {
+  if (!drawOnTop && player) player->Render();
+}
+
+void HOMDialog::RenderTop(const Vec2& /*scroll*/, float /*zoom*/) {
+  if (drawOnTop && player) player->Render();
+}
+
+}  // namespace hom

@@ -1,0 +1,205 @@
+#include "hom/core/hom_profile_data.h"
+
+#include "core/file.h"
+#include "core/file_system.h"
+#include "core/hash.h"
+#include "core/log.h"
+#include "hom/core/hom_inventory.h"
+#include "hom/core/hom_item_state_store.h"
+#include "hom/core/hom_save_io.h"
+#include "hom/core/hom_sys_opt.h"
+
+namespace hom {
+
+namespace {
+
+std::string HomProfileDefaultSubgame() {
+  HOMSysOpt* opt = HOMSysOpt::Instance();
+  return opt ? opt->GetDefaultSubgameName() : std::string("main");
+}
+
+HOMInventory* HomProfileMakeInventory() {
+  HOMSysOpt* opt = HOMSysOpt::Instance();
+  HOMInventory* inventory = opt ? opt->CreateInventory() : nullptr;
+  return inventory ? inventory : new HOMInventory();
+}
+
+// Smallest stored forms, for checking counts against the bytes left.
+constexpr uint32_t kHomProfileMinBytes = 250 + 4 + 8;
+constexpr uint32_t kHomSubgameMinBytes = 3 * 250 + 8;
+
+}  // namespace
+
+HOMSubgame::HOMSubgame(const std::string& name)
+    : name_(name), inventory_(HomProfileMakeInventory()) {}
+
+HOMSubgame::~HOMSubgame() = default;
+
+HOMProfile::HOMProfile(const std::string& name)
+    : name_(name), itemStates_(std::make_unique<HOMItemStateStore>()) {
+  SelectSubgame(HomProfileDefaultSubgame());
+}
+
+HOMProfile::~HOMProfile() {
+  itemStates_.reset();
+  subgames_.clear();
+}
+
+HOMSubgame* HOMProfile::FindSubgame(const std::string& name) const {
+  const uint32_t key = HashName(name, true);
+  for (const auto& s : subgames_) {
+    if (HashName(s->GetName(), true) == key) return s.get();
+  }
+  return nullptr;
+}
+
+HOMSubgame* HOMProfile::AddSubgame(const std::string& name) {
+  subgames_.push_back(std::make_unique<HOMSubgame>(name));
+  return subgames_.back().get();
+}
+
+HOMSubgame* HOMProfile::SelectSubgame(const std::string& name) {
+  HOMSubgame* s = FindSubgame(name);
+  current_ = s ? s : AddSubgame(name);
+  return current_;
+}
+
+void HOMProfile::SetCurrentRoom(const std::string& room, bool force) {
+  if (!current_) return;
+  if (!force && HashName(room, true) == HashName(current_->currentRoom, true)) return;
+  current_->previousRoom = current_->currentRoom;
+  current_->currentRoom = room;
+}
+
+HOMProfileData& HOMProfileData::Instance() {
+  static HOMProfileData data;
+  return data;
+}
+
+HOMProfileData::HOMProfileData() {
+  ResetToFresh();
+}
+
+HOMProfileData::~HOMProfileData() {
+  Clear();
+}
+
+void HOMProfileData::ResetToFresh() {
+  Clear();
+  profiles_[0] = new HOMProfile("YO!");
+  count_ = 1;
+  current_ = profiles_[0];
+}
+
+HOMProfile* HOMProfileData::GetProfile(int index) const {
+  return index >= 0 && index < count_ ? profiles_[index] : nullptr;
+}
+
+HOMProfile* HOMProfileData::SelectProfile(int index) {
+  if (index >= 0 && index < count_) current_ = profiles_[index];
+  return current_;
+}
+
+HOMProfile* HOMProfileData::SetProfile(HOMProfile* profile, int index) {
+  if (index >= 0 && index < count_) {
+    if (current_ == profiles_[index]) current_ = profile;
+    delete profiles_[index];
+    profiles_[index] = profile;
+  } else if (count_ < kMaxProfiles) {
+    profiles_[count_++] = profile;
+  } else {
+    return current_;
+  }
+  if (!current_) current_ = profile;
+  return profile;
+}
+
+void HOMProfileData::ResetProfile(int index) {
+  if (index < 0 || index >= count_) return;
+  const std::string name = profiles_[index]->GetName();
+  const bool wasCurrent = current_ == profiles_[index];
+  delete profiles_[index];
+  profiles_[index] = new HOMProfile(name);
+  if (wasCurrent) current_ = profiles_[index];
+}
+
+void HOMProfileData::DeleteProfile(int index) {
+  if (index < 0 || index >= count_) return;
+  if (current_ == profiles_[index]) current_ = index > 0 ? profiles_[index - 1] : nullptr;
+  delete profiles_[index];
+  for (int i = index; i + 1 < count_; ++i) profiles_[i] = profiles_[i + 1];
+  profiles_[--count_] = nullptr;
+}
+
+void HOMProfileData::Clear() {
+  for (int i = 0; i < count_; ++i) {
+    delete profiles_[i];
+    profiles_[i] = nullptr;
+  }
+  count_ = 0;
+  current_ = nullptr;
+}
+
+bool HOMProfileData::Save(util::AbstractFile& file) {
+  if (!WriteSaveU32(file, kMagic) || !WriteSaveI32(file, count_)) return false;
+  for (int i = 0; i < count_; ++i) {
+    HOMProfile* p = profiles_[i];
+    if (!WriteSaveText(file, p->GetName()) || !WriteSaveI32(file, p->GetSubgameCount()))
+      return false;
+    for (int s = 0; s < p->GetSubgameCount(); ++s) {
+      HOMSubgame* sub = p->GetSubgame(s);
+      if (!WriteSaveText(file, sub->GetName()) || !WriteSaveText(file, sub->previousRoom) ||
+          !WriteSaveText(file, sub->currentRoom) || !sub->GetInventory()->Save(file)) {
+        return false;
+      }
+    }
+    if (!p->GetItemStates()->Write(file)) return false;
+  }
+  return true;
+}
+
+bool HOMProfileData::Load(vfs::FileData& file) {
+  uint32_t magic = 0;
+  if (SaveBytesLeft(file) < 4) {
+    file.position = file.size;
+    return false;
+  }
+  if (!ReadSaveU32(file, magic) || magic != kMagic) return false;
+  Clear();
+  int32_t count = 0;
+  if (!ReadSaveI32(file, count)) return false;
+  if (count < 1) return true;
+  if (!SaveCountFits(file, count, kHomProfileMinBytes)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    std::string name;
+    if (!ReadSaveText(file, name)) return false;
+    auto profile = std::make_unique<HOMProfile>(name);
+    // A profile past the seventh is read through, so the blocks after it stay in step,
+    // and then dropped.
+    HOMProfile* held = nullptr;
+    if (count_ < kMaxProfiles) held = SetProfile(profile.release(), -1);
+    HOMProfile* into = held ? held : profile.get();
+    int32_t subgames = 0;
+    if (!ReadSaveI32(file, subgames)) return false;
+    if (!SaveCountFits(file, subgames, kHomSubgameMinBytes)) return false;
+    for (int32_t s = 0; s < subgames; ++s) {
+      std::string subName;
+      if (!ReadSaveText(file, subName)) return false;
+      HOMSubgame* sub = into->FindSubgame(subName);
+      if (!sub) {
+        HOMSubgame* current = into->GetCurrentSubgame();
+        sub = into->SelectSubgame(subName);
+        // Loading adds the sub-game; the default one stays current.
+        if (current) into->SelectSubgame(current->GetName());
+      }
+      if (!ReadSaveText(file, sub->previousRoom) || !ReadSaveText(file, sub->currentRoom) ||
+          !sub->GetInventory()->Load(file)) {
+        return false;
+      }
+    }
+    if (!into->GetItemStates()->Read(file)) return false;
+  }
+  return true;
+}
+
+}  // namespace hom

@@ -1,0 +1,167 @@
+#include "editor/bg_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "background/bg_scene.h"
+#include "doubles/fake_file_dialogs.h"
+#include "editor_fixture.h"
+
+namespace editor_test {
+namespace {
+
+constexpr uint32_t kVkF2 = 0x71;
+constexpr uint32_t kVkLeft = 0x25, kVkUp = 0x26, kVkDown = 0x28;
+constexpr uint32_t kVkF9 = 0x78, kVkF10 = 0x79;
+
+bool& CheatFlag() {
+  static bool on = false;
+  return on;
+}
+
+class BGEditorTest : public EditorFixture {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    gfx_.AddImage("cloud.png", 100, 50);
+    background::InstallBackgroundEditor();
+    background::BGEditorHooks hooks = background::BGScene::GetEditorHooks();
+    hooks.cheatEnabled = [] { return CheatFlag(); };
+    background::BGScene::SetEditorHooks(hooks);
+    CheatFlag() = true;
+  }
+  void TearDown() override {
+    CheatFlag() = false;
+    EditorFixture::TearDown();
+  }
+  background::BGEditor* Editor(background::BGScene& scene) {
+    return static_cast<background::BGEditor*>(scene.GetEditor());
+  }
+};
+
+TEST_F(BGEditorTest, TheEditorKeyOpensAndClosesOnlyWithTheCheatFlag) {
+  background::BGScene scene;
+  CheatFlag() = false;
+  scene.OnKeyDown(Key(kVkF2));
+  EXPECT_FALSE(scene.HasEditor());
+  CheatFlag() = true;
+  scene.OnKeyDown(Key(kVkF2));
+  ASSERT_NE(Editor(scene), nullptr);
+  EXPECT_EQ(editor::GetAutoSaveState().prefix, "background");
+  EXPECT_TRUE(std::filesystem::exists("autosave/background_000"));
+  EXPECT_EQ(Editor(scene)->GetBrushRecords().size(), 8u);
+  scene.OnKeyDown(Key(kVkF2));
+  EXPECT_FALSE(scene.HasEditor());
+}
+
+TEST_F(BGEditorTest, LayerAndRotationSteps) {
+  background::BGScene scene;
+  scene.OnKeyDown(Key(kVkF2));
+  background::BGEditor* ed = Editor(scene);
+  ASSERT_NE(ed, nullptr);
+  scene.OnKeyDown(Key('1'));
+  auto* brush = dynamic_cast<background::DecalBrush*>(ed->GetBrush());
+  ASSERT_NE(brush, nullptr);
+  ASSERT_NE(brush->GetHeld(), nullptr);
+  EXPECT_FLOAT_EQ(brush->GetHeld()->sort, 1.0f);
+  for (int i = 0; i < 3; ++i) scene.OnKeyHeld(Key(kVkUp));
+  EXPECT_FLOAT_EQ(brush->GetHeld()->sort, 4.0f);
+  ASSERT_EQ(scene.GetFrontLayer().size(), 1u);
+  EXPECT_EQ(scene.GetFrontLayer()[0].get(), brush->GetHeld());
+  for (int i = 0; i < 5; ++i) scene.OnKeyHeld(Key(kVkDown));
+  EXPECT_FLOAT_EQ(brush->GetHeld()->sort, -1.0f);
+  EXPECT_TRUE(scene.GetFrontLayer().empty());
+  ASSERT_EQ(scene.GetBackLayer().size(), 1u);
+  EXPECT_FALSE(scene.GetBackLayer()[0]->selectable);
+
+  scene.OnKeyHeld(Key(kVkLeft));
+  EXPECT_FLOAT_EQ(brush->GetRotation(), 359.0f);
+  EXPECT_FLOAT_EQ(brush->GetHeld()->rotation, 359.0f);
+  scene.OnWheel(2, Vec2(0.5f, 0.5f));
+  EXPECT_FLOAT_EQ(brush->GetRotation(), 9.0f);
+
+  // Ctrl three times: a bobbing decal, which needs a motion drag.
+  for (int i = 0; i < 3; ++i) scene.OnKeyDown(Key(0x11));
+  EXPECT_EQ(brush->GetDecalType(), 3);
+  ASSERT_EQ(scene.GetBackLayer().size(), 1u);
+  brush->OnPanelSelect("cloud.png");
+  scene.OnMouseMove(Vec2(0.0f, 0.0f), Vec2(0.3f, 0.3f));
+  brush->OnLeftUp();
+  EXPECT_TRUE(brush->IsDragging());
+  scene.OnMouseMove(Vec2(0.3f, 0.3f), Vec2(0.4f, 0.35f));
+  scene.RenderForeground(1.0f);
+  background::BGElement* placed = brush->GetHeld();
+  brush->OnLeftUp();
+  EXPECT_FALSE(brush->IsDragging());
+  EXPECT_TRUE(placed->selectable);
+  EXPECT_NEAR(placed->direction.x, 0.1f, 1e-5f);
+  EXPECT_NEAR(placed->direction.y, 0.05f, 1e-5f);
+  EXPECT_NE(brush->GetHeld(), placed);
+
+  // Space drops the brush: its held element leaves the scene, the placed one stays.
+  scene.OnKeyDown(Key(0x20));
+  EXPECT_EQ(scene.GetBackLayer().size(), 1u);
+  EXPECT_EQ(scene.GetBackLayer()[0].get(), placed);
+}
+
+TEST_F(BGEditorTest, BackgroundBrushOrientationWraps) {
+  background::BGScene scene;
+  scene.OnKeyDown(Key(kVkF2));
+  scene.OnKeyDown(Key('2'));
+  auto* brush = dynamic_cast<background::BackgroundBrush*>(Editor(scene)->GetBrush());
+  ASSERT_NE(brush, nullptr);
+  scene.OnKeyHeld(Key(kVkLeft));
+  EXPECT_EQ(brush->GetOrientation(), 3);
+  brush->StepHorizontal(1);
+  EXPECT_EQ(brush->GetOrientation(), 0);
+  scene.OnKeyDown(Key(0x11));
+  EXPECT_TRUE(brush->IsReplaceAll());
+  EXPECT_EQ(brush->infoText, "Toggle [CTRL] to replace single tile");
+  brush->OnPanelSelect("cloud.png");  // no grid: a single-picture scene at once
+  EXPECT_EQ(scene.GetBackgroundImage(), "cloud.png");
+}
+
+TEST_F(BGEditorTest, WaypointsAndRightClicks) {
+  background::BGScene scene;
+  scene.OnKeyDown(Key(kVkF2));
+  scene.OnKeyDown(Key('W'));
+  scene.OnMouseMove(Vec2(0.0f, 0.0f), Vec2(0.4f, 0.4f));
+  scene.OnButtonUp(Button(0), Vec2(0.4f, 0.4f));
+  ASSERT_EQ(scene.GetWaypoints().size(), 1u);
+  scene.OnKeyDown(Key(0x20));
+  // Without a brush a right click deletes the waypoint under the mouse.
+  scene.OnButtonUp(Button(1), Vec2(0.4f, 0.4f));
+  EXPECT_TRUE(scene.GetWaypoints().empty());
+}
+
+TEST_F(BGEditorTest, ASceneSavedWithF9LoadsAgain) {
+  platform::FakeFileDialogs dialogs;
+  background::BGScene scene;
+  scene.AddWaypoint(Vec2(0.25f, 0.5f), 7);
+  scene.OnKeyDown(Key(kVkF2));
+  std::filesystem::create_directories("levels");
+  const std::string path = "levels/saved_scene.lua";
+  // Dialogs answer absolute paths; the editor names the file from the data folder.
+  const std::string chosen = (std::filesystem::current_path() / path).string();
+  dialogs.Answer(chosen);
+  scene.OnKeyDown(Key(kVkF9));
+  ASSERT_TRUE(std::filesystem::exists(path));
+
+  background::BGScene other;
+  ASSERT_TRUE(other.Load(path));
+  ASSERT_NE(other.FindWaypoint(7), nullptr);
+  EXPECT_NEAR(other.FindWaypoint(7)->position.x, 0.25f, 1e-5f);
+
+  // And through the editor's own load: the scene is replaced by the file.
+  scene.AddWaypoint(Vec2(0.75f, 0.5f), 9);
+  dialogs.Answer(chosen);
+  scene.OnKeyDown(Key(kVkF10));
+  EXPECT_EQ(scene.FindWaypoint(9), nullptr);
+  EXPECT_NE(scene.FindWaypoint(7), nullptr);
+  EXPECT_TRUE(scene.HasEditor());
+}
+
+}  // namespace
+}  // namespace editor_test

@@ -1,0 +1,45 @@
+// Random text as an action list: split as rooms and items split it, each name parsed as an
+// inline string and built through the registry with a probe type.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/log.h"
+#include "hom/core/hom_action.h"
+
+namespace {
+
+hom::HOMAction* FuzzCreateProbe(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
+  return new hom::HOMAction(item, record, room);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = [] {
+    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
+    hom::HOMActionRegistry::Instance().Register("P", &FuzzCreateProbe, true);
+    return true;
+  }();
+  (void)ready;
+  if (size > 4096) return 0;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  for (bool forRoom : {true, false}) {
+    for (const std::string& name : hom::SplitActionList(text, forRoom)) {
+      hom::ActionInfo* record = hom::ParseInlineAction(name);
+      if (record->Name != name) std::abort();
+      if (record->Var1.empty() && (!record->Var2.empty() || !record->Var3.empty())) std::abort();
+      delete record;
+      hom::HOMActionList list;
+      for (hom::HOMAction* a :
+           hom::HOMActionRegistry::Instance().CreateAction(name, nullptr, nullptr)) {
+        if (!a->OwnsRecord()) std::abort();
+        list.Place(a);
+      }
+      list.Update(5.0f);
+      if (!list.Empty()) std::abort();  // the probe ends by its 4-second timer
+    }
+  }
+  return 0;
+}

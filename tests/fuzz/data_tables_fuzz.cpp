@@ -1,0 +1,95 @@
+// Random bytes as the framework's data scripts: each table reads its own global from a state
+// that ran the input, then every record is looked up and walked.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/log.h"
+#include "hom/data/hom_data.h"
+#include "hom/data/hom_data_groups.h"
+#include "hom/data/hom_data_items.h"
+#include "hom/data/hom_data_lists.h"
+#include "hom/data/hom_data_misc.h"
+#include "lua_fuzz_budget.h"
+#include "script/script_runtime.h"
+
+namespace {
+
+const uint8_t* g_data = nullptr;
+size_t g_size = 0;
+
+// Builds the table (its file is absent here), then feeds it a state that ran the input.
+template <typename Table>
+Table& FeedTable(Table& table) {
+  LuaPlus::LuaState* state = script::CreateState(false);
+  if (!state) return table;
+  fuzz_support::RunBudgetedScript(state, g_data, g_size, Table::kFile);
+  table.LoadFromState(state);
+  return table;
+}
+
+template <typename Table>
+void FindAll(const Table& table) {
+  for (const auto& kv : table.Records()) (void)table.Find(std::to_string(kv.first));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = [] {
+    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
+    return true;
+  }();
+  (void)quiet;
+  if (size > fuzz_support::kMaxScriptInput) return 0;
+  g_data = data;
+  g_size = size;
+
+  hom::ItemData items;
+  FeedTable(items);
+  for (const auto& kv : items.Records()) {
+    const hom::ItemInfo* item = kv.second.get();
+    (void)items.Find(item->Name);
+    (void)hom::ItemInfo::IsInGroup(item, item->Name);
+  }
+  hom::RoomData rooms;
+  FindAll(FeedTable(rooms));
+  hom::GroupData groups;
+  FindAll(FeedTable(groups));
+  hom::CombinationData combos;
+  FeedTable(combos);
+  for (const auto& kv : combos.ItemIndex()) {
+    for (const hom::CombinationInfo* c : kv.second->Entries) {
+      (void)combos.FindCombination(c->ItemB, c->ItemA);
+    }
+  }
+  hom::ActionData actions;
+  FindAll(FeedTable(actions));
+  hom::JournalData journal;
+  FeedTable(journal);
+  for (const std::string& layout : journal.Layouts()) (void)journal.Find(layout);
+  hom::ItemListData lists;
+  FeedTable(lists);
+  for (const auto& kv : lists.Records()) {
+    for (const auto& entry : kv.second->Entries) {
+      // Group entries would read the item table from disk: only names here.
+      if (!entry->IsGroup) (void)entry->Matches(entry->Item + "_001");
+      (void)entry->Clone();
+    }
+  }
+  hom::HelpData help;
+  FeedTable(help);
+  for (const hom::HelpInfo* page : help.Pages()) (void)help.Find(page->Title);
+  hom::StorySummaryData summaries;
+  FindAll(FeedTable(summaries));
+  hom::MinigameTransitionData transitions;
+  FindAll(FeedTable(transitions));
+  hom::AmbientSFXData ambience;
+  FindAll(FeedTable(ambience));
+  // Values of any text.
+  const std::string text(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
+  (void)hom::StringToInt(text, 1);
+  (void)hom::StringToFloat(text, 1.0f);
+  (void)hom::ParseIconType(text);
+  return 0;
+}

@@ -1,0 +1,29 @@
+// Random bytes as the keyword file, run under the script budget and read as keyword
+// information: every record has a name, and names are unique without case.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/log.h"
+#include "hom/core/hom_keyword_data.h"
+#include "lua_fuzz_budget.h"
+#include "script/script_runtime.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = [] {
+    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
+    return true;
+  }();
+  (void)quiet;
+  if (size > fuzz_support::kMaxScriptInput) return 0;
+  LuaPlus::LuaState* state = script::CreateState(false);
+  if (!state) return 0;
+  fuzz_support::RunBudgetedScript(state, data, size, "infos/keywords.lua");
+  hom::KeywordData table;
+  table.ReadState(state);
+  LuaPlus::LuaState::Destroy(state);
+  for (const auto& info : table.GetAll()) {
+    if (info->Name.empty() || table.Find(info->Name) != info.get()) std::abort();
+  }
+  return 0;
+}

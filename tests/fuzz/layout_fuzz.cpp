@@ -1,0 +1,45 @@
+// Random bytes as a layout file: run under a budget, read into a layout, queried, drawn
+// into the debug queues and written out again.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/log.h"
+#include "graphics/debug_draw.h"
+#include "hom/core/hom_layout.h"
+#include "lua_fuzz_budget.h"
+#include "script/script_runtime.h"
+#include "ui/font_manager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = [] {
+    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
+    return true;
+  }();
+  (void)quiet;
+  if (size > fuzz_support::kMaxScriptInput) return 0;
+  LuaPlus::LuaState* state = script::CreateState(false);
+  if (!state) return 0;
+  fuzz_support::RunBudgetedScript(state, data, size, "layouts/fuzz.lua");
+  {
+    hom::HOMLayout layout(nullptr, false);
+    layout.ReadFromState(state, "layouts/fuzz.lua");
+    const Vec2 probe(0.5f, 0.5f);
+    layout.PickWaypoint(probe, -1);
+    layout.FindNearestWaypoint(probe, 0);
+    layout.FindLinkAt(probe);
+    layout.FindPathAt(probe, 0.0f);
+    layout.IsInVolume(probe, -1);
+    std::vector<hom::HOMWaypoint*> found;
+    layout.GetWaypoints(found, 1);
+    if (!layout.Waypoints().empty()) {
+      layout.RemoveWaypoint(layout.Waypoints().front(), true);
+    }
+    layout.Draw(Vec2(0.0f, 0.0f), 1.0f);
+    dd::DebugDraw::Instance().Clear();
+    FontManager::Instance().ClearQueue();
+    layout.Save("/dev/null");
+  }
+  LuaPlus::LuaState::Destroy(state);
+  return 0;
+}

@@ -1,0 +1,10 @@
+-- What the dog does: its state actions, a play action and putting on its collar.
+pet_actions = {
+   { Name = "default", PlayAnimation = "default" },
+   { Name = "mouseover", PlayAnimation = "wag" },
+   { Name = "inactive", PlayAnimation = "sit" },
+   { Name = "play_ball", PlayAnimation = "beg", Menu = "play", NextAction = "mouseover",
+     Happy = 0.1, Loyal = 0.05 },
+   { Name = "wear_collar", Type = "wear", CustomInfo = "red_collar", Menu = "clothes",
+     PlayAnimation = "sit" },
+}

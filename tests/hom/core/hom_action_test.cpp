@@ -1,0 +1,219 @@
+// The action language: inline strings, list splitting, the type registry, building actions
+// from table sets and inline strings, and the running list's frame contract.
+#include "hom/core/hom_action.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hom::ActionInfo;
+using hom::HOMAction;
+using hom::HOMActionList;
+using hom::HOMActionRegistry;
+
+TEST(ParseInlineActionTest, SplitsNameAndParameters) {
+  const struct {
+    const char* text;
+    const char* action;
+    const char* var1;
+    const char* var2;
+    const char* var3;
+  } cases[] = {
+      {"SET_TOOLTIP[HINT_DOOR|6]", "SET_TOOLTIP", "HINT_DOOR", "6", ""},
+      {"X[a|b|c|d]", "X", "a", "b", "c"},
+      {"X[ a ]", "X", "a", "", ""},
+      {"X[|a]", "X", "a", "", ""},  // empty pieces are dropped
+      {"X[]", "X", "", "", ""},
+      {"X[ | ]", "X", " | ", "", ""},  // no piece left: the raw text
+      {"[a]", "[a]", "", "", ""},      // a bracket at the start is no parameter list
+      {"X]a[", "X]a[", "", "", ""},
+      {"SHOW_ITEM", "SHOW_ITEM", "", "", ""},
+      {"X[a[b]c]", "X", "a[b]c", "", ""},  // first '[' to last ']'
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<ActionInfo> r(hom::ParseInlineAction(c.text));
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(r->Name, c.text);
+    EXPECT_EQ(r->Action, c.action);
+    EXPECT_EQ(r->Var1, c.var1);
+    EXPECT_EQ(r->Var2, c.var2);
+    EXPECT_EQ(r->Var3, c.var3);
+    EXPECT_FLOAT_EQ(r->Delay, -1.0f);
+  }
+}
+
+TEST(SplitActionListTest, RoomAndItemSeparatorsIgnoreBrackets) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(hom::SplitActionList("A-B", true), (V{"A", "B"}));
+  EXPECT_EQ(hom::SplitActionList("A-B", false), (V{"A-B"}));
+  EXPECT_EQ(hom::SplitActionList("SET_TOOLTIP[A.B]", true), (V{"SET_TOOLTIP[A", "B]"}));
+  EXPECT_EQ(hom::SplitActionList(" A, B;C.D ", false), (V{"A", "B", "C.D"}));
+  EXPECT_TRUE(hom::SplitActionList("", true).empty());
+}
+
+// An action type that records what happens to it.
+struct Journal {
+  std::vector<std::string> events;
+};
+Journal* g_actionJournal = nullptr;
+
+class ProbeAction : public HOMAction {
+ public:
+  ProbeAction(hom::HOMItem* item, ActionInfo* record, hom::HOMRoom* room)
+      : HOMAction(item, record, room) {}
+  ~ProbeAction() override { Log("delete"); }
+  void Execute() override {
+    Log("run");
+    if (record_->Var1 == "done") done_ = true;
+  }
+  void Finish() override { Log("finish"); }
+
+ private:
+  void Log(const std::string& what) {
+    if (g_actionJournal) g_actionJournal->events.push_back(record_->Var2 + ":" + what);
+  }
+};
+
+HOMAction* CreateProbe(hom::HOMItem* item, ActionInfo* record, hom::HOMRoom* room) {
+  return new ProbeAction(item, record, room);
+}
+HOMAction* CreateOtherProbe(hom::HOMItem* item, ActionInfo* record, hom::HOMRoom* room) {
+  auto* a = new ProbeAction(item, record, room);
+  a->Timer().remaining = 99.0f;
+  return a;
+}
+HOMAction* CreateNothing(hom::HOMItem*, ActionInfo*, hom::HOMRoom*) {
+  return nullptr;
+}
+
+// Stands in for the action table: sets of records by name.
+std::map<std::string, std::vector<ActionInfo*>>* g_actionSets = nullptr;
+const std::vector<ActionInfo*>* FindFixtureSet(const std::string& name) {
+  auto it = g_actionSets->find(name);
+  return it == g_actionSets->end() ? nullptr : &it->second;
+}
+hom::HOMItem* const kFixtureItem = reinterpret_cast<hom::HOMItem*>(0x1000);
+hom::HOMItem* FindFixtureItem(hom::HOMRoom*, const std::string& name) {
+  return name == "door" ? kFixtureItem : nullptr;
+}
+
+class ActionBuildTest : public ::testing::Test {
+ protected:
+  ActionBuildTest() {
+    g_actionJournal = &journal_;
+    g_actionSets = &sets_;
+    hom::ActionLookups lookups;
+    lookups.findActionSet = &FindFixtureSet;
+    lookups.findRoomItem = &FindFixtureItem;
+    hom::SetActionLookups(lookups);
+    HOMActionRegistry::Instance().Register("PROBE", &CreateProbe, false);
+  }
+  ~ActionBuildTest() override {
+    g_actionJournal = nullptr;
+    g_actionSets = nullptr;
+    for (auto& kv : sets_) {
+      for (ActionInfo* r : kv.second) delete r;
+    }
+  }
+  void AddRecord(const std::string& set, const std::string& var1, const std::string& var2,
+                 float delay, const std::string& item = "") {
+    auto* r = new ActionInfo();
+    r->Name = set;
+    r->Action = "PROBE";
+    r->Var1 = var1;
+    r->Var2 = var2;
+    r->Delay = delay;
+    r->ItemID = item;
+    sets_[set].push_back(r);
+  }
+
+  Journal journal_;
+  std::map<std::string, std::vector<ActionInfo*>> sets_;
+  hom::HOMRoom* const room_ = reinterpret_cast<hom::HOMRoom*>(0x2000);
+};
+
+TEST_F(ActionBuildTest, RegistryFirstWinsReplaceOverridesNamesFoldCase) {
+  HOMActionRegistry& reg = HOMActionRegistry::Instance();
+  EXPECT_TRUE(reg.IsRegistered("show_item"));  // the framework's names are there
+  EXPECT_EQ(reg.FindCreator("probe"), &CreateProbe);
+  reg.Register("Probe", &CreateOtherProbe, false);
+  EXPECT_EQ(reg.FindCreator("PROBE"), &CreateProbe);
+  reg.Register("Probe", &CreateOtherProbe, true);
+  EXPECT_EQ(reg.FindCreator("PROBE"), &CreateOtherProbe);
+  reg.Unregister("pRoBe");
+  EXPECT_FALSE(reg.IsRegistered("PROBE"));
+}
+
+TEST_F(ActionBuildTest, SetRecordsBecomeActionsInOrderWithDelaysAndItems) {
+  AddRecord("OPEN", "", "a", -1.0f);
+  AddRecord("OPEN", "", "b", 1.0f, "door");
+  AddRecord("OPEN", "", "c", 0.0f, "missing");
+  std::vector<HOMAction*> made = HOMActionRegistry::Instance().CreateAction("OPEN", room_, nullptr);
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_EQ(made[0]->GetRecord()->Var2, "a");
+  EXPECT_EQ(made[0]->GetItem(), nullptr);
+  EXPECT_EQ(made[1]->GetItem(), kFixtureItem);
+  EXPECT_EQ(made[2]->GetItem(), nullptr);
+  EXPECT_LT(made[0]->Delay().remaining, 0.0f);
+  EXPECT_FLOAT_EQ(made[1]->Delay().remaining, 1.0f);
+  EXPECT_FLOAT_EQ(made[1]->Delay().duration, 1.0f);
+  EXPECT_LT(made[2]->Delay().remaining, 0.0f);  // a delay of 0 does not delay
+  for (HOMAction* a : made) {
+    EXPECT_EQ(a->GetListName(), "OPEN");
+    EXPECT_FALSE(a->OwnsRecord());
+    EXPECT_FLOAT_EQ(a->Timer().remaining, 4.0f);
+    delete a;
+  }
+}
+
+TEST_F(ActionBuildTest, InlineStringsOwnTheirRecordAndUnknownTypesMakeNothing) {
+  std::vector<HOMAction*> made =
+      HOMActionRegistry::Instance().CreateAction("probe[x|y]", room_, kFixtureItem);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(made[0]->OwnsRecord());
+  EXPECT_EQ(made[0]->GetItem(), kFixtureItem);
+  EXPECT_EQ(made[0]->GetRecord()->Var1, "x");
+  delete made[0];  // deletes its record too (checked by the sanitizer runs)
+
+  EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("PORBE[x]", room_, nullptr).empty());
+  EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("SHOW_ITEM", room_, nullptr).empty());
+  HOMActionRegistry::Instance().Register("NOTHING", &CreateNothing, false);
+  EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("NOTHING", room_, nullptr).empty());
+}
+
+TEST_F(ActionBuildTest, DelaysCountFromTheListStart) {
+  AddRecord("SEQ", "", "a", -1.0f);
+  AddRecord("SEQ", "", "b", 1.0f);
+  AddRecord("SEQ", "", "c", 2.0f);
+  HOMActionList list;
+  for (HOMAction* a : HOMActionRegistry::Instance().CreateAction("SEQ", room_, nullptr))
+    list.Place(a);
+  EXPECT_EQ(journal_.events, (std::vector<std::string>{"a:run"}));
+  list.Update(0.6f);
+  list.Update(0.6f);  // 1.2 s
+  EXPECT_EQ(journal_.events, (std::vector<std::string>{"a:run", "b:run"}));
+  list.Update(0.9f);  // 2.1 s
+  EXPECT_EQ(journal_.events, (std::vector<std::string>{"a:run", "b:run", "c:run"}));
+  // The first ends by its 4-second timer: finished, then deleted in the same frame.
+  list.Update(2.0f);  // 4.1 s
+  EXPECT_EQ(journal_.events.size(), 5u);
+  EXPECT_EQ(journal_.events[3], "a:finish");
+  EXPECT_EQ(journal_.events[4], "a:delete");
+  EXPECT_EQ(list.Size(), 2u);
+}
+
+TEST_F(ActionBuildTest, ActionDoneAtOnceIsDeletedWithoutFinish) {
+  AddRecord("QUICK", "done", "q", -1.0f);
+  HOMActionList list;
+  for (HOMAction* a : HOMActionRegistry::Instance().CreateAction("QUICK", room_, nullptr))
+    list.Place(a);
+  EXPECT_EQ(journal_.events, (std::vector<std::string>{"q:run", "q:delete"}));
+  EXPECT_TRUE(list.Empty());
+}
+
+}  // namespace

@@ -1,0 +1,454 @@
+// Layouts: the file text, loading rules, queries, and layered items on a fake room.
+#include "hom/core/hom_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hom/core/hom_room_links.h"
+#include "script/write_lua.h"
+#include "support/archive_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Stand-ins for the rooms subsystem's classes, passed through the opaque pointers.
+struct LayoutFakeRoom {
+  std::vector<hom::HOMItem*> items;
+  int sorts = 0;
+  int frees = 0;
+};
+struct LayoutFakeItem {
+  Vec2 pos{0.0f, 0.0f};
+  Vec2 size{0.1f, 0.1f};
+  float rot = 0.0f;
+  int32_t layer = -1;
+  bool storeFlags = true;
+};
+void ExpectNear(const Vec2& expected, const Vec2& got) {
+  EXPECT_NEAR(expected.x, got.x, 1e-5f);
+  EXPECT_NEAR(expected.y, got.y, 1e-5f);
+}
+LayoutFakeRoom* Of(hom::HOMRoom* r) {
+  return reinterpret_cast<LayoutFakeRoom*>(r);
+}
+LayoutFakeItem* Of(hom::HOMItem* i) {
+  return reinterpret_cast<LayoutFakeItem*>(i);
+}
+hom::HOMRoom* AsRoom(LayoutFakeRoom* r) {
+  return reinterpret_cast<hom::HOMRoom*>(r);
+}
+hom::HOMItem* AsItem(LayoutFakeItem* i) {
+  return reinterpret_cast<hom::HOMItem*>(i);
+}
+
+using hom::HOMItem;
+using hom::HOMLayout;
+using hom::HOMPath;
+using hom::HOMRoom;
+using hom::HOMWaypoint;
+using testing_support::DebugCapture;
+using testing_support::ScopedWorkingFolder;
+using testing_support::TempDir;
+
+std::map<HOMItem*, bool>* g_layoutDeleted = nullptr;
+
+hom::RoomLinks FakeLayoutLinks() {
+  hom::RoomLinks l;
+  l.freeRoom = [](HOMRoom* r) { ++Of(r)->frees; };
+  l.addItem = [](HOMRoom* r, HOMItem* i) { Of(r)->items.push_back(i); };
+  l.removeItem = [](HOMRoom* r, HOMItem* i, bool destroy) {
+    std::erase(Of(r)->items, i);
+    if (destroy) {
+      if (g_layoutDeleted) (*g_layoutDeleted)[i] = true;
+      delete Of(i);
+    }
+  };
+  l.sortItems = [](HOMRoom* r, bool) { ++Of(r)->sorts; };
+  l.deleteItem = [](HOMItem* i) { delete Of(i); };
+  l.itemSize = [](HOMItem* i) { return Of(i)->size; };
+  l.itemPosition = [](HOMItem* i, bool) { return Of(i)->pos; };
+  l.setItemPosition = [](HOMItem* i, const Vec2& p, bool) { Of(i)->pos = p; };
+  l.setItemRotation = [](HOMItem* i, float r) { Of(i)->rot = r; };
+  l.setItemLayer = [](HOMItem* i, int32_t layer) { Of(i)->layer = layer; };
+  l.clearItemStoreFlags = [](HOMItem* i) { Of(i)->storeFlags = false; };
+  return l;
+}
+
+class HOMLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir_.File("layouts"));
+    hom::SetRoomLinks(FakeLayoutLinks());
+  }
+
+  bool LoadText(HOMLayout& layout, const std::string& text) {
+    dir_.Write("layouts/t.lua", text);
+    return layout.Load("layouts/t.lua");
+  }
+
+  TempDir dir_;
+  ScopedWorkingFolder cwd_{dir_.path()};
+  DebugCapture log_;
+};
+
+constexpr const char* kGolden =
+    "Waypoints = \n"
+    "{ \n"
+    "   { \n"
+    "      UID = 1,\n"
+    "      Pos = { 0.250000, 0.500000 },\n"
+    "      Type = 2,\n"
+    "      Rot = 90.000000,\n"
+    "      Layer = -1,\n"
+    "      Alignment = 0,\n"
+    "   }, \n"
+    "   { \n"
+    "      UID = 2,\n"
+    "      Pos = { 0.750000, 0.500000 },\n"
+    "      Type = 0,\n"
+    "      Rot = 0.000000,\n"
+    "      Layer = 5,\n"
+    "      Alignment = 1,\n"
+    "   }, \n"
+    "}\n"
+    "\n"
+    "Links = \n"
+    "{ \n"
+    "   { \n"
+    "      LinkFrom = 2,\n"
+    "      LinkTo = 1,\n"
+    "   }, \n"
+    "}\n"
+    "\n"
+    "Paths = \n"
+    "{ \n"
+    "   { \n"
+    "      1,\n"
+    "      2,\n"
+    "   }, \n"
+    "}\n"
+    "\n"
+    "Volumes = \n"
+    "{ \n"
+    "   { \n"
+    "      From = { 0.100000, 0.200000 },\n"
+    "      To = { 0.800000, 0.600000 },\n"
+    "      Type = 3,\n"
+    "   }, \n"
+    "}\n"
+    "\n";
+
+TEST_F(HOMLayoutTest, SavesTheExactTextAndReadsItBack) {
+  {
+    HOMLayout layout(nullptr, false);
+    HOMWaypoint* a = layout.AddWaypoint(Vec2(0.25f, 0.5f), 2, 90.0f, -1);
+    HOMWaypoint* b = layout.AddWaypoint(Vec2(0.75f, 0.5f), 0, 0.0f, 5);
+    b->Alignment = HOMWaypoint::kAlignBottomCenter;
+    layout.AddLink(b, a);
+    layout.CreatePath(a)->AddPoint(b);
+    layout.CreatePath(b);  // one point: not written
+    layout.AddVolume(Vec2(0.8f, 0.2f), Vec2(0.1f, 0.6f), 3);
+    ASSERT_TRUE(layout.Save("layouts/golden.lua"));
+    EXPECT_EQ("layouts/golden.lua", layout.name);
+  }
+  EXPECT_EQ(kGolden, TempDir::Read(dir_.File("layouts/golden.lua")));
+
+  HOMLayout back(nullptr, false);
+  ASSERT_TRUE(back.Load("layouts/golden.lua"));
+  ASSERT_EQ(2u, back.Waypoints().size());
+  EXPECT_EQ(2u, back.uidCounter);
+  EXPECT_EQ(-1, back.Waypoints()[0]->Layer);
+  EXPECT_EQ(5, back.Waypoints()[1]->Layer);
+  EXPECT_EQ(1, back.Waypoints()[1]->Alignment);
+  EXPECT_FLOAT_EQ(90.0f, back.Waypoints()[0]->Rot);
+  ASSERT_EQ(1u, back.links.size());
+  EXPECT_EQ(back.Waypoints()[1], back.links[0]->from);
+  ASSERT_EQ(1u, back.paths.size());
+  ASSERT_NE(nullptr, back.paths[0]->spline);
+  EXPECT_EQ(2, back.paths[0]->spline->GetControlPointCount());
+  ASSERT_EQ(1u, back.volumes.size());
+  ASSERT_TRUE(back.Save("layouts/again.lua"));
+  EXPECT_EQ(kGolden, TempDir::Read(dir_.File("layouts/again.lua")));
+}
+
+TEST_F(HOMLayoutTest, SaveFailuresAnswerFalse) {
+  HOMLayout layout(nullptr, false);
+  layout.AddWaypoint(Vec2(0.5f, 0.5f), 0, 0.0f, -1);
+  EXPECT_FALSE(layout.Save("missing_folder/x.lua"));
+  EXPECT_NE(std::string::npos,
+            log_.text().find("Unable to save layout file missing_folder/x.lua!"));
+  EXPECT_EQ("", layout.name);
+  if (std::filesystem::exists("/dev/full")) {
+    log_.clear();
+    EXPECT_FALSE(layout.Save("/dev/full"));  // opens, but every write fails
+    EXPECT_NE(std::string::npos, log_.text().find("Unable to save layout file /dev/full!"));
+    WriteLua writer;
+    ASSERT_TRUE(writer.Open("/dev/full"));
+    writer.WriteInt("UID", 1);
+    EXPECT_FALSE(writer.Close());
+    EXPECT_TRUE(writer.HasFailed());
+  }
+}
+
+TEST_F(HOMLayoutTest, DemoRoomLayoutReadsAndWritesBackUnchanged) {
+  const std::string text =
+      TempDir::Read(std::string(VANTOR_TEST_DATA) + "/../../data/layouts/demo_room.lua");
+  ASSERT_FALSE(text.empty());
+  HOMLayout layout(nullptr, false);
+  ASSERT_TRUE(LoadText(layout, text));
+  ASSERT_EQ(3u, layout.Waypoints().size());
+  EXPECT_EQ(1, layout.Waypoints()[2]->Type);
+  EXPECT_EQ(0, layout.Waypoints()[2]->Alignment);
+  EXPECT_EQ(1, layout.Waypoints()[0]->Alignment);
+  EXPECT_EQ(1u, layout.links.size());
+  EXPECT_EQ(1u, layout.paths.size());
+  EXPECT_EQ(1u, layout.volumes.size());
+  ASSERT_TRUE(layout.Save("layouts/copy.lua"));
+  EXPECT_EQ(text, TempDir::Read(dir_.File("layouts/copy.lua")));
+}
+
+TEST_F(HOMLayoutTest, LoadAppliesTheFileRules) {
+  HOMLayout layout(nullptr, false);
+  ASSERT_TRUE(LoadText(layout, R"(
+Waypoints = {
+  { Pos = { 0.1, 0.1 }, Layer = 0 },
+  { UID = 7, Pos = { 0.2, 0.1 }, Layer = 5 },
+  'junk',
+  { Pos = { 0.3, 0.1 } },
+  { UID = 9, Pos = { 0.4, 0.1 } },
+}
+Links = {
+  { LinkFrom = 7, LinkTo = 7 },
+  { LinkFrom = 0, LinkTo = 7 },
+  { LinkFrom = 1, LinkTo = 42 },
+  { LinkFrom = 1, LinkTo = 4 },
+}
+Paths = { { 7 }, { 7, 7 }, { 1, 42, 'x', 4, 1, 9 }, {} }
+Volumes = {
+  { From = { 0.5, 0.5 }, To = { 0.5, 0.5 } },
+  { From = { 0.8, 0.2 }, To = { 0.1, 0.6 }, Type = 2 },
+}
+)"));
+  const auto& w = layout.Waypoints();
+  ASSERT_EQ(4u, w.size());
+  EXPECT_EQ(1, w[0]->UID);
+  EXPECT_EQ(4, w[2]->UID);  // its index in the table, the skipped element counted
+  EXPECT_EQ(-1, w[0]->Layer);
+  EXPECT_EQ(5, w[1]->Layer);
+  EXPECT_EQ(9u, layout.uidCounter);
+  EXPECT_EQ(10, layout.AddWaypoint(Vec2(0.0f, 0.0f), 0, 0.0f, -1)->UID);
+
+  ASSERT_EQ(1u, layout.links.size());
+  EXPECT_EQ(w[0], layout.links[0]->from);
+  EXPECT_EQ(w[2], layout.links[0]->to);
+  EXPECT_NE(std::string::npos,
+            log_.text().find("Could not load links 7, 7 from layout layouts/t.lua !!!"));
+  EXPECT_NE(std::string::npos, log_.text().find("Could not load links 1, 42 from"));
+  EXPECT_EQ(std::string::npos, log_.text().find("Could not load links 0"));
+
+  ASSERT_EQ(1u, layout.paths.size());
+  ASSERT_EQ(3u, layout.paths[0]->points.size());
+  EXPECT_EQ(w[0], layout.paths[0]->points[0]);
+  EXPECT_EQ(w[2], layout.paths[0]->points[1]);
+  EXPECT_EQ(w[3], layout.paths[0]->points[2]);
+
+  ASSERT_EQ(1u, layout.volumes.size());
+  ExpectNear(Vec2(0.1f, 0.2f), layout.volumes[0]->From);
+  ExpectNear(Vec2(0.8f, 0.6f), layout.volumes[0]->To);
+}
+
+TEST_F(HOMLayoutTest, MissingFileLeavesTheLayoutCleared) {
+  HOMLayout layout(nullptr, false);
+  layout.AddWaypoint(Vec2(0.5f, 0.5f), 0, 0.0f, -1);
+  EXPECT_FALSE(layout.Load("layouts/none.lua"));
+  EXPECT_TRUE(layout.Waypoints().empty());
+  EXPECT_EQ(0u, layout.uidCounter);
+}
+
+TEST_F(HOMLayoutTest, PicksAndFindsWaypoints) {
+  HOMLayout layout(nullptr, false);
+  HOMWaypoint* first = layout.AddWaypoint(Vec2(0.5f, 0.5f), 1, 0.0f, -1);
+  HOMWaypoint* later = layout.AddWaypoint(Vec2(0.505f, 0.5f), 2, 0.0f, -1);
+  EXPECT_EQ(later, layout.PickWaypoint(Vec2(0.5f, 0.5f), -1));
+  EXPECT_EQ(first, layout.PickWaypoint(Vec2(0.5f, 0.5f), 1));
+  // 15 pixels on an 800-pixel screen, strictly.
+  EXPECT_EQ(nullptr, layout.PickWaypoint(Vec2(0.5f + 15.0f / 800.0f, 0.5f), 1));
+  EXPECT_EQ(first, layout.PickWaypoint(Vec2(0.5f + 14.0f / 800.0f, 0.5f), 1));
+  EXPECT_EQ(later, layout.FindNearestWaypoint(Vec2(0.9f, 0.9f), -1));
+  EXPECT_EQ(first, layout.FindNearestWaypoint(Vec2(0.9f, 0.9f), 1));
+  EXPECT_EQ(nullptr, layout.FindNearestWaypoint(Vec2(0.9f, 0.9f), 3));
+
+  std::vector<HOMWaypoint*> found;
+  EXPECT_EQ(1, layout.GetWaypoints(found, -1, [](const Vec2& p) { return p.x > 0.501f; }));
+  EXPECT_EQ(later, found[0]);
+
+  layout.waypoints.BeginPass();
+  HOMWaypoint* queued = layout.AddWaypoint(Vec2(0.1f, 0.1f), 0, 0.0f, -1);
+  EXPECT_TRUE(layout.RemoveWaypoint(first, true));
+  EXPECT_EQ(2u, layout.Waypoints().size());  // nothing changes during the walk
+  layout.waypoints.EndPass();
+  ASSERT_EQ(2u, layout.Waypoints().size());
+  EXPECT_EQ(later, layout.Waypoints()[0]);
+  EXPECT_EQ(queued, layout.Waypoints()[1]);
+
+  layout.RenumberWaypoints();
+  EXPECT_EQ(2, queued->UID);
+  EXPECT_EQ(2u, layout.uidCounter);
+}
+
+TEST_F(HOMLayoutTest, AlignmentPlacesTheTopLeftCorner) {
+  struct Case {
+    int32_t alignment;
+    Vec2 expected;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{1, Vec2(0.45f, 0.3f), "bottomcenter"}, Case{0, Vec2(0.45f, 0.4f), "middle"},
+        Case{7, Vec2(0.45f, 0.4f), "middle"}}) {
+    HOMWaypoint w;
+    w.Pos = Vec2(0.5f, 0.5f);
+    w.Alignment = c.alignment;
+    Vec2 got = w.GetAlignedPosition(Vec2(0.1f, 0.2f));
+    EXPECT_NEAR(c.expected.x, got.x, 1e-6f) << c.alignment;
+    EXPECT_NEAR(c.expected.y, got.y, 1e-6f) << c.alignment;
+    EXPECT_STREQ(c.name, HOMLayout::AlignmentName(c.alignment));
+  }
+}
+
+TEST_F(HOMLayoutTest, LinksAndPathsAreFoundNearAPoint) {
+  HOMLayout layout(nullptr, false);
+  HOMWaypoint* a = layout.AddWaypoint(Vec2(0.1f, 0.5f), 0, 0.0f, -1);
+  HOMWaypoint* b = layout.AddWaypoint(Vec2(0.9f, 0.5f), 0, 0.0f, -1);
+  HOMWaypoint* c = layout.AddWaypoint(Vec2(0.9f, 0.9f), 0, 0.0f, -1);
+  layout.AddLink(a, b);
+  EXPECT_EQ(layout.links[0], layout.FindLink(b, a));
+  EXPECT_EQ(nullptr, layout.FindLink(a, c));
+  EXPECT_EQ(layout.links[0], layout.FindLinkAt(Vec2(0.5f, 0.5f + 5.0f / 800.0f)));
+  EXPECT_EQ(nullptr, layout.FindLinkAt(Vec2(0.5f, 0.5f + 7.0f / 800.0f)));
+
+  HOMWaypoint* d = layout.AddWaypoint(Vec2(0.1f, 0.7f), 0, 0.0f, -1);
+  layout.CreatePath(a)->AddPoint(b);
+  layout.CreatePath(d)->AddPoint(c);
+  layout.RebuildPaths(nullptr);
+  EXPECT_EQ(layout.paths[0], layout.FindPathAt(Vec2(0.5f, 0.501f), 0.05f));
+  EXPECT_EQ(nullptr, layout.FindPathAt(Vec2(0.5f, 0.3f), 0.0f));
+}
+
+TEST_F(HOMLayoutTest, VolumesContainAndConstrainItems) {
+  HOMLayout layout(nullptr, false);
+  layout.AddVolume(Vec2(0.2f, 0.2f), Vec2(0.6f, 0.6f), 1);
+  layout.AddVolume(Vec2(0.5f, 0.0f), Vec2(1.0f, 0.3f), 2);
+  EXPECT_TRUE(layout.IsInVolume(Vec2(0.2f, 0.6f), 1));  // edges are inside
+  EXPECT_FALSE(layout.IsInVolume(Vec2(0.2f, 0.6f), 2));
+  std::vector<hom::HOMVolume*> at;
+  EXPECT_EQ(2, layout.GetVolumesAt(Vec2(0.55f, 0.25f), at, -1));
+
+  struct Case {
+    Vec2 pos;
+    int32_t type;
+    bool moves;
+    Vec2 offset;
+  };
+  const Case cases[] = {
+      {Vec2(0.15f, 0.3f), 1, true, Vec2(0.05f, 0.0f)},     // out on the left
+      {Vec2(0.55f, 0.3f), 1, true, Vec2(-0.05f, 0.0f)},    // out on the right only
+      {Vec2(0.3f, 0.3f), 1, false, Vec2(0.0f, 0.0f)},      // wholly inside
+      {Vec2(0.55f, 0.25f), -1, true, Vec2(0.0f, -0.05f)},  // the shorter move wins
+  };
+  for (const Case& c : cases) {
+    LayoutFakeItem item;
+    item.pos = c.pos;
+    Vec2 offset(9.0f, 9.0f);
+    EXPECT_EQ(c.moves, layout.ConstrainToVolume(AsItem(&item), c.type, false, &offset)) << c.pos.x;
+    if (c.moves) {
+      EXPECT_NEAR(c.offset.x, offset.x, 1e-5f);
+      EXPECT_NEAR(c.offset.y, offset.y, 1e-5f);
+      EXPECT_NEAR(c.pos.x + c.offset.x, item.pos.x, 1e-5f);
+      EXPECT_NEAR(c.pos.y + c.offset.y, item.pos.y, 1e-5f);
+    } else {
+      ExpectNear(c.pos, item.pos);
+    }
+  }
+  LayoutFakeItem probe;
+  probe.pos = Vec2(0.15f, 0.3f);
+  EXPECT_TRUE(layout.ConstrainToVolume(AsItem(&probe), 1, true, nullptr));
+  ExpectNear(Vec2(0.15f, 0.3f), probe.pos);
+}
+
+TEST_F(HOMLayoutTest, LayeredItemsOnAFakeRoom) {
+  std::map<HOMItem*, bool> deleted;
+  g_layoutDeleted = &deleted;
+  LayoutFakeRoom room;
+  {
+    HOMLayout layout(AsRoom(&room), true);
+    HOMWaypoint* a = layout.AddWaypoint(Vec2(0.5f, 0.5f), 3, 45.0f, 4);
+    a->Alignment = HOMWaypoint::kAlignBottomCenter;
+    HOMWaypoint* b = layout.AddWaypoint(Vec2(0.2f, 0.2f), 1, 0.0f, -1);
+    HOMWaypoint* c = layout.AddWaypoint(Vec2(0.8f, 0.2f), 1, 0.0f, -1);
+    layout.AddLink(a, b);
+    layout.AddLink(b, c);
+    layout.CreatePath(a)->AddPoint(b);
+    HOMPath* longPath = layout.CreatePath(a);
+    longPath->AddPoint(b);
+    longPath->AddPoint(c);
+
+    auto* fake = new LayoutFakeItem();
+    fake->size = Vec2(0.1f, 0.2f);
+    HOMItem* item = AsItem(fake);
+    EXPECT_TRUE(layout.AttachLayeredItem(item, a, true));
+    EXPECT_NEAR(0.45f, fake->pos.x, 1e-6f);
+    EXPECT_NEAR(0.3f, fake->pos.y, 1e-6f);
+    EXPECT_EQ(45.0f, fake->rot);
+    EXPECT_EQ(4, fake->layer);
+    EXPECT_FALSE(fake->storeFlags);
+    ASSERT_EQ(1u, room.items.size());
+    LayoutFakeItem other;
+    EXPECT_FALSE(layout.AttachLayeredItem(AsItem(&other), a, false));  // the waypoint is taken
+    EXPECT_FALSE(layout.AttachLayeredItem(item, b, false));            // the item is layered
+    std::vector<HOMItem*> items;
+    EXPECT_EQ(0, layout.GetLayeredItems(items, 1));
+    EXPECT_EQ(1, layout.GetLayeredItems(items, 3));
+    layout.PlaceLayeredItems();
+    EXPECT_EQ(1, room.sorts);
+
+    EXPECT_TRUE(layout.RemoveWaypoint(a, true));
+    EXPECT_TRUE(deleted[item]);
+    EXPECT_TRUE(room.items.empty());
+    ASSERT_EQ(1u, layout.links.size());
+    ASSERT_EQ(1u, layout.paths.size());  // the two-point path lost a point and went
+    EXPECT_EQ(2u, layout.paths[0]->points.size());
+
+    // Once the pool lets go of the room, the geometry stays and items are not touched.
+    LayoutFakeItem late;
+    layout.AttachLayeredItem(AsItem(&late), b, false);
+    hom::RoomReleasedEvent().Fire(AsRoom(&room));
+    EXPECT_EQ(nullptr, layout.room);
+    EXPECT_EQ(nullptr, layout.GetLayeredItem(b));
+    EXPECT_EQ(1u, room.items.size());
+    EXPECT_EQ(nullptr, layout.AddLayeredItem("thing", "pics/none", b));
+    room.items.clear();
+  }
+  EXPECT_EQ(0, room.frees);  // the released room is no longer held
+  { HOMLayout held(AsRoom(&room), true); }
+  EXPECT_EQ(1, room.frees);
+  g_layoutDeleted = nullptr;
+}
+
+TEST_F(HOMLayoutTest, LayeredItemWithoutAPictureIsRefused) {
+  LayoutFakeRoom room;
+  HOMLayout layout(AsRoom(&room), false);
+  hom::RoomLinks links = FakeLayoutLinks();
+  links.createItem = [](const std::string&, HOMRoom*) { return AsItem(new LayoutFakeItem()); };
+  hom::SetRoomLinks(links);
+  HOMWaypoint* a = layout.AddWaypoint(Vec2(0.5f, 0.5f), 0, 0.0f, -1);
+  EXPECT_EQ(nullptr, layout.AddLayeredItem("lamp", "pics/missing.png", a));
+  EXPECT_NE(std::string::npos, log_.text().find("Could not add layered item because failed to "
+                                                "load sprite pics/missing.png !!!"));
+  EXPECT_TRUE(room.items.empty());
+}
+
+}  // namespace

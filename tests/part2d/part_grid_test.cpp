@@ -1,0 +1,166 @@
+#include "part2d/part_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "part2d/part2d_emitter.h"
+#include "part2d/part2d_system.h"
+#include "part2d_fixture.h"
+
+namespace part2d_test {
+namespace {
+
+class PartGridTest : public Part2DFixture {};
+
+constexpr const char* kOneGridText =
+    "SFXGridData = \n"
+    "{ \n"
+    "   Looping = 1,\n"
+    "   SpawnContinuousC = -1,\n"
+    "}\n"
+    "\n"
+    "SFXGrid = \n"
+    "{ \n"
+    "   { \n"
+    "      ParticleSystem = \"\",\n"
+    "      Delay = 0.500000,\n"
+    "      Progress = 10.000000,\n"
+    "      Lines = \n"
+    "      { \n"
+    "         { \n"
+    "            From = { 0.100000, 0.200000 },\n"
+    "            To = { 0.300000, 0.400000 },\n"
+    "         }, \n"
+    "      }, \n"
+    "   }, \n"
+    "}\n"
+    "\n";
+
+TEST_F(PartGridTest, PointAtWalksTheLinesByShare) {
+  vfx::VFXPartGrid grid;
+  EXPECT_FLOAT_EQ(grid.PointAt(0.5f).x, 0.0f);
+  EXPECT_FLOAT_EQ(grid.PointAt(0.5f).y, 0.0f);
+  grid.AddLine(Vec2(0.0f, 0.0f), Vec2(1.0f, 0.0f), false);
+  grid.AddLine(Vec2(1.0f, 0.0f), Vec2(1.0f, 3.0f), false);
+  grid.ComputeShares();
+  struct Case {
+    float t;
+    Vec2 want;
+  } cases[] = {
+      {0.0f, {0.0f, 0.0f}}, {0.25f, {1.0f, 0.0f}}, {0.5f, {1.0f, 1.0f}},
+      {1.0f, {1.0f, 3.0f}}, {2.0f, {1.0f, 3.0f}},  // past the end: the last line's end
+  };
+  for (const Case& c : cases) {
+    const Vec2 p = grid.PointAt(c.t);
+    EXPECT_NEAR(p.x, c.want.x, 1e-5f) << c.t;
+    EXPECT_NEAR(p.y, c.want.y, 1e-5f) << c.t;
+  }
+}
+
+TEST_F(PartGridTest, APathOfNoLengthDoesNotDivideByZero) {
+  vfx::VFXPartGrid grid;
+  grid.AddLine(Vec2(0.3f, 0.4f), Vec2(0.3f, 0.4f), false);
+  grid.ComputeShares();
+  EXPECT_EQ(grid.GetLines()[0].share, 0.0f);
+  for (float t : {0.0f, 0.5f, 1.0f}) {
+    const Vec2 p = grid.PointAt(t);
+    EXPECT_FLOAT_EQ(p.x, 0.3f);
+    EXPECT_FLOAT_EQ(p.y, 0.4f);
+  }
+}
+
+TEST_F(PartGridTest, LineEditing) {
+  vfx::VFXPartGrid grid;
+  grid.AddLine(Vec2(0.1f, 0.1f), Vec2(0.5f, 0.1f), true);
+  grid.AddLine(Vec2(0.5f, 0.1f), Vec2(0.1f, 0.1f), true);  // the same line reversed
+  EXPECT_EQ(grid.GetLines().size(), 1u);
+  grid.AddLine(Vec2(0.5f, 0.1f), Vec2(0.1f, 0.1f), false);
+  EXPECT_EQ(grid.GetLines().size(), 2u);
+  EXPECT_TRUE(grid.IsNearLine(Vec2(0.3f, 0.11f)));  // 3 pixels of 600
+  EXPECT_FALSE(grid.IsNearLine(Vec2(0.3f, 0.2f)));
+  grid.MovePoint(Vec2(0.5f, 0.105f), Vec2(0.6f, 0.6f));
+  EXPECT_FLOAT_EQ(grid.GetLines()[0].to.x, 0.6f);
+  EXPECT_FLOAT_EQ(grid.GetLines()[1].from.y, 0.6f);
+  EXPECT_TRUE(grid.RemoveLinesNear(Vec2(0.1f, 0.1f)));
+  EXPECT_TRUE(grid.GetLines().empty());
+}
+
+TEST_F(PartGridTest, SavedTextAndRoundTrip) {
+  vfx::VFXGridSet set;
+  vfx::VFXPartGrid* grid = set.AddGrid();
+  grid->delay.duration = 0.5f;
+  grid->AddLine(Vec2(0.1f, 0.2f), Vec2(0.3f, 0.4f), false);
+  set.AddGrid();  // no lines: not written
+  ASSERT_TRUE(set.Save("grid.lua"));
+  EXPECT_EQ(Read("grid.lua"), kOneGridText);
+
+  vfx::VFXGridSet back;
+  back.looping = false;
+  ASSERT_TRUE(back.Load("grid.lua"));
+  ASSERT_EQ(back.GetGridCount(), 1);
+  EXPECT_TRUE(back.looping);
+  EXPECT_EQ(back.continuousCount, -1);
+  const vfx::VFXPartGrid& g = *back.GetGrid(0);
+  EXPECT_FLOAT_EQ(g.delay.duration, 0.5f);
+  EXPECT_FLOAT_EQ(g.delay.remaining, 0.5f);
+  EXPECT_FLOAT_EQ(g.progress.duration, 10.0f);
+  ASSERT_EQ(g.GetLines().size(), 1u);
+  EXPECT_FLOAT_EQ(g.GetLines()[0].share, 1.0f);
+  EXPECT_FLOAT_EQ(g.GetLines()[0].to.y, 0.4f);
+}
+
+TEST_F(PartGridTest, ReadingSkipsWhatIsNoTableAndTakesDefaults) {
+  Write("odd.lua",
+        "SFXGridData = { SpawnContinuousC = 3 }\n"
+        "SFXGrid = { 5, { Lines = { 7, { From = { 0, 0 }, To = { 1, 0 } } } }, 'x' }\n");
+  vfx::VFXGridSet set;
+  ASSERT_TRUE(set.Load("odd.lua"));
+  EXPECT_FALSE(set.looping);  // absent reads as false
+  EXPECT_EQ(set.continuousCount, 3);
+  ASSERT_EQ(set.GetGridCount(), 1);
+  EXPECT_EQ(set.GetGrid(0)->GetLines().size(), 1u);
+  EXPECT_EQ(set.GetGrid(0)->progress.duration, 0.0f);
+
+  // Progress 0 without looping: finished in the first update after the delay.
+  EXPECT_FALSE(set.IsFinished());
+  set.looping = false;
+  set.Update(0.01f);
+  EXPECT_TRUE(set.IsFinished());
+  set.Update(0.01f);
+  EXPECT_TRUE(set.IsFinished());
+
+  Write("bad.lua", "this is not lua");
+  EXPECT_FALSE(set.Load("bad.lua"));
+  EXPECT_EQ(set.GetGridCount(), 0);
+  EXPECT_EQ(Count(MSG_ERROR, "\t Error loading Grid bad.lua"), 1);
+}
+
+TEST_F(PartGridTest, LoopingRestartsDelayAndProgress) {
+  vfx::VFXGridSet set;
+  vfx::VFXPartGrid* g = set.AddGrid();
+  g->delay = math::Counter(0.2f, 0.2f);
+  g->progress = math::Counter(0.5f, 0.5f);
+  set.Update(0.3f);  // delay ran out, progress 0.5 -> 0.2
+  EXPECT_NEAR(g->progress.remaining, 0.2f, 1e-5f);
+  set.Update(0.3f);
+  EXPECT_FLOAT_EQ(g->progress.remaining, 0.5f);
+  EXPECT_FLOAT_EQ(g->delay.remaining, 0.2f);
+}
+
+TEST_F(PartGridTest, ContinuousCountEmitsAtThatManyPoints) {
+  Write("effects/spark.p2d", "Part2D = { { MaxC = 100, Image = \"p.png\", GenRate = 0.01 } }\n");
+  vfx::VFXPartGrid grid;
+  grid.SetParticleSystem("effects/spark.p2d");
+  ASSERT_NE(grid.GetSystem(), nullptr);
+  grid.AddLine(Vec2(0.1f, 0.5f), Vec2(0.9f, 0.5f), false);
+  grid.ComputeShares();
+  part2d::Part2DEmitter* e = grid.GetSystem()->GetEmitter(0);
+  ASSERT_NE(e, nullptr);
+  const int32_t before = e->GetLiveCount();
+  grid.Update(0.015f, true, 3);
+  EXPECT_EQ(e->GetLiveCount() - before, 3);
+}
+
+}  // namespace
+}  // namespace part2d_test

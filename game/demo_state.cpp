@@ -199,7 +199,7 @@ bool CucDemoState::RenderBeforeUI() {
     const int seconds = static_cast<int>(time_);
     char clock[32];
     std::snprintf(clock, sizeof(clock), "%02d:|%02d", seconds / 60 % 100, seconds % 60);
-    digits->DrawText(clock, Vec2(0.0f, 0.5f), Vec2(0.94f, 0.1f), Font::kRight, 0xFFFFFFFFu);
+    digits->DrawText(clock, Vec2(0.0f, 0.015f), Vec2(0.985f, 0.08f), Font::kRight, 0xFFFFFFFFu);
   }
   return true;
 }

@@ -10,15 +10,8 @@
 #include "script/script_runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
-    return true;
-  }();
-  (void)quiet;
-  if (size > fuzz_support::kMaxScriptInput) return 0;
-  LuaPlus::LuaState* state = script::CreateState(false);
+  LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "infos/keywords.lua");
   if (!state) return 0;
-  fuzz_support::RunBudgetedScript(state, data, size, "infos/keywords.lua");
   hom::KeywordData table;
   table.ReadState(state);
   LuaPlus::LuaState::Destroy(state);

@@ -12,15 +12,8 @@
 #include "ui/font_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
-    return true;
-  }();
-  (void)quiet;
-  if (size > fuzz_support::kMaxScriptInput) return 0;
-  LuaPlus::LuaState* state = script::CreateState(false);
+  LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "layouts/fuzz.lua");
   if (!state) return 0;
-  fuzz_support::RunBudgetedScript(state, data, size, "layouts/fuzz.lua");
   {
     hom::HOMLayout layout(nullptr, false);
     layout.ReadFromState(state, "layouts/fuzz.lua");

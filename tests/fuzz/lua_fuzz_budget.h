@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/file_system.h"
+#include "core/log.h"
 #include "script/script_runtime.h"
 
 namespace fuzz_support {
@@ -56,6 +57,26 @@ inline void RunBudgetedScript(LuaPlus::LuaState* state, const uint8_t* data, siz
   script::RunScriptBuffer(state, file);
   file.data = nullptr;
   lua_sethook(L, nullptr, 0, 0);
+}
+
+// Switches the log off once: fuzz runs would drown in lines.
+inline void QuietLog() {
+  static const bool quiet = [] {
+    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
+    return true;
+  }();
+  (void)quiet;
+}
+
+// A new state that has run the input as the named file under the budget; none when the
+// input is too large or no state can be made. The caller destroys it.
+inline LuaPlus::LuaState* RunFuzzScript(const uint8_t* data, size_t size, const char* fileName) {
+  QuietLog();
+  if (size > kMaxScriptInput) return nullptr;
+  LuaPlus::LuaState* state = script::CreateState(false);
+  if (!state) return nullptr;
+  RunBudgetedScript(state, data, size, fileName);
+  return state;
 }
 
 }  // namespace fuzz_support

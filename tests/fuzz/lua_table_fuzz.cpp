@@ -52,11 +52,7 @@ class FuzzTable : public script::StateDataAbstract<Record> {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
-    return true;
-  }();
-  (void)quiet;
+  fuzz_support::QuietLog();
   if (size > fuzz_support::kMaxScriptInput) return 0;
   FuzzTable table;
   if (table.LoadBytes(data, size)) {

@@ -19,15 +19,8 @@ constexpr int kP2DMaxEmitters = 24;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
-    return true;
-  }();
-  (void)quiet;
-  if (size > fuzz_support::kMaxScriptInput) return 0;
-  LuaPlus::LuaState* state = script::CreateState(false);
+  LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "effects/fuzz.p2d");
   if (!state) return 0;
-  fuzz_support::RunBudgetedScript(state, data, size, "effects/fuzz.p2d");
 
   LuaPlus::LuaObject list = script::GetGlobal(state, "Part2D");
   if (!list.IsTable() || list.GetLength() <= kP2DMaxEmitters) {

@@ -28,11 +28,7 @@ class FuzzPetTable : public Table {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
-    return true;
-  }();
-  (void)quiet;
+  fuzz_support::QuietLog();
   if (size > fuzz_support::kMaxScriptInput) return 0;
   // The same script is every table; each reads the global of its own name.
   FuzzPetTable<pet::PetPartData> parts;

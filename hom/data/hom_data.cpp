@@ -4,10 +4,17 @@
 #include "core/param_set.h"
 #include "core/string_util.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/data/hom_data_effects.h"
 #include "hom/data/hom_data_groups.h"
+#include "hom/data/hom_data_hints.h"
+#include "hom/data/hom_data_item_states.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_lists.h"
+#include "hom/data/hom_data_minigames.h"
 #include "hom/data/hom_data_misc.h"
+#include "hom/data/hom_data_recipes.h"
+#include "hom/data/hom_data_scenery.h"
+#include "hom/data/hom_data_sounds.h"
 
 namespace hom {
 
@@ -59,6 +66,21 @@ void ResetDataTables() {
   ResetDataTable<StorySummaryData>();
   ResetDataTable<MinigameTransitionData>();
   ResetDataTable<AmbientSFXData>();
+  ResetDataTable<SoundData>();
+  ResetDataTable<MinigameData>();
+  ResetDataTable<EffectData>();
+  ResetDataTable<TransitionData>();
+  ResetDataTable<ItemAnimData>();
+  ResetDataTable<VideoAnimData>();
+  ResetDataTable<HintData>();
+  ResetDataTable<GlobalHintData>();
+  ResetDataTable<ItemStateData>();
+  ResetDataTable<ScrollLayerData>();
+  ResetDataTable<ZoomData>();
+  ResetDataTable<SnowData>();
+  ResetDataTable<RecipeData>();
+  ResetDataTable<GoalData>();
+  ResetDataTable<ChapterData>();
 }
 
 void LogDataTables() {
@@ -73,6 +95,21 @@ void LogDataTables() {
   LogDataTable<StorySummaryData>();
   LogDataTable<MinigameTransitionData>();
   LogDataTable<AmbientSFXData>();
+  LogDataTable<SoundData>();
+  LogDataTable<MinigameData>();
+  LogDataTable<EffectData>();
+  LogDataTable<TransitionData>();
+  LogDataTable<ItemAnimData>();
+  LogDataTable<VideoAnimData>();
+  LogDataTable<HintData>();
+  LogDataTable<GlobalHintData>();
+  LogDataTable<ItemStateData>();
+  LogDataTable<ScrollLayerData>();
+  LogDataTable<ZoomData>();
+  LogDataTable<SnowData>();
+  LogDataTable<RecipeData>();
+  LogDataTable<GoalData>();
+  LogDataTable<ChapterData>();
 }
 
 }  // namespace hom

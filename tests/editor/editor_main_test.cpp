@@ -330,7 +330,8 @@ TEST_F(EditorMainTest, SaveAndLoadDialogs) {
   ed.OnKeyDown(Key(kVkF10));
   EXPECT_EQ(ed.loaded, 1);
   EXPECT_EQ(editor::GetAutoSaveState().index, 1);
-  EXPECT_EQ(Count(MSG_ERROR, "Cannot load " + path), 1);
+  // The dialog's absolute answer is named from the data folder.
+  EXPECT_EQ(Count(MSG_ERROR, "Cannot load levels/one.lua"), 1);
 }
 
 class ModalChild : public editor::ChildEditor {

@@ -6,10 +6,17 @@
 
 #include "core/log.h"
 #include "hom/data/hom_data.h"
+#include "hom/data/hom_data_effects.h"
 #include "hom/data/hom_data_groups.h"
+#include "hom/data/hom_data_hints.h"
+#include "hom/data/hom_data_item_states.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_lists.h"
+#include "hom/data/hom_data_minigames.h"
 #include "hom/data/hom_data_misc.h"
+#include "hom/data/hom_data_recipes.h"
+#include "hom/data/hom_data_scenery.h"
+#include "hom/data/hom_data_sounds.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
@@ -86,10 +93,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FindAll(FeedTable(transitions));
   hom::AmbientSFXData ambience;
   FindAll(FeedTable(ambience));
+  hom::SoundData sounds;
+  FeedTable(sounds);
+  for (const auto& kv : sounds.Records()) {
+    const hom::SoundInfo* sound = kv.second.get();
+    (void)sounds.FindSound(sound->Name, sound->Kind);
+    for (int32_t e = -1; e <= hom::kSoundEventCount; ++e) (void)sound->ChooseVariant(e);
+  }
+  hom::MinigameData minigames;
+  FeedTable(minigames);
+  for (const auto& kv : minigames.Records()) (void)hom::MinigameInfo(*kv.second);
+  hom::EffectData effects;
+  FindAll(FeedTable(effects));
+  hom::TransitionData roomTransitions;
+  FindAll(FeedTable(roomTransitions));
+  hom::ItemAnimData itemAnims;
+  FindAll(FeedTable(itemAnims));
+  hom::VideoAnimData videoAnims;
+  FindAll(FeedTable(videoAnims));
+  hom::HintData hints;
+  FeedTable(hints);
+  for (const auto& kv : hints.Records()) (void)hints.Describe(kv.second->Name, nullptr);
+  hom::GlobalHintData globalHints;
+  FindAll(FeedTable(globalHints));
+  hom::ItemStateData states;
+  FindAll(FeedTable(states));
+  hom::ScrollLayerData scrolls;
+  FindAll(FeedTable(scrolls));
+  hom::ZoomData zooms;
+  FindAll(FeedTable(zooms));
+  hom::SnowData snow;
+  FindAll(FeedTable(snow));
+  hom::RecipeData recipes;
+  FeedTable(recipes);
+  for (const auto& kv : recipes.Records()) (void)recipes.Find(kv.second->Name);
+  hom::GoalData goals;
+  FeedTable(goals);
+  for (const auto& kv : goals.Records()) (void)goals.Find(kv.second->Name);
+  hom::ChapterData chapters;
+  FeedTable(chapters);
+  for (const hom::ChapterInfo* chapter : chapters.Chapters()) (void)chapters.Find(chapter->Name);
   // Values of any text.
   const std::string text(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
   (void)hom::StringToInt(text, 1);
   (void)hom::StringToFloat(text, 1.0f);
   (void)hom::ParseIconType(text);
+  (void)hom::ParseSoundTarget(text);
+  (void)hom::ParseSoundType(text);
+  (void)hom::LevelIndex(text);
   return 0;
 }

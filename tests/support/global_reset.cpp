@@ -73,6 +73,7 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_room_links.h"
 #include "hom/data/hom_data.h"
+#include "hom/data/hom_data_recipes.h"
 #include "part2d/part2d_cache.h"
 #include "vfx/light_scene.h"
 #include "background/bg_element.h"
@@ -725,6 +726,7 @@ void RegisterAudio() {
   RegisterReset("framework sound-event manager", [] { hom::HOMAudioManager::ResetInstance(); });
   // The framework data tables of "infos/": built and read again on next use.
   RegisterReset("framework data tables", [] { hom::ResetDataTables(); });
+  RegisterReset("recipe key buffer", [] { hom::RecipeKeyList::ResetInstance(); });
   RegisterHook("framework sound-event table", &hom::SetSoundEventTable);
   RegisterHook<hom::SysOptHooks>("framework options hooks", &hom::SetSysOptHooks);
   // The framework's save store parts, the action registry and its lookups.

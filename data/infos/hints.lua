@@ -1,0 +1,8 @@
+-- The demo's hint texts: by keyword first, then by room, else the default.
+Hints = {
+  { Name = "demo_room_ho", DefaultDesc = "Look for the listed objects.",
+    Keyword1 = "KEY_FOUND", Desc1 = "The key opens the chest.",
+    Keyword2 = "KEY_FOUND;KEY_USED", Desc2 = "Take the door to the second room.",
+    Room1 = "demo_room", RoomDesc1 = "Something glints near the lamp.",
+    Room2 = "demo_room2", RoomDesc2 = "The painting looks out of order." },
+}

@@ -1,0 +1,9 @@
+-- Sounds bound to the events of items, groups, rooms and named events. A variant reads
+-- "[condition:]sound[[type]]"; the last variant whose keywords hold wins.
+Sounds = {
+  { Name = "key", OnPickup = "KEY_USED:button_rollover[sting], button_press" },
+  { Name = "buttons", Type = "group", OnPickup = "button_rollover" },
+  { Name = "demo_room", Type = "room", OnEnter = "campfire", OnEnter_Type = "loop" },
+  { Name = "hint_use", Type = "event", OnActivate = "screen_transition" },
+  { Name = "swap_", FromIdx = 1, ToIdx = 3, OnUse = "button_press" },
+}

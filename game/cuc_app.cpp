@@ -25,7 +25,7 @@
 #include "gameflow/popup_manager.h"
 #include "gameflow/ui_state.h"
 #include "graphics/graphics.h"
-#include "part2d/part2d_ui_source.h"
+#include "part2d/particle_ui_source.h"
 #include "script/write_lua.h"
 #include "ui/console.h"
 #include "ui/font_manager.h"

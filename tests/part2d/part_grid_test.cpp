@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "part2d/part2d_emitter.h"
-#include "part2d/part2d_system.h"
-#include "part2d_fixture.h"
+#include "part2d/particle_emitter.h"
+#include "part2d/particle_system.h"
+#include "part2d/particle_fixture.h"
 
 namespace part2d_test {
 namespace {

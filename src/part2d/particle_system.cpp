@@ -1,4 +1,4 @@
-#include "part2d/part2d_system.h"
+#include "part2d/particle_system.h"
 
 #include <algorithm>
 

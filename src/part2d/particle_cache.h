@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/named_set.h"
-#include "part2d/part2d_system.h"
+#include "part2d/particle_system.h"
 
 namespace part2d {
 

@@ -1,6 +1,6 @@
 // The six forces by their formulas, the particle at an attractor's centre, the factory by
 // kind name and the two death actions.
-#include "part2d/part2d_force.h"
+#include "part2d/particle_force.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "part2d/part2d_fixture.h"
-#include "part2d/part2d_system.h"
+#include "part2d/particle_fixture.h"
+#include "part2d/particle_system.h"
 
 namespace {
 

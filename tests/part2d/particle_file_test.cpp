@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "part2d/part2d_fixture.h"
-#include "part2d/part2d_system.h"
+#include "part2d/particle_fixture.h"
+#include "part2d/particle_system.h"
 
 namespace {
 

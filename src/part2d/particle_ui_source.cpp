@@ -1,9 +1,9 @@
-#include "part2d/part2d_ui_source.h"
+#include "part2d/particle_ui_source.h"
 
 #include <memory>
 #include <string>
 
-#include "part2d/part2d_system.h"
+#include "part2d/particle_system.h"
 #include "ui/ui_particle_widget.h"
 
 namespace part2d {

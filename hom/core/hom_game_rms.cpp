@@ -28,8 +28,6 @@ int32_t SaveLevel = 1;
 
 namespace {
 
-bool g_homGameRMSMade = false;
-
 Achievements* HomRmsAchievements() {
   return g_app ? g_app->GetAchievements() : nullptr;
 }
@@ -65,18 +63,15 @@ KeywordExpression ParseKeywordExpression(const std::string& text, bool forSettin
   return e;
 }
 
-HOMGameRMS::HOMGameRMS() {
-  g_homGameRMSMade = true;
-}
+HOMGameRMS::HOMGameRMS() = default;
 
 HOMGameRMS::~HOMGameRMS() {
   listeners_.clear();
   pending_.clear();
-  g_homGameRMSMade = false;
 }
 
 HOMGameRMS* HOMGameRMS::Instance() {
-  return g_homGameRMSMade ? dynamic_cast<HOMGameRMS*>(GameRMS::Instance()) : nullptr;
+  return dynamic_cast<HOMGameRMS*>(GameRMS::Instance());
 }
 
 // ---- keywords

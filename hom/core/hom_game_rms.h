@@ -45,7 +45,7 @@ class HOMGameRMS : public GameRMS {
   HOMGameRMS();
   ~HOMGameRMS() override;
 
-  // The application's store once a framework store has been made, else none.
+  // The application's store when it is a framework store, else none.
   static HOMGameRMS* Instance();
 
   // Refuses to replace the file when the framework blocks cannot be written.

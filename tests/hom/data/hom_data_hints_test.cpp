@@ -15,23 +15,10 @@
 
 namespace {
 
-using data_test::DataTableTest;
 using Names = std::vector<std::string>;
 
-class HintTableTest : public DataTableTest {
- protected:
-  ~HintTableTest() override { GameRMS::SetInstance(nullptr); }
-
-  void Keywords(const std::string& list) {
-    GameRMS::SetInstance(nullptr);
-    store_.reset();  // before the next one: a store going clears the made flag
-    store_ = std::make_unique<hom::HOMGameRMS>();
-    GameRMS::SetInstance(store_.get());
-    if (!list.empty()) store_->SetKeywords(list, true, 1, false);
-  }
-
-  std::unique_ptr<hom::HOMGameRMS> store_;
-};
+using data_test::DataTableTest;
+using HintTableTest = data_test::KeywordStoreTest;
 
 TEST_F(HintTableTest, EntriesEndAtTheFirstGapAndCountThemselves) {
   Script("hints.lua",

@@ -12,23 +12,8 @@
 
 namespace {
 
-using data_test::DataTableTest;
 
-class SoundTableTest : public DataTableTest {
- protected:
-  ~SoundTableTest() override { GameRMS::SetInstance(nullptr); }
-
-  // A framework store whose pending keywords are the given ones.
-  void Keywords(const std::string& list) {
-    GameRMS::SetInstance(nullptr);
-    store_.reset();  // before the next one: a store going clears the made flag
-    store_ = std::make_unique<hom::HOMGameRMS>();
-    GameRMS::SetInstance(store_.get());
-    if (!list.empty()) store_->SetKeywords(list, true, 1, false);
-  }
-
-  std::unique_ptr<hom::HOMGameRMS> store_;
-};
+using SoundTableTest = data_test::KeywordStoreTest;
 
 TEST_F(SoundTableTest, SimpleAndListFormsOfAnEvent) {
   Script("sounds.lua",

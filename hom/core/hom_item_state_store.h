@@ -18,6 +18,8 @@ struct FileData;
 
 namespace hom {
 
+class HOMItem;
+
 struct ItemStateRecord {
   std::string key;
   std::string room;
@@ -44,6 +46,15 @@ class HOMItemStateStore {
 
   // The current profile's store, or a default store that is never saved.
   static HOMItemStateStore& Current();
+
+  // The item-facing operations are defined with the items (hom/room).
+  void Apply(HOMItem& item);
+  void Record(HOMItem& item);
+  // Each flag: -1 keeps the field, 0 clears it, above 0 sets it; an empty cursor keeps it.
+  void UpdateFlags(HOMItem& item, int active, int visible, int hint, int sparkle, int deleted,
+                   int glow, const std::string& cursor);
+  void Forget(HOMItem& item);
+  void ForgetRoom(const std::string& roomName);
 
   virtual bool Write(util::AbstractFile& file);
   // Records read before a damaged one stay.

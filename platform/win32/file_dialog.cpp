@@ -44,8 +44,10 @@ std::string DialogWorkingFolder() {
 }
 
 // Runs zenity with the arguments and returns what it printed, without the final newline;
-// nothing when it could not start, was cancelled or printed nothing.
-std::optional<std::string> RunFileDialogProgram(const std::vector<std::string>& args) {
+// nothing when it could not start (started then false), was cancelled or printed nothing.
+std::optional<std::string> RunFileDialogProgram(const std::vector<std::string>& args,
+                                                bool* started) {
+  *started = false;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
@@ -57,14 +59,15 @@ std::optional<std::string> RunFileDialogProgram(const std::vector<std::string>& 
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
-  int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
-  if (started != 0) {
+  if (spawned != 0) {
     ::close(fds[0]);
-    std::fprintf(stderr, "[file dialog] cannot run %s: %s\n", argv[0], std::strerror(started));
+    std::fprintf(stderr, "[file dialog] cannot run %s: %s\n", argv[0], std::strerror(spawned));
     return std::nullopt;
   }
+  *started = true;
   std::string answer;
   bool tooLong = false;
   char chunk[4096];
@@ -130,10 +133,18 @@ BOOL ShowFileDialog(OPENFILENAMEA* record, bool save) {
   std::optional<std::string> chosen;
   if (const FileDialogHandler& handler = FileDialogHandlerSlot()) {
     chosen = handler(request);
-  } else if (!HasDesktopSession()) {
-    std::fprintf(stderr, "[file dialog] %s: no display, cancelled\n", request.title.c_str());
   } else {
-    chosen = RunFileDialogProgram(BuildZenityFileArguments(request));
+    bool started = false;
+    if (HasDesktopSession()) chosen = RunFileDialogProgram(BuildZenityFileArguments(request), &started);
+    if (!started) {
+      // No dialog program: the path is typed where the program was started from.
+      if (::isatty(STDIN_FILENO)) {
+        chosen = AskFileDialogPath(request, stdin, stderr);
+      } else {
+        std::fprintf(stderr, "[file dialog] %s: no dialog and no terminal, cancelled\n",
+                     request.title.c_str());
+      }
+    }
   }
   if (!chosen) return FALSE;
   return FinishFileDialog(record, request, std::move(*chosen));
@@ -198,6 +209,29 @@ std::vector<std::string> BuildZenityFileArguments(const FileDialogRequest& reque
     args.push_back("--file-filter=" + entry);
   }
   return args;
+}
+
+std::optional<std::string> AskFileDialogPath(const FileDialogRequest& request, FILE* in,
+                                             FILE* out) {
+  std::string patterns;
+  for (const FileDialogRequest::Filter& filter : request.filters) {
+    for (const std::string& pattern : filter.patterns) patterns += " " + pattern;
+  }
+  std::string folder = request.initialFolder.empty() ? "." : request.initialFolder;
+  std::fprintf(out, "%s (%s%s%s)\n%s path, relative to %s, empty to cancel: ",
+               request.title.empty() ? "File" : request.title.c_str(),
+               request.save ? "save" : "open", patterns.empty() ? "" : ":", patterns.c_str(),
+               request.save ? "Save to" : "Open", folder.c_str());
+  std::fflush(out);
+  std::string line;
+  for (int c = std::fgetc(in); c != EOF && c != '\n'; c = std::fgetc(in)) {
+    if (line.size() >= kMaxDialogAnswer) return std::nullopt;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty()) return std::nullopt;
+  if (line[0] != '/' && folder != ".") line = folder + (folder.back() == '/' ? "" : "/") + line;
+  return line;
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {

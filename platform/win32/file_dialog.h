@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,6 +73,12 @@ FileDialogRequest MakeFileDialogRequest(const OPENFILENAMEA& record, bool save);
 
 // The program and argument vector the real dialog runs (argv[0] is "zenity").
 std::vector<std::string> BuildZenityFileArguments(const FileDialogRequest& request);
+
+// Without a dialog program the path is typed on the terminal: the request is described on
+// out, one line is read from in; an empty line or end of input cancels. A relative answer is
+// taken from the request's initial folder.
+std::optional<std::string> AskFileDialogPath(const FileDialogRequest& request, FILE* in,
+                                             FILE* out);
 
 // Replaces every dialog with a function (tests): it answers the path the player chose, or
 // nothing for a cancel. An empty handler restores the real dialogs. Returns the previous one.

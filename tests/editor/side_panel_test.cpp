@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,31 @@ TEST_F(SidePanelTest, SpriteScriptsAndFileListsFillTheEntries) {
   Write("sprites.lua", "Sprites = { { Name = \"unknown\" } }\n");
   panel->LoadSpriteSet("sprites.lua", true);
   EXPECT_TRUE(panel->GetEntries().empty());  // not in the sprite set
+}
+
+// The demo data's own panels: every entry row and button the side panels look for is there.
+TEST_F(SidePanelTest, TheShippedPanelsHoldEveryEntryAndButton) {
+  const std::string shipped = std::string(VANTOR_TEST_DATA) + "/../../data/framework/";
+  for (const char* file : {"editor_selection.ui", "editor_panel.ui"}) {
+    const std::string text = ReadFile(shipped + file);
+    ASSERT_FALSE(text.empty()) << file;
+    Write(std::string("framework/") + file, text);
+  }
+  NumberDoc doc;
+  editor::EditorMain ed(&doc);
+  PickBrush brush(&ed);
+  for (editor::EditorSidePanel* side :
+       std::initializer_list<editor::EditorSidePanel*>{ed.OpenSelection(&brush, "Files"),
+                                                       ed.OpenPanel(&brush, "Sprites")}) {
+    ui::UIWidget* widget = side->GetPanelWidget();
+    ASSERT_NE(widget, nullptr);
+    for (const char* button : {"ArrowUp", "ArrowDown", "Exit"})
+      EXPECT_NE(widget->FindByName(button), nullptr) << widget->name << " " << button;
+    const std::vector<ui::UIWidget*>& rows = side->GetEntryWidgets();
+    EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](ui::UIWidget* w) { return w; }))
+        << widget->name;
+    EXPECT_TRUE(rows.size() == 19 || rows.size() == 36) << rows.size();
+  }
 }
 
 }  // namespace

@@ -826,6 +826,15 @@ void RegisterPetGlobals() {
   RegisterReset("script constants", [] { script::ScriptConstants::ResetInstance(); });
 }
 
+// Kept in their own files, one per subsystem.
+void RegisterRoomItemGlobals();
+void RegisterRoomKindGlobals();
+void RegisterVideoGlobals();
+void RegisterDialogGlobals();
+void RegisterPuzzleGlobals();
+void RegisterBoardGlobals();
+void RegisterGuideGlobals();
+
 void RegisterEngineGlobals() {
   static bool registered = false;
   if (registered) return;
@@ -848,6 +857,13 @@ void RegisterEngineGlobals() {
   RegisterGameFlow();
   RegisterAudio();
   RegisterPetGlobals();
+  RegisterRoomItemGlobals();
+  RegisterRoomKindGlobals();
+  RegisterVideoGlobals();
+  RegisterDialogGlobals();
+  RegisterPuzzleGlobals();
+  RegisterBoardGlobals();
+  RegisterGuideGlobals();
 }
 
 void InstallGlobalReset() {

@@ -1,9 +1,11 @@
 #include "platform/win32/file_dialog.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -211,8 +213,16 @@ TEST_F(ZenityProcessTest, CancelAndMissingProgramGiveNoPath) {
   EXPECT_FALSE(GetOpenFileNameA(&r.record));
   EXPECT_STREQ(r.file, "");
 
+  // No program and no terminal to type a path on: cancelled.
   setenv("PATH", "/nonexistent-folder", 1);
+  const int savedIn = dup(STDIN_FILENO);
+  const int nullIn = open("/dev/null", O_RDONLY);
+  ASSERT_GE(nullIn, 0);
+  dup2(nullIn, STDIN_FILENO);
+  close(nullIn);
   EXPECT_FALSE(GetOpenFileNameA(&r.record));
+  dup2(savedIn, STDIN_FILENO);
+  close(savedIn);
 
   // Without a display no program runs at all.
   InstallZenity("touch \"$(dirname \"$0\")/ran\"\n");
@@ -222,6 +232,42 @@ TEST_F(ZenityProcessTest, CancelAndMissingProgramGiveNoPath) {
   EXPECT_FALSE(GetOpenFileNameA(&r.record));
   struct stat info;
   EXPECT_NE(stat(dir_.File("ran").c_str(), &info), 0);
+}
+
+// Without a dialog program the path is typed on the terminal.
+TEST(FileDialogTest, ATypedPathIsTakenFromTheInitialFolder) {
+  platform::FileDialogRequest request;
+  request.save = true;
+  request.title = "Save level File";
+  request.initialFolder = "levels";
+  request.filters.push_back({"Levels", {"*.lua"}});
+  struct Case {
+    std::string typed;
+    std::optional<std::string> path;
+  };
+  const Case cases[] = {
+      {"two.lua\n", "levels/two.lua"},
+      {"/tmp/x.lua\r\n", "/tmp/x.lua"},
+      {"\n", std::nullopt},
+      {"", std::nullopt},
+      {"sub dir/$(name).lua", "levels/sub dir/$(name).lua"},
+  };
+  for (const Case& c : cases) {
+    FILE* in = tmpfile();
+    char* shown = nullptr;
+    size_t shownSize = 0;
+    FILE* out = open_memstream(&shown, &shownSize);
+    ASSERT_TRUE(in && out);
+    fputs(c.typed.c_str(), in);
+    rewind(in);
+    std::optional<std::string> got = platform::AskFileDialogPath(request, in, out);
+    fclose(in);
+    fclose(out);
+    EXPECT_EQ(got, c.path) << c.typed;
+    EXPECT_NE(std::string(shown).find("Save level File (save: *.lua)"), std::string::npos)
+        << shown;
+    free(shown);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes the in-game editors' side panels and colour-picker pictures into data/framework/."""
+import colorsys
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_demo_images import write_png  # noqa: E402
+
+
+def colour_wheel(size=160, ring=22):
+    """A hue ring, transparent inside and outside, so the picker's hit mask is the ring."""
+    c = (size - 1) / 2.0
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = math.hypot(x - c, y - c)
+            if d > c or d < c - ring:
+                row.append((0, 0, 0, 0))
+                continue
+            # Hue 0 at the top, growing clockwise, as the picker reads it.
+            h = (math.atan2(x - c, -(y - c)) / (2 * math.pi)) % 1.0
+            r, g, b = colorsys.hsv_to_rgb(h, 1.0, 1.0)
+            row.append((int(r * 255), int(g * 255), int(b * 255), 255))
+        rows.append(row)
+    return rows
+
+
+def colour_mask(size=80):
+    """Saturation grows left to right (white fades out), lightness falls top to bottom."""
+    rows = []
+    for y in range(size):
+        dark = y / (size - 1)
+        row = []
+        for x in range(size):
+            white = 1.0 - x / (size - 1)
+            # White over the hue, then black over that, in one picture.
+            a = white + dark - white * dark
+            v = 0 if a == 0 else int(255 * white * (1 - dark) / a)
+            row.append((v, v, v, int(255 * a)))
+        rows.append(row)
+    return rows
+
+
+def solid(width, height, colour):
+    return [[colour] * width for _ in range(height)]
+
+
+def alpha_strip(width=16, height=160):
+    return [[(255, 255, 255, int(255 * y / (height - 1)))] * width for y in range(height)]
+
+
+def marker(size=12):
+    c = (size - 1) / 2.0
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = math.hypot(x - c, y - c)
+            if c - 2.5 <= d <= c:
+                row.append((0, 0, 0, 255))
+            elif c - 4 <= d < c - 2.5:
+                row.append((255, 255, 255, 255))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def button(name, x, y, w, h, text, font="SmallFont"):
+    return f"""      {{
+         Name = "{name}",
+         Pos = {{ {x:.4f}, {y:.4f} }},
+         Size = {{ {w:.4f}, {h:.4f} }},
+         MouseOff = "ui_img/button_off.png",
+         MouseOver = "ui_img/button_over.png",
+         MouseClick = "ui_img/button_click.png",
+         Font = "{font}",
+         Text = "{text}",
+         TextColor = {{ 1, 0.9, 0.7, 1 }},
+      }},
+"""
+
+
+def panel(name, comment, width, entries):
+    body = "".join(entries)
+    return f"""-- {comment}
+-- Written by tools/make_editor_data.py.
+Panel = {{
+   Type = "Widget",
+   Name = "{name}",
+   Pos = {{ {1.0 - width:.4f}, 0 }},
+   Size = {{ {width:.4f}, 1 }},
+   SkinElement = "demo_frame",
+   Font = "SmallFont",
+   TextColor = {{ 0.1, 0.1, 0.1, 1 }},
+   Children = {{
+{body}   }},
+}}
+"""
+
+
+def selection_panel():
+    width, top, row = 0.22, 0.06, 0.043
+    entries = [button("ArrowUp", 0.01, 0.01, 0.09, 0.04, "Up"),
+               button("Exit", 0.12, 0.01, 0.09, 0.04, "Close")]
+    for i in range(19):
+        entries.append(f"""      {{
+         Name = "Entry{i + 1}",
+         Pos = {{ 0.01, {top + i * row:.4f} }},
+         Size = {{ {width - 0.02:.4f}, {row - 0.004:.4f} }},
+         Font = "SmallFont",
+         Text = "",
+         TextColor = {{ 0.1, 0.1, 0.1, 1 }},
+      }},
+""")
+    entries.append(button("ArrowDown", 0.01, top + 19 * row + 0.005, 0.09, 0.04, "Down"))
+    return panel("editor_selection", "The editors' list of names to pick from, 19 rows.",
+                 width, entries)
+
+
+def picture_panel():
+    width, top, cell = 0.3, 0.06, 0.0467
+    entries = [button("ArrowUp", 0.01, 0.01, 0.09, 0.04, "Up"),
+               button("Exit", 0.2, 0.01, 0.09, 0.04, "Close")]
+    for i in range(36):
+        col, row = i % 6, i // 6
+        entries.append(f"""      {{
+         Name = "Entry{i + 1}",
+         Pos = {{ {0.01 + col * cell:.4f}, {top + row * cell * 1024 / 768:.4f} }},
+         Size = {{ {cell - 0.004:.4f}, {(cell - 0.004) * 1024 / 768:.4f} }},
+      }},
+""")
+    entries.append(button("ArrowDown", 0.01, top + 6 * cell * 1024 / 768 + 0.01, 0.09, 0.04,
+                          "Down"))
+    return panel("editor_panel", "The editors' picture palette, six by six.", width, entries)
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "framework")
+    write_png(os.path.join(root, "color_wheel.png"), 160, 160, colour_wheel())
+    write_png(os.path.join(root, "color_mask.png"), 80, 80, colour_mask())
+    write_png(os.path.join(root, "color_current.png"), 80, 80, solid(80, 80, (255, 255, 255, 255)))
+    write_png(os.path.join(root, "alpha_mask.png"), 16, 160, alpha_strip())
+    write_png(os.path.join(root, "color_marker.png"), 12, 12, marker())
+    with open(os.path.join(root, "editor_selection.ui"), "w") as f:
+        f.write(selection_panel())
+    with open(os.path.join(root, "editor_panel.ui"), "w") as f:
+        f.write(picture_panel())
+
+
+if __name__ == "__main__":
+    main()

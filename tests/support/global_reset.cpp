@@ -834,6 +834,7 @@ void RegisterDialogGlobals();
 void RegisterPuzzleGlobals();
 void RegisterBoardGlobals();
 void RegisterGuideGlobals();
+void RegisterInventoryGlobals();
 
 void RegisterEngineGlobals() {
   static bool registered = false;
@@ -864,6 +865,7 @@ void RegisterEngineGlobals() {
   RegisterPuzzleGlobals();
   RegisterBoardGlobals();
   RegisterGuideGlobals();
+  RegisterInventoryGlobals();
 }
 
 void InstallGlobalReset() {

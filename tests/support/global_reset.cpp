@@ -835,6 +835,11 @@ void RegisterPuzzleGlobals();
 void RegisterBoardGlobals();
 void RegisterGuideGlobals();
 void RegisterInventoryGlobals();
+void RegisterRoomGlobals();
+void RegisterEffectGlobals();
+void RegisterEffectItemGlobals();
+void RegisterActionGlobals();
+void RegisterGameStateGlobals();
 
 void RegisterEngineGlobals() {
   static bool registered = false;
@@ -866,6 +871,11 @@ void RegisterEngineGlobals() {
   RegisterBoardGlobals();
   RegisterGuideGlobals();
   RegisterInventoryGlobals();
+  RegisterRoomGlobals();
+  RegisterEffectGlobals();
+  RegisterEffectItemGlobals();
+  RegisterActionGlobals();
+  RegisterGameStateGlobals();
 }
 
 void InstallGlobalReset() {

@@ -1,8 +1,23 @@
 // The globals of the strategy guide.
+#include "hom/story/guide_data.h"
+#include "hom/story/guide_layout.h"
+#include "hom/story/guide_manager.h"
+#include "hom/story/hom_guide.h"
 #include "support/global_reset.h"
 
 namespace testing_support {
 
-void RegisterGuideGlobals() {}
+void RegisterGuideGlobals() {
+  RegisterReset("guide data tables", [] {
+    guide::GuideEntryData::ResetInstance();
+    guide::GuideChapterData::ResetInstance();
+    guide::GuideImageData::ResetInstance();
+  });
+  RegisterReset("guide layout manager", [] { guide::GuideLayoutManager::ResetInstance(); });
+  RegisterReset("guide page factory", [] { guide::GuidePageFactory::ResetInstance(); });
+  RegisterGlobal(
+      "guide location query", [] { return hom::GetGuideLocationQuery(); },
+      [](hom::GuideLocationQuery saved) { hom::SetGuideLocationQuery(saved); });
+}
 
 }  // namespace testing_support

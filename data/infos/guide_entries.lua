@@ -1,0 +1,38 @@
+-- The strategy guide's entries: one page of hints each, drawn on the layout it names. The
+-- guide opens on the entry whose LocationInfo is the current room.
+GuideEntries = {
+   {
+      Name = "guide_demo_room",
+      Chapter = "Harbour town",
+      Layout = "guide_basic",
+      Title = "The demo room",
+      Text = "Search the room for the listed objects; Click the lamp for a hint|" ..
+             "See the harbour photos[set:harbour_photos[guide/photo_2.png]]|" ..
+             "Stuck at the chest?[page:guide_demo_room_chest]",
+      Image = "guide/harbour.png",
+      Caption = "The harbour at dusk",
+      Thumbnails = "harbour_photos",
+      LocationInfo = "demo_room",
+   },
+   {
+      Name = "guide_demo_room_chest",
+      Chapter = "Harbour town",
+      Layout = "guide_basic",
+      Title = "The chest",
+      Text = "Pick up the key|Use the key on the chest, Take the coins",
+      Image = "guide/photo_1.png",
+      Caption = "The key lies near the door",
+      Thumbnails = "harbour_photos",
+   },
+   {
+      Name = "guide_demo_room2",
+      Chapter = "Lighthouse",
+      Layout = "guide_basic",
+      Title = "The second room",
+      Text = "Open the cabinet for a closer search|Ring the four bells in order|" ..
+             "Back to the demo room[page:guide_demo_room]",
+      Image = "guide/lighthouse.png",
+      Caption = "The lighthouse keeper's room",
+      LocationInfo = "demo_room2",
+   },
+}

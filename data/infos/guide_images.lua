@@ -1,0 +1,6 @@
+-- The guide's pictures; each names the image sets it belongs to.
+GuideImages = {
+   { Image = "guide/photo_1.png", Caption = "The quay", Sets = "harbour_photos" },
+   { Image = "guide/photo_2.png", Caption = "Evening boats", Sets = "harbour_photos" },
+   { Image = "guide/photo_3.png", Caption = "Night over the bay", Sets = "harbour_photos" },
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Draws the strategy guide's demo pictures into data/guide/ (plain PNG, standard library)."""
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def write_png(path, width, height, pixels):
+    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9))
+    png += chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def mix(a, b, t):
+    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def scene(width, height, sky, sea, disc, disc_at, mast):
+    """A sky-to-sea gradient with a sun or lamp disc and, optionally, a dark mast."""
+    rows = []
+    cx, cy, r = disc_at[0] * width, disc_at[1] * height, min(width, height) * 0.14
+    for y in range(height):
+        row = []
+        t = y / (height - 1)
+        base = mix(sky, sea, t) if t < 0.6 else mix(sea, (20, 30, 60), (t - 0.6) / 0.4)
+        for x in range(width):
+            c = base
+            d = math.hypot(x - cx, y - cy)
+            if d < r:
+                c = disc
+            elif d < r + 2:
+                c = mix(disc, base, (d - r) / 2)
+            if mast and abs(x - width * 0.7) < 2 and height * 0.25 < y < height * 0.62:
+                c = (40, 30, 25)
+            row.append(c + (255,))
+        rows.append(row)
+    return rows
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "guide")
+    if len(sys.argv) > 1:
+        root = sys.argv[1]
+    pictures = {
+        "harbour.png": ((250, 170, 110), (40, 90, 140), (255, 230, 150), (0.3, 0.35), True),
+        "lighthouse.png": ((30, 40, 90), (20, 60, 100), (255, 250, 200), (0.5, 0.25), False),
+        "chapter_1.png": ((240, 200, 140), (60, 110, 150), (255, 240, 180), (0.5, 0.4), True),
+        "chapter_2.png": ((60, 60, 120), (30, 70, 110), (250, 250, 210), (0.5, 0.3), False),
+        "photo_1.png": ((200, 220, 240), (50, 120, 160), (255, 255, 220), (0.2, 0.3), True),
+        "photo_2.png": ((250, 150, 90), (70, 80, 130), (255, 200, 120), (0.5, 0.5), True),
+        "photo_3.png": ((20, 25, 60), (15, 40, 80), (230, 230, 255), (0.8, 0.2), False),
+    }
+    for name, (sky, sea, disc, at, mast) in pictures.items():
+        width, height = (96, 72) if name.startswith(("photo", "chapter")) else (192, 144)
+        write_png(os.path.join(root, name), width, height, scene(width, height, sky, sea, disc, at,
+                                                                 mast))
+
+
+if __name__ == "__main__":
+    main()

@@ -14,6 +14,7 @@
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
 #include "core/log.h"
+#include "cutscene/video_hooks.h"
 #include "editor/bg_editor.h"
 #include "game/demo_state.h"
 #include "game/pet.h"
@@ -105,6 +106,10 @@ void InstallGameHooks() {
   part2d::InstallWidgetParticleSource();
   background::InstallBackgroundEditor();
   ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
+  cutscene::InstallVideoHooks();
+  hom::SysOptHooks sysOptHooks = hom::GetSysOptHooks();
+  sysOptHooks.destroyCachedVideos = &cutscene::DestroyCachedVideos;
+  hom::SetSysOptHooks(sysOptHooks);
 }
 
 CucApp::CucApp(std::unique_ptr<WindowHandler> handler, const std::string& logPath)

@@ -1,0 +1,1 @@
+VideoSettings = { Looping = 0, DisableMask = 1 }

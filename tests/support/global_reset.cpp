@@ -840,6 +840,7 @@ void RegisterEffectGlobals();
 void RegisterEffectItemGlobals();
 void RegisterActionGlobals();
 void RegisterGameStateGlobals();
+void RegisterStoryGlobals();
 
 void RegisterEngineGlobals() {
   static bool registered = false;
@@ -876,6 +877,7 @@ void RegisterEngineGlobals() {
   RegisterEffectItemGlobals();
   RegisterActionGlobals();
   RegisterGameStateGlobals();
+  RegisterStoryGlobals();
 }
 
 void InstallGlobalReset() {

@@ -841,6 +841,7 @@ void RegisterEffectItemGlobals();
 void RegisterActionGlobals();
 void RegisterGameStateGlobals();
 void RegisterStoryGlobals();
+void RegisterCutsceneGlobals();
 
 void RegisterEngineGlobals() {
   static bool registered = false;
@@ -878,6 +879,7 @@ void RegisterEngineGlobals() {
   RegisterActionGlobals();
   RegisterGameStateGlobals();
   RegisterStoryGlobals();
+  RegisterCutsceneGlobals();
 }
 
 void InstallGlobalReset() {

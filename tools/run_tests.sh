@@ -3,8 +3,8 @@
 #  1. gcc, warnings as errors: the game, the benchmarks and the test programs; every test
 #     in its own process (CTest), plus the layering and test-double checks.
 #  2. clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer: each test
-#     program once in one process, shuffled and repeated, then each fuzz target for a
-#     bounded time.
+#     program once in one process, shuffled and repeated, the play scenarios (the real
+#     program under the display), then each fuzz target for a bounded time.
 # Both build without optimisation or debug information (build type "Test"), each library
 # as a unity build, the test programs over one precompiled header.
 set -eu
@@ -32,6 +32,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp
 stage "unit tests under the sanitizers, one process per program, shuffled"
 "${display[@]}" bash "$root/tools/run_shuffled.sh" "$root/build-fuzz"
+stage "play scenarios under the sanitizers"
+(cd "$root/build-fuzz" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L play --timeout 600)
 stage "fuzz targets"
 (cd "$root/build-fuzz" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
 stage "done"

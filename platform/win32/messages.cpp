@@ -76,6 +76,8 @@ struct MessageState {
 
   bool translating = false;
   unsigned closeRequests = 0;
+  InputMode inputMode = InputMode::kWindowSystem;
+  MessageObserver observer;
   HWND lastActivated = nullptr;
   HWND lastMouseWindow = nullptr;
 };
@@ -450,6 +452,39 @@ void TranslateDrop(const SDL_DropEvent& e) {
   if (e.file) SDL_free(e.file);
 }
 
+bool IsWindowSystemInput(uint32_t type) {
+  return type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT ||
+         type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
+         type == SDL_MOUSEWHEEL;
+}
+
+bool IsInputMessage(UINT message) {
+  return (message >= WM_KEYDOWN && message <= WM_SYSCHAR) ||
+         (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
+}
+
+// The scan code whose key the translation reports as the virtual key (the left side for a
+// generic modifier); 0 for none.
+SDL_Scancode ScancodeForVirtualKey(UINT vk) {
+  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) vk = LeftModifier(vk);
+  for (int code = 1; code < SDL_NUM_SCANCODES; ++code) {
+    const auto scancode = static_cast<SDL_Scancode>(code);
+    const SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
+    if (key != SDLK_UNKNOWN && KeyInfoFromSdl(key, code).vk == vk) return scancode;
+  }
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+// Scripted input: the program hears nothing of the person at the display, focus included (a
+// window shown gets its first activation all the same).
+bool DroppedWhenScripted(const SDL_Event& event) {
+  if (IsWindowSystemInput(event.type)) return true;
+  if (event.type != SDL_WINDOWEVENT) return false;
+  const auto e = event.window.event;
+  return e == SDL_WINDOWEVENT_FOCUS_GAINED || e == SDL_WINDOWEVENT_FOCUS_LOST ||
+         e == SDL_WINDOWEVENT_ENTER || e == SDL_WINDOWEVENT_LEAVE;
+}
+
 void TranslateEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -558,7 +593,10 @@ void TranslateWindowEvents() {
   s.translating = true;
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) TranslateEvent(event);
+    while (SDL_PollEvent(&event)) {
+      if (s.inputMode == InputMode::kScripted && DroppedWhenScripted(event)) continue;
+      TranslateEvent(event);
+    }
   }
   // Files dropped without a drop around them.
   if (!s.dropOpen) FlushDrop();
@@ -584,6 +622,8 @@ bool PumpWindowEvents() {
 
 void ResetWindowMessages() {
   MessageState& s = Msgs();
+  s.inputMode = InputMode::kWindowSystem;
+  s.observer = nullptr;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     for (const QueuedMessage& q : s.queue) FreeQueuedDrop(q.msg);
@@ -604,6 +644,152 @@ void ResetWindowMessages() {
   ForgetClipboardState();
 }
 
+void SetInputMode(InputMode mode) {
+  Msgs().inputMode = mode;
+}
+
+MessageObserver SetMessageObserver(MessageObserver observer) {
+  MessageObserver old = std::move(Msgs().observer);
+  Msgs().observer = std::move(observer);
+  return old;
+}
+
+BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      const std::u16string& text) {
+  WindowRecord* w = FindWindowRecord(window);
+  if (!w || !IsInputMessage(message)) return FALSE;
+  MessageState& s = Msgs();
+  UINT stateVk = 0;
+  bool down = false;
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      const UINT vk = static_cast<UINT>(wParam) & 0xFF;
+      // The state is kept per side; a generic modifier stands for its left key.
+      stateVk = vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU ? LeftModifier(vk) : vk;
+      down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+      break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      stateVk = VK_LBUTTON;
+      down = message == WM_LBUTTONDOWN;
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      stateVk = VK_RBUTTON;
+      down = message == WM_RBUTTONDOWN;
+      break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      stateVk = VK_MBUTTON;
+      down = message == WM_MBUTTONDOWN;
+      break;
+    default:
+      break;
+  }
+  if (stateVk) SetAsyncDown(stateVk, down);
+  if (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) {
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (message == WM_MOUSEWHEEL) {
+      const POINT origin = ClientOrigin(w);
+      at.x -= origin.x;
+      at.y -= origin.y;
+    }
+    w->mouse = at;
+    w->mouseOutside = false;
+    s.lastMouseWindow = w;
+  }
+  const uint64_t serial = EnqueueMessage(w, message, wParam, lParam, NowMs(), stateVk, down);
+  if (!text.empty()) {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto it = s.queue.rbegin(); it != s.queue.rend(); ++it) {
+      if (it->serial == serial) {
+        it->text = text;
+        break;
+      }
+    }
+  }
+  return TRUE;
+}
+
+bool PushWindowSystemInput(HWND window, const WindowSystemInput& input) {
+  MessageState& s = Msgs();
+  WindowRecord* w = FindWindowRecord(window);
+  if (!w || !w->native_window || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(w->native_window));
+  SDL_Event e;
+  SDL_zero(e);
+  const Uint32 now = SDL_GetTicks();
+  switch (input.kind) {
+    case WindowSystemInput::Kind::kMove:
+      e.type = SDL_MOUSEMOTION;
+      e.motion.timestamp = now;
+      e.motion.windowID = id;
+      e.motion.x = input.x;
+      e.motion.y = input.y;
+      e.motion.xrel = input.x - w->mouse.x;
+      e.motion.yrel = input.y - w->mouse.y;
+      break;
+    case WindowSystemInput::Kind::kButton: {
+      e.type = input.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.timestamp = now;
+      e.button.windowID = id;
+      e.button.button = static_cast<Uint8>(input.button == 1   ? SDL_BUTTON_RIGHT
+                                           : input.button == 2 ? SDL_BUTTON_MIDDLE
+                                                               : SDL_BUTTON_LEFT);
+      e.button.state = input.down ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = input.x;
+      e.button.y = input.y;
+      break;
+    }
+    case WindowSystemInput::Kind::kWheel:
+      e.type = SDL_MOUSEWHEEL;
+      e.wheel.timestamp = now;
+      e.wheel.windowID = id;
+      e.wheel.y = input.wheelSteps;
+      e.wheel.preciseY = static_cast<float>(input.wheelSteps);
+      e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      e.wheel.mouseX = w->mouse.x;
+      e.wheel.mouseY = w->mouse.y;
+      break;
+    case WindowSystemInput::Kind::kKey: {
+      const SDL_Scancode code = ScancodeForVirtualKey(input.vk);
+      if (code == SDL_SCANCODE_UNKNOWN) return false;
+      e.type = input.down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.timestamp = now;
+      e.key.windowID = id;
+      e.key.state = input.down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = code;
+      e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+      e.key.keysym.mod = KMOD_NUM;
+      break;
+    }
+    case WindowSystemInput::Kind::kText:
+      if (input.text.empty() || input.text.size() >= sizeof(e.text.text)) return false;
+      e.type = SDL_TEXTINPUT;
+      e.text.timestamp = now;
+      e.text.windowID = id;
+      input.text.copy(e.text.text, input.text.size());
+      break;
+    case WindowSystemInput::Kind::kClose:
+      e.type = SDL_WINDOWEVENT;
+      e.window.timestamp = now;
+      e.window.windowID = id;
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      break;
+  }
+  // Translated at once, past the scripted mode's filter: this is the input the script gives.
+  if (!OnMessageThread() || s.translating) return false;
+  s.translating = true;
+  TranslateEvent(e);
+  s.translating = false;
+  return true;
+}
+
 }  // namespace platform
 
 using platform::Msgs;
@@ -613,7 +799,7 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
   if (!msg || !platform::OnMessageThread()) return FALSE;
   platform::TranslateWindowEvents();
   platform::MessageState& s = Msgs();
-  std::lock_guard<std::mutex> lock(s.mutex);
+  std::unique_lock<std::mutex> lock(s.mutex);
   for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
     if (window && it->msg.hwnd != window) continue;
     if ((filterMin || filterMax) && (it->msg.message < filterMin || it->msg.message > filterMax)) {
@@ -622,12 +808,17 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
     *msg = it->msg;
     if (remove & PM_REMOVE) {
       ApplyKeyState(*it);
+      const bool observed = s.observer && !it->translated && platform::IsInputMessage(msg->message);
+      std::u16string text = it->text;
       if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
         s.lastTakenValid = true;
         s.lastTaken = *msg;
         s.lastTakenText = std::move(it->text);
       }
       s.queue.erase(it);
+      // The observer may post; the queue is free again by then.
+      lock.unlock();
+      if (observed) s.observer(*msg, text);
     }
     return TRUE;
   }
@@ -722,7 +913,8 @@ BOOL GetCursorPos(POINT* point) {
   platform::MessageState& s = Msgs();
   bool native = false;
   for (const HWND__* each : platform::WindowList()) native = native || each->native_window;
-  if (native && platform::OnMessageThread() && SDL_WasInit(SDL_INIT_VIDEO)) {
+  if (native && s.inputMode == platform::InputMode::kWindowSystem && platform::OnMessageThread() &&
+      SDL_WasInit(SDL_INIT_VIDEO)) {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     *point = POINT{x, y};

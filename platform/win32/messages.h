@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/win32/win_types.h"
@@ -221,6 +222,45 @@ BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
 
 namespace platform {
+
+// Where input comes from. kWindowSystem: the window system's events (the program).
+// kRecording: the same events, but GetCursorPos answers the point of the last mouse message,
+// as it does in a replay. kScripted: only the script's input (PostInputMessage,
+// PushWindowSystemInput); the window system's key, text, mouse, focus and crossing events are
+// dropped (a window shown is activated all the same), and GetCursorPos answers as in
+// kRecording.
+enum class InputMode { kWindowSystem, kRecording, kScripted };
+void SetInputMode(InputMode mode);
+
+// Queues an input message (key, character, mouse button, move or wheel) as the translation
+// of a window-system event would: the key or button state it brings applies when it is
+// taken, a mouse message moves the cursor's point (a wheel's point is in screen pixels,
+// the others' in client pixels), and a key-down's text is typed when it is translated.
+// False for a window that does not exist.
+BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      const std::u16string& text = std::u16string());
+
+// Told of each input message PeekMessageA takes out with PM_REMOVE (not the characters
+// TranslateMessage makes), with the text its key-down typed. Returns the previous observer;
+// an empty one stops the telling.
+using MessageObserver = std::function<void(const MSG& msg, const std::u16string& text)>;
+MessageObserver SetMessageObserver(MessageObserver observer);
+
+// A person's input as the window system reports it, for the window: made into a window-system
+// event and translated at once, as if it had been polled, so it goes through the whole
+// translation (driving a recording without a person). Main thread only.
+struct WindowSystemInput {
+  enum class Kind { kMove, kButton, kWheel, kKey, kText, kClose };
+  Kind kind = Kind::kMove;
+  int x = 0, y = 0;     // client pixels (move, button)
+  int button = 0;       // 0 left, 1 right, 2 middle
+  bool down = false;    // button, key
+  int wheelSteps = 0;   // notches, up positive
+  UINT vk = 0;          // key
+  std::string text;     // UTF-8 (text)
+};
+// kClose is the window's close box. False without a native window, off the main thread, or for a key without a scan code.
+bool PushWindowSystemInput(HWND window, const WindowSystemInput& input);
 
 // Turns the window system's events into messages now (PeekMessageA does it too).
 void TranslateWindowEvents();

@@ -324,7 +324,9 @@ bool WindowHandlerWin32::PumpMessages(float) {
       RequestQuit();
       continue;
     }
+    pumped_ = msg;
     WindowProc(window, msg.message, msg.wParam, msg.lParam);
+    pumped_ = MSG{};
   }
   return true;
 }
@@ -349,6 +351,9 @@ LRESULT WindowHandlerWin32::WindowProc(HWND target, UINT message, WPARAM wParam,
     case WM_KEYDOWN:
       if (active) {
         MSG msg{target, message, wParam, lParam, 0, {0, 0}};
+        if (pumped_.message == message && pumped_.wParam == wParam && pumped_.lParam == lParam) {
+          msg = pumped_;
+        }
         TranslateMessage(&msg);
         keyboard.OnKeyDown(static_cast<uint32_t>(wParam));
       }

@@ -186,6 +186,9 @@ class WindowHandlerWin32 : public WindowHandler {
 
   num::NamedSet<CursorData*> cursorFiles_;
   bool headless_ = false;
+  // The queued message PumpMessages hands the window procedure: a key-down's translation
+  // needs the whole message (its time too) to find the text typed with it.
+  MSG pumped_{};
 };
 
 // The game area's offset inside a back buffer of the display's size, centred; when the

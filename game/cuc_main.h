@@ -1,0 +1,22 @@
+// The program's start-up, shared by the program entry and the scenario runner: the window
+// handler and its save folder, the framework's options object, the application, the window,
+// then the application's start-up, frames and shut-down.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/cuc_app.h"
+
+class WindowHandler;
+
+// Makes the application from the window handler and the log path.
+using CucAppMaker =
+    std::function<std::unique_ptr<CucApp>(std::unique_ptr<WindowHandler>, const std::string&)>;
+
+// Runs the program: the maker makes the application (none: a plain CucApp), and prepare is
+// called with it before its window is made. The program's exit code: 0, or -1 when the window
+// could not be made.
+int RunCucProgram(const CucAppMaker& maker = nullptr,
+                  const std::function<void(CucApp&)>& prepare = nullptr);

@@ -1,0 +1,351 @@
+#include "play/play_script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <utility>
+
+namespace play {
+namespace {
+
+struct KeyName {
+  const char* name;
+  uint32_t vk;
+};
+
+// The virtual keys scenarios name; letters and digits are VK_A..VK_Z and VK_0..VK_9.
+constexpr KeyName kPlayKeyNames[] = {
+    {"VK_LBUTTON", 0x01},   {"VK_RBUTTON", 0x02},    {"VK_MBUTTON", 0x04},  {"VK_BACK", 0x08},
+    {"VK_TAB", 0x09},       {"VK_CLEAR", 0x0C},      {"VK_RETURN", 0x0D},   {"VK_SHIFT", 0x10},
+    {"VK_CONTROL", 0x11},   {"VK_MENU", 0x12},       {"VK_PAUSE", 0x13},    {"VK_CAPITAL", 0x14},
+    {"VK_ESCAPE", 0x1B},    {"VK_SPACE", 0x20},      {"VK_PRIOR", 0x21},    {"VK_NEXT", 0x22},
+    {"VK_END", 0x23},       {"VK_HOME", 0x24},       {"VK_LEFT", 0x25},     {"VK_UP", 0x26},
+    {"VK_RIGHT", 0x27},     {"VK_DOWN", 0x28},       {"VK_SNAPSHOT", 0x2C}, {"VK_INSERT", 0x2D},
+    {"VK_DELETE", 0x2E},    {"VK_LWIN", 0x5B},       {"VK_RWIN", 0x5C},     {"VK_APPS", 0x5D},
+    {"VK_MULTIPLY", 0x6A},  {"VK_ADD", 0x6B},        {"VK_SUBTRACT", 0x6D}, {"VK_DECIMAL", 0x6E},
+    {"VK_DIVIDE", 0x6F},    {"VK_NUMLOCK", 0x90},    {"VK_SCROLL", 0x91},   {"VK_LSHIFT", 0xA0},
+    {"VK_RSHIFT", 0xA1},    {"VK_LCONTROL", 0xA2},   {"VK_RCONTROL", 0xA3}, {"VK_LMENU", 0xA4},
+    {"VK_RMENU", 0xA5},     {"VK_OEM_1", 0xBA},      {"VK_OEM_PLUS", 0xBB}, {"VK_OEM_COMMA", 0xBC},
+    {"VK_OEM_MINUS", 0xBD}, {"VK_OEM_PERIOD", 0xBE}, {"VK_OEM_2", 0xBF},    {"VK_OEM_3", 0xC0},
+    {"VK_OEM_4", 0xDB},     {"VK_OEM_5", 0xDC},      {"VK_OEM_6", 0xDD},    {"VK_OEM_7", 0xDE},
+};
+
+constexpr const char* kPlayButtons[] = {"left", "right", "middle"};
+
+bool ParseLong(const std::string& word, long* value) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  const long v = std::strtol(word.c_str(), &end, 10);
+  if (*end != '\0') return false;
+  *value = v;
+  return true;
+}
+
+bool ParseInt(const std::string& word, int* value) {
+  long v = 0;
+  if (!ParseLong(word, &v) || v < -32768 || v > 32767) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+std::string TrimText(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  const size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+// Reads a quoted text at the start of rest; false when it is not one.
+bool UnquoteText(const std::string& rest, std::string* text) {
+  const std::string s = TrimText(rest);
+  if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
+  std::string out;
+  for (size_t i = 1; i + 1 < s.size(); ++i) {
+    char c = s[i];
+    if (c == '"') return false;
+    if (c == '\\') {
+      if (i + 2 >= s.size()) return false;
+      const char e = s[++i];
+      c = e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+      if (e != 'n' && e != 'r' && e != 't' && e != '"' && e != '\\') return false;
+    }
+    out += c;
+  }
+  *text = out;
+  return true;
+}
+
+bool ParseButton(const std::string& word, int* button) {
+  for (int i = 0; i < 3; ++i) {
+    if (word == kPlayButtons[i]) {
+      *button = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ValidPattern(const std::string& pattern) {
+  try {
+    std::regex re(pattern);
+  } catch (const std::regex_error&) {
+    return false;
+  }
+  return true;
+}
+
+// The step of one line (without its frame prefix); an empty result is fine, else an error.
+std::string ParseStepWords(const std::string& verb, std::istringstream& words,
+                           const std::string& rest, PlayStep* step) {
+  using Kind = PlayStep::Kind;
+  std::vector<std::string> args;
+  for (std::string w; words >> w;) args.push_back(w);
+  auto need = [&args](size_t n) { return args.size() == n; };
+  if (verb == "move") {
+    step->kind = Kind::kMove;
+    step->hasPoint = true;
+    if (!need(2) || !ParseInt(args[0], &step->x) || !ParseInt(args[1], &step->y)) {
+      return "move X Y";
+    }
+  } else if (verb == "down" || verb == "up") {
+    step->kind = verb == "down" ? Kind::kDown : Kind::kUp;
+    if ((!need(1) && !need(3)) || !ParseButton(args[0], &step->button)) {
+      return verb + " left|right|middle [X Y]";
+    }
+    if (args.size() == 3) {
+      step->hasPoint = true;
+      if (!ParseInt(args[1], &step->x) || !ParseInt(args[2], &step->y)) return verb + ": X Y";
+    }
+  } else if (verb == "key_down" || verb == "key_up" || verb == "syskey_down" ||
+             verb == "syskey_up") {
+    const bool sys = verb.rfind("sys", 0) == 0;
+    const bool down = verb.find("down") != std::string::npos;
+    step->kind =
+        sys ? (down ? Kind::kSysKeyDown : Kind::kSysKeyUp) : (down ? Kind::kKeyDown : Kind::kKeyUp);
+    if (args.empty() || !ParseVirtualKey(args[0], &step->vk)) return verb + " KEY";
+    const std::string after = TrimText(rest.substr(rest.find(args[0]) + args[0].size()));
+    if (sys && after == "alt") {
+      step->alt = true;
+    } else if (!after.empty()) {
+      if (step->kind != Kind::kKeyDown || !UnquoteText(after, &step->text)) {
+        return verb + ": KEY [\"typed text\"] (key_down), KEY [alt] (syskey_*)";
+      }
+    }
+  } else if (verb == "type") {
+    step->kind = Kind::kType;
+    if (!UnquoteText(rest, &step->text) || step->text.empty()) return "type \"text\"";
+  } else if (verb == "wheel") {
+    step->kind = Kind::kWheel;
+    if (!need(1) || !ParseInt(args[0], &step->wheel) || step->wheel == 0) return "wheel DELTA";
+  } else if (verb == "close") {
+    step->kind = Kind::kClose;
+    if (!args.empty()) return "close takes nothing";
+  } else if (verb == "shot") {
+    step->kind = Kind::kShot;
+    static const std::regex kShotName("[a-z0-9_\\-]+");
+    if (!need(1) || !std::regex_match(args[0], kShotName)) return "shot NAME ([a-z0-9_-])";
+    step->text = args[0];
+  } else if (verb == "wait") {
+    step->kind = Kind::kWait;
+    if (!need(1) || !ParseLong(args[0], &step->count) || step->count < 1) return "wait FRAMES";
+  } else if (verb == "wait_widget" || verb == "wait_state") {
+    step->kind = verb == "wait_widget" ? Kind::kWaitWidget : Kind::kWaitState;
+    if (!need(2) || !ParseLong(args[0], &step->count) || step->count < 1) {
+      return verb + " LIMIT NAME";
+    }
+    step->text = args[1];
+  } else if (verb == "wait_log") {
+    step->kind = Kind::kWaitLog;
+    if (args.size() < 2 || !ParseLong(args[0], &step->count) || step->count < 1) {
+      return "wait_log LIMIT PATTERN";
+    }
+    step->text = TrimText(rest.substr(rest.find(args[0]) + args[0].size()));
+    if (!ValidPattern(step->text)) return "wait_log: not a regular expression";
+  } else {
+    return "unknown step \"" + verb + "\"";
+  }
+  return "";
+}
+
+// A comment starts with a '#' at the line's start or after a blank, outside quoted text.
+std::string StripComment(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '\\') {
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == '#' && !quoted && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+bool ParseVirtualKey(const std::string& word, uint32_t* vk) {
+  for (const KeyName& k : kPlayKeyNames) {
+    if (word == k.name) {
+      *vk = k.vk;
+      return true;
+    }
+  }
+  if (word.size() == 4 && word.rfind("VK_", 0) == 0) {
+    const char c = word[3];
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      *vk = static_cast<uint32_t>(c);
+      return true;
+    }
+  }
+  if (word.size() >= 4 && word.size() <= 5 && word.rfind("VK_F", 0) == 0) {
+    long n = 0;
+    if (ParseLong(word.substr(4), &n) && n >= 1 && n <= 24) {
+      *vk = 0x70 + static_cast<uint32_t>(n - 1);
+      return true;
+    }
+  }
+  if (word.rfind("VK_NUMPAD", 0) == 0 && word.size() == 10 && word[9] >= '0' && word[9] <= '9') {
+    *vk = 0x60 + static_cast<uint32_t>(word[9] - '0');
+    return true;
+  }
+  if (word.size() > 2 && word.size() <= 4 && word.rfind("0x", 0) == 0) {
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(word.c_str() + 2, &end, 16);
+    if (*end == '\0' && v > 0 && v < 0xFF) {
+      *vk = static_cast<uint32_t>(v);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string VirtualKeyName(uint32_t vk) {
+  for (const KeyName& k : kPlayKeyNames) {
+    if (k.vk == vk) return k.name;
+  }
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
+    return std::string("VK_") + static_cast<char>(vk);
+  }
+  if (vk >= 0x70 && vk <= 0x87) return "VK_F" + std::to_string(vk - 0x70 + 1);
+  if (vk >= 0x60 && vk <= 0x69) return "VK_NUMPAD" + std::to_string(vk - 0x60);
+  char hex[8];
+  std::snprintf(hex, sizeof(hex), "0x%02X", vk & 0xFF);
+  return hex;
+}
+
+std::string QuoteText(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::string body = TrimText(StripComment(line));
+    if (body.empty()) continue;
+    std::istringstream words(body);
+    std::string verb;
+    words >> verb;
+    PlayStep step;
+    step.line = number;
+    if (verb == "frame") {
+      std::string n;
+      words >> n;
+      if (!ParseLong(n, &step.frame) || step.frame < 1) {
+        *error = "line " + std::to_string(number) + ": frame N STEP (N from 1)";
+        return false;
+      }
+      if (!(words >> verb)) {
+        *error = "line " + std::to_string(number) + ": frame N needs a step";
+        return false;
+      }
+    }
+    std::string rest;
+    std::getline(words, rest);
+    if (verb == "expect_log_error") {
+      const std::string pattern = TrimText(rest);
+      if (pattern.empty() || !ValidPattern(pattern) || step.frame >= 0) {
+        *error = "line " + std::to_string(number) + ": expect_log_error PATTERN";
+        return false;
+      }
+      script->expectedErrors.push_back(pattern);
+      continue;
+    }
+    std::istringstream args(rest);
+    const std::string problem = ParseStepWords(verb, args, rest, &step);
+    if (!problem.empty()) {
+      *error = "line " + std::to_string(number) + ": " + problem;
+      return false;
+    }
+    script->steps.push_back(std::move(step));
+  }
+  return true;
+}
+
+std::string FormatStep(const PlayStep& step) {
+  using Kind = PlayStep::Kind;
+  const std::string point =
+      step.hasPoint ? " " + std::to_string(step.x) + " " + std::to_string(step.y) : "";
+  switch (step.kind) {
+    case Kind::kMove:
+      return "move " + std::to_string(step.x) + " " + std::to_string(step.y);
+    case Kind::kDown:
+      return std::string("down ") + kPlayButtons[step.button] + point;
+    case Kind::kUp:
+      return std::string("up ") + kPlayButtons[step.button] + point;
+    case Kind::kKeyDown:
+      return "key_down " + VirtualKeyName(step.vk) +
+             (step.text.empty() ? "" : " " + QuoteText(step.text));
+    case Kind::kKeyUp:
+      return "key_up " + VirtualKeyName(step.vk);
+    case Kind::kSysKeyDown:
+      return "syskey_down " + VirtualKeyName(step.vk) + (step.alt ? " alt" : "");
+    case Kind::kSysKeyUp:
+      return "syskey_up " + VirtualKeyName(step.vk) + (step.alt ? " alt" : "");
+    case Kind::kType:
+      return "type " + QuoteText(step.text);
+    case Kind::kWheel:
+      return "wheel " + std::to_string(step.wheel);
+    case Kind::kClose:
+      return "close";
+    case Kind::kShot:
+      return "shot " + step.text;
+    case Kind::kWait:
+      return "wait " + std::to_string(step.count);
+    case Kind::kWaitWidget:
+      return "wait_widget " + std::to_string(step.count) + " " + step.text;
+    case Kind::kWaitState:
+      return "wait_state " + std::to_string(step.count) + " " + step.text;
+    case Kind::kWaitLog:
+      return "wait_log " + std::to_string(step.count) + " " + step.text;
+  }
+  return "";
+}
+
+}  // namespace play

@@ -534,6 +534,9 @@ if __name__ == "__main__":
     write_png(os.path.join(root, "particles", "spark.png"), 32, 32, spark())
     write_png(os.path.join(root, "ui_img", "blue.png"), 16, 16,
               [[(20, 40, 110, 200)] * 16 for _ in range(16)])
+    # The text boxes' caret.
+    write_png(os.path.join(root, "ui_img", "cursor.png"), 4, 32,
+              [[(40, 30, 20, 255)] * 4 for _ in range(32)])
     write_png(os.path.join(root, "ui_img", "fade_bg.png"), 64, 64,
               [[(0, 0, 0, 160)] * 64 for _ in range(64)])
     write_png(os.path.join(root, "fonts", "digits.png"), 256, 64, digit_atlas((255, 200, 90)))

@@ -4,6 +4,9 @@ SoundBank = {
    { Name = "button_press", Filename = "sounds/button_press.wav", SoundBias = 0.8 },
    { Name = "button_rollover", Filename = "sounds/button_rollover.wav", SoundBias = 0.5,
      PitchRand = 0.05 },
+   -- The widgets' hover sound goes by this name.
+   { Name = "BUTTON_OVER", Filename = "sounds/button_rollover.wav", SoundBias = 0.5,
+     PitchRand = 0.05 },
    { Name = "screen_transition", Filename = "sounds/screen_transition.wav", SoundBias = 0.6 },
    { Name = "campfire", Filename = "sounds/campfire.wav", SoundBias = 0.5 },
 }

@@ -193,7 +193,11 @@ void Font::WrapText(const std::u16string& text, int32_t maxWidth, int32_t, TextL
       std::min<size_t>(text.size(), static_cast<size_t>(std::max(glyphCapacity, 0))));
   if (length == 0) return;
 
-  for (int i = 0; i < length; ++i) glyphs[i] = FindGlyph(text[static_cast<size_t>(i)]);
+  // Line breaks and tabs are layout, not pictures: no glyph is made for them.
+  for (int i = 0; i < length; ++i) {
+    const char16_t c = text[static_cast<size_t>(i)];
+    glyphs[i] = c == kNewline || c == kTab ? nullptr : FindGlyph(c);
+  }
   PrepareGlyphs(true);
   const GlyphData* space = FindGlyph(kSpace);
   const lang::RuleData* rule = lang::Rules::Instance().GetRule();

@@ -177,6 +177,32 @@ TEST_F(FontTest, WrapTextBreaksLikeTheRunningLanguage) {
   }
 }
 
+// A font that notes every character it is asked to make a glyph for.
+class AskedFont : public TestFont {
+ public:
+  GlyphData* FindGlyph(uint32_t character) override {
+    asked.push_back(character);
+    return TestFont::FindGlyph(character);
+  }
+  std::vector<uint32_t> asked;
+};
+
+TEST_F(FontTest, LineBreaksAndTabsAskForNoGlyph) {
+  AskedFont asking;
+  asking.AddGlyph(u'a', 10);
+  asking.AddGlyph(u'b', 10);
+  asking.AddGlyph(u' ', 10);
+  Font::TextLine wrapped[Font::kMaxLines];
+  int lineCount = 0;
+  int charCount = 0;
+  asking.WrapText(u"a\nb\ta", 100, 1000, wrapped, glyphs, Font::kGlyphCapacity, &lineCount,
+                  &charCount);
+  EXPECT_EQ(lineCount, 2);
+  EXPECT_EQ(std::count(asking.asked.begin(), asking.asked.end(), uint32_t{'\n'}), 0);
+  EXPECT_EQ(std::count(asking.asked.begin(), asking.asked.end(), uint32_t{'\t'}), 0);
+  EXPECT_EQ(std::count(asking.asked.begin(), asking.asked.end(), uint32_t{'a'}), 2);
+}
+
 TEST_F(FontTest, WrapTextKeepsAGlyphOnEveryLine) {
   lang::Rules::Instance().SetLanguage("english");
   font.AddGlyph(u'W', 50);

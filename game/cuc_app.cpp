@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "cutscene/video_hooks.h"
 #include "editor/bg_editor.h"
+#include "game/demo_room_state.h"
 #include "game/demo_state.h"
 #include "game/pet.h"
 #include "game/pet_widget.h"
@@ -164,6 +165,7 @@ void CucApp::LoadResources() {
   hom::HOMPopupContainer::Instance().Add(about);
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   flow.Register("demo", new CucDemoState(GetCamera()));
+  flow.Register(CucDemoState::kRoomHostState, new CucDemoRoomState(GetCamera()));
   // The option screens and the credits, reached from the demo's first screen.
   GameSettings::InstallHooks();
   if (auto* credits =

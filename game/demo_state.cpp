@@ -87,6 +87,7 @@ CucDemoState::CucDemoState(camera::AbstractCamera* camera)
                     ui::kEventLmbRelease);
   SetWidgetCallback("about_button", ui::EventDelegate::Make<&CucDemoState::OnAboutButton>(this),
                     ui::kEventLmbRelease);
+  BindStateButton("room_button", kRoomHostState, "", {}, {});
   MakeDemoPet();
 }
 

@@ -19,6 +19,8 @@ class Image;
 class CucDemoState : public gameflow::UIState {
  public:
   static constexpr int kLanterns = 5;
+  // The state the "room_button" enters: the demo room host.
+  static constexpr const char* kRoomHostState = "demo_room_host";
 
   explicit CucDemoState(camera::AbstractCamera* camera);
   ~CucDemoState() override;

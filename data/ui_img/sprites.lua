@@ -10,4 +10,13 @@ Sprites = {
    { Name = "frame_bl", ImageFile = "ui_img/frame_bl.png", SpriteC = 1 },
    { Name = "frame_bc", ImageFile = "ui_img/frame_bc.png", SpriteC = 1 },
    { Name = "frame_br", ImageFile = "ui_img/frame_br.png", SpriteC = 1 },
+   -- Inventory icons (tools/make_demo_icons.py): small in the bar, large on the cursor.
+   { Name = "icon_key_sm", ImageFile = "ui_img/icon_key_sm.png", SpriteC = 1 },
+   { Name = "icon_key_lg", ImageFile = "ui_img/icon_key_lg.png", SpriteC = 1 },
+   { Name = "icon_coins_sm", ImageFile = "ui_img/icon_coins_sm.png", SpriteC = 1 },
+   { Name = "icon_coins_lg", ImageFile = "ui_img/icon_coins_lg.png", SpriteC = 1 },
+   { Name = "icon_buttons_sm_1", ImageFile = "ui_img/icon_buttons_sm_1.png", SpriteC = 1 },
+   { Name = "icon_buttons_sm_2", ImageFile = "ui_img/icon_buttons_sm_2.png", SpriteC = 1 },
+   { Name = "icon_buttons_sm_3", ImageFile = "ui_img/icon_buttons_sm_3.png", SpriteC = 1 },
+   { Name = "icon_buttons_lg", ImageFile = "ui_img/icon_buttons_lg.png", SpriteC = 1 },
 }

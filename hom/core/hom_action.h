@@ -18,15 +18,17 @@ namespace hom {
 class HOMItem;
 class HOMRoom;
 
-// One row of the action table, or a record made from an inline string.
+// One row of the action table, or a record made from an inline string. The action table's
+// header (hom/data) spells the same struct out member for member: the two must stay
+// identical, or the program links two layouts under one name.
 struct ActionInfo {
   std::string Name;
   std::string Action;
   std::string ItemID;
+  float Delay = -1.0f;
   std::string Var1;
   std::string Var2;
   std::string Var3;
-  float Delay = -1.0f;
 };
 
 class HOMAction {

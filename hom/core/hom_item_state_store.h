@@ -46,6 +46,8 @@ class HOMItemStateStore {
 
   // The current profile's store, or a default store that is never saved.
   static HOMItemStateStore& Current();
+  // The store used while no profile has one.
+  static HOMItemStateStore& Fallback();
 
   // The item-facing operations are defined with the items (hom/room).
   void Apply(HOMItem& item);
@@ -63,12 +65,19 @@ class HOMItemStateStore {
   // Inserts the record unless one of its key exists; false then.
   bool Insert(const ItemStateRecord& record);
   const ItemStateRecord* Find(const std::string& key) const;
+  ItemStateRecord* FindMutable(const std::string& key);
+  // Deletes the key's record; false when there is none.
+  bool Erase(const std::string& key);
   void ClearRecords();
   size_t Size() const { return records_.size(); }
 
   uint32_t mode = 0;
 
  private:
+  bool ReadRecord(vfs::FileData& file);
+  // Writes the running save store at the paranoid save level.
+  void SaveIfParanoid();
+
   std::vector<std::unique_ptr<ItemStateRecord>> records_;  // in insertion order
   std::unordered_map<uint32_t, ItemStateRecord*> byKey_;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/named_set.h"
+#include "hom/core/hom_action.h"
 #include "hom/data/hom_data.h"
 
 namespace hom {
@@ -74,16 +75,7 @@ class CombinationData : public HOMDataTable<CombinationInfo> {
   std::vector<std::unique_ptr<CombinationInfo>> unkeyed_;
 };
 
-struct ActionInfo {
-  std::string Name;
-  std::string Action;
-  std::string ItemID;
-  float Delay = -1.0f;
-  std::string Var1;
-  std::string Var2;
-  std::string Var3;
-};
-
+// The steps are the action language's records (hom/core/hom_action.h).
 struct ActionListInfo {
   std::string Name;
   std::vector<std::unique_ptr<ActionInfo>> Steps;

@@ -842,6 +842,8 @@ void RegisterActionGlobals();
 void RegisterGameStateGlobals();
 void RegisterStoryGlobals();
 void RegisterCutsceneGlobals();
+void RegisterTutorialGlobals();
+void RegisterGameShellGlobals();
 
 void RegisterEngineGlobals() {
   static bool registered = false;
@@ -880,6 +882,8 @@ void RegisterEngineGlobals() {
   RegisterGameStateGlobals();
   RegisterStoryGlobals();
   RegisterCutsceneGlobals();
+  RegisterTutorialGlobals();
+  RegisterGameShellGlobals();
 }
 
 void InstallGlobalReset() {

@@ -869,7 +869,6 @@ void RegisterEngineGlobals() {
   RegisterPetGlobals();
   RegisterRoomItemGlobals();
   RegisterRoomKindGlobals();
-  RegisterVideoGlobals();
   RegisterDialogGlobals();
   RegisterPuzzleGlobals();
   RegisterBoardGlobals();
@@ -877,6 +876,8 @@ void RegisterEngineGlobals() {
   RegisterInventoryGlobals();
   RegisterRoomGlobals();
   RegisterEffectGlobals();
+  // Running effects hold videos: they go before the video cache is emptied.
+  RegisterVideoGlobals();
   RegisterEffectItemGlobals();
   RegisterActionGlobals();
   RegisterGameStateGlobals();

@@ -14,8 +14,10 @@
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
 #include "core/log.h"
+#include "cutscene/character.h"
 #include "cutscene/video_hooks.h"
 #include "editor/bg_editor.h"
+#include "game/cuc_rand.h"
 #include "game/demo_room_state.h"
 #include "game/demo_state.h"
 #include "game/pet.h"
@@ -108,6 +110,7 @@ void InstallGameHooks() {
   background::InstallBackgroundEditor();
   ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
   cutscene::InstallVideoHooks();
+  cutscene::SetCharacterRandom(&CucRand);
   hom::SysOptHooks sysOptHooks = hom::GetSysOptHooks();
   sysOptHooks.destroyCachedVideos = &cutscene::DestroyCachedVideos;
   hom::SetSysOptHooks(sysOptHooks);

@@ -10,7 +10,10 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/core/hom_actions_navigation.h"
+#include "hom/core/hom_console_story.h"
 #include "hom/data/hom_data.h"
+#include "hom/room/hom_actions_navigation_items.h"
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
 #include "core/log.h"
@@ -158,6 +161,9 @@ void CucApp::LoadResources() {
     ui::UIManager::Instance().LoadPanel(tips);
   }
 
+  hom::RegisterNavigationActions();
+  hom::InstallNavigationRoomHooks();
+  hom::InstallStoryConsoleCommand();
   if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->RegisterTypes();
   // Developer check: every framework data table with its record count in the log.
   hom::LogDataTables();

@@ -12,4 +12,9 @@ Actions = {
   -- Shows the open door at once; the keyword follows one second later.
   { Name = "open_door", Action = "SHOW_ITEM", ItemID = "door_open" },
   { Name = "open_door", Action = "SET_KEYWORD", Var1 = "DOOR_OPEN", Delay = 1.0 },
+  -- Asks before leaving: Yes runs go_room2, No stays.
+  { Name = "ask_leave", Action = "START_YESNO", Var1 = "Leave for the second room?",
+    Var2 = "go_room2" },
+  -- Plays the video intro over the room; the room then goes on.
+  { Name = "play_intro", Action = "START_STORY", Var1 = "Intro[video]" },
 }

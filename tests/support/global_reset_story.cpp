@@ -1,8 +1,31 @@
 // The globals of the story players, the story overlay and the navigation actions.
+#include "hom/core/hom_actions_navigation.h"
+#include "hom/core/hom_console_story.h"
+#include "hom/core/hom_story_player.h"
 #include "support/global_reset.h"
 
 namespace testing_support {
 
-void RegisterStoryGlobals() {}
+void RegisterStoryGlobals() {
+  // A test that played a story drops the player in its fixture, while the panel's widgets
+  // still live; this only catches a player made without a story.
+  RegisterReset("story player", [] { hom::HOMStoryPlayer::ResetInstance(); });
+  RegisterReset("story kinds", [] { hom::HOMStoryFactory::Instance().ResetToDefaults(); });
+  RegisterGlobal(
+      "story hooks", [] { return hom::GetStoryHooks(); },
+      [](const hom::StoryHooks& saved) { hom::SetStoryHooks(saved); });
+  RegisterGlobal(
+      "navigation action hooks", [] { return hom::GetNavigationHooks(); },
+      [](const hom::NavigationHooks& saved) { hom::SetNavigationHooks(saved); });
+  RegisterReset("yes/no asker", [] { hom::HOMActionStartYesNo::ResetAsker(); });
+  RegisterGlobal(
+      "story console room query",
+      [] {
+        hom::StoryConsoleRoomQuery query = hom::SetStoryConsoleRoomQuery(nullptr);
+        hom::SetStoryConsoleRoomQuery(query);
+        return query;
+      },
+      [](hom::StoryConsoleRoomQuery saved) { hom::SetStoryConsoleRoomQuery(saved); });
+}
 
 }  // namespace testing_support

@@ -1,0 +1,26 @@
+-- The demo's page stories: Intro is two pages over the night sky, the second panning down
+-- to the moon.
+Storyboard = {
+   {
+      Name = "Intro",
+      BGScene = "scenes/sky_top.png",
+      Title = "Lanternfall",
+      Text = "Night falls over the caravan road.",
+      EnterEffect = "fadein",
+      ExitEffect = "fadeout",
+      FromX = 0, FromY = 0, ToX = 0, ToY = 0.05,
+      PanDuration = 4,
+      Next = "Intro_moon",
+   },
+   {
+      Name = "Intro_moon",
+      BGScene = "scenes/moon.png",
+      Title = "The moon",
+      Text = "Under the moon the lanterns are counted one by one.",
+      EnterEffect = "fadein",
+      ExitEffect = "fadeout",
+      PanDuration = 4,
+      Prev = "Intro",
+      Next = "END",
+   },
+}

@@ -1,0 +1,119 @@
+#include "hom/core/hom_story_overlay.h"
+
+#include "audio/audio_manager.h"
+#include "core/string_util.h"
+#include "hom/core/hom_action.h"
+#include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_room_links.h"
+#include "hom/core/hom_story_player.h"
+#include "ui/ui_widget.h"
+
+namespace hom {
+
+HOMStoryOverlay::HOMStoryOverlay(HOMRoom* storyRoom)
+    : HOMOverlay("story", nullptr), room(storyRoom) {
+  type = kStory;
+  RoomReleasedEvent().Register(this, &HOMStoryOverlay::OnRoomEvent, this);
+}
+
+HOMStoryOverlay::~HOMStoryOverlay() {
+  const StoryHooks& hooks = GetStoryHooks();
+  if (room && hooks.roomMusic) {
+    const std::string music = hooks.roomMusic(room);
+    if (!music.empty()) audio::AudioManager::Instance().SetMusicTrack(music, true);
+  }
+  RoomReleasedEvent().Unregister(this);
+  // A stopped story holds the story panel's widgets: it goes with the overlay that played
+  // it, before the interface does.
+  HOMStoryPlayer* player = HOMStoryPlayer::Existing();
+  if (player && !player->IsActive()) player->DeleteStory();
+}
+
+void HOMStoryOverlay::OnRoomEvent(HOMRoom* released, void* user) {
+  auto* overlay = static_cast<HOMStoryOverlay*>(user);
+  if (!released || released != overlay->room) return;
+  auto parent = GetRoomLinks().parentRoom;
+  overlay->room = parent ? parent(released) : nullptr;
+}
+
+bool HOMStoryOverlay::Setup(const std::string& spec, const std::string& actions,
+                            const std::string& transitions) {
+  started = false;
+  specification = spec;
+  endActions = actions;
+  if (!transitions.empty()) {
+    const std::vector<std::string> names = util::Tokenize(transitions, ",;|", true);
+    if (!names.empty()) openTransition = names[0];
+    if (names.size() > 1) closeTransition = names[1];
+  }
+  const StoryHooks& hooks = GetStoryHooks();
+  if (room && hooks.stopAmbience) hooks.stopAmbience(room, true);
+  return true;
+}
+
+void HOMStoryOverlay::Open(const std::string& /*openTransition*/,
+                           const std::string& stateAnimation) {
+  HOMStoryPlayer::Instance().Start(specification);
+  HOMCursorManager::Instance().SetCursor(0, true, false);
+  started = true;
+  HOMOverlay::Open(openTransition, stateAnimation);
+}
+
+void HOMStoryOverlay::UpdateAnims(float dt) {
+  HOMOverlay::UpdateAnims(dt);
+  if (!started || !opened || inTransition || done || closed) return;
+  HOMStoryPlayer& player = HOMStoryPlayer::Instance();
+  player.Update(dt);
+  if (!player.IsEnded()) return;
+  RunEndActions();
+  done = true;
+}
+
+void HOMStoryOverlay::RunEndActions() {
+  if (endActions.empty() || !room) return;
+  std::string actions;
+  actions.swap(endActions);
+  auto run = GetActionLookups().runRoomActions;
+  if (run) run(room, actions, false, std::string());
+}
+
+void HOMStoryOverlay::Close(const std::string& /*closeTransition*/) {
+  HOMOverlay::Close(closeTransition);
+  HOMStoryPlayer::Instance().Stop();
+  started = false;
+  const StoryHooks& hooks = GetStoryHooks();
+  if (room && hooks.startAmbience) hooks.startAmbience(room, true);
+}
+
+void HOMStoryOverlay::Render(const Vec2& /*scroll*/, float /*zoom*/) {
+  const bool animFinished = transitionAnim && transitionAnim->GetRemaining() < 0.0f;
+  // A running transition animation draws alone.
+  if (transitionAnim && !animFinished) return;
+  HOMStoryPlayer::Instance().Render(animFinished);
+}
+
+bool HOMStoryOverlay::OnKey(const input::KeyRecord& key) {
+  HOMStoryPlayer& player = HOMStoryPlayer::Instance();
+  if (!player.IsActive()) return false;
+  player.OnKey(key);
+  return true;
+}
+
+bool HOMStoryOverlay::OnMouseUp(const Vec2& /*mouse*/, bool /*notLeft*/) {
+  HOMStoryPlayer& player = HOMStoryPlayer::Instance();
+  ui::UIWidget* frame = player.GetMainFrame();
+  if (frame && !frame->Visible && player.Cooldown().IsFinished()) {
+    player.Next();
+    player.Cooldown() =
+        math::Counter(HOMStoryPlayer::kAdvanceCooldown, HOMStoryPlayer::kAdvanceCooldown);
+  }
+  return true;
+}
+
+background::BGScene* HOMStoryOverlay::GetInputReceiver() {
+  HOMStoryPlayer& player = HOMStoryPlayer::Instance();
+  if (!player.IsActive() || player.IsEnded() || !player.GetStory()) return nullptr;
+  return player.GetStory()->GetInputReceiver();
+}
+
+}  // namespace hom

@@ -1,0 +1,40 @@
+#include "hom/room/hom_actions_navigation_items.h"
+
+#include "hom/core/hom_actions_navigation.h"
+#include "hom/core/hom_popup.h"
+#include "hom/core/hom_story_player.h"
+#include "hom/data/hom_data_items.h"
+#include "hom/data/hom_data_misc.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
+
+namespace hom {
+
+void InstallNavigationRoomHooks() {
+  NavigationHooks navigation = GetNavigationHooks();
+  navigation.runItemActions = &RunNavigationItemActions;
+  SetNavigationHooks(navigation);
+  StoryHooks story = GetStoryHooks();
+  story.roomMusic = &NavigationRoomMusic;
+  story.showSummary = &ShowNavigationStorySummary;
+  SetStoryHooks(story);
+}
+
+void RunNavigationItemActions(HOMItem* item, const std::string& list) {
+  if (item) item->RunActions(list);
+}
+
+std::string NavigationRoomMusic(HOMRoom* room) {
+  if (!room) return std::string();
+  const RoomInfo* info = RoomData::Instance().Find(room->GetName());
+  return info ? info->Music : std::string();
+}
+
+bool ShowNavigationStorySummary(const std::string& storyName) {
+  if (!StorySummaryData::Instance().Find(storyName)) return false;
+  // The summary popup fills itself from the record of the story it shows.
+  HOMPopupContainer::Instance().Show("story_summary", false, false);
+  return true;
+}
+
+}  // namespace hom

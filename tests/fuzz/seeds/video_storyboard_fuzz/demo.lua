@@ -1,0 +1,23 @@
+-- The demo's video stories: Intro plays the caravan's seal in the corner, then Intro2 the
+-- seal revealed full screen.
+VideoStoryboard = {
+   {
+      Name = "Intro",
+      Next = "Intro2",
+      Video = "intro_a",
+      Title = "The caravan",
+      Text = "Lanterns are lit along the road; the caravan sets out at dusk.",
+      FadeIn = 0.5,
+      FadeOut = 0.5,
+      Duration = 3,
+   },
+   {
+      Name = "Intro2",
+      Video = "intro_b",
+      Title = "The seal",
+      Text = "At the campfire the old seal opens its window once more.",
+      FadeIn = 0.5,
+      FadeOut = 0.75,
+      Duration = 2,
+   },
+}

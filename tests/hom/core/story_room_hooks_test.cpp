@@ -1,0 +1,80 @@
+// What the room layer answers the stories and navigation actions: the music of a room's
+// record (given back when a story overlay of that room goes), the story summary lookup, and
+// yes/no branches run through an item's own list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/screen_metrics.h"
+#include "hom/core/hom_actions_navigation.h"
+#include "hom/core/hom_room_links.h"
+#include "hom/core/hom_story_overlay.h"
+#include "hom/core/hom_story_player.h"
+#include "hom/room/hom_actions_navigation_items.h"
+#include "hom/room/hom_room.h"
+#include "support/archive_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::ScopedWorkingFolder;
+using testing_support::TempDir;
+
+std::vector<std::string>* g_storyHookMusic = nullptr;
+
+std::string StoryHookMusic(hom::HOMRoom* room) {
+  const std::string music = hom::NavigationRoomMusic(room);
+  if (g_storyHookMusic) g_storyHookMusic->push_back(music);
+  return std::string();  // nothing to start: the test has no sound map
+}
+
+class StoryRoomHooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScreenMetrics(1024, 768);
+    std::filesystem::create_directories(dir_.File("infos"));
+    dir_.Write("infos/room.lua", R"(Room = {
+      { Name = "hall", File = "rooms/hall.lua", Music = "night_theme" },
+      { Name = "cellar", File = "rooms/cellar.lua" } })");
+    dir_.Write("infos/story_summary.lua",
+               R"(StorySummary = { { Name = "Intro", Title = "T", Text = "X" } })");
+    folder_ = std::make_unique<ScopedWorkingFolder>(dir_.path());
+    hom::InstallNavigationRoomHooks();
+  }
+
+  TempDir dir_;
+  std::unique_ptr<ScopedWorkingFolder> folder_;
+};
+
+TEST_F(StoryRoomHooksTest, RoomMusicAndSummaryComeFromTheTables) {
+  hom::HOMRoom hall;
+  hall.Name = "HALL";
+  hom::HOMRoom cellar;
+  cellar.Name = "cellar";
+  EXPECT_EQ(hom::NavigationRoomMusic(&hall), "night_theme");
+  EXPECT_EQ(hom::NavigationRoomMusic(&cellar), "");
+  EXPECT_EQ(hom::NavigationRoomMusic(nullptr), "");
+  EXPECT_TRUE(hom::ShowNavigationStorySummary("Intro"));
+  EXPECT_FALSE(hom::ShowNavigationStorySummary("Outro"));
+  EXPECT_EQ(hom::GetStoryHooks().showSummary, &hom::ShowNavigationStorySummary);
+  EXPECT_EQ(hom::GetNavigationHooks().runItemActions, &hom::RunNavigationItemActions);
+
+  // The overlay asks for its room's music when it goes; a released room hands over to none.
+  std::vector<std::string> asked;
+  g_storyHookMusic = &asked;
+  hom::StoryHooks hooks = hom::GetStoryHooks();
+  hooks.roomMusic = &StoryHookMusic;
+  hom::SetStoryHooks(hooks);
+  delete new hom::HOMStoryOverlay(&hall);
+  auto* released = new hom::HOMStoryOverlay(&cellar);
+  hom::RoomReleasedEvent().Fire(&cellar);
+  EXPECT_EQ(released->room, nullptr);
+  delete released;
+  EXPECT_EQ(asked, std::vector<std::string>{"night_theme"});
+  g_storyHookMusic = nullptr;
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "hom/core/hom_console_story.h"
 #include "hom/data/hom_data.h"
 #include "hom/room/hom_actions_navigation_items.h"
+#include "hom/room/hom_flee_mouse.h"
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
 #include "core/log.h"
@@ -114,6 +115,7 @@ void InstallGameHooks() {
   ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
   cutscene::InstallVideoHooks();
   cutscene::SetCharacterRandom(&CucRand);
+  hom::InstallFleeMouseHook();
   hom::SysOptHooks sysOptHooks = hom::GetSysOptHooks();
   sysOptHooks.destroyCachedVideos = &cutscene::DestroyCachedVideos;
   hom::SetSysOptHooks(sysOptHooks);

@@ -1,5 +1,6 @@
--- The demo's effects: the demo room's hint, sparkle and fly-in, and the game's map reveals and
--- quick-find flash.
+-- The demo's effects: the demo room's hint, sparkle and fly-in, the game's map reveals and
+-- quick-find flash, and the scene effects (fire, burst, hint ring, edge sparkle, fading and
+-- shattering pictures).
 Effects = {
   { Name = "hint", Type = "part", File = "particles/sparkles.p2d", Items = "particles/spark.png",
     Duration = 2 },
@@ -12,4 +13,13 @@ Effects = {
   { Name = "reveal_mapcontinent", Type = "part", File = "particles/sparkles.p2d",
     Items = "particles/spark.png", Duration = 2.5, OffsetY = -20 },
   { Name = "quickfind", Type = "sprite", Items = "particles/spark.png", Duration = 0.5 },
+  { Name = "fire", Type = "part", File = "effects/fire.p2d", Duration = -1 },
+  { Name = "burst", Type = "part_trigger", File = "effects/burst.p2d" },
+  { Name = "hint_ring", Type = "hint", File = "effects/hint_ring.p2d", Duration = 3 },
+  { Name = "edge_sparkle", Type = "edge_part", File = "effects/edge_sparkle.p2d", Duration = 2,
+    DefaultParams = "granularity[6],offset[2]" },
+  { Name = "fade_image", Type = "fadeimage", File = "gfx/logo.png", Duration = 1 },
+  -- No picture of its own: it breaks the item it plays on.
+  { Name = "shatter", Type = "shatter", Duration = 1.5,
+    DefaultParams = "width[6],height[6],minspeed[0.2],maxspeed[0.45]" },
 }

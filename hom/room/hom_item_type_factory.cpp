@@ -1,6 +1,7 @@
 #include "hom/room/hom_item_type_factory.h"
 
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_effect_kinds.h"
 #include "hom/room/hom_item_kinds.h"
 
 namespace hom {
@@ -25,6 +26,7 @@ HOMItemTypeFactory::HOMItemTypeFactory() {
   Register("bgscene", &MakeItemOfKind<HOMItemBGScene>);
   Register("biped", &MakeItemOfKind<HOMItemBiped>);
   Register("character", &MakeItemOfKind<HOMItemCharacter>);
+  RegisterEffectItemKinds(*this);
 }
 
 void HOMItemTypeFactory::Register(const std::string& kind, Creator creator) {

@@ -33,7 +33,7 @@ TEST(ItemKindFactoryTest, CustomDataForms) {
       {"man[biped:walk:fast]", "man", "biped", "walk:fast", "biped"},
       // Unregistered kinds give pictures; the split is kept.
       {"river[waterfx:calm]", "river", "waterfx", "calm", "sprite"},
-      {"fire[effect]", "fire", "effect", "-", "sprite"},
+      {"fire[effect]", "fire", "effect", "-", "effect"},
       // A colon at the start of the kind is not a separator.
       {"x[:y]", "x", ":y", "-", "sprite"},
       // An opening bracket at the start: a plain picture name.

@@ -13,6 +13,8 @@
 #include "hom/core/hom_actions_navigation.h"
 #include "hom/core/hom_console_story.h"
 #include "hom/data/hom_data.h"
+#include "hom/data/hom_data_groups.h"
+#include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_flee_mouse.h"
 #include "app/window_cursor.h"
@@ -116,6 +118,7 @@ void InstallGameHooks() {
   cutscene::InstallVideoHooks();
   cutscene::SetCharacterRandom(&CucRand);
   hom::InstallFleeMouseHook();
+  hom::InstallActionSetLookup();
   hom::SysOptHooks sysOptHooks = hom::GetSysOptHooks();
   sysOptHooks.destroyCachedVideos = &cutscene::DestroyCachedVideos;
   hom::SetSysOptHooks(sysOptHooks);
@@ -163,6 +166,8 @@ void CucApp::LoadResources() {
     ui::UIManager::Instance().LoadPanel(tips);
   }
 
+  // The framework's action creators first: the options object's types may replace them.
+  hom::RegisterRoomActions();
   hom::RegisterNavigationActions();
   hom::InstallNavigationRoomHooks();
   hom::InstallStoryConsoleCommand();

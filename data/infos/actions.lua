@@ -17,4 +17,21 @@ Actions = {
     Var2 = "go_room2" },
   -- Plays the video intro over the room; the room then goes on.
   { Name = "play_intro", Action = "START_STORY", Var1 = "Intro[video]" },
+  -- The key leaves the room for the inventory: its pickup sound, then it fades out.
+  { Name = "take_key", Action = "ADD_INVENTORY" },
+  { Name = "take_key", Action = "SET_KEYWORD", Var1 = "KEY_FOUND" },
+  -- A locked door: once unlocked it leads on; else it asks the inventory for the key.
+  { Name = "try_door", Action = "TEST_KEYWORD", Var1 = "DOOR_UNLOCKED", Var2 = "go_room2",
+    Var3 = "door_check_key" },
+  { Name = "door_check_key", Action = "TEST_INVENTORY", Var1 = "key", Var2 = "door_unlock",
+    Var3 = "door_locked" },
+  { Name = "door_unlock", Action = "REMOVE_INVENTORY", Var1 = "key" },
+  { Name = "door_unlock", Action = "SET_KEYWORD", Var1 = "DOOR_UNLOCKED" },
+  { Name = "door_unlock", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
+  { Name = "door_locked", Action = "SHOW_HINT", Var1 = "3" },
+  { Name = "door_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
+  -- The lamp glows for three seconds, shows its hint text and plays its hint effect.
+  { Name = "lamp_hint", Action = "GLOW_ITEM", ItemID = "lamp", Var1 = "3" },
+  { Name = "lamp_hint", Action = "SHOW_HINT", ItemID = "lamp", Var1 = "3" },
+  { Name = "lamp_hint", Action = "HINT_ITEM", ItemID = "lamp" },
 }

@@ -6,4 +6,5 @@ Sounds = {
   { Name = "demo_room", Type = "room", OnEnter = "campfire", OnEnter_Type = "loop" },
   { Name = "hint_use", Type = "event", OnActivate = "screen_transition" },
   { Name = "swap_", FromIdx = 1, ToIdx = 3, OnUse = "button_press" },
+  { Name = "rope", OnPickup = "button_press" },
 }

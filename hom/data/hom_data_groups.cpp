@@ -114,7 +114,23 @@ void ActionData::ReadRecord(const LuaPlus::LuaObject& entry) {
     list = made.get();
     records_.Add(step->Name, std::move(made));
   }
+  list->StepList.push_back(step.get());
   list->Steps.push_back(std::move(step));
+}
+
+namespace {
+
+const std::vector<ActionInfo*>* FindActionTableList(const std::string& name) {
+  const ActionListInfo* list = ActionData::Instance().Find(name);
+  return list ? &list->StepList : nullptr;
+}
+
+}  // namespace
+
+void InstallActionSetLookup() {
+  ActionLookups lookups = GetActionLookups();
+  lookups.findActionSet = &FindActionTableList;
+  SetActionLookups(lookups);
 }
 
 }  // namespace hom

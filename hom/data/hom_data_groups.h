@@ -79,7 +79,12 @@ class CombinationData : public HOMDataTable<CombinationInfo> {
 struct ActionListInfo {
   std::string Name;
   std::vector<std::unique_ptr<ActionInfo>> Steps;
+  // The same steps, unowned, in the form the action language looks lists up in.
+  std::vector<ActionInfo*> StepList;
 };
+
+// Lets the action language find named lists in the action table.
+void InstallActionSetLookup();
 
 class ActionData : public HOMDataTable<ActionListInfo> {
  public:

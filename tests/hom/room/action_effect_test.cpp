@@ -1,0 +1,221 @@
+// Effect, sound and achievement actions: item and room effects, the sound kinds of
+// TRIGGER_SOUND and the achievement manager's keywords, counters and timers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "action_test_fixture.h"
+#include "audio/achievements.h"
+#include "core/game_rms.h"
+
+namespace {
+
+using action_test::ActionTest;
+using action_test::Called;
+
+class EffectActionTest : public ActionTest {
+ protected:
+  EffectActionTest() {
+    hom::ActionCalls calls;
+    calls.PlaySound = [](const std::string& n) { Calls().push_back({"sound", n}); };
+    calls.StartLoop = [](const std::string& n) { Calls().push_back({"loop", n}); };
+    calls.PlayMusic = [](const std::string& n) { Calls().push_back({"sting", n}); };
+    calls.SetMusicTrack = [](const std::string& n, bool start) {
+      Calls().push_back({"music", n, 0.0f, start});
+    };
+    calls.CreateEffectOnItem = [](hom::HOMRoom*, const std::string& name, hom::HOMItem* item,
+                                  hom::HOMItem* followed, int32_t offset) -> hom::HOMItem* {
+      Calls().push_back(
+          {"effect", name + (followed ? ">" + followed->GetName() : ""), 0.0f, offset});
+      return name == "missing" ? nullptr : item;
+    };
+    calls.FindRoomEffect = [](hom::HOMRoom*, const std::string& name) {
+      for (const Called& c : Calls()) {
+        if (c.what == "start" && c.text == name) return true;
+      }
+      return false;
+    };
+    calls.StartRoomEffect = [](hom::HOMRoom*, const std::string& text) {
+      Calls().push_back({"start", text});
+      return true;
+    };
+    calls.StopRoomEffect = [](hom::HOMRoom*, const std::string& name, bool now) {
+      Calls().push_back({"stop", name, 0.0f, now});
+    };
+    calls.GetAchievements = [] { return Manager(); };
+    hom::SetActionCalls(calls);
+  }
+  ~EffectActionTest() override {
+    ManagerSlot().reset();
+    GameRMS::SetInstance(nullptr);
+  }
+  // The manager keeps its values per profile: a store with a current profile.
+  void UseProfile() {
+    GameRMS::SetInstance(&rms_);
+    rms_.GetRecord().currentProfile = 0;
+  }
+
+  static std::unique_ptr<Achievements>& ManagerSlot() {
+    static std::unique_ptr<Achievements> manager;
+    return manager;
+  }
+  static Achievements* Manager() { return ManagerSlot().get(); }
+
+  GameRMS rms_;
+};
+
+TEST_F(EffectActionTest, TriggerSoundKinds) {
+  struct Case {
+    const char* text;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"TRIGGER_SOUND[door]", "sound"},          {"TRIGGER_SOUND[door|instant]", "sound"},
+      {"TRIGGER_SOUND[door|whatever]", "sound"}, {"TRIGGER_SOUND[door|loop]", "loop"},
+      {"TRIGGER_SOUND[door|STING]", "sting"},    {"TRIGGER_SOUND[door|music]", "music"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Calls().clear();
+    Run(c.text);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0].what, c.what);
+    EXPECT_EQ(Calls()[0].text, "door");
+  }
+  EXPECT_EQ(Calls()[0].word, 1);  // the music track starts
+  EXPECT_TRUE(Logged("You are using TRIGGER_SOUND to start a loop"));
+}
+
+TEST_F(EffectActionTest, TriggerSoundEventFiresTheNamedEvent) {
+  for (const char* kind : {"event", "EVENT"}) {
+    sounds_.asked.clear();
+    Run(std::string("TRIGGER_SOUND[bell|") + kind + "]");
+    ASSERT_EQ(sounds_.asked.size(), 1u);
+    EXPECT_EQ(std::get<0>(sounds_.asked[0]), "bell");
+    EXPECT_EQ(std::get<1>(sounds_.asked[0]), hom::kSoundKindEvent);
+    EXPECT_EQ(std::get<2>(sounds_.asked[0]), hom::kEventOnActivate);
+  }
+  EXPECT_TRUE(Calls().empty());
+  Run("TRIGGER_SOUND");
+  EXPECT_TRUE(Logged("TRIGGER_SOUND Sound need at least Var1 set!"));
+}
+
+TEST_F(EffectActionTest, CreateEffectLayersAndOwner) {
+  hom::HOMItem* vase = Add("vase");
+  Add("shelf");
+  Run("CREATE_EFFECT[sparkle]", vase);
+  Run("CREATE_EFFECT[sparkle|shelf|x]", vase);
+  Run("CREATE_EFFECT[missing]", vase);
+  ASSERT_EQ(Calls().size(), 3u);
+  EXPECT_EQ(Calls()[0].text, "sparkle");
+  EXPECT_EQ(Calls()[0].word, 1);
+  EXPECT_EQ(Calls()[1].text, "sparkle>shelf");
+  EXPECT_EQ(Calls()[1].word, 9999);
+  EXPECT_TRUE(Logged(" Create effect failed, missing does not exist!!!"));
+}
+
+TEST_F(EffectActionTest, RoomEffectStartsOnceAndStops) {
+  Run("ADD_ROOMFX[rain]");
+  Run("ADD_ROOMFX[rain]");
+  EXPECT_TRUE(Logged("Room effect rain already exists!!!"));
+  Run("REMOVE_ROOMFX[rain]");
+  ASSERT_EQ(Calls().size(), 2u);
+  EXPECT_EQ(Calls()[0].what, "start");
+  EXPECT_EQ(Calls()[1].what, "stop");
+  EXPECT_EQ(Calls()[1].word, 1);
+}
+
+TEST_F(EffectActionTest, AchievementActionsFeedTheManager) {
+  // Without a manager they only end.
+  Run("SET_ACHIEV_KEYWORD[found_key]");
+  EXPECT_TRUE(Lines().empty());
+  UseProfile();
+  ManagerSlot() = std::make_unique<Achievements>();
+  Achievements& a = *Manager();
+  Run("SET_ACHIEV_KEYWORD[found_key]");
+  EXPECT_TRUE(a.HasKeyword("found_key"));
+  Run("DROP_ACHIEV_KEYWORD[found_key]");
+  EXPECT_FALSE(a.HasKeyword("found_key"));
+  Run("SET_ACHIEV_COUNTER[clicks|5]");
+  Run("INC_ACHIEV_COUNTER[clicks]");
+  Run("INC_ACHIEV_COUNTER[clicks]");
+  Run("DEC_ACHIEV_COUNTER[clicks]");
+  EXPECT_EQ(a.GetCounter("clicks"), 6);
+  Run("SET_ACHIEV_COUNTER[clicks|abc]");
+  EXPECT_EQ(a.GetCounter("clicks"), 0);
+  Run("START_ACHIEV_TIMER[speed]");
+  a.Update(2.0f);
+  Run("STOP_ACHIEV_TIMER[speed]");
+  EXPECT_GT(a.GetTimer("speed"), 0.0f);
+  Run("START_ACHIEV_TIMER[speed]");
+  Run("STOP_ACHIEV_TIMER[speed|drop]");
+  EXPECT_FLOAT_EQ(a.GetTimer("speed"), 0.0f);
+}
+
+TEST_F(EffectActionTest, EffectActionRefusals) {
+  ManagerSlot() = std::make_unique<Achievements>();
+  hom::HOMItem* vase = Add("vase");
+  struct Case {
+    const char* text;
+    hom::HOMItem* item;
+    bool withRoom;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"CREATE_EFFECT[a]", nullptr, true, " Create effect needs a valid item!"},
+      {"CREATE_EFFECT[a]", vase, false, " Create effect needs a valid room!"},
+      {"CREATE_EFFECT", vase, true, " Create effect need at least Var1 set!"},
+      {"ADD_ROOMFX[a]", nullptr, false, " Room effect needs a valid room!"},
+      {"REMOVE_ROOMFX", nullptr, true, " Room effect need at least Var1 set!"},
+      {"SET_ACHIEV_KEYWORD", nullptr, true,
+       " Achievement keyword action requires achievement name in VAR1."},
+      {"INC_ACHIEV_COUNTER", nullptr, true,
+       " Achievement counter action requires counter name in VAR1."},
+      {"SET_ACHIEV_COUNTER[a]", nullptr, true,
+       " Achievement counter requires counter value in VAR2."},
+      {"STOP_ACHIEV_TIMER", nullptr, true,
+       " Achievement timer action requires timer name in VAR1."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Lines().clear();
+    Run(c.text, c.item, c.withRoom);
+    EXPECT_TRUE(Logged(c.line));
+  }
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_TRUE(roomActions_.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+using action_test::ActionTest;
+
+TEST_F(ActionTest, CreateEffectAddsAnEffectItemInFrontOfTheItem) {
+  Effects("{ Name = 'pic', Type = 'sprite', File = 'a.png', Duration = 5 },");
+  hom::HOMItem* vase = Add("vase", 100, 200);
+  vase->SetLayer(5);
+  Run("CREATE_EFFECT[pic]", vase);
+  // Inline parameters drop empty pieces, so a front layer without owner needs a record.
+  hom::ActionInfo front;
+  front.Name = "FRONT";
+  front.Action = "CREATE_EFFECT";
+  front.Var1 = "pic";
+  front.Var3 = "x";
+  vase->AddAction(
+      hom::HOMActionRegistry::Instance().FindCreator("CREATE_EFFECT")(vase, &front, &room_), true,
+      true);
+  Run("CREATE_EFFECT[nothing]", vase);
+  EXPECT_TRUE(Logged(" Create effect failed, nothing does not exist!!!"));
+  ASSERT_EQ(room_.Items.Size(), 3u);
+  hom::HOMItem* effect = room_.Items.Get(1);
+  EXPECT_EQ(effect->GetTypeName(), "effect");
+  EXPECT_EQ(effect->GetLayer(), 4);
+  EXPECT_EQ(room_.Items.Get(2)->GetLayer(), 5 - 9999);
+  EXPECT_NEAR(effect->GetPosition(true).x, vase->GetPosition(true).x, 1e-3f);
+  EXPECT_NEAR(effect->GetSize().y, vase->GetSize().y, 1e-3f);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Framework actions run on items of a bare room, over the small item and effect tables the
+// effect fixture writes. Branch lists are recorded: a room list as its text, an item list
+// through the inline type REC, whose Var1 is kept with the item it ran on. The room calls
+// that have no module yet are recorded as well.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "effect_test_fixture.h"
+#include "hom/core/hom_action.h"
+#include "hom/room/hom_action_calls.h"
+#include "hom/room/hom_actions_common.h"
+#include "hom/room/hom_inventory_items.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
+
+namespace action_test {
+
+class PlainItem : public hom::HOMItem {
+ public:
+  using hom::HOMItem::HOMItem;
+  void Draw(const Vec2&, const Vec2&, float) override {}
+  std::string GetTypeName() const override { return type; }
+  std::string type;
+};
+
+struct Ran {
+  std::string list;
+  hom::HOMItem* item = nullptr;  // the item a REC action ran on
+  hom::HOMRoom* room = nullptr;  // the room a room list ran in
+};
+
+struct Called {
+  std::string what;
+  std::string text;
+  float number = 0.0f;
+  int32_t word = 0;
+};
+
+class ActionTest : public effect_test::EffectTest {
+ protected:
+  ActionTest() {
+    Runs().clear();
+    Calls().clear();
+    hom::RegisterRoomActions();
+    hom::HOMActionRegistry::Instance().Register("REC", &MakeRecorder, true);
+    hom::ActionLookups lookups = hom::GetActionLookups();
+    lookups.runRoomActions = [](hom::HOMRoom* room, const std::string& list, bool,
+                                const std::string&) {
+      Runs().push_back({list, nullptr, room});
+    };
+    hom::SetActionLookups(lookups);
+    hom::InstallInventoryItemTable();
+  }
+  ~ActionTest() override {
+    roomActions_.DeleteAll();
+    room_.Items.Clear();
+  }
+
+  // Writes infos/items.lua; the table reads it at its first use.
+  void Items(const std::string& records) {
+    dir_.Write("infos/items.lua", "Items = {" + records + "}");
+  }
+
+  // An item of the room (which owns it), 100 x 100 pixels at (x, y).
+  PlainItem* Add(const std::string& name, int x = 0, int y = 0) {
+    auto* item = new PlainItem(&room_);
+    item->Init(name, "", x, y, 100, 100, 0, "");
+    room_.Items.AddToItemList(item);
+    return item;
+  }
+
+  // Builds the text's actions and places them as the room places them: on their item, or on
+  // the room's own list.
+  void Run(const std::string& text, hom::HOMItem* item = nullptr, bool withRoom = true) {
+    hom::HOMRoom* room = withRoom ? &room_ : nullptr;
+    for (hom::HOMAction* action :
+         hom::HOMActionRegistry::Instance().CreateAction(text, room, item)) {
+      if (action->GetItem()) {
+        action->GetItem()->AddAction(action, true, true);
+      } else {
+        roomActions_.Place(action);
+      }
+    }
+  }
+  // Frames of dt for the room's list and every item of the room.
+  void Tick(float dt, int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      roomActions_.Update(dt);
+      for (hom::HOMItem* item : room_.Items.Items()) item->UpdateActions(dt);
+    }
+  }
+
+  static std::vector<Ran>& Runs() {
+    static std::vector<Ran> runs;
+    return runs;
+  }
+  static std::vector<Called>& Calls() {
+    static std::vector<Called> calls;
+    return calls;
+  }
+  static std::vector<std::string> RunLists() {
+    std::vector<std::string> out;
+    for (const Ran& r : Runs()) out.push_back(r.list);
+    return out;
+  }
+  // How often the item of that name fired the event.
+  int Fired(const std::string& name, int32_t event) const {
+    int n = 0;
+    for (const auto& [who, kind, what] : sounds_.asked) {
+      n += who == name && kind == hom::kSoundKindItem && what == event;
+    }
+    return n;
+  }
+
+  hom::HOMRoom room_;
+  hom::HOMActionList roomActions_;
+
+ private:
+  class Recorder : public hom::HOMAction {
+   public:
+    using hom::HOMAction::HOMAction;
+    void Execute() override {
+      Runs().push_back({GetRecord()->Var1, GetItem(), nullptr});
+      SetDone(true);
+    }
+  };
+  static hom::HOMAction* MakeRecorder(hom::HOMItem* item, hom::ActionInfo* record,
+                                      hom::HOMRoom* room) {
+    return new Recorder(item, record, room);
+  }
+};
+
+}  // namespace action_test

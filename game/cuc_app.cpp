@@ -23,6 +23,7 @@
 #include "cutscene/character.h"
 #include "cutscene/video_hooks.h"
 #include "editor/bg_editor.h"
+#include "game/cuc_game_rms.h"
 #include "game/cuc_rand.h"
 #include "game/demo_room_state.h"
 #include "game/demo_state.h"
@@ -132,7 +133,7 @@ CucApp::CucApp(std::unique_ptr<WindowHandler> handler, const std::string& logPat
 CucApp::~CucApp() = default;
 
 std::unique_ptr<GameRMS> CucApp::CreateRMS() {
-  return std::make_unique<hom::HOMGameRMS>();
+  return std::make_unique<CucGameRMS>();
 }
 
 void CucApp::InitFonts() {

@@ -20,7 +20,7 @@ class CucApp : public GameApp {
   std::string GetSaveFileName() override { return "cuca_" + GetSaveName() + ".rms"; }
   std::string GetCheatName() const override { return "velmorund"; }
   bool UsesEngineMainMenu() override { return false; }
-  // The framework's store, with its blocks behind the engine's record.
+  // The game's store: the framework's blocks and the game's own behind the engine's record.
   std::unique_ptr<GameRMS> CreateRMS() override;
   void InitFonts() override;
   // The distribution's splash pages, played on the loading worker.

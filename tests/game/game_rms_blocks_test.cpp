@@ -1,0 +1,418 @@
+// The game's save store: its three blocks behind the framework's, damaged files, the owned
+// shop items, the fast shopper's records and the profile slots moving with the profiles.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/file.h"
+#include "core/file_system.h"
+#include "core/log.h"
+#include "game/cuc_game_rms.h"
+#include "game/cuc_tables_shop.h"
+#include "game/pet.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/game_state.h"
+#include "gameflow/popup_manager.h"
+#include "hom/core/hom_save_bytes.h"
+#include "pet_fixture.h"
+#include "ui/console.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+using hom_test::Bytes;
+
+const char* kShopItems = R"(ShopItems = {
+  { Name = "Rug_Plain", Group = "rug", Shop = "harbourshop" },
+  { Name = "Rug_Red", Group = "Rug", Shop = "harbourshop", Cost = 100 },
+  { Name = "Rug_Blue", Group = "RUG", Shop = "harbourshop", Cost = 150 },
+  { Name = "Lamp", Group = "rug", Shop = "harbourshop", IsUnique = true },
+  { Name = "Chair", Group = "seat", Shop = "harbourshop" },
+})";
+
+class RecordingGameStore : public CucGameRMS {
+ public:
+  void OnError(int code) override {
+    errors.push_back(code);
+    CucGameRMS::OnError(code);
+  }
+  std::vector<int> errors;
+};
+
+class GameRmsTest : public pet_test::PetFixture {
+ protected:
+  void SetUp() override {
+    PetFixture::SetUp();
+    Write("infos/shopitems.lua", kShopItems);
+    ResetGameTables();
+    store_ = Start();
+  }
+  void TearDown() override {
+    GameRMS::SetInstance(nullptr);
+    store_.reset();
+    PetFixture::TearDown();
+  }
+
+  // A store of its own file in the working folder, loaded as at start-up.
+  static std::unique_ptr<RecordingGameStore> Start() {
+    auto store = std::make_unique<RecordingGameStore>();
+    store->SetSaveLocation("", "game_rms_test.rms");
+    GameRMS::SetInstance(store.get());
+    store->Load();
+    return store;
+  }
+
+  static std::string SaveBlocks(CucGameRMS& store) {
+    util::MemoryFile out;
+    out.Open("", util::FILE_WRITE | util::FILE_BINARY);
+    EXPECT_TRUE(store.SaveGameData(out));
+    return std::string(reinterpret_cast<const char*>(out.GetBuffer()), out.GetPosition());
+  }
+  static std::string SaveFrameworkBlocks(CucGameRMS& store) {
+    util::MemoryFile out;
+    out.Open("", util::FILE_WRITE | util::FILE_BINARY);
+    EXPECT_TRUE(store.HOMGameRMS::SaveGameData(out));
+    return std::string(reinterpret_cast<const char*>(out.GetBuffer()), out.GetPosition());
+  }
+  static bool LoadBlocks(CucGameRMS& store, const std::string& bytes) {
+    vfs::FileData file;
+    file.data = reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.data()));
+    file.size = static_cast<uint32_t>(bytes.size());
+    file.ownsData = false;
+    const bool ok = store.LoadGameData(file);
+    EXPECT_LE(file.position, file.size);
+    file.data = nullptr;
+    return ok;
+  }
+
+  const CucShopItemInfo* Item(const std::string& name) {
+    return CucShopItemData::Instance().Find(name);
+  }
+  static std::vector<std::string> OwnedNames(const CucGameRMS& store, int slot) {
+    std::vector<std::string> names;
+    for (const auto& entry : store.GetOwnedItems(slot)) names.push_back(entry->Name);
+    return names;
+  }
+
+  // Ann: two rugs' worth of buying, the dog Rex and two records; Bob: a chair, one record.
+  void FillTwoProfiles(CucGameRMS& store) {
+    ASSERT_TRUE(store.AddProfile("Ann", "english", ""));
+    store.AddOwnedShopItem(Item("rug_red"), true);
+    store.AddOwnedShopItem(Item("lamp"), false);
+    std::unique_ptr<pet::Pet> rex = pet::CreatePet("Rex");
+    ASSERT_NE(rex, nullptr);
+    rex->AddStat(pet::kFood, 7.0f);
+    store.SetPet(std::move(rex));
+    store.SetFastShopperRecord("shelf1", "apples", 3);
+    store.SetFastShopperRecord("shelf2", "pears", -4);
+    ASSERT_TRUE(store.AddProfile("Bob", "english", ""));
+    store.AddOwnedShopItem(Item("chair"), false);
+    store.SetFastShopperRecord("counter", "", 9);
+  }
+
+  std::unique_ptr<RecordingGameStore> store_;
+};
+
+TEST_F(GameRmsTest, VersionAndDefaultVolumes) {
+  EXPECT_EQ(store_->GetVersion(), 0x03000082u);
+  EXPECT_FLOAT_EQ(store_->GetRecord().musicVolume, 75.0f);
+  EXPECT_FLOAT_EQ(store_->GetRecord().soundVolume, 75.0f);
+}
+
+TEST_F(GameRmsTest, EmptyStoreWritesAllThreeBlocksForSevenSlots) {
+  const std::string framework = SaveFrameworkBlocks(*store_);
+  const std::string all = SaveBlocks(*store_);
+  ASSERT_EQ(all.compare(0, framework.size(), framework), 0);
+  Bytes expected;
+  expected.U32(CucGameRMS::kOwnedItemsMarker);
+  for (int i = 0; i < 7; ++i) expected.U32(0);
+  expected.U32(CucGameRMS::kPetsMarker);
+  for (int i = 0; i < 7; ++i) expected.Text("");
+  expected.U32(CucGameRMS::kRecordsMarker);
+  for (int i = 0; i < 7; ++i) expected.U32(0);
+  EXPECT_EQ(all.substr(framework.size()), expected.str());
+  EXPECT_EQ(expected.str().size(), 32u + 1754u + 32u);
+  // File bytes of the markers.
+  EXPECT_EQ(all.substr(framework.size(), 4), std::string("\0vis", 4));
+}
+
+TEST_F(GameRmsTest, BlocksRoundTripThroughTheSaveFile) {
+  FillTwoProfiles(*store_);
+  const std::string framework = SaveFrameworkBlocks(*store_);
+  const std::string first = SaveBlocks(*store_);
+
+  Bytes game;
+  game.U32(CucGameRMS::kOwnedItemsMarker).U32(2).Text("Rug_Red").Text("Lamp").U32(1).Text("Chair");
+  for (int i = 2; i < 7; ++i) game.U32(0);
+  game.U32(CucGameRMS::kPetsMarker).Text("Rex");
+  util::MemoryFile petBytes;
+  petBytes.Open("", util::FILE_WRITE | util::FILE_BINARY);
+  ASSERT_TRUE(store_->GetPetSlot(0).Pet->Save(petBytes));
+  game.Raw(
+      std::string(reinterpret_cast<const char*>(petBytes.GetBuffer()), petBytes.GetPosition()));
+  for (int i = 1; i < 7; ++i) game.Text("");
+  game.U32(CucGameRMS::kRecordsMarker).U32(2);
+  game.Text("shelf1").Text("apples").U32(3).Text("shelf2").Text("pears").U32(uint32_t(-4));
+  game.U32(1).Text("counter").Text("").U32(9);
+  for (int i = 2; i < 7; ++i) game.U32(0);
+  EXPECT_EQ(first.substr(framework.size()), game.str());
+
+  // A restart reads everything back; the pending flags are not saved.
+  store_.reset();
+  auto again = Start();
+  ASSERT_TRUE(LoadBlocks(*again, first));
+  EXPECT_EQ(OwnedNames(*again, 0), (std::vector<std::string>{"Rug_Red", "Lamp"}));
+  EXPECT_FALSE(again->GetOwnedItems(0)[0]->RevealPending);
+  EXPECT_FALSE(again->GetOwnedItems(0)[0]->ShowPending);
+  EXPECT_EQ(OwnedNames(*again, 1), (std::vector<std::string>{"Chair"}));
+  ASSERT_NE(again->GetPetSlot(0).Pet, nullptr);
+  EXPECT_EQ(again->GetPetSlot(0).PetName, "Rex");
+  EXPECT_EQ(again->GetPetSlot(1).Pet, nullptr);
+  ASSERT_EQ(again->GetFastShopperRecords(0).size(), 2u);
+  EXPECT_EQ(again->GetFastShopperRecords(0)[1]->Number, -4);
+  EXPECT_EQ(SaveBlocks(*again), first);
+  store_ = std::move(again);
+}
+
+TEST_F(GameRmsTest, LoadTakesTheTableSpellingAndDropsUnknownNames) {
+  ASSERT_TRUE(store_->AddProfile("Ann", "english", ""));
+  store_->AddOwnedShopItem(Item("Rug_Red"), false);
+  store_->AddOwnedShopItem(Item("Chair"), false);
+  const std::string saved = SaveBlocks(*store_);
+  Write("infos/shopitems.lua", R"(ShopItems = {
+    { Name = "RUG_RED", Group = "rug", Shop = "harbourshop" },
+  })");
+  ResetGameTables();
+  ASSERT_TRUE(LoadBlocks(*store_, saved));
+  EXPECT_EQ(OwnedNames(*store_, 0), (std::vector<std::string>{"RUG_RED"}));
+  EXPECT_NE(store_->FindOwnedShopItem("rug_red"), nullptr);
+}
+
+TEST_F(GameRmsTest, CutOrMismatchedBlocksFailWhereTheyBreak) {
+  FillTwoProfiles(*store_);
+  const std::string framework = SaveFrameworkBlocks(*store_);
+  const std::string full = SaveBlocks(*store_);
+  const size_t game = framework.size();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t ownedSlotsLoaded;  // slots whose owned list the file replaced
+  };
+  std::string wrongPetMarker = full;
+  const size_t petsAt = game + 4 + 4 + 500 + 4 + 250 + 5 * 4;
+  wrongPetMarker[petsAt] = 'X';
+  Bytes hugeCount;
+  hugeCount.U32(CucGameRMS::kOwnedItemsMarker).U32(0x7FFFFFFF);
+  const std::vector<Case> cases = {
+      {"no game blocks", full.substr(0, game), 0},
+      {"wrong first marker", framework + std::string("\0viX", 4), 0},
+      {"cut inside slot 1's names", full.substr(0, game + 4 + 4 + 500 + 4 + 100), 1},
+      {"absurd count", framework + hugeCount.str(), 0},
+      {"wrong pets marker", wrongPetMarker, 7},
+      {"cut inside the records", full.substr(0, full.size() - 30), 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Old data in every slot of a second store, so "as they were" shows.
+    ASSERT_TRUE(LoadBlocks(*store_, full));
+    store_->SetProfile(1);
+    store_->AddOwnedShopItem(Item("Lamp"), false);  // Bob: chair and lamp
+    ASSERT_FALSE(LoadBlocks(*store_, c.bytes));
+    const std::vector<std::string> bob = OwnedNames(*store_, 1);
+    if (c.ownedSlotsLoaded >= 2) {
+      EXPECT_EQ(bob, (std::vector<std::string>{"Chair"}));
+    } else if (c.ownedSlotsLoaded == 1) {
+      EXPECT_TRUE(bob.empty());  // slot 1 was emptied, then its names were cut off
+    } else {
+      EXPECT_EQ(bob, (std::vector<std::string>{"Chair", "Lamp"}));
+    }
+  }
+}
+
+TEST_F(GameRmsTest, UnknownPetIsLoggedAndSkippedSoLaterSlotsLoad) {
+  FillTwoProfiles(*store_);
+  store_->SetProfile(1);
+  store_->SetPet(pet::CreatePet("Rex"));
+  const std::string saved = SaveBlocks(*store_);
+  // The pet table loses Rex: neither slot can make its pet.
+  Write("infos/pets.lua", R"(pets = { { Name = "Fido", Class = "dog" } })");
+  pet::ResetPetTables();
+  store_->ClearProfiles();
+  ASSERT_TRUE(LoadBlocks(*store_, saved));
+  EXPECT_EQ(Count(MSG_ERROR, "Could not create pet Rex !!!"), 2);
+  EXPECT_EQ(store_->GetPetSlot(0).Pet, nullptr);
+  EXPECT_EQ(store_->GetPetSlot(1).Pet, nullptr);
+  EXPECT_EQ(store_->GetFastShopperRecords(0).size(), 2u);
+  EXPECT_EQ(store_->GetFastShopperRecords(1).size(), 1u);
+}
+
+TEST_F(GameRmsTest, BuyingReplacesTheGroupUnlessUnique) {
+  EXPECT_EQ(store_->FindOwnedShopItem("Rug_Red"), nullptr);
+  store_->AddOwnedShopItem(Item("Rug_Red"), true);  // no profile: nothing
+  EXPECT_EQ(store_->GetOwnedItems(0).size(), 0u);
+  ASSERT_TRUE(store_->AddProfile("Ann", "english", ""));
+  store_->AddOwnedShopItem(Item("Rug_Plain"), false);
+  store_->AddOwnedShopItem(Item("Chair"), false);
+  store_->AddOwnedShopItem(Item("Lamp"), false);  // unique: the plain rug stays
+  EXPECT_EQ(OwnedNames(*store_, 0), (std::vector<std::string>{"Rug_Plain", "Chair", "Lamp"}));
+  store_->AddOwnedShopItem(Item("Rug_Red"), true);  // "Rug" is "rug": all three go
+  EXPECT_EQ(OwnedNames(*store_, 0), (std::vector<std::string>{"Chair", "Rug_Red"}));
+  bool reveal = false;
+  bool show = false;
+  ASSERT_TRUE(store_->GetOwnedShopItemFlags(Item("rug_red"), &reveal, &show));
+  EXPECT_TRUE(reveal);
+  EXPECT_TRUE(show);
+  store_->SetOwnedShopItemFlags(Item("Rug_Red"), false, false);
+  store_->AddOwnedShopItem(Item("Rug_Red"), true);  // owned already: nothing changes
+  ASSERT_TRUE(store_->GetOwnedShopItemFlags(Item("Rug_Red"), &reveal, nullptr));
+  EXPECT_FALSE(reveal);
+  EXPECT_FALSE(store_->GetOwnedShopItemFlags(Item("Rug_Blue"), &reveal, &show));
+  EXPECT_TRUE(store_->OwnsItemOfGroup("RUG"));
+  EXPECT_FALSE(store_->OwnsItemOfGroup(""));
+  EXPECT_FALSE(store_->OwnsItemOfGroup("table"));
+}
+
+TEST_F(GameRmsTest, FastShopperRecordsMatchKeysWithoutCase) {
+  ASSERT_TRUE(store_->AddProfile("Ann", "english", ""));
+  store_->SetFastShopperRecord("Shelf", "apples", 1);
+  store_->SetFastShopperRecord("SHELF", "pears", 2);
+  ASSERT_EQ(store_->GetFastShopperRecords(0).size(), 1u);
+  EXPECT_EQ(store_->GetFastShopperRecords(0)[0]->Key, "Shelf");
+  std::string value;
+  int32_t number = 0;
+  ASSERT_TRUE(store_->GetFastShopperRecord("shelf", &value, &number));
+  EXPECT_EQ(value, "pears");
+  EXPECT_EQ(number, 2);
+  EXPECT_FALSE(store_->GetFastShopperRecord("door", &value, &number));
+  store_->ClearFastShopperRecords();
+  EXPECT_FALSE(store_->GetFastShopperRecord("shelf", &value, &number));
+}
+
+TEST_F(GameRmsTest, DeletingAProfileMovesTheLaterSlotsDown) {
+  const char* names[] = {"Ann", "Bob", "Cat", "Dan", "Eve"};
+  const char* items[] = {"Rug_Plain", "Rug_Red", "Rug_Blue", "Lamp", "Chair"};
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(store_->AddProfile(names[i], "english", ""));
+    store_->AddOwnedShopItem(Item(items[i]), false);
+    store_->SetFastShopperRecord(names[i], "", i);
+  }
+  store_->SetPet(pet::CreatePet("Rex"));  // Eve's
+  pet::Pet* evesPet = store_->GetPet();
+  store_->DeleteProfile(2);
+  EXPECT_EQ(OwnedNames(*store_, 2), (std::vector<std::string>{"Lamp"}));
+  EXPECT_EQ(OwnedNames(*store_, 3), (std::vector<std::string>{"Chair"}));
+  EXPECT_EQ(store_->GetPetSlot(3).Pet.get(), evesPet);
+  EXPECT_EQ(store_->GetPetSlot(3).PetName, "Rex");
+  EXPECT_EQ(store_->GetFastShopperRecords(2)[0]->Key, "Dan");
+  for (int slot = 4; slot < 7; ++slot) {
+    EXPECT_TRUE(store_->GetOwnedItems(slot).empty());
+    EXPECT_EQ(store_->GetPetSlot(slot).Pet, nullptr);
+    EXPECT_TRUE(store_->GetFastShopperRecords(slot).empty());
+  }
+  EXPECT_EQ(OwnedNames(*store_, 1), (std::vector<std::string>{"Rug_Red"}));
+}
+
+std::vector<pet::Pet*>& ReleasedPets() {
+  static std::vector<pet::Pet*> released;
+  return released;
+}
+
+TEST_F(GameRmsTest, ResetAndClearLetThePetManagerGoFirst) {
+  ReleasedPets().clear();
+  CucGameRMSHooks hooks;
+  hooks.releasePet = [](pet::Pet* p) { ReleasedPets().push_back(p); };
+  hooks.clearCurrentPet = [] { ReleasedPets().push_back(nullptr); };
+  SetCucGameRMSHooks(hooks);
+  FillTwoProfiles(*store_);
+  pet::Pet* rex = store_->GetPetSlot(0).Pet.get();
+  store_->ResetProfile(0);
+  EXPECT_EQ(ReleasedPets(), (std::vector<pet::Pet*>{rex}));
+  EXPECT_TRUE(store_->GetOwnedItems(0).empty());
+  EXPECT_TRUE(store_->GetFastShopperRecords(0).empty());
+  EXPECT_EQ(store_->GetPetSlot(0).PetName, "");
+  EXPECT_EQ(OwnedNames(*store_, 1), (std::vector<std::string>{"Chair"}));
+  store_->ClearProfiles();
+  EXPECT_EQ(ReleasedPets().back(), nullptr);
+  EXPECT_TRUE(store_->GetOwnedItems(1).empty());
+  store_->ResetProfile(9);  // outside the slots: only the framework's part runs
+}
+
+class RmsBareState : public gameflow::GameState {
+ public:
+  bool Render() override { return true; }
+  void PreEnter() override {}
+};
+
+std::vector<std::string>& RefreshCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+TEST_F(GameRmsTest, ProfileChangesRefreshMenuTutorialShopAndConsole) {
+  RefreshCalls().clear();
+  CucGameRMSHooks hooks;
+  hooks.refreshMainMenu = [] { RefreshCalls().push_back("menu"); };
+  hooks.resetTutorialDisplay = [] { RefreshCalls().push_back("tutorial"); };
+  hooks.flagShopForReload = [] { RefreshCalls().push_back("shop"); };
+  SetCucGameRMSHooks(hooks);
+  console::Console::Instance().SetDisabled(false);
+  ASSERT_TRUE(store_->AddProfile("Ann", "english", ""));
+  EXPECT_EQ(RefreshCalls(), (std::vector<std::string>{"tutorial", "shop"}));
+  EXPECT_TRUE(console::Console::Instance().IsDisabled());  // no developer switch
+  gameflow::GameFlowManager::Instance().Register("MainMenu", new RmsBareState());
+  gameflow::GameFlowManager::Instance().Jump("mainmenu");
+  RefreshCalls().clear();
+  store_->SetProfile(0);
+  EXPECT_EQ(RefreshCalls(), (std::vector<std::string>{"menu", "tutorial", "shop"}));
+}
+
+TEST_F(GameRmsTest, ClearKeywordNeedsAProfile) {
+  store_->SetKeywords("GOLD", false, 0, false);
+  store_->ClearKeyword("gold");  // no profile: nothing
+  EXPECT_TRUE(store_->TestKeywords("GOLD", false));
+  ASSERT_TRUE(store_->AddProfile("Ann", "english", ""));
+  store_->ClearKeyword("gold");
+  EXPECT_FALSE(store_->TestKeywords("GOLD", false));
+}
+
+TEST_F(GameRmsTest, RefusedNamesPromptAndGiveTheFocusBack) {
+  Write("ui/prompt.ui", R"(Panel = { Name = "Prompt", Children = {
+    { Name = "namebox" }, { Name = "messagebox" }, { Name = "btn_ok" } } })");
+  Write("ui/createprofile.ui", R"(Panel = { Name = "createprofile", Children = {
+    { Name = "NAME", CanEdit = true }, { Name = "OKWidget" } } })");
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  gameflow::UIPopup* prompt = popups.AddPopup("ui/prompt.ui", "btn_ok");
+  gameflow::UIPopup* create = popups.AddPopup("ui/createprofile.ui", "");
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(store_->AddProfile("Ann", "english", ""));
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "ERROR_NAME_EMPTY"},
+      {std::string(249, 'a'), "ERROR_NAME_TOO_LONG"},
+      {"  \t ", "ERROR_NAME_ALLSPACE"},
+      {"ANN", "ERROR_NAME_DUPLICATE"},
+  };
+  for (const auto& [name, message] : cases) {
+    SCOPED_TRACE(message);
+    EXPECT_FALSE(store_->ValidateProfileName(name));
+    EXPECT_EQ(prompt->FindWidget("messagebox")->GetText(), message);
+    EXPECT_EQ(prompt->FindWidget("namebox")->GetText(), "NAME_ERROR");
+  }
+  ui::UIManager::Instance().SetFocus(nullptr);
+  store_->FocusNameEntry(0, nullptr);
+  EXPECT_EQ(ui::UIManager::Instance().GetFocusWidget(), create->FindWidget("NAME"));
+}
+
+TEST_F(GameRmsTest, FailedLoadsAndSavesAreLogged) {
+  store_->OnError(GameRMS::kErrorVersion);
+  store_->OnError(GameRMS::kErrorWrite);
+  const std::vector<std::string> errors = Texts(MSG_ERROR);
+  ASSERT_GE(errors.size(), 2u);
+  EXPECT_NE(errors[errors.size() - 2].find("error 5"), std::string::npos);
+  EXPECT_NE(errors.back().find("error 10"), std::string::npos);
+}
+
+}  // namespace

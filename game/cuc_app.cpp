@@ -17,6 +17,8 @@
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_flee_mouse.h"
+#include "hom/story/hom_chapter_actions.h"
+#include "hom/story/hom_tutorial.h"
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
 #include "core/log.h"
@@ -120,6 +122,7 @@ void InstallGameHooks() {
   cutscene::SetCharacterRandom(&CucRand);
   hom::InstallFleeMouseHook();
   hom::InstallActionSetLookup();
+  hom::InstallStoryHooks();
   hom::SysOptHooks sysOptHooks = hom::GetSysOptHooks();
   sysOptHooks.destroyCachedVideos = &cutscene::DestroyCachedVideos;
   hom::SetSysOptHooks(sysOptHooks);
@@ -170,6 +173,7 @@ void CucApp::LoadResources() {
   // The framework's action creators first: the options object's types may replace them.
   hom::RegisterRoomActions();
   hom::RegisterNavigationActions();
+  hom::RegisterChapterActions();
   hom::InstallNavigationRoomHooks();
   hom::InstallStoryConsoleCommand();
   if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->RegisterTypes();

@@ -34,4 +34,6 @@ Actions = {
   { Name = "lamp_hint", Action = "GLOW_ITEM", ItemID = "lamp", Var1 = "3" },
   { Name = "lamp_hint", Action = "SHOW_HINT", ItemID = "lamp", Var1 = "3" },
   { Name = "lamp_hint", Action = "HINT_ITEM", ItemID = "lamp" },
+  -- The wall map starts the demo's chapter.
+  { Name = "start_chapter1", Action = "START_CHAPTER", Var1 = "CHAPTER_1" },
 }

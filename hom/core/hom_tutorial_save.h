@@ -16,11 +16,30 @@ namespace hom {
 constexpr unsigned kTutorialSaveStartWord = 0x484D4701;
 constexpr unsigned kTutorialSaveEndWord = 0x454F4301;
 
+constexpr unsigned kTutorialSaveBlockBytes = 258;
+
 // The saved step name (empty at first).
 std::string& HOMTutorialSave();
 
+// A name longer than 249 bytes is cut at a character boundary (logged).
 bool WriteTutorialData(const std::string& step, util::AbstractFile& file);
-// True only when both words match; the step is replaced by what was read.
+// True only when both words match. The step is replaced by the name read (a field without
+// a zero ends after 250 bytes) even when the end word then fails.
 bool ReadTutorialData(std::string& step, vfs::FileData& file);
+
+// What framework code below the story layer asks of the running tutorial. The story layer
+// installs the answers; with none installed (or no tutorial running) every click is
+// allowed, navigation is free and the game runs.
+struct TutorialQueries {
+  bool (*isClickAllowed)(const std::string& name) = nullptr;
+  bool (*isNavigationBlocked)() = nullptr;
+  bool (*isGamePaused)() = nullptr;
+};
+// Returns the queries in place before.
+TutorialQueries SetTutorialQueries(const TutorialQueries& queries);
+const TutorialQueries& GetTutorialQueries();
+bool TutorialAllowsClick(const std::string& name);
+bool TutorialBlocksNavigation();
+bool TutorialPausesGame();
 
 }  // namespace hom

@@ -1,8 +1,31 @@
 // The globals of the tutorial, goals and chapters.
+#include "hom/core/hom_tutorial_save.h"
+#include "hom/story/hom_chapters.h"
+#include "hom/story/hom_goal_tracker.h"
+#include "hom/story/hom_tutorial.h"
+#include "hom/story/tutorial_step_file.h"
 #include "support/global_reset.h"
 
 namespace testing_support {
 
-void RegisterTutorialGlobals() {}
+void RegisterTutorialGlobals() {
+  RegisterReset("tutorial registries", [] {
+    tutorial::TutorialEventFactory::ResetInstance();
+    tutorial::TutorialConditionTester::ResetInstance();
+    tutorial::TutorialActionHandler::ResetInstance();
+  });
+  RegisterReset("tutorial step data", [] { tutorial::TutorialData::Instance().Clear(); });
+  RegisterGlobal(
+      "tutorial boxes", [] { return tutorial::GetTutorialBoxes(); },
+      [](const tutorial::TutorialBoxes& saved) { tutorial::SetTutorialBoxes(saved); });
+  RegisterGlobal(
+      "story calls", [] { return hom::GetStoryCalls(); },
+      [](const hom::StoryCalls& saved) { hom::SetStoryCalls(saved); });
+  RegisterGlobal(
+      "tutorial queries", [] { return hom::GetTutorialQueries(); },
+      [](const hom::TutorialQueries& saved) { hom::SetTutorialQueries(saved); });
+  RegisterReset("goal tracker", [] { hom::ResetGoalTrackerInstance(); });
+  RegisterReset("chapter manager", [] { hom::DestroyChapterManager(); });
+}
 
 }  // namespace testing_support

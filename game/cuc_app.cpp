@@ -17,7 +17,9 @@
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_flee_mouse.h"
+#include "hom/room/hom_room_hooks.h"
 #include "hom/story/hom_chapter_actions.h"
+#include "hom/story/hom_guide.h"
 #include "hom/story/hom_tutorial.h"
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
@@ -173,6 +175,8 @@ void CucApp::LoadResources() {
   // The framework's action creators first: the options object's types may replace them.
   hom::RegisterRoomActions();
   hom::RegisterNavigationActions();
+  hom::InstallRoomHooks();
+  hom::SetGuideLocationQuery(&hom::CurrentRoomLocation);
   hom::RegisterChapterActions();
   hom::InstallNavigationRoomHooks();
   hom::InstallStoryConsoleCommand();

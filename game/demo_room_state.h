@@ -1,22 +1,20 @@
-// The demo room host: until the framework game state drives rooms, this state runs room
-// items over a bare room. It makes the items of "rooms/demo_host.lua" from their custom-data
-// texts, draws them in layer order, lets the pointed item glow and returns to the first
-// screen on Escape.
+// The demo room host: until the framework game state drives rooms, this state runs the demo
+// room taken from the room pool, with the inventory bar and the item held on the cursor. It
+// updates and draws the room every frame and returns to the first screen on Escape.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "gameflow/ui_state.h"
 
 namespace hom {
-class HOMItem;
 class HOMRoom;
 }  // namespace hom
 
 class CucDemoRoomState : public gameflow::UIState {
  public:
-  static constexpr const char* kItemFile = "rooms/demo_host.lua";
+  static constexpr const char* kRoomName = "demo_room";
+  static constexpr const char* kInventoryPanel = "ui/inventory.ui";
   static constexpr const char* kReturnState = "demo";
 
   explicit CucDemoRoomState(camera::AbstractCamera* camera);
@@ -26,16 +24,17 @@ class CucDemoRoomState : public gameflow::UIState {
   bool Exit() override;
   bool Update(float dt) override;
   bool RenderBeforeUI() override;
+  bool RenderAfterUI() override;
   std::string GetTypeName() const override { return "demo_room_state"; }
   void OnKeyDown(const input::KeyRecord& key) override;
 
-  // Makes the room and its items from the item file; false when the file does not load.
+  // Takes a room from the pool and loads the demo room into it; false when it does not load
+  // (the room is given back).
   bool BuildRoom();
+  // Gives the room back to the pool.
   void ClearRoom();
-  hom::HOMRoom* GetRoom() const { return room_.get(); }
-  // The topmost shown item under a screen point, or none.
-  hom::HOMItem* FindItemAt(const Vec2& point) const;
+  hom::HOMRoom* GetRoom() const { return room_; }
 
  private:
-  std::unique_ptr<hom::HOMRoom> room_;
+  hom::HOMRoom* room_ = nullptr;  // the pool's
 };

@@ -9,7 +9,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_demo_images import write_png  # noqa: E402
 
-SIZE = 24
+SIZE = 32  # power of two: the texture loader refuses other sizes
 
 
 def glow(core, halo, colour):

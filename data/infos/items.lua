@@ -29,7 +29,7 @@ Items = {
   { Name = "coins", IsInventory = true, MaxQuantity = 5, ReuseQuantity = 1, Group = "metal" },
   { Name = "lamp", IsVisible = true, IsActive = true, IsGlowing = true, ShowHint = true,
     HintFX = "hint_glow", SparkleFX = "sparkle", Priority = 2, OnUse = "lamp_toggle",
-    Keyword_Hint = "LAMP_LIT", Keyword_Unhint = "LAMP_OUT" },
+    Cursor = "hand", Keyword_Hint = "LAMP_LIT", Keyword_Unhint = "LAMP_OUT" },
   { Name = "door_room2", IsVisible = true, IsActive = true, Cursor = "door",
     OnUse = "go_room2", Keyword_Active = "KEY_USED" },
   { Name = "door_puzzlehall", IsVisible = true, IsActive = true, Cursor = "door",

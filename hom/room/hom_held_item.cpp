@@ -65,16 +65,7 @@ HOMItem* HeldFindRoomItem(HOMRoom& room, const std::string& name) {
 
 HOMItem* FindItemAt(const HOMItemList& list, const Vec2& point, int32_t itemClass,
                     int32_t direction) {
-  const std::vector<HOMItem*>& items = list.Items();
-  const size_t n = items.size();
-  for (size_t k = 0; k < n; ++k) {
-    HOMItem* item = items[direction < 0 ? n - 1 - k : k];
-    if (!item) continue;
-    int32_t cls = item->GetItemClass();
-    if (cls == kItemClassRecord && !item->IsActive()) cls = kItemClassScenery;
-    if (cls == itemClass && item->HitTest(point)) return item;
-  }
-  return nullptr;
+  return list.FindAt(point, itemClass, direction);
 }
 
 // ---- returning icons ----

@@ -1,29 +1,46 @@
 // A hidden-object scene: a scrolling view holding its background layers and objects as items
-// in one ordered list, with a set-aside list for deleted items. This holds what items read of
-// their room (size, base folder, record, hovered item, loading flag, background scenes) and
-// the ordered item list; loading, update, drawing and clicks build on it.
+// in one ordered list, with a set-aside list for deleted items, the action lists and room
+// effects that run in it, an optional layout and its ambient sounds. Loading reads the room
+// record, the room script named by it and the layout; the update keeps the list sorted, runs
+// actions and effects and finds the hovered item; drawing paints the list back to front.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/scrolling.h"
+#include "core/counter.h"
 #include "core/math_vector.h"
+#include "hom/core/hom_action.h"
+#include "hom/core/hom_records.h"
 
+namespace LuaPlus {
+class LuaState;
+}
 namespace background {
 class BGScene;
 }
+namespace input {
+struct KeyRecord;
+struct ButtonRecord;
+}  // namespace input
 
 namespace hom {
 
 class HOMItem;
 class HOMLayout;
+class HOMRoom;
 struct RoomInfo;
+struct ItemListInfo;
+struct AmbientSFXInfo;
 
 // An ordered list of items that may own them. Additions and removals made while the list is
 // walked wait for the end of the walk, so items may add or remove items during an update.
+// Walks may nest (an item that draws the room from its own update): only the end of the
+// outermost walk applies the waiting changes.
 class HOMItemList {
  public:
   HOMItemList(bool ownsItems, size_t capacity);
@@ -35,22 +52,35 @@ class HOMItemList {
   void AddToItemList(HOMItem* item);
   // False for null or an item not in the list. With del an owning list deletes the item.
   bool Remove(HOMItem* item, bool del);
-  void BeginIteration() { iterating_ = true; }
-  // Applies the queued additions, then the queued removals.
+  void BeginIteration() { ++depth_; }
+  // Applies the queued additions, then the queued removals, once the outermost walk ends.
   void EndIteration();
   // Searched from the last entry back.
   bool Contains(const HOMItem* item, size_t* index = nullptr) const;
   // Deletes the items when the list owns them, then empties it.
   void Clear();
+  // The first item whose hit test takes the point: from the back (topmost) for a negative
+  // direction, else from the front. None while disabled.
+  HOMItem* FindAtPoint(const Vec2& point, int32_t direction) const;
+  // As FindAtPoint, only items of the class (an inactive class-0 item counts as class 1).
+  HOMItem* FindAt(const Vec2& point, int32_t itemClass, int32_t direction) const;
+  // The last item of the name (letter case aside), or none.
+  HOMItem* FindByName(const std::string& name) const;
+  // Moves the items flagged deleted to the target, last first, without deleting them.
+  void MoveDeletedTo(HOMItemList& target, void (*callback)(HOMItem*, void*) = nullptr,
+                     void* word = nullptr);
+  // Appends every item to the target in order; with release this list ends empty.
+  void MoveAllTo(HOMItemList& target, bool release);
 
   size_t Size() const { return list_.size(); }
   HOMItem* Get(size_t i) const { return list_[i]; }
   const std::vector<HOMItem*>& Items() const { return list_; }
   std::vector<HOMItem*>& MutableItems() { return list_; }
   bool OwnsItems() const { return ownsItems_; }
-  bool IsIterating() const { return iterating_; }
+  bool IsIterating() const { return depth_ > 0; }
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool on) { enabled_ = on; }
+  size_t PendingCount() const { return pendingAdds_.size() + pendingRemovals_.size(); }
 
  private:
   std::vector<HOMItem*> list_;
@@ -58,13 +88,58 @@ class HOMItemList {
   std::vector<std::pair<HOMItem*, bool>> pendingRemovals_;
   bool ownsItems_;
   bool enabled_ = true;
-  bool iterating_ = false;
+  int32_t depth_ = 0;
 };
 
-class HOMRoom : public math::Scrolling {
+// A full-room visual layer running in one room until it reports itself finished.
+class HOMRoomFx {
+ public:
+  explicit HOMRoomFx(HOMRoom* room) : Room(room) {}
+  virtual ~HOMRoomFx() = default;
+  HOMRoomFx(const HOMRoomFx&) = delete;
+  HOMRoomFx& operator=(const HOMRoomFx&) = delete;
+
+  // An effect that cannot run leaves Finished set.
+  virtual void Start() = 0;
+  virtual void OnRemoved() {}
+  virtual void Stop() { Finished = true; }
+  virtual void Update(float dt) = 0;
+  virtual void Render(const Vec2& offset, float zoom) = 0;
+  // Whether effects started before this one still update and draw.
+  virtual bool ShowsOlderEffects() { return true; }
+  virtual bool NeedsRoomDrawn() { return true; }
+  // Whether the room's own update (scroll, items, actions, inventory) stops meanwhile.
+  virtual bool FreezesRoom() { return false; }
+  virtual void* GetEffectObject() { return nullptr; }
+
+  HOMRoom* Room;
+  std::string Type;
+  std::string Params;
+  bool Enabled = true;
+  bool Finished = false;
+};
+
+// The registry of room effects by type name (letter case aside). No kind is registered yet.
+class HOMRoomFxFactory {
+ public:
+  using Creator = HOMRoomFx* (*)(HOMRoom* room);
+  static HOMRoomFxFactory& Instance();
+
+  void Register(const std::string& name, Creator creator, bool replace);
+  void Clear() { creators_.clear(); }
+  const std::map<uint32_t, Creator>& Creators() const { return creators_; }
+  void SetCreators(const std::map<uint32_t, Creator>& creators) { creators_ = creators; }
+  // "TYPE" or "TYPE[PARAMS]"; none for an empty request or an unknown type. Not started.
+  HOMRoomFx* Create(const std::string& request, HOMRoom* room) const;
+
+ private:
+  std::map<uint32_t, Creator> creators_;
+};
+
+class HOMRoom : public math::Scrolling, public SoundRoomView {
  public:
   HOMRoom();
-  // Deletes the items of both lists and the layout.
+  // Unloads: deletes the items of both lists, the layout, actions and effects.
   ~HOMRoom() override;
   HOMRoom(const HOMRoom&) = delete;
   HOMRoom& operator=(const HOMRoom&) = delete;
@@ -76,11 +151,28 @@ class HOMRoom : public math::Scrolling {
   float GetScrollSpeed() override;
   void GetScrollBounds(Vec2& lower, Vec2& upper) override;
 
-  // The room's record allows scrolling (false without a record).
-  bool IsScrollEnabled() { return CanScroll(); }
-  std::string GetName() const { return Name; }
+  // What the sound events read of the room.
+  bool HasRoomRecord() const override { return Info != nullptr; }
+  const std::string& GetRecordName() const override;
+  bool DisablesGenericSound() const override;
+  int GetItemCount() const override { return static_cast<int>(Items.Size()); }
+  const SoundItemView* GetItem(int index) const override;
+
+  // Life cycle.
+  virtual void Unload();
+  virtual void Deactivate();
+  virtual bool Load(std::string name);
+  virtual void Reset();
+  virtual void RefreshLocalizedLayers();
+  virtual void Update(float dt);
+  virtual void Draw(const Vec2& offset, float scale);
+  virtual void DrawEditorOverlay(const Vec2& offset, float scale);
+  virtual void DrawDebug(const Vec2& offset, float scale);
   // A developer editor is open over the room.
   virtual bool IsEditing();
+  virtual void OnKeyDown(const input::KeyRecord& key);
+  virtual void ShowTooltip(const std::string& text, float seconds, int32_t word);
+  virtual bool IsTooltipShown() { return false; }
   // The room's hint test for one item; every item may be hinted in the framework room.
   virtual bool CanHintItem(HOMItem* item);
   // Whether the item combines with the named item: a combination exists and its
@@ -90,6 +182,46 @@ class HOMRoom : public math::Scrolling {
   virtual void StopItemEffects(const std::string& effectName, HOMItem* item, int32_t word);
   // Plays an item's sparkle effect.
   virtual void ShowSparkleFX(HOMItem* item);
+  // The tooltip of a hovered item or inventory record (none: no tooltip).
+  virtual void ShowItemTooltip(const ItemRecordView* record, HOMItem* item);
+  virtual void SetExcludedItems(const std::string& listName);
+  virtual bool IsExcluded(const std::string& itemName);
+  virtual std::string GetCombineFailedText() { return "DEFAULT_COMBINE_FAILED"; }
+  virtual std::string GetNeedCompleteSetText() { return "NEED_COMPLETE_SET"; }
+  virtual std::string GetContinueText() { return "CLICK_TO_CONTINUE"; }
+  virtual void OnTransitionEnd() {}
+  virtual void OnTransitionStart() {}
+  virtual void DumpDebug();
+  // The last step of Load.
+  virtual void OnLoaded();
+  virtual void OnScriptLoaded(LuaPlus::LuaState* state);
+
+  // Reads the size and the layers of a room script that ran in the state: one item per layer.
+  void ReadRoomScript(LuaPlus::LuaState* state);
+
+  // Runs an action list now, or with defer at the next update with time passing. The
+  // context names an item of the room that the actions act on.
+  void RunActions(const std::string& list, bool defer, const std::string& contextItem);
+  // Starts a room effect of a request text; none when it cannot be made or run.
+  HOMRoomFx* StartRoomEffect(const std::string& request);
+  HOMRoomFx* FindRoomEffect(const std::string& type, void* object) const;
+  void StopRoomEffect(const std::string& type, bool graceful);
+
+  void LoadLayout(const std::string& name);
+  void ClearLayout(bool removeItems);
+  void StartAmbience(bool loops);
+  void StopAmbience(bool stopSounds);
+  void SetSubRoom(HOMRoom* room);
+  std::string GetName() const { return Name; }
+  // The room's record allows scrolling (false without a record).
+  bool IsScrollEnabled() { return CanScroll(); }
+  void ComputeScrollBounds();
+  // With now the list is sorted by descending layer at once, else before the next update.
+  void SortItems(bool now);
+  // Runs the keyword refresh of every item when the keywords changed.
+  void RefreshKeywords();
+  // The item of the name in the room, or none.
+  HOMItem* FindItem(const std::string& name) const { return Items.FindByName(name); }
 
   // Sets the size in pixels (non-positive values take the screen's) and its derived values.
   void SetSize(int32_t width, int32_t height);
@@ -107,6 +239,7 @@ class HOMRoom : public math::Scrolling {
   HOMRoom* SubRoom = nullptr;
   HOMRoom* OverRoom = nullptr;
   HOMItem* HoveredItem = nullptr;
+  const ItemListInfo* ExcludedItems = nullptr;
   uint32_t SelectedBackground = 0;
   std::vector<background::BGScene*> Backgrounds;  // not owned
   HOMItemList SetAside{true, 100};
@@ -115,6 +248,16 @@ class HOMRoom : public math::Scrolling {
   bool SortPending = false;
   bool DragLock = false;
   bool Quiet = false;
+  std::map<std::string, std::string> LastHinted;
+  math::Counter AmbientTimer{0.0f, -1.0f};
+  const AmbientSFXInfo* Ambient = nullptr;
+  math::Counter FootstepTimer{0.5f, 0.5f};
+  int32_t FootstepsPlayed = 0;
+  bool AmbienceStopped = false;
+  float TooltipTime = 4.0f;
+  HOMActionList Actions;
+  std::vector<std::pair<std::string, std::string>> QueuedActions;
+  std::vector<HOMRoomFx*> Effects;  // owned, newest last
   int32_t Width = 0;
   int32_t Height = 0;
   float InvWidth = 0.0f;
@@ -126,6 +269,19 @@ class HOMRoom : public math::Scrolling {
   bool CaptureAlpha = false;
   bool HoverDone = false;
   bool RefreshingItems = false;
+
+ protected:
+  // The hover step of the update.
+  virtual void UpdateHover();
+  void DrawItemList(const Vec2& origin, float scale);
+  void UpdateEffects(float dt, bool& roomRuns);
+  void UpdateAmbientSounds(float dt);
+
+ private:
+  static void OnKeywordsChanged(void* object, const std::string& text, uint32_t user);
+  static void OnItemDestroyed(HOMItem* item, void* user);
+  void DeleteEffects();
+  bool listening_ = false;
 };
 
 }  // namespace hom

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -173,9 +172,12 @@ TEST_F(SidePanelTest, TheShippedPanelsHoldEveryEntryAndButton) {
   NumberDoc doc;
   editor::EditorMain ed(&doc);
   PickBrush brush(&ed);
-  for (editor::EditorSidePanel* side :
-       std::initializer_list<editor::EditorSidePanel*>{ed.OpenSelection(&brush, "Files"),
-                                                       ed.OpenPanel(&brush, "Sprites")}) {
+  // The editor holds one side panel at a time: each is opened as its turn comes.
+  for (bool list : {true, false}) {
+    editor::EditorSidePanel* side = list
+                                        ? static_cast<editor::EditorSidePanel*>(
+                                              ed.OpenSelection(&brush, "Files"))
+                                        : ed.OpenPanel(&brush, "Sprites");
     ui::UIWidget* widget = side->GetPanelWidget();
     ASSERT_NE(widget, nullptr);
     for (const char* button : {"ArrowUp", "ArrowDown", "Exit"})

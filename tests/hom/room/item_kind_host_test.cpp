@@ -1,4 +1,4 @@
-// The demo room host makes items from custom-data texts and keeps them in layer order.
+// The demo room host runs the demo room from the room pool, its items in layer order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "game/demo_room_state.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
 #include "hom/room/item_fixture.h"
 
 namespace {
@@ -20,32 +21,37 @@ class ItemKindHostTest : public item_test::ItemTest {
 };
 
 TEST_F(ItemKindHostTest, ItemsComeInLayerOrder) {
-  dir_.Write(CucDemoRoomState::kItemFile,
-             "HostItems = {\n"
-             "  { Data = 'cup[sprite:cup.png]', X = 0, Y = 0, W = 64, H = 64, Layer = 4 },\n"
-             "  { Data = 'table.png', X = 0, Y = 0, W = 512, H = 128, Layer = 2 },\n"
-             "  { Data = 'lamp[sprite:lamp.png]', X = 100, Y = 100, W = 128, H = 128,\n"
-             "    Layer = 5 },\n"
-             "  { Data = 'bell.png', X = 0, Y = 0, W = 64, H = 64, Layer = 2 },\n"
+  dir_.Write("infos/room.lua", "Room = {{ Name = 'demo_room', File = 'rooms/demo_room.lua' }}");
+  dir_.Write("rooms/demo_room.lua",
+             "Layers = {\n"
+             "  { Name = 'cup[sprite:cup.png]', Width = 64, Height = 64, LayerID = 4 },\n"
+             "  { Name = 'table.png', Width = 512, Height = 128, LayerID = 6 },\n"
+             "  { Name = 'lamp[sprite:lamp.png]', X = 100, Y = 100, Width = 128,\n"
+             "    Height = 128, LayerID = 2 },\n"
              "  'not a table',\n"
              "}\n");
   CucDemoRoomState host(nullptr);
   ASSERT_TRUE(host.BuildRoom());
-  const std::vector<hom::HOMItem*>& items = host.GetRoom()->Items.Items();
+  hom::HOMRoom* room = host.GetRoom();
+  ASSERT_NE(room, nullptr);
+  EXPECT_TRUE(hom::HOMRoomPool::Instance().HasRoom(room));
+  const std::vector<hom::HOMItem*>& items = room->Items.Items();
   std::vector<std::string> names;
   for (const hom::HOMItem* item : items) names.push_back(item->GetName());
-  EXPECT_EQ(names, (std::vector<std::string>{"table.png", "bell.png", "cup", "lamp"}));
-  EXPECT_EQ(items[3]->GetExtra(), "lamp.png");
-  EXPECT_TRUE(items[3]->IsGlowOnHover());  // from its record
+  // The greatest layer lies furthest back and comes first.
+  EXPECT_EQ(names, (std::vector<std::string>{"table.png", "cup", "lamp"}));
+  EXPECT_EQ(items[2]->GetExtra(), "lamp.png");
+  EXPECT_TRUE(items[2]->IsGlowOnHover());  // from its record
   host.ClearRoom();
   EXPECT_EQ(host.GetRoom(), nullptr);
+  EXPECT_FALSE(hom::HOMRoomPool::Instance().HasRoom(room));
 }
 
-TEST_F(ItemKindHostTest, AMissingItemFileGivesAnEmptyRoom) {
+TEST_F(ItemKindHostTest, AMissingRoomGivesTheRoomBack) {
   CucDemoRoomState host(nullptr);
   EXPECT_FALSE(host.BuildRoom());
-  ASSERT_NE(host.GetRoom(), nullptr);
-  EXPECT_EQ(host.GetRoom()->Items.Size(), 0u);
+  EXPECT_EQ(host.GetRoom(), nullptr);
+  EXPECT_TRUE(hom::HOMRoomPool::Instance().GetEntries().empty());
 }
 
 }  // namespace

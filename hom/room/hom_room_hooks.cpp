@@ -1,0 +1,209 @@
+#include "hom/room/hom_room_hooks.h"
+
+#include "hom/core/hom_action.h"
+#include "hom/core/hom_item_state_store.h"
+#include "hom/core/hom_room_links.h"
+#include "hom/data/hom_data_items.h"
+#include "hom/room/hom_inventory_items.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_item_registry.h"
+#include "hom/room/hom_item_type_factory.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
+
+namespace hom {
+
+namespace {
+
+HOMIntercept*& InterceptSlot() {
+  static HOMIntercept* intercept = nullptr;
+  return intercept;
+}
+
+RoomServiceHooks& RoomServiceSlot() {
+  static RoomServiceHooks hooks;
+  return hooks;
+}
+
+void HookFreeRoom(HOMRoom* room) {
+  HOMRoomPool::Instance().Free(room);
+}
+
+HOMRoom* HookParentRoom(HOMRoom* room) {
+  return room ? room->SubRoom : nullptr;
+}
+
+// The context word is the caller's own object (a dialog), not an item of the room.
+void HookRunActions(HOMRoom* room, const std::string& actions, void*) {
+  if (room) room->RunActions(actions, false, std::string());
+}
+
+void HookAddItem(HOMRoom* room, HOMItem* item) {
+  if (room) room->Items.AddToItemList(item);
+}
+
+void HookRemoveItem(HOMRoom* room, HOMItem* item, bool destroy) {
+  if (!room || room->Items.Remove(item, destroy)) return;
+  room->SetAside.Remove(item, destroy);
+}
+
+void HookSortItems(HOMRoom* room, bool now) {
+  if (room) room->SortItems(now);
+}
+
+void HookDrawRoom(HOMRoom* room, const Vec2& offset, float scale) {
+  if (room) room->Draw(offset, scale);
+}
+
+void HookDrawRoomOverlay(HOMRoom* room, const Vec2& offset, float scale) {
+  if (room) room->DrawEditorOverlay(offset, scale);
+}
+
+HOMItem* HookCreateItem(const std::string& text, HOMRoom* room) {
+  std::string name;
+  std::string kind;
+  std::string extra;
+  return HOMItemTypeFactory::Instance().Create(text, room, name, kind, extra).release();
+}
+
+void HookInitItem(HOMItem* item, const std::string& text, const std::string& second, int32_t x,
+                  int32_t y, int32_t w, int32_t h, int32_t layer, const std::string&) {
+  if (!item) return;
+  std::string name;
+  std::string kind;
+  std::string extra;
+  HOMItemTypeFactory::ParseCustomData(text, name, kind, extra);
+  item->Init(name, second, x, y, w, h, layer, extra);
+}
+
+void HookDeleteItem(HOMItem* item) {
+  delete item;
+}
+
+Vec2 HookItemSize(HOMItem* item) {
+  return item ? item->GetSize() : Vec2(0.0f, 0.0f);
+}
+
+Vec2 HookItemPosition(HOMItem* item, bool absolute) {
+  return item ? item->GetPosition(absolute) : Vec2(0.0f, 0.0f);
+}
+
+void HookSetItemPosition(HOMItem* item, const Vec2& p, bool absolute) {
+  if (item) item->SetPosition(p, absolute);
+}
+
+void HookSetItemRotation(HOMItem* item, float degrees) {
+  if (item) item->SetRotation(degrees);
+}
+
+void HookSetItemLayer(HOMItem* item, int32_t layer) {
+  if (item) item->SetLayer(layer);
+}
+
+void HookClearStoreFlags(HOMItem* item) {
+  if (!item) return;
+  item->SetRecordChanges(false);
+  item->SetRestoreChanges(false);
+}
+
+void HookRecordItemState(HOMItem* item) {
+  if (item) HOMItemStateStore::Current().Record(*item);
+}
+
+HOMItem* HookFindRoomItem(HOMRoom* room, const std::string& name) {
+  return room ? room->FindItem(name) : nullptr;
+}
+
+void HookRunRoomActions(HOMRoom* room, const std::string& list, bool defer,
+                        const std::string& itemName) {
+  if (room) room->RunActions(list, defer, itemName);
+}
+
+}  // namespace
+
+bool CheckPrerequisite(HOMItem*, bool* returnFail, bool) {
+  if (returnFail) *returnFail = false;
+  return true;
+}
+
+HOMIntercept::HOMIntercept() {
+  InterceptSlot() = this;
+}
+
+HOMIntercept::~HOMIntercept() {
+  if (InterceptSlot() == this) InterceptSlot() = nullptr;
+}
+
+HOMIntercept* HOMIntercept::Instance() {
+  return InterceptSlot();
+}
+
+bool HOMIntercept::OnInventoryClick(const ItemRecordView*, HOMInventory*) {
+  return false;
+}
+
+bool HOMIntercept::OnRecordClick(const ItemRecordView*, uint32_t) {
+  return false;
+}
+
+bool HOMIntercept::OnItemClick(HOMItem* item, uint32_t word) {
+  return item ? OnRecordClick(item->GetItemRecord(), word) : false;
+}
+
+bool HOMIntercept::OnInventoryHover(const ItemRecordView*, HOMInventory*) {
+  return false;
+}
+
+bool HOMIntercept::OnItemHover(HOMItem*) {
+  return false;
+}
+
+RoomServiceHooks SetRoomServiceHooks(RoomServiceHooks hooks) {
+  RoomServiceHooks old = RoomServiceSlot();
+  RoomServiceSlot() = hooks;
+  return old;
+}
+
+const RoomServiceHooks& GetRoomServiceHooks() {
+  return RoomServiceSlot();
+}
+
+std::string CurrentRoomLocation(bool outermost) {
+  HOMRoom* room = HOMRoomPool::Instance().CurrentRoom(nullptr);
+  if (!room) return std::string();
+  // Bounded: a broken chain of rooms must not loop.
+  for (int depth = 0; outermost && room->SubRoom && depth < 64; ++depth) room = room->SubRoom;
+  return room->Info ? room->Info->Name : room->Name;
+}
+
+void InstallRoomHooks() {
+  InstallInventoryItemTable();
+
+  RoomLinks links = GetRoomLinks();
+  links.freeRoom = &HookFreeRoom;
+  links.parentRoom = &HookParentRoom;
+  links.runActions = &HookRunActions;
+  links.addItem = &HookAddItem;
+  links.removeItem = &HookRemoveItem;
+  links.sortItems = &HookSortItems;
+  links.drawRoom = &HookDrawRoom;
+  links.drawRoomEditorOverlay = &HookDrawRoomOverlay;
+  links.createItem = &HookCreateItem;
+  links.initItem = &HookInitItem;
+  links.deleteItem = &HookDeleteItem;
+  links.itemSize = &HookItemSize;
+  links.itemPosition = &HookItemPosition;
+  links.setItemPosition = &HookSetItemPosition;
+  links.setItemRotation = &HookSetItemRotation;
+  links.setItemLayer = &HookSetItemLayer;
+  links.clearItemStoreFlags = &HookClearStoreFlags;
+  links.recordItemState = &HookRecordItemState;
+  SetRoomLinks(links);
+
+  ActionLookups lookups = GetActionLookups();
+  lookups.findRoomItem = &HookFindRoomItem;
+  lookups.runRoomActions = &HookRunRoomActions;
+  SetActionLookups(lookups);
+}
+
+}  // namespace hom

@@ -1,0 +1,61 @@
+// What rooms ask of the layers around them, and what they install below them. The framework
+// core reaches rooms and items through its room links and action lookups; the story layer
+// above asks for the current room by name. Services not built yet answer as the framework's
+// neutral defaults: every prerequisite passes and the special-item interceptor takes nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace hom {
+
+class HOMInventory;
+class HOMItem;
+class HOMRoom;
+class ItemRecordView;
+
+// Whether the item may be used now. With feedback a refusal shows its tooltip and runs its
+// failure action; returnFail, when given, tells whether the refusal counts as a wrong click.
+// No prerequisite is checked yet: every item passes.
+bool CheckPrerequisite(HOMItem* item, bool* returnFail, bool feedback);
+
+// The special-item interceptor: at most one lives; the game installs its own. True means the
+// interceptor handled the event and the room does nothing more. The framework's takes nothing.
+class HOMIntercept {
+ public:
+  HOMIntercept();
+  virtual ~HOMIntercept();
+  HOMIntercept(const HOMIntercept&) = delete;
+  HOMIntercept& operator=(const HOMIntercept&) = delete;
+
+  static HOMIntercept* Instance();
+
+  virtual bool OnInventoryClick(const ItemRecordView* record, HOMInventory* inventory);
+  virtual bool OnRecordClick(const ItemRecordView* record, uint32_t word);
+  virtual bool OnItemClick(HOMItem* item, uint32_t word);
+  virtual bool OnInventoryHover(const ItemRecordView* record, HOMInventory* inventory);
+  virtual bool OnItemHover(HOMItem* item);
+};
+
+// Services of layers above rooms (the tutorial, goals, item transitions, item-state drags).
+// An empty entry answers as no service: clicks allowed, nothing to refresh or cancel, no drag.
+struct RoomServiceHooks {
+  bool (*isClickAllowed)(const std::string& itemName) = nullptr;
+  void (*refreshGoals)() = nullptr;
+  // Cancels the item transitions of a room (of one item when given).
+  void (*cancelTransitionsFor)(HOMRoom* room, HOMItem* item) = nullptr;
+  bool (*isItemDragged)() = nullptr;
+};
+// Returns the hooks in place before.
+RoomServiceHooks SetRoomServiceHooks(RoomServiceHooks hooks);
+const RoomServiceHooks& GetRoomServiceHooks();
+
+// The current room's name (with outermost, of the room it lies over, down to the first);
+// empty when there is no current room. For the strategy guide's location query.
+std::string CurrentRoomLocation(bool outermost);
+
+// Installs the item table into the inventory, and the room links and the action lookups of
+// the framework core. Called once at start-up, after the options object exists.
+void InstallRoomHooks();
+
+}  // namespace hom

@@ -25,6 +25,7 @@
 #include "core/game_clock.h"
 #include "core/log.h"
 #include "cutscene/character.h"
+#include "cutscene/dialog_data.h"
 #include "cutscene/video_hooks.h"
 #include "editor/bg_editor.h"
 #include "game/cuc_game_rms.h"
@@ -181,6 +182,8 @@ void CucApp::LoadResources() {
   hom::InstallNavigationRoomHooks();
   hom::InstallStoryConsoleCommand();
   if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->RegisterTypes();
+  // The dialog files are read now, before the first dialog opens.
+  cutscene::DialogDataSet::Instance();
   // Developer check: every framework data table with its record count in the log.
   hom::LogDataTables();
   // The pet widget of panel files and the dog, a plain pet for now.

@@ -12,6 +12,7 @@
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/data/hom_data_misc.h"
+#include "hom/data/hom_data_prerequisites.h"
 #include "hom/data/hom_data_recipes.h"
 #include "hom/data/hom_data_scenery.h"
 #include "hom/data/hom_data_sounds.h"
@@ -65,6 +66,7 @@ void ResetDataTables() {
   ResetDataTable<HelpData>();
   ResetDataTable<StorySummaryData>();
   ResetDataTable<MinigameTransitionData>();
+  ResetDataTable<PrerequisiteData>();
   ResetDataTable<AmbientSFXData>();
   ResetDataTable<SoundData>();
   ResetDataTable<MinigameData>();
@@ -94,6 +96,7 @@ void LogDataTables() {
   LogDataTable<HelpData>();
   LogDataTable<StorySummaryData>();
   LogDataTable<MinigameTransitionData>();
+  LogDataTable<PrerequisiteData>();
   LogDataTable<AmbientSFXData>();
   LogDataTable<SoundData>();
   LogDataTable<MinigameData>();

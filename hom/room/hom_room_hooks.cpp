@@ -1,9 +1,14 @@
 #include "hom/room/hom_room_hooks.h"
 
+#include "core/string_util.h"
 #include "hom/core/hom_action.h"
+#include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_inventory.h"
 #include "hom/core/hom_item_state_store.h"
 #include "hom/core/hom_room_links.h"
 #include "hom/data/hom_data_items.h"
+#include "hom/data/hom_data_prerequisites.h"
+#include "hom/room/hom_held_item.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
@@ -119,11 +124,38 @@ void HookRunRoomActions(HOMRoom* room, const std::string& list, bool defer,
   if (room) room->RunActions(list, defer, itemName);
 }
 
+// Inventory first, then the cursor, then the keywords; the first unmet one decides.
+bool PrerequisiteMet(const PrerequisiteInfo& info) {
+  if (!info.Inventory.empty()) {
+    HOMInventory* inventory = HOMInventory::Current();
+    if (inventory && !inventory->HasItem(info.Inventory, true, true)) return false;
+  }
+  if (!info.MouseItem.empty()) {
+    HOMMouseItem* mouse = HOMMouseItem::Existing();
+    const ItemInfo* held = mouse ? mouse->Held : nullptr;
+    if (!held || !util::EqualsNoCase(held->GetName(), info.MouseItem)) return false;
+  }
+  if (info.Keyword.empty()) return true;
+  // Without a profile store no keyword can be set, so the condition does not hold.
+  HOMGameRMS* rms = HOMGameRMS::Instance();
+  return rms && rms->TestKeywords(info.Keyword, false);
+}
+
 }  // namespace
 
-bool CheckPrerequisite(HOMItem*, bool* returnFail, bool) {
-  if (returnFail) *returnFail = false;
-  return true;
+bool CheckPrerequisite(HOMItem* item, bool* returnFail, bool feedback) {
+  if (!item) return true;
+  const PrerequisiteInfo* info = PrerequisiteData::Instance().Find(item->GetName());
+  if (!info) return true;
+  if (PrerequisiteMet(*info)) return true;
+  if (feedback) {
+    HOMRoom* room = item->GetRoom();
+    if (!info->FailTooltip.empty() && room) room->ShowTooltip(info->FailTooltip, 4.0f, 0);
+    if (!info->FailAction.empty()) item->RunActions(info->FailAction);
+  }
+  // Written only on a refusal: a pass leaves the caller's flag as it was.
+  if (returnFail) *returnFail = info->ReturnFail;
+  return false;
 }
 
 HOMIntercept::HOMIntercept() {

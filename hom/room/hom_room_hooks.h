@@ -1,7 +1,7 @@
 // What rooms ask of the layers around them, and what they install below them. The framework
 // core reaches rooms and items through its room links and action lookups; the story layer
 // above asks for the current room by name. Services not built yet answer as the framework's
-// neutral defaults: every prerequisite passes and the special-item interceptor takes nothing.
+// neutral defaults: the special-item interceptor takes nothing.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,8 @@ class HOMRoom;
 class ItemRecordView;
 
 // Whether the item may be used now. With feedback a refusal shows its tooltip and runs its
-// failure action; returnFail, when given, tells whether the refusal counts as a wrong click.
-// No prerequisite is checked yet: every item passes.
+// failure action; returnFail, when given, receives on a refusal whether it counts as a wrong
+// click (a pass leaves it alone). An item without a prerequisite record always passes.
 bool CheckPrerequisite(HOMItem* item, bool* returnFail, bool feedback);
 
 // The special-item interceptor: at most one lives; the game installs its own. True means the

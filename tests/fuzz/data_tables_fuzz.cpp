@@ -14,6 +14,7 @@
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/data/hom_data_misc.h"
+#include "hom/data/hom_data_prerequisites.h"
 #include "hom/data/hom_data_recipes.h"
 #include "hom/data/hom_data_scenery.h"
 #include "hom/data/hom_data_sounds.h"
@@ -91,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FindAll(FeedTable(summaries));
   hom::MinigameTransitionData transitions;
   FindAll(FeedTable(transitions));
+  hom::PrerequisiteData prerequisites;
+  FeedTable(prerequisites);
+  for (const auto& kv : prerequisites.Records()) (void)prerequisites.Find(kv.second->Item);
   hom::AmbientSFXData ambience;
   FindAll(FeedTable(ambience));
   hom::SoundData sounds;

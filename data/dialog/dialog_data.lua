@@ -1,0 +1,18 @@
+-- The panel every dialog uses: a text bubble, three option buttons under it with a label
+-- each, and two places where characters stand (bottom centre, screen units).
+DialogData = {
+  Panel = "dialog",
+  TextBubble = "bubble",
+  OptionBubble = "",
+  UIAnimation = "default",
+  OptionType = "widget",
+  OptionWidget = "option",
+  OptionC = 3,
+  SlotC = 2,
+  Slot1 = { 0.22, 0.95 },
+  Slot2 = { 0.78, 0.95 },
+  HideOptions = true,
+  DisableUIHide = false,
+  ClickAnywhere = false,
+  ResizeBubble = true,
+}

@@ -1,0 +1,22 @@
+-- The demo's dialogs. Intro starts from the bell rope of demo_room; Outro ends demo_room2.
+DialogScene = {
+  {
+    Name = "Intro",
+    Slot1 = "guide", Animation1 = "idle_blink", Priority1 = 0,
+    TextBubble = "Welcome! Many small things hide in this room. Shall I tell you more?",
+    OptionText1 = "Tell me more", OptionAction1 = "Intro2",
+    OptionText2 = "Here, take a coin", OptionAction2 = "GIVE_COIN[action], Intro2",
+    OptionText3 = "Maybe later", OptionAction3 = "_end",
+  },
+  {
+    Name = "Intro2",
+    Slot2 = "guide", Animation2 = "wave", Priority2 = 0,
+    TextBubble = "Click what you find in the list. The lamp helps when you are stuck.",
+    OptionText1 = "Thanks!", OptionAction1 = "_end",
+  },
+  {
+    Name = "Outro",
+    Slot1 = "guide", Animation1 = "wave",
+    TextBubble = "You found everything. Well done!",
+  },
+}

@@ -108,7 +108,7 @@ struct CucSpecialItemInfo {
 
 class CucSpecialItemData : public CucDataTable<CucSpecialItemInfo> {
  public:
-  static constexpr const char* kFile = "infos/specialitems.lua";
+  static constexpr const char* kFile = "infos/bonusitems.lua";
   static constexpr const char* kTable = "SpecialItems";
   static CucSpecialItemData& Instance();
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "hom/room/hom_item.h"
-#include "part2d/part_grid.h"
+#include "part2d/p2d_grid.h"
 
 namespace hom {
 

@@ -12,7 +12,7 @@
 #include "graphics/quad_builder.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_kinds.h"
-#include "part2d/particle_cache.h"
+#include "part2d/p2d_cache.h"
 #include "part2d/particle_system.h"
 #include "ui/mouse_device.h"
 

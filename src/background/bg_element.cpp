@@ -10,7 +10,7 @@
 #include "core/string_util.h"
 #include "graphics/debug_draw.h"
 #include "graphics/quad_builder.h"
-#include "part2d/particle_cache.h"
+#include "part2d/p2d_cache.h"
 #include "part2d/particle_system.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"

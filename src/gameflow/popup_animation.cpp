@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "part2d/particle_cache.h"
-#include "part2d/particle_emitter.h"
+#include "part2d/p2d_cache.h"
+#include "part2d/p2d_emitter.h"
 #include "part2d/particle_system.h"
 #include "script/script_runtime.h"
 #include "ui/ui_mover_kinds.h"

@@ -4,7 +4,7 @@
 
 #include "core/game_clock.h"
 #include "editor_fixture.h"
-#include "part2d/particle_emitter.h"
+#include "part2d/p2d_emitter.h"
 #include "part2d/particle_system.h"
 
 namespace editor_test {

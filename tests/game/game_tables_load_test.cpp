@@ -220,7 +220,7 @@ TEST_F(GameTablesTest, ShopItemsNeedNameGroupAndShop) {
 }
 
 TEST_F(GameTablesTest, SpecialItemsByGameThenGeneral) {
-  Write("infos/specialitems.lua", R"(SpecialItems = {
+  Write("infos/bonusitems.lua", R"(SpecialItems = {
     { Name = "coin", Money = 25, MoneyFX = "coinfx" },
     { Name = "treat", Game = " rmm001 | Demo_Room ;rmm001", PetAction = "play_fetch" },
     { Name = "request", Game = "demo_room", ReqItem = "key" },
@@ -273,7 +273,7 @@ TEST_F(GameTablesTest, DemoDataTablesLoadAndLinkUp) {
   const std::filesystem::path infos =
       std::filesystem::path(VANTOR_TEST_DATA) / ".." / ".." / "data" / "infos";
   for (const char* name : {"gamedata", "gamemap", "gamestory", "events", "shop", "shopitems",
-                           "specialitems", "match3"}) {
+                           "bonusitems", "match3"}) {
     std::ifstream in(infos / (std::string(name) + ".lua"));
     ASSERT_TRUE(in) << name;
     std::stringstream text;

@@ -1,4 +1,4 @@
-#include "part2d/particle_emitter.h"
+#include "part2d/p2d_emitter.h"
 
 #include <algorithm>
 #include <cmath>

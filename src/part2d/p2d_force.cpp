@@ -1,4 +1,4 @@
-#include "part2d/particle_force.h"
+#include "part2d/p2d_force.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include "core/random_gen.h"
 #include "core/string_util.h"
 #include "graphics/debug_draw.h"
-#include "part2d/particle_emitter.h"
+#include "part2d/p2d_emitter.h"
 #include "part2d/particle_system.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"

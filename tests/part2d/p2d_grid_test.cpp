@@ -1,10 +1,10 @@
-#include "part2d/part_grid.h"
+#include "part2d/p2d_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "part2d/particle_emitter.h"
+#include "part2d/p2d_emitter.h"
 #include "part2d/particle_system.h"
 #include "part2d/particle_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "part2d/part_grid.h"
+#include "part2d/p2d_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "core/random_gen.h"
 #include "core/screen_metrics.h"
 #include "graphics/debug_draw.h"
-#include "part2d/particle_cache.h"
+#include "part2d/p2d_cache.h"
 #include "part2d/particle_system.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/math_vector.h"
-#include "part2d/particle_force.h"
-#include "part2d/particle.h"
+#include "part2d/p2d_force.h"
+#include "part2d/p2d_particle.h"
 #include "platform/luaplus/luaplus.h"
 #include "ui/ui_sprite.h"
 

@@ -1,6 +1,6 @@
 // The six forces by their formulas, the particle at an attractor's centre, the factory by
 // kind name and the two death actions.
-#include "part2d/particle_force.h"
+#include "part2d/p2d_force.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,6 @@
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_actions_navigation.h"
-#include "hom/core/hom_console_story.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/room/hom_actions_common.h"
@@ -31,6 +30,8 @@
 #include "game/cuc_game_rms.h"
 #include "game/cuc_rand.h"
 #include "game/demo_room_state.h"
+#include "hom/state/hom_game_state.h"
+#include "hom/state/hom_state_links.h"
 #include "game/demo_state.h"
 #include "game/pet.h"
 #include "game/pet_widget.h"
@@ -50,8 +51,14 @@
 #include "ui/ui_screen_border.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_skin.h"
+#include "core/file.h"
 #include "core/file_system.h"
+#include "core/screen_metrics.h"
+#include "cutscene/ui_panel_anim.h"
+#include "game/cuc_settings.h"
+#include "game/cuc_strategy_guide.h"
 #include "graphics/camera.h"
+#include "part2d/p2d_cache.h"
 
 namespace {
 
@@ -112,6 +119,8 @@ void InstallGameHooks() {
   hooks.consoleCall = &ConsoleCall;
   hooks.consoleShutdown = &ConsoleShutdown;
   GameApp::SetHooks(hooks);
+  // The option screens' set-up and deletion (the game makes its own settings object).
+  GameSettings::InstallHooks();
   GameScript::SetLanguageChangedHook(&LanguageChanged);
   gameflow::SetMusicSelector(&SelectMusic);
   audio::InstallAudioHooks();
@@ -131,15 +140,76 @@ void InstallGameHooks() {
   hom::SetSysOptHooks(sysOptHooks);
 }
 
+const char* const CucApp::kSpriteSetFiles[CucApp::kSpriteSetFileCount] = {
+    "ui_img/sprites.lua",      "decals/sprites.lua",     "effects/sprites.lua",
+    "backgrounds/sprites.lua", "closeups/sprites.lua",   "character/sprites.lua",
+    "img/sprites.lua",         "collection/sprites.lua", "cutscene/sprites.lua",
+    "sprites/sprites.lua",     "swap/sprites.lua",       "storyboard/sprites.lua",
+    "multisquare/sprites.lua", "well/sprites.lua"};
+
+const char* const CucApp::kStateNames[CucApp::kStateCount] = {
+    "loading", "MainMenu", "play", "shop", "welleditor", "gamemap", "cutscene", "credits"};
+
+CucAchievements::~CucAchievements() = default;
+
+std::string CucAchievements::FormatProgress(const AchievementInfo* record,
+                                            const AchievementTriggerInfo* trigger, int32_t current,
+                                            int32_t bound, bool above) {
+  // A bound already met needs no progress text.
+  if (above ? current >= bound : current <= bound) return "";
+  return Achievements::FormatProgress(record, trigger, current, bound, above);
+}
+
 CucApp::CucApp(std::unique_ptr<WindowHandler> handler, const std::string& logPath)
     : GameApp(std::move(handler), logPath) {
   gameflow::GameFlowManager::AttachWindow(GetWindowHandler());
 }
 
-CucApp::~CucApp() = default;
+CucApp::~CucApp() {
+  if (Graphics* g = Graphics::Instance()) g->SetScreenBorder(nullptr);
+  border_.reset();
+}
+
+std::string CucApp::GetSaveFileName() {
+  // The name becomes part of a path in the save folder: no folders, no way out of it.
+  std::string name = GetSaveName();
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+      name.find("..") != std::string::npos) {
+    VLOG(MSG_WARNING,
+         "Refusing the save name \"" << name << "\"; using " << GameApp::kDefaultSaveName);
+    name = GameApp::kDefaultSaveName;
+  }
+  return "cuca_" + name + ".rms";
+}
+
+void CucApp::MountArchive() {
+  // The demo ships its data as loose files; a packed build brings the archive.
+  if (!util::FileIO::Exists(kArchive)) {
+    VLOG(MSG_COMMENT, "No archive " << kArchive << ": reading the data folder");
+    return;
+  }
+  vfs::FileSystem::Instance().MountArchive(kArchive);
+}
 
 std::unique_ptr<GameRMS> CucApp::CreateRMS() {
   return std::make_unique<CucGameRMS>();
+}
+
+Achievements* CucApp::CreateAchievements() {
+  return new CucAchievements();
+}
+
+GameSettings* CucApp::CreateSettings() {
+  return new CucGameSettings();
+}
+
+void CucApp::ShowSplash() {
+  console::Console::Instance().echo = false;
+  if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->InitAudio();
+  ui::SpriteSet::Instance().SetLazyLoading(true);
+  ui::LoadSpriteSet("distro/sprites.lua");
+  TaskLoaderSplash splash(this, "distro/distro.lua");
+  splash.Run();
 }
 
 void CucApp::InitFonts() {
@@ -148,60 +218,164 @@ void CucApp::InitFonts() {
   if (GameScript* script = GetGameScript()) {
     script->LoadLanguageFonts(language.empty() ? GetDefaultLanguage() : language);
   }
+  VLOG(MSG_INIT, "Font manager initialized");
 }
 
-void CucApp::ShowSplash() {
-  ui::LoadSpriteSet("distro/sprites.lua");
-  TaskLoaderSplash splash(this, "distro/distro.lua");
-  splash.Run();
+void CucApp::InitConsole() {
+  console::Console& con = console::Console::Instance();
+  con.Execute("ReloadGame()");
+  // Bound keys run although the console itself takes no input in the game.
+  con.BindKey(114, "CaptureAutoScreenshot()");  // F3
+  con.BindKey(115, "CaptureMiniScreenshot()");  // F4
+  con.SetDisabled(true);
+}
+
+void CucApp::RedrawLoadingBar() {
+  ui::CallLoadingCallback();
 }
 
 void CucApp::LoadResources() {
-  // The framework's sound bank and cursors, once the window exists.
-  if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->InitAudio();
-  // Sprite sets and skins load on the worker while the window keeps answering.
-  TaskLoaderAssets preload(this, {"ui_img/sprites.lua", "ui_img/bordersprites.lua"},
-                           {"ui/skins.skin"}, true, false);
-  preload.Run();
-  gameflow::UIPopupManager::Instance().SetFadePanel("ui/fade_panel.ui");
+  WindowHandler* handler = GetWindowHandler();
+  auto quitting = [handler] { return !handler || handler->quit; };
+  if (quitting()) return;
+  ui::LoadSpriteSet("ui_img/bordersprites.lua");
   // The pictures beside the game area on wide displays.
   border_ = std::make_unique<ui::UIScreenBorder>("border_left", "border_right", "", "");
   if (Graphics* g = Graphics::Instance()) g->SetScreenBorder(border_.get());
-  WindowCursor::Instance();
-  vfs::FileData tips;
-  if (vfs::FileSystem::Instance().Open("ui/tips.ui", tips)) {
-    ui::UIManager::Instance().LoadPanel(tips);
-  }
+  if (quitting()) return;
 
-  // The framework's action creators first: the options object's types may replace them.
-  hom::RegisterRoomActions();
-  hom::RegisterNavigationActions();
-  hom::InstallRoomHooks();
-  hom::SetGuideLocationQuery(&hom::CurrentRoomLocation);
-  hom::RegisterChapterActions();
-  hom::InstallNavigationRoomHooks();
-  hom::InstallStoryConsoleCommand();
-  if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->RegisterTypes();
-  // The dialog files are read now, before the first dialog opens.
-  cutscene::DialogDataSet::Instance();
-  // Developer check: every framework data table with its record count in the log.
-  hom::LogDataTables();
-  // The pet widget of panel files and the dog, a plain pet for now.
-  pet::RegisterPetWidgetType();
-  pet::RegisterPetClass("dog", &pet::CreatePlainPet);
-  std::unique_ptr<hom::HOMUIPopup> about = std::make_unique<CucAboutPopup>();
-  hom::HOMPopupContainer::Instance().Add(about);
-  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
-  flow.Register("demo", new CucDemoState(GetCamera()));
-  flow.Register(CucDemoState::kRoomHostState, new CucDemoRoomState(GetCamera()));
-  // The option screens and the credits, reached from the demo's first screen.
-  GameSettings::InstallHooks();
-  if (auto* credits =
-          static_cast<CreditState*>(flow.Register("credits", new CreditState(GetCamera())))) {
-    credits->BindStateButton("ReturnWidget", "demo", "", {}, {});
+  // The first loading screen's bar in 14 steps, from where it stands.
+  const int32_t expected = GetLoadingStepsExpected();
+  const int32_t step = expected > 0 ? GetLoadingStep() * 1000 / expected : 0;
+  SetLoadingProgress(step, kLoadingBarSteps);
+  RedrawLoadingBar();
+
+  ui::SpriteSet::Instance().SetLazyLoading(true);
+  {
+    // Sprite sets and skins load on the worker while the window keeps answering.
+    const std::vector<std::string> sprites(kSpriteSetFiles, kSpriteSetFiles + kSpriteSetFileCount);
+    const std::vector<std::string> skins = {kSkinFile};
+    TaskLoaderAssets assets(this, sprites, skins, true, false);
+    assets.Run();
+
+    part2d::Part2DCache::Instance().PreloadFolder("effects", 0);
+    RedrawLoadingBar();
+
+    // The framework's action creators first: the options object's types may replace them.
+    hom::RegisterRoomActions();
+    hom::RegisterNavigationActions();
+    hom::InstallRoomHooks();
+    hom::SetGuideLocationQuery(&hom::CurrentRoomLocation);
+    hom::RegisterChapterActions();
+    hom::InstallNavigationRoomHooks();
+    hom::InstallFrameworkModules();
+    hom::InstallGameStateServices();
+    if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->RegisterTypes();
+    // The dialog files are read now, before the first dialog opens.
+    cutscene::DialogDataSet::Instance();
+    cutscene::UIPanelAnimation::Factory();
+    RedrawLoadingBar();
+
+    VLOG(MSG_COMMENT,
+         "Loading units : " << GetLoadingStep() << ", total units " << GetLoadingStepsExpected());
+    SetLoadingProgress(GetLoadingStepsExpected() - 1, GetLoadingStepsExpected());
+    RedrawLoadingBar();
+    PixelSnap = true;
+
+    WindowCursor::Instance();
+    vfs::FileData tips;
+    if (vfs::FileSystem::Instance().Open("ui/tips.ui", tips)) {
+      ui::UIManager::Instance().LoadPanel(tips);
+    }
+    // The room's message popups, shown by name.
+    for (const char* popup : {"ui/basic_popup.ui", "ui/image_popup.ui"}) {
+      hom::HOMPopupManager::Instance().RegisterPopup(popup, nullptr, nullptr, nullptr, 0);
+    }
+    // Developer check: every framework data table with its record count in the log.
+    hom::LogDataTables();
+    // The pet widget of panel files and the dog, a plain pet for now.
+    pet::RegisterPetWidgetType();
+    pet::RegisterPetClass("dog", &pet::CreatePlainPet);
+    std::unique_ptr<hom::HOMUIPopup> about = std::make_unique<CucAboutPopup>();
+    hom::HOMPopupContainer::Instance().Add(about);
+
+    // The game's screens that exist, in the game's order; the demo's screens after them.
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    flow.Register(kStateNames[0], new gameflow::UIState(GetCamera(), "ui/loading.ui", "", ""));
+    flow.Register(kStateNames[1], new gameflow::UIState(GetCamera(), "ui/main_menu.ui", "", ""));
+    if (auto* credits = static_cast<CreditState*>(
+            flow.Register(kStateNames[7], new CreditState(GetCamera())))) {
+      credits->BindStateButton("ReturnWidget", kStateNames[1], "", {}, {});
+    }
+    flow.Register("demo", new CucDemoState(GetCamera()));
+    flow.Register(CucDemoState::kRoomHostState, new CucDemoRoomState(GetCamera()));
+
+    CreatePopups();
+    ShowBuildVersion(kBuildMajor, kBuildMinor);
+    ready_ = true;
+    flow.GoTo(kStateNames[0], 0.0f);
+    flow.TransitionTo("fade", kStateNames[1], "", {});
+
+    // Later loading shows the second loading screen, counted afresh.
+    ui::UIWidget* panel = nullptr;
+    vfs::FileData loading2;
+    if (vfs::FileSystem::Instance().Open("ui/loading2.ui", loading2)) {
+      panel = ui::UIManager::Instance().LoadPanel(loading2);
+    }
+    if (panel) panel->SetVisible(false);
+    SetLoadingPanel(panel, panel ? panel->FindProgress("LoadingProgress") : nullptr);
+    ResetLoadingProgress(kDefaultLoadingSteps);
+    ui::UIManager::Instance().SetLoadingCallback(nullptr, nullptr);
+    if (ui::UIWidget* first = ui::UIManager::Instance().FindPanel("Loading")) {
+      first->ReleaseImages();
+    }
   }
-  SetupMainMenu();
-  flow.Jump("demo");
+}
+
+void CucApp::CreatePopups() {
+  GameApp::SetupMainMenu();
+  vfs::FileData dialog;
+  if (vfs::FileSystem::Instance().Open("ui/dialog.ui", dialog)) {
+    if (ui::UIWidget* panel = ui::UIManager::Instance().LoadPanel(dialog)) {
+      panel->SetVisible(false);
+    }
+  }
+  gameflow::UIPopupManager::Instance().SetFadePanel("ui/fade_panel.ui");
+  auto* menu =
+      dynamic_cast<gameflow::UIState*>(gameflow::GameFlowManager::Instance().Find(kStateNames[1]));
+  if (!menu) return;
+  menu->SetWidgetCallback("SETTINGS", ui::EventDelegate::Make<&CucApp::OnSettingsButton>(this),
+                          ui::kEventLmbRelease);
+  menu->SetWidgetCallback("CHANGE_USER", ui::EventDelegate::Make<&CucApp::OnChangeUserButton>(this),
+                          ui::kEventLmbRelease);
+  menu->SetWidgetCallback("QUIT_GAME", ui::EventDelegate::Make<&CucApp::OnQuitButton>(this),
+                          ui::kEventLmbRelease);
+  menu->SetWidgetCallback("ACHIEVEMENTS",
+                          ui::EventDelegate::Make<&CucApp::OnAchievementsButton>(this),
+                          ui::kEventLmbRelease);
+  // Until the game's own play button exists, it leads to the demo's screens.
+  menu->SetWidgetCallback("PLAY_GAME", ui::EventDelegate::Make<&CucApp::OnPlayButton>(this),
+                          ui::kEventLmbRelease);
+}
+
+void CucApp::OnPlayButton(int32_t, ui::UIWidget*) {
+  gameflow::GameFlowManager::Instance().Jump("demo");
+}
+
+void CucApp::OnSettingsButton(int32_t eventId, ui::UIWidget* widget) {
+  if (GameSettings* settings = GetSettings()) settings->OpenSettings(eventId, widget);
+}
+
+void CucApp::OnChangeUserButton(int32_t, ui::UIWidget*) {
+  if (GameSettings* settings = GetSettings()) settings->OpenProfiles();
+}
+
+void CucApp::OnQuitButton(int32_t, ui::UIWidget*) {
+  if (GameSettings* settings = GetSettings()) settings->AskQuit();
+}
+
+void CucApp::OnAchievementsButton(int32_t eventId, ui::UIWidget* widget) {
+  if (Achievements* achievements = GetAchievements()) achievements->ShowList(eventId, widget);
 }
 
 void CucApp::SetFrameLimit(long frames, std::string screenshotPath) {
@@ -215,18 +389,20 @@ bool CucApp::Tick() {
   if (!screenshotPath_.empty() && frame_ == frameLimit_) {
     if (Graphics* g = Graphics::Instance()) g->RequestScreenshot(screenshotPath_, false);
   }
-  if (!GameApp::Tick()) return false;
-  audio::AudioManager::Instance().Update(GameClock::Instance().frameTime);
-  // The framework's per-frame duties until a framework game state runs them.
-  hom::HOMAudioManager::Instance().Update(GameClock::Instance().frameTime);
-  hom::HOMPopupManager::Instance().Update(GameClock::Instance().frameTime);
-  hom::HOMCursorManager::Instance().Update(false);
-  WindowCursor::Instance().Update(0);
-  return true;
-}
-
-bool CucApp::Shutdown() {
-  if (Graphics* g = Graphics::Instance()) g->SetScreenBorder(nullptr);
-  border_.reset();
-  return GameApp::Shutdown();
+  const bool running = GameApp::Tick();
+  const float dt = GameClock::Instance().frameTime;
+  if (ready_) {
+    playTime_ += dt;
+    WindowHandler* handler = GetWindowHandler();
+    if (handler && (handler->mouseInside || handler->fullScreen))
+      WindowCursor::Instance().Update(0);
+    CucStrategyGuide& guide = CucStrategyGuide::Instance();
+    if (handler && handler->active && guide.IsOpen()) guide.Tick(dt);
+    // The framework's per-frame duties until a framework game state runs them.
+    hom::HOMAudioManager::Instance().Update(dt);
+    hom::HOMPopupManager::Instance().Update(dt);
+    hom::HOMCursorManager::Instance().Update(false);
+  }
+  audio::AudioManager::Instance().Update(dt);
+  return running;
 }

@@ -1,25 +1,48 @@
 #include "game/cuc_main.h"
 
-#include "app/window_handler.h"
-#include "hom/core/hom_sys_opt.h"
+#include "core/game_rms.h"
+#include "core/log.h"
+#include "game/cuc_sys_opt.h"
+
+CucWin32Handler::CucWin32Handler() : WindowHandlerWin32(1024, 768, kShortName) {}
+
+CucWin32Handler::~CucWin32Handler() = default;
 
 int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& prepare) {
   constexpr const char* kTitle = "Curio Caravan 2: Lanternfall";
-  auto handler = std::make_unique<WindowHandlerWin32>(1024, 768, "CUCA");
+  auto handler = std::make_unique<CucWin32Handler>();
   const std::string folder = handler->GetSaveFolder();
-  WindowHandlerWin32* window = handler.get();
+  CucWin32Handler* window = handler.get();
   InstallGameHooks();
-  // The framework's options object comes before the application and outlives it.
-  auto options = std::make_unique<hom::HOMSysOpt>();
+  // The options object comes before the application and outlives it.
+  auto options = std::make_unique<hom::CucSysOpt>();
   options->Init();
   const std::string logPath = folder + "cuca.log";
   std::unique_ptr<CucApp> app = maker ? maker(std::move(handler), logPath)
                                       : std::make_unique<CucApp>(std::move(handler), logPath);
   if (prepare) prepare(*app);
-  const bool created = window->Create(kTitle, kTitle, 0, 0, 1024, 768);
-  if (created) app->Run();
+  if (!window->Create(kTitle, kTitle, 0, 0, 1024, 768)) {
+    app.reset();
+    options->Shutdown();
+    return -1;
+  }
+  if (app->Init()) {
+    while (app->Tick()) {
+    }
+    // A store that never loaded would overwrite the player's file with an empty one.
+    GameRMS* rms = GameRMS::Instance();
+    if (rms && rms->IsLoaded()) {
+      rms->Save();
+    } else {
+      VLOG(MSG_WARNING, "The saved games were not loaded: nothing is saved at exit");
+    }
+  } else {
+    // No device, or the player closed the window during the splash: no frame runs.
+    VLOG(MSG_COMMENT, "Start-up ended early: the program closes");
+  }
+  app->Shutdown();
   app.reset();
   options->Shutdown();
   options.reset();
-  return created ? 0 : -1;
+  return 0;
 }

@@ -1,15 +1,23 @@
 // The program's start-up, shared by the program entry and the scenario runner: the window
-// handler and its save folder, the framework's options object, the application, the window,
-// then the application's start-up, frames and shut-down.
+// handler and its save folder, the game's options object, the application, the window, then
+// the application's start-up, frames and shut-down.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/window_handler.h"
 #include "game/cuc_app.h"
 
-class WindowHandler;
+// The game's window: a 1024 x 768 game area whose save folder ends in the short name.
+class CucWin32Handler : public WindowHandlerWin32 {
+ public:
+  static constexpr const char* kShortName = "CUCA";
+  CucWin32Handler();
+  ~CucWin32Handler() override;
+  std::string GetShortName() const { return kShortName; }
+};
 
 // Makes the application from the window handler and the log path.
 using CucAppMaker =

@@ -3,37 +3,36 @@
 #include "core/log.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/core/hom_inventory.h"
-#include "hom/room/hom_held_item.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "platform/win32/messages.h"
 #include "ui/sprite_set.h"
 
 CucDemoRoomState::CucDemoRoomState(camera::AbstractCamera* camera)
-    : gameflow::UIState(camera, kInventoryPanel, "", "") {}
+    : hom::HOMGameState(camera, kInventoryPanel, "", "") {}
 
 CucDemoRoomState::~CucDemoRoomState() {
   ClearRoom();
 }
 
 bool CucDemoRoomState::Enter() {
-  const bool entered = gameflow::UIState::Enter();
   if (hom::HOMInventory* inventory = hom::HOMInventory::Current()) {
     inventory->SetupPanel(FindWidget("inventory"), 0);
   }
   // The fireflies' pictures are names of this sprite set.
   ui::LoadSpriteSet("anim/sprites.lua");
-  BuildRoom();
-  return entered;
+  // Entering loads the queued room: the demo room unless one is queued already.
+  if (!GetRoom() && GetNextRoomName().empty()) SetNextRoom(kRoomName, -1.0f, false);
+  return hom::HOMGameState::Enter();
 }
 
 bool CucDemoRoomState::Exit() {
-  if (room_) room_->Deactivate();
+  const bool left = hom::HOMGameState::Exit();
   ClearRoom();
   if (hom::HOMInventory* inventory = hom::HOMInventory::Current()) {
     inventory->SetupPanel(nullptr, 0);
   }
-  return gameflow::UIState::Exit();
+  return left;
 }
 
 void CucDemoRoomState::ClearRoom() {
@@ -43,39 +42,30 @@ void CucDemoRoomState::ClearRoom() {
   hom::HOMRoomPool::Instance().Free(room);
 }
 
-bool CucDemoRoomState::BuildRoom() {
+void CucDemoRoomState::Load(const std::string& roomName) {
   ClearRoom();
   hom::HOMRoom* room = hom::HOMRoomPool::Instance().Allocate(this);
-  if (!room->Load(kRoomName)) {
-    VLOG(MSG_ERROR, "Demo room " << kRoomName << " did not load");
+  if (!room->Load(roomName)) {
+    VLOG(MSG_ERROR, "Demo room " << roomName << " did not load");
     hom::HOMRoomPool::Instance().Free(room);
-    return false;
+    return;
   }
   room_ = room;
-  return true;
 }
 
-bool CucDemoRoomState::Update(float dt) {
-  gameflow::UIState::Update(dt);
-  hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
-  pool.ResetHoverFlags(this);
-  if (room_) room_->Update(dt);
-  pool.UpdateIdleRooms(this);
-  if (hom::HOMMouseItem* held = hom::HOMMouseItem::Instance()) held->Update(dt);
-  return true;
+bool CucDemoRoomState::BuildRoom() {
+  Load(kRoomName);
+  return room_ != nullptr;
 }
 
-bool CucDemoRoomState::RenderBeforeUI() {
-  if (room_) room_->Draw(Vec2(0.0f, 0.0f), 1.0f);
-  return true;
-}
-
-bool CucDemoRoomState::RenderAfterUI() {
-  if (hom::HOMMouseItem* held = hom::HOMMouseItem::Instance()) held->Render(Vec2(0.0f, 0.0f), 1.0f);
-  return true;
+void CucDemoRoomState::OnUpdate(float /*dt*/, bool /*flag*/) {
+  // The demo rooms run their own actions; the host has no per-frame work beside them.
 }
 
 void CucDemoRoomState::OnKeyDown(const input::KeyRecord& key) {
-  gameflow::UIState::OnKeyDown(key);
-  if (key.code == VK_ESCAPE) gameflow::GameFlowManager::Instance().GoTo(kReturnState, 0.0f);
+  if (key.code == VK_ESCAPE) {
+    gameflow::GameFlowManager::Instance().GoTo(kReturnState, 0.0f);
+    return;
+  }
+  hom::HOMGameState::OnKeyDown(key);
 }

@@ -1,17 +1,13 @@
-// The demo room host: until the framework game state drives rooms, this state runs the demo
-// room taken from the room pool, with the inventory bar and the item held on the cursor. It
-// updates and draws the room every frame and returns to the first screen on Escape.
+// The demo room host: a framework game state that runs the demo rooms taken from the room
+// pool, with the inventory bar and the item held on the cursor. It starts in the demo room,
+// changes room when the room or the console asks, and returns to the first screen on Escape.
 #pragma once
 
 #include <string>
 
-#include "gameflow/ui_state.h"
+#include "hom/state/hom_game_state.h"
 
-namespace hom {
-class HOMRoom;
-}  // namespace hom
-
-class CucDemoRoomState : public gameflow::UIState {
+class CucDemoRoomState : public hom::HOMGameState {
  public:
   static constexpr const char* kRoomName = "demo_room";
   static constexpr const char* kInventoryPanel = "ui/inventory.ui";
@@ -22,19 +18,16 @@ class CucDemoRoomState : public gameflow::UIState {
 
   bool Enter() override;
   bool Exit() override;
-  bool Update(float dt) override;
-  bool RenderBeforeUI() override;
-  bool RenderAfterUI() override;
   std::string GetTypeName() const override { return "demo_room_state"; }
   void OnKeyDown(const input::KeyRecord& key) override;
 
-  // Takes a room from the pool and loads the demo room into it; false when it does not load
-  // (the room is given back).
+  // Gives the room back and loads the named one from the pool; the room stays empty when it
+  // does not load.
+  void Load(const std::string& roomName) override;
+  void OnUpdate(float dt, bool flag) override;
+
+  // Loads the demo room; false when it does not load (the room is given back).
   bool BuildRoom();
   // Gives the room back to the pool.
   void ClearRoom();
-  hom::HOMRoom* GetRoom() const { return room_; }
-
- private:
-  hom::HOMRoom* room_ = nullptr;  // the pool's
 };

@@ -36,4 +36,18 @@ Actions = {
   { Name = "lamp_hint", Action = "HINT_ITEM", ItemID = "lamp" },
   -- The wall map starts the demo's chapter.
   { Name = "start_chapter1", Action = "START_CHAPTER", Var1 = "CHAPTER_1" },
+  -- The guide's dialog: the player hands over a coin.
+  { Name = "GIVE_COIN", Action = "ADD_KEYWORD", Var1 = "COIN_GIVEN" },
+  -- The purse: two coins through the reward panel, then the purse is gone.
+  { Name = "open_purse", Action = "ADD_REWARD", Var1 = "coins", Var2 = "2",
+    Var3 = "A purse full of coins!" },
+  { Name = "open_purse", Action = "DELETE_ITEM", ItemID = "purse" },
+  -- Item states: the drawer's click when it stands open, the dial's turn, the jar's rattle
+  -- and the lever that, once pulled, stays down.
+  { Name = "drawer_opened", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
+  { Name = "dial_turned", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
+  { Name = "jar_shaken", Action = "TRIGGER_SOUND", Var1 = "hint_ready", Var2 = "event" },
+  { Name = "lever_pulled", Action = "SET_KEYWORD", Var1 = "LEVER_PULLED" },
+  -- Opens the drawer as its click does (for scripts and the console).
+  { Name = "open_drawer", Action = "SET_STATE", ItemID = "drawer", Var1 = "drawer_open" },
 }

@@ -2,16 +2,12 @@
 -- quick-find flash, and the scene effects (fire, burst, hint ring, edge sparkle, fading and
 -- shattering pictures).
 Effects = {
-  { Name = "hint", Type = "part", File = "particles/sparkles.p2d", Items = "particles/spark.png",
-    Duration = 2 },
-  { Name = "sparkle", Type = "part", File = "particles/sparkles.p2d",
-    Items = "particles/spark.png", Duration = -1 },
+  { Name = "hint", Type = "part", File = "particles/sparkles.p2d", Duration = 2 },
+  { Name = "sparkle", Type = "part", File = "particles/sparkles.p2d", Duration = -1 },
   { Name = "flyin", Type = "sprite", Items = "particles/spark.png", Duration = 0.6,
     DefaultParams = "Scale[1]" },
-  { Name = "reveal_mapnode", Type = "part", File = "particles/sparkles.p2d",
-    Items = "particles/spark.png", Duration = 1.5 },
-  { Name = "reveal_mapcontinent", Type = "part", File = "particles/sparkles.p2d",
-    Items = "particles/spark.png", Duration = 2.5, OffsetY = -20 },
+  { Name = "reveal_mapnode", Type = "part", File = "particles/sparkles.p2d", Duration = 1.5 },
+  { Name = "reveal_mapcontinent", Type = "part", File = "particles/sparkles.p2d", Duration = 2.5, OffsetY = -20 },
   { Name = "quickfind", Type = "sprite", Items = "particles/spark.png", Duration = 0.5 },
   { Name = "fire", Type = "part", File = "effects/fire.p2d", Duration = -1 },
   { Name = "burst", Type = "part_trigger", File = "effects/burst.p2d" },

@@ -5,4 +5,6 @@ Hints = {
     Keyword2 = "KEY_FOUND;KEY_USED", Desc2 = "Take the door to the second room.",
     Room1 = "demo_room", RoomDesc1 = "Something glints near the lamp.",
     Room2 = "demo_room2", RoomDesc2 = "The painting looks out of order." },
+  -- The explicit form of the same hint (hint mode 1).
+  { Name = "demo_room_ho_explicit", DefaultDesc = "The key lies left of the table." },
 }

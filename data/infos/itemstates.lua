@@ -1,14 +1,20 @@
--- The states of the demo room's drawer, dial, jar and lever.
+-- The states of the demo room's drawer, dial, jar and lever. Images are pictures of the
+-- room's folder; offsets are pixels from where the room script places the item.
 ItemStates = {
-  { Name = "drawer_closed", Image = "drawer_closed", LeftClick = "drawer_open",
-    Duration = 0.3 },
-  { Name = "drawer_open", Image = "drawer_open", LeftClick = "drawer_closed", OffsetY = 24,
-    Duration = 0.3, OnChangeTo = "PLAY_SOUND(drawer)" },
-  { Name = "dial", Image = "dial", CanDragRotate = "Min[0],Max[270],Steps[4]",
-    OnDragDone = "TEST_STATE(dial)" },
-  { Name = "jar", Image = "jar", CanShake = "Strength[3],Time[0.6]" },
-  { Name = "lever_up", Image = "lever_up", RightClick = "lever_down",
-    Keywords = "lever_pulled:lever_down", Children = "lever_knob" },
-  { Name = "lever_down", Image = "lever_down", IsCorrect = true, Rotation = 45,
-    Children = "lever_knob" },
+  -- A click slides the drawer 40 pixels down and back; the open one is remembered.
+  { Name = "drawer_closed", Image = "drawer_closed.png", LeftClick = "drawer_open",
+    OffsetY = 0, Duration = 0.4 },
+  { Name = "drawer_open", Image = "drawer_open.png", LeftClick = "drawer_closed", OffsetY = 40,
+    Duration = 0.4, OnChangeTo = "drawer_opened" },
+  -- The dial turns under the cursor in quarter steps; pointing down counts as right.
+  { Name = "dial", Image = "dial.png", CanDragRotate = "steps[4]", OnDragDone = "dial_turned" },
+  { Name = "dial_right", Image = "dial.png", PassiveState = true },
+  -- The jar slides sideways; shaking it rattles.
+  { Name = "jar", Image = "jar.png", CanDragX = true, CanShake = "action['jar_shaken']" },
+  -- A click pulls the lever (rooms pass only left clicks to item states); the keyword forces
+  -- it down too.
+  { Name = "lever_up", Image = "lever_up.png", Rotation = 0, LeftClick = "lever_down",
+    Keywords = "LEVER_PULLED:lever_down" },
+  { Name = "lever_down", Image = "lever_down.png", IsCorrect = true, Rotation = 30,
+    Duration = 0.5, OnChangeTo = "lever_pulled" },
 }

@@ -12,9 +12,48 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "bell", Image = "bell.png", X = 760, Y = 300, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  -- Pulling the bell rope calls the guide: it opens the dialog Intro.
+  { Name = "bell_rope", Image = "bell_rope.png", X = 900, Y = 140, Width = 32, Height = 128,
+    ImageWidth = 32, ImageHeight = 128, LayerID = 12 },
   -- IsGlowing in its record: it glows and shows its cursor while pointed at.
   { Name = "lamp", Image = "lamp.png", X = 320, Y = 330, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 5 },
+  -- The key flies into the bar when found; held on the cursor it opens the chest.
+  { Name = "key", Image = "key.png", X = 180, Y = 420, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
+  -- The door to the second room: it asks for the key once, then stays unlocked.
+  { Name = "door_room2", Image = "door.png", X = 40, Y = 300, Width = 64, Height = 128,
+    ImageWidth = 64, ImageHeight = 128, LayerID = 15 },
+  { Name = "chest", Image = "chest.png", X = 820, Y = 440, Width = 128, Height = 128,
+    ImageWidth = 128, ImageHeight = 128, LayerID = 11 },
+  -- The desk opens its close-up.
+  { Name = "desk", Image = "desk.png", X = 40, Y = 600, Width = 128, Height = 128,
+    ImageWidth = 128, ImageHeight = 128, LayerID = 15 },
+  -- Opened, it gives its coins through the reward panel.
+  { Name = "purse", Image = "purse.png", X = 680, Y = 390, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
+  -- Items with states: the table's drawer, the dial, the jar and the lever.
+  { Name = "drawer", Image = "drawer_closed.png", X = 448, Y = 484, Width = 128, Height = 64,
+    ImageWidth = 128, ImageHeight = 64, LayerID = 16 },
+  { Name = "dial", Image = "dial.png", X = 120, Y = 100, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "jar", Image = "jar.png", X = 220, Y = 150, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "lever", Image = "lever_up.png", X = 330, Y = 100, Width = 32, Height = 128,
+    ImageWidth = 32, ImageHeight = 128, LayerID = 12 },
+  -- Media items: a short scene on the television (non-interactive: cinema bars while it
+  -- plays), a painted sign whose text a small in-room cutscene changes through its room-item
+  -- actor, a wheel puzzle and a spyglass magnifying what lies under it.
+  { Name = "television[video:demo_tv]", X = 420, Y = 40, Width = 128, Height = 128,
+    ImageWidth = 128, ImageHeight = 128, LayerID = 13 },
+  { Name = "sign[font:Default]", Image = "THE DRAWER", X = 600, Y = 60, Width = 192,
+    Height = 48, ImageWidth = 192, ImageHeight = 48, LayerID = 13 },
+  { Name = "sign_scene[cutscene:demo_sign]", X = 600, Y = 60, Width = 192, Height = 48,
+    ImageWidth = 192, ImageHeight = 48, LayerID = 13 },
+  { Name = "wheel[puzzle:demo_box]", X = 830, Y = 60, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 13 },
+  { Name = "spyglass[zoom:spyglass]", Image = "spyglass.png", X = 560, Y = 576, Width = 128,
+    Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 3 },
   { Name = "fireflies[animsprite]", X = 0, Y = 0, Width = 1024, Height = 768,
     ImageWidth = 1024, ImageHeight = 768, LayerID = 2 },
 }

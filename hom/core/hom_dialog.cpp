@@ -17,6 +17,7 @@ HOMDialog::HOMDialog(HOMRoom* dialogRoom, const std::string& actions)
 HOMDialog::~HOMDialog() {
   RoomReleasedEvent().Unregister(this);
   ItemRemovedEvent().Unregister(this);
+  player.reset();
 }
 
 void HOMDialog::OnRoomEvent(HOMRoom* released, void* user) {
@@ -29,6 +30,12 @@ void HOMDialog::OnRoomEvent(HOMRoom* released, void* user) {
 void HOMDialog::OnItemEvent(HOMItem* removed, void* user) {
   auto* dialog = static_cast<HOMDialog*>(user);
   if (removed && removed == dialog->item) dialog->item = nullptr;
+}
+
+void HOMDialog::OnPlayerAction(const std::string& actions, void* user) {
+  auto* dialog = static_cast<HOMDialog*>(user);
+  auto run = GetRoomLinks().runActions;
+  if (dialog && dialog->room && run) run(dialog->room, actions, dialog);
 }
 
 void HOMDialog::ForgetItem() {
@@ -60,12 +67,12 @@ void HOMDialog::Open(const std::string& /*openTransition*/, const std::string& s
   if (item && links.isItemTalking && links.setItemTalking && !links.isItemTalking(item)) {
     links.setItemTalking(item, true);
   }
-  player = std::make_unique<HOMDialogPlayer>();
-  player->Start(dialogName);
-  player->onAction = [this](const std::string& actions) {
-    auto run = GetRoomLinks().runActions;
-    if (room && run) run(room, actions, this);
-  };
+  player.reset();
+  player = std::make_unique<cutscene::DialogScenePlayer>();
+  // Set before the scene starts: nothing runs an option until it is clicked.
+  player->actionCallback = &HOMDialog::OnPlayerAction;
+  player->actionUser = this;
+  player->StartScene(dialogName, false);
   HOMCursorManager::Instance().SetCursor(0, true, false);
 }
 
@@ -73,7 +80,7 @@ void HOMDialog::UpdateAnims(float dt) {
   HOMOverlay::UpdateAnims(dt);
   if (!opened || inTransition || done || closed || !player) return;
   player->Update(dt);
-  if (player->HasScene() || player->CountActors() > 0) return;
+  if (!player->IsIdle() || !player->IsEmpty()) return;
   auto run = GetRoomLinks().runActions;
   if (!closeActions.empty() && room && run) {
     std::string actions;
@@ -85,7 +92,7 @@ void HOMDialog::UpdateAnims(float dt) {
 
 void HOMDialog::Close(const std::string& /*closeTransition*/) {
   ForgetItem();
-  if (player && player->HasScene()) {
+  if (player && !player->IsIdle()) {
     player->EndScene();
     return;
   }
@@ -94,16 +101,17 @@ void HOMDialog::Close(const std::string& /*closeTransition*/) {
 
 void HOMDialog::CloseNow() {
   ForgetItem();
-  if (player) player->Stop();
+  // Gone at once: the shared panel gets its widgets back before another dialog takes it.
+  player.reset();
   HOMOverlay::Close(std::string());
 }
 
 void HOMDialog::Render(const Vec2& /*scroll*/, float /*zoom*/) {
-  if (!drawOnTop && player) player->Render();
+  if (!drawOnTop && player) player->RenderActors();
 }
 
 void HOMDialog::RenderTop(const Vec2& /*scroll*/, float /*zoom*/) {
-  if (drawOnTop && player) player->Render();
+  if (drawOnTop && player) player->RenderActors();
 }
 
 }  // namespace hom

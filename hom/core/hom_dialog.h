@@ -3,33 +3,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/notify_event.h"
+#include "cutscene/dialog_player.h"
 #include "hom/core/hom_overlay.h"
 
 namespace hom {
 
 class HOMRoom;
 class HOMItem;
-
-// Stands in for the dialog scene player until it exists: it plays nothing, so it is idle
-// and empty from the start and a dialog opens, runs its close actions and closes.
-class HOMDialogPlayer {
- public:
-  void Start(const std::string& sceneName) { requestedScene = sceneName; }
-  void Update(float /*dt*/) {}
-  bool HasScene() const { return false; }  // current or pending
-  int32_t CountActors() const { return 0; }
-  void EndScene() {}
-  void Stop() {}
-  void Render() {}
-
-  std::string requestedScene;
-  std::function<void(const std::string& actions)> onAction;
-};
 
 class HOMDialog : public HOMOverlay {
  public:
@@ -50,10 +34,12 @@ class HOMDialog : public HOMOverlay {
   // The room pool let go of a room, or the item registry lost an item.
   static void OnRoomEvent(HOMRoom* released, void* user);
   static void OnItemEvent(HOMItem* removed, void* user);
+  // An option's action text, run in the dialog's room.
+  static void OnPlayerAction(const std::string& actions, void* user);
 
   HOMRoom* room = nullptr;  // not owned
   HOMItem* item = nullptr;  // not owned
-  std::unique_ptr<HOMDialogPlayer> player;
+  std::unique_ptr<cutscene::DialogScenePlayer> player;
   std::string dialogName;
   std::string closeActions;
   bool drawOnTop = false;

@@ -105,6 +105,7 @@ void HOMOverlay::StartTransitionAnim(const std::string& animName) {
 
 void HOMOverlay::Open(const std::string& openTransition, const std::string& stateAnimation) {
   opened = true;
+  closing = false;
   if (!stateAnimation.empty()) {
     delete stateAnim;
     stateAnim = HOMBackgroundFxFactory::Instance().Create(stateAnimation, this);
@@ -115,6 +116,7 @@ void HOMOverlay::Open(const std::string& openTransition, const std::string& stat
 
 void HOMOverlay::Close(const std::string& closeTransition) {
   if (!closeTransition.empty()) StartTransitionAnim(closeTransition);
+  closing = true;
   if (stateAnim) {
     stateAnim->Stop();
     if (stateAnim->IsFinished()) {
@@ -145,6 +147,7 @@ void HOMOverlay::UpdateAnims(float dt) {
       stateAnim = nullptr;
     }
   }
+  if (closing && !transitionAnim && !stateAnim) closed = true;
 }
 
 void HOMOverlay::RenderBackground(const Vec2& scroll, float zoom) {

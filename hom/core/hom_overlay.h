@@ -30,6 +30,10 @@ class HOMOverlayAnim {
   virtual void Start() = 0;
   virtual void Update(float dt) = 0;
   virtual float GetRemaining() const = 0;
+  // While true the animation draws the overlay in its place (DrawOverlay) instead of the
+  // overlay drawing itself.
+  virtual bool IsDrawnInPlace() const { return false; }
+  virtual void DrawOverlay(const Vec2& /*scroll*/, float /*zoom*/) {}
   bool finishNow = false;
 };
 
@@ -115,6 +119,8 @@ class HOMOverlay {
   bool inTransition = false;
   bool done = false;
   bool closed = false;
+  // Close ran while an animation still played: the last one to end closes the overlay.
+  bool closing = false;
   bool visible = true;
 };
 

@@ -266,7 +266,11 @@ void HOMPopupManager::RenderOverlays(const Vec2& scroll, float zoom) {
     HOMOverlay* o = overlays[n].overlay;
     if (!o->opened || !o->visible || o->closed) continue;
     o->RenderBackground(scroll, zoom);
-    o->Render(scroll, zoom);
+    if (o->transitionAnim && o->transitionAnim->IsDrawnInPlace()) {
+      o->transitionAnim->DrawOverlay(scroll, zoom);
+    } else {
+      o->Render(scroll, zoom);
+    }
   }
   EndWalk();
 }

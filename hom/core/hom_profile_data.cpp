@@ -24,14 +24,36 @@ HOMInventory* HomProfileMakeInventory() {
   return inventory ? inventory : new HOMInventory();
 }
 
+RecordJournalCreator& HomRecordJournalCreatorSlot() {
+  static RecordJournalCreator creator = nullptr;
+  return creator;
+}
+
+HOMRecordJournal* HomProfileMakeJournal() {
+  RecordJournalCreator creator = HomRecordJournalCreatorSlot();
+  return JournalEnabled && creator ? creator() : nullptr;
+}
+
 // Smallest stored forms, for checking counts against the bytes left.
 constexpr uint32_t kHomProfileMinBytes = 250 + 4 + 8;
 constexpr uint32_t kHomSubgameMinBytes = 3 * 250 + 8;
 
 }  // namespace
 
+bool JournalEnabled = false;
+
+RecordJournalCreator SetRecordJournalCreator(RecordJournalCreator creator) {
+  RecordJournalCreator previous = HomRecordJournalCreatorSlot();
+  HomRecordJournalCreatorSlot() = creator;
+  return previous;
+}
+
+RecordJournalCreator GetRecordJournalCreator() {
+  return HomRecordJournalCreatorSlot();
+}
+
 HOMSubgame::HOMSubgame(const std::string& name)
-    : name_(name), inventory_(HomProfileMakeInventory()) {}
+    : name_(name), inventory_(HomProfileMakeInventory()), journal_(HomProfileMakeJournal()) {}
 
 HOMSubgame::~HOMSubgame() = default;
 
@@ -152,6 +174,7 @@ bool HOMProfileData::Save(util::AbstractFile& file) {
           !WriteSaveText(file, sub->currentRoom) || !sub->GetInventory()->Save(file)) {
         return false;
       }
+      if (JournalEnabled && sub->GetJournal() && !sub->GetJournal()->Save(file)) return false;
     }
     if (!p->GetItemStates()->Write(file)) return false;
   }
@@ -196,6 +219,8 @@ bool HOMProfileData::Load(vfs::FileData& file) {
           !sub->GetInventory()->Load(file)) {
         return false;
       }
+      // A journal that does not read fails the whole block.
+      if (JournalEnabled && sub->GetJournal() && !sub->GetJournal()->Load(file)) return false;
     }
     if (!into->GetItemStates()->Read(file)) return false;
   }

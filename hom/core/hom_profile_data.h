@@ -20,6 +20,26 @@ namespace hom {
 class HOMInventory;
 class HOMItemStateStore;
 
+// The journal switch: off unless a game turns it on. While it is off no game record keeps a
+// journal and nothing of one is saved or loaded.
+extern bool JournalEnabled;
+
+// A game record's journal (the story layer's kind), saved right after the record's
+// inventory.
+class HOMRecordJournal {
+ public:
+  virtual ~HOMRecordJournal() = default;
+  virtual void Clear() = 0;
+  // False on a failed read; the file's position is then at its end.
+  virtual bool Load(vfs::FileData& file) = 0;
+  virtual bool Save(util::AbstractFile& file) = 0;
+};
+// Makes a game record's journal while the switch is on; the story layer installs it.
+// Returns the creator in place before.
+using RecordJournalCreator = HOMRecordJournal* (*)();
+RecordJournalCreator SetRecordJournalCreator(RecordJournalCreator creator);
+RecordJournalCreator GetRecordJournalCreator();
+
 class HOMSubgame {
  public:
   explicit HOMSubgame(const std::string& name);
@@ -29,6 +49,8 @@ class HOMSubgame {
 
   const std::string& GetName() const { return name_; }
   HOMInventory* GetInventory() const { return inventory_.get(); }
+  // None unless the journal switch was on when the record was made.
+  HOMRecordJournal* GetJournal() const { return journal_.get(); }
 
   std::string previousRoom;
   std::string currentRoom;
@@ -36,6 +58,7 @@ class HOMSubgame {
  private:
   std::string name_;
   std::unique_ptr<HOMInventory> inventory_;
+  std::unique_ptr<HOMRecordJournal> journal_;
 };
 
 class HOMProfile {

@@ -96,6 +96,7 @@ void HOMSysOpt::InitAudio() {
 }
 
 void HOMSysOpt::RegisterTypes() {
+  Install();
   const SysOptHooks& hooks = GetSysOptHooks();
   if (hooks.registerTutorialConditions) hooks.registerTutorialConditions();
   if (hooks.registerTutorialEvents) hooks.registerTutorialEvents();
@@ -104,6 +105,7 @@ void HOMSysOpt::RegisterTypes() {
 }
 
 void HOMSysOpt::Shutdown() {
+  Uninstall();
   if (UseScriptStateCache()) script::StateCache::Instance().ClearAll(true);
   const SysOptHooks& hooks = GetSysOptHooks();
   if (hooks.destroyCachedVideos) hooks.destroyCachedVideos();
@@ -122,10 +124,12 @@ HOMSoundBank* HOMSysOpt::CreateSoundBank(const std::string& soundMapFile) {
 }
 
 HOMJournalPopup* HOMSysOpt::CreateJournalPopup() {
-  return nullptr;
+  const SysOptHooks& hooks = GetSysOptHooks();
+  return hooks.createJournalPopup ? hooks.createJournalPopup() : nullptr;
 }
 HOMHelpPopup* HOMSysOpt::CreateHelpPopup() {
-  return nullptr;
+  const SysOptHooks& hooks = GetSysOptHooks();
+  return hooks.createHelpPopup ? hooks.createHelpPopup() : nullptr;
 }
 HOMGoalTracker* HOMSysOpt::CreateGoalTracker() {
   return nullptr;
@@ -146,7 +150,8 @@ HOMTutorial* HOMSysOpt::CreateTutorial(const HOMTutorialData* /*data*/) {
   return nullptr;
 }
 HOMTouchScroll* HOMSysOpt::CreateTouchScroll() {
-  return nullptr;
+  const SysOptHooks& hooks = GetSysOptHooks();
+  return hooks.createTouchScroll ? hooks.createTouchScroll() : nullptr;
 }
 
 std::string HOMSysOpt::GetSmallIconName(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/math_vector.h"
+#include "hom/core/hom_console.h"
 
 namespace hom {
 
@@ -42,6 +43,10 @@ struct SysOptHooks {
   void (*shutdownChapterManager)() = nullptr;
   // Clears the current chapter and its flags.
   void (*resetChapterManager)() = nullptr;
+  // The story layer's replaceable objects, made by the factories below when filled.
+  HOMJournalPopup* (*createJournalPopup)() = nullptr;
+  HOMHelpPopup* (*createHelpPopup)() = nullptr;
+  HOMTouchScroll* (*createTouchScroll)() = nullptr;
 };
 
 // Returns the hooks in place before.
@@ -55,7 +60,7 @@ uint32_t PackColorARGB(const math::Vec4& colour);
 // indices, "%s%.3i" with i only, "%s_%.3i" with j only, the base with neither.
 std::string FormatIndexedNameText(const std::string& base, int32_t i, int32_t j);
 
-class HOMSysOpt {
+class HOMSysOpt : public HOMConsole {
  public:
   HOMSysOpt();
   virtual ~HOMSysOpt();

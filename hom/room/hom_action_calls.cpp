@@ -8,6 +8,8 @@
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_effect_kinds.h"
+#include "hom/room/hom_item_state.h"
+#include "hom/room/hom_scene_item_kinds.h"
 #include "hom/room/hom_room.h"
 
 namespace hom {
@@ -63,17 +65,19 @@ void CallsStartItemTransition(HOMRoom*, HOMItem* item, const std::string&) {
   if (record && inventory) inventory->Add(record->Name, true, 1);
 }
 void CallsClearClickedItem(HOMRoom*, HOMItem*) {}
-bool CallsStartWithTarget(const std::string&, const ItemInfo*, HOMRoom*, uint32_t, uint32_t) {
+bool CallsStartWithTarget(const std::string&, const ItemInfo*, HOMRoom*, uintptr_t, int32_t) {
   return false;
 }
 HOMRoom* CallsFindRoomByName(const std::string&) {
   return nullptr;
 }
-bool CallsIsPuzzleSolved(HOMItem*) {
-  return false;
+bool CallsIsPuzzleSolved(HOMItem* item) {
+  if (!item || item->GetTypeName() != "puzzle") return false;
+  return static_cast<HOMItemPuzzle*>(item)->IsSolved();
 }
-const ItemStateInfo* CallsGetStateInfo(HOMItem*) {
-  return nullptr;
+const ItemStateInfo* CallsGetStateInfo(HOMItem* item) {
+  const HOMItemState* state = item ? item->GetState() : nullptr;
+  return state ? state->GetCurrent() : nullptr;
 }
 void CallsPointAtItem(HOMItem*) {}
 void CallsPointAtWidget(ui::UIWidget*) {}

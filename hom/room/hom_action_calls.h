@@ -51,7 +51,7 @@ struct ActionCalls {
   // HOMTransitionManager::StartWithTarget (type text, record, room, 0, 1) -> started.
   // Least form: false (the item is then added at once).
   bool (*StartWithTarget)(const std::string& text, const ItemInfo* record, HOMRoom* room,
-                          uint32_t a, uint32_t b) = nullptr;
+                          uintptr_t targetData, int32_t targetCount) = nullptr;
   // HOMRoomPool::FindRoomByName -> the allocated room of that record name. Least form: none.
   HOMRoom* (*FindRoomByName)(const std::string& name) = nullptr;
   // HOMItemPuzzle::IsSolved of a "puzzle" item. Least form: false.

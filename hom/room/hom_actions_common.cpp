@@ -6,6 +6,7 @@
 #include "hom/room/hom_actions_item.h"
 #include "hom/room/hom_actions_test.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_state.h"
 #include "hom/room/hom_room.h"
 
 namespace hom {
@@ -41,6 +42,7 @@ void RegisterRoomActions() {
   RegisterInventoryActions();
   RegisterTestActions();
   RegisterEffectActions();
+  RegisterStateActions();
 }
 
 }  // namespace hom

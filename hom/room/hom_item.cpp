@@ -18,6 +18,7 @@
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item_events.h"
 #include "hom/room/hom_item_registry.h"
+#include "hom/room/hom_item_state.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_visual_fx.h"
 #include "ui/font_manager.h"
@@ -116,7 +117,7 @@ HOMItem::~HOMItem() {
   DeleteItemEffect(selectedEffect_);
   DeleteItemEffect(glowEffect_);
   DeleteItemEffect(namedEffect_);
-  // The state object arrives with the item states; until then none is ever made.
+  delete state_;
   state_ = nullptr;
 }
 
@@ -219,6 +220,7 @@ void HOMItem::SetRectFromPixels(int32_t x, int32_t y, int32_t width, int32_t hei
 
 void HOMItem::RefreshFromKeywords() {
   if (!record_ || minigameOwned_) return;
+  if (state_) state_->NoteKeywordsChanged();
   HOMGameRMS* rms = HOMGameRMS::Instance();
   if (!rms) return;
   const std::string* kw = record_->ItemKeywords;
@@ -275,6 +277,7 @@ bool HOMItem::IsGlowingNow() const {
 
 void HOMItem::Update(float dt) {
   if (!paused_) UpdateActions(dt);
+  if (state_ && !paused_) state_->Update(dt);
   alpha_ = std::clamp(alpha_, 0.0f, 1.0f);
   if (!currentEffect_ || !glowEffect_) return;
 
@@ -532,9 +535,10 @@ void HOMItem::RemoveAllChildren() {
   while (!children_.empty()) RemoveChild(children_.front());
 }
 
-bool HOMItem::SetState(const std::string&, bool) {
-  // Item states are not part of the framework yet: no state object is made.
-  return false;
+bool HOMItem::SetState(const std::string& name, bool immediate) {
+  if (!state_) state_ = new HOMItemState(this);
+  state_->SetState(name, immediate);
+  return true;
 }
 
 void HOMItem::DropNamedEffect() {
@@ -691,7 +695,7 @@ void HOMItem::Dump() {
   VLOG(MSG_COMMENT, "    Glow         : " << ItemYesNo(glowOnHover_));
   VLOG(MSG_COMMENT, "    Custom Type  : " << GetTypeName());
   VLOG(MSG_COMMENT, "    Image        : " << customData_);
-  VLOG(MSG_COMMENT, "    State        : NONE");
+  VLOG(MSG_COMMENT, "    State        : " << (state_ ? state_->GetStateName() : "NONE"));
 }
 
 bool LoadItemSprite(ui::UISprite& sprite, const HOMItem& item) {

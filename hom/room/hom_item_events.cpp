@@ -6,6 +6,7 @@
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_state.h"
 #include "hom/room/hom_room.h"
 
 namespace hom {
@@ -20,13 +21,22 @@ void MarkItemInventoryDirty(const ItemInfo* record) {
 
 }  // namespace
 
-void HOMItem::OnHover(const Vec2&) {
+void HOMItem::OnHover(const Vec2& point) {
+  if (state_) state_->OnHover(point);
   if (!record_) return;
   HOMCursorManager::Instance().SetCursorByName(cursorName_, false, false);
   HOMAudioManager::Instance().FireItemEvent(this, kEventOnHover);
 }
 
-void HOMItem::OnClick(const Vec2&) {
+void HOMItem::OnClick(const Vec2& point) {
+  if (state_) {
+    state_->OnClick(point, true);
+    // A state that is not passive takes the click: only the use sound is left to play.
+    if (!state_->IsPassive()) {
+      HOMAudioManager::Instance().FireItemEvent(this, kEventOnUse);
+      return;
+    }
+  }
   if (!record_ || record_->OnUse.empty()) return;
   HOMAudioManager::Instance().FireItemEvent(this, kEventOnUse);
   RunActions(record_->OnUse);

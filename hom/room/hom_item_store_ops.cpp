@@ -6,6 +6,7 @@
 #include "hom/core/hom_item_state_store.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_state.h"
 #include "hom/room/hom_room.h"
 
 namespace hom {
@@ -28,9 +29,10 @@ void StoreCopyFlags(const HOMItem& item, ItemStateRecord& r) {
   r.flags[5] = item.IsGlowOnHover();
 }
 
-// The state object's text; items have no state objects yet, so it is empty.
-std::string StoreStateText(const HOMItem&) {
-  return std::string();
+// The state object's text; empty without a state object.
+std::string StoreStateText(const HOMItem& item) {
+  const HOMItemState* state = item.GetState();
+  return state ? state->GetStateName() : std::string();
 }
 
 void StoreSetFlag(bool& field, int value) {
@@ -52,6 +54,12 @@ void HOMItemStateStore::Apply(HOMItem& item) {
   item.SetPositionField(Vec2(r->x, r->y));
   item.SetRotationField(r->rotation);
   item.SetCursorName(r->cursor);
+  if (!r->state.empty()) {
+    // Copied first: the restore records the item into this record.
+    const std::string text = r->state;
+    if (!item.GetState()) item.SetState(std::string(), false);
+    if (HOMItemState* state = item.GetState()) state->Restore(text);
+  }
   // A localized room keeps its laid-out rectangles.
   const HOMRoom* room = item.GetRoom();
   if (room && room->Info && room->Info->Localized) {

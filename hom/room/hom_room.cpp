@@ -27,6 +27,8 @@
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
+#include "hom/room/hom_item_state.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_item_type_factory.h"
 #include "hom/room/hom_room_cache.h"
 #include "hom/room/hom_room_hooks.h"
@@ -321,12 +323,6 @@ bool HOMRoom::CanCombine(HOMItem* item, const std::string& otherName, int32_t) {
   return true;
 }
 
-void HOMRoom::StopItemEffects(const std::string&, HOMItem*, int32_t) {}
-
-void HOMRoom::ShowSparkleFX(HOMItem*) {}
-
-void HOMRoom::ShowItemTooltip(const ItemRecordView*, HOMItem*) {}
-
 void HOMRoom::OnScriptLoaded(LuaPlus::LuaState*) {}
 
 void HOMRoom::SetSize(int32_t width, int32_t height) {
@@ -493,7 +489,7 @@ void HOMRoom::RefreshKeywords() {
 void HOMRoom::Deactivate() {
   HOMAudioManager& sounds = HOMAudioManager::Instance();
   if (!Quiet) sounds.ReleaseRoomLoops(this);
-  if (auto cancel = GetRoomServiceHooks().cancelTransitionsFor) cancel(this, nullptr);
+  HOMTransitionManager::CancelFor(this, nullptr);
   Actions.FinishAll();
   QueuedActions.clear();
   for (HOMItem* item : Items.Items()) {
@@ -521,6 +517,8 @@ void HOMRoom::DeleteEffects() {
 }
 
 void HOMRoom::Unload() {
+  // Before the items go: a transition must not outlive the room or its item.
+  HOMTransitionManager::CancelFor(this, nullptr);
   HOMItemRegistry::Instance().DropRoomEntries(this, true);
   if (SubRoom && SubRoom->OverRoom == this) SubRoom->OverRoom = nullptr;
   if (OverRoom && OverRoom->SubRoom == this) OverRoom->SubRoom = nullptr;
@@ -792,7 +790,7 @@ void HOMRoom::UpdateAmbientSounds(float dt) {
 
 void HOMRoom::Update(float dt) {
   const RoomServiceHooks& hooks = GetRoomServiceHooks();
-  DragLock = hooks.isItemDragged ? hooks.isItemDragged() : false;
+  DragLock = HOMItemState::IsDragInProgress() || (hooks.isItemDragged && hooks.isItemDragged());
   HoverDone = true;
   if (SortPending) SortItems(true);
   if (dt > 0.0f) {

@@ -32,6 +32,7 @@ namespace hom {
 
 class HOMItem;
 class HOMLayout;
+class ItemInfo;
 class HOMRoom;
 struct RoomInfo;
 struct ItemListInfo;
@@ -191,6 +192,32 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   virtual std::string GetContinueText() { return "CLICK_TO_CONTINUE"; }
   virtual void OnTransitionEnd() {}
   virtual void OnTransitionStart() {}
+
+  // Clicks act on the release of a button: over the room it clicks the item under the
+  // cursor, over the user interface (the inventory bar) it takes, combines or returns.
+  virtual void OnButtonRelease(const input::ButtonRecord& button, const Vec2& position);
+  virtual void OnButtonReleaseOverUI(const input::ButtonRecord& button, const Vec2& position);
+  virtual void OnClick(const Vec2& position, bool secondary);
+  virtual void OnRelease(const Vec2& position, bool secondary);
+  // True when the held record was used on the target or combined with it.
+  virtual bool UseHeldItemOn(HOMItem* target, const ItemInfo* held, bool clickThrough);
+  // Uses a dragged item on the item under the cursor.
+  virtual void DropItemOnTarget(HOMItem* item);
+  void StartItemTransition(HOMItem* item, const std::string& transition);
+  void StartItemTransitionEx(const ItemInfo* record, const std::string& transition,
+                             int32_t count);
+
+  // Hints, sparkles and messages.
+  virtual bool ShowHint(int32_t word);
+  virtual void ShowHintFX(HOMItem* item, int32_t word);
+  virtual void ShowHintFXList(const std::vector<HOMItem*>& items);
+  virtual std::string GetHintText(const std::string& name);
+  virtual void ShowHintText(const std::string& name, float duration, int32_t word, int32_t mode);
+  virtual void SparkleRandomItem();
+  virtual bool CanSparkle(HOMItem* item);
+  virtual void ShowFoundMessage(const std::string& itemName);
+  virtual void ShowPopup(const std::string& title, const std::string& body,
+                         const std::string& image);
   virtual void DumpDebug();
   // The last step of Load.
   virtual void OnLoaded();
@@ -206,6 +233,24 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   HOMRoomFx* StartRoomEffect(const std::string& request);
   HOMRoomFx* FindRoomEffect(const std::string& type, void* object) const;
   void StopRoomEffect(const std::string& type, bool graceful);
+  void StopRoomEffectByObject(void* object, bool graceful);
+  // With blockingOnly: a blocking action or a blocking item transition runs. Otherwise any
+  // action, queued list or item transition.
+  bool IsBusy(bool blockingOnly);
+  // An "effect" item at a point (screen fractions), or none when the effect cannot be made.
+  HOMItem* CreateEffectAt(const std::string& name, const Vec2& position, const Vec2& size,
+                          int32_t layer, HOMItem* followed, HOMItem* target);
+  // An "effect" item over the item, layerOffset layers in front of it.
+  HOMItem* CreateEffectOnItem(const std::string& name, HOMItem* item, HOMItem* followed,
+                              int32_t layerOffset);
+  // Item queries: counts, appending the items to out when given.
+  int32_t GetItemsInGroup(const std::string& group, std::vector<HOMItem*>* out, bool shownOnly,
+                          bool firstOnly);
+  int32_t PickRandomItemsInGroup(const std::string& group, std::vector<HOMItem*>& out,
+                                 int32_t wanted, bool shownOnly, bool firstOnly);
+  int32_t CountItemsGiving(const std::string& itemName, std::vector<HOMItem*>* out,
+                           bool shownOnly);
+  int32_t GetItemsOfType(const std::string& type, std::vector<HOMItem*>* out, bool shownOnly);
 
   void LoadLayout(const std::string& name);
   void ClearLayout(bool removeItems);

@@ -12,6 +12,7 @@
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_item_type_factory.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
@@ -179,7 +180,7 @@ bool HOMIntercept::OnRecordClick(const ItemRecordView*, uint32_t) {
 }
 
 bool HOMIntercept::OnItemClick(HOMItem* item, uint32_t word) {
-  return item ? OnRecordClick(item->GetItemRecord(), word) : false;
+  return item && item->GetItemRecord() ? OnRecordClick(item->GetItemRecord(), word) : false;
 }
 
 bool HOMIntercept::OnInventoryHover(const ItemRecordView*, HOMInventory*) {
@@ -236,6 +237,8 @@ void InstallRoomHooks() {
   lookups.findRoomItem = &HookFindRoomItem;
   lookups.runRoomActions = &HookRunRoomActions;
   SetActionLookups(lookups);
+
+  InstallTransitActionCalls();
 }
 
 }  // namespace hom

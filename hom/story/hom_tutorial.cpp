@@ -18,6 +18,7 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "hom/story/hom_chapters.h"
+#include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_tutorial_message_overlay.h"
 #include "ui/step_list.h"
 #include "ui/ui_manager.h"
@@ -749,6 +750,7 @@ void InstallStoryHooks() {
   queries.isNavigationBlocked = &TutQueryNavigation;
   queries.isGamePaused = &TutQueryPaused;
   SetTutorialQueries(queries);
+  InstallJournalHooks();
 }
 
 }  // namespace hom

@@ -23,6 +23,7 @@
 #include "ui/sprite_set.h"
 #include "ui/swear_filter.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_progress_bar.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
 
@@ -427,8 +428,10 @@ void GameApp::LoadingCallback(void* user) {
   graphics->Clear(kAppLoadingClearColor, 1.0f, 0, true, true, true);
   if (!graphics->BeginFrame()) return;
 
-  // The bar widget class reads GetLoadingProgress.
   ++app->loadingStep_;
+  if (auto* bar = dynamic_cast<ui::UIProgress*>(app->loadingBar_)) {
+    bar->SetProgress(app->GetLoadingProgress());
+  }
   if (app->loadingPanel_) {
     // Drawn here only, never by the normal user-interface pass.
     app->loadingPanel_->SetVisible(false);

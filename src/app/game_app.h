@@ -175,6 +175,15 @@ class GameApp {
   float GetLoadingProgress() const;
   ui::UIWidget* GetLoadingPanel() const { return loadingPanel_; }
   ui::UIWidget* GetLoadingBar() const { return loadingBar_; }
+  // For a game that divides its own loading into steps, and changes its loading screen.
+  void SetLoadingProgress(int32_t step, int32_t expected) {
+    loadingStep_ = step;
+    loadingStepsExpected_ = expected;
+  }
+  void SetLoadingPanel(ui::UIWidget* panel, ui::UIWidget* bar) {
+    loadingPanel_ = panel;
+    loadingBar_ = bar;
+  }
 
   // --- Owned parts -------------------------------------------------------------------------
   WindowHandler* GetWindowHandler() const { return windowHandler_.get(); }

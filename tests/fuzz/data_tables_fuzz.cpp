@@ -1,7 +1,12 @@
 // Random bytes as the framework's data scripts: each table reads its own global from a state
 // that ran the input, then every record is looked up and walked.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/log.h"
@@ -18,6 +23,7 @@
 #include "hom/data/hom_data_recipes.h"
 #include "hom/data/hom_data_scenery.h"
 #include "hom/data/hom_data_sounds.h"
+#include "hom/room/hom_blocking_effects.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
@@ -39,6 +45,46 @@ Table& FeedTable(Table& table) {
 template <typename Table>
 void FindAll(const Table& table) {
   for (const auto& kv : table.Records()) (void)table.Find(std::to_string(kv.first));
+}
+
+// The non-interactive scene list reads its file itself: an input that ran to its end under the
+// budget (no libraries, so a second run does the same) is written as that file and loaded.
+void FeedNonInteractiveScenes() {
+  static const bool inFolder = [] {
+    char folder[] = "/tmp/scenes_fuzz_XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0) return false;
+    return mkdir("infos", 0700) == 0;
+  }();
+  if (!inFolder) return;
+  LuaPlus::LuaState* state = script::CreateState(false);
+  if (!state) return;
+  lua_State* L = state->GetCState();
+  fuzz_support::LuaBudget& budget = fuzz_support::CurrentBudget();
+  budget = fuzz_support::LuaBudget();
+  budget.used = static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 +
+                static_cast<size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
+  lua_setallocf(L, &fuzz_support::BudgetedAlloc, &budget);
+  lua_sethook(L, &fuzz_support::BudgetedStepHook, LUA_MASKCOUNT, 1000);
+  vfs::FileData file;
+  file.name = hom::HOMNonInteractiveScenes::kFile;
+  file.data = const_cast<uint8_t*>(g_data);
+  file.size = static_cast<uint32_t>(g_size);
+  file.ownsData = false;
+  const bool ran = script::RunScriptBuffer(state, file);
+  file.data = nullptr;
+  lua_sethook(L, nullptr, 0, 0);
+  const bool withinBudget = budget.hookCalls <= fuzz_support::kMaxHookCalls;
+  LuaPlus::LuaState::Destroy(state);
+  if (!ran || !withinBudget) return;
+  FILE* out = std::fopen(hom::HOMNonInteractiveScenes::kFile, "wb");
+  if (!out) return;
+  const size_t written = std::fwrite(g_data, 1, g_size, out);
+  std::fclose(out);
+  if (written != g_size) return;
+  hom::HOMNonInteractiveScenes& scenes = hom::HOMNonInteractiveScenes::Instance();
+  scenes.Load();
+  for (const auto& kv : scenes) (void)*kv.second;
+  (void)scenes.Contains("demo_tv");
 }
 
 }  // namespace
@@ -137,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hom::ChapterData chapters;
   FeedTable(chapters);
   for (const hom::ChapterInfo* chapter : chapters.Chapters()) (void)chapters.Find(chapter->Name);
+  FeedNonInteractiveScenes();
   // Values of any text.
   const std::string text(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
   (void)hom::StringToInt(text, 1);

@@ -844,6 +844,12 @@ void RegisterStoryGlobals();
 void RegisterCutsceneGlobals();
 void RegisterTutorialGlobals();
 void RegisterGameShellGlobals();
+void RegisterMinigameGlobals();
+void RegisterItemMoveGlobals();
+void RegisterRoomTransitionGlobals();
+void RegisterJournalGlobals();
+void RegisterDialogPlayerGlobals();
+void RegisterItemStateGlobals();
 
 void RegisterEngineGlobals() {
   static bool registered = false;
@@ -885,6 +891,12 @@ void RegisterEngineGlobals() {
   RegisterCutsceneGlobals();
   RegisterTutorialGlobals();
   RegisterGameShellGlobals();
+  RegisterMinigameGlobals();
+  RegisterItemMoveGlobals();
+  RegisterRoomTransitionGlobals();
+  RegisterJournalGlobals();
+  RegisterDialogPlayerGlobals();
+  RegisterItemStateGlobals();
 }
 
 void InstallGlobalReset() {

@@ -1,5 +1,6 @@
 // The globals of the game's tables, save store and settings.
 #include "game/cuc_game_rms.h"
+#include "game/cuc_strategy_guide.h"
 #include "game/cuc_tables.h"
 #include "support/global_reset.h"
 
@@ -11,6 +12,8 @@ void RegisterGameShellGlobals() {
   RegisterGlobal(
       "game save store hooks", [] { return GetCucGameRMSHooks(); },
       [](const CucGameRMSHooks& saved) { SetCucGameRMSHooks(saved); });
+  // The game's guide lives for the program: its pages and listening go after each test.
+  RegisterReset("game strategy guide", [] { CucStrategyGuide::Instance().Shutdown(); });
 }
 
 }  // namespace testing_support

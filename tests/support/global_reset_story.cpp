@@ -1,6 +1,5 @@
 // The globals of the story players, the story overlay and the navigation actions.
 #include "hom/core/hom_actions_navigation.h"
-#include "hom/core/hom_console_story.h"
 #include "hom/core/hom_story_player.h"
 #include "support/global_reset.h"
 
@@ -18,14 +17,6 @@ void RegisterStoryGlobals() {
       "navigation action hooks", [] { return hom::GetNavigationHooks(); },
       [](const hom::NavigationHooks& saved) { hom::SetNavigationHooks(saved); });
   RegisterReset("yes/no asker", [] { hom::HOMActionStartYesNo::ResetAsker(); });
-  RegisterGlobal(
-      "story console room query",
-      [] {
-        hom::StoryConsoleRoomQuery query = hom::SetStoryConsoleRoomQuery(nullptr);
-        hom::SetStoryConsoleRoomQuery(query);
-        return query;
-      },
-      [](hom::StoryConsoleRoomQuery saved) { hom::SetStoryConsoleRoomQuery(saved); });
 }
 
 }  // namespace testing_support

@@ -14,7 +14,6 @@
 #include "graphics/fake_graphics.h"
 #include "hom/core/hom_action.h"
 #include "hom/core/hom_actions_navigation.h"
-#include "hom/core/hom_console_story.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_story_overlay.h"
 #include "hom/core/hom_story_player.h"
@@ -307,31 +306,6 @@ TEST_F(StoryPlayerTest, DeveloperKeysRecreateAndToggleDebugInsteadOfSkipping) {
   key.code = HOMStoryPlayer::kKeyDebugText;
   player_.OnKey(key);
   EXPECT_FALSE(player_.IsActive());
-}
-
-TEST_F(StoryPlayerTest, ConsoleStoryLine) {
-  hom::RegisterNavigationActions();
-  StoryDeveloperOptions options;
-  struct Case {
-    const char* line;
-    bool taken;
-  };
-  const Case cases[] = {
-      {"", false},        {"story Intro", false}, {":story", false},
-      {":story ", false}, {":room Intro", false}, {":STORY Intro[video]", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(hom::ExecuteStoryConsoleLine(c.line), c.taken);
-  }
-  ASSERT_EQ(manager_.GetPending().size(), 1u);
-  auto* overlay = dynamic_cast<HOMStoryOverlay*>(manager_.GetPending()[0].entry.overlay);
-  ASSERT_NE(overlay, nullptr);
-  EXPECT_EQ(overlay->specification, "Intro[video]");
-  // Outside developer mode the line is taken and does nothing.
-  options.developer = false;
-  EXPECT_TRUE(hom::ExecuteStoryConsoleLine(":story Intro"));
-  EXPECT_EQ(manager_.GetPending().size(), 1u);
 }
 
 // The demo's own stories: two slides of its intro videos, and two pages.

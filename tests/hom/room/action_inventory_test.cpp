@@ -53,8 +53,8 @@ TEST_F(InventoryActionTest, NamedAddSkipsUnknownNamesAndAddsTheOthers) {
 TEST_F(InventoryActionTest, NamedAddLeavesTheAddingToAFlightThatStarts) {
   hom::ActionCalls calls = hom::GetActionCalls();
   calls.StartWithTarget = [](const std::string& fx, const hom::ItemInfo* record, hom::HOMRoom*,
-                             uint32_t a, uint32_t b) {
-    Calls().push_back({"fly", fx + ":" + record->Name, 0.0f, static_cast<int32_t>(a + 10 * b)});
+                             uintptr_t a, int32_t b) {
+    Calls().push_back({"fly", fx + ":" + record->Name, 0.0f, static_cast<int32_t>(a) + 10 * b});
     return true;
   };
   hom::SetActionCalls(calls);

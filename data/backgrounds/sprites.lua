@@ -1,0 +1,3 @@
+-- Background pictures of the game's screens; the demo's scenes name their own.
+Sprites = {
+}

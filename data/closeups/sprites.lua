@@ -1,0 +1,3 @@
+-- Pictures of the close-up minigames; the demo has none yet.
+Sprites = {
+}

@@ -1,0 +1,3 @@
+-- Pictures of the collection screens; the demo has none yet.
+Sprites = {
+}

@@ -1,0 +1,3 @@
+-- Pictures of the story steps; the demo has none yet.
+Sprites = {
+}

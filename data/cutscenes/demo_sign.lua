@@ -1,0 +1,10 @@
+-- A small in-room scene over the sign: its room-item actor stands for the sign item, and
+-- after three seconds the sign's text changes (a room item takes an actor's animation as
+-- its custom data; a text item shows it).
+Actors = {
+  { Name = "board", Type = "roomitem", Data = "sign" },
+}
+
+Events = {
+  { Time = 3.0, Actor = "board", Animation = "OPEN THE DRAWER" },
+}

@@ -1,0 +1,3 @@
+-- Shared pictures of the game; the demo has none yet.
+Sprites = {
+}

@@ -1,0 +1,3 @@
+-- Pictures of the multisquare minigames; the demo has none yet.
+Sprites = {
+}

@@ -1,0 +1,3 @@
+-- Pictures of the game's animated items; the demo has none yet.
+Sprites = {
+}

@@ -1,0 +1,3 @@
+-- Pictures of the video storyboards; the demo has none yet.
+Sprites = {
+}

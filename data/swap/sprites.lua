@@ -1,0 +1,3 @@
+-- Pictures of the picture-swap minigames; the demo has none yet.
+Sprites = {
+}

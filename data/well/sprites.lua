@@ -1,0 +1,3 @@
+-- Pictures of the match-3 wells; the demo has none yet.
+Sprites = {
+}

@@ -1,0 +1,32 @@
+// The game's options object: the framework's, with the game's singletons added at start-up
+// and shut-down, the game's types registered, and the answers where the game differs.
+#pragma once
+
+#include <string>
+
+#include "hom/core/hom_sys_opt.h"
+
+namespace hom {
+
+class CucSysOpt : public HOMSysOpt {
+ public:
+  CucSysOpt();
+  ~CucSysOpt() override;
+
+  void Init() override;
+  // The framework's registrations first, then the game's; run once near the end of
+  // start-up, when the window and the data exist.
+  void RegisterTypes() override;
+  void Shutdown() override;
+
+  // A found item shows its own picture, not its large icon.
+  bool HeldItemSkipsRoomImage() override { return false; }
+  bool UseScriptStateCache() override { return true; }
+  bool DrawDialogOnTop() override { return true; }
+  std::string GetFoundItemTransition() override { return "found_item_ui"; }
+  // The game ships with the editors and developer aids off, whoever plays.
+  bool IsEditorEnabled() override { return false; }
+  bool IsDeveloperMode() override { return false; }
+};
+
+}  // namespace hom

@@ -1,0 +1,7 @@
+#include "hom/core/hom_achievements.h"
+
+namespace hom {
+
+HOMAchievements::~HOMAchievements() = default;
+
+}  // namespace hom

@@ -1,0 +1,54 @@
+#include "hom/minigame/hom_minigame_registry.h"
+
+#include "core/hash.h"
+#include "hom/minigame/hom_closeup_minigame.h"
+#include "hom/minigame/hom_minigame.h"
+
+namespace hom {
+
+namespace {
+
+HOMMinigameBase* MakeCloseupMinigame(HOMRoom* room) {
+  return new HOMMinigameCloseup(room);
+}
+
+}  // namespace
+
+HOMMinigameTypeRegistry& HOMMinigameTypeRegistry::Instance() {
+  static HOMMinigameTypeRegistry registry;
+  return registry;
+}
+
+HOMMinigameTypeRegistry::HOMMinigameTypeRegistry() {
+  Add("closeup", &MakeCloseupMinigame, false);
+}
+
+void HOMMinigameTypeRegistry::Add(const std::string& type, Creator creator, bool replace) {
+  if (type.empty() || !creator) return;
+  const uint32_t key = HashName(type, true);
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(key, Entry{type, creator});
+  } else if (replace) {
+    it->second.creator = creator;
+  }
+}
+
+HOMMinigameBase* HOMMinigameTypeRegistry::Create(const std::string& type,
+                                                 const MinigameInfo* record, HOMRoom* room,
+                                                 HOMMinigameHolder* holder) const {
+  if (type.empty()) return nullptr;
+  auto it = entries_.find(HashName(type, true));
+  if (it == entries_.end()) return nullptr;
+  HOMMinigameBase* minigame = it->second.creator(room);
+  if (!minigame) return nullptr;
+  minigame->holder = holder;
+  minigame->LoadData(record);
+  return minigame;
+}
+
+bool HOMMinigameTypeRegistry::Has(const std::string& type) const {
+  return !type.empty() && entries_.count(HashName(type, true)) > 0;
+}
+
+}  // namespace hom

@@ -1,0 +1,283 @@
+// Item transitions: the short animations with which an item leaves its place (flies into the
+// inventory, pops where it was found, flies to a minigame's list entry, shatters, glides to a
+// layout waypoint). Kinds are made by type name through HOMTransitionFactory and run by
+// HOMTransitionManager, which the game state updates and draws once a frame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/counter.h"
+#include "core/math_vector.h"
+#include "core/notify_event.h"
+#include "ui/ui_sprite.h"
+
+namespace vfx {
+class VFXShatterFXBase;
+}
+
+namespace hom {
+
+class HOMItem;
+class HOMRoom;
+class ItemInfo;
+struct GroupInfo;
+struct HOMWaypoint;
+
+// What the room needs of the minigames above it. Empty entries answer as no open minigame.
+struct RoomMinigameCalls {
+  // The open minigame running in the room, searched from the most recently opened one when
+  // direction is below 0, else from the first; never skip. None when there is none.
+  void* (*findByRoom)(HOMRoom* room, int32_t direction, void* skip) = nullptr;
+  // The screen position of the minigame panel's entry listing the name (an item or group
+  // name); false when the minigame has no panel or the panel lists no such name.
+  bool (*entryPosition)(void* minigame, const std::string& name, Vec2& position) = nullptr;
+};
+// Returns the calls in place before.
+RoomMinigameCalls SetRoomMinigameCalls(RoomMinigameCalls calls);
+const RoomMinigameCalls& GetRoomMinigameCalls();
+
+// Fills the action language's call table with the room's hints, found messages, item effects
+// and item transitions. Called once at start-up.
+void InstallTransitActionCalls();
+
+// The open minigame running in the room through the installed calls; none without them.
+void* FindOpenMinigameByRoom(HOMRoom* room, int32_t direction, void* skip);
+
+class HOMItemTransition {
+ public:
+  // Called once when the transition ends through its timer (not when cancelled).
+  using ArrivalFn = void (*)(HOMItemTransition* transition, uintptr_t data);
+
+  HOMItemTransition(HOMItem* item, HOMRoom* room, const ItemInfo* record);
+  virtual ~HOMItemTransition() = default;
+  HOMItemTransition(const HOMItemTransition&) = delete;
+  HOMItemTransition& operator=(const HOMItemTransition&) = delete;
+
+  // Advances Timer; once it runs out: Finish, the arrival callback, Done.
+  virtual void Update(float dt);
+  virtual void Render(const Vec2& origin, float scale);
+  virtual void Start();
+  virtual void Finish();
+  virtual bool IsBlocking() { return true; }
+
+  HOMItem* Item = nullptr;
+  HOMRoom* Room = nullptr;
+  const ItemInfo* ItemRecord = nullptr;
+  std::string Args;
+  Vec2 From{0.0f, 0.0f};
+  Vec2 To{0.0f, 0.0f};
+  bool Paused = false;
+  bool Done = false;
+  bool RunsOverOverlays = false;
+  math::Counter Timer{1.0f, 1.0f};
+  // Pointer-sized: "go_waypoint" passes its waypoint here.
+  uintptr_t TargetData = 0;
+  int32_t TargetCount = 1;
+  ArrivalFn ArrivalCallback = nullptr;
+  uintptr_t ArrivalData = 0;
+
+ protected:
+  // Runs the end of the countdown: Finish, the arrival callback, Done.
+  void Arrive();
+  // Clears the item's visible flag, refreshes it and records it.
+  void HideItem();
+};
+
+// A transition that flies a picture of its own: a pop at From, then a flight to To.
+class HOMItemTransitionGenSprite : public HOMItemTransition {
+ public:
+  HOMItemTransitionGenSprite(HOMItem* item, HOMRoom* room, const ItemInfo* record);
+  ~HOMItemTransitionGenSprite() override;
+
+  void Update(float dt) override;
+  void Render(const Vec2& origin, float scale) override;
+  void Start() override;
+  void Finish() override;
+  bool IsBlocking() override { return true; }
+  virtual float PulseScale() { return 0.6f; }
+  virtual float ArcHeight() { return 0.0f; }
+  virtual int32_t Spins() { return 0; }
+  virtual bool SizeFromItem() { return true; }
+  virtual bool KeepOnScreen() { return true; }
+  virtual bool AddsToInventory() { return false; }
+  virtual int32_t InventoryCount() { return 1; }
+
+  // A pop or flight time of 0 or less leaves that phase out.
+  void SetPath(const std::string& picture, const Vec2& from, const Vec2& to, float popTime,
+               float flightTime);
+  bool InPopPhase() const { return HasPop && PopTimer.remaining >= 0.0f; }
+
+  ui::UISprite Sprite;
+  math::Counter PopTimer{0.7f, 0.7f};
+  std::string InventoryName;
+  bool HasPop = true;
+  bool HasFlight = false;
+
+ protected:
+  // The inventory sound, the landing and the found message for a name.
+  void LandInInventory(const std::string& name);
+  // The picture "found" kinds fly: Args, else the item's own picture.
+  std::string FoundPicture() const;
+
+  // The picture's drawn size before the pulse (its own, or the item's).
+  Vec2 DrawSize{0.0f, 0.0f};
+};
+
+// "default" and "go_inv": flies into the inventory and adds the item there.
+class HOMItemTransitionToInventory : public HOMItemTransitionGenSprite {
+ public:
+  HOMItemTransitionToInventory(HOMItem* item, HOMRoom* room, const ItemInfo* record);
+  void Start() override;
+  void Finish() override;
+  bool IsBlocking() override { return Blocking; }
+  bool SizeFromItem() override { return UsesItemPicture; }
+
+  std::string EntryName;
+  bool Blocking = false;
+  bool UsesItemPicture = false;
+};
+
+// "found_item": pops where the item stands and hides it.
+class HOMItemTransitionFound : public HOMItemTransitionGenSprite {
+ public:
+  using HOMItemTransitionGenSprite::HOMItemTransitionGenSprite;
+  void Start() override;
+  bool IsBlocking() override { return false; }
+};
+
+// "found_item_ui": flies to the item's entry in the open minigame's panel.
+class HOMItemTransitionFoundToUI : public HOMItemTransitionGenSprite {
+ public:
+  using HOMItemTransitionGenSprite::HOMItemTransitionGenSprite;
+  void Start() override;
+  bool IsBlocking() override { return false; }
+};
+
+// "found_ui_shatter": as "found_item_ui", then the picture shatters at the entry.
+class HOMItemTransitionFoundToUIShatter : public HOMItemTransitionFoundToUI {
+ public:
+  using HOMItemTransitionFoundToUI::HOMItemTransitionFoundToUI;
+  void Finish() override;
+};
+
+// "found_shatter": the item shatters where it stands.
+class HOMItemTransitionShatter : public HOMItemTransition {
+ public:
+  HOMItemTransitionShatter(HOMItem* item, HOMRoom* room, const ItemInfo* record);
+  ~HOMItemTransitionShatter() override;
+  void Update(float dt) override;
+  void Render(const Vec2& origin, float scale) override;
+  void Start() override;
+  bool IsBlocking() override { return false; }
+
+  ui::UISprite Sprite;
+  std::unique_ptr<vfx::VFXShatterFXBase> Shatter;
+};
+
+// "go_waypoint": the item glides to the layout waypoint given as TargetData.
+class HOMItemTransitionWaypoint : public HOMItemTransition {
+ public:
+  HOMItemTransitionWaypoint(HOMItem* item, HOMRoom* room, const ItemInfo* record);
+  void Update(float dt) override;
+  void Start() override;
+  void Finish() override;
+
+  int32_t FromLayer = 0;
+  int32_t ToLayer = 0;
+  float FromRotation = 0.0f;
+  float ToRotation = 0.0f;
+
+ private:
+  void PlaceLayer(int32_t layer);
+};
+
+// The kinds by type name (letter case aside); an unknown name falls back to "default".
+class HOMTransitionFactory {
+ public:
+  using ItemCreator = HOMItemTransition* (*)(HOMItem* item, HOMRoom* room);
+  using RecordCreator = HOMItemTransition* (*)(const ItemInfo* record, HOMRoom* room);
+  struct Entry {
+    ItemCreator forItem = nullptr;
+    RecordCreator forRecord = nullptr;
+  };
+
+  // Built with the framework's kinds on first use.
+  static HOMTransitionFactory& Instance();
+
+  void Register(const std::string& name, ItemCreator forItem, RecordCreator forRecord,
+                bool overwrite);
+  HOMItemTransition* CreateForItem(const std::string& type, HOMItem* item, HOMRoom* room);
+  HOMItemTransition* CreateForRecord(const std::string& type, const ItemInfo* record,
+                                     HOMRoom* room);
+  // The framework's kinds only.
+  void RegisterDefaults();
+
+  const std::map<uint32_t, Entry>& Entries() const { return entries_; }
+  void SetEntries(const std::map<uint32_t, Entry>& entries) { entries_ = entries; }
+
+ private:
+  const Entry* FindEntry(const std::string& type) const;
+  std::map<uint32_t, Entry> entries_;
+};
+
+// An entry of a minigame's find list as the transitions see it.
+struct HOMTransitTarget {
+  static constexpr int32_t kKindRecord = 1;  // target is an ItemInfo
+  static constexpr int32_t kKindGroup = 2;   // target is a GroupInfo
+  std::string Name;
+  int32_t Kind = 0;
+  const void* Target = nullptr;
+};
+
+// The running transitions, in start order. Starts and removals made while they are walked
+// join or leave the list after the walk.
+class HOMTransitionManager {
+ public:
+  static HOMTransitionManager& Instance();
+
+  // "type" or "type[args]"; none when no kind could be made.
+  static HOMItemTransition* Start(const std::string& text, HOMItem* item, HOMRoom* room,
+                                  uintptr_t targetData);
+  static HOMItemTransition* StartWithTarget(const std::string& text, const ItemInfo* record,
+                                            HOMRoom* room, uintptr_t targetData,
+                                            int32_t targetCount);
+  static void Update(float dt);
+  static void Render(const Vec2& origin, float scale);
+  // Finishes at once every transition of the room and item (null matches any); no arrival
+  // callback is called.
+  static void CancelFor(HOMRoom* room, HOMItem* item);
+  static bool IsBlocking();
+  static bool IsBusy();
+  static bool IsInTransit(const HOMItem* item, const ItemInfo* record, const GroupInfo* group);
+  static bool IsTargetInTransit(const HOMTransitTarget* entry, bool byName);
+  static bool Contains(const HOMItemTransition* transition);
+  // Deletes every transition without finishing it (for tests and shutdown).
+  static void Clear();
+
+  ~HOMTransitionManager();
+  HOMTransitionManager(const HOMTransitionManager&) = delete;
+  HOMTransitionManager& operator=(const HOMTransitionManager&) = delete;
+
+  const std::vector<HOMItemTransition*>& Running() const { return running_; }
+
+  num::NotifyEvent<HOMItemTransition*> OnStarted;
+  num::NotifyEvent<HOMItemTransition*> OnUpdated;
+
+ private:
+  HOMTransitionManager();
+  void Add(HOMItemTransition* transition);
+  void DropDone();
+  static void OnItemDestroyed(HOMItem* item, void* user);
+
+  std::vector<HOMItemTransition*> running_;  // owned
+  std::vector<HOMItemTransition*> pending_;  // owned, started during a walk
+  HOMItemTransition* starting_ = nullptr;    // inside its Start, not listed yet
+  int32_t walking_ = 0;
+  bool listening_ = false;
+};
+
+}  // namespace hom

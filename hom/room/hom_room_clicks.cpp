@@ -1,0 +1,223 @@
+// The room's side of a click: a release over the room clicks the item under the cursor,
+// a release over the inventory bar takes an entry, combines with it or returns the held item.
+#include "background/bg_scene.h"
+#include "core/game_rms.h"
+#include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_inventory.h"
+#include "hom/core/hom_sound_event_manager.h"
+#include "hom/core/hom_sys_opt.h"
+#include "hom/core/hom_tutorial_save.h"
+#include "hom/data/hom_data_items.h"
+#include "hom/room/hom_held_item.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_item_combine.h"
+#include "hom/room/hom_item_registry.h"
+#include "hom/room/hom_item_state.h"
+#include "hom/room/hom_item_transition.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_hooks.h"
+#include "ui/mouse_device.h"
+
+namespace hom {
+
+namespace {
+
+constexpr int32_t kClickUIBusy = 4;
+constexpr int32_t kClickRoomBusy = 6;
+constexpr int32_t kClickPickupBusy = 7;
+constexpr float kClickTextSeconds = 4.0f;
+// Release: the held item flies back to its slot.
+constexpr uint32_t kClickReturnToSlot = 1;
+
+bool ClickAllowedByTutorial(const std::string& name) {
+  const RoomServiceHooks& hooks = GetRoomServiceHooks();
+  if (hooks.isClickAllowed && !hooks.isClickAllowed(name)) return false;
+  return TutorialAllowsClick(name);
+}
+
+void ClickReturnHeld(HOMMouseItem* mouse) {
+  if (!mouse || !mouse->Held) return;
+  HOMAudioManager::Instance().FireItemInfoEvent(mouse->Held, kEventOnInventory);
+  mouse->Release(true, kClickReturnToSlot);
+}
+
+void ClickSaveProfile() {
+  if (SaveLevel < 4) return;
+  if (GameRMS* store = GameRMS::Instance()) store->Save();
+}
+
+}  // namespace
+
+void HOMRoom::OnButtonRelease(const input::ButtonRecord& button, const Vec2& position) {
+  HOMSysOpt* options = HOMSysOpt::Instance();
+  if (options && options->IsDeveloperMode()) {
+    background::BGScene* scene = GetSelectedBackground();
+    if (scene && scene->GetEditor()) scene->GetEditor()->OnButtonUp(button, position);
+  }
+  if (IsEditing() || DragLock) return;
+  OnClick(position, button.button != 0);
+}
+
+void HOMRoom::OnButtonReleaseOverUI(const input::ButtonRecord& button, const Vec2& position) {
+  if (IsEditing() || DragLock) return;
+  OnRelease(position, button.button != 0);
+}
+
+void HOMRoom::OnClick(const Vec2& position, bool secondary) {
+  HOMCursorManager& cursors = HOMCursorManager::Instance();
+  if (OverRoom || cursors.GetBusy(kClickRoomBusy) > 0) return;
+  HOMMouseItem* mouse = HOMMouseItem::Instance();
+  const ItemInfo* held = mouse ? mouse->Held : nullptr;
+  HoveredItem = mouse ? mouse->ItemUnderCursor(position, this, true)
+                      : Items.FindAt(position, kItemClassRecord, -1);
+  if (HoveredItem && !ClickAllowedByTutorial(HoveredItem->GetName())) HoveredItem = nullptr;
+  if (HoveredItem) {
+    HOMIntercept* intercept = HOMIntercept::Instance();
+    if (intercept && intercept->OnItemClick(HoveredItem, 0)) return;
+    if (!CheckPrerequisite(HoveredItem, nullptr, true)) return;
+    // A listener may delete the item; the room then forgets it.
+    HOMItemRegistry::Instance().GetEvent(HOMItemRegistry::kClicked).Fire(HoveredItem);
+  }
+
+  if (secondary) {
+    ClickReturnHeld(mouse);
+    return;
+  }
+
+  if (held) {
+    const ItemInfo* record = HoveredItem ? HoveredItem->GetRecord() : nullptr;
+    const bool clickThrough = record && record->CombinationClickThru;
+    HOMSysOpt* options = HOMSysOpt::Instance();
+    if (!HoveredItem && (!options || options->UseLeftButton())) {
+      ClickReturnHeld(mouse);
+      ShowTooltip(GetCombineFailedText(), kClickTextSeconds, 0);
+      return;
+    }
+    if (HoveredItem && HoveredItem->HasBlockingAction()) return;
+    const bool used = UseHeldItemOn(HoveredItem, held, clickThrough);
+    if (mouse->Held && (!clickThrough || used)) {
+      HOMAudioManager::Instance().FireItemInfoEvent(mouse->Held, kEventOnInventory);
+      HOMInventory* inventory = HOMInventory::Current();
+      // A stackable item still in the inventory stays on the cursor.
+      if (!inventory || !inventory->HasItem(mouse->Held->Name, true, false)) {
+        mouse->Release(true, kClickReturnToSlot);
+      }
+    }
+    if (!clickThrough || used) return;
+    if (HoveredItem && (!Items.Contains(HoveredItem) || HoveredItem->IsKilled())) {
+      HoveredItem = nullptr;
+    }
+  }
+
+  HOMItem* item = HoveredItem;
+  if (!item || !item->IsActive() || item->HasBlockingAction()) return;
+  const ItemInfo* record = item->GetRecord();
+  if (!record || !record->IsInventory) {
+    item->OnClick(position);
+    return;
+  }
+  if (cursors.GetBusy(kClickPickupBusy) > 0) return;
+  if (item->GetState() && !item->GetState()->IsPassive()) return;
+  HOMInventory* inventory = HOMInventory::Current();
+  if (!inventory || !inventory->HasRoomFor(item->GetName())) return;
+  if (!record->OnPickup.empty()) {
+    item->RunActions(record->OnPickup);
+    return;
+  }
+  HOMAudioManager::Instance().FireItemEvent(item, kEventOnPickup);
+  StartItemTransition(item, record->FlyInFX);
+  HoveredItem = nullptr;
+}
+
+bool HOMRoom::UseHeldItemOn(HOMItem* target, const ItemInfo* held, bool clickThrough) {
+  if (!target || !held) return false;
+  CombineRequest request;
+  request.room = this;
+  request.second = target;
+  request.firstRecord = held;
+  request.secondRecord = target->GetRecord();
+  request.mode = clickThrough ? 1 : 0;
+  const bool used = CombineItems(request);
+  if (used) ClickSaveProfile();
+  return used;
+}
+
+void HOMRoom::OnRelease(const Vec2& position, bool secondary) {
+  HOMInventory* inventory = HOMInventory::Current();
+  if (OverRoom || !inventory || HOMCursorManager::Instance().GetBusy(kClickUIBusy) > 0) return;
+  HOMMouseItem* mouse = HOMMouseItem::Instance();
+  const ItemInfo* held = mouse ? mouse->Held : nullptr;
+  HOMSysOpt* options = HOMSysOpt::Instance();
+  const bool combineAllowed = held && options && options->AllowCombineItems();
+  if (mouse && !secondary && (!held || combineAllowed)) {
+    HOMInventoryEntry* entry = nullptr;
+    const ItemInfo* record = mouse->GetPickableEntry(position, &entry);
+    if (!record) {
+      entry = nullptr;
+    } else if (!ClickAllowedByTutorial(record->Name)) {
+      entry = nullptr;
+    } else if (HOMTransitionManager::IsInTransit(nullptr, record, nullptr)) {
+      // Still flying into the bar: as if the slot were empty.
+      entry = nullptr;
+    }
+    if (entry && entry->quantity >= 1) {
+      HOMIntercept* intercept = HOMIntercept::Instance();
+      if (intercept && intercept->OnInventoryClick(record, inventory)) return;
+      if (!record->IsMultiItem && entry->quantity < record->MaxQuantity) {
+        ShowTooltip(GetNeedCompleteSetText(), kClickTextSeconds, 0);
+      } else if (held) {
+        CombineRequest request;
+        request.room = this;
+        request.firstRecord = held;
+        request.secondRecord = record;
+        if (CombineItems(request)) return;
+      } else {
+        HOMAudioManager::Instance().FireItemInfoEvent(record, kEventOnPickup);
+        mouse->PickUp(record);
+        ShowTooltip(record->Tooltip, kClickTextSeconds, 0);
+        return;
+      }
+    }
+  }
+  ClickReturnHeld(mouse);
+}
+
+void HOMRoom::DropItemOnTarget(HOMItem* item) {
+  HOMSysOpt* options = HOMSysOpt::Instance();
+  if (!item || !options || !options->AllowCombineItems()) return;
+  const bool hid = !item->IsRemoved();
+  if (hid) {
+    item->SetRemoved(true);
+    item->OnVisibilityChanged();
+  }
+  HOMMouseItem* mouse = HOMMouseItem::Instance();
+  HOMItem* target =
+      mouse ? mouse->ItemUnderCursor(input::MouseDevice::Instance().position, this, true) : nullptr;
+  if (hid) {
+    item->SetRemoved(false);
+    item->OnVisibilityChanged();
+  }
+  if (!target || !target->GetRecord()) return;
+  CombineRequest request;
+  request.room = this;
+  request.first = item;
+  request.second = target;
+  request.firstRecord = item->GetRecord();
+  request.secondRecord = target->GetRecord();
+  request.mode = target->GetRecord()->CombinationClickThru ? 3 : 2;
+  CombineItems(request);
+}
+
+void HOMRoom::StartItemTransition(HOMItem* item, const std::string& transition) {
+  if (!item) return;
+  HOMTransitionManager::Start(transition, item, this, 0);
+}
+
+void HOMRoom::StartItemTransitionEx(const ItemInfo* record, const std::string& transition,
+                                    int32_t count) {
+  if (!record) return;
+  HOMTransitionManager::StartWithTarget(transition, record, this, 0, count);
+}
+
+}  // namespace hom

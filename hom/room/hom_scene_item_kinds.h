@@ -1,0 +1,263 @@
+// Room items that host a media or puzzle object: an in-room cutscene, a keyframed video, a
+// text block, a puzzle and a magnifying lens. Each is placed, drawn in layer order, shown,
+// hidden, paused and clicked like any item.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/named_set.h"
+#include "core/notify_event.h"
+#include "hom/room/hom_item.h"
+#include "ui/ui_sprite.h"
+#include "ui/ui_text_block.h"
+
+class PuzzleSystem;
+class PuzObjectBase;
+
+namespace cutscene {
+class CutsceneObject;
+class Video;
+struct VideoKeyframe;
+class VideoObject;
+}  // namespace cutscene
+namespace vfx {
+class VFXZoom;
+}
+
+namespace hom {
+
+class HOMItemTypeFactory;
+struct ZoomInfo;
+
+// The actor types an in-room cutscene makes by name ("character", "biped", "decal", and the
+// room item); the creator takes the owner word.
+class HOMCutsceneActorTypes {
+ public:
+  using Creator = cutscene::CutsceneObject* (*)(void* owner);
+  static HOMCutsceneActorTypes& Instance();
+  // Keeps an existing creator unless replace is set.
+  void Register(const std::string& name, Creator creator, bool replace);
+  // None for an unknown name.
+  cutscene::CutsceneObject* CreateObject(const std::string& name, void* owner) const;
+  bool IsRegistered(const std::string& name) const { return creators_.Contains(name); }
+  // Every type with its creator, for the test listener that restores globals.
+  std::vector<std::pair<std::string, Creator>> List() const;
+  void Clear() { creators_.Clear(); }
+
+ private:
+  HOMCutsceneActorTypes();
+  struct Entry {
+    std::string name;
+    Creator creator = nullptr;
+  };
+  num::NamedSet<Entry*> creators_{true};
+};
+
+// The smallest in-room cutscene the cutscene item plays: actors made by type, and a timeline
+// of events that switch an actor's animation or place, or fire an action text at a target.
+// File: globals "Actors" ({Name, Type, Data}) and "Events" ({Time, Actor, Animation, Pos,
+// Action, Target}); the cutscene ends at its last event.
+class HOMRoomCutscene {
+ public:
+  // (action text, target name, user word).
+  using EventHook = void (*)(const std::string& action, const std::string& target, void* user);
+  struct Event {
+    float time = 0.0f;
+    std::string actor;
+    std::string animation;
+    bool hasPos = false;
+    Vec2 pos{0.0f, 0.0f};
+    std::string action;
+    std::string target;
+  };
+  struct Actor {
+    std::string name;
+    cutscene::CutsceneObject* object = nullptr;
+    // Actors that the cutscene neither updates nor deletes are deleted here when owned.
+    bool owned = true;
+  };
+
+  HOMRoomCutscene() = default;
+  // Deletes every actor, also those updated elsewhere.
+  ~HOMRoomCutscene();
+  HOMRoomCutscene(const HOMRoomCutscene&) = delete;
+  HOMRoomCutscene& operator=(const HOMRoomCutscene&) = delete;
+
+  // Replaces what was loaded; false (logged) when the file does not run.
+  bool Load(const std::string& path);
+  void Clear();
+  void Update(float dt);
+  void Render(const Vec2& offset, float scale);
+
+  cutscene::CutsceneObject* FindActor(const std::string& name) const;
+  const std::vector<Actor>& Actors() const { return actors_; }
+  const std::vector<Event>& Events() const { return events_; }
+  float GetTime() const { return time_; }
+
+  EventHook hook = nullptr;
+  void* hookUser = nullptr;
+
+ private:
+  void FireEvent(const Event& event);
+
+  std::vector<Actor> actors_;
+  std::vector<Event> events_;
+  size_t nextEvent_ = 0;
+  float time_ = 0.0f;
+};
+
+class HOMItemCutscene : public HOMItem {
+ public:
+  explicit HOMItemCutscene(HOMRoom* room);
+  ~HOMItemCutscene() override;
+
+  void Init(const std::string& name, const std::string& customData, int32_t x, int32_t y,
+            int32_t width, int32_t height, int32_t layer, const std::string& extra) override;
+  void Update(float dt) override;
+  void Draw(const Vec2& position, const Vec2& viewOrigin, float zoom) override;
+  void DrawOverlay(const Vec2& position, const Vec2& viewOrigin, float zoom) override;
+  // Loads "cutscenes/" + name + ".lua".
+  void SetCustomData(const std::string& text) override;
+  std::string GetTypeName() const override { return "cutscene"; }
+  void* GetVisual() override { return &cutscene_; }
+
+  HOMRoomCutscene& GetCutscene() { return cutscene_; }
+  static void OnCutsceneEvent(const std::string& action, const std::string& target, void* item);
+
+ private:
+  HOMRoomCutscene cutscene_;
+};
+
+class HOMItemVideo : public HOMItem {
+ public:
+  explicit HOMItemVideo(HOMRoom* room);
+  ~HOMItemVideo() override;
+
+  void Init(const std::string& name, const std::string& customData, int32_t x, int32_t y,
+            int32_t width, int32_t height, int32_t layer, const std::string& extra) override;
+  void Update(float dt) override;
+  void OnVisibilityChanged() override;
+  void Draw(const Vec2& position, const Vec2& viewOrigin, float zoom) override;
+  bool HitTest(const Vec2& point) override;
+  void GetInfoText(const Vec2& screenPos, float lineScale, bool verbose) override;
+  // Only notes the name: the video changes at the next update.
+  void SetCustomData(const std::string& text) override;
+  std::string GetTypeName() const override { return "video"; }
+  void* GetVisual() override;
+  bool UsesRectHitTest() const override { return false; }
+  virtual int32_t GetFrame() const;
+
+  void UpdateVideo(float dt);
+  void LoadPending();
+
+  cutscene::Video* GetVideo() const { return video_; }
+  const std::string& GetPendingName() const { return pendingName_; }
+  bool IsNonInteractive() const { return nonInteractive_; }
+  bool IsBlocking() const { return blocking_; }
+  // Re-fires every event of the video with its argument.
+  num::NotifyEvent<cutscene::Video*>& GetFrameEvents() { return frameEvents_; }
+
+  static bool OnVideoAction(cutscene::Video* video, const std::string& action, void* item);
+
+ private:
+  void LeaveBlocking();
+  // Unbinds the action hook and the relay, then gives the video back to the cache.
+  void ReleaseVideo();
+  static void RelayVideoEvent(cutscene::Video* video, void* item);
+  static void VideoKeyframeEvent(cutscene::VideoObject* object, cutscene::VideoKeyframe* key,
+                                 void* item);
+
+  cutscene::Video* video_ = nullptr;
+  std::string pendingName_;
+  bool nonInteractive_ = false;
+  bool blocking_ = false;
+  num::NotifyEvent<cutscene::Video*> frameEvents_;
+};
+
+class HOMItemText : public HOMItem {
+ public:
+  explicit HOMItemText(HOMRoom* room);
+  ~HOMItemText() override;
+
+  void Init(const std::string& name, const std::string& customData, int32_t x, int32_t y,
+            int32_t width, int32_t height, int32_t layer, const std::string& extra) override;
+  // At the block's own rectangle: the room view does not move it.
+  void Draw(const Vec2& position, const Vec2& viewOrigin, float zoom) override;
+  void SetCustomData(const std::string& text) override;
+  std::string GetTypeName() const override { return "text"; }
+  void* GetVisual() override { return &text_; }
+  virtual void SetWideText(const std::u16string& text);
+
+  ui::UITextBlock& GetTextBlock() { return text_; }
+
+ private:
+  ui::UITextBlock text_;
+};
+
+class HOMItemPuzzle : public HOMItem {
+ public:
+  explicit HOMItemPuzzle(HOMRoom* room);
+  ~HOMItemPuzzle() override;
+
+  void Init(const std::string& name, const std::string& customData, int32_t x, int32_t y,
+            int32_t width, int32_t height, int32_t layer, const std::string& extra) override;
+  void Update(float dt) override;
+  void Draw(const Vec2& position, const Vec2& viewOrigin, float zoom) override;
+  void GetInfoText(const Vec2& screenPos, float lineScale, bool verbose) override;
+  bool HitTest(const Vec2& point) override;
+  // The puzzle takes the mouse itself.
+  void OnClick(const Vec2& point) override;
+  // Loads "puzzle/" + name + ".lua".
+  void SetCustomData(const std::string& text) override;
+  std::string GetTypeName() const override { return "puzzle"; }
+  void* GetVisual() override;
+  bool UsesRectHitTest() const override { return false; }
+  virtual void ResetPuzzle();
+
+  bool IsSolved() const;
+  bool IsDragging() const;
+  PuzObjectBase* ObjectAt(const Vec2& point) const;
+  PuzzleSystem* GetPuzzle() const { return puzzle_.get(); }
+  bool IsButtonPassed() const { return buttonPassed_; }
+
+ private:
+  std::unique_ptr<PuzzleSystem> puzzle_;
+  Vec2 lastMouse_{0.0f, 0.0f};
+  bool buttonPassed_ = false;
+};
+
+class HOMItemZoom : public HOMItem {
+ public:
+  explicit HOMItemZoom(HOMRoom* room);
+  ~HOMItemZoom() override;
+
+  void Init(const std::string& name, const std::string& customData, int32_t x, int32_t y,
+            int32_t width, int32_t height, int32_t layer, const std::string& extra) override;
+  void Update(float dt) override;
+  void Draw(const Vec2& position, const Vec2& viewOrigin, float zoom) override;
+  std::string GetTypeName() const override { return "zoom"; }
+  void* GetVisual() override;
+  // The lens's position becomes the point minus half its size.
+  virtual void CentreOn(const Vec2& point);
+
+  vfx::VFXZoom* GetLens() const { return lens_.get(); }
+  const ZoomInfo* GetZoomRecord() const { return zoomRecord_; }
+  ui::UISprite& GetFrame() { return frame_; }
+  bool IsCapturing() const { return capturing_; }
+
+ private:
+  std::unique_ptr<vfx::VFXZoom> lens_;
+  bool capturing_ = false;
+  ui::UISprite frame_;
+  const ZoomInfo* zoomRecord_ = nullptr;
+};
+
+// The five kinds under "cutscene", "video", "font", "puzzle" and "zoom", and the room-item
+// actor under "roomitem".
+void RegisterSceneItemKinds(HOMItemTypeFactory& factory);
+
+}  // namespace hom

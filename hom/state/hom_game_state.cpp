@@ -1,0 +1,1019 @@
+#include "hom/state/hom_game_state.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/game_app.h"
+#include "audio/achievements.h"
+#include "background/bg_scene.h"
+#include "core/directory.h"
+#include "core/log.h"
+#include "core/random_gen.h"
+#include "core/string_util.h"
+#include "editor/part_grid_editor.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/game_transition.h"
+#include "gameflow/transition_manager.h"
+#include "graphics/graphics.h"
+#include "graphics/quad_builder.h"
+#include "hom/core/hom_actions_navigation.h"
+#include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_layout.h"
+#include "hom/core/hom_popup_manager.h"
+#include "hom/core/hom_sound_event_manager.h"
+#include "hom/core/hom_story_player.h"
+#include "hom/core/hom_sys_opt.h"
+#include "hom/core/hom_tutorial_save.h"
+#include "hom/data/hom_data_effects.h"
+#include "hom/data/hom_data_hints.h"
+#include "hom/data/hom_data_items.h"
+#include "hom/room/hom_blocking_effects.h"
+#include "hom/room/hom_held_item.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_cache.h"
+#include "hom/room/hom_room_pool.h"
+#include "hom/state/hom_console_commands.h"
+#include "hom/state/hom_state_links.h"
+#include "hom/story/hom_goal_tracker.h"
+#include "hom/story/hom_tutorial.h"
+#include "part2d/p2d_grid.h"
+#include "platform/win32/messages.h"
+#include "ui/console.h"
+#include "ui/debug_menu.h"
+#include "ui/keyboard_device.h"
+#include "ui/ui_manager.h"
+
+namespace hom {
+
+namespace {
+
+GameStateCalls& GameStateCallSlot() {
+  static GameStateCalls calls;
+  return calls;
+}
+
+HOMGameState*& CurrentGameStateSlot() {
+  static HOMGameState* state = nullptr;
+  return state;
+}
+
+constexpr int32_t kDebugMenuFps = 9996;
+constexpr int32_t kDebugMenuRendering = 9997;
+constexpr int32_t kDebugMenuLog = 9998;
+constexpr const char* kDebugMenuGroup = "System";
+constexpr const char* kDebugMenuFpsLabel = "Toggle FPS";
+constexpr const char* kDebugMenuRenderingLabel = "Toggle Debug Rendering";
+constexpr const char* kDebugMenuLogLabel = "Output Log";
+constexpr uint32_t kGridEditorKey = 'T';
+constexpr size_t kDumpWidth = 80;
+constexpr uint32_t kSafeFrameColour = 0xC80000FF;
+
+const char* const kSaveLevelNames[] = {"default",
+                                       "per main room load",
+                                       "per room load",
+                                       "minigame completion mode",
+                                       "per inventory mode",
+                                       "paranoid mode"};
+
+HOMSysOpt* StateOptions() {
+  return HOMSysOpt::Instance();
+}
+
+bool StateDeveloperMode() {
+  HOMSysOpt* options = StateOptions();
+  return options && options->IsDeveloperMode();
+}
+
+bool StateDebugMenuEnabled() {
+  HOMSysOpt* options = StateOptions();
+  return options && options->IsDebugMenuEnabled();
+}
+
+bool StateUsesTouchScroll() {
+  HOMSysOpt* options = StateOptions();
+  const GameStateCalls& calls = GetGameStateCalls();
+  return options && options->UseTouchScroll() && calls.hasTouchScroll && calls.hasTouchScroll();
+}
+
+std::string DumpBoxLine(const std::string& text) {
+  std::string line = text;
+  if (line.size() < kDumpWidth - 1) line.append(kDumpWidth - 1 - line.size(), ' ');
+  line += '+';
+  return line;
+}
+
+void LogDumpBox(const char* text) {
+  const std::string border(kDumpWidth, '+');
+  VLOG(MSG_COMMENT, border);
+  VLOG(MSG_COMMENT, DumpBoxLine(text));
+  VLOG(MSG_COMMENT, border);
+}
+
+void ToggleFpsItem(uintptr_t state, uintptr_t) {
+  auto* s = reinterpret_cast<HOMGameState*>(state);
+  s->showFrameRate = !s->showFrameRate;
+}
+
+void ToggleDebugRenderingItem(uintptr_t state, uintptr_t) {
+  reinterpret_cast<HOMGameState*>(state)->ToggleDebugRendering();
+}
+
+void OutputLogItem(uintptr_t state, uintptr_t) {
+  reinterpret_cast<HOMGameState*>(state)->DebugDump();
+}
+
+void StateTakeCursorZero() {
+  HOMCursorManager::Instance().SetCursor(0, true, true);
+}
+
+// Four thin bars around the rectangle.
+void DrawSafeFrameBox(const Vec2& topLeft, const Vec2& bottomRight, uint32_t colour) {
+  Graphics* g = Graphics::Instance();
+  if (!g) return;
+  const float t = 0.002f;
+  const Vec2 size = bottomRight - topLeft;
+  ScreenVertex quads[24];
+  const Vec2 uv1(0.0f, 0.0f);
+  const Vec2 uv2(1.0f, 1.0f);
+  BuildQuad(topLeft, Vec2(size.x, t), uv1, uv2, colour, quads);
+  BuildQuad(Vec2(topLeft.x, bottomRight.y - t), Vec2(size.x, t), uv1, uv2, colour, quads + 6);
+  BuildQuad(topLeft, Vec2(t, size.y), uv1, uv2, colour, quads + 12);
+  BuildQuad(Vec2(bottomRight.x - t, topLeft.y), Vec2(t, size.y), uv1, uv2, colour, quads + 18);
+  g->SetTexture(0, nullptr);
+  g->DrawArray(quads, 24, GPT_TRIANGLELIST);
+}
+
+}  // namespace
+
+GameStateCalls SetGameStateCalls(const GameStateCalls& calls) {
+  GameStateCalls before = GameStateCallSlot();
+  GameStateCallSlot() = calls;
+  return before;
+}
+
+const GameStateCalls& GetGameStateCalls() {
+  return GameStateCallSlot();
+}
+
+HOMGameState::HOMGameState(camera::AbstractCamera* camera, const std::string& panelFile,
+                           const std::string& enterCommand, const std::string& exitCommand)
+    : gameflow::UIState(camera, panelFile, enterCommand, exitCommand),
+      gridSet_(std::make_unique<vfx::VFXGridSet>()) {}
+
+HOMGameState::~HOMGameState() {
+  if (CurrentGameStateSlot() == this) {
+    CurrentGameStateSlot() = nullptr;
+    if (HOMRoomPool::GetDefaultOwner() == this) HOMRoomPool::SetDefaultOwner(nullptr);
+  }
+  const GameStateCalls& calls = GetGameStateCalls();
+  if (calls.cancelItemTransitions) calls.cancelItemTransitions(nullptr, nullptr);
+  if (entered_) HOMPopupManager::Instance().CloseAll(false);
+  if (room_) {
+    HOMRoom* room = room_;
+    room_ = nullptr;
+    HOMRoomPool::Instance().Free(room);
+  }
+  delete editedLayout_;
+  editedLayout_ = nullptr;
+  gridEditor_.reset();
+  tutorial_.reset();
+  DeleteRoomTransitions();
+  HOMRoomPool::Instance().CheckOwnerReleased(this, GetName());
+}
+
+HOMGameState* HOMGameState::Current() {
+  return CurrentGameStateSlot();
+}
+
+void HOMGameState::ClearCurrent() {
+  CurrentGameStateSlot() = nullptr;
+}
+
+Vec2 HOMGameState::ScreenToWorld(const Vec2& screenPos, Vec2 offset, float scale) {
+  if (HOMGameState* state = Current()) {
+    offset = offset + state->position;
+    scale *= state->scale;
+  }
+  if (scale <= 0.0f) return screenPos;
+  return Vec2(screenPos.x / scale + offset.x, screenPos.y / scale + offset.y);
+}
+
+void HOMGameState::DeleteRoomTransitions() {
+  // The incoming part first: deleting the outgoing part would start it once more.
+  roomTransitionIn_.reset();
+  roomTransitionOut_.reset();
+  transitionStarted_ = false;
+}
+
+void HOMGameState::HandToRegistry() {
+  if (registerRoomNames && StateDeveloperMode() && room_) {
+    HOMRoomAssets::Instance().CollectAll(room_);
+  }
+}
+
+bool HOMGameState::Enter() {
+  CurrentGameStateSlot() = this;
+  HOMRoomPool::SetDefaultOwner(this);
+  entered_ = true;
+  const GameStateCalls& calls = GetGameStateCalls();
+  journalPopup_ = calls.hasJournalPopup && calls.hasJournalPopup();
+  inputLock_ = kLockEntered;
+  pressTakenByUI_ = false;
+  nextStateName_.clear();
+  playTime_ = 0.0f;
+  delete editedLayout_;
+  editedLayout_ = nullptr;
+  gridEditor_.reset();
+  DeleteRoomTransitions();
+  if (!nextRoomName_.empty()) {
+    const std::string name = nextRoomName_;
+    nextRoomName_.clear();
+    changeDelay_ = -1.0f;
+    Load(name);
+    HandToRegistry();
+  } else if (room_) {
+    room_->StartAmbience(true);
+  }
+  if (HOMGoalTracker* goals = GetGoalTracker()) goals->Refresh();
+  StartMusic(true);
+  HOMRoomPool::Instance().ResetHoverFlags(this);
+  HOMBlockingEffects::Instance().Clear(true);
+  if (StateDebugMenuEnabled()) BuildDebugMenu();
+  if (StateUsesTouchScroll() && calls.resetTouchScroll) calls.resetTouchScroll(true);
+  StateTakeCursorZero();
+  return gameflow::UIState::Enter();
+}
+
+bool HOMGameState::Exit() {
+  if (CurrentGameStateSlot() == this) {
+    CurrentGameStateSlot() = nullptr;
+    if (HOMRoomPool::GetDefaultOwner() == this) HOMRoomPool::SetDefaultOwner(nullptr);
+  }
+  const GameStateCalls& calls = GetGameStateCalls();
+  if (StateDebugMenuEnabled()) RemoveDebugMenuItems();
+  if (StateUsesTouchScroll() && calls.resetTouchScroll) calls.resetTouchScroll(false);
+  if (calls.grantPendingRewards) calls.grantPendingRewards();
+  if (room_) room_->Deactivate();
+  if (calls.cancelItemTransitions) calls.cancelItemTransitions(nullptr, nullptr);
+  HOMPopupManager::Instance().CloseAll(false);
+  if (HOMMouseItem* held = HOMMouseItem::Existing()) {
+    held->Release(false, 0);
+    held->ClearReturning();
+  }
+  if (HOMStoryPlayer::Existing()) HOMStoryPlayer::ResetInstance();
+  HOMGameRMS* rms = HOMGameRMS::Instance();
+  if (SaveLevel >= 1 && rms) rms->Save();
+  if (exitMode != 2) HOMAudioManager::Instance().Reset(true);
+  inputLock_ = kLockExited;
+  pressTakenByUI_ = false;
+  nextStateName_.clear();
+  nextRoomName_.clear();
+  roomRequest_.clear();
+  changeDelay_ = -1.0f;
+  math::Scrolling::Reset();
+  exitMode = 0;
+  if (rms) rms->DiscardKeywords(0, true);
+  StateTakeCursorZero();
+  HOMBlockingEffects::Instance().Clear(true);
+  return gameflow::UIState::Exit();
+}
+
+void HOMGameState::Reload() {
+  HOMRoomPool::Instance().RefreshLocalizedLayers(this);
+}
+
+void HOMGameState::ReleaseRoom() {
+  const GameStateCalls& calls = GetGameStateCalls();
+  if (calls.cancelItemTransitions) calls.cancelItemTransitions(nullptr, nullptr);
+  if (room_) {
+    HOMRoom* room = room_;
+    room_ = nullptr;
+    HOMRoomPool::Instance().Free(room);
+  }
+  delete editedLayout_;
+  editedLayout_ = nullptr;
+  gridEditor_.reset();
+  tutorial_.reset();
+}
+
+bool HOMGameState::EditorOpen() const {
+  return editedLayout_ != nullptr || gridEditor_ != nullptr;
+}
+
+bool HOMGameState::Blocked(bool mouse) const {
+  return HOMCursorManager::Instance().GetBusy(mouse ? kMouseBlockCounter : kKeyBlockCounter) > 0;
+}
+
+void HOMGameState::SetNextRoom(const std::string& name, float delay, bool closeOverlays) {
+  nextRoomName_ = name;
+  changeDelay_ = delay;
+  if (closeOverlays) HOMPopupManager::Instance().CloseAll(true);
+}
+
+void HOMGameState::SetNextState(const std::string& name, float delay, bool closeOverlays) {
+  nextStateName_ = name;
+  changeDelay_ = delay;
+  if (closeOverlays) HOMPopupManager::Instance().CloseAll(true);
+}
+
+bool HOMGameState::IsBusy() const {
+  return roomTransitionOut_ || roomTransitionIn_ || !nextStateName_.empty() ||
+         !nextRoomName_.empty() || !roomRequest_.empty();
+}
+
+void HOMGameState::AddPlayTime(float dt) {
+  if (!gameflow::GameFlowManager::Instance().IsPaused()) playTime_ += dt;
+}
+
+bool HOMGameState::UpdateInTransition(float dt) {
+  const bool before = inScreenTransition_;
+  inScreenTransition_ = true;
+  const bool result = Update(dt);
+  inScreenTransition_ = before;
+  return result;
+}
+
+bool HOMGameState::Update(float dt) {
+  HOMRoomPool& pool = HOMRoomPool::Instance();
+  const GameStateCalls& calls = GetGameStateCalls();
+  HOMPopupManager& popups = HOMPopupManager::Instance();
+  pool.ResetHoverFlags(this);
+  if (StateUsesTouchScroll() && calls.updateTouchScroll) {
+    Vec2 at = position;
+    float zoom = 0.0f;
+    calls.updateTouchScroll(dt, &at, &zoom);
+    if (zoom > 0.0f) scale = zoom;
+    position = at;
+  }
+
+  // Steps 3 to 9; a carried-out change returns at once, every other frame reaches the tail.
+  bool tail = true;
+  if (editedLayout_) {
+    // The layout editor does not exist yet, so an edited layout has no editor: it goes now.
+    if (room_) room_->ClearLayout(false);
+    delete editedLayout_;
+    editedLayout_ = nullptr;
+    SetRoomTransitionFlag(false);
+    inputLock_ = kLockBusy;
+  } else if (gridEditor_) {
+    gridSet_->Update(dt);
+    gridEditor_->Tick(dt);
+  } else {
+    AddPlayTime(dt);
+    bool paused = false;
+    if (tutorial_) {
+      tutorial_->Tick(dt);
+      if (tutorial_->IsStopped()) {
+        OnTutorialFinished();
+        tutorial_.reset();
+      } else if (tutorial_->IsGamePaused()) {
+        if (inputLock_ < kLockTutorialPause) inputLock_ = kLockTutorialPause;
+        paused = true;
+      } else if (tutorial_->IsNavigationBlocked()) {
+        nextRoomName_.clear();
+        if (!nextStateName_.empty() && IsNavigation(nextStateName_)) nextStateName_.clear();
+        roomRequest_.clear();
+      }
+    }
+    if (!paused) {
+      if (TicksAchievements() && g_app && g_app->GetAchievements()) {
+        g_app->GetAchievements()->Update(dt);
+      }
+      if (calls.updateItemTransitions) calls.updateItemTransitions(dt);
+      if (HOMMouseItem* held = HOMMouseItem::Existing()) held->Update(dt);
+      popups.Update(dt);
+      overlaysShowRoom_ = popups.AllOverlaysShowRoom();
+      if (popups.IsPausing()) {
+        SetRoomTransitionFlag(popups.IsNoPopupOpen());
+        inputLock_ = kLockBusy;
+        if (!nextStateName_.empty()) popups.CloseAll(false);
+      } else {
+        SetRoomTransitionFlag(true);
+        if (!nextStateName_.empty()) {
+          inputLock_ = kLockBusy;
+          changeDelay_ -= dt;
+          if (changeDelay_ < 0.0f) {
+            const std::string name = nextStateName_;
+            nextStateName_.clear();
+            popups.CloseAll(false);
+            gameflow::GameFlowManager::Instance().TransitionTo(
+                GetTransitionNameFor(name), name, std::string(), gameflow::TransitionCallback());
+            return true;
+          }
+        } else {
+          tail = UpdateRoomChange(dt);
+          if (!tail) return true;
+        }
+      }
+    }
+  }
+
+  // The common tail.
+  pool.UpdateIdleRooms(this);
+  if (RunsBlockingEffects()) HOMBlockingEffects::Instance().Update(dt);
+  if (roomTransitionOut_) {
+    roomTransitionOut_->Tick(dt);
+    if (roomTransitionOut_->IsFinished()) roomTransitionOut_.reset();
+  } else if (roomTransitionIn_) {
+    roomTransitionIn_->Tick(dt);
+    if (roomTransitionIn_->IsFinished()) {
+      roomTransitionIn_.reset();
+      if (room_) room_->OnTransitionEnd();
+    }
+  }
+  if (calls.updateEffects) calls.updateEffects(dt);
+  HOMCursorManager::Instance().Update(false);
+  HOMAudioManager::Instance().Update(dt);
+  return gameflow::UIState::Update(dt);
+}
+
+bool HOMGameState::UpdateRoomChange(float dt) {
+  if (nextRoomName_.empty() && !roomRequest_.empty()) {
+    nextRoomName_ = roomRequest_;
+    changeDelay_ = -1.0f;
+    roomRequest_.clear();
+  }
+  if (!nextRoomName_.empty() && !roomTransitionOut_) {
+    inputLock_ = kLockBusy;
+    if (changeDelay_ > 0.0f) {
+      changeDelay_ -= dt;
+      return true;
+    }
+    if (!roomTransitionIn_ && !transitionStarted_ && room_ && room_->Info) {
+      StartRoomTransition(room_->Info, nextRoomName_);
+      return true;
+    }
+    const std::string name = nextRoomName_;
+    nextRoomName_.clear();
+    transitionStarted_ = false;
+    if (room_) room_->Deactivate();
+    HOMPopupManager::Instance().CloseAll(false);
+    HOMAudioManager::Instance().Reset(false);
+    if (HOMGameRMS* rms = HOMGameRMS::Instance()) rms->DiscardKeywords(0, true);
+    Load(name);
+    HandToRegistry();
+    StartMusic(false);
+    StateTakeCursorZero();
+    return false;
+  }
+  // No change waits (or its out-half still runs): a change queued later gets its own.
+  if (nextRoomName_.empty()) transitionStarted_ = false;
+  UpdateScrolling(dt);
+  if (!roomTransitionOut_ && !roomTransitionIn_) {
+    inputLock_ = 0;
+    if (room_) room_->Update(dt);
+    OnUpdate(dt, false);
+  } else {
+    inputLock_ = kLockBusy;
+    if (!roomTransitionOut_ && room_) {
+      room_->Update(roomTransitionIn_->KeepsStateUpdating() ? dt : 0.0f);
+    }
+  }
+  return true;
+}
+
+void HOMGameState::StartRoomTransition(const RoomInfo* fromRecord, const std::string& toName) {
+  const std::string fromName = fromRecord ? fromRecord->Name : std::string();
+  const TransitionInfo* record = TransitionData::Instance().Find(fromName + toName);
+  const GameStateCalls& calls = GetGameStateCalls();
+  bool made = false;
+  if (record && calls.createRoomTransition) {
+    gameflow::GameTransition* out = nullptr;
+    gameflow::GameTransition* in = nullptr;
+    made = calls.createRoomTransition(record, fromName, toName, this, &out, &in);
+    roomTransitionOut_.reset(made ? out : nullptr);
+    roomTransitionIn_.reset(made ? in : nullptr);
+    if (!made) {
+      delete out;
+      delete in;
+    }
+  }
+  if (!made) {
+    gameflow::GameFlowManager::Instance().GetTransitions().CreateTransition(
+        "fade", &roomTransitionOut_, &roomTransitionIn_);
+  }
+  transitionStarted_ = true;
+  if (room_) room_->OnTransitionStart();
+}
+
+void HOMGameState::StartMusic(bool entering) {
+  const std::string set = GetMusicSetName();
+  if (!set.empty()) {
+    HOMAudioManager::Instance().PlaySet(set, false);
+    return;
+  }
+  const std::string music = GetMusicName();
+  if (music.empty()) return;
+  HOMAudioManager::Instance().PlayMusic(music, entering ? std::string() : GetMusicIntroName());
+}
+
+void HOMGameState::DrawWithFlags(bool drawFront, bool drawUI) {
+  const bool showRoom = overlaysShowRoom_;
+  const bool transitions = drawTransitions;
+  overlaysShowRoom_ = true;
+  drawTransitions = false;
+  gameflow::UIState::DrawWithFlags(drawFront, drawUI);
+  overlaysShowRoom_ = showRoom;
+  drawTransitions = transitions;
+}
+
+bool HOMGameState::RenderBelowUI() {
+  const GameStateCalls& calls = GetGameStateCalls();
+  if (editedLayout_) {
+    editedLayout_->DrawEditedRoom(position, scale);
+    return true;
+  }
+  if (gridEditor_) {
+    gridEditor_->Render(position, scale);
+    gridSet_->Render(position, scale);
+    return true;
+  }
+  const bool covered =
+      drawTransitions && ((roomTransitionOut_ && !roomTransitionOut_->IsOverlay()) ||
+                          (roomTransitionIn_ && !roomTransitionIn_->IsOverlay()));
+  if (!covered) {
+    if (overlaysShowRoom_ && room_) room_->Draw(position, scale);
+    if (calls.renderEffects) calls.renderEffects(0, position, scale);
+    HOMPopupManager::Instance().RenderOverlays(position, scale);
+  }
+  if (drawTransitions) {
+    if (roomTransitionOut_) {
+      roomTransitionOut_->RenderExtra();
+    } else if (roomTransitionIn_) {
+      roomTransitionIn_->RenderExtra();
+    }
+  }
+  return true;
+}
+
+bool HOMGameState::RenderAboveUI() {
+  const GameStateCalls& calls = GetGameStateCalls();
+  HOMPopupManager& popups = HOMPopupManager::Instance();
+  if (editedLayout_) {
+    editedLayout_->Draw(position, scale);
+    return true;
+  }
+  if (gridEditor_) {
+    gridSet_->DebugRender(position, scale);
+    return true;
+  }
+  if (journalPopup_ && calls.renderJournalPopup) calls.renderJournalPopup(0);
+  if (room_ && debugRendering_ && popups.GetOverlays().empty()) room_->DrawDebug(position, scale);
+  if (calls.renderItemTransitions) calls.renderItemTransitions(position, scale);
+  popups.RenderTop(position, scale);
+  if (debugRendering_) popups.RenderDebug(position, scale);
+  if (journalPopup_ && calls.renderJournalPopup) calls.renderJournalPopup(1);
+  const bool blocking = RunsBlockingEffects() && HOMBlockingEffects::Instance().IsRunning();
+  if (popups.IsNoPopupOpen() && !blocking) {
+    if (HOMMouseItem* held = HOMMouseItem::Existing()) held->Render(position, scale);
+  }
+  if (calls.renderEffects) calls.renderEffects(1, position, scale);
+  if (StateDebugMenuEnabled()) dd::DebugMenu::Instance().Render();
+  if (ShowSafeFrame()) {
+    DrawSafeFrameBox(Vec2(0.12500001f, 0.0f), Vec2(0.875f, 1.0f), kSafeFrameColour);
+  }
+  if (RunsBlockingEffects()) HOMBlockingEffects::Instance().Render();
+  if (drawTransitions) {
+    if (roomTransitionOut_) {
+      roomTransitionOut_->Render();
+    } else if (roomTransitionIn_) {
+      roomTransitionIn_->Render();
+    }
+  }
+  return true;
+}
+
+// --- Input ---------------------------------------------------------------------------------
+
+bool HOMGameState::OfferRoom(const RoomInputEvent& event) {
+  const GameStateCalls& calls = GetGameStateCalls();
+  if (inputLock_ >= 1 || !room_ || !calls.roomInput) return false;
+  return calls.roomInput(room_, event);
+}
+
+background::BGScene* HOMGameState::AcceptingReceiver() const {
+  background::BGScene* receiver = HOMPopupManager::Instance().GetInputReceiver();
+  return receiver && receiver->HasEditor() ? receiver : nullptr;
+}
+
+void HOMGameState::OnButtonDown(const input::ButtonRecord& button, const Vec2& at) {
+  pressTakenByUI_ = ui::UIManager::Instance().IsPointOnActiveUI(at);
+  if (pressTakenByUI_) return;
+  if (editedLayout_) return;
+  if (gridEditor_) {
+    gridEditor_->OnButtonDown(button, at);
+    return;
+  }
+  if (sceneTakesInput) {
+    sceneTookLast_ = GetScene().OnButtonDown(button, at);
+    if (sceneTookLast_) return;
+  } else if (background::BGScene* receiver = AcceptingReceiver()) {
+    receiver->OnButtonDown(button, at);
+    return;
+  }
+  if (Blocked(true)) return;
+  RoomInputEvent event;
+  event.kind = RoomInputEvent::kDown;
+  event.button = button.button;
+  event.notLeft = button.button != 0;
+  event.position = at;
+  OfferRoom(event);
+}
+
+void HOMGameState::OnButtonUp(const input::ButtonRecord& button, const Vec2& at) {
+  const bool pressOnUI = pressTakenByUI_;
+  pressTakenByUI_ = false;
+  const bool notLeft = button.button != 0;
+  HOMPopupManager& popups = HOMPopupManager::Instance();
+  RoomInputEvent event;
+  event.button = button.button;
+  event.notLeft = notLeft;
+  event.position = at;
+  if (!pressOnUI && !ui::UIManager::Instance().IsPointOnActiveUI(at)) {
+    if (editedLayout_) return;
+    if (gridEditor_) {
+      gridEditor_->OnButtonUp(button, at);
+      return;
+    }
+    if (sceneTakesInput) {
+      sceneTookLast_ = GetScene().OnButtonUp(button, at);
+      if (sceneTookLast_) return;
+    }
+    if (background::BGScene* receiver = AcceptingReceiver()) {
+      receiver->OnButtonUp(button, at);
+      return;
+    }
+    if (Blocked(true)) return;
+    if (popups.OnMouseUp(at, notLeft)) return;
+    event.kind = RoomInputEvent::kUp;
+    OfferRoom(event);
+    return;
+  }
+  // The press or the release was on the interface: no click reaches the room.
+  if (EditorOpen()) return;
+  if (sceneTakesInput && sceneTookLast_) return;
+  if (background::BGScene* receiver = AcceptingReceiver()) {
+    receiver->OnButtonUp(button, at);
+    return;
+  }
+  if (Blocked(true)) return;
+  if (popups.OnMouseUpOverUI(at, notLeft)) return;
+  event.kind = RoomInputEvent::kUpOverUI;
+  OfferRoom(event);
+}
+
+void HOMGameState::OnButtonHeld(const input::ButtonRecord& button, const Vec2& at) {
+  if (editedLayout_) return;
+  if (gridEditor_) {
+    gridEditor_->OnButtonHeld(button, at);
+    return;
+  }
+  if (sceneTakesInput) {
+    if (sceneTookLast_) return;
+  } else if (AcceptingReceiver()) {
+    return;
+  }
+  if (Blocked(true)) return;
+  RoomInputEvent event;
+  event.kind = RoomInputEvent::kHeld;
+  event.button = button.button;
+  event.notLeft = button.button != 0;
+  event.position = at;
+  OfferRoom(event);
+}
+
+void HOMGameState::OnMove(const Vec2& from, const Vec2& to) {
+  if (pressTakenByUI_) return;
+  if (editedLayout_) return;
+  if (gridEditor_) {
+    gridEditor_->OnMouseMove(from, to);
+    return;
+  }
+  if (sceneTakesInput) {
+    GetScene().OnMouseMove(from, to);
+    sceneTookLast_ = GetScene().HasEditor();
+    if (sceneTookLast_) return;
+  } else if (background::BGScene* receiver = AcceptingReceiver()) {
+    receiver->OnMouseMove(from, to);
+    return;
+  }
+  if (Blocked(true)) return;
+  if (HOMPopupManager::Instance().OnMouseMove(from, to)) return;
+  RoomInputEvent event;
+  event.kind = RoomInputEvent::kMove;
+  event.from = from;
+  event.position = to;
+  OfferRoom(event);
+}
+
+void HOMGameState::OnWheel(int step, const Vec2& at) {
+  if (editedLayout_) return;
+  if (gridEditor_) {
+    gridEditor_->OnWheel(step, at);
+    return;
+  }
+  if (sceneTakesInput) {
+    GetScene().OnWheel(step, at);
+    sceneTookLast_ = GetScene().HasEditor();
+    if (sceneTookLast_) return;
+  } else if (background::BGScene* receiver = AcceptingReceiver()) {
+    receiver->OnWheel(step, at);
+    return;
+  }
+  if (Blocked(true)) return;
+  RoomInputEvent event;
+  event.kind = RoomInputEvent::kWheel;
+  event.wheel = step;
+  event.position = at;
+  OfferRoom(event);
+}
+
+void HOMGameState::OnKeyHeld(const input::KeyRecord& key) {
+  if (console::Console::Instance().open) return;
+  if (editedLayout_) return;
+  if (gridEditor_) {
+    gridEditor_->OnKeyHeld(key);
+    return;
+  }
+  if (sceneTakesInput) {
+    GetScene().OnKeyHeld(key);
+    sceneTookLast_ = GetScene().HasEditor();
+    if (sceneTookLast_) return;
+  } else if (background::BGScene* receiver = AcceptingReceiver()) {
+    receiver->OnKeyHeld(key);
+    return;
+  }
+  if (Blocked(false)) return;
+  RoomInputEvent event;
+  event.kind = RoomInputEvent::kKeyHeld;
+  event.key = key.code;
+  OfferRoom(event);
+}
+
+bool HOMGameState::OnDeveloperKey(const input::KeyRecord& key) {
+  if (key.code < '1' || key.code > '6' || !StateDeveloperMode()) return false;
+  const input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
+  if (!keyboard.IsKeyDown(VK_CONTROL) || !keyboard.IsKeyDown(VK_MENU)) return false;
+  SaveLevel = static_cast<int32_t>(key.code - '1');
+  VLOG(MSG_COMMENT, "Save level set to " << kSaveLevelNames[SaveLevel]);
+  return true;
+}
+
+void HOMGameState::OnKeyDown(const input::KeyRecord& key) {
+  if (console::Console::Instance().open) return;
+  if (OnDeveloperKey(key)) return;
+  HOMSysOpt* options = StateOptions();
+  if (editedLayout_) {
+    if (options && static_cast<int32_t>(key.code) == options->GetLayoutEditorKey()) {
+      editedLayout_->CloseEditor();
+    }
+    return;
+  }
+  if (gridEditor_) {
+    if (key.code == kGridEditorKey) {
+      gridEditor_.reset();
+    } else {
+      gridEditor_->OnKeyDown(key);
+    }
+    return;
+  }
+  if (sceneTakesInput) {
+    GetScene().OnKeyDown(key);
+    sceneTookLast_ = GetScene().HasEditor();
+    if (sceneTookLast_) return;
+  } else if (background::BGScene* receiver = HOMPopupManager::Instance().GetInputReceiver()) {
+    const bool before = receiver->HasEditor();
+    receiver->OnKeyDown(key);
+    if (before || receiver->HasEditor()) return;
+  }
+  if (options && options->IsDebugMenuEnabled()) {
+    bool ctrlRequired = false;
+    const int32_t menuKey = options->GetDebugMenuKey(&ctrlRequired);
+    if (static_cast<int32_t>(key.code) == menuKey &&
+        (!ctrlRequired || input::KeyboardDevice::Instance().IsKeyDown(VK_CONTROL))) {
+      dd::DebugMenu::Instance().Show();
+      return;
+    }
+  }
+  if (options && options->IsDeveloperMode() &&
+      static_cast<int32_t>(key.code) == options->GetDebugViewKey()) {
+    debugRendering_ = !debugRendering_;
+    return;
+  }
+  if (Blocked(false)) return;
+  if (HOMPopupManager::Instance().OnKey(key)) return;
+  if (options && options->IsEditorEnabled() && key.code == kGridEditorKey) {
+    gridEditor_ = std::make_unique<vfx::VFXPartGridEditor>(gridSet_.get());
+    return;
+  }
+  if (inputLock_ < 1 && room_) room_->OnKeyDown(key);
+}
+
+bool HOMGameState::IsInputCaptured() {
+  if (EditorOpen()) return true;
+  if (sceneTakesInput) {
+    if (sceneTookLast_) return true;
+  } else if (AcceptingReceiver()) {
+    return true;
+  }
+  const GameStateCalls& calls = GetGameStateCalls();
+  return calls.minigameHolderWaits && calls.minigameHolderWaits();
+}
+
+bool HOMGameState::CanScroll() {
+  if (inScreenTransition_ || inputLock_ >= 1 || !room_) return false;
+  return room_->CanScroll();
+}
+
+void HOMGameState::GetScrollBounds(Vec2& lower, Vec2& upper) {
+  if (!room_) {
+    lower = Vec2(0.0f, 0.0f);
+    upper = Vec2(1.0f, 1.0f);
+    return;
+  }
+  room_->GetScrollBounds(lower, upper);
+}
+
+// --- Hints ---------------------------------------------------------------------------------
+
+bool HOMGameState::ShowHint(int32_t mode) {
+  if (EditorOpen()) return false;
+  if (HOMPopupManager::Instance().OnHint(mode)) return true;
+  const GameStateCalls& calls = GetGameStateCalls();
+  if (room_ && calls.roomHint && calls.roomHint(room_, mode)) return true;
+  ShowGlobalHint(mode, nullptr);
+  return true;
+}
+
+void HOMGameState::ShowSparkle() {
+  if (EditorOpen()) return;
+  if (HOMPopupManager::Instance().OnSparkle()) return;
+  if (!room_) return;
+  std::vector<HOMItem*> candidates;
+  for (HOMItem* item : room_->Items.Items()) {
+    if (item && item->IsSparkle()) candidates.push_back(item);
+  }
+  if (candidates.empty()) return;
+  const int32_t last = static_cast<int32_t>(candidates.size()) - 1;
+  room_->ShowSparkleFX(candidates[RandomGen::Instance().RangeInt(0, last)]);
+}
+
+bool HOMGameState::IsGlobalHintAvailable(const GlobalHintInfo* record) {
+  if (!record) return false;
+  HOMGameRMS* rms = HOMGameRMS::Instance();
+  if (!rms) return true;
+  for (const std::string& keyword : record->IncludeKeywords) {
+    if (!rms->TestKeyword(keyword)) return false;
+  }
+  for (const std::string& keyword : record->ExcludeKeywords) {
+    if (rms->TestKeyword(keyword)) {
+      // Done: the cursor moves past it when it is the first one not known done.
+      if (record->Index == globalHintCursor_) ++globalHintCursor_;
+      return false;
+    }
+  }
+  return true;
+}
+
+const GlobalHintInfo* HOMGameState::GetNextGlobalHint() {
+  GlobalHintData& table = GlobalHintData::Instance();
+  const int32_t count = static_cast<int32_t>(table.Count());
+  for (int32_t i = globalHintCursor_; i < count; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof(key), "%i", i);
+    const GlobalHintInfo* record = table.Find(key);
+    if (IsGlobalHintAvailable(record)) return record;
+  }
+  return nullptr;
+}
+
+bool HOMGameState::ShowGlobalHint(int32_t mode, HOMRoom* room) {
+  const GlobalHintInfo* hint = GetNextGlobalHint();
+  HOMRoom* target = room ? room : room_;
+  if (!hint || !target) return false;
+  const GameStateCalls& calls = GetGameStateCalls();
+  // The bare key: the room's hint message adds the explicit suffix itself in mode 1.
+  if (!hint->Hint.empty() && calls.roomHintMessage) {
+    calls.roomHintMessage(target, hint->Hint, kGlobalHintSeconds, kGlobalHintValue, mode);
+  }
+  if (!hint->Actions.empty()) target->RunActions(hint->Actions, false, std::string());
+  return true;
+}
+
+// --- Tutorial ------------------------------------------------------------------------------
+
+void HOMGameState::StartTutorial(const std::string& stepName) {
+  tutorial_.reset();
+  tutorial_ = std::make_unique<HOMTutorial>(this);
+  tutorial_->Start(stepName);
+}
+
+void HOMGameState::RestoreTutorial() {
+  tutorial_.reset();
+  const std::string step = HOMTutorialSave();
+  if (!step.empty()) StartTutorial(step);
+}
+
+void HOMGameState::ReleaseTutorial() {
+  tutorial_.reset();
+}
+
+// --- Developer aids ------------------------------------------------------------------------
+
+void HOMGameState::ToggleDebugRendering() {
+  debugRendering_ = !debugRendering_;
+}
+
+void HOMGameState::BuildDebugMenu() {
+  dd::DebugMenu& menu = dd::DebugMenu::Instance();
+  const auto self = reinterpret_cast<uintptr_t>(this);
+  menu.AddItem(kDebugMenuFpsLabel, kDebugMenuGroup, kDebugMenuFps, false, &ToggleFpsItem, self);
+  menu.AddItem(kDebugMenuRenderingLabel, kDebugMenuGroup, kDebugMenuRendering, false,
+               &ToggleDebugRenderingItem, self);
+  menu.AddItem(kDebugMenuLogLabel, kDebugMenuGroup, kDebugMenuLog, true, &OutputLogItem, self);
+}
+
+void HOMGameState::RemoveDebugMenuItems() {
+  dd::DebugMenu& menu = dd::DebugMenu::Instance();
+  menu.RemoveItem(kDebugMenuFpsLabel, kDebugMenuGroup);
+  menu.RemoveItem(kDebugMenuRenderingLabel, kDebugMenuGroup);
+  menu.RemoveItem(kDebugMenuLogLabel, kDebugMenuGroup);
+}
+
+void HOMGameState::DebugDump() {
+  LogDumpBox("+ START DEBUG LOG OUTPUT");
+  VLOG(MSG_COMMENT, "");
+  VLOG(MSG_COMMENT, "");
+  VLOG(MSG_COMMENT, "CURRENT STATE: " << GetName());
+  VLOG(MSG_COMMENT, "STATE TYPE:    " << GetTypeName());
+  if (room_ && room_->Info) {
+    VLOG(MSG_COMMENT, "CURRENT ROOM:  " << room_->Info->Name);
+    VLOG(MSG_COMMENT, "ROOM FILE:     " << room_->Info->File);
+    VLOG(MSG_COMMENT, "");
+    room_->DumpDebug();
+  }
+  HOMPopupManager::Instance().DebugDump();
+  if (HOMGameRMS* rms = HOMGameRMS::Instance()) rms->DebugDump();
+  LogDumpBox("+ END DEBUG LOG OUTPUT");
+}
+
+// --- Services for the folders below ------------------------------------------------------
+
+namespace {
+
+HOMGameState* StoryActiveState() {
+  return HOMGameState::Current();
+}
+
+HOMRoom* StoryStateRoom(HOMGameState* state) {
+  return state ? state->GetRoom() : nullptr;
+}
+
+bool StoryStateBusy(HOMGameState* state) {
+  return state && state->IsBusy();
+}
+
+void StorySetNextRoom(HOMGameState* state, const std::string& room, float seconds,
+                      bool closeOverlays) {
+  if (state) state->SetNextRoom(room, seconds, closeOverlays);
+}
+
+HOMRoom* StoryCurrentRoom() {
+  HOMRoomPool& pool = HOMRoomPool::Instance();
+  return pool.CurrentRoom(HOMRoomPool::GetDefaultOwner());
+}
+
+bool StoryTransitionsBusy() {
+  const GameStateCalls& calls = GetGameStateCalls();
+  return calls.itemTransitionsBusy && calls.itemTransitionsBusy();
+}
+
+// GO_ROOM: the request waits in the current state until its next update.
+void StateRequestRoom(HOMRoom* room, const std::string& roomName) {
+  HOMGameState* state = HOMGameState::Current();
+  if (!state || !room) return;
+  state->RequestRoom(roomName);
+}
+
+}  // namespace
+
+void InstallGameStateServices() {
+  StoryCalls story = GetStoryCalls();
+  story.activeState = &StoryActiveState;
+  story.stateRoom = &StoryStateRoom;
+  story.isStateBusy = &StoryStateBusy;
+  story.setNextRoom = &StorySetNextRoom;
+  if (!story.currentRoom) story.currentRoom = &StoryCurrentRoom;
+  if (!story.transitionsBusy) story.transitionsBusy = &StoryTransitionsBusy;
+  SetStoryCalls(story);
+  LinkGameStateModules();
+  NavigationHooks navigation = GetNavigationHooks();
+  if (!navigation.requestRoom) navigation.requestRoom = &StateRequestRoom;
+  SetNavigationHooks(navigation);
+  if (HOMSysOpt* options = HOMSysOpt::Instance()) RegisterFrameworkConsoleCommands(*options);
+  RegisterEndSurveyAction();
+}
+
+}  // namespace hom

@@ -1,0 +1,252 @@
+// The game-flow state every hidden-object screen stands on. It owns the state's room (taken
+// from the room pool), runs one frame of the framework in a fixed order, draws the room,
+// overlays and framework layers around the user interface, and routes every mouse and key
+// event through a fixed chain of receivers. A game state derives from it and loads its room in
+// Load; OnUpdate is its own per-frame work. Exactly one is current between Enter and Exit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/scrolling.h"
+#include "gameflow/ui_state.h"
+
+namespace background {
+class BGScene;
+}
+namespace gameflow {
+class GameTransition;
+}
+namespace vfx {
+class VFXGridSet;
+class VFXPartGridEditor;
+}  // namespace vfx
+
+namespace hom {
+
+class HOMGameState;
+class HOMItem;
+class HOMLayout;
+class HOMRoom;
+class HOMTutorial;
+struct GlobalHintInfo;
+struct RoomInfo;
+class ItemInfo;
+struct TransitionInfo;
+
+// A mouse or key event offered to the room.
+struct RoomInputEvent {
+  enum Kind { kDown, kUp, kUpOverUI, kHeld, kMove, kWheel, kKeyHeld };
+  Kind kind = kDown;
+  uint32_t button = 0;
+  bool notLeft = false;
+  Vec2 position;
+  Vec2 from;
+  int32_t wheel = 0;
+  uint32_t key = 0;
+};
+
+// Modules this state drives that are built elsewhere; an empty entry is skipped, as a missing
+// optional object is. Tests put fakes in.
+struct GameStateCalls {
+  // Item transitions: cancel (null room and item: all), advance, draw, busy.
+  void (*cancelItemTransitions)(HOMRoom* room, HOMItem* item) = nullptr;
+  void (*updateItemTransitions)(float dt) = nullptr;
+  void (*renderItemTransitions)(const Vec2& origin, float scale) = nullptr;
+  bool (*itemTransitionsBusy)() = nullptr;
+  // The room-transition factory: false when it makes none (the state falls back to "fade").
+  bool (*createRoomTransition)(const TransitionInfo* record, const std::string& leavingName,
+                               const std::string& enteringName, HOMGameState* state,
+                               gameflow::GameTransition** out,
+                               gameflow::GameTransition** in) = nullptr;
+  // The reward popup hands out what it still holds.
+  void (*grantPendingRewards)() = nullptr;
+  // The journal popup: present or not, and its two drawing layers (0 and 1).
+  bool (*hasJournalPopup)() = nullptr;
+  void (*renderJournalPopup)(int32_t layer) = nullptr;
+  // Touch scrolling: present or not; reset (clearing its flag when asked); advance, giving
+  // its position and zoom.
+  bool (*hasTouchScroll)() = nullptr;
+  void (*resetTouchScroll)(bool clearFlag) = nullptr;
+  void (*updateTouchScroll)(float dt, Vec2* position, float* zoom) = nullptr;
+  // The minigame overlay: the console's "game" command, and whether the running minigame
+  // makes its holder wait (input captured).
+  void (*openMinigameOverlay)(HOMRoom* room, const std::string& minigame) = nullptr;
+  bool (*minigameHolderWaits)() = nullptr;
+  // The room's clicks: true when the room took the event.
+  bool (*roomInput)(HOMRoom* room, const RoomInputEvent& event) = nullptr;
+  // The room's hint (true when it gave one) and its hint-message text.
+  bool (*roomHint)(HOMRoom* room, int32_t mode) = nullptr;
+  void (*roomHintMessage)(HOMRoom* room, const std::string& key, float seconds, int32_t value,
+                          int32_t mode) = nullptr;
+  // Starts an item's flight into the inventory; false when the room cannot.
+  bool (*startItemTransitionEx)(HOMRoom* room, const ItemInfo* record, int32_t count) = nullptr;
+  // The framework effects: advanced each frame, drawn below (0) and above (1) the interface.
+  void (*updateEffects)(float dt) = nullptr;
+  void (*renderEffects)(int32_t layer, const Vec2& scroll, float zoom) = nullptr;
+};
+GameStateCalls SetGameStateCalls(const GameStateCalls& calls);
+const GameStateCalls& GetGameStateCalls();
+
+class HOMGameState : public gameflow::UIState, public math::Scrolling {
+ public:
+  static constexpr int32_t kLockConstructed = 5;
+  static constexpr int32_t kLockEntered = 3;
+  static constexpr int32_t kLockExited = 4;
+  static constexpr int32_t kLockTutorialPause = 2;
+  static constexpr int32_t kLockBusy = 1;
+  // Busy counters of the cursor manager that block room mouse and key input.
+  static constexpr int32_t kMouseBlockCounter = 1;
+  static constexpr int32_t kKeyBlockCounter = 2;
+  static constexpr float kGlobalHintSeconds = 4.0f;
+  static constexpr int32_t kGlobalHintValue = 99;
+
+  HOMGameState(camera::AbstractCamera* camera, const std::string& panelFile,
+               const std::string& enterCommand, const std::string& exitCommand);
+  ~HOMGameState() override;
+
+  // The entered state; null outside Enter..Exit.
+  static HOMGameState* Current();
+  // Forgets the current state without leaving it. For tests.
+  static void ClearCurrent();
+  // With a current state the offset moves by its scroll position and the scale multiplies
+  // by its zoom; a scale of 0 or less gives the point unchanged.
+  static Vec2 ScreenToWorld(const Vec2& screenPos, Vec2 offset, float scale);
+
+  bool Enter() override;
+  bool Exit() override;
+  virtual void Reload();
+  bool Update(float dt) override;
+  bool UpdateInTransition(float dt) override;
+  void DrawWithFlags(bool drawFront, bool drawUI) override;
+  std::string GetTypeName() const override { return "hom_game_state"; }
+  bool RenderBeforeUI() override { return RenderBelowUI(); }
+  bool RenderAfterUI() override { return RenderAboveUI(); }
+  virtual bool RenderBelowUI();
+  virtual bool RenderAboveUI();
+  virtual void ReleaseRoom();
+
+  virtual bool ShowHint(int32_t mode);
+  virtual void ShowSparkle();
+  virtual bool ShowGlobalHint(int32_t mode, HOMRoom* room);
+  virtual const GlobalHintInfo* GetNextGlobalHint();
+  virtual bool IsGlobalHintAvailable(const GlobalHintInfo* record);
+
+  // The game's state loads the named room into room_.
+  virtual void Load(const std::string& roomName) = 0;
+  virtual bool ReservedQuery(uintptr_t) { return true; }
+  virtual void StartTutorial(const std::string& stepName);
+  virtual void RestoreTutorial();
+  virtual void ReleaseTutorial();
+  virtual bool IsNavigation(const std::string&) { return true; }
+  virtual bool IsInputLocked() const { return inputLock_ >= 1; }
+  virtual bool IsInputCaptured();
+  virtual void DebugDump();
+  virtual std::string GetMusicSetName() { return std::string(); }
+  virtual std::string GetMusicName() { return std::string(); }
+  virtual std::string GetMusicIntroName() { return std::string(); }
+  virtual std::string GetTransitionName() { return std::string(); }
+  virtual std::string GetTransitionNameFor(const std::string&) { return GetTransitionName(); }
+  virtual bool ShowSafeFrame() { return false; }
+  virtual bool TicksAchievements() { return true; }
+  virtual bool RunsBlockingEffects() { return true; }
+  // The game's per-frame work, on frames in which the room runs.
+  virtual void OnUpdate(float dt, bool flag) = 0;
+  virtual void AddPlayTime(float dt);
+  virtual void OnTutorialFinished() {}
+  virtual void StartMusic(bool entering);
+  virtual bool OnDeveloperKey(const input::KeyRecord& key);
+  virtual void StartRoomTransition(const RoomInfo* fromRecord, const std::string& toName);
+  virtual void BuildDebugMenu();
+  virtual void RemoveDebugMenuItems();
+  void ToggleDebugRendering();
+
+  // Input.
+  void OnButtonDown(const input::ButtonRecord& button, const Vec2& position) override;
+  void OnButtonUp(const input::ButtonRecord& button, const Vec2& position) override;
+  void OnButtonHeld(const input::ButtonRecord& button, const Vec2& position) override;
+  void OnWheel(int step, const Vec2& position) override;
+  void OnMove(const Vec2& from, const Vec2& to) override;
+  void OnKeyDown(const input::KeyRecord& key) override;
+  void OnKeyHeld(const input::KeyRecord& key) override;
+
+  // Scrolling.
+  bool CanScroll() override;
+  void GetScrollBounds(Vec2& lower, Vec2& upper) override;
+
+  // Queues a room change (delay -1: at once); closeOverlays starts every overlay closing.
+  void SetNextRoom(const std::string& name, float delay, bool closeOverlays);
+  void SetNextState(const std::string& name, float delay, bool closeOverlays);
+  bool IsBusy() const;
+  // The room asked for a room change (an action's request); taken over by Update.
+  void RequestRoom(const std::string& name) { roomRequest_ = name; }
+  const std::string& GetRoomRequest() const { return roomRequest_; }
+
+  HOMRoom* GetRoom() const { return room_; }
+  int32_t GetInputLock() const { return inputLock_; }
+  const std::string& GetNextRoomName() const { return nextRoomName_; }
+  const std::string& GetNextStateName() const { return nextStateName_; }
+  float GetChangeDelay() const { return changeDelay_; }
+  int32_t GetGlobalHintCursor() const { return globalHintCursor_; }
+  float GetPlayTime() const { return playTime_; }
+  bool IsEntered() const { return entered_; }
+  bool IsDebugRendering() const { return debugRendering_; }
+  bool IsPressTakenByUI() const { return pressTakenByUI_; }
+  bool OverlaysShowRoom() const { return overlaysShowRoom_; }
+  gameflow::GameTransition* GetRoomTransitionOut() const { return roomTransitionOut_.get(); }
+  gameflow::GameTransition* GetRoomTransitionIn() const { return roomTransitionIn_.get(); }
+  HOMTutorial* GetTutorial() const { return tutorial_.get(); }
+  vfx::VFXPartGridEditor* GetGridEditor() const { return gridEditor_.get(); }
+
+  bool sceneTakesInput = false;
+  bool registerRoomNames = true;
+  int32_t exitMode = 0;
+
+ protected:
+  // An editor (layout or particle grid) takes input.
+  bool EditorOpen() const;
+  bool Blocked(bool mouse) const;
+  void SetRoomTransitionFlag(bool on) { drawTransitions = on; }
+  void HandToRegistry();
+  void DeleteRoomTransitions();
+  // Steps of Update from the queued room change on; false when the change was carried out.
+  bool UpdateRoomChange(float dt);
+  // The room's input, only while the room is not locked.
+  bool OfferRoom(const RoomInputEvent& event);
+  // The top overlay's background scene while an editor is attached to it.
+  background::BGScene* AcceptingReceiver() const;
+  // Whether the scene answered the last event it was given.
+  bool sceneTookLast_ = false;
+
+  HOMRoom* room_ = nullptr;  // the pool's
+  HOMLayout* editedLayout_ = nullptr;
+  std::unique_ptr<HOMTutorial> tutorial_;
+  bool journalPopup_ = false;
+  std::unique_ptr<vfx::VFXPartGridEditor> gridEditor_;
+  // Made with the state and deleted with it.
+  std::unique_ptr<vfx::VFXGridSet> gridSet_;
+  bool pressTakenByUI_ = false;
+  bool inScreenTransition_ = false;
+  bool debugRendering_ = false;
+  std::unique_ptr<gameflow::GameTransition> roomTransitionOut_;
+  std::unique_ptr<gameflow::GameTransition> roomTransitionIn_;
+  int32_t globalHintCursor_ = 0;
+  float playTime_ = 0.0f;
+  int32_t inputLock_ = kLockConstructed;
+  std::string nextRoomName_;
+  std::string nextStateName_;
+  std::string roomRequest_;
+  float changeDelay_ = -1.0f;
+  // A room transition was started for the queued change (it may have made no halves).
+  bool transitionStarted_ = false;
+  bool overlaysShowRoom_ = true;
+  bool entered_ = false;
+};
+
+// Fills the hooks that lower folders ask of the framework state (the story layer's calls,
+// the room request of GO_ROOM, the pool's default owner) and registers the console commands
+// and END_SURVEY. Called once at start-up after the options object exists.
+void InstallGameStateServices();
+
+}  // namespace hom

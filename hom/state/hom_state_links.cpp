@@ -1,0 +1,222 @@
+#include "hom/state/hom_state_links.h"
+
+#include "hom/data/hom_data_minigames.h"
+#include "hom/minigame/hom_minigame.h"
+#include "hom/minigame/hom_minigame_actions.h"
+#include "hom/minigame/hom_minigame_services.h"
+#include "hom/minigame/hom_open_minigames.h"
+#include "hom/room/hom_background_fx.h"
+#include "hom/room/hom_effect.h"
+#include "hom/room/hom_item_transition.h"
+#include "hom/room/hom_overlay_anim.h"
+#include "hom/room/hom_reward_popup.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_transition.h"
+#include "hom/state/hom_game_state.h"
+#include "hom/story/hom_journal_popup.h"
+#include "hom/story/hom_tutorial.h"
+#include "hom/story/hom_touch_scroll.h"
+#include "ui/mouse_device.h"
+
+namespace hom {
+
+namespace {
+
+bool LinkCreateRoomTransition(const TransitionInfo* record, const std::string& leavingName,
+                              const std::string& enteringName, HOMGameState* state,
+                              gameflow::GameTransition** out, gameflow::GameTransition** in) {
+  return HOMRoomTransitionFactory::Instance().Create(record, leavingName, enteringName, state,
+                                                     out, in);
+}
+
+void LinkGrantPendingRewards() { RewardPopup::Instance().GrantPending(); }
+
+bool LinkHasJournalPopup() { return GetJournalPopup() != nullptr; }
+
+bool LinkHasTouchScroll() { return GetTouchScroll() != nullptr; }
+
+void LinkResetTouchScroll(bool clearFlag) {
+  HOMTouchScroll* scroll = GetTouchScroll();
+  if (!scroll) return;
+  scroll->Reset();
+  if (clearFlag) scroll->gameFlag = false;
+}
+
+void LinkUpdateTouchScroll(float dt, Vec2* position, float* zoom) {
+  HOMTouchScroll* scroll = GetTouchScroll();
+  if (!scroll) return;
+  scroll->Update(dt);
+  if (position) *position = scroll->position;
+  if (zoom) *zoom = scroll->zoom;
+}
+
+// The room acts on releases only: a press, a held button, a move or a wheel turn is not
+// its business.
+bool LinkRoomInput(HOMRoom* room, const RoomInputEvent& event) {
+  if (!room) return false;
+  input::ButtonRecord button;
+  button.button = event.button;
+  button.changed = true;
+  switch (event.kind) {
+    case RoomInputEvent::kUp:
+      room->OnButtonRelease(button, event.position);
+      return true;
+    case RoomInputEvent::kUpOverUI:
+      room->OnButtonReleaseOverUI(button, event.position);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool LinkRoomHint(HOMRoom* room, int32_t mode) { return room && room->ShowHint(mode); }
+
+void LinkRoomHintMessage(HOMRoom* room, const std::string& key, float seconds, int32_t value,
+                         int32_t mode) {
+  if (room) room->ShowHintText(key, seconds, value, mode);
+}
+
+bool LinkStartItemTransitionEx(HOMRoom* room, const ItemInfo* record, int32_t count) {
+  if (!room || !record) return false;
+  return HOMTransitionManager::StartWithTarget(record->FlyInFX, record, room, 0, count) !=
+         nullptr;
+}
+
+void LinkUpdateEffects(float dt) { HOMEffectFactory::Instance().Update(dt); }
+
+void LinkRenderEffects(int32_t layer, const Vec2& scroll, float zoom) {
+  if (layer == 0) {
+    HOMEffectFactory::Instance().RenderRoomLayer(scroll, zoom);
+  } else {
+    HOMEffectFactory::Instance().RenderTopLayer(scroll, zoom);
+  }
+}
+
+HOMRoom* LinkStateRoom(HOMGameState* state) { return state ? state->GetRoom() : nullptr; }
+
+void LinkStateView(HOMGameState* state, Vec2* offset, float* zoom) {
+  if (!state) return;
+  if (offset) *offset = state->position;
+  if (zoom) *zoom = state->scale;
+}
+
+void LinkStateDraw(HOMGameState* state) {
+  if (state) state->DrawWithFlags(false, false);
+}
+
+void LinkStateUpdate(HOMGameState* state, float dt) {
+  if (state) state->Update(dt);
+}
+
+HOMGameState* LinkCurrentState() { return HOMGameState::Current(); }
+
+void LinkStateWarmUpAndDraw(HOMGameState* state) {
+  if (!state) return;
+  state->WarmUp();
+  state->DrawWithFlags(true, true);
+}
+
+void LinkStateZoom(HOMGameState* state, float zoom) {
+  if (state) state->scale = zoom;
+}
+
+bool LinkTopMinigame(std::string* name, std::string* type) {
+  HOMMinigameBase* top = HOMOpenMinigames::Instance().Top();
+  if (!top) return false;
+  if (name) *name = top->data ? top->data->Name : top->GetDataName();
+  if (type) *type = top->data ? top->data->Type : std::string();
+  return true;
+}
+
+bool LinkMinigameRoomBusy(HOMRoom* room, bool blockingOnly) {
+  return room && room->IsBusy(blockingOnly);
+}
+
+void LinkMinigameHintMessage(HOMRoom* room, const std::string& key, float seconds,
+                             int32_t priority, bool explicitHint) {
+  if (room) room->ShowHintText(key, seconds, priority, explicitHint ? 1 : 0);
+}
+
+void LinkMinigameClick(HOMRoom* room, const Vec2& point, bool secondary) {
+  if (room) room->OnClick(point, secondary);
+}
+
+void LinkMinigameRelease(HOMRoom* room, const Vec2& point, bool primary) {
+  if (room) room->OnRelease(point, !primary);
+}
+
+void LinkMinigameGlint(HOMRoom* room) {
+  if (room) room->SparkleRandomItem();
+}
+
+void LinkMinigameReward(const std::string& item, int32_t quantity, HOMRoom* room) {
+  RewardPopup::Instance().Add(item, std::string(), quantity, room, nullptr);
+}
+
+bool LinkMinigameStateView(Vec2& scroll, float& zoom) {
+  HOMGameState* state = HOMGameState::Current();
+  if (!state) return false;
+  scroll = state->position;
+  zoom = state->scale;
+  return true;
+}
+
+void LinkMinigameStateHint(int32_t value, HOMRoom* room) {
+  if (HOMGameState* state = HOMGameState::Current()) state->ShowGlobalHint(value, room);
+}
+
+}  // namespace
+
+void InstallFrameworkModules() {
+  InstallOverlayAnimKinds();
+  InstallBackgroundFxKinds();
+  InstallRewardPopupCalls();
+  InstallMinigameHooks();
+  RoomTransitionStateHooks view = GetRoomTransitionStateHooks();
+  view.getRoom = &LinkStateRoom;
+  view.getView = &LinkStateView;
+  view.draw = &LinkStateDraw;
+  view.update = &LinkStateUpdate;
+  view.current = &LinkCurrentState;
+  view.warmUpAndDraw = &LinkStateWarmUpAndDraw;
+  view.setZoom = &LinkStateZoom;
+  SetRoomTransitionStateHooks(view);
+  MinigameRoomCalls rooms = GetMinigameRoomCalls();
+  if (!rooms.isBusy) rooms.isBusy = &LinkMinigameRoomBusy;
+  if (!rooms.showHintMessage) rooms.showHintMessage = &LinkMinigameHintMessage;
+  if (!rooms.click) rooms.click = &LinkMinigameClick;
+  if (!rooms.release) rooms.release = &LinkMinigameRelease;
+  if (!rooms.hint) rooms.hint = &LinkRoomHint;
+  if (!rooms.glint) rooms.glint = &LinkMinigameGlint;
+  if (!rooms.addReward) rooms.addReward = &LinkMinigameReward;
+  if (!rooms.stateView) rooms.stateView = &LinkMinigameStateView;
+  if (!rooms.stateHint) rooms.stateHint = &LinkMinigameStateHint;
+  SetMinigameRoomCalls(rooms);
+  StoryCalls story = GetStoryCalls();
+  if (!story.topMinigame) story.topMinigame = &LinkTopMinigame;
+  SetStoryCalls(story);
+}
+
+void LinkGameStateModules() {
+  GameStateCalls calls = GetGameStateCalls();
+  if (!calls.cancelItemTransitions) calls.cancelItemTransitions = &HOMTransitionManager::CancelFor;
+  if (!calls.updateItemTransitions) calls.updateItemTransitions = &HOMTransitionManager::Update;
+  if (!calls.renderItemTransitions) calls.renderItemTransitions = &HOMTransitionManager::Render;
+  if (!calls.itemTransitionsBusy) calls.itemTransitionsBusy = &HOMTransitionManager::IsBusy;
+  if (!calls.createRoomTransition) calls.createRoomTransition = &LinkCreateRoomTransition;
+  if (!calls.grantPendingRewards) calls.grantPendingRewards = &LinkGrantPendingRewards;
+  if (!calls.hasJournalPopup) calls.hasJournalPopup = &LinkHasJournalPopup;
+  if (!calls.hasTouchScroll) calls.hasTouchScroll = &LinkHasTouchScroll;
+  if (!calls.resetTouchScroll) calls.resetTouchScroll = &LinkResetTouchScroll;
+  if (!calls.updateTouchScroll) calls.updateTouchScroll = &LinkUpdateTouchScroll;
+  if (!calls.openMinigameOverlay) calls.openMinigameOverlay = &OpenMinigameFromConsole;
+  if (!calls.roomInput) calls.roomInput = &LinkRoomInput;
+  if (!calls.roomHint) calls.roomHint = &LinkRoomHint;
+  if (!calls.roomHintMessage) calls.roomHintMessage = &LinkRoomHintMessage;
+  if (!calls.startItemTransitionEx) calls.startItemTransitionEx = &LinkStartItemTransitionEx;
+  if (!calls.updateEffects) calls.updateEffects = &LinkUpdateEffects;
+  if (!calls.renderEffects) calls.renderEffects = &LinkRenderEffects;
+  SetGameStateCalls(calls);
+}
+
+}  // namespace hom

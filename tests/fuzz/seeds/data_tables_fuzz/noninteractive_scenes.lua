@@ -1,0 +1,1 @@
+Cutscenes = { "demo_tv", "", "DEMO_TV", 5, "outro" }

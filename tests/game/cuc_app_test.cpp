@@ -1,0 +1,223 @@
+// The game's application: the start-up of its resources (the loading bar's steps, the
+// screens and their order, the way to the main menu), the frame before and after it, the
+// save-file name and the achievement manager's progress texts.
+#include "game/cuc_app.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/game_clock.h"
+#include "doubles/fake_display.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/game_settings.h"
+#include "platform/kernel/kernel.h"
+#include "platform/luaplus/luaplus.h"
+#include "support/archive_builder.h"
+#include "support/temp_dir.h"
+#include "ui/console.h"
+#include "ui/keyboard_device.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_sprite.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+class ShellTestHandler : public WindowHandlerWin32 {
+ public:
+  ShellTestHandler() : WindowHandlerWin32(1024, 768) {}
+  bool PumpMessages(float) override { return true; }
+  std::string GetSaveFolder() override { return ""; }
+  std::string GetOSLanguage() override { return "english"; }
+};
+
+// What the loading bar showed at each redraw of start-up.
+struct BarAtRedraw {
+  int32_t step;
+  int32_t expected;
+  bool operator==(const BarAtRedraw&) const = default;
+};
+std::vector<BarAtRedraw> g_shellBars;
+
+void RecordShellBar(void* user) {
+  const auto* app = static_cast<const GameApp*>(user);
+  g_shellBars.push_back({app->GetLoadingStep(), app->GetLoadingStepsExpected()});
+}
+
+class CucAppTest : public ::testing::Test {
+ protected:
+  CucAppTest() : cwd_(dir_.path()) {
+    g_shellBars.clear();
+    previousDisplay_ = platform::UseFakeDisplay(&display_);
+    previousSleep_ = platform::SetSleepHook(
+        [](uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    previousHooks_ = GameApp::GetHooks();
+    GameSettings::InstallHooks();
+    std::filesystem::create_directories(dir_.File("ui"));
+    dir_.Write("ui/main_menu.ui",
+               "Panel = { Name = 'main_menu', Children = { { Name = 'PLAY_GAME' },"
+               " { Name = 'SETTINGS' }, { Name = 'CHANGE_USER' }, { Name = 'QUIT_GAME' },"
+               " { Name = 'ACHIEVEMENTS' }, { Name = 'Version' } } }");
+    dir_.Write("ui/loading.ui", "Panel = { Name = 'Loading' }");
+    dir_.Write("ui/loading2.ui",
+               "Panel = { Name = 'loading2', Children = { { Type = 'progress',"
+               " Name = 'LoadingProgress' } } }");
+    auto handler = std::make_unique<ShellTestHandler>();
+    handler_ = handler.get();
+    app_ = std::make_unique<CucApp>(std::move(handler));
+  }
+  ~CucAppTest() override {
+    // The application leaves its achievement manager to the end of the process.
+    delete app_->GetAchievements();
+    app_.reset();
+    GameApp::SetHooks(previousHooks_);
+    platform::SetSleepHook(previousSleep_);
+    platform::SetDisplaySource(previousDisplay_);
+  }
+
+  testing_support::TempDir dir_;
+  testing_support::ScopedWorkingFolder cwd_;
+  testing_support::DebugCapture log_;
+  platform::FakeDisplay display_;
+  platform::DisplaySource* previousDisplay_ = nullptr;
+  platform::SleepHook previousSleep_;
+  GameApp::Hooks previousHooks_;
+  ShellTestHandler* handler_ = nullptr;
+  std::unique_ptr<CucApp> app_;
+};
+
+TEST_F(CucAppTest, ResourcesFillTheBarInFourteenStepsThenGoThroughLoadingToTheMainMenu) {
+  ui::UIManager::Instance().SetLoadingCallback(&RecordShellBar, app_.get());
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  EXPECT_TRUE(app_->IsLoading());
+  // A bar that expects no steps is not divided by.
+  app_->SetLoadingProgress(7, 0);
+
+  app_->LoadResources();
+
+  // Three redraws from 0 of 14, then one at 13 of 14 (the recorder counts nothing); the
+  // panels loaded after it redraw the bar where it stands.
+  const std::vector<BarAtRedraw> bars = {{0, 14}, {0, 14}, {0, 14}, {13, 14}};
+  ASSERT_GE(g_shellBars.size(), bars.size());
+  EXPECT_TRUE(std::equal(bars.begin(), bars.end(), g_shellBars.begin()));
+  for (const BarAtRedraw& bar : g_shellBars) EXPECT_EQ(bar.expected, 14);
+  EXPECT_NE(log_.text().find("Loading units : 0, total units 14"), std::string::npos);
+  EXPECT_FALSE(app_->IsLoading());
+
+  // "loading" is made and registered before "MainMenu", is entered first, and the main
+  // menu is reached through "fade".
+  const size_t loading = log_.text().find("from file ui/loading.ui");
+  const size_t menu = log_.text().find("from file ui/main_menu.ui");
+  ASSERT_NE(loading, std::string::npos);
+  ASSERT_NE(menu, std::string::npos);
+  EXPECT_LT(loading, menu);
+  ASSERT_NE(flow.Find("MainMenu"), nullptr);
+  EXPECT_EQ(flow.GetPendingState(), flow.Find("loading"));
+  EXPECT_TRUE(flow.GetTransitions().IsRunning());
+  EXPECT_EQ(flow.GetTransitions().GetTarget(), "MainMenu");
+
+  // The second loading screen takes over, counted afresh; the bar is no longer drawn from
+  // the UI manager's frame callback.
+  ui::UIWidget* second = ui::UIManager::Instance().FindPanel("loading2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(app_->GetLoadingPanel(), second);
+  EXPECT_EQ(app_->GetLoadingBar(), second->FindByName("LoadingProgress"));
+  EXPECT_EQ(app_->GetLoadingStep(), 0);
+  EXPECT_EQ(app_->GetLoadingStepsExpected(), 1000);
+  void* user = nullptr;
+  EXPECT_EQ(ui::GetLoadingCallback(&user), nullptr);
+
+  ui::UIWidget* version = ui::UIManager::Instance().FindPanel("main_menu")->FindByName("Version");
+  EXPECT_EQ(version->GetText(), "Build version 1.0");
+}
+
+TEST_F(CucAppTest, AQuitBeforeTheResourcesLoadsNothing) {
+  handler_->quit = true;
+  app_->LoadResources();
+  EXPECT_EQ(gameflow::GameFlowManager::Instance().Find("loading"), nullptr);
+  EXPECT_EQ(gameflow::GameFlowManager::Instance().Find("MainMenu"), nullptr);
+  EXPECT_EQ(app_->GetScreenBorder(), nullptr);
+  EXPECT_TRUE(app_->IsLoading());
+}
+
+TEST_F(CucAppTest, PlayTimeCountsOnlyOnceTheResourcesHaveLoaded) {
+  GameClock& clock = GameClock::Instance();
+  clock.frameTime = 0.25f;
+  app_->Tick();
+  EXPECT_EQ(app_->GetPlayTime(), 0.0f);
+  app_->LoadResources();
+  clock.frameTime = 0.25f;
+  app_->Tick();
+  app_->Tick();
+  EXPECT_FLOAT_EQ(app_->GetPlayTime(), 0.5f);
+}
+
+TEST_F(CucAppTest, TheConsoleIsOffButF3AndF4StillTakeScreenshots) {
+  dir_.Write("console.lua",
+             "reloads = 0 shots = '' function ReloadGame() reloads = reloads + 1 end "
+             "function CaptureAutoScreenshot() shots = shots .. 'auto ' end "
+             "function CaptureMiniScreenshot() shots = shots .. 'mini ' end");
+  console::Console& console = console::Console::Instance();
+  console.Init("console.lua");
+  app_->InitConsole();
+  EXPECT_TRUE(console.IsDisabled());
+  auto key = [&console](uint32_t code) {
+    input::KeyRecord record;
+    record.code = code;
+    record.down = true;
+    console.OnKeyDown(record);
+  };
+  key(console.toggleKey);
+  EXPECT_FALSE(console.open);
+  key(114);
+  key(115);
+  LuaPlus::LuaState* state = console.GetState();
+  EXPECT_EQ(state->GetGlobal("reloads").GetNumber(), 1.0);
+  EXPECT_EQ(std::string(state->GetGlobal("shots").GetString()), "auto mini ");
+}
+
+TEST_F(CucAppTest, TheSaveFileIsNamedAfterAPlainSaveNameOnly) {
+  struct Case {
+    const char* config;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"Config = { SaveFile = 'quillet' }", "cuca_quillet.rms"},
+      {"Config = { SaveFile = 'ada' }", "cuca_ada.rms"},
+      {"Config = { SaveFile = '../ada' }", "cuca_quillet.rms"},
+      {"Config = { SaveFile = 'a/b' }", "cuca_quillet.rms"},
+      {"Config = { }", "cuca_quillet.rms"},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("config.ini", c.config);
+    app_->LoadConfig("config.ini");
+    EXPECT_EQ(app_->GetSaveFileName(), c.file) << c.config;
+  }
+}
+
+TEST(CucAchievementsTest, ABoundAlreadyMetShowsNoProgress) {
+  struct Case {
+    int32_t value;
+    int32_t bound;
+    bool above;
+    const char* text;
+  };
+  const Case cases[] = {
+      {3, 3, true, ""},  {4, 3, true, ""},  {2, 3, true, "2/3 "},
+      {3, 3, false, ""}, {1, 3, false, ""}, {5, 3, false, "5/3 "},
+  };
+  CucAchievements achievements;
+  for (const Case& c : cases) {
+    EXPECT_EQ(achievements.FormatProgress(nullptr, nullptr, c.value, c.bound, c.above), c.text)
+        << c.value << " against " << c.bound << (c.above ? " above" : " below");
+  }
+  EXPECT_TRUE(achievements.ShowLockedIcons());
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The game's options object: it is the framework's one instance, keeps the shared script
+// states for its life, and its registration tracks which state holds each room.
+#include "game/cuc_sys_opt.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "hom/room/hom_room_pool.h"
+#include "hom/state/hom_console_commands.h"
+#include "script/state_cache.h"
+#include "support/archive_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(CucSysOptTest, ScriptStatesAreSharedFromInitUntilShutdown) {
+  testing_support::TempDir dir;
+  testing_support::ScopedWorkingFolder cwd(dir.path());
+  dir.Write("shared.lua", "Value = 1");
+  script::StateCache& cache = script::StateCache::Instance();
+  {
+    hom::CucSysOpt options;
+    ASSERT_EQ(hom::HOMSysOpt::Instance(), &options);
+    options.Init();
+    EXPECT_TRUE(cache.IsEnabled());
+    ASSERT_NE(cache.Get("shared.lua"), nullptr);
+    EXPECT_EQ(cache.Get("shared.lua"), cache.Get("shared.lua"));
+    options.Shutdown();
+    EXPECT_EQ(cache.Size(), 0u);
+  }
+  EXPECT_EQ(hom::HOMSysOpt::Instance(), nullptr);
+}
+
+TEST(CucSysOptTest, RegistrationTracksRoomOwnersAndDropsTheRoomCommand) {
+  hom::CucSysOpt options;
+  hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+  ASSERT_FALSE(pool.TrackOwners);
+  hom::RegisterFrameworkConsoleCommands(options);
+  ASSERT_NE(options.FindCommand("room"), nullptr);
+  options.RegisterTypes();
+  EXPECT_TRUE(pool.TrackOwners);
+  EXPECT_TRUE(options.IsInstalled());
+  // ":room" is no command in the game; ":game" is one, taken but not run while the
+  // developer switch is off, as it always is here.
+  EXPECT_EQ(options.FindCommand("room"), nullptr);
+  EXPECT_FALSE(options.Execute(":room demo_room2"));
+  EXPECT_NE(options.FindCommand("game"), nullptr);
+  EXPECT_TRUE(options.Execute(":game demo"));
+  // Found items keep their own picture and fly with the game's transition; the developer
+  // aids stay off for every profile.
+  EXPECT_FALSE(options.HeldItemSkipsRoomImage());
+  EXPECT_EQ(options.GetFoundItemTransition(), "found_item_ui");
+  EXPECT_FALSE(options.IsDeveloperMode());
+  EXPECT_FALSE(options.IsEditorEnabled());
+  options.Shutdown();
+  EXPECT_FALSE(options.IsInstalled());
+}
+
+}  // namespace

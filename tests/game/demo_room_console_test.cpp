@@ -1,0 +1,64 @@
+// The demo room host on the demo's own data, driven by the developer console: the key goes into
+// the inventory and the second room replaces the first after its transition.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/screen_metrics.h"
+#include "game/demo_room_state.h"
+#include "gameflow/game_flow_manager.h"
+#include "graphics/fake_graphics.h"
+#include "hom/core/hom_actions_navigation.h"
+#include "hom/core/hom_inventory.h"
+#include "hom/core/hom_sys_opt.h"
+#include "hom/room/hom_actions_common.h"
+#include "hom/room/hom_inventory_items.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_hooks.h"
+#include "hom/room/hom_room_pool.h"
+#include "hom/state/hom_console_commands.h"
+#include "hom/state/hom_game_state.h"
+#include "support/archive_builder.h"
+
+namespace {
+
+struct DemoConsoleOptions : hom::HOMSysOpt {
+  bool IsDeveloperMode() override { return true; }
+};
+
+TEST(DemoRoomConsoleTest, ActionAddsTheKeyAndRoomChangesRoom) {
+  SetScreenMetrics(1024, 768);
+  graphics_test::FakeGraphics gfx;
+  testing_support::ScopedWorkingFolder data(std::string(VANTOR_TEST_DATA) + "/../../data");
+  DemoConsoleOptions options;
+  hom::RegisterRoomActions();
+  hom::RegisterNavigationActions();
+  hom::InstallRoomHooks();
+  hom::InstallInventoryItemTable();
+  hom::InstallGameStateServices();
+  auto state = std::make_unique<CucDemoRoomState>(nullptr);
+  gameflow::GameFlowManager::Instance().Enter(state.get());
+  ASSERT_NE(state->GetRoom(), nullptr);
+  EXPECT_EQ(state->GetRoom()->GetName(), "demo_room");
+  state->Update(0.02f);
+
+  hom::HOMInventory* inventory = hom::HOMInventory::Current();
+  EXPECT_TRUE(options.Execute(":action ADD_INVENTORY[key]"));
+  for (int i = 0; i < 100 && !inventory->Find("key"); ++i) state->Update(0.02f);
+  EXPECT_NE(inventory->Find("key"), nullptr);
+
+  EXPECT_TRUE(options.Execute(":room demo_room2"));
+  for (int i = 0; i < 300 && state->IsBusy(); ++i) state->Update(0.02f);
+  ASSERT_NE(state->GetRoom(), nullptr);
+  EXPECT_EQ(state->GetRoom()->GetName(), "demo_room2");
+  // The door leads back through the room's own request.
+  EXPECT_NE(state->GetRoom()->FindItem("door_room1"), nullptr);
+
+  state->Exit();
+  state.reset();
+  inventory->Clear(false);
+  hom::HOMRoomPool::Instance().DeleteAll();
+}
+
+}  // namespace

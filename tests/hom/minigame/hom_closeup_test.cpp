@@ -1,0 +1,104 @@
+// The close-up: outside clicks close it unless its record, flying items or the tutorial
+// hold it open; its exit item always closes it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "hom/core/hom_sys_opt.h"
+#include "hom/core/hom_tutorial_save.h"
+#include "hom/minigame/hom_closeup_minigame.h"
+#include "hom_minigame_fixture.h"
+
+namespace {
+
+using minigame_test::MinigameTest;
+
+bool& CloseupFlying() {
+  static bool flying = false;
+  return flying;
+}
+
+bool& CloseupNavigationBlocked() {
+  static bool blocked = false;
+  return blocked;
+}
+
+class CloseupTest : public MinigameTest {
+ protected:
+  CloseupTest() {
+    CloseupFlying() = false;
+    CloseupNavigationBlocked() = false;
+    hom::MinigameRoomCalls calls = hom::GetMinigameRoomCalls();
+    calls.transitionsBusy = [] { return CloseupFlying(); };
+    hom::SetMinigameRoomCalls(calls);
+    saved_ = hom::GetTutorialQueries();
+    hom::TutorialQueries queries;
+    queries.isNavigationBlocked = [] { return CloseupNavigationBlocked(); };
+    hom::SetTutorialQueries(queries);
+    Items("{ Name = 'exit', IsVisible = true, IsActive = true }");
+    Minigames(
+        "{ Name = 'open', Type = 'closeup', ExitItem = 'exit' },"
+        "{ Name = 'zero', Type = 'closeup', Parameters = 'DisableClickClose[0]' },"
+        "{ Name = 'held', Type = 'CloseUp', Parameters = 'DisableClickClose', ExitItem = 'exit' }");
+    AddItem(parent_, "active_area", 256, 192, 512, 384);
+    AddItem(parent_, "exit", 300, 200, 50, 50);
+  }
+  ~CloseupTest() override {
+    holder_.reset();
+    hom::SetTutorialQueries(saved_);
+  }
+
+  hom::HOMMinigameCloseup* Open(const std::string& name) {
+    holder_ = std::make_unique<hom::HOMMinigameHolder>(parent_);
+    EXPECT_TRUE(holder_->Open(name));
+    holder_->Activate();
+    return static_cast<hom::HOMMinigameCloseup*>(holder_->minigame);
+  }
+  void ClickOutside() { holder_->OnMouseDown(Vec2(0.1f, 0.1f), false); }
+
+  hom::HOMSysOpt options_;
+  hom::TutorialQueries saved_;
+  std::unique_ptr<hom::HOMMinigameHolder> holder_;
+};
+
+TEST_F(CloseupTest, TheRecordDecidesWhetherAnOutsideClickCloses) {
+  struct Case {
+    const char* name;
+    bool closes;
+  } cases[] = {{"open", true}, {"zero", true}, {"held", false}};
+  for (const Case& c : cases) {
+    hom::HOMMinigameCloseup* closeup = Open(c.name);
+    EXPECT_EQ(closeup->familyCode, hom::kFamilyCloseup);
+    EXPECT_FALSE(closeup->CanSkip());
+    ClickOutside();
+    EXPECT_EQ(closeup->closeRequested, c.closes) << c.name;
+    holder_->Update(0.1f);
+    EXPECT_EQ(holder_->closing, c.closes) << c.name;
+  }
+}
+
+TEST_F(CloseupTest, FlyingItemsAndABlockingTutorialKeepItOpenUntilTheNextClick) {
+  hom::HOMMinigameCloseup* closeup = Open("open");
+  CloseupFlying() = true;
+  ClickOutside();
+  EXPECT_FALSE(closeup->closeRequested);
+  CloseupFlying() = false;
+  CloseupNavigationBlocked() = true;
+  ClickOutside();
+  EXPECT_FALSE(closeup->closeRequested);
+  CloseupNavigationBlocked() = false;
+  ClickOutside();
+  EXPECT_TRUE(closeup->closeRequested);
+}
+
+TEST_F(CloseupTest, TheExitItemClosesEvenWhenOutsideClicksDoNot) {
+  hom::HOMMinigameCloseup* closeup = Open("held");
+  holder_->OnMouseDown(Vec2(320.0f / 1024.0f, 220.0f / 768.0f), false);
+  EXPECT_TRUE(closeup->closeRequested);
+  // A close-up is never won: no win actions, no skip.
+  EXPECT_FALSE(closeup->IsWon());
+  EXPECT_TRUE(closeup->IsRoomExtension());
+}
+
+}  // namespace

@@ -1,0 +1,450 @@
+// The holder over fake minigames: opening and its failures, rounds, completion with its
+// rewards and actions, the trigger item, next games and transitions, and click routing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hom/core/hom_popup_manager.h"
+#include "hom/core/hom_sys_opt.h"
+#include "hom/data/hom_data_items.h"
+#include "hom/data/hom_data_minigames.h"
+#include "hom/minigame/hom_minigame_actions.h"
+#include "hom/minigame/hom_minigame_overlay.h"
+#include "hom/room/hom_overlay_anim.h"
+#include "hom_minigame_fixture.h"
+
+namespace {
+
+using minigame_test::FakeMinigame;
+using minigame_test::MinigameTest;
+
+std::vector<std::pair<std::string, int32_t>>& HolderRewards() {
+  static std::vector<std::pair<std::string, int32_t>> rewards;
+  return rewards;
+}
+
+class HolderTest : public MinigameTest {
+ protected:
+  HolderTest() {
+    HolderRewards().clear();
+    hom::MinigameRoomCalls calls = hom::GetMinigameRoomCalls();
+    calls.addReward = [](const std::string& item, int32_t quantity, hom::HOMRoom*) {
+      HolderRewards().emplace_back(item, quantity);
+    };
+    hom::SetMinigameRoomCalls(calls);
+  }
+  ~HolderTest() override {
+    holders_.clear();
+    hom::HOMPopupManager::ResetInstance();
+  }
+
+  hom::HOMMinigameHolder* Holder(bool ignoreCompletion = false) {
+    holders_.push_back(std::make_unique<hom::HOMMinigameHolder>(parent_));
+    holders_.back()->ignoreCompletion = ignoreCompletion;
+    return holders_.back().get();
+  }
+  // Opens and activates the record; the fake minigame it made.
+  FakeMinigame* Run(hom::HOMMinigameHolder* holder, const std::string& name) {
+    EXPECT_TRUE(holder->Open(name)) << name;
+    holder->Activate();
+    return static_cast<FakeMinigame*>(holder->minigame);
+  }
+
+  std::vector<std::unique_ptr<hom::HOMMinigameHolder>> holders_;
+};
+
+TEST_F(HolderTest, OpeningFailsWithItsLogLines) {
+  Minigames(
+      "{ Name = 'g', Type = 'fake' },"
+      "{ Name = 'done', Type = 'fake', CompletionKeyword = 'DONE_KW' },"
+      "{ Name = 'badroom', Type = 'fake', Room = 'nowhere' },"
+      "{ Name = 'badtype', Type = 'nothing' },"
+      "{ Name = 'broken', Type = 'fake', Parameters = 'Invalid' }");
+  Keywords("DONE_KW");
+  ASSERT_TRUE(Holder()->Open("g"));
+  struct Case {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"nope", "Could not find minigame data nope !!!"},
+      {"g", "Minigame g is already open!!!"},
+      {"done", "Not opening minigame done because it was already completed."},
+      {"badroom", "Could not load room for minigame badroom !!!"},
+      {"badtype", "Could not create minigame type nothing !!!"},
+      {"broken", ""},
+  };
+  for (const Case& c : cases) {
+    room_test::RoomLogLines().clear();
+    hom::HOMMinigameHolder* holder = Holder();
+    EXPECT_FALSE(holder->Open(c.name)) << c.name;
+    EXPECT_EQ(holder->minigame, nullptr) << c.name;
+    if (*c.line) {
+      EXPECT_TRUE(Logged(c.line)) << c.line;
+    }
+  }
+  EXPECT_EQ(hom::HOMOpenMinigames::Instance().Count(), 1u);  // the invalid one is gone
+  EXPECT_FALSE(Holder()->Open(""));
+  // The developer's console opens completed minigames.
+  EXPECT_TRUE(Holder(true)->Open("done"));
+}
+
+TEST_F(HolderTest, RoundsAdvanceUntilTheLastThenTheHolderCompletes) {
+  Minigames(
+      "{ Name = 'three', Type = 'fake', Rounds = 3 },"
+      "{ Name = 'stops', Type = 'fake', Rounds = 3 }");
+  NoteEvents();
+  hom::HOMMinigameHolder* holder = Holder();
+  FakeMinigame* game = Run(holder, "three");
+  for (int i = 0; i < 3; ++i) {
+    holder->Update(0.1f);
+    game->wonAnswer = true;
+    holder->Update(0.1f);
+  }
+  EXPECT_EQ(game->rounds, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(holder->round, 3);
+  EXPECT_TRUE(holder->closing);
+  EXPECT_EQ(room_test::MarkedRuns(), (std::vector<std::string>{"opened:three", "round:three",
+                                                               "round:three", "closing:three"}));
+
+  hom::HOMMinigameHolder* second = Holder();
+  FakeMinigame* stops = Run(second, "stops");
+  stops->nextRoundAnswer = false;
+  stops->wonAnswer = true;
+  second->Update(0.1f);
+  EXPECT_EQ(stops->rounds, (std::vector<int32_t>{1}));
+  EXPECT_TRUE(second->closing);
+}
+
+TEST_F(HolderTest, CompletionPaysOnlyForAWinAndASkipLosesOnlyTheWinActions) {
+  Minigames(
+      "{ Name = 'g', Type = 'fake', CompletedKeyword = 'WON_KW', RewardItem = 'coin[3];gem',"
+      "  OnWinGame = 'ROOMTEST_MARK[win]', OnComplete = 'ROOMTEST_MARK[complete]' }");
+  NoteEvents();
+  struct Case {
+    const char* how;
+    std::vector<std::string> runs;
+    bool paid;
+  } cases[] = {
+      {"unsolved", {"opened:g", "closing:g"}, false},
+      {"skipped", {"opened:g", "completed:g", "closing:g", "complete"}, true},
+      {"won", {"opened:g", "completed:g", "closing:g", "win", "complete"}, true},
+  };
+  for (const Case& c : cases) {
+    room_test::MarkedRuns().clear();
+    HolderRewards().clear();
+    hom::HOMGameRMS& store = Keywords("");
+    hom::HOMMinigameHolder* holder = Holder();
+    FakeMinigame* game = Run(holder, "g");
+    const std::string how = c.how;
+    if (how == "skipped") {
+      game->solveOnAutoSolve = true;
+      game->Skip();
+    } else if (how == "won") {
+      game->OnSolved();
+    }
+    game->wonAnswer = true;
+    holder->Update(0.1f);
+    EXPECT_TRUE(holder->closing) << how;
+    EXPECT_EQ(room_test::MarkedRuns(), c.runs) << how;
+    EXPECT_EQ(store.TestKeywords("WON_KW", false), c.paid) << how;
+    if (c.paid) {
+      EXPECT_EQ(HolderRewards(),
+                (std::vector<std::pair<std::string, int32_t>>{{"coin", 3}, {"gem", 1}}));
+    } else {
+      EXPECT_TRUE(HolderRewards().empty());
+    }
+    holders_.clear();
+  }
+}
+
+TEST_F(HolderTest, ActionsWithAnAtSignRunDeferredInTheParentRoom) {
+  Minigames(
+      "{ Name = 'g', Type = 'fake', OnClose = '@ROOMTEST_MARK[later]' },"
+      "{ Name = 'h', Type = 'fake', OnClose = 'ROOMTEST_MARK[now]' }");
+  hom::HOMMinigameHolder* holder = Holder();
+  Run(holder, "g");
+  holder->Deactivate();
+  EXPECT_TRUE(room_test::MarkedRuns().empty());
+  parent_->Update(0.1f);
+  EXPECT_EQ(room_test::MarkedRuns(), (std::vector<std::string>{"later"}));
+  hom::HOMMinigameHolder* second = Holder();
+  Run(second, "h");
+  second->Deactivate();
+  EXPECT_EQ(room_test::MarkedRuns(), (std::vector<std::string>{"later", "now"}));
+  // Without a parent room the list is dropped and logged.
+  hom::HOMMinigameHolder orphan(nullptr);
+  orphan.RunInParent("ROOMTEST_MARK[lost]");
+  EXPECT_TRUE(Logged("Parent is invalid, unable to set parent action!!"));
+}
+
+TEST_F(HolderTest, TheTriggerItemArmsOnePollAndReportsAFailure) {
+  Items("{ Name = 'lever', IsVisible = true, IsActive = true }");
+  Minigames(
+      "{ Name = 'g', Type = 'fake', TriggerItem = 'LEVER',"
+      "  OnTriggerFailed = 'ROOMTEST_MARK[failed]' }");
+  hom::HOMItem* lever = AddItem(parent_, "lever", 100, 100, 100, 100);
+  hom::HOMMinigameHolder* holder = Holder();
+  FakeMinigame* game = Run(holder, "g");
+  EXPECT_EQ(holder->triggerItem, lever);
+  holder->Update(0.1f);
+  EXPECT_EQ(game->wonPolls, 0);
+  holder->OnMouseDown(Vec2(150.0f / 1024.0f, 150.0f / 768.0f), false);
+  EXPECT_TRUE(holder->triggerArmed);
+  EXPECT_TRUE(game->clicked.empty());
+  holder->Update(0.1f);
+  EXPECT_EQ(game->wonPolls, 1);
+  EXPECT_FALSE(holder->triggerArmed);
+  EXPECT_EQ(room_test::MarkedRuns(), (std::vector<std::string>{"failed"}));
+  holder->Update(0.1f);
+  EXPECT_EQ(game->wonPolls, 1);
+}
+
+TEST_F(HolderTest, NextGameTextsAndTransitionRecordsSetTheAnimations) {
+  Minigames(
+      "{ Name = 'first', Type = 'fake', NextGame = 'second[zoom]' },"
+      "{ Name = 'pair', Type = 'fake', NextGame = 'second[in,out]' },"
+      "{ Name = 'table', Type = 'fake', NextGame = 'second[in,out]' },"
+      "{ Name = 'broken', Type = 'fake', NextGame = 'nowhere[x]' },"
+      "{ Name = 'second', Type = 'fake' }");
+  dir_.Write("infos/minigame_transition.lua",
+             "MinigameTransitions = { { From = 'table', To = 'second', StartAnim = 'fade',"
+             "  ForceClose = true } }");
+  struct Case {
+    const char* name;
+    const char* closeAnim;
+    const char* openAnim;
+  } cases[] = {{"first", "zoom", "zoom"}, {"pair", "out", "in"}, {"table", "none", "fade"}};
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  for (const Case& c : cases) {
+    hom::HOMMinigameHolder* holder = Holder();
+    FakeMinigame* game = Run(holder, c.name);
+    game->OnSolved();
+    game->wonAnswer = true;
+    holder->Update(0.1f);
+    ASSERT_EQ(popups.GetPending().size(), 1u) << c.name;
+    auto* next = static_cast<hom::HOMMinigameOverlay*>(popups.GetPending()[0].entry.overlay);
+    EXPECT_EQ(holder->closeAnim, c.closeAnim) << c.name;
+    EXPECT_EQ(next->holder->openAnim, c.openAnim) << c.name;
+    hom::HOMPopupManager::ResetInstance();
+  }
+  hom::HOMMinigameHolder* holder = Holder();
+  FakeMinigame* game = Run(holder, "broken");
+  game->OnSolved();
+  game->wonAnswer = true;
+  holder->Update(0.1f);
+  EXPECT_TRUE(Logged("Could not continue to NextGame nowhere[x] !!!"));
+  EXPECT_TRUE(popups.GetPending().empty());
+}
+
+TEST_F(HolderTest, ClicksGoToTheExitItemTheMinigameOrItsRefusal) {
+  hom::HOMSysOpt options;
+  Items(
+      "{ Name = 'door', IsVisible = true, IsActive = true },"
+      "{ Name = 'cup', IsVisible = true, IsActive = true, OnMinigameClick = 'ROOMTEST_MARK[c]' }");
+  Minigames("{ Name = 'g', Type = 'fake', ExitItem = 'door' }");
+  AddItem(parent_, "active_area", 256, 192, 512, 384);
+  hom::HOMItem* door = AddItem(parent_, "door", 300, 200, 50, 50);
+  hom::HOMItem* cup = AddItem(parent_, "cup", 500, 400, 50, 50);
+  hom::HOMMinigameHolder* holder = Holder();
+  FakeMinigame* game = Run(holder, "g");
+  EXPECT_FALSE(game->fullScreen);
+  auto at = [](float x, float y) { return Vec2(x / 1024.0f, y / 768.0f); };
+  EXPECT_TRUE(holder->OnMouseDown(at(100, 100), false));  // outside
+  EXPECT_EQ(game->closeRequests, 1);
+  holder->OnMouseDown(at(700, 300), false);  // inside, on nothing
+  EXPECT_EQ(game->refused, 1);
+  holder->OnMouseDown(at(520, 420), false);
+  EXPECT_EQ(game->clicked, (std::vector<hom::HOMItem*>{cup}));
+  EXPECT_EQ(room_test::MarkedRuns(), (std::vector<std::string>{"c"}));
+  game->clickAnswer = 0;  // not taken: no item action
+  holder->OnMouseDown(at(520, 420), false);
+  EXPECT_EQ(room_test::MarkedRuns().size(), 1u);
+  holder->OnMouseDown(at(320, 220), false);
+  EXPECT_EQ(game->clicked.size(), 2u);  // the exit item is not the minigame's
+  EXPECT_TRUE(game->closeRequested);
+  EXPECT_EQ(holder->exitItem, door);
+  holder->Update(0.1f);
+  EXPECT_TRUE(holder->closing);
+}
+
+TEST_F(HolderTest, ChangeDataFindsTheItemsOfANewRoomAndAFailureClearsWhatItDeleted) {
+  Items("{ Name = 'lever', IsVisible = true, IsActive = true }");
+  Minigames(
+      "{ Name = 'g', Type = 'fake', TriggerItem = 'lever' },"
+      "{ Name = 'h', Type = 'fake', TriggerItem = 'lever' },"
+      "{ Name = 'badtype', Type = 'nothing' }");
+  AddItem(parent_, "lever");
+  hom::HOMMinigameHolder* holder = Holder();
+  Run(holder, "g");
+  holder->round = 2;
+  EXPECT_FALSE(holder->ChangeData("missing", true));
+  EXPECT_TRUE(Logged("Warning!!! Could not change to data missing because it doesn't exist!!!"));
+  ASSERT_TRUE(holder->ChangeData("h", true));
+  EXPECT_EQ(holder->minigame->data, hom::MinigameData::Instance().Find("h"));
+  EXPECT_EQ(hom::HOMOpenMinigames::Instance().Count(), 1u);
+  EXPECT_EQ(holder->round, 2);
+  EXPECT_NE(holder->triggerItem, nullptr);
+  EXPECT_FALSE(holder->ChangeData("badtype", true));
+  EXPECT_EQ(holder->minigame, nullptr);
+  EXPECT_EQ(holder->ui, nullptr);
+  EXPECT_EQ(hom::HOMOpenMinigames::Instance().Count(), 0u);
+}
+
+TEST_F(HolderTest, OverlayOpensOverTheParentAndClosesWhenTheMinigameAsks) {
+  Minigames("{ Name = 'g', Type = 'fake' }");
+  auto* overlay = new hom::HOMMinigameOverlay(parent_, false);
+  EXPECT_EQ(overlay->name, "minigame_generic");
+  ASSERT_TRUE(overlay->OpenMinigame("g", false));
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  popups.AddOverlay(overlay, true, "", "", "");
+  popups.Update(0.1f);
+  EXPECT_EQ(overlay->name, "g");
+  EXPECT_TRUE(overlay->holder->active);
+  auto* game = static_cast<FakeMinigame*>(overlay->holder->minigame);
+  // An animation shows its own picture, except while it captures the minigame.
+  struct CountingAnim : hom::HOMOverlayAnimBase {
+    using HOMOverlayAnimBase::HOMOverlayAnimBase;
+    void Draw(const Vec2*, float) override { ++draws; }
+    int draws = 0;
+  };
+  auto* anim = new CountingAnim(overlay);
+  anim->timer = math::Counter(5.0f, 5.0f);
+  overlay->transitionAnim = anim;
+  overlay->Render(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_EQ(anim->draws, 1);
+  EXPECT_EQ(game->draws, 0);
+  anim->capturing = true;
+  overlay->Render(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_EQ(game->draws, 1);
+  EXPECT_TRUE(game->drewIntoImage);
+  EXPECT_FALSE(game->drawingIntoImage);
+  delete anim;
+  overlay->transitionAnim = nullptr;
+  overlay->Render(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_FALSE(game->drewIntoImage);
+  // Listeners of the closed event meet the whole minigame, not its destroyed base.
+  static int wholeClosed;
+  wholeClosed = 0;
+  hom::HOMOpenMinigames::Instance().onClosed.AddListener(
+      4,
+      [](void* first, uint64_t, uintptr_t) {
+        if (dynamic_cast<FakeMinigame*>(static_cast<hom::HOMMinigameBase*>(first))) {
+          ++wholeClosed;
+        }
+      },
+      0);
+  game->closeRequested = true;
+  popups.Update(0.1f);  // the holder marks itself closing
+  popups.Update(0.1f);  // the manager closes and deletes the overlay
+  EXPECT_TRUE(popups.GetOverlays().empty());
+  EXPECT_EQ(wholeClosed, 1);
+  EXPECT_EQ(hom::HOMOpenMinigames::Instance().Count(), 0u);
+  EXPECT_EQ(hom::HOMRoomPool::Instance().GetRefCount(parent_), 1);  // its reference went back
+}
+
+TEST_F(HolderTest, MinigameActionsOpenOverTheRoomAndCloseByName) {
+  Minigames("{ Name = 'g', Type = 'fake' }, { Name = 'h', Type = 'fake' }");
+  hom::RegisterMinigameActions();
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  parent_->RunActions("START_MINIGAME[g]", false, "");
+  popups.Update(0.1f);
+  ASSERT_EQ(popups.GetOverlays().size(), 1u);
+  hom::HOMOverlay* first = popups.GetOverlays()[0].overlay;
+  EXPECT_EQ(first->name, "g");
+  parent_->RunActions("START_MINIGAME[missing]", false, "");
+  EXPECT_TRUE(Logged("Start minigame failed -- Invalid minigame data!"));
+  // Opening another with a closing animation asks the open one to close.
+  ASSERT_TRUE(hom::OpenMinigameOverlay(parent_, "h", false, "", "slide"));
+  auto* firstGame = static_cast<hom::HOMMinigameOverlay*>(first)->holder->minigame;
+  EXPECT_TRUE(firstGame->closeRequested);
+  EXPECT_EQ(static_cast<hom::HOMMinigameOverlay*>(first)->holder->closeAnim, "slide");
+  firstGame->closeRequested = false;
+  firstGame->solved = true;  // refuses clicks: only a forced close goes through
+  parent_->RunActions("CLOSE_MINIGAME[g]", false, "");
+  EXPECT_FALSE(first->done);
+  parent_->RunActions("CLOSE_MINIGAME[g|1]", false, "");
+  EXPECT_TRUE(first->done);
+  EXPECT_TRUE(firstGame->closeRequested);
+}
+
+TEST_F(HolderTest, AMinigameWithItsOwnRoomLoadsItOverTheParentAndGivesItBack) {
+  hom::HOMSysOpt options;
+  Rooms("{Name = 'desk_view', File = 'rooms/desk_view.lua'}, {Name = 'hall', File = 'x.lua'}");
+  dir_.Write("rooms/desk_view.lua",
+             "Layers = { {Name = 'active_area', X = 256, Y = 128, Width = 512, Height = 512,"
+             "  ImageWidth = 512, ImageHeight = 512, LayerID = 2},"
+             "  {Name = 'exit', X = 700, Y = 140, Width = 32, Height = 32, ImageWidth = 32,"
+             "  ImageHeight = 32, LayerID = 1} }");
+  Items("{ Name = 'exit', IsVisible = true, IsActive = true }");
+  Minigames(
+      "{ Name = 'own', Type = 'closeup', Room = 'desk_view', ExitItem = 'exit' },"
+      "{ Name = 'same', Type = 'fake', Room = 'HALL' }");
+  hom::RoomInfo hall;
+  hall.Name = "hall";
+  parent_->Info = &hall;
+  hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+  hom::HOMMinigameHolder* holder = Holder();
+  ASSERT_TRUE(holder->Open("own"));
+  hom::HOMRoom* own = holder->room;
+  ASSERT_NE(own, parent_);
+  EXPECT_EQ(parent_->SubRoom, own);
+  EXPECT_EQ(own->OverRoom, parent_);
+  EXPECT_NE(holder->exitItem, nullptr);
+  EXPECT_FALSE(holder->minigame->fullScreen);
+  EXPECT_TRUE(holder->minigame->HitTest(Vec2(0.5f, 0.5f)));
+  EXPECT_FALSE(holder->minigame->HitTest(Vec2(0.1f, 0.5f)));
+  holders_.clear();
+  EXPECT_EQ(parent_->SubRoom, nullptr);
+  EXPECT_EQ(pool.GetRefCount(own), 0);
+
+  // A record naming the parent's room plays in it; only the added reference goes back.
+  holder = Holder();
+  ASSERT_TRUE(holder->Open("same"));
+  EXPECT_EQ(holder->room, parent_);
+  EXPECT_EQ(pool.GetRefCount(parent_), 2);
+  holders_.clear();
+  EXPECT_EQ(pool.GetRefCount(parent_), 1);
+  parent_->Info = nullptr;
+  // A parent the pool does not know is never given back to it.
+  {
+    hom::HOMRoom loose;
+    loose.Info = &hall;
+    hom::HOMMinigameHolder looseHolder(&loose);
+    ASSERT_TRUE(looseHolder.Open("same"));
+    EXPECT_EQ(looseHolder.room, &loose);
+  }
+}
+
+std::vector<std::string>& HolderAnimRequests() {
+  static std::vector<std::string> requests;
+  return requests;
+}
+
+TEST_F(HolderTest, TheClosingAnimationPlaysOnceBeforeTheOverlayGoes) {
+  Minigames("{ Name = 'g', Type = 'fake', StartAnim = 'grow', CloseAnim = 'shut' }");
+  HolderAnimRequests().clear();
+  struct ShortAnim : hom::HOMOverlayAnimBase {
+    using HOMOverlayAnimBase::HOMOverlayAnimBase;
+    void Draw(const Vec2*, float) override {}
+  };
+  hom::SetOverlayAnimMaker([](const std::string& name, hom::HOMOverlay* overlay) {
+    HolderAnimRequests().push_back(name);
+    auto* anim = new ShortAnim(overlay);
+    anim->timer = math::Counter(0.2f, 0.2f);
+    return static_cast<hom::HOMOverlayAnim*>(anim);
+  });
+  ASSERT_TRUE(hom::OpenMinigameOverlay(parent_, "g", false));
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  for (int i = 0; i < 5; ++i) popups.Update(0.1f);
+  ASSERT_EQ(popups.GetOverlays().size(), 1u);
+  hom::HOMOverlay* overlay = popups.GetOverlays()[0].overlay;
+  static_cast<hom::HOMMinigameOverlay*>(overlay)->holder->minigame->closeRequested = true;
+  for (int i = 0; i < 10 && !popups.GetOverlays().empty(); ++i) popups.Update(0.1f);
+  EXPECT_TRUE(popups.GetOverlays().empty());
+  EXPECT_EQ(HolderAnimRequests(), (std::vector<std::string>{"grow", "shut"}));
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// Items that host a video, an in-room cutscene, a puzzle or a text block, and the room item
+// standing in a cutscene as an actor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cutscene/video.h"
+#include "effect_test_fixture.h"
+#include "hom/core/hom_action.h"
+#include "hom/room/hom_blocking_effects.h"
+#include "hom/room/hom_item_actor.h"
+#include "hom/room/hom_room_pool.h"
+#include "hom/room/hom_scene_item_kinds.h"
+#include "room_fixture.h"
+#include "ui/mouse_device.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using item_test::TestItem;
+
+// Three frames; the second raises an action text.
+std::string SceneVideo(const std::string& event) {
+  return R"(VideoSettings = { Looping = 0, NativeWidth = 1024, NativeHeight = 768 }
+VideoObjects = {
+  { Type = "sprite", Name = "a", ID = 0, Pos = { 0.5, 0.5 }, Size = { 0.2, 0.1 }, Vis = "none",
+    Timeline = { { Frame = 0 }, { Frame = 1, TriggerEvent = ")" +
+         event + R"(" }, { Frame = 2 } } },
+})";
+}
+
+// The runs of SCENE_REC actions: its Var1 and the item it ran on (none for a room list).
+std::vector<std::pair<std::string, hom::HOMItem*>>& SceneRuns() {
+  static std::vector<std::pair<std::string, hom::HOMItem*>> runs;
+  return runs;
+}
+
+class SceneRecAction : public hom::HOMAction {
+ public:
+  using hom::HOMAction::HOMAction;
+  void Execute() override {
+    SceneRuns().emplace_back(record_->Var1, item_);
+    done_ = true;
+  }
+};
+
+hom::HOMAction* MakeSceneRec(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
+  return new SceneRecAction(item, record, room);
+}
+
+class SceneItemTest : public room_test::RoomTest {
+ protected:
+  SceneItemTest() {
+    std::filesystem::create_directories(dir_.File("cutscenes"));
+    std::filesystem::create_directories(dir_.File("puzzle"));
+    room_.SetSize(1024, 768);
+    room_.Name = "hall";
+    Items(
+        "{ Name = 'tv', IsVisible = true, IsActive = true },"
+        "{ Name = 'pz', IsVisible = true, IsActive = true },"
+        "{ Name = 'hall', IsVisible = true, IsActive = true },"
+        "{ Name = 'box', IsVisible = true, IsActive = true }");
+    SceneRuns().clear();
+    hom::HOMActionRegistry::Instance().Register("SCENE_REC", &MakeSceneRec, true);
+    previousSounds_ = hom::SetSoundEventTable(&sounds_);
+  }
+  ~SceneItemTest() override {
+    room_.Items.Clear();
+    hom::SetSoundEventTable(previousSounds_);
+    hom::HOMActionRegistry::Instance().Unregister("SCENE_REC");
+    hom::HOMBlockingEffects::Instance().Clear(true);
+  }
+
+  template <typename T>
+  T* AddKind(const std::string& name, const std::string& customData = "",
+             const std::string& extra = "") {
+    auto* item = new T(&room_);
+    item->Init(name, customData, 100, 100, 200, 200, 0, extra);
+    room_.Items.AddToItemList(item);
+    return item;
+  }
+  TestItem* AddPlain(const std::string& name) {
+    auto* item = new TestItem(&room_);
+    item->Init(name, "", 0, 0, 10, 10, 0, "");
+    room_.Items.AddToItemList(item);
+    return item;
+  }
+  void NonInteractive(const std::string& names) {
+    dir_.Write("infos/noninteractive_scenes.lua", "Cutscenes = { " + names + " }");
+    hom::HOMNonInteractiveScenes::Instance().Load();
+  }
+  static bool Blocks(const void* object) {
+    const auto& list = hom::HOMBlockingEffects::Instance().Blockers;
+    return std::find(list.begin(), list.end(), object) != list.end();
+  }
+
+  hom::HOMRoom room_;
+  effect_test::RecordingSounds sounds_;
+  hom::SoundEventTable* previousSounds_ = nullptr;
+};
+
+TEST_F(SceneItemTest, VideoNameSetTwiceBeforeAnUpdatePlaysOnlyTheSecondAndRunsItsActions) {
+  dir_.Write("cutscenes/first.lua", SceneVideo("SCENE_REC[first]"));
+  dir_.Write("cutscenes/second.lua", SceneVideo("SCENE_REC[second]"));
+  auto* tv = AddKind<hom::HOMItemVideo>("tv", "first");
+  tv->SetCustomData("second");
+  EXPECT_EQ(tv->GetVideo(), nullptr) << "the switch waits for the update";
+  tv->Update(0.01f);
+  ASSERT_NE(tv->GetVideo(), nullptr);
+  EXPECT_EQ(tv->GetCustomData(), "second");
+  EXPECT_EQ(cutscene::VideoCache::Instance().Active().size(), 1u);
+  for (int i = 0; i < 4; ++i) tv->Update(0.03f);
+  ASSERT_FALSE(SceneRuns().empty());
+  EXPECT_EQ(SceneRuns().front().first, "second");
+  EXPECT_EQ(SceneRuns().front().second, nullptr) << "a video's action runs on the room";
+
+  // The video goes back to the cache without the item's hook and relay.
+  cutscene::Video* old = tv->GetVideo();
+  tv->SetCustomData("first");
+  tv->Update(0.01f);
+  EXPECT_NE(tv->GetVideo(), old);
+  EXPECT_EQ(old->eventUser, nullptr);
+  EXPECT_FALSE(old->finishedEvent.HasListeners());
+}
+
+TEST_F(SceneItemTest, NonInteractiveVideoBlocksUntilHiddenAndAgainWhenShownRewound) {
+  NonInteractive("'scene'");
+  dir_.Write("cutscenes/scene.lua", SceneVideo(""));
+  auto* tv = AddKind<hom::HOMItemVideo>("tv", "scene");
+  tv->Update(0.01f);
+  EXPECT_TRUE(tv->IsNonInteractive());
+  EXPECT_TRUE(Blocks(tv));
+  tv->Update(0.04f);
+  const int32_t frame = tv->GetFrame();
+  EXPECT_GT(frame, 0);
+
+  tv->SetVisible(false);
+  tv->Update(0.01f);
+  EXPECT_FALSE(Blocks(tv));
+  EXPECT_FALSE(tv->IsBlocking());
+
+  tv->SetVisible(true);
+  EXPECT_EQ(tv->GetFrame(), 0);
+  EXPECT_TRUE(Blocks(tv));
+
+  // At its last frame it lets go.
+  for (int i = 0; i < 10; ++i) tv->Update(0.05f);
+  EXPECT_FALSE(Blocks(tv));
+}
+
+TEST_F(SceneItemTest, PausedVideoKeepsItsFrame) {
+  dir_.Write("cutscenes/clip.lua", SceneVideo(""));
+  auto* tv = AddKind<hom::HOMItemVideo>("tv", "clip");
+  tv->Update(0.04f);
+  const int32_t frame = tv->GetFrame();
+  tv->SetPaused(true);
+  for (int i = 0; i < 3; ++i) tv->Update(0.02f);
+  EXPECT_EQ(tv->GetFrame(), frame);
+  tv->SetPaused(false);
+  tv->Update(0.02f);
+  EXPECT_GT(tv->GetFrame(), frame);
+}
+
+TEST_F(SceneItemTest, CutsceneActionGoesToItsItemTheRoomOrANamedItem) {
+  dir_.Write("cutscenes/walk.lua", R"(
+Events = {
+  { Time = 0.0, Action = "SCENE_REC[own]" },
+  { Time = 0.1, Action = "SCENE_REC[room]", Target = "HALL" },
+  { Time = 0.2, Action = "SCENE_REC[box]", Target = "box" },
+  { Time = 0.3, Action = "SCENE_REC[none]", Target = "missing" },
+})");
+  TestItem* hall = AddPlain("hall");
+  TestItem* box = AddPlain("box");
+  auto* scene = AddKind<hom::HOMItemCutscene>("walk");
+  for (int i = 0; i < 5; ++i) scene->Update(0.1f);
+  using Run = std::pair<std::string, hom::HOMItem*>;
+  const std::vector<Run> want = {{"own", scene}, {"room", nullptr}, {"box", box}};
+  EXPECT_EQ(SceneRuns(), want);
+  (void)hall;
+
+  SceneRuns().clear();
+  scene->SetVisible(false);
+  scene->GetCutscene().Load("cutscenes/walk.lua");
+  scene->Update(0.5f);
+  EXPECT_TRUE(SceneRuns().empty()) << "a hidden cutscene stands still";
+}
+
+TEST_F(SceneItemTest, InactivePuzzleGetsOneReleaseThenNoInput) {
+  dir_.Write("puzzle/pz.lua", "");
+  auto* pz = AddKind<hom::HOMItemPuzzle>("pz");
+  ASSERT_NE(pz->GetPuzzle(), nullptr) << "loaded by the item's name";
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  mouse.position = Vec2(0.3f, 0.3f);
+  mouse.buttons[0].down = true;
+  pz->Update(0.01f);
+  EXPECT_TRUE(pz->IsButtonPassed());
+
+  auto releases = [&] {
+    int n = 0;
+    for (const auto& [name, kind, event] : sounds_.asked) {
+      n += name == "pz" && (event == hom::kEventOnCorrect || event == hom::kEventOnWrong);
+    }
+    return n;
+  };
+  pz->SetActiveFlag(false);
+  for (int i = 0; i < 3; ++i) pz->Update(0.01f);
+  EXPECT_FALSE(pz->IsButtonPassed());
+  EXPECT_EQ(releases(), 1) << "one release, then nothing while the button stays down";
+
+  pz->SetActiveFlag(true);
+  pz->Update(0.01f);
+  EXPECT_TRUE(pz->IsButtonPassed());
+  mouse.buttons[0].down = false;
+  pz->Update(0.01f);
+  EXPECT_EQ(releases(), 2);
+  EXPECT_TRUE(pz->IsSolved()) << "an empty puzzle is solved";
+}
+
+TEST_F(SceneItemTest, TextItemKeepsItsRectangleAndIsListedWhileItLives) {
+  ui::UIManager& ui = ui::UIManager::Instance();
+  auto* sign = AddKind<hom::HOMItemText>("sign", "Hello");
+  ui::UITextBlock* block = &sign->GetTextBlock();
+  const auto& blocks = ui.GetTextBlocks();
+  EXPECT_NE(std::find(blocks.begin(), blocks.end(), block), blocks.end());
+  room_.Items.Clear();
+  EXPECT_EQ(std::find(blocks.begin(), blocks.end(), block), blocks.end());
+}
+
+class RoomItemActorTest : public SceneItemTest {
+ protected:
+  RoomItemActorTest() {
+    pooled_ = pool_.Allocate(nullptr);
+    pooled_->SetSize(1024, 768);
+    box_ = new TestItem(pooled_);
+    box_->Init("box", "", 100, 100, 100, 100, 0, "");
+    pooled_->Items.AddToItemList(box_);
+  }
+  ~RoomItemActorTest() override {
+    if (pooled_) pool_.Free(pooled_);
+  }
+
+  hom::HOMRoomPool& pool_ = hom::HOMRoomPool::Instance();
+  hom::HOMRoom* pooled_ = nullptr;
+  TestItem* box_ = nullptr;
+};
+
+TEST_F(RoomItemActorTest, AnimationReachesTheItemButPositionDoesNot) {
+  std::unique_ptr<cutscene::CutsceneObject> actor(hom::HOMCutsceneRoomItem::Create(nullptr));
+  actor->Init("box");
+  const Vec2 at = box_->GetPosition(true);
+  actor->SetPosition(Vec2(0.9f, 0.9f));
+  actor->SetAnimation("box_open.png");
+  EXPECT_EQ(box_->GetCustomData(), "box_open.png");
+  EXPECT_EQ(box_->GetPosition(true).x, at.x);
+  EXPECT_EQ(box_->GetPosition(true).y, at.y);
+  EXPECT_TRUE(actor->IsUpdatedByOwner());
+  EXPECT_TRUE(actor->HitTest(Vec2(150.0f / 1024.0f, 150.0f / 768.0f)));
+
+  pooled_->Items.Remove(box_, false);
+  auto* bound = static_cast<hom::HOMCutsceneRoomItem*>(actor.get());
+  EXPECT_EQ(bound->GetItemIndex(), -1);
+  EXPECT_EQ(bound->GetItem(), nullptr);
+  delete box_;
+}
+
+TEST_F(RoomItemActorTest, FreedRoomLeavesTheActorInertAndTheCutsceneDeletesIt) {
+  dir_.Write("cutscenes/with_box.lua",
+             "Actors = { { Name = 'b', Type = 'roomitem', Data = 'box' } }");
+  const size_t listeners = pool_.Freed.Count();
+  {
+    hom::HOMRoomCutscene scene;
+    ASSERT_TRUE(scene.Load("cutscenes/with_box.lua"));
+    auto* actor = static_cast<hom::HOMCutsceneRoomItem*>(scene.FindActor("b"));
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->GetItem(), box_);
+    EXPECT_EQ(pool_.Freed.Count(), listeners + 1);
+
+    pool_.Free(pooled_);
+    pooled_ = nullptr;
+    EXPECT_EQ(actor->GetRoom(), nullptr);
+    EXPECT_EQ(actor->GetItem(), nullptr);
+    EXPECT_FALSE(actor->HitTest(Vec2(0.15f, 0.15f)));
+    actor->SetAnimation("x");  // nothing to reach
+    scene.Update(0.1f);
+  }
+  EXPECT_EQ(pool_.Freed.Count(), listeners) << "the actor left with its cutscene";
+}
+
+}  // namespace

@@ -1,0 +1,511 @@
+// The framework game state: its frame order and input locks, queued room and state changes,
+// the input routing, the developer keys, the global hints and the debug dump.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/file_system.h"
+#include "core/game_rms.h"
+#include "core/log.h"
+#include "core/screen_metrics.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/game_transition.h"
+#include "graphics/fake_graphics.h"
+#include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_overlay.h"
+#include "hom/core/hom_popup_manager.h"
+#include "hom/core/hom_sys_opt.h"
+#include "hom/data/hom_data_effects.h"
+#include "hom/data/hom_data_hints.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
+#include "hom/state/hom_game_state.h"
+#include "hom/story/hom_tutorial.h"
+#include "hom/story/tutorial_step_file.h"
+#include "platform/win32/messages.h"
+#include "support/archive_builder.h"
+#include "support/temp_dir.h"
+#include "ui/keyboard_device.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+using testing_support::ScopedWorkingFolder;
+using testing_support::TempDir;
+
+std::vector<std::string>* g_gsEvents = nullptr;
+
+void GsEvent(const std::string& text) {
+  if (g_gsEvents) g_gsEvents->push_back(text);
+}
+
+bool GsRoomInput(hom::HOMRoom*, const hom::RoomInputEvent& event) {
+  static const char* const kNames[] = {"down", "up",    "up-over-ui", "held",
+                                       "move", "wheel", "key-held"};
+  GsEvent(std::string("room ") + kNames[event.kind]);
+  return true;
+}
+
+void GsHintMessage(hom::HOMRoom*, const std::string& key, float seconds, int32_t value,
+                   int32_t mode) {
+  GsEvent("hint " + key + " " + std::to_string(static_cast<int>(seconds)) + " " +
+          std::to_string(value) + " " + std::to_string(mode));
+}
+
+struct GsOptions : hom::HOMSysOpt {
+  bool IsDeveloperMode() override { return developer; }
+  bool IsEditorEnabled() override { return false; }
+  bool developer = true;
+};
+
+class GsState : public hom::HOMGameState {
+ public:
+  GsState() : hom::HOMGameState(nullptr, "", "", "") {}
+  ~GsState() override {
+    if (room_) {
+      hom::HOMRoomPool::Instance().Free(room_);
+      room_ = nullptr;
+    }
+  }
+  void Load(const std::string& name) override {
+    GsEvent("load " + name);
+    hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+    if (room_) pool.Free(room_);
+    room_ = pool.Allocate(this);
+    if (!room_->Load(name)) {
+      pool.Free(room_);
+      room_ = nullptr;
+    }
+  }
+  void OnUpdate(float, bool flag) override { GsEvent(flag ? "on-update true" : "on-update"); }
+  void SetTutorial(std::unique_ptr<hom::HOMTutorial> tutorial) { tutorial_ = std::move(tutorial); }
+};
+
+// A tutorial standing on one step whose record pauses the game or blocks navigation.
+class GsTutorial : public hom::HOMTutorial {
+ public:
+  GsTutorial(hom::HOMGameState* state, bool pause, bool block) : hom::HOMTutorial(state) {
+    info_.Name = "step";
+    info_.PauseGame = pause ? 1 : 0;
+    info_.BlockNavigation = block ? 1 : 0;
+    event_ = std::make_unique<tutorial::TutorialEvent>(this, &info_);
+  }
+  void Tick(float) override {}
+
+ private:
+  tutorial::TutorialInfo info_;
+};
+
+class GsOverlay : public hom::HOMOverlay {
+ public:
+  GsOverlay() : hom::HOMOverlay("pausing", nullptr) {}
+  void Render(const Vec2&, float) override {}
+};
+
+class GameStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScreenMetrics(1024, 768);
+    g_gsEvents = &events_;
+    for (const char* folder : {"infos", "rooms"}) {
+      std::filesystem::create_directories(dir_.File(folder));
+    }
+    dir_.Write("infos/items.lua", "Items = {}");
+    dir_.Write("infos/room.lua",
+               "Room = {{ Name = 'r1', File = 'rooms/r1.lua' },"
+               " { Name = 'r2', File = 'rooms/r2.lua' }}");
+    dir_.Write("rooms/r1.lua", "Layers = {}");
+    dir_.Write("rooms/r2.lua", "Layers = {}");
+    folder_ = std::make_unique<ScopedWorkingFolder>(dir_.path());
+    hom::GameStateCalls calls;
+    calls.roomInput = &GsRoomInput;
+    calls.roomHintMessage = &GsHintMessage;
+    hom::SetGameStateCalls(calls);
+  }
+  void TearDown() override {
+    state_.reset();
+    hom::HOMRoomPool::Instance().DeleteAll();
+    GameRMS::SetInstance(nullptr);
+    g_gsEvents = nullptr;
+  }
+
+  // Enters the state in room r1 and runs one frame so that the room is live.
+  GsState& EnterInRoom() {
+    state_->SetNextRoom("r1", -1.0f, false);
+    state_->Enter();
+    state_->Update(0.01f);
+    events_.clear();
+    return *state_;
+  }
+
+  // Frames until the predicate holds (at most n); the number of frames run.
+  template <typename Pred>
+  int RunUntil(Pred pred, int n = 200) {
+    for (int i = 0; i < n; ++i) {
+      if (pred()) return i;
+      state_->Update(0.05f);
+    }
+    return n;
+  }
+
+  std::vector<std::string> events_;
+  TempDir dir_;
+  std::unique_ptr<ScopedWorkingFolder> folder_;
+  GsOptions options_;
+  std::unique_ptr<GsState> state_ = std::make_unique<GsState>();
+};
+
+TEST_F(GameStateTest, InputLockFollowsTheFrame) {
+  GsState& state = *state_;
+  EXPECT_EQ(state.GetInputLock(), 5);
+  EXPECT_EQ(hom::HOMGameState::Current(), nullptr);
+  state.SetNextRoom("r1", -1.0f, false);
+  state.Enter();
+  EXPECT_EQ(hom::HOMGameState::Current(), &state);
+  EXPECT_EQ(hom::HOMRoomPool::GetDefaultOwner(), &state);
+  EXPECT_EQ(state.GetInputLock(), 3);
+  EXPECT_EQ(events_, (std::vector<std::string>{"load r1"}));
+  ASSERT_NE(state.GetRoom(), nullptr);
+  // A free frame: the room runs and the game's hook runs with flag false.
+  state.Update(0.01f);
+  EXPECT_EQ(state.GetInputLock(), 0);
+  EXPECT_EQ(events_.back(), "on-update");
+  // A pausing tutorial step locks at 2 and the game's hook does not run.
+  events_.clear();
+  state.SetTutorial(std::make_unique<GsTutorial>(&state, true, false));
+  state.Update(0.01f);
+  EXPECT_EQ(state.GetInputLock(), 2);
+  EXPECT_TRUE(events_.empty());
+  state.SetTutorial(nullptr);
+  // A pausing overlay locks at 1.
+  hom::HOMPopupManager::Instance().AddOverlay(new GsOverlay(), true, "", "", "");
+  state.Update(0.01f);
+  EXPECT_EQ(state.GetInputLock(), 1);
+  EXPECT_TRUE(events_.empty());
+  state.Exit();
+  EXPECT_EQ(state.GetInputLock(), 4);
+  EXPECT_EQ(hom::HOMGameState::Current(), nullptr);
+  EXPECT_TRUE(hom::HOMPopupManager::Instance().GetOverlays().empty());
+}
+
+TEST_F(GameStateTest, FrameRunsTransitionsThenTheGameThenEffects) {
+  hom::GameStateCalls calls = hom::GetGameStateCalls();
+  calls.updateItemTransitions = [](float) { GsEvent("item transitions"); };
+  calls.updateEffects = [](float) { GsEvent("effects"); };
+  hom::SetGameStateCalls(calls);
+  GsState& state = EnterInRoom();
+  state.Update(0.01f);
+  EXPECT_EQ(events_, (std::vector<std::string>{"item transitions", "on-update", "effects"}));
+  // A locked frame still runs the item transitions and the tail, not the game's hook.
+  events_.clear();
+  state.SetNextRoom("r2", 1.0f, false);
+  state.Update(0.01f);
+  EXPECT_EQ(events_, (std::vector<std::string>{"item transitions", "effects"}));
+}
+
+TEST_F(GameStateTest, RoomChangeWaitsForTheOutTransition) {
+  GsState& state = EnterInRoom();
+  state.SetNextRoom("r2", -1.0f, false);
+  EXPECT_TRUE(state.IsBusy());
+  state.Update(0.01f);
+  // The first frame starts the transition; the room changes only once its out-half is gone.
+  ASSERT_NE(state.GetRoomTransitionOut(), nullptr);
+  EXPECT_EQ(state.GetInputLock(), 1);
+  EXPECT_TRUE(events_.empty());
+  RunUntil([&] { return state.GetRoomTransitionOut() == nullptr; });
+  EXPECT_TRUE(events_.empty());
+  EXPECT_TRUE(state.Update(0.01f));
+  EXPECT_EQ(events_, (std::vector<std::string>{"load r2"}));
+  EXPECT_EQ(state.GetRoom()->GetName(), "r2");
+  // The in-half plays over the new room; busy until it has gone.
+  ASSERT_NE(state.GetRoomTransitionIn(), nullptr);
+  EXPECT_TRUE(state.IsBusy());
+  RunUntil([&] { return state.GetRoomTransitionIn() == nullptr; });
+  EXPECT_FALSE(state.IsBusy());
+  state.Update(0.01f);
+  EXPECT_EQ(state.GetInputLock(), 0);
+}
+
+bool g_gsFactoryMakes = false;
+gameflow::GameTransition* g_gsMadeOut = nullptr;
+
+bool GsTransitionFactory(const hom::TransitionInfo* record, const std::string& leaving,
+                         const std::string& entering, hom::HOMGameState*,
+                         gameflow::GameTransition** out, gameflow::GameTransition** in) {
+  GsEvent("factory " + record->Name + " " + leaving + " " + entering);
+  if (!g_gsFactoryMakes) return false;
+  *out = g_gsMadeOut = new gameflow::GameTransitionFade();
+  *in = new gameflow::GameTransitionFade();
+  return true;
+}
+
+TEST_F(GameStateTest, NamedRoomTransitionsGoToTheFactoryElseFade) {
+  dir_.Write("infos/transitions.lua",
+             "Transitions = {{ RoomFrom = 'r1', RoomTo = 'r2', CustomTransitionName = 'x' }}");
+  hom::TransitionData::Instance().Load();
+  hom::GameStateCalls calls = hom::GetGameStateCalls();
+  calls.createRoomTransition = &GsTransitionFactory;
+  hom::SetGameStateCalls(calls);
+  GsState& state = EnterInRoom();
+  struct Case {
+    const char* room;
+    bool makes;
+    const char* asked;  // null: the factory is not asked
+    bool own;
+  };
+  const Case cases[] = {
+      {"r2", true, "factory r1r2 r1 r2", true},
+      {"r1", true, nullptr, false},                // no record: the fade
+      {"r2", false, "factory r1r2 r1 r2", false},  // refused: the fade
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    events_.clear();
+    g_gsFactoryMakes = c.makes;
+    g_gsMadeOut = nullptr;
+    state.SetNextRoom(c.room, -1.0f, false);
+    state.Update(0.01f);
+    ASSERT_NE(state.GetRoomTransitionOut(), nullptr);
+    EXPECT_EQ(state.GetRoomTransitionOut() == g_gsMadeOut, c.own);
+    EXPECT_EQ(events_, c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{});
+    RunUntil([&] { return !state.IsBusy(); });
+  }
+}
+
+TEST_F(GameStateTest, DelayedRoomChangeStartsItsTransitionAfterTheDelay) {
+  GsState& state = EnterInRoom();
+  state.SetNextRoom("r2", 0.5f, false);
+  const int frames = RunUntil([&] { return state.GetRoomTransitionOut() != nullptr; });
+  // 0.5 s at 0.05 s a frame, plus the frame that starts the transition.
+  EXPECT_GE(frames, 10);
+  EXPECT_LE(frames, 12);
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(GameStateTest, RoomRequestOfTheRoomBecomesTheQueuedChange) {
+  GsState& state = EnterInRoom();
+  state.RequestRoom("r2");
+  EXPECT_TRUE(state.IsBusy());
+  state.Update(0.01f);
+  EXPECT_EQ(state.GetNextRoomName(), "r2");
+  EXPECT_TRUE(state.GetRoomRequest().empty());
+}
+
+TEST_F(GameStateTest, StateChangeWinsAndWaitsForPausingPopups) {
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  GsState& state = EnterInRoom();
+  state.SetNextRoom("r2", -1.0f, false);
+  state.SetNextState("elsewhere", -1.0f, false);
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  popups.AddOverlay(new GsOverlay(), true, "", "", "");
+  // The pausing overlay holds the change back but is deleted because of it.
+  state.Update(0.01f);
+  EXPECT_EQ(state.GetNextStateName(), "elsewhere");
+  EXPECT_EQ(state.GetInputLock(), 1);
+  EXPECT_TRUE(popups.GetOverlays().empty());
+  // The next free frame carries the state change out; the room change is not looked at.
+  EXPECT_TRUE(state.Update(0.01f));
+  EXPECT_TRUE(state.GetNextStateName().empty());
+  EXPECT_EQ(state.GetNextRoomName(), "r2");
+  EXPECT_EQ(state.GetRoomTransitionOut(), nullptr);
+  EXPECT_TRUE(events_.empty());
+  flow.GetTransitions().Tick(10.0f);
+}
+
+TEST_F(GameStateTest, BlockedNavigationDropsQueuedChanges) {
+  GsState& state = EnterInRoom();
+  state.SetTutorial(std::make_unique<GsTutorial>(&state, false, true));
+  state.SetNextRoom("r2", -1.0f, false);
+  state.SetNextState("elsewhere", -1.0f, false);
+  state.RequestRoom("r1");
+  state.Update(0.01f);
+  EXPECT_TRUE(state.GetNextRoomName().empty());
+  EXPECT_TRUE(state.GetNextStateName().empty());
+  EXPECT_TRUE(state.GetRoomRequest().empty());
+  EXPECT_FALSE(state.IsBusy());
+}
+
+TEST_F(GameStateTest, PressOnTheInterfaceNeverClicksTheRoom) {
+  graphics_test::FakeGraphics gfx;
+  gfx.AddImage("button.png", 100, 50);  // 0.1 by 0.1 of the screen
+  const std::string source =
+      "Panel = { Name = 'GsHud', Size = {1, 1}, Children = {"
+      " { Name = 'Click', Pos = {0.1, 0.1}, MouseOff = 'button.png', lmb_click = 'x()' } } }";
+  vfs::FileData file;
+  file.name = "ui/gs_hud.ui";
+  file.data = reinterpret_cast<uint8_t*>(const_cast<char*>(source.data()));
+  file.size = static_cast<uint32_t>(source.size());
+  file.ownsData = false;
+  ui::UIManager& ui = ui::UIManager::Instance();
+  ui::UIWidget* panel = ui.LoadPanel(file);
+  ASSERT_NE(panel, nullptr);
+  panel->Visible = true;
+  GsState& state = EnterInRoom();
+  input::ButtonRecord left;
+  const Vec2 onUI(0.15f, 0.15f);
+  const Vec2 room(0.6f, 0.6f);
+  state.OnButtonDown(left, onUI);
+  EXPECT_TRUE(state.IsPressTakenByUI());
+  state.OnMove(onUI, room);
+  state.OnButtonUp(left, room);
+  EXPECT_EQ(events_, (std::vector<std::string>{"room up-over-ui"}));
+  events_.clear();
+  state.OnButtonDown(left, room);
+  state.OnMove(room, room);
+  state.OnButtonUp(left, room);
+  EXPECT_EQ(events_, (std::vector<std::string>{"room down", "room move", "room up"}));
+  // A press in the room released on the interface is no click either.
+  events_.clear();
+  state.OnButtonDown(left, room);
+  state.OnButtonUp(left, onUI);
+  EXPECT_EQ(events_, (std::vector<std::string>{"room down", "room up-over-ui"}));
+  ui.RemovePanel(panel, true);
+}
+
+TEST_F(GameStateTest, BlockCountersAndLocksKeepInputFromTheRoom) {
+  GsState& state = EnterInRoom();
+  hom::HOMCursorManager& cursors = hom::HOMCursorManager::Instance();
+  input::ButtonRecord left;
+  input::KeyRecord key;
+  key.code = 'A';
+  const Vec2 at(0.6f, 0.6f);
+  struct Case {
+    int32_t counter;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {hom::HOMGameState::kMouseBlockCounter, {"room key-held"}},
+      {hom::HOMGameState::kKeyBlockCounter, {"room down", "room held", "room wheel"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    events_.clear();
+    cursors.PushBusy(c.counter);
+    state.OnButtonDown(left, at);
+    state.OnButtonHeld(left, at);
+    state.OnWheel(1, at);
+    state.OnKeyHeld(key);
+    cursors.PopBusy(c.counter);
+    EXPECT_EQ(events_, c.expected);
+  }
+  // A queued change locks the room out of every event.
+  events_.clear();
+  state.SetNextRoom("r2", 1.0f, false);
+  state.Update(0.01f);
+  state.OnButtonDown(left, at);
+  state.OnKeyHeld(key);
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(GameStateTest, SaveLevelKeysNeedBothModifiersAndDeveloperMode) {
+  GsState& state = EnterInRoom();
+  input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
+  struct Case {
+    uint32_t key;
+    bool ctrl;
+    bool alt;
+    bool developer;
+    bool taken;
+    int32_t level;
+  };
+  const Case cases[] = {
+      {'1', true, true, true, true, 0},   {'6', true, true, true, true, 5},
+      {'3', true, true, true, true, 2},   {'7', true, true, true, false, 2},
+      {'4', true, false, true, false, 2}, {'4', false, true, true, false, 2},
+      {'4', true, true, false, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<char>(c.key));
+    if (c.ctrl) keyboard.OnKeyDown(VK_CONTROL);
+    if (c.alt) keyboard.OnKeyDown(VK_MENU);
+    options_.developer = c.developer;
+    input::KeyRecord key;
+    key.code = c.key;
+    EXPECT_EQ(state.OnDeveloperKey(key), c.taken);
+    EXPECT_EQ(hom::SaveLevel, c.level);
+    keyboard.OnKeyUp(VK_CONTROL);
+    keyboard.OnKeyUp(VK_MENU);
+  }
+}
+
+TEST_F(GameStateTest, GlobalHintCursorSkipsDoneHints) {
+  dir_.Write("infos/globalhints.lua",
+             "GlobalHints = {"
+             " { Hint = 'H0', ExcludeKeywords = 'DONE0' },"
+             " { Hint = 'H1', ExcludeKeywords = 'DONE1' },"
+             " { Hint = 'H2', IncludeKeywords = 'READY', Actions = '' } }");
+  hom::GlobalHintData::Instance().Load();
+  GsState& state = EnterInRoom();
+  hom::HOMGameRMS store;
+  GameRMS::SetInstance(&store);
+  store.SetKeywords("DONE0", false, 1, false);
+  // H0 is done: the cursor passes it; H1 is next and shown with the bare key.
+  EXPECT_TRUE(state.ShowGlobalHint(1, nullptr));
+  EXPECT_EQ(state.GetGlobalHintCursor(), 1);
+  EXPECT_EQ(events_, (std::vector<std::string>{"hint H1 4 99 1"}));
+  // Once H1 is done too, H2 waits for its keyword; a hint further on never moves the cursor.
+  store.SetKeywords("DONE1", false, 1, false);
+  EXPECT_EQ(state.GetNextGlobalHint(), nullptr);
+  EXPECT_EQ(state.GetGlobalHintCursor(), 2);
+  store.SetKeywords("READY", false, 1, false);
+  ASSERT_NE(state.GetNextGlobalHint(), nullptr);
+  EXPECT_EQ(state.GetNextGlobalHint()->Hint, "H2");
+  // Without a save store every hint is available.
+  GameRMS::SetInstance(nullptr);
+  EXPECT_TRUE(state.IsGlobalHintAvailable(state.GetNextGlobalHint()));
+  EXPECT_FALSE(state.IsGlobalHintAvailable(nullptr));
+}
+
+std::vector<std::string>* g_gsLogLines = nullptr;
+
+bool GsLogLine(const char* line) {
+  if (g_gsLogLines) g_gsLogLines->push_back(line);
+  return true;
+}
+
+TEST_F(GameStateTest, DebugDumpWritesTheStateAndRoom) {
+  GsState& state = EnterInRoom();
+  state.SetName("gs");
+  std::vector<std::string> lines;
+  g_gsLogLines = &lines;
+  Log& log = Log::Instance();
+  const Log::LineCallback before = log.lineCallback;
+  const bool decorate = log.decorate;
+  log.lineCallback = &GsLogLine;
+  log.decorate = false;
+  state.DebugDump();
+  log.lineCallback = before;
+  log.decorate = decorate;
+  g_gsLogLines = nullptr;
+  auto has = [&](const std::string& text) {
+    for (const std::string& line : lines) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  const std::string start = "+ START DEBUG LOG OUTPUT" + std::string(55, ' ') + "+";
+  EXPECT_TRUE(has(std::string(80, '+')));
+  EXPECT_TRUE(has(start));
+  EXPECT_TRUE(has("CURRENT STATE: gs"));
+  EXPECT_TRUE(has("STATE TYPE:    hom_game_state"));
+  EXPECT_TRUE(has("CURRENT ROOM:  r1"));
+  EXPECT_TRUE(has("ROOM FILE:     rooms/r1.lua"));
+  EXPECT_TRUE(has("+ END DEBUG LOG OUTPUT"));
+}
+
+TEST_F(GameStateTest, ScreenToWorldUsesTheCurrentStatesScroll) {
+  EXPECT_EQ(hom::HOMGameState::ScreenToWorld(Vec2(0.5f, 0.5f), Vec2(0.1f, 0.0f), 0.0f).x, 0.5f);
+  GsState& state = EnterInRoom();
+  state.position = Vec2(0.25f, 0.0f);
+  state.scale = 2.0f;
+  const Vec2 world = hom::HOMGameState::ScreenToWorld(Vec2(0.5f, 0.5f), Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(world.x, 0.5f);
+  EXPECT_FLOAT_EQ(world.y, 0.25f);
+}
+
+}  // namespace

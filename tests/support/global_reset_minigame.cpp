@@ -1,0 +1,34 @@
+// The globals of the minigame framework: registries, open minigames, holders, overlays and
+// interceptors.
+#include "hom/minigame/hom_end_delay.h"
+#include "hom/minigame/hom_item_anim.h"
+#include "hom/minigame/hom_minigame_registry.h"
+#include "hom/minigame/hom_minigame_services.h"
+#include "hom/minigame/hom_minigame_ui.h"
+#include "hom/minigame/hom_open_minigames.h"
+#include "hom/room/hom_item_transition.h"
+#include "support/global_reset.h"
+
+namespace testing_support {
+
+void RegisterMinigameGlobals() {
+  // Minigames are owned by holders, which tests delete; what a test left listed is forgotten.
+  RegisterReset("open minigames", [] { hom::HOMOpenMinigames::Instance().Reset(); });
+  RegisterGlobal(
+      "minigame type registry", [] { return hom::HOMMinigameTypeRegistry::Instance().Entries(); },
+      [](const std::map<uint32_t, hom::HOMMinigameTypeRegistry::Entry>& entries) {
+        hom::HOMMinigameTypeRegistry::Instance().SetEntries(entries);
+      });
+  RegisterReset("minigame panel kinds", [] { hom::HOMMinigameUIFactory::Instance().Clear(); });
+  RegisterReset("minigame end delay kinds", [] { hom::HOMEndDelayFactory::Instance().Clear(); });
+  RegisterReset("minigame item animation kinds",
+                [] { hom::HOMItemAnimFactory::Instance().Clear(); });
+  RegisterGlobal(
+      "minigame room calls", [] { return hom::GetMinigameRoomCalls(); },
+      [](const hom::MinigameRoomCalls& calls) { hom::SetMinigameRoomCalls(calls); });
+  RegisterGlobal(
+      "room minigame calls", [] { return hom::GetRoomMinigameCalls(); },
+      [](const hom::RoomMinigameCalls& calls) { hom::SetRoomMinigameCalls(calls); });
+}
+
+}  // namespace testing_support

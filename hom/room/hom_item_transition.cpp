@@ -503,17 +503,11 @@ HOMItemTransition* HOMTransitionManager::Start(const std::string& text, HOMItem*
   std::string type;
   std::string args;
   util::SplitEnclosed(text, '[', ']', type, args);
-  HOMTransitionManager& manager = Instance();
   HOMItemTransition* t = HOMTransitionFactory::Instance().CreateForItem(type, item, room);
   if (!t) return nullptr;
   t->Args = args;
   t->TargetData = targetData;
-  manager.starting_ = t;
-  t->Start();
-  manager.starting_ = nullptr;
-  manager.Add(t);
-  manager.OnStarted.Fire(t);
-  return t;
+  return Instance().Launch(t);
 }
 
 HOMItemTransition* HOMTransitionManager::StartWithTarget(const std::string& text,
@@ -523,17 +517,20 @@ HOMItemTransition* HOMTransitionManager::StartWithTarget(const std::string& text
   std::string type;
   std::string args;
   util::SplitEnclosed(text, '[', ']', type, args);
-  HOMTransitionManager& manager = Instance();
   HOMItemTransition* t = HOMTransitionFactory::Instance().CreateForRecord(type, record, room);
   if (!t) return nullptr;
   t->Args = args;
   t->TargetData = targetData;
   t->TargetCount = targetCount;
-  manager.starting_ = t;
+  return Instance().Launch(t);
+}
+
+HOMItemTransition* HOMTransitionManager::Launch(HOMItemTransition* t) {
+  starting_ = t;
   t->Start();
-  manager.starting_ = nullptr;
-  manager.Add(t);
-  manager.OnStarted.Fire(t);
+  starting_ = nullptr;
+  Add(t);
+  OnStarted.Fire(t);
   return t;
 }
 

@@ -270,6 +270,8 @@ class HOMTransitionManager {
  private:
   HOMTransitionManager();
   void Add(HOMItemTransition* transition);
+  // Starts a made transition, adds it to the running list and tells the listeners.
+  HOMItemTransition* Launch(HOMItemTransition* transition);
   void DropDone();
   static void OnItemDestroyed(HOMItem* item, void* user);
 

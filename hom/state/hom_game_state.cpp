@@ -598,19 +598,30 @@ background::BGScene* HOMGameState::AcceptingReceiver() const {
   return receiver && receiver->HasEditor() ? receiver : nullptr;
 }
 
+template <typename ToGrid, typename ToScene, typename ToReceiver>
+bool HOMGameState::RouteToFront(ToGrid toGrid, ToScene toScene, ToReceiver toReceiver) {
+  if (editedLayout_) return true;
+  if (gridEditor_) {
+    toGrid(*gridEditor_);
+    return true;
+  }
+  if (sceneTakesInput) {
+    sceneTookLast_ = toScene(GetScene());
+    return sceneTookLast_;
+  }
+  if (background::BGScene* receiver = AcceptingReceiver()) {
+    toReceiver(*receiver);
+    return true;
+  }
+  return false;
+}
+
 void HOMGameState::OnButtonDown(const input::ButtonRecord& button, const Vec2& at) {
   pressTakenByUI_ = ui::UIManager::Instance().IsPointOnActiveUI(at);
   if (pressTakenByUI_) return;
-  if (editedLayout_) return;
-  if (gridEditor_) {
-    gridEditor_->OnButtonDown(button, at);
-    return;
-  }
-  if (sceneTakesInput) {
-    sceneTookLast_ = GetScene().OnButtonDown(button, at);
-    if (sceneTookLast_) return;
-  } else if (background::BGScene* receiver = AcceptingReceiver()) {
-    receiver->OnButtonDown(button, at);
+  if (RouteToFront([&](vfx::VFXPartGridEditor& grid) { grid.OnButtonDown(button, at); },
+                   [&](background::BGScene& scene) { return scene.OnButtonDown(button, at); },
+                   [&](background::BGScene& receiver) { receiver.OnButtonDown(button, at); })) {
     return;
   }
   if (Blocked(true)) return;
@@ -686,17 +697,12 @@ void HOMGameState::OnButtonHeld(const input::ButtonRecord& button, const Vec2& a
 
 void HOMGameState::OnMove(const Vec2& from, const Vec2& to) {
   if (pressTakenByUI_) return;
-  if (editedLayout_) return;
-  if (gridEditor_) {
-    gridEditor_->OnMouseMove(from, to);
-    return;
-  }
-  if (sceneTakesInput) {
-    GetScene().OnMouseMove(from, to);
-    sceneTookLast_ = GetScene().HasEditor();
-    if (sceneTookLast_) return;
-  } else if (background::BGScene* receiver = AcceptingReceiver()) {
-    receiver->OnMouseMove(from, to);
+  if (RouteToFront([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseMove(from, to); },
+                   [&](background::BGScene& scene) {
+                     scene.OnMouseMove(from, to);
+                     return scene.HasEditor();
+                   },
+                   [&](background::BGScene& receiver) { receiver.OnMouseMove(from, to); })) {
     return;
   }
   if (Blocked(true)) return;
@@ -709,17 +715,12 @@ void HOMGameState::OnMove(const Vec2& from, const Vec2& to) {
 }
 
 void HOMGameState::OnWheel(int step, const Vec2& at) {
-  if (editedLayout_) return;
-  if (gridEditor_) {
-    gridEditor_->OnWheel(step, at);
-    return;
-  }
-  if (sceneTakesInput) {
-    GetScene().OnWheel(step, at);
-    sceneTookLast_ = GetScene().HasEditor();
-    if (sceneTookLast_) return;
-  } else if (background::BGScene* receiver = AcceptingReceiver()) {
-    receiver->OnWheel(step, at);
+  if (RouteToFront([&](vfx::VFXPartGridEditor& grid) { grid.OnWheel(step, at); },
+                   [&](background::BGScene& scene) {
+                     scene.OnWheel(step, at);
+                     return scene.HasEditor();
+                   },
+                   [&](background::BGScene& receiver) { receiver.OnWheel(step, at); })) {
     return;
   }
   if (Blocked(true)) return;
@@ -732,17 +733,12 @@ void HOMGameState::OnWheel(int step, const Vec2& at) {
 
 void HOMGameState::OnKeyHeld(const input::KeyRecord& key) {
   if (console::Console::Instance().open) return;
-  if (editedLayout_) return;
-  if (gridEditor_) {
-    gridEditor_->OnKeyHeld(key);
-    return;
-  }
-  if (sceneTakesInput) {
-    GetScene().OnKeyHeld(key);
-    sceneTookLast_ = GetScene().HasEditor();
-    if (sceneTookLast_) return;
-  } else if (background::BGScene* receiver = AcceptingReceiver()) {
-    receiver->OnKeyHeld(key);
+  if (RouteToFront([&](vfx::VFXPartGridEditor& grid) { grid.OnKeyHeld(key); },
+                   [&](background::BGScene& scene) {
+                     scene.OnKeyHeld(key);
+                     return scene.HasEditor();
+                   },
+                   [&](background::BGScene& receiver) { receiver.OnKeyHeld(key); })) {
     return;
   }
   if (Blocked(false)) return;

@@ -216,6 +216,11 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   bool OfferRoom(const RoomInputEvent& event);
   // The top overlay's background scene while an editor is attached to it.
   background::BGScene* AcceptingReceiver() const;
+  // The receivers in front of the room, in their order: an edited layout swallows the
+  // event, the grid editor takes it, then the state's own scene (taking it when toScene says
+  // so) or else an accepting background-scene receiver. True when one of them took it.
+  template <typename ToGrid, typename ToScene, typename ToReceiver>
+  bool RouteToFront(ToGrid toGrid, ToScene toScene, ToReceiver toReceiver);
   // Whether the scene answered the last event it was given.
   bool sceneTookLast_ = false;
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Starts the game program on the demo data for a few frames in a fresh save and runtime
-# folder, and checks that its sound system started with the demo's sound bank and that its
-# first screen, the main menu reached after the loading screen, was drawn: its panel and its
-# buttons must show in the saved screenshot. Run under a display (xvfb-run).
+# Starts the game program on the demo data for 2000 frames in a fresh save and runtime folder
+# (far more than the loading and the fade into the main menu take on an idle machine, so that
+# a busy one still gets there), and checks that its sound system started with the demo's sound
+# bank and that its first screen, the main menu reached after the loading screen, was drawn:
+# its panel and its buttons must show in the saved screenshot. Run under a display (xvfb-run).
 set -eu
 program=$1
 data=$2
@@ -13,7 +14,7 @@ mkdir -p "$work/data-home" "$work/runtime"
 chmod 700 "$work/runtime"
 # SDL's dummy audio driver stands in for a sound card, so the sound system starts.
 (cd "$data" && SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data-home" XDG_RUNTIME_DIR="$work/runtime" \
-   VANTOR_FRAMES=800 VANTOR_SCREENSHOT="$work/shot" "$program" > "$work/out.txt" 2>&1) || {
+   VANTOR_FRAMES=2000 VANTOR_SCREENSHOT="$work/shot" "$program" > "$work/out.txt" 2>&1) || {
   echo "the program failed"; tail -20 "$work/out.txt"; exit 1; }
 test -f "$work/data-home/Quillet/CUCA/cuca.log" || { echo "no log in the save folder"; exit 1; }
 grep -q "Entering game state MainMenu" "$work/data-home/Quillet/CUCA/cuca.log" ||

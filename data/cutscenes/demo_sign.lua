@@ -1,10 +1,12 @@
 -- A small in-room scene over the sign: its room-item actor stands for the sign item, and
 -- after three seconds the sign's text changes (a room item takes an actor's animation as
 -- its custom data; a text item shows it).
-Actors = {
-  { Name = "board", Type = "roomitem", Data = "sign" },
-}
+Cutscene = { Actors = { "board" } }
 
-Events = {
-  { Time = 3.0, Actor = "board", Animation = "OPEN THE DRAWER" },
+board = {
+  Type = "roomitem",
+  FromData = "sign",
+  Frames = {
+    { DelayTime = 3.0, SetAnimation = "OPEN THE DRAWER" },
+  },
 }

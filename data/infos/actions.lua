@@ -36,6 +36,15 @@ Actions = {
   { Name = "lamp_hint", Action = "HINT_ITEM", ItemID = "lamp" },
   -- The wall map starts the demo's chapter.
   { Name = "start_chapter1", Action = "START_CHAPTER", Var1 = "CHAPTER_1" },
+  -- The logbook on the quay starts the quay's chapter.
+  { Name = "start_quay_chapter", Action = "START_CHAPTER", Var1 = "The Quay" },
+  -- The quay's gate opens (fades out) once its lock wheel stands upright; else it stays shut.
+  { Name = "try_iron_gate", Action = "TEST_PUZZLE", Var1 = "gate_lock", Var2 = "iron_gate_open",
+    Var3 = "iron_gate_locked" },
+  { Name = "iron_gate_open", Action = "HIDE_ITEM", ItemID = "iron_gate" },
+  { Name = "iron_gate_open", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
+  { Name = "iron_gate_locked", Action = "SHOW_HINT", Var1 = "3" },
+  { Name = "iron_gate_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
   -- The guide's dialog: the player hands over a coin.
   { Name = "GIVE_COIN", Action = "ADD_KEYWORD", Var1 = "COIN_GIVEN" },
   -- The purse: two coins through the reward panel, then the purse is gone.

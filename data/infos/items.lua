@@ -49,6 +49,11 @@ Items = {
   { Name = "hook", IsVisible = true, IsActive = true, Group = "sea" },
   { Name = "hook_rope", IsInventory = true },
   { Name = "door_room1", IsVisible = true, IsActive = true, Cursor = "door", OnUse = "go_room1" },
+  -- The quay of demo_room2: the logbook starts its chapter; the gate asks its lock wheel.
+  { Name = "logbook", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "start_quay_chapter" },
+  { Name = "iron_gate", IsVisible = true, IsActive = true, Cursor = "door",
+    HintID = "DEFAULT_COMBINE_FAILED", OnUse = "try_iron_gate" },
   -- A purse on the table of demo_room: opening it rewards two coins through the reward panel.
   { Name = "purse", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "open_purse" },
   -- Items with states (infos/itemstates.lua): a click opens and shuts the drawer, the dial

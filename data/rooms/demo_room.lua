@@ -54,6 +54,9 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 13 },
   { Name = "spyglass[zoom:spyglass]", Image = "spyglass.png", X = 560, Y = 576, Width = 128,
     Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 3 },
+  -- The guide stands left of the lamp; clicked, it waves (its character data).
+  { Name = "guide[character:guide]", X = 150, Y = 230, Width = 64, Height = 128,
+    ImageWidth = 64, ImageHeight = 128, LayerID = 12 },
   { Name = "fireflies[animsprite]", X = 0, Y = 0, Width = 1024, Height = 768,
     ImageWidth = 1024, ImageHeight = 768, LayerID = 2 },
 }

@@ -8,4 +8,17 @@ Layers = {
   -- Leads back to the demo room.
   { Name = "door_room1", Image = "door.png", X = 80, Y = 436, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+  -- A fire burning on the quay: the logs, and the effect item in front of them.
+  { Name = "firewood", Image = "firewood.png", X = 250, Y = 572, Width = 128, Height = 64,
+    ImageWidth = 128, ImageHeight = 64, LayerID = 9 },
+  { Name = "bonfire[effect:fire]", X = 250, Y = 490, Width = 128, Height = 128,
+    ImageWidth = 128, ImageHeight = 128, LayerID = 8 },
+  -- The harbour master's logbook: opening it starts the quay's chapter.
+  { Name = "logbook", Image = "logbook.png", X = 480, Y = 570, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
+  -- An iron gate held shut by its lock wheel: it opens once the wheel stands upright.
+  { Name = "iron_gate", Image = "iron_gate.png", X = 880, Y = 300, Width = 128, Height = 256,
+    ImageWidth = 128, ImageHeight = 256, LayerID = 11 },
+  { Name = "gate_lock[puzzle:gate_lock]", X = 810, Y = 420, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
 }

@@ -6,6 +6,7 @@
 #include "core/file_system.h"
 #include "core/hash.h"
 #include "core/log.h"
+#include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_save_io.h"
 
 namespace hom {
@@ -68,6 +69,31 @@ AbstractMinigameSave* HOMMinigameSaveRegistry::FindRecord(const std::string& typ
   AbstractMinigameSave* out = record.get();
   InsertRecord(std::move(record));
   return out;
+}
+
+AbstractMinigameSave* HOMMinigameSaveRegistry::FindRecord(const std::string& typeName,
+                                                          const std::string& dataName) {
+  HOMGameRMS* store = HOMGameRMS::Instance();
+  if (!store) return nullptr;
+  return FindRecord(typeName, dataName, store->GetRecord().currentProfile);
+}
+
+void HOMMinigameSaveRegistry::ClearRecord(const std::string& typeName, const std::string& dataName,
+                                          bool remove) {
+  HOMGameRMS* store = HOMGameRMS::Instance();
+  if (!store) return;
+  const uint32_t key =
+      HashName(RecordKey(typeName, dataName, store->GetRecord().currentProfile), true);
+  for (auto it = records_.begin(); it != records_.end(); ++it) {
+    AbstractMinigameSave* r = it->get();
+    if (HashName(RecordKey(r->typeName, r->dataName, r->profileSlot), true) != key) continue;
+    if (remove) {
+      records_.erase(it);
+    } else {
+      r->pending = true;
+    }
+    return;
+  }
 }
 
 void HOMMinigameSaveRegistry::RemoveProfile(int32_t slot, bool renumber) {

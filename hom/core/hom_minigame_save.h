@@ -67,6 +67,11 @@ class HOMMinigameSaveRegistry {
   // none for an unregistered type.
   AbstractMinigameSave* FindRecord(const std::string& typeName, const std::string& dataName,
                                    int32_t slot);
+  // The same for the save store's current profile slot; none without a save store.
+  AbstractMinigameSave* FindRecord(const std::string& typeName, const std::string& dataName);
+  // Deletes the record of the current profile slot with remove, else marks it pending;
+  // nothing without a save store.
+  void ClearRecord(const std::string& typeName, const std::string& dataName, bool remove);
   void RemoveProfile(int32_t slot, bool renumber);
   void ClearAll();
   bool Write(util::AbstractFile& file);

@@ -7,6 +7,7 @@
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_overlay.h"
+#include "hom/minigame/hom_minigame_overlay_anim.h"
 #include "hom/minigame/hom_minigame_registry.h"
 #include "hom/minigame/hom_minigame_services.h"
 #include "hom/minigame/hom_minigame_ui.h"
@@ -98,6 +99,7 @@ void RegisterMinigameActions() {
 void InstallMinigameHooks() {
   HOMMinigameTypeRegistry::Instance();
   RegisterMinigameActions();
+  HOMMinigameOverlayAnim::RegisterCommands();
   RoomMinigameCalls calls = GetRoomMinigameCalls();
   calls.findByRoom = &MinigameForRoom;
   calls.entryPosition = &MinigameEntryPosition;

@@ -4,6 +4,7 @@
 #include "hom/room/hom_actions_effect.h"
 #include "hom/room/hom_actions_inventory.h"
 #include "hom/room/hom_actions_item.h"
+#include "hom/room/hom_actions_placement.h"
 #include "hom/room/hom_actions_test.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_state.h"
@@ -43,6 +44,7 @@ void RegisterRoomActions() {
   RegisterTestActions();
   RegisterEffectActions();
   RegisterStateActions();
+  RegisterPlacementActions();
 }
 
 }  // namespace hom

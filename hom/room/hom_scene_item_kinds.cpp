@@ -92,113 +92,11 @@ cutscene::CutsceneObject* HOMCutsceneActorTypes::CreateObject(const std::string&
   return entry && entry->creator ? entry->creator(owner) : nullptr;
 }
 
-// --- In-room cutscene ----------------------------------------------------------------------
-
-HOMRoomCutscene::~HOMRoomCutscene() {
-  Clear();
-}
-
-void HOMRoomCutscene::Clear() {
-  // An actor updated elsewhere is skipped by the cutscene's own passes, but nobody else
-  // owns it: it goes with the cutscene.
-  for (Actor& actor : actors_) delete actor.object;
-  actors_.clear();
-  events_.clear();
-  nextEvent_ = 0;
-  time_ = 0.0f;
-}
-
-bool HOMRoomCutscene::Load(const std::string& path) {
-  Clear();
-  LuaPlus::LuaState* state = script::CreateState(false);
-  if (!state) return false;
-  if (!script::LoadScriptFile(state, path)) {
-    VLOG(MSG_ERROR, "Could not load cutscene " << path << " !!");
-    LuaPlus::LuaState::Destroy(state);
-    return false;
-  }
-  const LuaPlus::LuaObject actors = script::GetGlobal(state, "Actors");
-  if (actors.IsTable()) {
-    for (int i = 1; i <= actors.GetLength(); ++i) {
-      const LuaPlus::LuaObject entry = actors.GetByIndex(i);
-      if (!entry.IsTable()) continue;
-      Actor actor;
-      actor.name = script::ReadString(entry, "Name", std::string());
-      const std::string type = script::ReadString(entry, "Type", std::string());
-      actor.object = HOMCutsceneActorTypes::Instance().CreateObject(type, this);
-      if (!actor.object) {
-        VLOG(MSG_BADDATA, "Cutscene " << path << ": unknown actor type " << type);
-        continue;
-      }
-      actor.object->name = actor.name;
-      actor.object->Init(script::ReadString(entry, "Data", actor.name));
-      actors_.push_back(actor);
-    }
-  }
-  const LuaPlus::LuaObject events = script::GetGlobal(state, "Events");
-  if (events.IsTable()) {
-    for (int i = 1; i <= events.GetLength(); ++i) {
-      const LuaPlus::LuaObject entry = events.GetByIndex(i);
-      if (!entry.IsTable()) continue;
-      Event event;
-      event.time = script::ReadFloat(entry, "Time", 0.0f);
-      event.actor = script::ReadString(entry, "Actor", std::string());
-      event.animation = script::ReadString(entry, "Animation", std::string());
-      event.hasPos = script::GetField(entry, "Pos").IsTable();
-      event.pos = script::ReadVec2(entry, "Pos", Vec2(0.0f, 0.0f));
-      event.action = script::ReadString(entry, "Action", std::string());
-      event.target = script::ReadString(entry, "Target", std::string());
-      events_.push_back(event);
-    }
-  }
-  LuaPlus::LuaState::Destroy(state);
-  std::stable_sort(events_.begin(), events_.end(),
-                   [](const Event& a, const Event& b) { return a.time < b.time; });
-  return true;
-}
-
-cutscene::CutsceneObject* HOMRoomCutscene::FindActor(const std::string& name) const {
-  for (const Actor& actor : actors_) {
-    if (util::EqualsNoCase(actor.name, name)) return actor.object;
-  }
-  return nullptr;
-}
-
-void HOMRoomCutscene::FireEvent(const Event& event) {
-  if (cutscene::CutsceneObject* actor = event.actor.empty() ? nullptr : FindActor(event.actor)) {
-    if (event.hasPos) actor->SetPosition(event.pos);
-    if (!event.animation.empty()) actor->SetAnimation(event.animation);
-  }
-  if (!event.action.empty() && hook) hook(event.action, event.target, hookUser);
-}
-
-void HOMRoomCutscene::Update(float dt) {
-  time_ += dt;
-  // An event may reload the cutscene through its hook: walk by index and stop then.
-  while (nextEvent_ < events_.size() && events_[nextEvent_].time <= time_) {
-    const Event event = events_[nextEvent_++];
-    FireEvent(event);
-  }
-  for (Actor& actor : actors_) {
-    if (!actor.object->IsUpdatedByOwner()) actor.object->Update(dt);
-  }
-}
-
-void HOMRoomCutscene::Render(const Vec2& offset, float scale) {
-  std::vector<cutscene::CutsceneObject*> order;
-  for (const Actor& actor : actors_) order.push_back(actor.object);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const cutscene::CutsceneObject* a, const cutscene::CutsceneObject* b) {
-                     return a->sort < b->sort;
-                   });
-  for (cutscene::CutsceneObject* object : order) object->Render(offset, scale);
-}
-
 // --- Cutscene item -------------------------------------------------------------------------
 
 HOMItemCutscene::HOMItemCutscene(HOMRoom* room) : HOMItem(room) {
-  cutscene_.hook = &HOMItemCutscene::OnCutsceneEvent;
-  cutscene_.hookUser = this;
+  cutscene_.handler = &HOMItemCutscene::OnCutsceneEvent;
+  cutscene_.user = this;
 }
 
 HOMItemCutscene::~HOMItemCutscene() = default;
@@ -231,7 +129,7 @@ void HOMItemCutscene::SetCustomData(const std::string& text) {
 }
 
 void HOMItemCutscene::OnCutsceneEvent(const std::string& action, const std::string& target,
-                                      void* user) {
+                                      CutsceneActor*, void* user) {
   auto* item = static_cast<HOMItemCutscene*>(user);
   if (!item) return;
   if (target.empty()) {

@@ -12,6 +12,7 @@
 #include "core/named_set.h"
 #include "core/notify_event.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_room_cutscene.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_text_block.h"
 
@@ -57,59 +58,6 @@ class HOMCutsceneActorTypes {
   num::NamedSet<Entry*> creators_{true};
 };
 
-// The smallest in-room cutscene the cutscene item plays: actors made by type, and a timeline
-// of events that switch an actor's animation or place, or fire an action text at a target.
-// File: globals "Actors" ({Name, Type, Data}) and "Events" ({Time, Actor, Animation, Pos,
-// Action, Target}); the cutscene ends at its last event.
-class HOMRoomCutscene {
- public:
-  // (action text, target name, user word).
-  using EventHook = void (*)(const std::string& action, const std::string& target, void* user);
-  struct Event {
-    float time = 0.0f;
-    std::string actor;
-    std::string animation;
-    bool hasPos = false;
-    Vec2 pos{0.0f, 0.0f};
-    std::string action;
-    std::string target;
-  };
-  struct Actor {
-    std::string name;
-    cutscene::CutsceneObject* object = nullptr;
-    // Actors that the cutscene neither updates nor deletes are deleted here when owned.
-    bool owned = true;
-  };
-
-  HOMRoomCutscene() = default;
-  // Deletes every actor, also those updated elsewhere.
-  ~HOMRoomCutscene();
-  HOMRoomCutscene(const HOMRoomCutscene&) = delete;
-  HOMRoomCutscene& operator=(const HOMRoomCutscene&) = delete;
-
-  // Replaces what was loaded; false (logged) when the file does not run.
-  bool Load(const std::string& path);
-  void Clear();
-  void Update(float dt);
-  void Render(const Vec2& offset, float scale);
-
-  cutscene::CutsceneObject* FindActor(const std::string& name) const;
-  const std::vector<Actor>& Actors() const { return actors_; }
-  const std::vector<Event>& Events() const { return events_; }
-  float GetTime() const { return time_; }
-
-  EventHook hook = nullptr;
-  void* hookUser = nullptr;
-
- private:
-  void FireEvent(const Event& event);
-
-  std::vector<Actor> actors_;
-  std::vector<Event> events_;
-  size_t nextEvent_ = 0;
-  float time_ = 0.0f;
-};
-
 class HOMItemCutscene : public HOMItem {
  public:
   explicit HOMItemCutscene(HOMRoom* room);
@@ -126,7 +74,8 @@ class HOMItemCutscene : public HOMItem {
   void* GetVisual() override { return &cutscene_; }
 
   HOMRoomCutscene& GetCutscene() { return cutscene_; }
-  static void OnCutsceneEvent(const std::string& action, const std::string& target, void* item);
+  static void OnCutsceneEvent(const std::string& action, const std::string& target,
+                              CutsceneActor* actor, void* item);
 
  private:
   HOMRoomCutscene cutscene_;

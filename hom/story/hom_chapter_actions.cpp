@@ -22,8 +22,12 @@ void HOMActionStartChapter::Execute() {
   GetChapterManager().StartChapter(record_->Var1, true);
 }
 
+// Fills the action table's empty START_CHAPTER slot; a creator someone else registered stays.
 void RegisterChapterActions() {
-  HOMActionRegistry::Instance().Register("START_CHAPTER", &ChapterActionMake, false);
+  HOMActionRegistry& registry = HOMActionRegistry::Instance();
+  if (!registry.FindCreator("START_CHAPTER")) {
+    registry.Register("START_CHAPTER", &ChapterActionMake, true);
+  }
 }
 
 }  // namespace hom

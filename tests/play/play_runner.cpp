@@ -10,14 +10,16 @@
 // Options: --data DIR (the demo data; default: the current folder), --shots DIR (where the
 // PNG screenshots go; default ./play-shots/<scenario name>), --shot-every N (recording: a
 // screenshot every N frames), --max-frames N (default 3000; half an hour when a person plays),
-// --keep (keep the save folder). A person's play runs at 64 frames a second.
+// --keep (keep the save folder), --save-dir DIR (use DIR as the save folder, made when
+// missing and always kept: a second run there finds the first run's profiles and saves). A
+// person's play runs at 64 frames a second.
 // Exit code 0 when the scenario passed, 1 when it failed, 2 for bad arguments or a bad file,
 // 77 without a display.
 //
 // Every run is the same: the performance counter advances 1/64 s a frame (real time only
 // during start-up, which draws no frame of the scenario), the game clock starts from zero at
 // the first frame, the random generators are seeded with fixed numbers, the save folder is a
-// fresh temporary one and the sound goes to SDL's dummy driver.
+// fresh temporary one (unless --save-dir names one) and the sound goes to SDL's dummy driver.
 //
 // Scenario format: one step a line; '#' at the start of a line or after a blank, outside
 // quoted text, starts a comment. A step may start with "frame N": it then waits for frame N
@@ -111,6 +113,7 @@ struct Options {
   long shotEvery = 0;
   long maxFrames = 0;  // 0: 3000, or half an hour of a person's play
   bool keep = false;
+  std::string saveDir;  // empty: a fresh temporary folder
   Mode mode = Mode::kReplay;
 };
 
@@ -597,6 +600,7 @@ class PlayApp : public CucApp {
 int Usage(const char* why) {
   std::cerr << "play_runner: " << why
             << "\nusage: play_runner [--data DIR] [--shots DIR] [--max-frames N] [--keep] "
+               "[--save-dir DIR] "
                "(SCENARIO.play | --record OUT.play [--drive SCENARIO.play] [--shot-every N])\n";
   return 2;
 }
@@ -649,6 +653,8 @@ int RunPlay(int argc, char** argv) {
       (arg == "--shot-every" ? options.shotEvery : options.maxFrames) = n;
     } else if (arg == "--keep") {
       options.keep = true;
+    } else if (arg == "--save-dir") {
+      if (!value(&options.saveDir) || options.saveDir.empty()) return Usage("--save-dir DIR");
     } else if (!arg.empty() && arg[0] != '-' && options.scenario.empty()) {
       options.scenario = arg;
     } else {
@@ -690,13 +696,22 @@ int RunPlay(int argc, char** argv) {
   std::cout << "play: screenshots in " << options.shots << "\n";
 
   if (!fs::is_directory(options.data)) return Usage(("no data folder " + options.data).c_str());
-  // A fresh save folder and runtime folder, and no sound card.
-  char pattern[] = "/tmp/play_runner_XXXXXX";
-  const char* work = mkdtemp(pattern);
-  if (!work) return Usage("cannot make a temporary folder");
-  const fs::path workDir = work;
-  fs::create_directories(workDir / "data-home");
-  fs::create_directories(workDir / "runtime");
+  // A fresh save folder and runtime folder (or the given one, kept), and no sound card.
+  fs::path workDir;
+  if (options.saveDir.empty()) {
+    char pattern[] = "/tmp/play_runner_XXXXXX";
+    const char* work = mkdtemp(pattern);
+    if (!work) return Usage("cannot make a temporary folder");
+    workDir = work;
+  } else {
+    options.keep = true;
+    workDir = Absolute(options.saveDir);
+  }
+  fs::create_directories(workDir / "data-home", ec);
+  fs::create_directories(workDir / "runtime", ec);
+  if (!fs::is_directory(workDir / "data-home") || !fs::is_directory(workDir / "runtime")) {
+    return Usage(("cannot make the save folder " + workDir.string()).c_str());
+  }
   chmod((workDir / "runtime").c_str(), 0700);
   setenv("XDG_DATA_HOME", (workDir / "data-home").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (workDir / "runtime").c_str(), 1);

@@ -2,6 +2,7 @@
 // interceptors.
 #include "hom/minigame/hom_end_delay.h"
 #include "hom/minigame/hom_item_anim.h"
+#include "hom/minigame/hom_minigame_overlay_anim.h"
 #include "hom/minigame/hom_minigame_registry.h"
 #include "hom/minigame/hom_minigame_services.h"
 #include "hom/minigame/hom_minigame_ui.h"
@@ -19,8 +20,10 @@ void RegisterMinigameGlobals() {
       [](const std::map<uint32_t, hom::HOMMinigameTypeRegistry::Entry>& entries) {
         hom::HOMMinigameTypeRegistry::Instance().SetEntries(entries);
       });
-  RegisterReset("minigame panel kinds", [] { hom::HOMMinigameUIFactory::Instance().Clear(); });
-  RegisterReset("minigame end delay kinds", [] { hom::HOMEndDelayFactory::Instance().Clear(); });
+  RegisterReset("minigame panel kinds", [] { hom::HOMMinigameUIFactory::Instance().Reset(); });
+  RegisterReset("minigame end delay kinds", [] { hom::HOMEndDelayFactory::Instance().Reset(); });
+  RegisterReset("minigame overlay animation commands",
+                [] { hom::HOMMinigameOverlayAnimCommands::Instance().Clear(); });
   RegisterReset("minigame item animation kinds",
                 [] { hom::HOMItemAnimFactory::Instance().Clear(); });
   RegisterGlobal(

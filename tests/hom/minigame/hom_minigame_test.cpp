@@ -93,7 +93,7 @@ TEST_F(MinigameTest, PendingSkipStartsAndSkipsTheEndDelayOnceIdle) {
   game.Skip();
   game.Update(0.1f);
   EXPECT_TRUE(game.endDelay->finished);
-  EXPECT_FALSE(game.IsEndDelayRunning());
+  EXPECT_TRUE(game.IsEndDelayDone());
 }
 
 TEST_F(MinigameTest, ParametersReadFlagsValuesAndDefaults) {
@@ -188,7 +188,7 @@ TEST_F(MinigameTest, EndDelaysAreMadeOnlyAsTheRecordNamesThem) {
   second.StartWinSequence(false);  // rounds remain: the round delay
   ASSERT_NE(second.roundDelay, nullptr);
   EXPECT_TRUE(second.roundDelay->running);
-  EXPECT_EQ(second.roundDelay->param, "2");  // "flash" is unknown: the default kind
+  EXPECT_EQ(second.roundDelay->param, "");  // "flash" is unknown: the default kind, bare
   EXPECT_EQ(second.endDelay, nullptr);
 }
 

@@ -167,12 +167,13 @@ TEST_F(SceneItemTest, PausedVideoKeepsItsFrame) {
 
 TEST_F(SceneItemTest, CutsceneActionGoesToItsItemTheRoomOrANamedItem) {
   dir_.Write("cutscenes/walk.lua", R"(
-Events = {
-  { Time = 0.0, Action = "SCENE_REC[own]" },
-  { Time = 0.1, Action = "SCENE_REC[room]", Target = "HALL" },
-  { Time = 0.2, Action = "SCENE_REC[box]", Target = "box" },
-  { Time = 0.3, Action = "SCENE_REC[none]", Target = "missing" },
-})");
+Cutscene = { Actors = { "a" } }
+a = { Type = "decal", Frames = {
+  { CustomAction = "SCENE_REC[own]" },
+  { CustomAction = "SCENE_REC[room]", CustomTarget = "HALL" },
+  { CustomAction = "SCENE_REC[box]", CustomTarget = "box" },
+  { CustomAction = "SCENE_REC[none]", CustomTarget = "missing" },
+} })");
   TestItem* hall = AddPlain("hall");
   TestItem* box = AddPlain("box");
   auto* scene = AddKind<hom::HOMItemCutscene>("walk");
@@ -269,13 +270,14 @@ TEST_F(RoomItemActorTest, AnimationReachesTheItemButPositionDoesNot) {
 
 TEST_F(RoomItemActorTest, FreedRoomLeavesTheActorInertAndTheCutsceneDeletesIt) {
   dir_.Write("cutscenes/with_box.lua",
-             "Actors = { { Name = 'b', Type = 'roomitem', Data = 'box' } }");
+             "Cutscene = { Actors = { 'b' } } b = { Type = 'roomitem', FromData = 'box', "
+             "Frames = {} }");
   const size_t listeners = pool_.Freed.Count();
   {
     hom::HOMRoomCutscene scene;
     ASSERT_TRUE(scene.Load("cutscenes/with_box.lua"));
-    auto* actor = static_cast<hom::HOMCutsceneRoomItem*>(scene.FindActor("b"));
-    ASSERT_NE(actor, nullptr);
+    ASSERT_NE(scene.FindActor("b"), nullptr);
+    auto* actor = static_cast<hom::HOMCutsceneRoomItem*>(scene.FindActor("b")->object);
     EXPECT_EQ(actor->GetItem(), box_);
     EXPECT_EQ(pool_.Freed.Count(), listeners + 1);
 

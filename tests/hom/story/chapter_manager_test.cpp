@@ -312,8 +312,10 @@ TEST_F(ChapterTest, PopupTypeIsDumpedAsUnknown) {
 }
 
 TEST_F(ChapterTest, StartChapterActionWarnsAndNeedsVar1) {
+  // The table's own START_CHAPTER slot is empty until the chapters fill it.
   hom::RegisterChapterActions();
   EXPECT_TRUE(hom::HOMActionRegistry::Instance().IsRegistered("start_chapter"));
+  EXPECT_NE(hom::HOMActionRegistry::Instance().FindCreator("START_CHAPTER"), nullptr);
   testing_support::DebugCapture log;
   hom::ActionInfo empty;
   empty.Name = "go";

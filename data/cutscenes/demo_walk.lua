@@ -1,0 +1,32 @@
+-- The guide walks in along the floor and waves; the wave lets a firefly rise from the
+-- table and the dog wag. Started in a room with START_CUTSCENE[demo_walk|1].
+Cutscene = { Actors = { "guide", "firefly", "dog" } }
+
+guide = {
+  Type = "character",
+  FromData = "guide",
+  Frames = {
+    { From = { 980, 600 }, SetAnimation = "idle_look" },
+    { To = { 700, 600 }, Duration = 2, Flip = true, SetSort = 2 },
+    { SetAnimation = "wave", TriggerEvent = "WAVED" },
+    { DelayTime = 2, CustomAction = "ADD_KEYWORD[GUIDE_WALKED]" },
+  },
+}
+
+firefly = {
+  Type = "decal",
+  FromData = "anim/firefly_glow.png",
+  Frames = {
+    { DelayEvent = "WAVED", From = { 620, 440 }, To = { 700, 300 }, Duration = 3 },
+    { ToDelete = true },
+  },
+}
+
+dog = {
+  Type = "biped",
+  FromData = "dog_idle",
+  Frames = {
+    { From = { 860, 700 } },
+    { DelayEvent = "WAVED", SetAnimation = "dog_wag" },
+  },
+}

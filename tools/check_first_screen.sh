@@ -8,13 +8,17 @@ set -eu
 program=$1
 data=$2
 if [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
+# A display of its own where xvfb-run exists: on a display shared with other tests their
+# windows take the focus, and the game waits while its window is inactive.
+own_display=()
+if command -v xvfb-run > /dev/null; then own_display=(xvfb-run -a -s "-screen 0 1280x1024x24"); fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data-home" "$work/runtime"
 chmod 700 "$work/runtime"
 # SDL's dummy audio driver stands in for a sound card, so the sound system starts.
 (cd "$data" && SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data-home" XDG_RUNTIME_DIR="$work/runtime" \
-   VANTOR_FRAMES=2000 VANTOR_SCREENSHOT="$work/shot" "$program" > "$work/out.txt" 2>&1) || {
+   VANTOR_FRAMES=2000 VANTOR_SCREENSHOT="$work/shot" "${own_display[@]}" "$program" > "$work/out.txt" 2>&1) || {
   echo "the program failed"; tail -20 "$work/out.txt"; exit 1; }
 test -f "$work/data-home/Quillet/CUCA/cuca.log" || { echo "no log in the save folder"; exit 1; }
 grep -q "Entering game state MainMenu" "$work/data-home/Quillet/CUCA/cuca.log" ||

@@ -20,7 +20,10 @@ stage "gcc build"
 cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Test -DVANTOR_WERROR=ON
 cmake --build "$root/build-test" -j "$jobs"
 stage "unit tests, one process each"
-(cd "$root/build-test" && "${display[@]}" ctest --output-on-failure -j "$jobs" --timeout 600)
+# The scenarios run once, under the sanitizers below: their windows here would take the
+# focus from the tests that type into a window of their own on the same display.
+(cd "$root/build-test" && "${display[@]}" ctest --output-on-failure -j "$jobs" -LE play \
+  --timeout 600)
 
 stage "sanitizer build"
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Test \

@@ -58,7 +58,7 @@
 #include "game/cuc_settings.h"
 #include "game/cuc_strategy_guide.h"
 #include "graphics/camera.h"
-#include "part2d/p2d_cache.h"
+#include "part2d/emitter_set_store.h"
 
 namespace {
 

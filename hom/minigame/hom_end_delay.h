@@ -9,7 +9,7 @@
 
 #include "core/counter.h"
 #include "core/math_vector.h"
-#include "part2d/p2d_grid.h"
+#include "part2d/emitter_field.h"
 
 namespace cutscene {
 class Video;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "hom/room/hom_item.h"
-#include "part2d/p2d_grid.h"
+#include "part2d/emitter_field.h"
 
 namespace hom {
 

@@ -12,8 +12,8 @@
 #include "graphics/quad_builder.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_kinds.h"
-#include "part2d/p2d_cache.h"
-#include "part2d/particle_system.h"
+#include "part2d/emitter_set_store.h"
+#include "part2d/emitter_set.h"
 #include "ui/mouse_device.h"
 
 namespace hom {

@@ -38,7 +38,7 @@
 #include "hom/state/hom_state_links.h"
 #include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_tutorial.h"
-#include "part2d/p2d_grid.h"
+#include "part2d/emitter_field.h"
 #include "platform/win32/messages.h"
 #include "ui/console.h"
 #include "ui/debug_menu.h"

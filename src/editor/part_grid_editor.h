@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/editor_main.h"
-#include "part2d/p2d_grid.h"
+#include "part2d/emitter_field.h"
 #include "ui/ui_sprite.h"
 
 namespace vfx {

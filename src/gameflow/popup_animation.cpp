@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "part2d/p2d_cache.h"
-#include "part2d/p2d_emitter.h"
-#include "part2d/particle_system.h"
+#include "part2d/emitter_set_store.h"
+#include "part2d/emitter.h"
+#include "part2d/emitter_set.h"
 #include "script/script_runtime.h"
 #include "ui/ui_mover_kinds.h"
 #include "ui/ui_widget.h"

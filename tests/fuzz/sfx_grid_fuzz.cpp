@@ -7,7 +7,7 @@
 #include "core/log.h"
 #include "core/screen_metrics.h"
 #include "lua_fuzz_budget.h"
-#include "part2d/p2d_grid.h"
+#include "part2d/emitter_field.h"
 #include "script/script_runtime.h"
 
 namespace {

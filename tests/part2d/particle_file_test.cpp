@@ -6,7 +6,7 @@
 #include <string>
 
 #include "part2d/particle_fixture.h"
-#include "part2d/particle_system.h"
+#include "part2d/emitter_set.h"
 
 namespace {
 

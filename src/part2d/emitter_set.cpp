@@ -1,4 +1,4 @@
-#include "part2d/particle_system.h"
+#include "part2d/emitter_set.h"
 
 #include <algorithm>
 

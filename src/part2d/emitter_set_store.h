@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/named_set.h"
-#include "part2d/particle_system.h"
+#include "part2d/emitter_set.h"
 
 namespace part2d {
 

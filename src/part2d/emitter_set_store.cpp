@@ -1,4 +1,4 @@
-#include "part2d/p2d_cache.h"
+#include "part2d/emitter_set_store.h"
 
 #include <algorithm>
 #include <vector>

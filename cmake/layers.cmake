@@ -1,4 +1,6 @@
-# One static library per source folder, linked only downward.
+# One library per source folder, linked only downward: static, or shared where
+# VANTOR_SHARED asks (the sanitizer build, whose many test programs would each carry a
+# whole instrumented copy of the game).
 #
 # VANTOR_LAYERS is the order, lowest first: a folder may include and link only folders that
 # stand before it. tools/check_layering.sh reads the same list (cmake/layer_order.txt).
@@ -35,7 +37,7 @@ function(vantor_layer folder)
     list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${ex})
   endforeach()
   if(srcs)
-    add_library(${target} STATIC ${srcs})
+    add_library(${target} ${VANTOR_LIBRARY_KIND} ${srcs})
     set_target_properties(${target} PROPERTIES UNITY_BUILD ${VANTOR_UNITY})
     set(scope PUBLIC)
   else()
@@ -68,6 +70,12 @@ function(vantor_layer folder)
   endif()
   if(L_PRIVATE_LINKS AND srcs)
     target_link_libraries(${target} PRIVATE ${L_PRIVATE_LINKS})
+    # Tests of a shared stand-in reach its third-party library too, without its headers.
+    if(VANTOR_SHARED)
+      foreach(lib ${L_PRIVATE_LINKS})
+        target_link_libraries(${target} INTERFACE "$<LINK_ONLY:${lib}>")
+      endforeach()
+    endif()
   endif()
 endfunction()
 

@@ -2,11 +2,23 @@
 
 #include "core/game_rms.h"
 #include "core/log.h"
+#include "game/cuc_icon.h"
 #include "game/cuc_sys_opt.h"
+#include "platform/win32/icon.h"
 
-CucWin32Handler::CucWin32Handler() : WindowHandlerWin32(1024, 768, kShortName) {}
+CucWin32Handler::CucWin32Handler() : WindowHandlerWin32(1024, 768, kShortName) {
+  platform::AddIconResource(kCucIconResource, kCucIconPng, kCucIconPngSize);
+}
 
 CucWin32Handler::~CucWin32Handler() = default;
+
+HICON CucWin32Handler::GetIcon() {
+  return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kCucIconResource));
+}
+
+HICON CucWin32Handler::GetSmallIcon() {
+  return GetIcon();
+}
 
 int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& prepare) {
   constexpr const char* kTitle = "Curio Caravan 2: Lanternfall";

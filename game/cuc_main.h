@@ -10,13 +10,17 @@
 #include "app/window_handler.h"
 #include "game/cuc_app.h"
 
-// The game's window: a 1024 x 768 game area whose save folder ends in the short name.
+// The game's window: a 1024 x 768 game area whose save folder ends in the short name, with
+// the program's own icon.
 class CucWin32Handler : public WindowHandlerWin32 {
  public:
   static constexpr const char* kShortName = "CUCA";
   CucWin32Handler();
   ~CucWin32Handler() override;
   std::string GetShortName() const { return kShortName; }
+  // Both window icons are the program's icon resource.
+  HICON GetIcon() override;
+  HICON GetSmallIcon() override;
 };
 
 // Makes the application from the window handler and the log path.

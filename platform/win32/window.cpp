@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/win32/display.h"
+#include "platform/win32/icon.h"
 #include "platform/win32/window_record.h"
 
 namespace platform {
@@ -41,6 +42,8 @@ std::string FoldedClassName(const char* name) {
 struct RegisteredClass {
   std::string name;
   WNDPROC proc = nullptr;
+  HICON icon = nullptr;
+  HICON smallIcon = nullptr;
 };
 
 // Registered window classes by case-folded name.
@@ -150,6 +153,19 @@ void QuitVideoAtExit() {
 }
 
 // Brings the SDL window in line with the record.
+// The window system shows the class's icon picture; a system icon leaves its own.
+void ShowIcon(WindowRecord* w) {
+  SDL_Window* native = Native(w);
+  const IconPixels picture = IconPicture(w->icon);
+  if (!native || picture.width <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(picture.rgba), picture.width, picture.height, 32, picture.width * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(native, surface);
+  SDL_FreeSurface(surface);
+}
+
 void Apply(WindowRecord* w, bool activate) {
   SDL_Window* native = Native(w);
   if (!native) return;
@@ -298,6 +314,11 @@ bool WindowHasFocus(HWND window) {
   return w->active || (SDL_GetWindowFlags(native) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+HICON WindowIcon(HWND window) {
+  WindowRecord* w = Find(window);
+  return w ? w->icon : nullptr;
+}
+
 }  // namespace platform
 
 using platform::Find;
@@ -415,7 +436,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
     SetLastError(1410);  // class already exists
     return 0;
   }
-  classes[key] = platform::RegisteredClass{windowClass->lpszClassName, windowClass->lpfnWndProc};
+  classes[key] = platform::RegisteredClass{windowClass->lpszClassName, windowClass->lpfnWndProc,
+                                           windowClass->hIcon, windowClass->hIconSm};
   // Atoms of registered classes lie in 0xC000..0xFFFF.
   return static_cast<ATOM>(0xC000 + (classes.size() & 0x3FFF));
 }
@@ -440,6 +462,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
   WindowRecord* w = static_cast<WindowRecord*>(window);
   w->className = found->second.name;
   w->proc = found->second.proc;
+  w->icon = found->second.icon ? found->second.icon : found->second.smallIcon;
+  platform::ShowIcon(w);
   w->style = style & ~WS_VISIBLE;
   w->exStyle = exStyle & ~WS_EX_HEADLESS;
   w->outer = RECT{x, y, x + (width > 0 ? width : 0), y + (height > 0 ? height : 0)};

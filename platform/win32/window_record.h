@@ -20,6 +20,7 @@ struct WindowRecord : HWND__ {
   std::string className;
   std::string title;
   WNDPROC proc = nullptr;
+  HICON icon = nullptr;  // the class's large icon, else its small one
   bool holdsInstanceLock = false;
 
   // Message state.

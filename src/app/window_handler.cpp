@@ -14,6 +14,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/display.h"
+#include "platform/win32/icon.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/window.h"
 #include "ui/font_manager.h"
@@ -200,6 +201,14 @@ bool WindowHandlerWin32::DetectWideScreen() {
   return wide;
 }
 
+HICON WindowHandlerWin32::GetIcon() {
+  return LoadIconA(nullptr, IDI_APPLICATION);
+}
+
+HICON WindowHandlerWin32::GetSmallIcon() {
+  return LoadIconA(nullptr, IDI_WINLOGO);
+}
+
 bool WindowHandlerWin32::Create(const std::string& className, const std::string& title, int,
                                 int, int width, int height) {
   className_ = className;
@@ -217,6 +226,9 @@ bool WindowHandlerWin32::Create(const std::string& className, const std::string&
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = &WindowHandlerWin32::StaticWindowProc;
   windowClass.lpszClassName = className_.c_str();
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hIcon = GetIcon();
+  windowClass.hIconSm = GetSmallIcon();
   // A class this process registered before (an earlier handler) serves again.
   constexpr DWORD kClassAlreadyExists = 1410;
   if (!RegisterClassExA(&windowClass) && GetLastError() != kClassAlreadyExists) {

@@ -160,6 +160,9 @@ class WindowHandlerWin32 : public WindowHandler {
   virtual bool FitWindowToDesktop(int* width, int* height, int desktopWidth, int desktopHeight);
   virtual bool OnCloseRequest(WPARAM, LPARAM) { return RequestQuit(); }
   virtual bool ConfirmsQuit() { return false; }
+  // The window class's large and small icons: the system's application and logo icons.
+  virtual HICON GetIcon();
+  virtual HICON GetSmallIcon();
 
   // The class procedure: the running handler's WindowProc, or the default procedure once
   // none runs.

@@ -88,6 +88,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/file_dialog.h"
+#include "platform/win32/icon.h"
 #include "platform/win32/window.h"
 #include "ui/font_manager.h"
 #include "ui/console.h"
@@ -243,6 +244,8 @@ void RegisterPlatform() {
   RegisterReset("cursors", [] { platform::ResetCursorState(); });
   // The message queue, tracked key states, window classes and the clipboard.
   RegisterReset("window messages", [] { platform::ResetWindowMessages(); });
+  // Program icon resources a test added (and the icons made from them).
+  RegisterReset("icon resources", [] { platform::ForgetIconResources(); });
   // The recording Direct3D of tests/doubles. Made active, it also installs a sleep hook and
   // becomes the Direct3D source; both are put back below, after it.
   RegisterGlobal(

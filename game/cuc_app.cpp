@@ -13,6 +13,8 @@
 #include "hom/core/hom_actions_navigation.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_groups.h"
+#include "hom/minigame/hom_difficulty.h"
+#include "hom/minigame/hom_minigame_ho_records.h"
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_flee_mouse.h"
@@ -29,6 +31,11 @@
 #include "editor/bg_editor.h"
 #include "game/cuc_game_rms.h"
 #include "game/cuc_rand.h"
+#include "game/cuc_cutscene_state.h"
+#include "game/cuc_game_map_state.h"
+#include "game/cuc_game_ui.h"
+#include "game/cuc_main_menu_state.h"
+#include "game/cuc_trophy_ui.h"
 #include "game/demo_room_state.h"
 #include "hom/state/hom_game_state.h"
 #include "hom/state/hom_state_links.h"
@@ -132,7 +139,9 @@ void InstallGameHooks() {
   ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
   cutscene::InstallVideoHooks();
   cutscene::SetCharacterRandom(&CucRand);
+  hom::SetMinigameRandom(&CucRand);
   hom::InstallFleeMouseHook();
+  hom::InstallHOSaveRecordHooks();
   hom::InstallActionSetLookup();
   hom::InstallStoryHooks();
   hom::SysOptHooks sysOptHooks = hom::GetSysOptHooks();
@@ -302,7 +311,10 @@ void CucApp::LoadResources() {
     // The game's screens that exist, in the game's order; the demo's screens after them.
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     flow.Register(kStateNames[0], new gameflow::UIState(GetCamera(), "ui/loading.ui", "", ""));
-    flow.Register(kStateNames[1], new gameflow::UIState(GetCamera(), "ui/main_menu.ui", "", ""));
+    flow.Register(kStateNames[1], new CucMainMenuState(GetCamera()));
+    flow.Register(kStateNames[3], new CucPlainGameState(GetCamera(), "ui/shop.ui"));
+    flow.Register(kStateNames[5], new CucGameMapState(GetCamera()));
+    flow.Register(kStateNames[6], new CucCutsceneState(GetCamera()));
     if (auto* credits = static_cast<CreditState*>(
             flow.Register(kStateNames[7], new CreditState(GetCamera())))) {
       credits->BindStateButton("ReturnWidget", kStateNames[1], "", {}, {});
@@ -311,6 +323,9 @@ void CucApp::LoadResources() {
     flow.Register(CucDemoState::kRoomHostState, new CucDemoRoomState(GetCamera()));
 
     CreatePopups();
+    // The game-screen UI and the trophy popup exist from start-up.
+    CucGameUI::Instance();
+    CucTrophyUI::Instance();
     ShowBuildVersion(kBuildMajor, kBuildMinor);
     ready_ = true;
     flow.GoTo(kStateNames[0], 0.0f);
@@ -353,8 +368,8 @@ void CucApp::CreatePopups() {
   menu->SetWidgetCallback("ACHIEVEMENTS",
                           ui::EventDelegate::Make<&CucApp::OnAchievementsButton>(this),
                           ui::kEventLmbRelease);
-  // Until the game's own play button exists, it leads to the demo's screens.
-  menu->SetWidgetCallback("PLAY_GAME", ui::EventDelegate::Make<&CucApp::OnPlayButton>(this),
+  // The main menu's play button is its own; the demo button leads to the demo's screens.
+  menu->SetWidgetCallback("DEMO_SCREEN", ui::EventDelegate::Make<&CucApp::OnPlayButton>(this),
                           ui::kEventLmbRelease);
 }
 
@@ -398,10 +413,12 @@ bool CucApp::Tick() {
       WindowCursor::Instance().Update(0);
     CucStrategyGuide& guide = CucStrategyGuide::Instance();
     if (handler && handler->active && guide.IsOpen()) guide.Tick(dt);
-    // The framework's per-frame duties until a framework game state runs them.
-    hom::HOMAudioManager::Instance().Update(dt);
-    hom::HOMPopupManager::Instance().Update(dt);
-    hom::HOMCursorManager::Instance().Update(false);
+    // The framework's per-frame duties while no framework game state runs them.
+    if (!hom::HOMGameState::Current()) {
+      hom::HOMAudioManager::Instance().Update(dt);
+      hom::HOMPopupManager::Instance().Update(dt);
+      hom::HOMCursorManager::Instance().Update(false);
+    }
   }
   audio::AudioManager::Instance().Update(dt);
   return running;

@@ -74,7 +74,7 @@ class CucApp : public GameApp {
   void SetFrameLimit(long frames, std::string screenshotPath);
 
  private:
-  // The main menu's buttons; the play button enters the demo's first screen.
+  // The main menu's buttons; the demo button enters the demo's first screen.
   void OnPlayButton(int32_t eventId, ui::UIWidget* widget);
   void OnSettingsButton(int32_t eventId, ui::UIWidget* widget);
   void OnChangeUserButton(int32_t eventId, ui::UIWidget* widget);

@@ -1,5 +1,8 @@
 #include "game/cuc_sys_opt.h"
 
+#include "game/cuc_effects.h"
+#include "game/cuc_game_map_state.h"
+#include "game/cuc_minigame_picswap.h"
 #include "game/cuc_strategy_guide.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_console_commands.h"
@@ -26,6 +29,10 @@ void CucSysOpt::RegisterTypes() {
   Install();
   RegisterCommand("room", nullptr, 0, false);
   RegisterEndSurveyAction();
+  // The game's picture swap in place of the framework's.
+  CucMinigamePicswap::Register();
+  RegisterCucEffects();
+  RegisterMapActions();
 }
 
 void CucSysOpt::Shutdown() {

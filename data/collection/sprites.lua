@@ -1,3 +1,11 @@
--- Pictures of the collection screens; the demo has none yet.
+-- Pictures of the memory table's cards: each card's face and its back ("_back").
 Sprites = {
+   { Name = "card_sun", ImageFile = "collection/card_sun.png", SpriteC = 1 },
+   { Name = "card_moon", ImageFile = "collection/card_moon.png", SpriteC = 1 },
+   { Name = "card_star", ImageFile = "collection/card_star.png", SpriteC = 1 },
+   { Name = "card_leaf", ImageFile = "collection/card_leaf.png", SpriteC = 1 },
+   { Name = "card_sun_back", ImageFile = "collection/card_back.png", SpriteC = 1 },
+   { Name = "card_moon_back", ImageFile = "collection/card_back.png", SpriteC = 1 },
+   { Name = "card_star_back", ImageFile = "collection/card_back.png", SpriteC = 1 },
+   { Name = "card_leaf_back", ImageFile = "collection/card_back.png", SpriteC = 1 },
 }

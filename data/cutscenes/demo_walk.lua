@@ -9,7 +9,7 @@ guide = {
     { From = { 980, 600 }, SetAnimation = "idle_look" },
     { To = { 700, 600 }, Duration = 2, Flip = true, SetSort = 2 },
     { SetAnimation = "wave", TriggerEvent = "WAVED" },
-    { DelayTime = 2, CustomAction = "ADD_KEYWORD[GUIDE_WALKED]" },
+    { DelayTime = 2, CustomAction = "SET_KEYWORD[GUIDE_WALKED]" },
   },
 }
 

@@ -8,6 +8,11 @@ Actions = {
   { Name = "go_room1", Action = "GO_ROOM", Var1 = "demo_room" },
   { Name = "go_puzzlehall", Action = "GO_ROOM", Var1 = "puzzlehall" },
   { Name = "demo_room_enter", Action = "ADD_KEYWORD", Var1 = "DEMO_ROOM_SEEN" },
+  -- Snow falls over the demo room and its clouds drift.
+  { Name = "demo_room_enter", Action = "ADD_ROOMFX", Var1 = "snow[demo_snow]" },
+  { Name = "demo_room_enter", Action = "START_SCROLL", ItemID = "sky_clouds" },
+  { Name = "clouds_again", Action = "RESET_SCROLL", ItemID = "sky_clouds" },
+  { Name = "clouds_again", Action = "START_SCROLL", ItemID = "sky_clouds" },
   { Name = "demo_room2_load", Action = "ADD_KEYWORD", Var1 = "DEMO_ROOM2_SEEN" },
   -- Shows the open door at once; the keyword follows one second later.
   { Name = "open_door", Action = "SHOW_ITEM", ItemID = "door_open" },
@@ -59,4 +64,6 @@ Actions = {
   { Name = "lever_pulled", Action = "SET_KEYWORD", Var1 = "LEVER_PULLED" },
   -- Opens the drawer as its click does (for scripts and the console).
   { Name = "open_drawer", Action = "SET_STATE", ItemID = "drawer", Var1 = "drawer_open" },
+  -- A Simon-says lamp shows itself: it glows for a second.
+  { Name = "DEMO_GLOW", Action = "GLOW_ITEM", Var1 = "1" },
 }

@@ -2,8 +2,8 @@
 Chapters = {
   { Name = "CHAPTER_1", Desc = "CHAPTER_1_DESC", Image = "chapter1", Cutscene = "Intro",
     Room = "demo_room", GainItems = "key[1],rope", Keywords = "chapter1_started" },
-  -- Started from the logbook in the second room; without a room of its own it stays there,
-  -- and its popup (this name, the logbook's picture, the text) shows at once.
+  -- Started from the logbook in the second room; without a room of its own it stays there.
+  -- Its story "Quay" plays first, then its popup (this name, the logbook's picture, the text).
   { Name = "The Quay", Desc = "The harbour master's log ends mid-sentence.",
-    Image = "rooms/logbook.png" },
+    Image = "rooms/logbook.png", Cutscene = "Quay" },
 }

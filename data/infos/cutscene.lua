@@ -23,4 +23,18 @@ Storyboard = {
       Prev = "Intro",
       Next = "END",
    },
+   -- The Quay chapter's story: one page that pans down the night sky and ends by itself.
+   {
+      Name = "Quay",
+      BGScene = "scenes/sky_top.png",
+      Title = "The Quay",
+      Text = "The last lantern on the quay still burns.",
+      EnterEffect = "fadein",
+      ExitEffect = "fadeout",
+      FromX = 0, FromY = 0, ToX = 0, ToY = 0.05,
+      PanDuration = 3,
+      ScaleDuration = 3,
+      AutoAdvance = 1,
+      Next = "END",
+   },
 }

@@ -1,10 +1,13 @@
--- The demo's item groups with the texts the panels show.
+-- The demo's item groups with the texts the panels show: Plural is a text key whose %PARAM%
+-- takes the count left; Singular and Zero are shown as written.
 Groups = {
-  { Name = "buttons", Description = "GROUP_BUTTONS", Singular = "GROUP_BUTTONS_ONE",
-    Plural = "GROUP_BUTTONS_MANY", Zero = "GROUP_BUTTONS_NONE" },
-  { Name = "kitchen", Description = "GROUP_KITCHEN" },
+  { Name = "buttons", Description = "GROUP_BUTTONS", Singular = "1 button",
+    Plural = "GROUP_BUTTONS_MANY", Zero = "all buttons" },
+  { Name = "kitchen", Description = "GROUP_KITCHEN", Singular = "1 kitchen thing",
+    Plural = "GROUP_KITCHEN_MANY", Zero = "kitchen done" },
   { Name = "sea", Description = "GROUP_SEA" },
-  { Name = "light", Description = "GROUP_LIGHT" },
+  { Name = "light", Description = "GROUP_LIGHT", Singular = "1 light thing",
+    Plural = "GROUP_LIGHT_MANY", Zero = "light done" },
   { Name = "metal", Description = "GROUP_METAL" },
   { Name = "toys", Description = "GROUP_TOYS" },
 }

@@ -1,6 +1,7 @@
 -- The demo room's drifting clouds.
 ScrollLayers = {
-  { Name = "clouds", Image = "clouds", Speed = { 20, 0 }, Duration = 12,
-    Actions = { { Time = 4, Actions = "SHOW(bird)" }, { Time = 9, Actions = "HIDE(bird)" } },
-    EndActions = "HIDE(clouds)" },
+  -- Speed in screen fractions per second; after Duration the end actions start it again.
+  { Name = "clouds", Image = "scenes/cloud.png", Speed = { -0.02, 0 }, Duration = 12,
+    Actions = { { Time = 4, Actions = "SET_KEYWORD[CLOUDS_SEEN]" } },
+    EndActions = "clouds_again" },
 }

@@ -24,6 +24,9 @@ Layers = {
   -- The door to the second room: it asks for the key once, then stays unlocked.
   { Name = "door_room2", Image = "door.png", X = 40, Y = 300, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 15 },
+  -- The door to the puzzle hall.
+  { Name = "door_puzzlehall", Image = "door.png", X = 950, Y = 580, Width = 64, Height = 128,
+    ImageWidth = 64, ImageHeight = 128, LayerID = 15 },
   { Name = "chest", Image = "chest.png", X = 820, Y = 440, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 11 },
   -- The desk opens its close-up.
@@ -57,6 +60,37 @@ Layers = {
   -- The guide stands left of the lamp; clicked, it waves (its character data).
   { Name = "guide[character:guide]", X = 150, Y = 230, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 12 },
+  -- The notebook that opens the room's search (demo_room_ho), and more of its hidden
+  -- objects: a feather, a clock, a ribbon and three buttons.
+  { Name = "search_book", Image = "logbook.png", X = 590, Y = 190, Width = 48, Height = 48,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "feather", Image = "feather.png", X = 490, Y = 560, Width = 48, Height = 48,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "clock", Image = "clock.png", X = 680, Y = 150, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "ribbon", Image = "ribbon.png", X = 380, Y = 600, Width = 64, Height = 32,
+    ImageWidth = 64, ImageHeight = 32, LayerID = 10 },
+  { Name = "button_001", Image = "button.png", X = 300, Y = 520, Width = 32, Height = 32,
+    ImageWidth = 32, ImageHeight = 32, LayerID = 10 },
+  { Name = "button_002", Image = "button.png", X = 880, Y = 620, Width = 32, Height = 32,
+    ImageWidth = 32, ImageHeight = 32, LayerID = 10 },
+  { Name = "button_003", Image = "button.png", X = 130, Y = 470, Width = 32, Height = 32,
+    ImageWidth = 32, ImageHeight = 32, LayerID = 10 },
   { Name = "fireflies[animsprite]", X = 0, Y = 0, Width = 1024, Height = 768,
     ImageWidth = 1024, ImageHeight = 768, LayerID = 2 },
+  -- Room effects: clouds drifting across the sky, far lightning, mist over the lamp, and
+  -- the pond: everything behind its layer ripples where the player clicks.
+  { Name = "sky_clouds[scroll]", Image = "clouds", X = 0, Y = 20, Width = 1024, Height = 160,
+    ImageWidth = 1024, ImageHeight = 160, LayerID = 90 },
+  { Name = "storm[lightning:storm]", X = 0, Y = 0, Width = 1024, Height = 768,
+    ImageWidth = 1024, ImageHeight = 768, LayerID = 95 },
+  { Name = "lamp_mist[smoke:mist]", X = 384, Y = 330, Width = 8, Height = 8,
+    ImageWidth = 8, ImageHeight = 8, LayerID = 4 },
+  { Name = "pond[waterfx:pond]", X = 0, Y = 0, Width = 1024, Height = 768,
+    ImageWidth = 1024, ImageHeight = 768, LayerID = 50 },
+  -- The memory box opens the memory table, the small lamp the Simon-says lamps.
+  { Name = "memory_box", Image = "collection/card_back.png", X = 40, Y = 20, Width = 64,
+    Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 12 },
+  { Name = "simon_box", Image = "collection/lamp_icon.png", X = 40, Y = 170, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
 }

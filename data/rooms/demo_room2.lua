@@ -16,6 +16,9 @@ Layers = {
   -- The harbour master's logbook: opening it starts the quay's chapter.
   { Name = "logbook", Image = "logbook.png", X = 480, Y = 570, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
+  -- A jar on the quay: it opens its close-up.
+  { Name = "quay_jar", Image = "jar.png", X = 640, Y = 580, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
   -- An iron gate held shut by its lock wheel: it opens once the wheel stands upright.
   { Name = "iron_gate", Image = "iron_gate.png", X = 880, Y = 300, Width = 128, Height = 256,
     ImageWidth = 128, ImageHeight = 256, LayerID = 11 },

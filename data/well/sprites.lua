@@ -1,3 +1,29 @@
--- Pictures of the match-3 wells; the demo has none yet.
+-- Pictures of the match-3 wells (tools/make_demo_well_images.py): the demo's blocks, the
+-- selection frame, the tile, the frame pieces and a decoration.
 Sprites = {
+   { Name = "well_block_blue", ImageFile = "well/block_blue.png", SpriteC = 1 },
+   { Name = "well_block_green", ImageFile = "well/block_green.png", SpriteC = 1 },
+   { Name = "well_block_red", ImageFile = "well/block_red.png", SpriteC = 1 },
+   { Name = "well_block_yellow", ImageFile = "well/block_yellow.png", SpriteC = 1 },
+   { Name = "well_block_purple", ImageFile = "well/block_purple.png", SpriteC = 1 },
+   { Name = "well_block_frame", ImageFile = "well/block_frame.png", SpriteC = 1 },
+   { Name = "well_tile", ImageFile = "well/tile.png", SpriteC = 1 },
+   { Name = "well_border_l", ImageFile = "well/border_l.png", SpriteC = 1 },
+   { Name = "well_border_r", ImageFile = "well/border_r.png", SpriteC = 1 },
+   { Name = "well_border_t", ImageFile = "well/border_t.png", SpriteC = 1 },
+   { Name = "well_border_b", ImageFile = "well/border_b.png", SpriteC = 1 },
+   { Name = "well_border_corner_tl", ImageFile = "well/border_corner_tl.png", SpriteC = 1 },
+   { Name = "well_border_corner_tr", ImageFile = "well/border_corner_tr.png", SpriteC = 1 },
+   { Name = "well_border_corner_bl", ImageFile = "well/border_corner_bl.png", SpriteC = 1 },
+   { Name = "well_border_corner_br", ImageFile = "well/border_corner_br.png", SpriteC = 1 },
+   { Name = "well_border_u_l", ImageFile = "well/border_u_l.png", SpriteC = 1 },
+   { Name = "well_border_u_r", ImageFile = "well/border_u_r.png", SpriteC = 1 },
+   { Name = "well_border_u_t", ImageFile = "well/border_u_t.png", SpriteC = 1 },
+   { Name = "well_border_u_b", ImageFile = "well/border_u_b.png", SpriteC = 1 },
+   { Name = "well_border_edge_tl", ImageFile = "well/border_edge_tl.png", SpriteC = 1 },
+   { Name = "well_border_edge_tr", ImageFile = "well/border_edge_tr.png", SpriteC = 1 },
+   { Name = "well_border_edge_bl", ImageFile = "well/border_edge_bl.png", SpriteC = 1 },
+   { Name = "well_border_edge_br", ImageFile = "well/border_edge_br.png", SpriteC = 1 },
+   { Name = "well_border_closed", ImageFile = "well/border_closed.png", SpriteC = 1 },
+   { Name = "well_deco_star", ImageFile = "well/deco_star.png", SpriteC = 1 },
 }

@@ -82,6 +82,13 @@ class MinigameData : public HOMDataTable<MinigameInfo> {
   static MinigameData& Instance();
   MinigameData();
 
+  // Adds a record made at run time under its name; false (and the record dropped) when the
+  // name is empty or taken.
+  bool Insert(std::unique_ptr<MinigameInfo> record) {
+    const std::string key = record ? record->Name : std::string();
+    return AddRecord(key, std::move(record));
+  }
+
  protected:
   void ReadRecord(const LuaPlus::LuaObject& entry) override;
 };

@@ -2,12 +2,57 @@
 
 #include "core/hash.h"
 #include "hom/minigame/hom_end_delay.h"
+#include "hom/room/hom_item.h"
 
 namespace hom {
+
+namespace {
+
+HOMMinigameItemAnim* MakeScaleAnim(HOMMinigameBase* minigame) {
+  return new HOMItemAnimScale(minigame);
+}
+
+HOMMinigameItemAnim* MakeFadeAnim(HOMMinigameBase* minigame) {
+  return new HOMItemAnimFade(minigame);
+}
+
+}  // namespace
+
+bool HOMMinigameItemAnim::SwapItems(HOMItem* itemA, HOMItem* itemB, bool, bool, const Vec2* posA,
+                                    const Vec2* posB, int32_t, int32_t) {
+  if (itemA && itemB) {
+    if (posA) itemA->SetPosition(*posA, true);
+    if (posB) itemB->SetPosition(*posB, true);
+  }
+  return true;
+}
+
+bool HOMMinigameItemAnim::SetItemImage(HOMItem* item, const std::string& image, int32_t,
+                                       int32_t) {
+  if (item && !image.empty()) item->SetCustomData(image);
+  return true;
+}
+
+std::string HOMItemAnimActions::ActionText(const char* action) const {
+  std::string text(action);
+  if (!param.empty()) text += "[" + param + "]";
+  return text;
+}
+
+bool HOMItemAnimActions::Run(HOMItem* item, const char* action) {
+  if (item) item->RunActions(ActionText(action));
+  return true;
+}
 
 HOMItemAnimFactory& HOMItemAnimFactory::Instance() {
   static HOMItemAnimFactory factory;
   return factory;
+}
+
+void HOMItemAnimFactory::RegisterBuiltIns() {
+  // The other framework kinds register themselves from their own modules.
+  Add("scale", &MakeScaleAnim, false);
+  Add("fade", &MakeFadeAnim, false);
 }
 
 void HOMItemAnimFactory::Add(const std::string& kind, Creator creator, bool replace) {
@@ -19,6 +64,10 @@ void HOMItemAnimFactory::Add(const std::string& kind, Creator creator, bool repl
   } else if (replace) {
     it->second = creator;
   }
+}
+
+bool HOMItemAnimFactory::Has(const std::string& kind) const {
+  return !kind.empty() && creators_.count(HashName(kind, true)) > 0;
 }
 
 HOMMinigameItemAnim* HOMItemAnimFactory::Create(const std::string& text,

@@ -2,6 +2,7 @@
 
 #include "app/game_app.h"
 #include "audio/achievements.h"
+#include "core/log.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_layout.h"
 #include "hom/core/hom_minigame_save.h"
@@ -9,6 +10,7 @@
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/data/hom_data_items.h"
+#include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_end_delay.h"
 #include "hom/minigame/hom_item_anim.h"
@@ -70,6 +72,16 @@ bool HOMMinigameBase::DisablesGenericSound() const {
 void HOMMinigameBase::LoadData(const MinigameInfo* record) {
   data = record;
   if (data) LoadParams();
+}
+
+void HOMMinigameBase::FindItemList(const MinigameInfo* record) {
+  itemList = nullptr;
+  if (!record || record->ItemList.empty()) return;
+  itemList = ItemListData::Instance().Find(record->ItemList);
+  if (!itemList) {
+    VLOG(MSG_BADDATA, "Warning! Could not find itemlist " << record->ItemList << " for minigame "
+                                                          << record->Name << " !!!");
+  }
 }
 
 void HOMMinigameBase::Begin() {

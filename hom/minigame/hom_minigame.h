@@ -75,17 +75,24 @@ enum HOMMinigameAnswer : int32_t {
   kHintGiven = 2,
 };
 
+class HOMMinigameBase;
+
 // A queued task of a minigame: only the first of the queue runs.
 class HOMMinigameTask {
  public:
+  explicit HOMMinigameTask(HOMMinigameBase* owner = nullptr) : minigame(owner) {}
   virtual ~HOMMinigameTask() = default;
-  virtual void Start() {}
+  HOMMinigameTask(const HOMMinigameTask&) = delete;
+  HOMMinigameTask& operator=(const HOMMinigameTask&) = delete;
+  virtual void Start() { started = true; }
   virtual void Stop() {}
   virtual void Update(float) {}
   virtual void Draw(const Vec2&, float) {}
   virtual void DrawTop(const Vec2&, float) {}
   virtual bool IsBusy() { return false; }
   virtual bool IsItemBusy(HOMItem*) { return false; }
+  HOMMinigameBase* minigame;  // the owner
+  bool started = false;
   bool finished = false;
 };
 
@@ -121,6 +128,8 @@ class HOMMinigameBase : public editor::GameBase, public SoundMinigameView {
   virtual bool AcceptsClicks() { return true; }
   virtual std::string GetForcedUIType() { return std::string(); }
   virtual void LoadData(const MinigameInfo* record);
+  // Sets itemList to the record's item list (none without one), warning when it is missing.
+  void FindItemList(const MinigameInfo* record);
   virtual void LoadParams() {}
   virtual void Begin();
   virtual void End();

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/minigame/hom_minigame.h"
+#include "hom/minigame/hom_item_combination.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_overlay.h"
 #include "hom/minigame/hom_minigame_overlay_anim.h"
@@ -104,6 +105,7 @@ void InstallMinigameHooks() {
   calls.findByRoom = &MinigameForRoom;
   calls.entryPosition = &MinigameEntryPosition;
   SetRoomMinigameCalls(calls);
+  InstallItemCombination();
 }
 
 }  // namespace hom

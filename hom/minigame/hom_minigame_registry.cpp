@@ -3,6 +3,12 @@
 #include "core/hash.h"
 #include "hom/minigame/hom_closeup_minigame.h"
 #include "hom/minigame/hom_minigame.h"
+#include "hom/minigame/hom_minigame_colmemory.h"
+#include "hom/minigame/hom_minigame_simonsays.h"
+#include "hom/minigame/hom_minigame_ho.h"
+#include "hom/minigame/hom_minigame_ho_extgroups.h"
+#include "hom/minigame/hom_minigame_ho_pair.h"
+#include "hom/minigame/hom_minigame_ho_slave.h"
 
 namespace hom {
 
@@ -11,6 +17,14 @@ namespace {
 HOMMinigameBase* MakeCloseupMinigame(HOMRoom* room) {
   return new HOMMinigameCloseup(room);
 }
+
+HOMMinigameBase* MakeSimonSaysMinigame(HOMRoom* room) { return new HOMMinigameSimonSays(room); }
+
+HOMMinigameBase* MakeSimonSaysToggleMinigame(HOMRoom* room) {
+  return new HOMMinigameSimonSaysToggle(room);
+}
+
+HOMMinigameBase* MakeColMemoryMinigame(HOMRoom* room) { return new HOMMinigameColMemory(room); }
 
 }  // namespace
 
@@ -21,6 +35,13 @@ HOMMinigameTypeRegistry& HOMMinigameTypeRegistry::Instance() {
 
 HOMMinigameTypeRegistry::HOMMinigameTypeRegistry() {
   Add("closeup", &MakeCloseupMinigame, false);
+  Add("simonsays", &MakeSimonSaysMinigame, false);
+  Add("simonsays_toggle", &MakeSimonSaysToggleMinigame, false);
+  Add("col_memory", &MakeColMemoryMinigame, false);
+  Add("ho_normal", &CreateHOMinigame, false);
+  Add("ho_slave", &CreateHOSlaveMinigame, false);
+  Add("ho_pair", &CreateHOPairMinigame, false);
+  Add("ho_extgroups", &CreateHOExtGroupsMinigame, false);
 }
 
 void HOMMinigameTypeRegistry::Add(const std::string& type, Creator creator, bool replace) {

@@ -6,6 +6,8 @@
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame.h"
+#include "hom/minigame/hom_simonsays_ui.h"
+#include "hom/minigame/hom_minigame_ho_ui.h"
 #include "hom/room/hom_reward_popup.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -133,6 +135,8 @@ HOMMinigameUIFactory::HOMMinigameUIFactory() {
 void HOMMinigameUIFactory::RegisterBuiltIns() {
   Add("default", &MakeGenericPanel, false);
   Add("ui_generic", &MakeGenericPanel, false);
+  Add("ui_simonsays", &MakeSimonSaysPanel, false);
+  Add("ui_ho", &CreateHOListPanel, false);
 }
 
 void HOMMinigameUIFactory::Add(const std::string& kind, Creator creator, bool replace) {

@@ -2,6 +2,7 @@
 // through which holders and minigames announce what happens to them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

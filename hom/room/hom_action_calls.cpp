@@ -6,6 +6,7 @@
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/data/hom_data_items.h"
+#include "hom/room/hom_complex_light.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_effect_kinds.h"
 #include "hom/room/hom_item_state.h"
@@ -82,8 +83,8 @@ const ItemStateInfo* CallsGetStateInfo(HOMItem* item) {
 void CallsPointAtItem(HOMItem*) {}
 void CallsPointAtWidget(ui::UIWidget*) {}
 void CallsAddReward(const std::string&, const std::string&, int32_t, HOMRoom*) {}
-HOMAction* CallsCreateComplexLight(HOMItem*, ActionInfo*, HOMRoom*) {
-  return nullptr;
+HOMAction* CallsCreateComplexLight(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return CreateComplexLight(item, record, room);
 }
 Achievements* CallsGetAchievements() {
   return g_app ? g_app->GetAchievements() : nullptr;

@@ -66,7 +66,7 @@ struct ActionCalls {
   // RewardPopup::Add (item name, second text, count, room). Least form: nothing.
   void (*AddReward)(const std::string& itemName, const std::string& text, int32_t count,
                     HOMRoom* room) = nullptr;
-  // The COMPLEX_LIGHT creator (HOMComplexLight). Least form: none.
+  // The COMPLEX_LIGHT creator. Least form: a HOMComplexLight.
   HOMAction* (*CreateComplexLight)(HOMItem* item, ActionInfo* record, HOMRoom* room) = nullptr;
   // The application's achievement manager, or none.
   Achievements* (*GetAchievements)() = nullptr;

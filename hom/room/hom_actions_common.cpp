@@ -7,6 +7,7 @@
 #include "hom/room/hom_actions_placement.h"
 #include "hom/room/hom_actions_test.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_critter.h"
 #include "hom/room/hom_item_state.h"
 #include "hom/room/hom_room.h"
 
@@ -45,6 +46,7 @@ void RegisterRoomActions() {
   RegisterEffectActions();
   RegisterStateActions();
   RegisterPlacementActions();
+  RegisterScrollActions();
 }
 
 }  // namespace hom

@@ -7,6 +7,7 @@
 #include "hom/data/hom_data_misc.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_story_summary.h"
 
 namespace hom {
 
@@ -31,10 +32,7 @@ std::string NavigationRoomMusic(HOMRoom* room) {
 }
 
 bool ShowNavigationStorySummary(const std::string& storyName) {
-  if (!StorySummaryData::Instance().Find(storyName)) return false;
-  // The summary popup fills itself from the record of the story it shows.
-  HOMPopupContainer::Instance().Show("story_summary", false, false);
-  return true;
+  return ShowStorySummary(storyName);
 }
 
 }  // namespace hom

@@ -94,6 +94,8 @@ class HOMItem : public SoundItemView {
 
   // Sound events of the item.
   const std::string& GetName() const override { return name_; }
+  // Only stores the name (minigames rename the copies they lay out).
+  void SetName(const std::string& name) { name_ = name; }
   int GetGroupCount() const override;
   // Empty when out of range or without a record.
   std::string GetGroupName(int index) const override;

@@ -9,6 +9,7 @@
 #include "core/string_util.h"
 #include "hom/core/hom_layout.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_room_water.h"
 #include "platform/luaplus/luaplus.h"
 #include "script/script_runtime.h"
 #include "script/state_cache.h"
@@ -131,9 +132,13 @@ void HOMAnimObject::UpdateRest(float dt) {
   SetPose(true);
 }
 
-// The room offers no water effect to stir yet; objects ask all the same, so that water
-// starts to ripple once rooms carry one.
-void HOMAnimObject::DisturbWater(const Vec2& /*position*/, bool /*strong*/) {}
+// Stirs the room's water effect, if it runs one, wherever items lie.
+void HOMAnimObject::DisturbWater(const Vec2& position, bool strong) {
+  HOMRoom* room = owner_ ? owner_->GetRoom() : nullptr;
+  HOMRoomFx* fx = room ? room->FindRoomEffect("water", nullptr) : nullptr;
+  auto* water = fx ? static_cast<HOMWater*>(fx->GetEffectObject()) : nullptr;
+  if (water) water->MakeWave(strong, position, false);
+}
 
 void HOMAnimObject::Draw(const Vec2& offset, float scale) {
   const HOMAnimSpriteConfig& config = GetConfig();

@@ -64,6 +64,21 @@ void CombineGiveResult(const CombinationInfo& combination, HOMRoom* room, HOMInv
 
 }  // namespace
 
+static CombineHandler& CombineHandlerSlot() {
+  static CombineHandler handler = nullptr;
+  return handler;
+}
+
+CombineHandler SetCombineHandler(CombineHandler handler) {
+  CombineHandler old = CombineHandlerSlot();
+  CombineHandlerSlot() = handler;
+  return old;
+}
+
+CombineHandler GetCombineHandler() {
+  return CombineHandlerSlot();
+}
+
 CombineJournalAdder SetCombineJournalAdder(CombineJournalAdder adder) {
   CombineJournalAdder old = CombineJournalSlot();
   CombineJournalSlot() = adder;
@@ -75,6 +90,7 @@ CombineJournalAdder GetCombineJournalAdder() {
 }
 
 bool CombineItems(const CombineRequest& request) {
+  if (CombineHandler handler = CombineHandlerSlot()) return handler(request);
   const ItemInfo* a = request.firstRecord;
   const ItemInfo* b = request.secondRecord;
   HOMInventory* inventory = HOMInventory::Current();

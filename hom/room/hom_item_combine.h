@@ -28,6 +28,12 @@ struct CombineRequest {
 // combination plays the wrong sound and, unless quiet, shows the failure text for 4 seconds.
 bool CombineItems(const CombineRequest& request);
 
+// The combination rules of the minigame layer; while one is installed, CombineItems hands
+// every request to it. Returns the handler in place before.
+using CombineHandler = bool (*)(const CombineRequest& request);
+CombineHandler SetCombineHandler(CombineHandler handler);
+CombineHandler GetCombineHandler();
+
 // Adds a combination's journal entry to the current profile's journal; the story layer
 // installs it. Returns the adder in place before.
 using CombineJournalAdder = void (*)(const std::string& entry);

@@ -3,6 +3,7 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_effect_kinds.h"
 #include "hom/room/hom_item_kinds.h"
+#include "hom/room/hom_item_water.h"
 #include "hom/room/hom_scene_item_kinds.h"
 
 namespace hom {
@@ -29,6 +30,7 @@ HOMItemTypeFactory::HOMItemTypeFactory() {
   Register("character", &MakeItemOfKind<HOMItemCharacter>);
   RegisterEffectItemKinds(*this);
   RegisterSceneItemKinds(*this);
+  RegisterRoomFxItemKinds(*this);
 }
 
 void HOMItemTypeFactory::Register(const std::string& kind, Creator creator) {

@@ -1,4 +1,5 @@
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_room_fx.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -211,6 +212,10 @@ void HOMItemList::MoveAllTo(HOMItemList& target, bool release) {
 HOMRoomFxFactory& HOMRoomFxFactory::Instance() {
   static HOMRoomFxFactory factory;
   return factory;
+}
+
+HOMRoomFxFactory::HOMRoomFxFactory() {
+  RegisterRoomFxKinds(*this);
 }
 
 void HOMRoomFxFactory::Register(const std::string& name, Creator creator, bool replace) {

@@ -120,11 +120,12 @@ class HOMRoomFx {
   bool Finished = false;
 };
 
-// The registry of room effects by type name (letter case aside). No kind is registered yet.
+// The registry of room effects by type name (letter case aside), made with the eight kinds.
 class HOMRoomFxFactory {
  public:
   using Creator = HOMRoomFx* (*)(HOMRoom* room);
   static HOMRoomFxFactory& Instance();
+  HOMRoomFxFactory();
 
   void Register(const std::string& name, Creator creator, bool replace);
   void Clear() { creators_.clear(); }

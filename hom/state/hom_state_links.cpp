@@ -5,6 +5,9 @@
 #include "hom/minigame/hom_minigame_actions.h"
 #include "hom/minigame/hom_minigame_services.h"
 #include "hom/minigame/hom_open_minigames.h"
+#include "hom/puzzles/hom_minigame_swap_kinds.h"
+#include "hom/puzzles/hom_jigsaw_types.h"
+#include "hom/puzzles/hom_match3_demo.h"
 #include "hom/room/hom_background_fx.h"
 #include "hom/room/hom_effect.h"
 #include "hom/room/hom_item_transition.h"
@@ -145,6 +148,12 @@ void LinkMinigameRelease(HOMRoom* room, const Vec2& point, bool primary) {
   if (room) room->OnRelease(point, !primary);
 }
 
+// The minigame room's own update (its items' actions and glow, sorting, hover), which the
+// holder forwards every frame.
+void LinkMinigameRoomUpdate(HOMRoom* room, float dt) {
+  if (room) room->Update(dt);
+}
+
 void LinkMinigameGlint(HOMRoom* room) {
   if (room) room->SparkleRandomItem();
 }
@@ -172,6 +181,9 @@ void InstallFrameworkModules() {
   InstallBackgroundFxKinds();
   InstallRewardPopupCalls();
   InstallMinigameHooks();
+  RegisterSwapMinigames();
+  RegisterJigsawSliderLayerTypes();
+  RegisterMatch3DemoKind();
   RoomTransitionStateHooks view = GetRoomTransitionStateHooks();
   view.getRoom = &LinkStateRoom;
   view.getView = &LinkStateView;
@@ -188,6 +200,7 @@ void InstallFrameworkModules() {
   if (!rooms.release) rooms.release = &LinkMinigameRelease;
   if (!rooms.hint) rooms.hint = &LinkRoomHint;
   if (!rooms.glint) rooms.glint = &LinkMinigameGlint;
+  if (!rooms.updateHover) rooms.updateHover = &LinkMinigameRoomUpdate;
   if (!rooms.addReward) rooms.addReward = &LinkMinigameReward;
   if (!rooms.stateView) rooms.stateView = &LinkMinigameStateView;
   if (!rooms.stateHint) rooms.stateHint = &LinkMinigameStateHint;

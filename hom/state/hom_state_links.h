@@ -11,8 +11,8 @@ void LinkGameStateModules();
 
 // Installs the framework's room-level modules that answer through hooks set from above:
 // overlay animations and background effects, the reward popup behind ADD_REWARD, the
-// minigames behind the room and the story layer, and the game state's view for room
-// transitions. Called once at start-up, after the room hooks.
+// minigames behind the room and the story layer, the swap minigames' type names, and the
+// game state's view for room transitions. Called once at start-up, after the room hooks.
 void InstallFrameworkModules();
 
 }  // namespace hom

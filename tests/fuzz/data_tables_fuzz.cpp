@@ -24,6 +24,10 @@
 #include "hom/data/hom_data_scenery.h"
 #include "hom/data/hom_data_sounds.h"
 #include "hom/room/hom_blocking_effects.h"
+#include "hom/room/hom_item_book.h"
+#include "hom/room/hom_item_critter.h"
+#include "hom/room/hom_lightning.h"
+#include "hom/room/hom_smoke.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
@@ -85,6 +89,29 @@ void FeedNonInteractiveScenes() {
   scenes.Load();
   for (const auto& kv : scenes) (void)*kv.second;
   (void)scenes.Contains("demo_tv");
+}
+
+// The smoke and lightning files: their global table read from a state that ran the input.
+void FeedEffectFiles() {
+  LuaPlus::LuaState* state = script::CreateState(false);
+  if (!state) return;
+  fuzz_support::RunBudgetedScript(state, g_data, g_size, "effects/fuzz.lua");
+  LuaPlus::LuaObject smokeTable = state->GetGlobal("Smoke");
+  if (smokeTable.IsTable()) {
+    hom::HOMSmoke smoke;
+    smoke.LoadFromTable(smokeTable, "effects/fuzz.lua");
+    smoke.SetState(smoke.DefaultState());
+    smoke.Update(0.5f);
+  }
+  LuaPlus::LuaObject lightningTable = state->GetGlobal("Lightning");
+  if (lightningTable.IsTable()) {
+    hom::HOMLightning lightning(nullptr);
+    // Not struck: the bolt's recursion depth is the file's to choose.
+    lightning.LoadFromTable(lightningTable);
+  }
+  smokeTable.Reset();
+  lightningTable.Reset();
+  LuaPlus::LuaState::Destroy(state);
 }
 
 }  // namespace
@@ -183,6 +210,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hom::ChapterData chapters;
   FeedTable(chapters);
   for (const hom::ChapterInfo* chapter : chapters.Chapters()) (void)chapters.Find(chapter->Name);
+  hom::BookData books;
+  FeedTable(books);
+  for (const auto& kv : books.Records()) {
+    for (const hom::BookPageEntry& page : kv.second->ItemList) {
+      (void)hom::BookPageName(page.baseName, kv.second->StartPage);
+    }
+  }
+  hom::CritterData critters;
+  FindAll(FeedTable(critters));
+  FeedEffectFiles();
   FeedNonInteractiveScenes();
   // Values of any text.
   const std::string text(reinterpret_cast<const char*>(data), size < 64 ? size : 64);

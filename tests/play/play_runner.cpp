@@ -83,6 +83,7 @@
 #include "game/cuc_rand.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/graphics.h"
+#include "hom/puzzles/hom_minigame_swapbase.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/messages.h"
 #include "play/play_script.h"
@@ -551,6 +552,7 @@ class PlayApp : public CucApp {
     std::srand(kRandomSeed);
     RandomGen::Instance().Seed(kRandomSeed);
     CucSeedRand(kRandomSeed);
+    hom::SeedSwapRandom(kRandomSeed);
     CucApp::LoadResources();
   }
 

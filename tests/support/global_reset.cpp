@@ -847,12 +847,16 @@ void RegisterStoryGlobals();
 void RegisterCutsceneGlobals();
 void RegisterTutorialGlobals();
 void RegisterGameShellGlobals();
+void RegisterGameScreenGlobals();
 void RegisterMinigameGlobals();
 void RegisterItemMoveGlobals();
 void RegisterRoomTransitionGlobals();
 void RegisterJournalGlobals();
 void RegisterDialogPlayerGlobals();
 void RegisterItemStateGlobals();
+void RegisterHOMinigameGlobals();
+void RegisterRoomFxGlobals();
+void RegisterSwapGlobals();
 
 void RegisterEngineGlobals() {
   static bool registered = false;
@@ -894,12 +898,16 @@ void RegisterEngineGlobals() {
   RegisterCutsceneGlobals();
   RegisterTutorialGlobals();
   RegisterGameShellGlobals();
+  RegisterGameScreenGlobals();
   RegisterMinigameGlobals();
   RegisterItemMoveGlobals();
   RegisterRoomTransitionGlobals();
   RegisterJournalGlobals();
   RegisterDialogPlayerGlobals();
   RegisterItemStateGlobals();
+  RegisterRoomFxGlobals();
+  RegisterHOMinigameGlobals();
+  RegisterSwapGlobals();
 }
 
 void InstallGlobalReset() {

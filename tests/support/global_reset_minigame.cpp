@@ -25,7 +25,7 @@ void RegisterMinigameGlobals() {
   RegisterReset("minigame overlay animation commands",
                 [] { hom::HOMMinigameOverlayAnimCommands::Instance().Clear(); });
   RegisterReset("minigame item animation kinds",
-                [] { hom::HOMItemAnimFactory::Instance().Clear(); });
+                [] { hom::HOMItemAnimFactory::Instance().Reset(); });
   RegisterGlobal(
       "minigame room calls", [] { return hom::GetMinigameRoomCalls(); },
       [](const hom::MinigameRoomCalls& calls) { hom::SetMinigameRoomCalls(calls); });

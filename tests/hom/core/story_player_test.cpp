@@ -342,7 +342,8 @@ TEST(StoryDemoDataTest, IntroPlaysAsVideoAndAsPages) {
   player.Update(0.01f);
   ASSERT_NE(pages->GetContent()->GetCurrentPage(), nullptr);
   EXPECT_EQ(pages->GetContent()->GetCurrentPage()->name, "Intro");
-  EXPECT_EQ(pages->GetContent()->GetPages().size(), 2u);
+  // Every page of the table: Intro's two and the quay's one.
+  EXPECT_EQ(pages->GetContent()->GetPages().size(), 3u);
   player.Stop();
 }
 

@@ -89,11 +89,11 @@ TEST_F(MinigameUITest, FactoryMatchesKindsInAnyCaseAndKeepsTheCallersText) {
   }
   EXPECT_EQ(factory.Create("ui_nothing", parent_, nullptr), nullptr);
   EXPECT_EQ(factory.Create("", parent_, nullptr), nullptr);
-  factory.Add("ui_ho", &MakeCountingPanel, false);
+  factory.Add("ui_counting", &MakeCountingPanel, false);
   factory.Add(
-      "UI_HO", [](hom::HOMRoom*, ui::UIWidget*) -> hom::HOMMinigameUIBase* { return nullptr; },
-      false);
-  std::unique_ptr<hom::HOMMinigameUIBase> kept(factory.Create("ui_ho", parent_, nullptr));
+      "UI_COUNTING",
+      [](hom::HOMRoom*, ui::UIWidget*) -> hom::HOMMinigameUIBase* { return nullptr; }, false);
+  std::unique_ptr<hom::HOMMinigameUIBase> kept(factory.Create("ui_counting", parent_, nullptr));
   EXPECT_NE(dynamic_cast<CountingPanel*>(kept.get()), nullptr);
 }
 

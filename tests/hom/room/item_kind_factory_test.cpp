@@ -31,8 +31,9 @@ TEST(ItemKindFactoryTest, CustomDataForms) {
       {"guide[character]", "guide", "character", "-", "character"},
       {"guide[CHARACTER:wave]", "guide", "CHARACTER", "wave", "character"},
       {"man[biped:walk:fast]", "man", "biped", "walk:fast", "biped"},
+      {"river[waterfx:calm]", "river", "waterfx", "calm", "water"},
       // Unregistered kinds give pictures; the split is kept.
-      {"river[waterfx:calm]", "river", "waterfx", "calm", "sprite"},
+      {"river[rapids:calm]", "river", "rapids", "calm", "sprite"},
       {"fire[effect]", "fire", "effect", "-", "effect"},
       // A colon at the start of the kind is not a separator.
       {"x[:y]", "x", ":y", "-", "sprite"},

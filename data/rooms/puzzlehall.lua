@@ -1,0 +1,35 @@
+-- The puzzle hall: one item per puzzle minigame along the walls, reached from the demo room.
+-- Sizes and positions are pixels of a 1024 x 768 room; layers with a greater LayerID lie
+-- further back. Each puzzle keeps a free spot of floor: add items as single rows below.
+Info = { Width = 1024, Height = 768 }
+
+Layers = {
+  { Name = "puzzlehall_bg", Image = "puzzlehall_bg.png", X = 0, Y = 0, Width = 1024,
+    Height = 768, ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
+  -- Leads back to the demo room.
+  { Name = "puzzlehall_door", Image = "door.png", X = 16, Y = 520, Width = 64, Height = 128,
+    ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+  -- Swap puzzles (the left of the hall).
+  { Name = "puzzlehall_easel", Image = "easel.png", X = 100, Y = 380, Width = 128,
+    Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
+  { Name = "puzzlehall_scale", Image = "scale_table.png", X = 240, Y = 380, Width = 128,
+    Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
+  { Name = "puzzlehall_lamps", Image = "lamp_rack.png", X = 100, Y = 520, Width = 128,
+    Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
+  { Name = "puzzlehall_levers", Image = "lever_board.png", X = 240, Y = 520, Width = 128,
+    Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
+  -- The match-3 well (the right of the hall).
+  { Name = "puzzlehall_well", Image = "well/hall_well.png", X = 860, Y = 380, Width = 128,
+    Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
+  -- Jigsaw, slide and layer puzzles (a row along the floor).
+  { Name = "hall_jigsaw", Image = "hall_jigsaw.png", X = 400, Y = 540, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_ordered", Image = "hall_ordered.png", X = 510, Y = 540, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_rounds", Image = "hall_rounds.png", X = 620, Y = 540, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_slide", Image = "hall_slide.png", X = 730, Y = 540, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_layers", Image = "hall_layers.png", X = 840, Y = 540, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+}

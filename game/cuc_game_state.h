@@ -1,0 +1,110 @@
+// The base of the game's in-game screens (map, shop, play, cutscene): time spent in the game,
+// the game-screen UI's frame, the tutorial's frame, the pause popup on Escape and the "fade"
+// transition; and the switches through which any part of the game moves to another screen.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "hom/state/hom_game_state.h"
+
+namespace hom {
+class HOMItem;
+}
+namespace ui {
+class UIWidget;
+}
+
+class CucGameState;
+
+// What the game states call of modules built elsewhere (the pause popup, the game's
+// tutorial) and the wall clock; an empty entry is skipped. Tests put fakes in.
+struct CucGameStateCalls {
+  // Seconds since 1970 (the C library's time when empty).
+  std::time_t (*wallClock)() = nullptr;
+  void (*showPause)() = nullptr;
+  // Tutorials are on (game variable 2 equals 1 when empty).
+  bool (*tutorialOn)() = nullptr;
+  void (*tutorialAttach)(CucGameState* state) = nullptr;
+  void (*tutorialLeave)(CucGameState* state) = nullptr;
+  void (*tutorialUpdate)(float dt) = nullptr;
+  void (*tutorialRender)(const Vec2& scroll, float scale) = nullptr;
+  // Tutorial steps: due, due after another, pending; show at an item; complete; dismiss.
+  bool (*tutorialStepDue)(int step) = nullptr;
+  bool (*tutorialStepDueAfter)(int step, int after) = nullptr;
+  void (*tutorialShowStepAtItem)(int step, hom::HOMItem* item, float delay) = nullptr;
+  void (*tutorialCompleteStep)(int step) = nullptr;
+  void (*tutorialDismissPrompt)() = nullptr;
+};
+CucGameStateCalls SetCucGameStateCalls(const CucGameStateCalls& calls);
+const CucGameStateCalls& GetCucGameStateCalls();
+
+// Seconds since 1970 through the installed clock.
+std::time_t CucWallClock();
+// Tutorials are on (game variable 2 equals 1, or the installed answer).
+bool IsTutorialOn();
+void CompleteTutorialStep(int step);
+
+// Forgets cached widget pointers when their widgets are destroyed: each watched slot is set
+// to null when the UI manager reports its widget gone.
+class CucWidgetWatch {
+ public:
+  CucWidgetWatch();
+  ~CucWidgetWatch();
+  CucWidgetWatch(const CucWidgetWatch&) = delete;
+  CucWidgetWatch& operator=(const CucWidgetWatch&) = delete;
+
+  void Watch(ui::UIWidget** slot);
+  // Listens again (after the UI manager dropped its listeners).
+  void Listen();
+
+ private:
+  static void OnWidgetGone(ui::UIWidget* widget, void* user);
+  std::vector<ui::UIWidget**> slots_;
+};
+
+class CucGameState : public hom::HOMGameState {
+ public:
+  CucGameState(camera::AbstractCamera* camera, const std::string& panelFile);
+  ~CucGameState() override;
+
+  bool Enter() override;
+  bool Exit() override;
+  bool Update(float dt) override;
+  bool Render() override;
+  std::string GetTypeName() const override { return "cuc_game_state"; }
+  std::string GetTransitionName() override { return "fade"; }
+  void BuildDebugMenu() override;
+  void RemoveDebugMenuItems() override;
+  void OnKeyDown(const input::KeyRecord& key) override;
+
+  // A state or room change is queued or runs, or the first update has not run yet.
+  bool IsChanging() const { return GetInputLock() >= 1; }
+  std::time_t GetEnterTime() const { return enterTime_; }
+
+ private:
+  std::time_t enterTime_ = 0;
+};
+
+// A game state without screen of its own yet: it keeps the name queued for it.
+class CucPlainGameState : public CucGameState {
+ public:
+  using CucGameState::CucGameState;
+  void Load(const std::string& name) override { loaded_ = name; }
+  void OnUpdate(float, bool) override {}
+  const std::string& GetLoadedName() const { return loaded_; }
+
+ private:
+  std::string loaded_;
+};
+
+// The state switches. A target that is not registered does nothing; a target that is not
+// current is reached from the from-state's queued change, or at once through "fade" without
+// one; the name is queued for the target either way.
+void GoToMainMenuState(int32_t eventId, ui::UIWidget* sender);
+void GoToCutsceneState(const std::string& step, hom::HOMGameState* from);
+void GoToGameMapState(const std::string& location, hom::HOMGameState* from);
+void GoToShopState(const std::string& shop, hom::HOMGameState* from);
+void GoToPlayState(const std::string& game, bool resumed, hom::HOMGameState* from);

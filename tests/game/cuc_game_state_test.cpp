@@ -1,0 +1,207 @@
+// The game states' base (time in game, Escape, the tutorial's calls), the state switches, the
+// main menu's way into the game and the cutscene's choice of the next screen.
+#include "game/cuc_game_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/file_system.h"
+#include "core/log.h"
+#include "game/cuc_cutscene_state.h"
+#include "game/cuc_game_ui.h"
+#include "game/cuc_main_menu_state.h"
+#include "game/game_variables.h"
+#include "game_screen_fixture.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/popup_manager.h"
+#include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_story_player.h"
+#include "platform/win32/messages.h"
+#include "support/temp_dir.h"
+#include "ui/console.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using game_screen_test::FakeNow;
+
+int g_pauses = 0;
+int g_tutorialCalls = 0;
+
+class GameStateTest : public game_screen_test::GameScreenFixture {
+ protected:
+  void SetUp() override {
+    GameScreenFixture::SetUp();
+    g_pauses = 0;
+    g_tutorialCalls = 0;
+    CucGameStateCalls calls = GetCucGameStateCalls();
+    calls.showPause = [] { ++g_pauses; };
+    calls.tutorialAttach = [](CucGameState*) { ++g_tutorialCalls; };
+    calls.tutorialLeave = [](CucGameState*) { ++g_tutorialCalls; };
+    calls.tutorialUpdate = [](float) { ++g_tutorialCalls; };
+    SetCucGameStateCalls(calls);
+  }
+  // Registers a plain game state under the name; the manager owns it.
+  CucPlainGameState* AddPlain(const char* name, const char* panel = "ui/shop.ui") {
+    return static_cast<CucPlainGameState*>(
+        flow().Register(name, new CucPlainGameState(nullptr, panel)));
+  }
+  static gameflow::GameFlowManager& flow() { return gameflow::GameFlowManager::Instance(); }
+};
+
+TEST_F(GameStateTest, SwitchesQueueTheirNamesOnlyForRegisteredStates) {
+  CucPlainGameState* shop = AddPlain("shop");
+  flow().Enter(shop);
+  // No "cutscene" state: nothing happens.
+  GoToCutsceneState("story_intro", shop);
+  EXPECT_TRUE(shop->GetNextStateName().empty());
+
+  CucPlainGameState* cutscene = AddPlain("cutscene");
+  CucPlainGameState* map = AddPlain("gamemap");
+  GoToCutsceneState("story_intro", shop);
+  EXPECT_EQ(shop->GetNextStateName(), "cutscene");
+  EXPECT_EQ(cutscene->GetNextRoomName(), "story_intro");
+
+  // An empty step name queues nothing.
+  CucPlainGameState* other = AddPlain("other");
+  flow().Enter(other);
+  GoToCutsceneState("", other);
+  EXPECT_EQ(other->GetNextStateName(), "cutscene");
+  EXPECT_EQ(cutscene->GetNextRoomName(), "story_intro");  // unchanged from before
+
+  // The map as the current state: only the location is queued, as a change of the map.
+  flow().Enter(map);
+  GoToGameMapState("map001", map);
+  EXPECT_TRUE(map->GetNextStateName().empty());
+  EXPECT_EQ(map->GetNextRoomName(), "map001");
+  // Without a name the table's current location.
+  map->SetNextRoom("", -1.0f, false);
+  GoToGameMapState("", map);
+  EXPECT_EQ(map->GetNextRoomName(), "map001");
+  flow().Enter(shop);
+}
+
+TEST_F(GameStateTest, TimeInGameCountsWholeForwardSecondsOnly) {
+  struct Case {
+    std::time_t elapsed;
+    int32_t added;
+  } cases[] = {{125, 125}, {0, 0}, {-30, 0}};
+  CucPlainGameState* state = AddPlain("shop");
+  for (const Case& c : cases) {
+    SetGameVariable(kVarTotalSeconds, 10);
+    FakeNow() = 2000000;
+    state->Enter();
+    FakeNow() += c.elapsed;
+    state->Exit();
+    EXPECT_EQ(GetGameVariable(kVarTotalSeconds), 10 + c.added) << c.elapsed;
+  }
+}
+
+TEST_F(GameStateTest, EscapePausesUnlessTheConsoleIsOpen) {
+  CucPlainGameState* state = AddPlain("shop");
+  flow().Enter(state);
+  input::KeyRecord escape;
+  escape.code = VK_ESCAPE;
+  escape.down = true;
+  state->OnKeyDown(escape);
+  EXPECT_EQ(g_pauses, 1);
+  console::Console::Instance().open = true;
+  state->OnKeyDown(escape);
+  console::Console::Instance().open = false;
+  EXPECT_EQ(g_pauses, 1);
+}
+
+TEST_F(GameStateTest, EnteringTurnsTheFrameRateOffAndTutorialsFollowVariableTwo) {
+  CucPlainGameState* state = AddPlain("shop");
+  state->showFrameRate = true;
+  state->Enter();
+  EXPECT_FALSE(state->showFrameRate);
+  state->Update(0.02f);
+  state->Exit();
+  EXPECT_EQ(g_tutorialCalls, 0);
+
+  SetGameVariable(kVarTutorials, 1);
+  state->Enter();
+  state->Update(0.02f);
+  state->Exit();
+  EXPECT_EQ(g_tutorialCalls, 3);  // attached, updated, left
+}
+
+TEST_F(GameStateTest, PlayAsksForTheModeOnceThenOpensTheStoryBeforeTheShop) {
+  auto* menu =
+      static_cast<CucMainMenuState*>(flow().Register("MainMenu", new CucMainMenuState(nullptr)));
+  CucPlainGameState* shop = AddPlain("shop");
+  CucPlainGameState* cutscene = AddPlain("cutscene");
+  flow().Enter(menu);
+
+  menu->OnPlay(ui::kEventLmbRelease, nullptr);
+  ASSERT_NE(gameflow::UIPopupManager::Instance().GetPopup("gamemode", false), nullptr);
+  EXPECT_EQ(gameflow::UIPopupManager::Instance().CountActivePopups(true), 1);
+  EXPECT_FALSE(menu->IsShopSelectionPending());
+
+  testing_support::DebugCapture log;
+  menu->OnTimedMode(ui::kEventLmbRelease, nullptr);
+  EXPECT_NE(log.text().find("Selected TIMED MODE"), std::string::npos);
+  EXPECT_EQ(GetGameVariable(kVarPlayMode), 1);
+  EXPECT_TRUE(menu->IsShopSelectionPending());
+  // The next frame: one unlocked shop and no pet, so the opening story comes first.
+  menu->OnUpdate(0.02f, false);
+  EXPECT_FALSE(menu->IsShopSelectionPending());
+  EXPECT_EQ(cutscene->GetNextRoomName(), "story_intro");
+  EXPECT_EQ(shop->GetNextRoomName(), "harbourshop");
+
+  // With the mode chosen, play goes straight on.
+  menu->OnPlay(ui::kEventLmbRelease, nullptr);
+  EXPECT_TRUE(menu->IsShopSelectionPending());
+}
+
+TEST_F(GameStateTest, MainMenuShowsTheTimeInGame) {
+  auto* menu =
+      static_cast<CucMainMenuState*>(flow().Register("MainMenu", new CucMainMenuState(nullptr)));
+  vfs::FileData file;
+  ASSERT_TRUE(vfs::FileSystem::Instance().Open("ui/profile.ui", file));
+  ui::UIWidget* profile = ui::UIManager::Instance().LoadPanel(file);
+  ASSERT_NE(profile, nullptr);
+  SetGameVariable(kVarTotalSeconds, 4000);
+  menu->Enter();
+  EXPECT_EQ(profile->FindByName("game_time_label")->GetText(), "1:06:40");
+  menu->Exit();
+}
+
+TEST_F(GameStateTest, CutsceneGoesWhereItsStepSays) {
+  auto* cutscene = static_cast<CucCutsceneState*>(
+      flow().Register("cutscene", new CucCutsceneState(nullptr)));
+  CucPlainGameState* map = AddPlain("gamemap");
+  flow().Register("credits", new CucPlainGameState(nullptr, "ui/shop.ui"));
+  struct Case {
+    const char* step;
+    const char* nextState;
+  } cases[] = {{"story_intro", "gamemap"}, {"story_end", "credits"}, {"no_such_step", "gamemap"}};
+  for (const Case& c : cases) {
+    SetGameVariable(kVarMapVisitPending, 0);
+    cutscene->SetNextRoom(c.step, -1.0f, false);
+    testing_support::DebugCapture log;
+    flow().Enter(cutscene);
+    EXPECT_EQ(GetGameVariable(kVarMapVisitPending), 1);
+    hom::HOMStoryPlayer::Instance().Stop();  // the story ends
+    for (int i = 0; i < 5 && !cutscene->IsFinished(); ++i) cutscene->Update(0.02f);
+    EXPECT_TRUE(cutscene->IsFinished()) << c.step;
+    EXPECT_EQ(cutscene->GetNextStateName(), c.nextState) << c.step;
+    if (std::string(c.nextState) == "gamemap") {
+      EXPECT_EQ(map->GetNextRoomName(), "map001");
+    }
+    if (std::string(c.step) == "story_end") {
+      EXPECT_NE(log.text().find("Transitioning from cutscene to state credits ..."),
+                std::string::npos);
+      EXPECT_TRUE(hom::HOMGameRMS::Instance()->TestKeywords("SBDONE_DEMO_DONE", false));
+    }
+    if (std::string(c.step) == "no_such_step") {
+      EXPECT_NE(log.text().find("Unable to find storyboard info no_such_step !!!"),
+                std::string::npos);
+    }
+    flow().Enter(map);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The rotate handle: the mouse's dealings with its icon reported as events, its target
+// followed, forgotten when hidden or deleted; and the swap base using it to turn a piece.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hom/data/hom_data_minigames.h"
+#include "hom/minigame/hom_minigame_fixture.h"
+#include "hom/puzzles/hom_item_manipulator.h"
+#include "hom/puzzles/hom_minigame_swap_kinds.h"
+
+namespace {
+
+// A handle whose icon covers its rectangle and whose cursor and button the test sets.
+class TestHandle : public hom::HOMItemManipulator {
+ public:
+  using hom::HOMItemManipulator::HOMItemManipulator;
+  bool IconHit(const Vec2& point, float) const override {
+    const Vec2 at = GetPosition(true);
+    const Vec2 size = GetSize();
+    return point.x >= at.x && point.y >= at.y && point.x <= at.x + size.x &&
+           point.y <= at.y + size.y;
+  }
+  Vec2 CursorPosition() const override { return cursor; }
+  bool ButtonDown() const override { return down; }
+
+  Vec2 cursor{0.0f, 0.0f};
+  bool down = false;
+};
+
+struct Noted {
+  std::vector<int32_t> events;
+};
+
+void Note(hom::HOMItemManipulator*, int32_t event, uintptr_t user) {
+  reinterpret_cast<Noted*>(user)->events.push_back(event);
+}
+
+class ManipulatorTest : public minigame_test::MinigameTest {
+ protected:
+  ManipulatorTest() {
+    target_ = AddItem(parent_, "target", 100, 100, 100, 100);
+    handle_ = new TestHandle(parent_);
+    handle_->Init(hom::HOMMinigameSwapBase::kRotatorName, "", 0, 0, 0, 0, 0, "");
+    parent_->Items.AddToItemList(handle_);
+    handle_->Attach(target_, &Note, reinterpret_cast<uintptr_t>(&noted_));
+  }
+
+  void Step(const Vec2& at, bool down) {
+    handle_->cursor = at;
+    handle_->down = down;
+    handle_->Update(0.02f);
+  }
+  Vec2 Inside() const { return target_->GetCenter(true); }
+  static Vec2 Outside() { return Vec2(0.9f, 0.9f); }
+
+  hom::HOMItem* target_ = nullptr;
+  TestHandle* handle_ = nullptr;  // the room's list owns it
+  Noted noted_;
+};
+
+TEST_F(ManipulatorTest, FollowsTargetAndReportsAClick) {
+  EXPECT_EQ(handle_->GetTypeName(), "manipulator");
+  EXPECT_TRUE(handle_->IsActive());
+  EXPECT_EQ(handle_->GetLayer(), target_->GetLayer() - 1);
+  Step(Outside(), false);
+  EXPECT_NEAR(handle_->GetPosition(true).x, target_->GetPosition(true).x, 1e-6f);
+  Step(Inside(), false);
+  Step(Inside(), true);
+  EXPECT_TRUE(handle_->mouseDown);
+  Step(Inside(), false);
+  EXPECT_EQ(noted_.events, (std::vector<int32_t>{hom::HOMItemManipulator::kEventEnter,
+                                                 hom::HOMItemManipulator::kEventClick}));
+}
+
+TEST_F(ManipulatorTest, PressLeaveReleaseGivesNoClick) {
+  Step(Inside(), false);
+  Step(Inside(), true);
+  Step(Outside(), true);
+  Step(Outside(), false);
+  Step(Inside(), false);
+  EXPECT_EQ(noted_.events, (std::vector<int32_t>{hom::HOMItemManipulator::kEventEnter,
+                                                 hom::HOMItemManipulator::kEventLeave,
+                                                 hom::HOMItemManipulator::kEventEnter}));
+}
+
+TEST_F(ManipulatorTest, HiddenOrDeletedTargetIsForgotten) {
+  handle_->SetRemoved(true);
+  Step(Inside(), false);
+  EXPECT_EQ(handle_->GetTarget(), nullptr);
+  EXPECT_FALSE(handle_->HitTest(Inside()));
+  handle_->SetRemoved(false);
+  handle_->Attach(target_, &Note, reinterpret_cast<uintptr_t>(&noted_));
+  const Vec2 inside = Inside();
+  parent_->Items.Remove(target_, true);  // deleted behind the handle's back
+  target_ = nullptr;
+  Step(inside, false);
+  EXPECT_EQ(handle_->GetTarget(), nullptr);
+  EXPECT_EQ(handle_->callback, nullptr);
+}
+
+TEST_F(ManipulatorTest, HandleClickTurnsTheHeldPiece) {
+  dir_.Write("infos/itemlist.lua", "ItemList = {{ Name = 'l', Item = 'target' }}");
+  Minigames("{ Name = 'p', Type = 'pictureswap', ItemList = 'l', Parameters = 'EnableRotate[1]' }");
+  hom::RegisterSwapMinigames();
+  std::unique_ptr<hom::HOMMinigameBase> game(hom::HOMMinigameTypeRegistry::Instance().Create(
+      "pictureswap", hom::MinigameData::Instance().Find("p"), parent_, nullptr));
+  auto* swap = dynamic_cast<hom::HOMMinigamePictureSwap*>(game.get());
+  ASSERT_NE(swap, nullptr);
+  ASSERT_EQ(swap->Pieces.size(), 1u);
+  swap->Held = swap->Pieces[0];
+  handle_->Attach(target_, &hom::HOMMinigameSwapBase::OnHandleEvent,
+                  reinterpret_cast<uintptr_t>(swap));
+  Step(Inside(), false);
+  Step(Inside(), true);
+  Step(Inside(), false);
+  EXPECT_EQ(swap->Pieces[0]->Step, 1);
+  // A handle bound to another item turns nothing.
+  swap->Held = nullptr;
+  swap->Hover = nullptr;
+  Step(Inside(), true);
+  Step(Inside(), false);
+  EXPECT_EQ(swap->Pieces[0]->Step, 1);
+}
+
+}  // namespace

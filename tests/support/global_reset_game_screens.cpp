@@ -1,0 +1,25 @@
+// The globals of the game's screens: the game-screen UI, the game's popups and the calls the
+// game states make of modules built elsewhere.
+#include "game/cuc_game_state.h"
+#include "game/cuc_game_ui.h"
+#include "game/cuc_select_shop_ui.h"
+#include "game/cuc_trophy_ui.h"
+#include "support/global_reset.h"
+
+namespace testing_support {
+
+void RegisterGameScreenGlobals() {
+  RegisterGlobal(
+      "game state calls", [] { return GetCucGameStateCalls(); },
+      [](const CucGameStateCalls& saved) { SetCucGameStateCalls(saved); });
+  // Built on first use from the UI manager's panels: they go before the panels do.
+  RegisterReset("game-screen UI", [] { CucGameUI::ResetInstance(); });
+  RegisterReset("game-mode popup", [] { CucGameModeUI::ResetInstance(); });
+  RegisterReset("shop-selection popup", [] { CucSelectShopUI::ResetInstance(); });
+  RegisterReset("trophy popups", [] {
+    CucTrophyUI::ResetInstance();
+    CucTrophyInfoUI::ResetInstance();
+  });
+}
+
+}  // namespace testing_support

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the demo's memory table and Simon-says lamps into data/collection/
+(standard library only): four card faces, one card back, the table's cloth, four lamps, the lamp room's wall and
+the lit lamp that opens their room."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_demo_images import write_png  # noqa: E402
+
+CARD_W, CARD_H = 64, 128
+
+
+def card(symbol, colour):
+    rows = []
+    for y in range(CARD_H):
+        row = []
+        for x in range(CARD_W):
+            u, v = (x + 0.5) / CARD_W, (y + 0.5) / CARD_H
+            edge = x < 3 or y < 3 or x >= CARD_W - 3 or y >= CARD_H - 3
+            if edge:
+                row.append((60, 40, 20, 255))
+            elif symbol(u, v):
+                row.append(colour + (255,))
+            else:
+                row.append((245, 238, 220, 255))
+        rows.append(row)
+    return rows
+
+
+def sun(u, v):
+    r = math.hypot(u - 0.5, (v - 0.5) * 0.75)
+    a = math.atan2(v - 0.5, u - 0.5)
+    return r < 0.2 or (r < 0.36 and math.cos(a * 8) > 0.6)
+
+
+def moon(u, v):
+    x, y = u - 0.5, (v - 0.5) * 0.75
+    return math.hypot(x, y) < 0.3 and math.hypot(x - 0.14, y - 0.06) > 0.24
+
+
+def star(u, v):
+    x, y = u - 0.5, (v - 0.5) * 0.75
+    r, a = math.hypot(x, y), math.atan2(y, x) + math.pi / 2
+    return r < 0.14 + 0.18 * (0.5 + 0.5 * math.cos(5 * a))
+
+
+def leaf(u, v):
+    x, y = u - 0.5, (v - 0.5) * 0.75
+    a, b = (x + y) * 0.7071, (y - x) * 0.7071
+    return a * a / 0.09 + b * b / 0.02 < 1.0 or (abs(a + b) < 0.02 and 0 < y < 0.3)
+
+
+def back():
+    rows = []
+    for y in range(CARD_H):
+        row = []
+        for x in range(CARD_W):
+            edge = x < 3 or y < 3 or x >= CARD_W - 3 or y >= CARD_H - 3
+            check = ((x // 12) + (y // 12)) % 2 == 0
+            row.append((60, 40, 20, 255) if edge else ((50, 70, 150, 255) if check else (90, 110, 190, 255)))
+        rows.append(row)
+    return rows
+
+
+def flat(width, height, top, bottom):
+    rows = []
+    for y in range(height):
+        t = y / max(1, height - 1)
+        c = tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,)
+        rows.append([c] * width)
+    return rows
+
+
+def lamp(colour, lit, size=128):
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            r = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2)
+            if r > 0.95:
+                row.append((0, 0, 0, 0))
+            elif r > 0.85:
+                row.append((40, 30, 20, 255))
+            else:
+                k = (1.2 - 0.5 * r) if lit else 0.6
+                row.append(tuple(min(255, int(c * k)) for c in colour) + (255,))
+        rows.append(row)
+    return rows
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "collection")
+    faces = {"sun": (sun, (230, 160, 30)), "moon": (moon, (90, 90, 160)),
+             "star": (star, (200, 60, 60)), "leaf": (leaf, (50, 140, 60))}
+    for name, (symbol, colour) in faces.items():
+        write_png(os.path.join(root, "card_" + name + ".png"), CARD_W, CARD_H, card(symbol, colour))
+    write_png(os.path.join(root, "card_back.png"), CARD_W, CARD_H, back())
+    # Plain colours: the rooms tile them over the screen.
+    write_png(os.path.join(root, "memory_cloth.png"), 512, 512, flat(512, 512, (30, 70, 45), (30, 70, 45)))
+    write_png(os.path.join(root, "simon_wall.png"), 512, 512, flat(512, 512, (35, 28, 50), (35, 28, 50)))
+    lamps = {"red": (230, 50, 50), "green": (50, 200, 70), "blue": (60, 90, 230),
+             "yellow": (240, 210, 40)}
+    for name, colour in lamps.items():
+        write_png(os.path.join(root, "lamp_" + name + ".png"), 128, 128, lamp(colour, False))
+    write_png(os.path.join(root, "lamp_icon.png"), 64, 64, lamp((240, 210, 40), True, 64))
+
+
+if __name__ == "__main__":
+    main()

@@ -9,7 +9,7 @@
 #include "graphics/graphics.h"
 #include "graphics/image_cache.h"
 #include "graphics/quad_builder.h"
-#include "part2d/emitter_set_store.h"
+#include "part2d/part2d_cache.h"
 #include "vfx/soft_body.h"
 
 namespace cutscene {

@@ -65,7 +65,7 @@
 #include "game/cuc_settings.h"
 #include "game/cuc_strategy_guide.h"
 #include "graphics/camera.h"
-#include "part2d/emitter_set_store.h"
+#include "part2d/part2d_cache.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "hom/state/hom_state_links.h"
 #include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_tutorial.h"
-#include "part2d/emitter_field.h"
+#include "part2d/vfx_grid_set.h"
 #include "platform/win32/messages.h"
 #include "ui/console.h"
 #include "ui/debug_menu.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "part2d/emitter_set_store.h"
-#include "part2d/emitter.h"
-#include "part2d/emitter_set.h"
+#include "part2d/part2d_cache.h"
+#include "part2d/part2d_emitter.h"
+#include "part2d/part2d_system.h"
 #include "script/script_runtime.h"
 #include "ui/ui_mover_kinds.h"
 #include "ui/ui_widget.h"

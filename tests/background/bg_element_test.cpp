@@ -11,7 +11,7 @@
 #include "background/bg_fixture.h"
 #include "background/bg_scene.h"
 #include "core/game_clock.h"
-#include "part2d/emitter_set.h"
+#include "part2d/part2d_system.h"
 #include "vfx/soft_body.h"
 
 namespace {

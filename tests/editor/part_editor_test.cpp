@@ -4,8 +4,8 @@
 
 #include "core/game_clock.h"
 #include "editor_fixture.h"
-#include "part2d/emitter.h"
-#include "part2d/emitter_set.h"
+#include "part2d/part2d_emitter.h"
+#include "part2d/part2d_system.h"
 
 namespace editor_test {
 namespace {

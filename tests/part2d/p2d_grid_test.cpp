@@ -1,11 +1,11 @@
-#include "part2d/emitter_field.h"
+#include "part2d/vfx_grid_set.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "part2d/emitter.h"
-#include "part2d/emitter_set.h"
+#include "part2d/part2d_emitter.h"
+#include "part2d/part2d_system.h"
 #include "part2d/particle_fixture.h"
 
 namespace part2d_test {

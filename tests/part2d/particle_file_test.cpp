@@ -6,7 +6,7 @@
 #include <string>
 
 #include "part2d/particle_fixture.h"
-#include "part2d/emitter_set.h"
+#include "part2d/part2d_system.h"
 
 namespace {
 

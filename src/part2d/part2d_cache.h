@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/named_set.h"
-#include "part2d/emitter_set.h"
+#include "part2d/part2d_system.h"
 
 namespace part2d {
 

@@ -1,4 +1,4 @@
-#include "part2d/emitter_set.h"
+#include "part2d/part2d_system.h"
 
 #include <algorithm>
 

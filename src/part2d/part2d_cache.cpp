@@ -1,4 +1,4 @@
-#include "part2d/emitter_set_store.h"
+#include "part2d/part2d_cache.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "part2d/emitter_push.h"
+#include "part2d/p2d_forces.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include "core/random_gen.h"
 #include "core/string_util.h"
 #include "graphics/debug_draw.h"
-#include "part2d/emitter.h"
-#include "part2d/emitter_set.h"
+#include "part2d/part2d_emitter.h"
+#include "part2d/part2d_system.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
 

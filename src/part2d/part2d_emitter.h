@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/math_vector.h"
-#include "part2d/emitter_push.h"
+#include "part2d/p2d_forces.h"
 #include "part2d/emitter_slot.h"
 #include "platform/luaplus/luaplus.h"
 #include "ui/ui_sprite.h"

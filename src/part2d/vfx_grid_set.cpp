@@ -1,4 +1,4 @@
-#include "part2d/emitter_field.h"
+#include "part2d/vfx_grid_set.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "core/random_gen.h"
 #include "core/screen_metrics.h"
 #include "graphics/debug_draw.h"
-#include "part2d/emitter_set_store.h"
-#include "part2d/emitter_set.h"
+#include "part2d/part2d_cache.h"
+#include "part2d/part2d_system.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
 #include "ui/font_manager.h"

@@ -15,6 +15,7 @@
 #include "hom/data/hom_data_groups.h"
 #include "hom/minigame/hom_difficulty.h"
 #include "hom/minigame/hom_minigame_ho_records.h"
+#include "hom/puzzles/hom_minigame_colordropper.h"
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_flee_mouse.h"
@@ -29,12 +30,17 @@
 #include "cutscene/dialog_data.h"
 #include "cutscene/video_hooks.h"
 #include "editor/bg_editor.h"
+#include "game/cuc_credits_state.h"
 #include "game/cuc_game_rms.h"
 #include "game/cuc_rand.h"
+#include "game/cuc_sys_opt.h"
 #include "game/cuc_cutscene_state.h"
 #include "game/cuc_game_map_state.h"
 #include "game/cuc_game_ui.h"
+#include "game/cuc_level_end.h"
 #include "game/cuc_main_menu_state.h"
+#include "game/cuc_pause_ui.h"
+#include "game/cuc_play_state.h"
 #include "game/cuc_trophy_ui.h"
 #include "game/demo_room_state.h"
 #include "hom/state/hom_game_state.h"
@@ -42,7 +48,6 @@
 #include "game/demo_state.h"
 #include "game/pet.h"
 #include "game/pet_widget.h"
-#include "gameflow/credit_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_settings.h"
 #include "gameflow/popup_animation.h"
@@ -74,6 +79,9 @@ void TickFlow() {
 }
 
 void ShutdownFlow() {
+  // An open guide page reopens the contents page as it closes: that must happen while the
+  // panels still exist, not at the options object's shut-down after the UI has gone.
+  CucStrategyGuide::Instance().CloseAll();
   gameflow::GameFlowManager::Instance().Shutdown();
 }
 
@@ -142,6 +150,7 @@ void InstallGameHooks() {
   hom::SetMinigameRandom(&CucRand);
   hom::InstallFleeMouseHook();
   hom::InstallHOSaveRecordHooks();
+  hom::InstallColorDropSaveRecordHook();
   hom::InstallActionSetLookup();
   hom::InstallStoryHooks();
   hom::SysOptHooks sysOptHooks = hom::GetSysOptHooks();
@@ -236,7 +245,8 @@ void CucApp::InitConsole() {
   // Bound keys run although the console itself takes no input in the game.
   con.BindKey(114, "CaptureAutoScreenshot()");  // F3
   con.BindKey(115, "CaptureMiniScreenshot()");  // F4
-  con.SetDisabled(true);
+  // The developer switch opens the console from the start, profile or not.
+  con.SetDisabled(!hom::CucDeveloperSwitch());
 }
 
 void CucApp::RedrawLoadingBar() {
@@ -312,13 +322,11 @@ void CucApp::LoadResources() {
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     flow.Register(kStateNames[0], new gameflow::UIState(GetCamera(), "ui/loading.ui", "", ""));
     flow.Register(kStateNames[1], new CucMainMenuState(GetCamera()));
+    flow.Register(kStateNames[2], new CucPlayState(GetCamera()));
     flow.Register(kStateNames[3], new CucPlainGameState(GetCamera(), "ui/shop.ui"));
     flow.Register(kStateNames[5], new CucGameMapState(GetCamera()));
     flow.Register(kStateNames[6], new CucCutsceneState(GetCamera()));
-    if (auto* credits = static_cast<CreditState*>(
-            flow.Register(kStateNames[7], new CreditState(GetCamera())))) {
-      credits->BindStateButton("ReturnWidget", kStateNames[1], "", {}, {});
-    }
+    flow.Register(kStateNames[7], new CucCreditsState(GetCamera()));
     flow.Register("demo", new CucDemoState(GetCamera()));
     flow.Register(CucDemoState::kRoomHostState, new CucDemoRoomState(GetCamera()));
 
@@ -326,6 +334,11 @@ void CucApp::LoadResources() {
     // The game-screen UI and the trophy popup exist from start-up.
     CucGameUI::Instance();
     CucTrophyUI::Instance();
+    CucCompletedUI::Instance();
+    CucPauseUI::Instance();
+    CucLoseFocusUI::Instance();
+    CucLevelCheatUI::Instance();
+    InstallCucPauseUI();
     ShowBuildVersion(kBuildMajor, kBuildMinor);
     ready_ = true;
     flow.GoTo(kStateNames[0], 0.0f);

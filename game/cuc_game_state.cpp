@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/cuc_game_ui.h"
+#include "game/cuc_play_state.h"
 #include "game/cuc_tables.h"
 #include "game/game_variables.h"
 #include "gameflow/game_flow_manager.h"
@@ -182,7 +183,8 @@ void GoToShopState(const std::string& shop, hom::HOMGameState* from) {
   if (!name.empty()) state->SetNextRoom(name, -1.0f, false);
 }
 
-void GoToPlayState(const std::string& game, bool /*resumed*/, hom::HOMGameState* from) {
+void GoToPlayState(const std::string& game, bool resumed, hom::HOMGameState* from) {
   hom::HOMGameState* state = CucSwitchTo("play", from);
   if (state && !game.empty()) state->SetNextRoom(game, -1.0f, false);
+  if (auto* play = dynamic_cast<CucPlayState*>(state)) play->SetResumed(resumed);
 }

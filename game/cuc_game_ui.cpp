@@ -9,6 +9,7 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/string_util.h"
+#include "game/cuc_gen_ui.h"
 #include "game/game_variables.h"
 #include "game/pet_widget.h"
 #include "gameflow/game_flow_manager.h"
@@ -30,6 +31,9 @@ std::unique_ptr<CucGameUI>& GameUISlot() {
   static std::unique_ptr<CucGameUI> slot;
   return slot;
 }
+
+// The live object, plain so it can be read safely during exit.
+CucGameUI* g_liveGameUI = nullptr;
 
 std::unique_ptr<CucGameModeUI>& GameModeSlot() {
   static std::unique_ptr<CucGameModeUI> slot;
@@ -81,11 +85,16 @@ void CucGameUI::ResetInstance() {
   GameUISlot().reset();
 }
 
+CucGameUI* CucGameUI::Existing() {
+  return g_liveGameUI;
+}
+
 pet::PetWidget* CucGameUI::GetPetWidget() const {
   return static_cast<pet::PetWidget*>(petWidget_);
 }
 
 CucGameUI::CucGameUI() {
+  g_liveGameUI = this;
   ui::UIManager& manager = ui::UIManager::Instance();
   panel_ = manager.FindPanel("game_screen");
   if (!panel_) {
@@ -108,6 +117,8 @@ CucGameUI::CucGameUI() {
   watch_.Watch(&petWidget_);
   for (SubPanel& sub : subPanels_) watch_.Watch(&sub.widget);
   for (ui::UIWidget*& roller : rollers_) watch_.Watch(&roller);
+  // The game's minigame panels replace the framework's, with or without a game screen.
+  RegisterCucMinigamePanels();
   if (!panel_) return;
 
   for (int i = 0; i < kSubPanelCount; ++i) {
@@ -166,6 +177,7 @@ CucGameUI::CucGameUI() {
 }
 
 CucGameUI::~CucGameUI() {
+  if (g_liveGameUI == this) g_liveGameUI = nullptr;
   StopListening();
 }
 
@@ -453,7 +465,7 @@ void CucGameUI::HidePanel(int index) {
 }
 
 void CucGameUI::ShowMinigamePanel(int index) {
-  if (index < 3 || index >= kSubPanelCount) return;
+  // Any other index (0 by the closing panels) slides every minigame panel out.
   for (int i = 3; i < kSubPanelCount; ++i) {
     if (i == index) {
       ShowPanel(i);

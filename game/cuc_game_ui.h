@@ -58,6 +58,8 @@ class CucGameUI {
   static CucGameUI& Instance();
   // Deletes the object; the next Instance builds it again (tests).
   static void ResetInstance();
+  // The object when it exists (null before the first Instance and after its destruction).
+  static CucGameUI* Existing();
 
   CucGameUI();
   ~CucGameUI();

@@ -20,6 +20,18 @@ HICON CucWin32Handler::GetSmallIcon() {
   return GetIcon();
 }
 
+std::vector<std::string> ReadCucArguments(const std::vector<std::string>& args) {
+  std::vector<std::string> ignored;
+  for (const std::string& arg : args) {
+    if (arg == "--developer") {
+      hom::SetCucDeveloperSwitch(true);
+    } else {
+      ignored.push_back(arg);
+    }
+  }
+  return ignored;
+}
+
 int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& prepare) {
   constexpr const char* kTitle = "Curio Caravan 2: Lanternfall";
   auto handler = std::make_unique<CucWin32Handler>();
@@ -33,6 +45,9 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
   std::unique_ptr<CucApp> app = maker ? maker(std::move(handler), logPath)
                                       : std::make_unique<CucApp>(std::move(handler), logPath);
   if (prepare) prepare(*app);
+  if (hom::CucDeveloperSwitch()) {
+    VLOG(MSG_COMMENT, "Developer switch on: console, editors and debug menu enabled");
+  }
   if (!window->Create(kTitle, kTitle, 0, 0, 1024, 768)) {
     app.reset();
     options->Shutdown();

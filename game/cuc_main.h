@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/window_handler.h"
 #include "game/cuc_app.h"
@@ -22,6 +23,11 @@ class CucWin32Handler : public WindowHandlerWin32 {
   HICON GetIcon() override;
   HICON GetSmallIcon() override;
 };
+
+// The program's arguments (without the program's name): "--developer" turns the developer
+// switch on (the console, the editors and the debug menu); every other argument is ignored
+// and returned, for the caller to report.
+std::vector<std::string> ReadCucArguments(const std::vector<std::string>& args);
 
 // Makes the application from the window handler and the log path.
 using CucAppMaker =

@@ -3,6 +3,7 @@
 // game runs and revealed with "subgame_fx" when the game is completed.
 #pragma once
 
+#include "game/cuc_subgame_item.h"
 #include "hom/puzzles/hom_minigame_swap_kinds.h"
 
 namespace hom {
@@ -18,7 +19,10 @@ class CucMinigamePicswap : public HOMMinigamePictureSwap {
   // Registers the kind under "pictureswap" in place of the framework's.
   static void Register();
 
-  HOMItem* subgameItem = nullptr;  // not owned
+  HOMItem* GetSubgameItem() const { return subgame_.item; }
+
+ private:
+  CucSubgameItem subgame_;
 };
 
 }  // namespace hom

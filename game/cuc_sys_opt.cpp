@@ -1,13 +1,31 @@
 #include "game/cuc_sys_opt.h"
 
+#include "game/cuc_actions.h"
 #include "game/cuc_effects.h"
 #include "game/cuc_game_map_state.h"
+#include "game/cuc_game_room.h"
+#include "game/cuc_level_end.h"
+#include "game/cuc_minigame_ho.h"
 #include "game/cuc_minigame_picswap.h"
+#include "game/cuc_page_flip_book.h"
+#include "game/cuc_special_items.h"
 #include "game/cuc_strategy_guide.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_console_commands.h"
 
 namespace hom {
+
+namespace {
+bool g_developerSwitch = false;
+}  // namespace
+
+void SetCucDeveloperSwitch(bool on) {
+  g_developerSwitch = on;
+}
+
+bool CucDeveloperSwitch() {
+  return g_developerSwitch;
+}
 
 CucSysOpt::CucSysOpt() {
   m_halfRateHintParticles = true;
@@ -24,6 +42,8 @@ void CucSysOpt::RegisterTypes() {
   // Rooms remember which state took them, so a state that forgets one is reported.
   HOMRoomPool::Instance().TrackOwners = true;
   CucStrategyGuide::Instance().Init();
+  // The level end takes over the end of every game's main minigame.
+  CucLevelEnd::Instance().Init();
   // The console's framework commands, less the room change: the game moves between rooms
   // only through its own screens.
   Install();
@@ -33,12 +53,27 @@ void CucSysOpt::RegisterTypes() {
   CucMinigamePicswap::Register();
   RegisterCucEffects();
   RegisterMapActions();
+  // The game's actions (its START_MAP in place of the map's own) and hidden-object searches;
+  // the special items become the room's click interceptor.
+  RegisterCucActions();
+  RegisterCucMinigameHO();
+  CucSpecialItems::Instance();
+}
+
+HOMRoom* CucSysOpt::CreateRoom() {
+  return new CucRoom();
+}
+
+HOMDialog* CucSysOpt::CreateDialog(HOMRoom* room, const std::string& dialogData) {
+  return new CucDialog(room, dialogData);
 }
 
 void CucSysOpt::Shutdown() {
   HOMSysOpt::Shutdown();
   Uninstall();
   CucStrategyGuide::Instance().Shutdown();
+  CucLevelEnd::Instance().Shutdown();
+  ReleasePageFlipBook();
 }
 
 }  // namespace hom

@@ -8,6 +8,12 @@
 
 namespace hom {
 
+// The developer switch: off unless the program was started with "--developer" (or a scenario
+// asks for it). On, the options object answers yes for the developer mode, the editors and
+// the debug menu, so the console runs its commands. One setting for the whole process.
+void SetCucDeveloperSwitch(bool on);
+bool CucDeveloperSwitch();
+
 class CucSysOpt : public HOMSysOpt {
  public:
   CucSysOpt();
@@ -24,9 +30,14 @@ class CucSysOpt : public HOMSysOpt {
   bool UseScriptStateCache() override { return true; }
   bool DrawDialogOnTop() override { return true; }
   std::string GetFoundItemTransition() override { return "found_item_ui"; }
-  // The game ships with the editors and developer aids off, whoever plays.
-  bool IsEditorEnabled() override { return false; }
-  bool IsDeveloperMode() override { return false; }
+  // The game ships with the editors and developer aids off, whoever plays, unless the
+  // developer switch is on.
+  bool IsEditorEnabled() override { return CucDeveloperSwitch(); }
+  bool IsDeveloperMode() override { return CucDeveloperSwitch(); }
+  bool IsDebugMenuEnabled() override { return CucDeveloperSwitch(); }
+  // The game's room and dialog (the dialog holds the play clock while it exists).
+  HOMRoom* CreateRoom() override;
+  HOMDialog* CreateDialog(HOMRoom* room, const std::string& dialogData) override;
 };
 
 }  // namespace hom

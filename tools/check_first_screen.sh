@@ -28,7 +28,7 @@ log="$work/data-home/Quillet/CUCA/cuca.log"
 # screen still follows within the run).
 if grep -q "Unable to load bootloader files" "$log"; then echo "the splash pages did not load"; exit 1; fi
 if grep -q "Unable to load BASS sound system" "$log"; then echo "the sound system did not start"; exit 1; fi
-grep -q "Audio files 5" "$log" || { echo "the sound bank was not loaded"; exit 1; }
+grep -Eq "Audio files [1-9][0-9]*\(" "$log" || { echo "the sound bank was not loaded"; exit 1; }
 python3 - "$work/shot.bmp" <<'PY'
 import struct, sys
 d = open(sys.argv[1], "rb").read()

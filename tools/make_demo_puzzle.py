@@ -11,7 +11,7 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "pu
 CLEAR = (0, 0, 0, 0)
 
 
-def wheel(size=96):
+def wheel(size=128):
     """A brass wheel with spokes and a red pointer at the top, so its turn shows."""
     c = (size - 1) / 2.0
     rows = []
@@ -34,7 +34,7 @@ def wheel(size=96):
     return rows
 
 
-def gem(size=48):
+def gem(size=64):
     """A green diamond with a light facet."""
     c = (size - 1) / 2.0
     rows = []
@@ -52,7 +52,7 @@ def gem(size=48):
     return rows
 
 
-def knob(size=40):
+def knob(size=64):
     """A round grey knob with a dark ring."""
     c = (size - 1) / 2.0
     rows = []
@@ -101,9 +101,9 @@ def tile(letter, colour, size=64):
 
 
 def main():
-    write_png(os.path.join(OUT, "wheel.png"), 96, 96, wheel())
-    write_png(os.path.join(OUT, "gem.png"), 48, 48, gem())
-    write_png(os.path.join(OUT, "knob.png"), 40, 40, knob())
+    write_png(os.path.join(OUT, "wheel.png"), 128, 128, wheel())
+    write_png(os.path.join(OUT, "gem.png"), 64, 64, gem())
+    write_png(os.path.join(OUT, "knob.png"), 64, 64, knob())
     write_png(os.path.join(OUT, "tile_a.png"), 64, 64, tile("A", (60, 90, 170)))
     write_png(os.path.join(OUT, "tile_b.png"), 64, 64, tile("B", (170, 70, 60)))
     write_png(os.path.join(OUT, "default.png"), 64, 64, tile("?", (120, 120, 120)))

@@ -1,13 +1,15 @@
 -- The guide walks in along the floor and waves; the wave lets a firefly rise from the
--- table and the dog wag. Started in a room with START_CUTSCENE[demo_walk|1].
+-- table and the dog wag, both above the inventory bar. Started in a room with
+-- START_CUTSCENE[demo_walk|1], or from the console (developer switch on) with
+-- ":action START_CUTSCENE[demo_walk]".
 Cutscene = { Actors = { "guide", "firefly", "dog" } }
 
 guide = {
   Type = "character",
   FromData = "guide",
   Frames = {
-    { From = { 980, 600 }, SetAnimation = "idle_look" },
-    { To = { 700, 600 }, Duration = 2, Flip = true, SetSort = 2 },
+    { From = { 980, 470 }, SetAnimation = "idle_look" },
+    { To = { 720, 470 }, Duration = 2, Flip = true, SetSort = 2 },
     { SetAnimation = "wave", TriggerEvent = "WAVED" },
     { DelayTime = 2, CustomAction = "SET_KEYWORD[GUIDE_WALKED]" },
   },
@@ -26,7 +28,7 @@ dog = {
   Type = "biped",
   FromData = "dog_idle",
   Frames = {
-    { From = { 860, 700 } },
+    { From = { 900, 640 } },
     { DelayEvent = "WAVED", SetAnimation = "dog_wag" },
   },
 }

@@ -1,5 +1,6 @@
 -- The strategy guide's entries: one page of hints each, drawn on the layout it names. The
--- guide opens on the entry whose LocationInfo is the current room.
+-- guide opens on the entry whose LocationInfo is the current room (in the game, the open
+-- minigame).
 GuideEntries = {
    {
       Name = "guide_demo_room",
@@ -13,6 +14,19 @@ GuideEntries = {
       Caption = "The harbour at dusk",
       Thumbnails = "harbour_photos",
       LocationInfo = "demo_room",
+   },
+   {
+      -- In the game the room is played through its search: the guide opens here from the
+      -- pause popup.
+      Name = "guide_demo_room_search",
+      Chapter = "Harbour town",
+      Layout = "guide_basic",
+      Title = "The harbour search",
+      Text = "Find every listed object; Open the chest for the coins|" ..
+             "Stuck at the chest?[page:guide_demo_room_chest]",
+      Image = "guide/harbour.png",
+      Caption = "The harbour at dusk",
+      LocationInfo = "demo_room_ho",
    },
    {
       Name = "guide_demo_room_chest",

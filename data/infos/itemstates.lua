@@ -17,4 +17,6 @@ ItemStates = {
     Keywords = "LEVER_PULLED:lever_down" },
   { Name = "lever_down", Image = "lever_down.png", IsCorrect = true, Rotation = 30,
     Duration = 0.5, OnChangeTo = "lever_pulled" },
+  -- A music note slides up and down between the staff lines.
+  { Name = "mn_note", Image = "musicnotes/note.png", CanDragY = true },
 }

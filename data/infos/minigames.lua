@@ -2,11 +2,36 @@
 -- painting's swap puzzle.
 Minigames = {
   -- Six items and three buttons: the pool's items share groups, so they are listed by group.
+  -- They pop into place as the search opens; a found one shrinks out of play behind the
+  -- found-item picture the room pulses in its place.
   { Name = "demo_room_ho", Type = "ho_normal", Room = "demo_room", UIType = "ui_ho",
     UIPanel = "minigame_ho", ItemList = "demo_room_ho", ItemC = 6, HintID = "demo_room_ho",
     RewardItem = "bell", EndDelayFX = "graphfx[ho_win]",
     BlackList = "demo_blacklist", CompletedKeyword = "DEMO_ROOM_HO_DONE",
-    CompletionKeyword = "DEMO_ROOM_HO_DONE", WinDelay = 1.5, ClickContinue = true },
+    CompletionKeyword = "DEMO_ROOM_HO_DONE", WinDelay = 1.5, ClickContinue = true,
+    ItemAnim = "popanim" },
+  -- The demo room's things found two by two: each pair shares its CustomData in the list; a
+  -- second click on a selected thing drops it, and a wrong second thing drops the first.
+  { Name = "demo_pairs", Type = "ho_pair", Room = "demo_room", UIType = "ui_ho",
+    UIPanel = "minigame_ho", ItemList = "demo_pairs", ItemC = 3,
+    Parameters = "ToggleSelection[1],ResetOnWrong[1]", WinDelay = 1.0 },
+  -- The demo room's groups, each with its own count (GroupC); ItemC is their sum.
+  { Name = "demo_groups", Type = "ho_extgroups", Room = "demo_room", UIType = "ui_ho",
+    UIPanel = "minigame_ho", ItemList = "demo_groups", ItemC = 7, WinDelay = 1.0 },
+  -- The quay's search lists the anchor and the compass, which lie on the quay and in the
+  -- crate; the crate's close-up is its slave: what is found there counts for the quay's.
+  { Name = "quay_ho", Type = "ho_normal", Room = "demo_room2", UIType = "ui_ho",
+    UIPanel = "minigame_ho", ItemList = "quay_ho", ItemC = 2, WinDelay = 1.0 },
+  -- The aquarium: its three fish glide along the tank's waypoints until each is found (the
+  -- search is busy while any fish glides, so every gliding fish is on the list).
+  { Name = "aquarium_ho", Type = "ho_normal", Room = "aquarium", UIType = "ui_ho",
+    UIPanel = "minigame_ho", ItemList = "aquarium_ho", ItemC = 3, WinDelay = 1.0,
+    ItemAnim = "spline_move[aquarium_glide]" },
+  { Name = "crate_closeup", Type = "ho_slave", Room = "crate_closeup",
+    ExitItem = "crate_closeup_exit" },
+  -- The lighthouse game's main search: the two sea things, which lie in the crate's close-up.
+  { Name = "demo_room2_ho", Type = "ho_normal", Room = "demo_room2", ItemList = "lighthouse_find",
+    ItemC = 1, WinDelay = 1.0 },
   -- The close-up grows from its own centre as it opens and shrinks back into it as it closes.
   { Name = "desk_closeup", Type = "closeup", Room = "desk_closeup",
     ExitItem = "desk_closeup_exit", StartAnim = "gamestart[self]", CloseAnim = "gameend[self]" },
@@ -24,6 +49,14 @@ Minigames = {
   { Name = "swap_picture", Type = "pictureswap", Room = "swap_picture", ItemList = "swap_picture",
     AppData = "swap_picture_whole", Parameters = "EnableRotate[1],DarkenIncorrect[1]",
     WinDelay = 1.0 },
+  -- A book of two pages: the easel's picture twice, on the game's page-flip panel. Closing
+  -- the first page captures its screen; the second opens with the page turning over to it.
+  -- With the chain skip, skipping the first page skips the second as well.
+  { Name = "book_page1", Type = "pictureswap", Room = "swap_picture", ItemList = "swap_picture",
+    UIType = "ui_pageflip", NextGame = "book_page2", Parameters = "DarkenIncorrect[1]",
+    WinDelay = 1.0 },
+  { Name = "book_page2", Type = "pictureswap", Room = "swap_picture", ItemList = "swap_picture",
+    UIType = "ui_pageflip", Parameters = "EnableRotate[1],DarkenIncorrect[1]", WinDelay = 1.0 },
   { Name = "swap_scale", Type = "scaleindswap", Room = "swap_scale", ItemList = "swap_scale",
     Parameters = "ScaleAngle[60],TurnSpeed[90]", WinDelay = 1.0 },
   { Name = "swap_sprite", Type = "spriteswap", Room = "swap_sprite", ItemList = "swap_sprite",
@@ -35,6 +68,10 @@ Minigames = {
   { Name = "demo_match3", Type = "match3_demo", Room = "well_room",
     CustomData = "levels/demo_well.lua",
     Parameters = "Width[10],Height[10],CellSize[48],Goal[30]", WinDelay = 1.0 },
+  -- The puzzle hall's tripeaks: a free card one rank from a pile's card flies onto it; the
+  -- deck deals a card onto every pile (by itself once no move is left); an empty table wins.
+  { Name = "demo_tripeaks", Type = "tripeaks", Room = "tripeaks_room", CustomData = "demo",
+    WinDelay = 1.0 },
   -- The puzzle hall's jigsaws: nine pieces scattered in quarter turns (a click turns one
   -- back); an ordered one and one in two rounds; the 4-by-4 picture slide; the layer cards.
   { Name = "jigsaw_demo", Type = "jigsaw", Room = "jigsaw_demo", ItemList = "jigsaw_demo",
@@ -59,4 +96,32 @@ Minigames = {
   { Name = "demo_simon", Type = "simonsays", Room = "simon_room", ItemList = "simon_lamps",
     ItemC = 2, Rounds = 2, UIType = "ui_simonsays", Parameters = "RoundScaling[1],MaxScaling[3]",
     WinDelay = 1.0 },
+  -- The puzzle hall's locks: four dials turned to their first face; a safe dial whose
+  -- numbers 2, 0, 3 are dialled turning back at each (the other button turns back); three
+  -- wheels turning smoothly; two triggers moving three dials. And the paint pots: drop each
+  -- tile's colour on it; a half-painted wall is kept in the profile.
+  { Name = "lock_dials", Type = "combi", Room = "lock_dials", ItemList = "lock_dials",
+    WinDelay = 1.0 },
+  { Name = "lock_safe", Type = "combi", Room = "lock_safe", ItemList = "lock_safe",
+    CustomData = "levels/demo_lock.lua", Parameters = "IsCombinationLock[1],InitialVariation[1]",
+    WinDelay = 1.0 },
+  { Name = "lock_rot", Type = "combi_rot", Room = "lock_rot", ItemList = "lock_rot",
+    Parameters = "DarkenIncorrect[1],RotateSpeed[240]", WinDelay = 1.0 },
+  { Name = "lock_switch", Type = "combi_switch", Room = "lock_switch", ItemList = "lock_switch",
+    WinDelay = 1.0 },
+  { Name = "colordrop_demo", Type = "colordrop", Room = "color_room", ItemList = "colordrop_demo",
+    Parameters = "ColorOnly[1]", WinDelay = 1.0 },
+  -- The music notes: drag the four notes onto lines, then play; the right melody wins.
+  { Name = "musicnotes_demo", Type = "musicnotes", Room = "musicnotes_demo",
+    ItemList = "musicnotes_demo", WinDelay = 1.0 },
+  -- Selection: pick the cup and the shell. Timer: pick the cup while the dial points up.
+  { Name = "selection_demo", Type = "selection", Room = "selection_demo",
+    ItemList = "selection_demo", ItemC = 2, WinDelay = 1.0 },
+  { Name = "timer_demo", Type = "timer", Room = "timer_demo", ItemList = "timer_demo", ItemC = 1,
+    WinDelay = 1.0 },
+  -- The tangram: four pieces scattered round the house outline, dragged on and turned by a
+  -- click. The puzzle object: the demo puzzle's objects put in place.
+  { Name = "tangram_demo", Type = "tangram", Room = "tangram_demo", CustomData = "demo",
+    Layout = "tangram_demo", WinDelay = 1.0 },
+  { Name = "puzzle_object_demo", Type = "puzzle", Room = "puzzle_object", WinDelay = 1.0 },
 }

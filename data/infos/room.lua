@@ -6,14 +6,18 @@ Room = {
     Music = "caravan", Ambient = "lighthouse", CanScroll = true, CanMouseScroll = true,
     ScrollSpeed = 2.0, ScrollThreshold = 0.05 },
   { Name = "desk_closeup", File = "rooms/desk_closeup.lua" },
+  { Name = "crate_closeup", File = "rooms/crate_closeup.lua" },
   -- The travel map: the sea, clouds, the reveal flare, the coast, the banner and the nodes.
   { Name = "map001", File = "rooms/map001.lua" },
   { Name = "puzzlehall", File = "rooms/puzzlehall.lua", Music = "caravan" },
+  -- The demo puzzle's table, reached from the puzzle hall.
+  { Name = "puzzle_table", File = "rooms/puzzle_table.lua", Music = "caravan" },
   { Name = "swap_picture", File = "rooms/swap_picture.lua" },
   { Name = "swap_scale", File = "rooms/swap_scale.lua" },
   { Name = "swap_sprite", File = "rooms/swap_sprite.lua" },
   { Name = "swap_trigger", File = "rooms/swap_trigger.lua" },
   { Name = "well_room", File = "rooms/well_room.lua" },
+  { Name = "tripeaks_room", File = "rooms/tripeaks_room.lua" },
   -- The puzzle hall's jigsaws, picture slide and layer cards.
   { Name = "jigsaw_demo", File = "rooms/jigsaw_demo.lua" },
   { Name = "jigsaw_ordered", File = "rooms/jigsaw_ordered.lua" },
@@ -22,4 +26,16 @@ Room = {
   { Name = "layer_demo", File = "rooms/layer_demo.lua" },
   { Name = "memory_table", File = "rooms/memory_table.lua" },
   { Name = "simon_room", File = "rooms/simon_room.lua" },
+  -- The quay's aquarium seen close: the gliding search over its waypoint layout.
+  { Name = "aquarium", File = "rooms/aquarium.lua", Layout = "aquarium" },
+  { Name = "lock_dials", File = "rooms/lock_dials.lua" },
+  { Name = "lock_safe", File = "rooms/lock_safe.lua" },
+  { Name = "lock_rot", File = "rooms/lock_rot.lua" },
+  { Name = "lock_switch", File = "rooms/lock_switch.lua" },
+  { Name = "color_room", File = "rooms/color_room.lua" },
+  { Name = "musicnotes_demo", File = "rooms/musicnotes_demo.lua" },
+  { Name = "selection_demo", File = "rooms/selection_demo.lua" },
+  { Name = "timer_demo", File = "rooms/timer_demo.lua" },
+  { Name = "tangram_demo", File = "rooms/tangram_demo.lua" },
+  { Name = "puzzle_object", File = "rooms/puzzle_object.lua" },
 }

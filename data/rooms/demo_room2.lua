@@ -19,9 +19,21 @@ Layers = {
   -- A jar on the quay: it opens its close-up.
   { Name = "quay_jar", Image = "jar.png", X = 640, Y = 580, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
+  -- An aquarium on the quay: it opens the gliding search for its fish.
+  { Name = "aquarium", Image = "aquarium_tank.png", X = 560, Y = 420, Width = 128, Height = 96,
+    ImageWidth = 128, ImageHeight = 128, LayerID = 9 },
   -- An iron gate held shut by its lock wheel: it opens once the wheel stands upright.
   { Name = "iron_gate", Image = "iron_gate.png", X = 880, Y = 300, Width = 128, Height = 256,
     ImageWidth = 128, ImageHeight = 256, LayerID = 11 },
+  -- A crate on the quay: during the quay's search it opens its close-up, where the anchor
+  -- and the compass lie.
+  { Name = "quay_crate", Image = "crate.png", X = 720, Y = 600, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
+  -- The quay search's anchor and compass, also found in the crate's close-up.
+  { Name = "anchor", Image = "anchor.png", X = 560, Y = 470, Width = 48, Height = 48,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
+  { Name = "compass", Image = "compass.png", X = 400, Y = 470, Width = 48, Height = 48,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
   { Name = "gate_lock[puzzle:gate_lock]", X = 810, Y = 420, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
 }

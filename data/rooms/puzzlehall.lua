@@ -21,6 +21,9 @@ Layers = {
   -- The match-3 well (the right of the hall).
   { Name = "puzzlehall_well", Image = "well/hall_well.png", X = 860, Y = 380, Width = 128,
     Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
+  -- The tripeaks card table, right of the floor's row.
+  { Name = "hall_tripeaks", Image = "tripeaks/hall_cards.png", X = 940, Y = 560, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   -- Jigsaw, slide and layer puzzles (a row along the floor).
   { Name = "hall_jigsaw", Image = "hall_jigsaw.png", X = 400, Y = 540, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
@@ -32,4 +35,31 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "hall_layers", Image = "hall_layers.png", X = 840, Y = 540, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The puzzle table (turn, drag, slide and swap), on the wall between the scale and the well.
+  { Name = "hall_puzzle_table", Image = "puzzle_wheel.png", X = 600, Y = 440, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The locks and the paint pots (a row above the swap puzzles).
+  { Name = "hall_lock_dials", Image = "locks/hall_lock.png", X = 100, Y = 290, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_lock_safe", Image = "locks/hall_lock.png", X = 180, Y = 290, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_lock_rot", Image = "locks/hall_lock.png", X = 260, Y = 290, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_lock_switch", Image = "locks/hall_lock.png", X = 340, Y = 290, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_colordrop", Image = "locks/hall_paint.png", X = 420, Y = 290, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The music-notes puzzle, on the wall above the floor row.
+  { Name = "hall_musicnotes", Image = "musicnotes/hall_musicnotes.png", X = 720, Y = 440,
+    Width = 64, Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The selection and timer puzzles, right of the paint pots.
+  { Name = "hall_selection", Image = "compass.png", X = 500, Y = 290, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_timer", Image = "clock.png", X = 580, Y = 290, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The tangram and the puzzle-object minigame, right of the timer.
+  { Name = "hall_tangram", Image = "tangram/hall_tangram.png", X = 660, Y = 290, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_puzzle_object", Image = "puzzle_wheel.png", X = 740, Y = 290, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
 }

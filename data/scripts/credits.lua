@@ -1,6 +1,6 @@
--- The credits, one line per entry; a leading "*" marks a heading.
+-- The credits, one line per entry; a leading "#" marks the title, a leading "*" a heading.
 CREDITS = {
-   "*Curio Caravan 2: Lanternfall",
+   "#Curio Caravan 2: Lanternfall",
    "",
    "*Story and puzzles",
    "The Caravan Workshop",

@@ -9,4 +9,9 @@ SoundBank = {
      PitchRand = 0.05 },
    { Name = "screen_transition", Filename = "sounds/screen_transition.wav", SoundBias = 0.6 },
    { Name = "campfire", Filename = "sounds/campfire.wav", SoundBias = 0.5 },
+   { Name = "note_1", Filename = "sounds/note_1.wav", SoundBias = 0.8 },
+   { Name = "note_2", Filename = "sounds/note_2.wav", SoundBias = 0.8 },
+   { Name = "note_3", Filename = "sounds/note_3.wav", SoundBias = 0.8 },
+   { Name = "note_4", Filename = "sounds/note_4.wav", SoundBias = 0.8 },
+   { Name = "note_5", Filename = "sounds/note_5.wav", SoundBias = 0.8 },
 }

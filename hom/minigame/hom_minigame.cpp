@@ -14,6 +14,7 @@
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_end_delay.h"
 #include "hom/minigame/hom_item_anim.h"
+#include "hom/minigame/hom_minigame_editor.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_services.h"
 #include "hom/minigame/hom_minigame_ui.h"
@@ -153,7 +154,17 @@ void HOMMinigameBase::Update(float dt) {
   if (room && !room->IsTooltipShown() && data && !data->HintID.empty() && calls.showHintMessage) {
     calls.showHintMessage(room, data->HintID, 4.0f, -1, false);
   }
-  if (editor) editor->Tick(dt);
+  if (editor) {
+    editor->Tick(dt);
+    // A closed minigame editor is deleted by the first update that finds it closed.
+    auto* own = dynamic_cast<editor::MinigameEditorBase*>(editor);
+    if (own && own->closed) {
+      own->Deactivate();
+      delete editor;
+      editor = nullptr;
+      OnEditorClosed();
+    }
+  }
 }
 
 void HOMMinigameBase::Skip() {

@@ -38,6 +38,7 @@ struct MinigameListRecord {
   std::string key;
   math::Vec4 colour{1.0f, 1.0f, 1.0f, 1.0f};
   bool done = false;
+  bool extra = false;  // listed even when done (one-column lists)
   int32_t left = 0;
   int32_t wanted = 0;
   int32_t kind = 0;

@@ -1,5 +1,7 @@
-// The hidden-object list panel ("ui_ho"): the entries still to find, one row of the panel's
-// list widget per entry, and where a name is listed so that found items can fly to its row.
+// The hidden-object list panels: "ui_ho" lists the entries still to find as text cells of the
+// panel's list widget (one or several columns), "ui_hosprite" as one row of small icons; both
+// answer where a name is listed so that found items can fly to its cell, and offer a leave
+// button.
 #pragma once
 
 #include <cstdint>
@@ -17,23 +19,50 @@ namespace hom {
 class HOMMinigameHOListUI : public HOMGenUI {
  public:
   HOMMinigameHOListUI(HOMRoom* room, ui::UIWidget* panel) : HOMGenUI(room, panel) {}
+  ~HOMMinigameHOListUI() override = default;
 
   void Load() override;
-  // The list panel shows its widget panel while the minigame is open.
   void Open() override;
   void Close() override;
+  void Update(float dt) override;
   bool ShowsItemList() override { return true; }
   void SetItemList(MinigameListRecord** records, int32_t count, bool sort) override;
+  // The screen position of the first cell (row-major) listing the name.
   bool GetEntryPosition(const std::string& name, Vec2& position) override;
-  // True without a list widget; otherwise whether a listed row carries the name.
+  // True without a list widget; otherwise whether a listed cell's record has the name.
   bool HasItem(const std::string& name) const;
 
-  ui::UIListWidget* list = nullptr;  // the panel's
-  // The key of each listed row, in row order.
-  std::vector<std::string> rowKeys;
+  // The leave button's click handler.
+  void OnLeave(int32_t event, ui::UIWidget* widget);
+  void AddCell(MinigameListRecord* record, int32_t row, int32_t column);
+  // The record a cell lists; none for an empty cell.
+  const MinigameListRecord* CellRecord(int32_t row, int32_t column) const;
+  // Whether the list lays its rows out at the next record update.
+  bool IsLayoutPending() const { return layoutPending; }
+
+  ui::UIListWidget* list = nullptr;    // the panel's
+  ui::UIWidget* leaveButton = nullptr;  // the panel's
+  bool layoutPending = true;
+  bool showFound = false;
+
+ protected:
+  // The listed records; a cell's data is its index here plus 1.
+  std::vector<MinigameListRecord*> listed;
+  uint32_t ListRecord(MinigameListRecord* record);
+  uint32_t CellColour(const MinigameListRecord* record) const;
 };
 
-// The creator of "ui_ho", which the minigame panel factory is built with.
+// One row of small icons, at most one per list column.
+class HOMMinigameHOSpriteListUI : public HOMMinigameHOListUI {
+ public:
+  using HOMMinigameHOListUI::HOMMinigameHOListUI;
+  ~HOMMinigameHOSpriteListUI() override = default;
+
+  void SetItemList(MinigameListRecord** records, int32_t count, bool sort) override;
+};
+
+// The creators of "ui_ho" and "ui_hosprite", which the minigame panel factory is built with.
 HOMMinigameUIBase* CreateHOListPanel(HOMRoom* room, ui::UIWidget* panel);
+HOMMinigameUIBase* CreateHOSpriteListPanel(HOMRoom* room, ui::UIWidget* panel);
 
 }  // namespace hom

@@ -37,6 +37,8 @@ struct SelectionEntry {
   const ItemListEntry* listEntry = nullptr;  // the table's
   std::string spriteSuffix;
   std::unique_ptr<CustomPairList> pairs = std::make_unique<CustomPairList>();
+  // Kinds keep their own entries and the base deletes them.
+  virtual ~SelectionEntry() = default;
 };
 
 class HOMMinigameSelectionBase : public HOMMinigameBase {

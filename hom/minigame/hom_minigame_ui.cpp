@@ -137,6 +137,7 @@ void HOMMinigameUIFactory::RegisterBuiltIns() {
   Add("ui_generic", &MakeGenericPanel, false);
   Add("ui_simonsays", &MakeSimonSaysPanel, false);
   Add("ui_ho", &CreateHOListPanel, false);
+  Add("ui_hosprite", &CreateHOSpriteListPanel, false);
 }
 
 void HOMMinigameUIFactory::Add(const std::string& kind, Creator creator, bool replace) {

@@ -34,6 +34,7 @@
 #include "hom/room/hom_room_cache.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/room/hom_scene_item_kinds.h"
 #include "platform/luaplus/luaplus.h"
 #include "script/script_runtime.h"
 #include "script/state_cache.h"
@@ -940,6 +941,15 @@ void HOMRoom::DrawDebug(const Vec2& offset, float scale) {
 void HOMRoom::OnKeyDown(const input::KeyRecord& key) {
   HOMSysOpt* options = HOMSysOpt::Instance();
   if (!options || !options->IsEditorEnabled()) return;
+  // A puzzle's open editor takes the keys first; F4 over a puzzle opens its editor.
+  const Vec2 mouse = input::MouseDevice::Instance().position;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (HOMItem* item : Items.Items()) {
+      auto* puzzle = dynamic_cast<HOMItemPuzzle*>(item);
+      if (!puzzle || (pass == 0) != puzzle->HasEditor()) continue;
+      if (puzzle->OnEditorKey(key, mouse)) return;
+    }
+  }
   if (key.code == kRoomKeyPageUp || key.code == kRoomKeyPageDown) {
     if (!IsEditing()) SelectedBackground += key.code == kRoomKeyPageUp ? 1u : 0xFFFFFFFFu;
     return;

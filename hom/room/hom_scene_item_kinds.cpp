@@ -418,6 +418,21 @@ bool HOMItemPuzzle::IsDragging() const {
   return puzzle_ && puzzle_->IsHolding();
 }
 
+bool HOMItemPuzzle::OnEditorKey(const input::KeyRecord& key, const Vec2& mouse) {
+  if (!puzzle_ || !IsShown()) return false;
+  if (!puzzle_->HasEditor()) {
+    if (key.code != PuzzleSystem::kEditorKey || !ObjectAt(mouse)) return false;
+    // The press that may be held goes to the editor's start, not to a dragged object.
+    buttonPassed_ = false;
+  }
+  puzzle_->OnKeyDown(key);
+  return true;
+}
+
+bool HOMItemPuzzle::HasEditor() const {
+  return puzzle_ && puzzle_->HasEditor();
+}
+
 PuzObjectBase* HOMItemPuzzle::ObjectAt(const Vec2& point) const {
   if (!puzzle_ || !puzzle_->Objects().IsEnabled()) return nullptr;
   const std::vector<PuzObjectBase*>& objects = puzzle_->Objects().Items();

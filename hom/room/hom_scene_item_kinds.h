@@ -13,6 +13,7 @@
 #include "core/notify_event.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room_cutscene.h"
+#include "ui/keyboard_device.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_text_block.h"
 
@@ -170,6 +171,11 @@ class HOMItemPuzzle : public HOMItem {
   bool IsSolved() const;
   bool IsDragging() const;
   PuzObjectBase* ObjectAt(const Vec2& point) const;
+  // The room's keys while the editors are on: an open editor takes every key; the editor key
+  // (F4) opens it while the mouse points at one of the puzzle's objects. False when the
+  // puzzle took no key.
+  bool OnEditorKey(const input::KeyRecord& key, const Vec2& mouse);
+  bool HasEditor() const;
   PuzzleSystem* GetPuzzle() const { return puzzle_.get(); }
   bool IsButtonPassed() const { return buttonPassed_; }
 

@@ -167,18 +167,9 @@ HOMGameState::~HOMGameState() {
     CurrentGameStateSlot() = nullptr;
     if (HOMRoomPool::GetDefaultOwner() == this) HOMRoomPool::SetDefaultOwner(nullptr);
   }
-  const GameStateCalls& calls = GetGameStateCalls();
-  if (calls.cancelItemTransitions) calls.cancelItemTransitions(nullptr, nullptr);
   if (entered_) HOMPopupManager::Instance().CloseAll(false);
-  if (room_) {
-    HOMRoom* room = room_;
-    room_ = nullptr;
-    HOMRoomPool::Instance().Free(room);
-  }
-  delete editedLayout_;
-  editedLayout_ = nullptr;
-  gridEditor_.reset();
-  tutorial_.reset();
+  // Called during destruction, so this runs the framework's own release.
+  HOMGameState::ReleaseRoom();
   DeleteRoomTransitions();
   HOMRoomPool::Instance().CheckOwnerReleased(this, GetName());
 }
@@ -758,7 +749,9 @@ bool HOMGameState::OnDeveloperKey(const input::KeyRecord& key) {
 }
 
 void HOMGameState::OnKeyDown(const input::KeyRecord& key) {
-  if (console::Console::Instance().open) return;
+  // The console's keys, the one that opens and closes it included, are the console's alone.
+  const console::Console& console = console::Console::Instance();
+  if (console.open || (!console.IsDisabled() && key.code == console.toggleKey)) return;
   if (OnDeveloperKey(key)) return;
   HOMSysOpt* options = StateOptions();
   if (editedLayout_) {

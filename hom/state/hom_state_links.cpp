@@ -8,6 +8,11 @@
 #include "hom/puzzles/hom_minigame_swap_kinds.h"
 #include "hom/puzzles/hom_jigsaw_types.h"
 #include "hom/puzzles/hom_match3_demo.h"
+#include "hom/puzzles/hom_minigame_pair_kinds.h"
+#include "hom/puzzles/hom_minigame_colordropper.h"
+#include "hom/puzzles/hom_minigame_combi.h"
+#include "hom/puzzles/hom_tripeaks.h"
+#include "hom/puzzles/hom_tanagram_types.h"
 #include "hom/room/hom_background_fx.h"
 #include "hom/room/hom_effect.h"
 #include "hom/room/hom_item_transition.h"
@@ -184,6 +189,11 @@ void InstallFrameworkModules() {
   RegisterSwapMinigames();
   RegisterJigsawSliderLayerTypes();
   RegisterMatch3DemoKind();
+  RegisterPairSelectionSequencerKinds();
+  RegisterTripeaksKind();
+  RegisterCombiMinigames();
+  RegisterDropMinigames();
+  RegisterTangramPuzzleKinds();
   RoomTransitionStateHooks view = GetRoomTransitionStateHooks();
   view.getRoom = &LinkStateRoom;
   view.getView = &LinkStateView;

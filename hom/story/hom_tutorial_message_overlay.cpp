@@ -7,6 +7,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/story/hom_tutorial.h"
 #include "hom/story/tutorial_step_file.h"
+#include "ui/ui_auto_resize.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -17,59 +18,122 @@ HOMTutorialMessageOverlay::HOMTutorialMessageOverlay(const tutorial::TutorialInf
     : HOMOverlay(step ? step->Name : std::string(), ui::UIManager::Instance().FindPanel(panelName)),
       step(step) {
   type = kTutorial;
+  ui::UIManager::Instance().widgetDestroyed.Register(
+      this, &HOMTutorialMessageOverlay::OnWidgetDestroyed, this);
 }
 
-HOMTutorialMessageOverlay::~HOMTutorialMessageOverlay() = default;
+HOMTutorialMessageOverlay::~HOMTutorialMessageOverlay() {
+  ui::UIManager::Instance().widgetDestroyed.Unregister(this);
+}
+
+void HOMTutorialMessageOverlay::OnWidgetDestroyed(ui::UIWidget* widget, void* self) {
+  auto* overlay = static_cast<HOMTutorialMessageOverlay*>(self);
+  if (widget == overlay->panel) {
+    overlay->panel = nullptr;
+    overlay->ForgetWidgets();
+    return;
+  }
+  if (widget == overlay->mainPanel) overlay->mainPanel = nullptr;
+  if (widget == overlay->portrait) overlay->portrait = nullptr;
+  if (widget == overlay->bubble) overlay->bubble = nullptr;
+}
+
+void HOMTutorialMessageOverlay::ForgetWidgets() {
+  mainPanel = nullptr;
+  portrait = nullptr;
+  bubble = nullptr;
+  skinned = false;
+}
 
 void HOMTutorialMessageOverlay::Open(const std::string& openTransition,
                                      const std::string& stateAnimation) {
   HOMOverlay::Open(openTransition, stateAnimation);
-  if (!panel || !step) return;
-  if (ui::UIWidget* main = panel->FindByName("main_panel")) {
+  ForgetWidgets();
+  if (!panel) return;
+  const std::string message = step ? step->Message : std::string();
+  mainPanel = panel->FindByName("main_panel");
+  if (mainPanel) {
+    savedPosition = mainPanel->position;
+    savedSize = mainPanel->size;
     Graphics* g = Graphics::Instance();
-    if (g && step->MessageX >= 0.0f && step->MessageY >= 0.0f) {
-      main->SetPos(Vec2(step->MessageX / g->GetWidth(), step->MessageY / g->GetHeight()));
+    if (step && g && step->MessageX >= 0.0f && step->MessageY >= 0.0f && g->GetWidth() > 0 &&
+        g->GetHeight() > 0) {
+      mainPanel->SetScreenPos(Vec2(step->MessageX / static_cast<float>(g->GetWidth()),
+                                   step->MessageY / static_cast<float>(g->GetHeight())));
+    }
+    skinned = mainPanel->skinInstance != nullptr;
+  }
+  portrait = panel->FindByName("portrait");
+  if (portrait && step) portrait->SetStateImage(0, step->Image);
+  bubble = panel->FindByName("TextBubble");
+  if (bubble) {
+    savedBubbleSize = bubble->size;
+    if (!skinned || !mainPanel) {
+      bubble->SetText(message);
+    } else {
+      if (!ui::UIAutoResize::Instance().Find(mainPanel->name)) {
+        ui::UIAutoResize::Add(mainPanel, ui::UIAutoResize::kDown);
+        ui::UIAutoResize::SetParts(mainPanel, mainPanel, bubble);
+      }
+      ui::UIAutoResize::Resize(mainPanel, message);
     }
   }
-  if (ui::UIWidget* portrait = panel->FindByName("portrait")) {
-    portrait->SetStateImage(0, step->Image);
-  }
-  if (ui::UIWidget* bubble = panel->FindByName("TextBubble")) bubble->SetText(step->Message);
   panel->SetVisible(true);
+  ui::UIManager::Instance().BringToFront(panel);
 }
 
 void HOMTutorialMessageOverlay::Close(const std::string& closeTransition) {
   HOMOverlay::Close(closeTransition);
-  if (panel) panel->SetVisible(false);
+  if (panel) {
+    if (mainPanel) {
+      mainPanel->SetScreenPos(savedPosition);
+      mainPanel->SetSize(savedSize);
+    }
+    if (bubble) bubble->SetSize(savedBubbleSize);
+    panel->SetVisible(false);
+  }
+  ForgetWidgets();
 }
 
 void HOMTutorialMessageOverlay::Render(const Vec2&, float) {}
 
-bool HOMTutorialMessageOverlay::ClickCloses(const Vec2& mouse) {
-  if (!step || step->WhiteList.empty()) return true;
-  if (HOMRoom* room = GetStoryCalls().currentRoom ? GetStoryCalls().currentRoom() : nullptr) {
-    const std::vector<HOMItem*>& items = room->Items.Items();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-      HOMItem* item = *it;
-      if (item && item->IsShown() && item->HitTest(mouse)) {
-        return step->IsWhiteListed(item->GetName());
+bool HOMTutorialMessageOverlay::TakeRoomClick(const Vec2& point) {
+  if (step && !step->WhiteList.empty()) {
+    HOMRoom* room = GetStoryCalls().currentRoom ? GetStoryCalls().currentRoom() : nullptr;
+    if (room) {
+      const std::vector<HOMItem*>& items = room->Items.Items();
+      for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        HOMItem* item = *it;
+        if (item && item->IsShown() && item->HitTest(point)) {
+          if (step->IsWhiteListed(item->GetName())) done = true;
+          break;
+        }
       }
     }
+    return false;
   }
-  if (HOMInventory* inventory = HOMInventory::Current()) {
-    HOMInventoryEntry* entry = inventory->GetEntryAt(mouse);
-    if (entry && entry->record) return step->IsWhiteListed(entry->record->GetName());
-  }
-  return false;
+  done = true;
+  return panel && panel->TakesInputAt(point);
 }
 
-bool HOMTutorialMessageOverlay::OnMouseUp(const Vec2& mouse, bool notLeft) {
-  if (!notLeft && ClickCloses(mouse)) done = true;
-  return false;
+bool HOMTutorialMessageOverlay::TakePanelClick(const Vec2& point) {
+  if (!panel || !panel->TakesInputAt(point)) return false;
+  if (step && !step->WhiteList.empty()) {
+    if (HOMInventory* inventory = HOMInventory::Current()) {
+      HOMInventoryEntry* entry = inventory->GetEntryAt(point);
+      if (!entry || !entry->record || !step->IsWhiteListed(entry->record->GetName())) return true;
+    }
+  }
+  done = true;
+  return true;
 }
 
-bool HOMTutorialMessageOverlay::OnMouseUpOverUI(const Vec2& mouse, bool notLeft) {
-  return OnMouseUp(mouse, notLeft);
+bool HOMTutorialMessageOverlay::OnMouseUp(const Vec2& mouse, bool) {
+  return TakeRoomClick(mouse);
+}
+
+bool HOMTutorialMessageOverlay::OnMouseUpOverUI(const Vec2& mouse, bool) {
+  return TakePanelClick(mouse);
 }
 
 }  // namespace hom

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/cuc_main.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_console_commands.h"
 #include "script/state_cache.h"
@@ -56,6 +57,30 @@ TEST(CucSysOptTest, RegistrationTracksRoomOwnersAndDropsTheRoomCommand) {
   EXPECT_FALSE(options.IsEditorEnabled());
   options.Shutdown();
   EXPECT_FALSE(options.IsInstalled());
+}
+
+TEST(CucSysOptTest, DeveloperArgumentTurnsTheAidsOnAndTheConsoleRunsGatedCommands) {
+  hom::CucSysOpt options;
+  static int runs = 0;
+  runs = 0;
+  options.RegisterCommand(
+      "probe", [](const std::string&, uintptr_t) { ++runs; }, 0, true);
+  // Off by default: the developer aids stay off and a gated command is taken, not run.
+  EXPECT_FALSE(options.IsDeveloperMode());
+  EXPECT_FALSE(options.IsEditorEnabled());
+  EXPECT_FALSE(options.IsDebugMenuEnabled());
+  EXPECT_TRUE(options.Execute(":probe x"));
+  EXPECT_EQ(runs, 0);
+  // Other arguments are handed back and change nothing.
+  EXPECT_EQ(ReadCucArguments({"--windowed", "developer"}),
+            (std::vector<std::string>{"--windowed", "developer"}));
+  EXPECT_FALSE(hom::CucDeveloperSwitch());
+  EXPECT_TRUE(ReadCucArguments({"--developer"}).empty());
+  EXPECT_TRUE(options.IsDeveloperMode());
+  EXPECT_TRUE(options.IsEditorEnabled());
+  EXPECT_TRUE(options.IsDebugMenuEnabled());
+  EXPECT_TRUE(options.Execute(":probe x"));
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

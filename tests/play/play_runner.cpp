@@ -11,8 +11,10 @@
 // PNG screenshots go; default ./play-shots/<scenario name>), --shot-every N (recording: a
 // screenshot every N frames), --max-frames N (default 3000; half an hour when a person plays),
 // --keep (keep the save folder), --save-dir DIR (use DIR as the save folder, made when
-// missing and always kept: a second run there finds the first run's profiles and saves). A
-// person's play runs at 64 frames a second.
+// missing and always kept: a second run there finds the first run's profiles and saves),
+// --developer (the game's developer switch on, as the program's own --developer: the console
+// runs its ":" commands, the editors and the debug menu are on). A person's play runs at 64
+// frames a second.
 // Exit code 0 when the scenario passed, 1 when it failed, 2 for bad arguments or a bad file,
 // 77 without a display.
 //
@@ -21,11 +23,12 @@
 // the first frame, the random generators are seeded with fixed numbers, the save folder is a
 // fresh temporary one (unless --save-dir names one) and the sound goes to SDL's dummy driver.
 //
-// Scenario format: one step a line; '#' at the start of a line or after a blank, outside
-// quoted text, starts a comment. A step may start with "frame N": it then waits for frame N
-// (counted from 1; a step reached later runs late). Steps run in order; a step without a
-// frame runs in the same frame as the step before it. Input goes in as the platform's own
-// queued messages, taken at the start of the frame it is given in.
+// Scenario format: a line "developer" before the first step turns the developer switch on
+// for the run (as --developer does). One step a line; '#' at the start of a line or after a
+// blank, outside quoted text, starts a comment. A step may start with "frame N": it then
+// waits for frame N (counted from 1; a step reached later runs late). Steps run in order; a
+// step without a frame runs in the same frame as the step before it. Input goes in as the
+// platform's own queued messages, taken at the start of the frame it is given in.
 //   move X Y                      WM_MOUSEMOVE at X, Y: pixels of the 1024 x 768 game area,
 //                                 wherever it lies in the window (letter-boxed or not)
 //   down BUTTON [X Y]             button (left, right, middle) down, at the last point or X, Y
@@ -80,6 +83,7 @@
 #include "core/string_util.h"
 #include "game/cuc_app.h"
 #include "game/cuc_main.h"
+#include "game/cuc_sys_opt.h"
 #include "game/cuc_rand.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/graphics.h"
@@ -115,6 +119,7 @@ struct Options {
   long maxFrames = 0;  // 0: 3000, or half an hour of a person's play
   bool keep = false;
   std::string saveDir;  // empty: a fresh temporary folder
+  bool developer = false;
   Mode mode = Mode::kReplay;
 };
 
@@ -602,7 +607,7 @@ class PlayApp : public CucApp {
 int Usage(const char* why) {
   std::cerr << "play_runner: " << why
             << "\nusage: play_runner [--data DIR] [--shots DIR] [--max-frames N] [--keep] "
-               "[--save-dir DIR] "
+               "[--save-dir DIR] [--developer] "
                "(SCENARIO.play | --record OUT.play [--drive SCENARIO.play] [--shot-every N])\n";
   return 2;
 }
@@ -655,6 +660,8 @@ int RunPlay(int argc, char** argv) {
       (arg == "--shot-every" ? options.shotEvery : options.maxFrames) = n;
     } else if (arg == "--keep") {
       options.keep = true;
+    } else if (arg == "--developer") {
+      options.developer = true;
     } else if (arg == "--save-dir") {
       if (!value(&options.saveDir) || options.saveDir.empty()) return Usage("--save-dir DIR");
     } else if (!arg.empty() && arg[0] != '-' && options.scenario.empty()) {
@@ -720,6 +727,8 @@ int RunPlay(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (chdir(options.data.c_str()) != 0) return Usage(("no data folder " + options.data).c_str());
 
+  // The switch is the process's: set for this run, off again after it.
+  hom::SetCucDeveloperSwitch(options.developer || script.developer);
   PlayRun run(options, std::move(script));
   platform::SetCounterSource(&PlayCounter);
   platform::SetSleepHook(&PlaySleep);
@@ -738,6 +747,7 @@ int RunPlay(int argc, char** argv) {
     run.SetLogPath(logPath);
     return std::make_unique<PlayApp>(std::move(handler), logPath, run, maxFrames, realTime);
   });
+  hom::SetCucDeveloperSwitch(false);
   platform::SetMessageObserver(nullptr);
   platform::SetInputMode(platform::InputMode::kWindowSystem);
   platform::SetSleepHook(nullptr);

@@ -297,6 +297,14 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedErrors.push_back(pattern);
       continue;
     }
+    if (verb == "developer") {
+      if (!TrimText(rest).empty() || step.frame >= 0 || !script->steps.empty()) {
+        *error = "line " + std::to_string(number) + ": developer comes alone, before the steps";
+        return false;
+      }
+      script->developer = true;
+      continue;
+    }
     std::istringstream args(rest);
     const std::string problem = ParseStepWords(verb, args, rest, &step);
     if (!problem.empty()) {

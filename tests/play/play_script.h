@@ -44,6 +44,8 @@ struct PlayScript {
   std::vector<PlayStep> steps;
   // Patterns of ERROR and FATAL log lines the scenario expects (ECMAScript regex, searched).
   std::vector<std::string> expectedErrors;
+  // The "developer" line: the run has the game's developer switch on.
+  bool developer = false;
 };
 
 // False with a message naming the line on the first line that does not parse.

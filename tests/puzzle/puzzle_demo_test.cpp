@@ -13,9 +13,9 @@ class DemoPuzzleTest : public PuzzleFixture {
  protected:
   void SetUp() override {
     PuzzleFixture::SetUp();
-    for (const auto& [name, pixels] : {std::pair{"puzzle/wheel.png", 96},
-                                       {"puzzle/gem.png", 48},
-                                       {"puzzle/knob.png", 40},
+    for (const auto& [name, pixels] : {std::pair{"puzzle/wheel.png", 128},
+                                       {"puzzle/gem.png", 64},
+                                       {"puzzle/knob.png", 64},
                                        {"puzzle/tile_a.png", 64},
                                        {"puzzle/tile_b.png", 64}}) {
       gfx_.AddImage(name, pixels, pixels);

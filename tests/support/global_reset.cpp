@@ -852,11 +852,18 @@ void RegisterMinigameGlobals();
 void RegisterItemMoveGlobals();
 void RegisterRoomTransitionGlobals();
 void RegisterJournalGlobals();
+void RegisterTangramGlobals();
 void RegisterDialogPlayerGlobals();
 void RegisterItemStateGlobals();
 void RegisterHOMinigameGlobals();
 void RegisterRoomFxGlobals();
 void RegisterSwapGlobals();
+void RegisterGamePlayGlobals();
+void RegisterDeveloperGlobals();
+void RegisterPairKindGlobals();
+void RegisterTripeaksGlobals();
+void RegisterItemAnimGlobals();
+void RegisterGamePanelGlobals();
 
 void RegisterEngineGlobals() {
   static bool registered = false;
@@ -903,11 +910,18 @@ void RegisterEngineGlobals() {
   RegisterItemMoveGlobals();
   RegisterRoomTransitionGlobals();
   RegisterJournalGlobals();
+  RegisterTangramGlobals();
+  RegisterPairKindGlobals();
   RegisterDialogPlayerGlobals();
   RegisterItemStateGlobals();
   RegisterRoomFxGlobals();
   RegisterHOMinigameGlobals();
   RegisterSwapGlobals();
+  RegisterGamePlayGlobals();
+  RegisterDeveloperGlobals();
+  RegisterTripeaksGlobals();
+  RegisterItemAnimGlobals();
+  RegisterGamePanelGlobals();
 }
 
 void InstallGlobalReset() {

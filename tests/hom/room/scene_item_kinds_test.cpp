@@ -11,10 +11,12 @@
 #include "cutscene/video.h"
 #include "effect_test_fixture.h"
 #include "hom/core/hom_action.h"
+#include "hom/core/hom_sys_opt.h"
 #include "hom/room/hom_blocking_effects.h"
 #include "hom/room/hom_item_actor.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/room/hom_scene_item_kinds.h"
+#include "puzzle/puzzle_system.h"
 #include "room_fixture.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
@@ -219,6 +221,39 @@ TEST_F(SceneItemTest, InactivePuzzleGetsOneReleaseThenNoInput) {
   pz->Update(0.01f);
   EXPECT_EQ(releases(), 2);
   EXPECT_TRUE(pz->IsSolved()) << "an empty puzzle is solved";
+}
+
+TEST_F(SceneItemTest, EditorKeyOverAPuzzleOpensItsEditorOnlyWithTheEditorsOn) {
+  // One object without a visual: hit on its box, 0.25 to 0.35 each way.
+  dir_.Write("puzzle/pz.lua",
+             "Objects = { { Type = 'pickup', ID = 0, Pos = { 0.3, 0.3 }, Size = { 0.1, 0.1 },"
+             " Vis = 'none' } }");
+  auto* pz = AddKind<hom::HOMItemPuzzle>("pz");
+  struct EditorOptions : hom::HOMSysOpt {
+    bool editors = false;
+    bool IsEditorEnabled() override { return editors; }
+  } options;
+  input::KeyRecord f4;
+  f4.code = 0x73;
+  f4.down = f4.changed = true;
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  mouse.position = Vec2(0.3f, 0.3f);
+  room_.OnKeyDown(f4);
+  EXPECT_FALSE(pz->HasEditor()) << "the editors are off";
+  options.editors = true;
+  mouse.position = Vec2(0.6f, 0.6f);
+  room_.OnKeyDown(f4);
+  EXPECT_FALSE(pz->HasEditor()) << "the mouse is off the puzzle's objects";
+  mouse.position = Vec2(0.3f, 0.3f);
+  room_.OnKeyDown(f4);
+  ASSERT_TRUE(pz->HasEditor());
+  // Open, the editor takes the room's keys wherever the mouse is.
+  mouse.position = Vec2(0.9f, 0.9f);
+  input::KeyRecord other;
+  other.code = 'A';
+  EXPECT_TRUE(pz->OnEditorKey(other, mouse.position));
+  pz->GetPuzzle()->CloseEditor();
+  EXPECT_FALSE(pz->OnEditorKey(other, mouse.position));
 }
 
 TEST_F(SceneItemTest, TextItemKeepsItsRectangleAndIsListedWhileItLives) {

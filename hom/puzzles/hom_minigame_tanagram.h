@@ -1,0 +1,105 @@
+// The tangram minigame: pieces scattered over the room are dragged onto the layout's outline
+// and turned a step per click; the round is won when every place of the outline is covered
+// by exactly one piece. Also the per-game info table "infos/tangram.lua" (TangramData).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/math_vector.h"
+#include "hom/minigame/hom_minigame.h"
+#include "hom/puzzles/hom_tanagram_element_set.h"
+#include "hom/puzzles/hom_tanagram_grid.h"
+#include "script/state_data.h"
+
+namespace background {
+class BGScene;
+}
+
+namespace hom {
+
+struct TangramInfo {
+  std::string Name;
+  std::string File;
+  std::string BGScene;
+  int32_t Layer = -1;
+  std::string OverlayImageSet;
+  std::string ColorImageSet;
+};
+
+class TangramData : public script::StateDataAbstract<TangramInfo> {
+ public:
+  static TangramData& Instance();
+  static void ResetInstance();
+  // Empties the set, then reads every table entry of TangramData.
+  bool Load(const std::string& path = "infos/tangram.lua");
+  // Empties the set, then reads the state's TangramData (the state stays the caller's).
+  bool LoadFromState(LuaPlus::LuaState* state);
+  void ReadRecord(const LuaPlus::LuaObject& entry) override;
+  bool IsLoaded() const { return loaded_; }
+
+ private:
+  bool loaded_ = false;
+};
+
+// Splits at "," and "|".
+std::vector<std::string> SplitTangramImageSet(const std::string& text);
+
+class HOMMinigameTanagram : public HOMMinigameBase {
+ public:
+  explicit HOMMinigameTanagram(HOMRoom* room);
+  ~HOMMinigameTanagram() override;
+
+  bool Save(const std::string& fileName) override;
+  bool Load(const std::string& fileName) override;
+  bool Reset() override;
+  // The level reader over a state holding the level file's globals.
+  bool ReadLevel(LuaPlus::LuaState* state);
+
+  void LoadData(const MinigameInfo* record) override;
+  void Begin() override;
+  void Update(float dt) override;
+  bool IsWon() override;
+  void SetupItems() override;
+  void AutoSolve() override;
+  void Draw(const Vec2& offset, float scale) override;
+  void DrawTop(const Vec2& offset, float scale) override;
+  int32_t OnClick(const HOMMinigameClick& click) override;
+  int32_t Hint(int32_t) override;
+  void RequestClose() override;
+  void OnComplete() override;
+  // The tangram editors come with the minigame editors; until then there is none.
+  bool HasEditor() override { return false; }
+
+  virtual void ClearLevel(bool deleteLayout);
+  virtual bool IsLayoutComplete();
+  virtual bool OnPieceDropped(TanagramPiece* piece);
+  virtual void OnPieceRotated(TanagramPiece* piece);
+
+  // The level file of a round (1 = the first) and the room layout's name.
+  std::string LevelName(int32_t round) const;
+  std::string LayoutName(int32_t round) const;
+  void ScatterPieces();
+  void Relayer();
+  void ApplyElementImages();
+  void PrepareLevel();
+  void MoveHome(TanagramPiece* piece);
+
+  const TangramInfo* info = nullptr;
+  std::unique_ptr<TanagramGrid> grid;
+  std::vector<TanagramPiece*> pieces;  // owned
+  TanagramLayout* tanLayout = nullptr;  // owned
+  TanagramPiece* dragged = nullptr;
+  TanagramPiece* hovered = nullptr;
+  bool moved = false;
+  Vec2 grabPoint{0.0f, 0.0f};
+  Vec2 grabOffset{0.0f, 0.0f};
+  bool EnableFX = false;
+  std::unique_ptr<background::BGScene> background;
+  TanagramElementSet* selection = nullptr;
+  bool held = false;
+};
+
+}  // namespace hom

@@ -1,0 +1,1 @@
+CREDITS = { "#Title", "*Heading", "Name", "", 42 }

@@ -1,0 +1,230 @@
+// The item finder on two rooms of its own: a main room whose items open a sub-game (by an
+// OnUse text or through the action table) and the sub-game's room, looked into quietly.
+// Also the game's script actions and the find-25 counter.
+#include "game/cuc_game_item.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/cuc_actions.h"
+#include "game/cuc_game_summary_ui.h"
+#include "game/cuc_minigame_find25.h"
+#include "game/cuc_minigame_ho.h"
+#include "game/game_variables.h"
+#include "game_screen_fixture.h"
+#include "hom/core/hom_action.h"
+#include "hom/data/hom_data_items.h"
+#include "hom/data/hom_data_minigames.h"
+#include "hom/minigame/hom_minigame.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
+#include "ui/ui_roller.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+TEST(ItemFinderParseTest, OnUseTextsName) {
+  struct Case {
+    const char* onUse;
+    bool starts;
+    const char* name;
+  } cases[] = {
+      {"PLAY_SOUND[x],START_MINIGAME[Shelf_HO],HIDE_ITEM", true, "shelf_ho"},
+      {"start_minigame", true, ""},
+      {"START_MINIGAME[a]b]", true, "a"},
+      {"HIDE_ITEM", false, ""},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    EXPECT_EQ(ParseMinigameStarter(c.onUse, &name), c.starts) << c.onUse;
+    EXPECT_EQ(name, c.name) << c.onUse;
+  }
+  // Too long a text is refused, whatever it holds.
+  std::string name;
+  EXPECT_FALSE(ParseMinigameStarter("START_MINIGAME[x]" + std::string(kMaxOnUseLength, ' '), &name));
+  EXPECT_TRUE(name.empty());
+}
+
+class ItemFinderTest : public game_screen_test::GameScreenFixture {
+ protected:
+  void SetUp() override {
+    GameScreenFixture::SetUp();
+    std::filesystem::create_directories(dir_.File("infos"));
+    std::filesystem::create_directories(dir_.File("rooms"));
+    dir_.Write("infos/actions.lua",
+               "Actions = {\n"
+               " { Name = 'open_box', Action = 'PLAY_SOUND', Var1 = 'x' },\n"
+               " { Name = 'open_box', Action = 'START_MINIGAME', Var1 = 'Box_HO' },\n"
+               "}\n");
+    dir_.Write("infos/minigames.lua",
+               "Minigames = {\n"
+               " { Name = 'shelf_ho', Type = 'ho_slave', Room = 'shelf' },\n"
+               " { Name = 'Box_HO', Type = 'closeup', Room = 'shelf' },\n"
+               " { Name = 'main_ho', Type = 'ho_normal', Room = 'main' },\n"
+               "}\n");
+    dir_.Write("infos/gamedata.lua",
+               "GameData = { { Name = 'g', Room = 'main', Minigame = 'main_ho',"
+               " SubGames = 'Box_HO, shelf_ho' } }\n");
+    dir_.Write("infos/items.lua",
+               "Items = {\n"
+               " { Name = 'shelf_door', IsVisible = true, IsActive = true,"
+               " OnUse = 'PLAY_SOUND[x],START_MINIGAME[Shelf_HO],HIDE_ITEM' },\n"
+               " { Name = 'box', IsVisible = true, IsActive = true, OnUse = 'open_box' },\n"
+               " { Name = 'bare', IsVisible = true, IsActive = true, OnUse = 'start_minigame' },\n"
+               " { Name = 'anchor', IsVisible = true, IsActive = true },\n"
+               " { Name = 'ghost', IsVisible = false, IsActive = true },\n"
+               "}\n");
+    dir_.Write("infos/room.lua",
+               "Room = { { Name = 'main', File = 'rooms/main.lua' },"
+               " { Name = 'shelf', File = 'rooms/shelf.lua' } }\n");
+    Room("rooms/main.lua", {"bare", "shelf_door", "box"});
+    Room("rooms/shelf.lua", {"anchor", "ghost"});
+    cwd_ = std::make_unique<testing_support::ScopedWorkingFolder>(dir_.path());
+  }
+  void TearDown() override {
+    GameScreenFixture::TearDown();
+    cwd_.reset();
+  }
+  void Room(const char* file, std::initializer_list<const char*> names) {
+    std::string layers = "Info = { Width = 1024, Height = 768 }\nLayers = {\n";
+    int layer = 10;
+    for (const char* name : names) {
+      layers += std::string(" { Name = '") + name +
+                "', X = 10, Y = 10, Width = 8, Height = 8, ImageWidth = 8, ImageHeight = 8,"
+                " LayerID = " + std::to_string(layer--) + " },\n";
+    }
+    dir_.Write(file, layers + "}\n");
+  }
+  static bool WantsNamed(const hom::ItemInfo* record, void* name) {
+    return record->Name == static_cast<const char*>(name);
+  }
+  static size_t RoomsInUse() {
+    size_t used = 0;
+    for (const auto& entry : hom::HOMRoomPool::Instance().GetEntries()) used += entry.refs > 0;
+    return used;
+  }
+
+  testing_support::TempDir dir_;
+  std::unique_ptr<testing_support::ScopedWorkingFolder> cwd_;
+};
+
+TEST_F(ItemFinderTest, ItemsNameTheMinigamesTheyStart) {
+  hom::HOMRoom* main = hom::HOMRoomPool::Instance().Allocate(nullptr);
+  ASSERT_TRUE(main->Load("main"));
+  std::string name;
+  EXPECT_TRUE(GetMinigameStartedByItem(main->FindItem("box"), &name));
+  EXPECT_EQ(name, "Box_HO");
+  // The bare text starts something unnamed: never the answer to a name.
+  EXPECT_EQ(FindItemStartingMinigame("shelf_ho", main), main->FindItem("shelf_door"));
+  EXPECT_EQ(FindItemStartingMinigame("box_ho", main), main->FindItem("box"));
+  EXPECT_EQ(FindItemStartingMinigame("", main), nullptr);
+  hom::HOMRoomPool::Instance().Free(main);
+}
+
+TEST_F(ItemFinderTest, OnlySubGamesAreLookedIntoAndTheLookLeavesNoTrace) {
+  const size_t used = RoomsInUse();
+  for (bool probe : {false, true}) {
+    hom::g_RoomProbeLoad = probe;
+    char anchor[] = "anchor";
+    char ghost[] = "ghost";
+    EXPECT_TRUE(SubGameHasWantedItem("shelf_ho", &WantsNamed, anchor));
+    // A hidden item never counts; a close-up is not a sub-game.
+    EXPECT_FALSE(SubGameHasWantedItem("shelf_ho", &WantsNamed, ghost));
+    EXPECT_FALSE(SubGameHasWantedItem("Box_HO", &WantsNamed, anchor));
+    EXPECT_FALSE(SubGameHasWantedItem("missing", &WantsNamed, anchor));
+    EXPECT_EQ(hom::g_RoomProbeLoad, probe);
+    EXPECT_EQ(RoomsInUse(), used);
+  }
+  hom::g_RoomProbeLoad = false;
+}
+
+TEST_F(ItemFinderTest, StarterItemsOfTheRunningGame) {
+  hom::HOMRoom* main = hom::HOMRoomPool::Instance().Allocate(nullptr);
+  ASSERT_TRUE(main->Load("main"));
+  CucMinigameHO search(main);
+  search.data = hom::MinigameData::Instance().Find("main_ho");
+  std::vector<hom::HOMItem*> out;
+  char anchor[] = "anchor";
+  EXPECT_EQ(FindSubGameStarterItems(&search, out, &WantsNamed, anchor), 1);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], main->FindItem("shelf_door"));
+  hom::HOMRoomPool::Instance().Free(main);
+}
+
+// --- actions ------------------------------------------------------------------------------
+
+class CucActionsTest : public game_screen_test::GameScreenFixture {
+ protected:
+  void Run(const char* type, const char* var1) {
+    RegisterCucActions();
+    hom::ActionInfo record;
+    record.Action = type;
+    record.Var1 = var1;
+    hom::HOMActionCreator create = hom::HOMActionRegistry::Instance().FindCreator(type);
+    ASSERT_NE(create, nullptr) << type;
+    std::unique_ptr<hom::HOMAction> action(create(nullptr, &record, nullptr));
+    action->Run();
+    EXPECT_TRUE(action->GetDone()) << type << " " << var1;
+  }
+};
+
+TEST_F(CucActionsTest, AddMoneyAndBonusPayOnlyPositiveAmounts) {
+  struct Case {
+    const char* type;
+    const char* amount;
+    int money;
+    int bonus;
+  } cases[] = {
+      {"ADD_MONEY", "0", 100, 0},
+      {"ADD_MONEY", "-5", 100, 0},
+      {"ADD_MONEY", "", 100, 0},
+      {"ADD_MONEY", "25", 125, 0},
+      {"ADD_MONEY", "99999999999999", kMaxMoney, 0},
+      {"ADD_BONUS", "25", 125, 25},
+  };
+  for (const Case& c : cases) {
+    SetGameVariable(kVarMoney, 100);
+    CucGameSummaryUI::Instance().ClearCounters();
+    CucGameSummaryUI::Instance().SaveProgress();
+    Run(c.type, c.amount);
+    EXPECT_EQ(GetGameVariable(kVarMoney), c.money) << c.type << " " << c.amount;
+    EXPECT_EQ(GetGameVariable(kVarSummaryFirst + 1), c.bonus) << c.type << " " << c.amount;
+  }
+}
+
+TEST_F(CucActionsTest, ActionsWithoutWhatTheyNeedFinishQuietly) {
+  for (const char* type : {"START_GAME", "START_MAP", "SHOW_TROPHY", "TEST_GAME"}) Run(type, "");
+  Run("TEST_GAME", "some_game");
+}
+
+// --- find-25 counter ----------------------------------------------------------------------
+
+TEST_F(CucActionsTest, TheFind25CounterShowsTensAndOnes) {
+  CucFind25UI panel(nullptr, nullptr);
+  panel.Load();
+  ASSERT_NE(panel.GetRoller(0), nullptr);
+  ASSERT_NE(panel.GetRoller(1), nullptr);
+  for (int left : {25, 7}) {
+    // The first update after opening sets the digits at once, later ones roll to them.
+    const bool first = panel.IsFirstUpdate();
+    hom::MinigameListRecord record;
+    record.key = "buttons";
+    record.left = left;
+    hom::MinigameListRecord* list[] = {&record};
+    panel.SetItemList(list, 1, false);
+    for (int i = 0; i < 2; ++i) {
+      auto* roller = static_cast<ui::UIRollerWidget*>(panel.GetRoller(i));
+      EXPECT_EQ(first ? roller->current : roller->target, i == 0 ? left / 10 : left % 10) << left;
+    }
+  }
+  EXPECT_FALSE(panel.IsFirstUpdate());
+  // No entry changes nothing.
+  panel.SetItemList(nullptr, 0, false);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The pause, lose-focus and level-cheat popups on the demo's panels: which buttons the pause
+// popup shows in which state, where its main-menu button goes from, the guide button that
+// opens and closes the guide, and the lose-focus cover that never covers a popup.
+#include "game/cuc_pause_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/cuc_strategy_guide.h"
+#include "game_screen_fixture.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/popup_manager.h"
+#include "gameflow/ui_state.h"
+#include "hom/core/hom_actions_navigation.h"
+#include "hom/core/hom_popup_manager.h"
+#include "hom/data/hom_data_items.h"
+#include "support/temp_dir.h"
+#include "ui/ui_list.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+class PauseUITest : public game_screen_test::GameScreenFixture {
+ protected:
+  gameflow::GameFlowManager& flow() { return gameflow::GameFlowManager::Instance(); }
+  CucPlainGameState* AddPlain(const char* name) {
+    return static_cast<CucPlainGameState*>(
+        flow().Register(name, new CucPlainGameState(nullptr, "ui/shop.ui")));
+  }
+  static bool PauseShown() {
+    gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().GetPopup("pause", false);
+    return popup && gameflow::UIPopupManager::Instance().CountActivePopups(true) > 0;
+  }
+};
+
+TEST_F(PauseUITest, ShopAndGuideButtonsFollowTheState) {
+  struct Case {
+    const char* state;
+    bool shop;
+    bool guide;
+  } cases[] = {{"shop", false, false}, {"play", true, true}, {"gamemap", true, false}};
+  CucPauseUI& pause = CucPauseUI::Instance();
+  for (int i = 1; i <= CucPauseUI::kButtonCount; ++i) ASSERT_NE(pause.GetButton(i), nullptr) << i;
+  for (const Case& c : cases) {
+    flow().Enter(AddPlain(c.state));
+    pause.Show();
+    EXPECT_EQ(pause.GetButton(5)->Visible, c.shop) << c.state;
+    EXPECT_EQ(pause.GetButton(6)->Visible, c.guide) << c.state;
+    EXPECT_TRUE(pause.GetButton(4)->Visible) << c.state;
+    // The arrangement closes ranks: the shown buttons stay in order, one below the other.
+    float last = -1.0f;
+    for (int i = 1; i <= CucPauseUI::kButtonCount; ++i) {
+      ui::UIWidget* button = pause.GetButton(i);
+      if (!button->Visible) continue;
+      EXPECT_GT(button->position.y, last) << c.state << " button" << i;
+      last = button->position.y;
+    }
+    pause.OnResume(ui::kEventLmbRelease, nullptr);
+  }
+}
+
+TEST_F(PauseUITest, MainMenuUsesAGameStatesOwnRequestElseTheFade) {
+  CucPauseUI& pause = CucPauseUI::Instance();
+  CucPlainGameState* map = AddPlain("gamemap");
+  flow().Register("MainMenu", new gameflow::UIState(nullptr, "", "", ""));
+  flow().Enter(map);
+  pause.Show();
+  pause.OnMainMenu(ui::kEventLmbRelease, nullptr);
+  EXPECT_EQ(map->GetNextStateName(), "MainMenu");
+
+  auto* other = flow().Register("options", new gameflow::UIState(nullptr, "", "", ""));
+  flow().Enter(other);
+  pause.OnMainMenu(ui::kEventLmbRelease, nullptr);
+  EXPECT_EQ(flow().GetTransitions().GetTarget(), "MainMenu");
+}
+
+TEST_F(PauseUITest, GuideButtonOpensTheGuideAndClosesItAgain) {
+  CucStrategyGuide& guide = CucStrategyGuide::Instance();
+  guide.Init();
+  flow().Enter(AddPlain("play"));
+  CucPauseUI& pause = CucPauseUI::Instance();
+  pause.Show();
+  pause.OnGuide(ui::kEventLmbRelease, nullptr);
+  EXPECT_TRUE(guide.IsOpen());
+  pause.OnGuide(ui::kEventLmbRelease, nullptr);
+  EXPECT_FALSE(guide.IsOpen());
+}
+
+TEST_F(PauseUITest, LoseFocusNeverCoversAFrameworkPopup) {
+  CucLoseFocusUI& cover = CucLoseFocusUI::Instance();
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  hom::HOMPopupManager::Instance().visiblePopupCount = 1;
+  cover.Show();
+  EXPECT_EQ(popups.CountActivePopups(true), 0);
+  hom::HOMPopupManager::Instance().visiblePopupCount = 0;
+  cover.Show();
+  EXPECT_EQ(popups.CountActivePopups(true), 1);
+  cover.OnClick(ui::kEventLmbRelease, nullptr);
+}
+
+std::string& RequestedRoom() {
+  static std::string room;
+  return room;
+}
+
+TEST_F(PauseUITest, LevelCheatListsEveryRoomAndRequestsThePickedOne) {
+  CucLevelCheatUI& cheat = CucLevelCheatUI::Instance();
+  ASSERT_NE(cheat.GetList(), nullptr);
+  hom::NavigationHooks hooks = hom::GetNavigationHooks();
+  hom::NavigationHooks fake = hooks;
+  RequestedRoom().clear();
+  fake.requestRoom = [](hom::HOMRoom*, const std::string& name) { RequestedRoom() = name; };
+  hom::SetNavigationHooks(fake);
+  cheat.Show(nullptr);
+  const size_t rooms = hom::RoomData::Instance().Records().Size();
+  ASSERT_GT(rooms, 0u);
+  EXPECT_EQ(cheat.GetRows().size(), rooms);
+  EXPECT_EQ(static_cast<size_t>(cheat.GetList()->GetRowCount()), rooms);
+  // Without a current room the pick goes nowhere.
+  cheat.Select(0);
+  EXPECT_TRUE(RequestedRoom().empty());
+  hom::SetNavigationHooks(hooks);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// The play screen on a small game table of its own: loading a game (unknown, without room,
+// with a black list, resumed), where a finished game leads, the quick-find bonus and its
+// clock, and the wrong clicks that keep the streak.
+#include "game/cuc_play_state.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/log.h"
+#include "game/cuc_game_summary_ui.h"
+#include "game/cuc_game_ui.h"
+#include "game/cuc_minigame_ho.h"
+#include "game/cuc_tables.h"
+#include "game/game_variables.h"
+#include "game_screen_fixture.h"
+#include "hom/core/hom_popup_manager.h"
+#include "hom/core/hom_profile_data.h"
+#include "hom/data/hom_data_minigames.h"
+#include "hom/minigame/hom_open_minigames.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
+
+namespace {
+
+// Games gA -> gB (the last, with a completed keyword), a game returning to the shop, a game
+// without room, a last game without keyword; one room "ra" with three items.
+class PlayStateTest : public game_screen_test::GameScreenFixture {
+ protected:
+  void SetUp() override {
+    GameScreenFixture::SetUp();
+    std::filesystem::create_directories(dir_.File("infos"));
+    std::filesystem::create_directories(dir_.File("rooms"));
+    dir_.Write("infos/gamedata.lua",
+               "GameData = {\n"
+               " { Name = 'gA', Room = 'ra', Minigame = 'mA', Next = 'gB' },\n"
+               " { Name = 'gB', Room = 'ra', Minigame = 'mB', CompletedKeyword = 'ALL_DONE' },\n"
+               " { Name = 'gShop', Room = 'ra', Next = 'gShopNext', ReturnToShop = true },\n"
+               " { Name = 'gShopNext', Room = 'ra', ShopDialog = 'hello' },\n"
+               " { Name = 'gMap', Room = 'ra', Next = 'gA', ReturnToShop = true },\n"
+               " { Name = 'gPlain', Room = 'ra' },\n"
+               " { Name = 'gNoRoom', Minigame = 'mA' },\n"
+               "}\n");
+    dir_.Write("infos/minigames.lua",
+               "Minigames = {\n"
+               " { Name = 'mA', Type = 'ho_normal', Room = 'ra', ItemList = 'la', ItemC = 2,"
+               " BlackList = 'black' },\n"
+               " { Name = 'mB', Type = 'ho_normal', Room = 'ra', ItemList = 'la', ItemC = 2 },\n"
+               // A chain that leads back to where it started.
+               " { Name = 'loop1', Type = 'ho_normal', Room = 'ra', NextGame = 'loop2' },\n"
+               " { Name = 'loop2', Type = 'ho_normal', Room = 'ra', NextGame = 'LOOP1' },\n"
+               "}\n");
+    dir_.Write("infos/itemlist.lua",
+               "ItemList = {\n"
+               " { Name = 'la', Item = 'itemA' },\n"
+               " { Name = 'la', Item = 'itemB' },\n"
+               " { Name = 'black', Item = 'blocked' },\n"
+               "}\n");
+    dir_.Write("infos/items.lua",
+               "Items = {\n"
+               " { Name = 'itemA', IsVisible = true, IsActive = true },\n"
+               " { Name = 'itemB', IsVisible = true, IsActive = true, OnUse = 'SOMETHING' },\n"
+               " { Name = 'blocked', IsVisible = true, IsActive = true },\n"
+               "}\n");
+    dir_.Write("infos/room.lua", "Room = { { Name = 'ra', File = 'rooms/ra.lua' } }\n");
+    dir_.Write("rooms/ra.lua",
+               "Info = { Width = 1024, Height = 768 }\nLayers = {\n"
+               " { Name = 'itemA', X = 10, Y = 10, Width = 8, Height = 8, ImageWidth = 8,"
+               " ImageHeight = 8, LayerID = 3 },\n"
+               " { Name = 'itemB', X = 40, Y = 10, Width = 8, Height = 8, ImageWidth = 8,"
+               " ImageHeight = 8, LayerID = 2 },\n"
+               " { Name = 'blocked', X = 70, Y = 10, Width = 8, Height = 8, ImageWidth = 8,"
+               " ImageHeight = 8, LayerID = 1 },\n}\n");
+    WriteStories(false);
+    cwd_ = std::make_unique<testing_support::ScopedWorkingFolder>(dir_.path());
+    for (const char* name : {"cutscene", "gamemap", "shop", "credits"}) {
+      flow().Register(name, new CucPlainGameState(nullptr, ""));
+    }
+    play_ = static_cast<CucPlayState*>(flow().Register("play", new CucPlayState(nullptr)));
+  }
+  void TearDown() override {
+    // Overlays give their rooms back while the pool still has them.
+    hom::HOMPopupManager::ResetInstance();
+    GameScreenFixture::TearDown();
+    cwd_.reset();
+  }
+  void WriteStories(bool withStories) {
+    dir_.Write("infos/gamestory.lua",
+               withStories ? "Gamestory = {\n { Name = 'opening', Storyboard = 'x' },\n"
+                             " { Name = 'closing', Storyboard = 'y' },\n}\n"
+                           : "Gamestory = {\n}\n");
+  }
+  static gameflow::GameFlowManager& flow() { return gameflow::GameFlowManager::Instance(); }
+
+  testing_support::TempDir dir_;
+  std::unique_ptr<testing_support::ScopedWorkingFolder> cwd_;
+  CucPlayState* play_ = nullptr;
+};
+
+TEST_F(PlayStateTest, LoadRefusesUnknownGamesAndGamesWithoutRoom) {
+  ASSERT_TRUE(play_->LoadGame("gPlain"));
+  hom::HOMRoom* first = play_->GetRoom();
+  ASSERT_NE(first, nullptr);
+
+  EXPECT_FALSE(play_->LoadGame("nowhere"));
+  EXPECT_EQ(play_->GetCurrentGame(), nullptr);
+  // The room is replaced only once both checks passed.
+  EXPECT_EQ(play_->GetRoom(), first);
+
+  EXPECT_FALSE(play_->LoadGame("gNoRoom"));
+  ASSERT_NE(play_->GetCurrentGame(), nullptr);
+  EXPECT_EQ(play_->GetRoom(), first);
+  EXPECT_FALSE(play_->IsStartPending());
+}
+
+TEST_F(PlayStateTest, LoadLeavesBlackListedItemsOutAndRemembersTheGame) {
+  hom::HOMProfile* profile = hom::HOMProfileData::Instance().GetCurrent();
+  ASSERT_NE(profile, nullptr);
+  profile->SelectSubgame("main");
+  ASSERT_TRUE(play_->LoadGame("gA"));
+  hom::HOMRoom* room = play_->GetRoom();
+  ASSERT_NE(room, nullptr);
+  EXPECT_NE(room->FindItem("itemA"), nullptr);
+  EXPECT_EQ(room->FindItem("blocked"), nullptr);
+  EXPECT_TRUE(play_->IsStartPending());
+  EXPECT_EQ(profile->GetCurrentSubgame()->currentRoom, "gA");
+
+  // A game whose main minigame has no black list keeps every item.
+  ASSERT_TRUE(play_->LoadGame("gB"));
+  EXPECT_NE(play_->GetRoom()->FindItem("blocked"), nullptr);
+  // Without a main minigame nothing is opened.
+  ASSERT_TRUE(play_->LoadGame("gPlain"));
+  EXPECT_FALSE(play_->IsStartPending());
+}
+
+TEST_F(PlayStateTest, ResettingAChainThatLoopsEnds) {
+  ResetMinigameChain("loop1", true);
+  ResetMinigameChain("loop2", false);
+  SUCCEED();
+}
+
+TEST_F(PlayStateTest, AResumedGameKeepsItsStoredSummaryAndAFreshOneClearsIt) {
+  for (bool resumed : {true, false}) {
+    SetGameVariable(kVarSummaryFirst, 42);
+    SetGameVariable(kVarSummaryFirst + 1, 77);
+    play_->SetResumed(resumed);
+    ASSERT_TRUE(play_->LoadGame("gA"));
+    EXPECT_EQ(GetGameVariable(kVarSummaryFirst), resumed ? 42 : 0) << resumed;
+    EXPECT_EQ(GetGameVariable(kVarSummaryFirst + 1), resumed ? 77 : 0) << resumed;
+    // The record's own copies start at zero either way.
+    EXPECT_EQ(CucGameSummaryUI::Instance().GetCounter(CucGameSummaryUI::kBonusMoney).target,
+              0.0f);
+  }
+}
+
+TEST_F(PlayStateTest, AFinishedGameLeadsOnByItsRecord) {
+  struct Case {
+    const char* game;
+    bool stories;
+    const char* roomRequest;  // the next game loaded in place
+    const char* nextState;
+    int finalDone;
+  } cases[] = {
+      {"gA", false, "gB", "", 0},
+      {"gShop", false, "", "shop", 0},
+      {"gMap", false, "", "gamemap", 0},
+      {"gPlain", false, "", "gamemap", 0},
+      {"gB", true, "", "cutscene", 1},
+  };
+  for (const Case& c : cases) {
+    WriteStories(c.stories);
+    CucStoryboardData::Instance().Load();
+    SetGameVariable(kVarFinalGameDone, 0);
+    play_->RequestRoom(std::string());
+    play_->SetNextState(std::string(), -1.0f, false);
+    play_->SetResumed(true);
+    // The finished game's overlays are gone before the next one loads.
+    hom::HOMPopupManager::ResetInstance();
+    ASSERT_TRUE(play_->LoadGame(c.game)) << c.game;
+    play_->OnUpdate(0.0f, false);  // opens the main minigame first
+    ASSERT_FALSE(play_->IsStartPending());
+    play_->SetEndPending();
+    play_->OnUpdate(0.0f, false);
+    EXPECT_EQ(play_->GetRoomRequest(), c.roomRequest) << c.game;
+    EXPECT_EQ(play_->GetNextStateName(), c.nextState) << c.game;
+    EXPECT_EQ(GetGameVariable(kVarFinalGameDone), c.finalDone) << c.game;
+    EXPECT_FALSE(play_->IsResumed()) << c.game;
+  }
+}
+
+TEST_F(PlayStateTest, TheLastGameWithoutStoriesGoesToTheCredits) {
+  ASSERT_TRUE(play_->LoadGame("gB"));
+  play_->OnUpdate(0.0f, false);
+  play_->SetEndPending();
+  play_->OnUpdate(0.0f, false);
+  EXPECT_EQ(GetGameVariable(kVarFinalGameDone), 1);
+  EXPECT_TRUE(play_->GetNextStateName().empty());
+  EXPECT_TRUE(flow().GetTransitions().IsRunning() ||
+              flow().GetCurrentState() == flow().Find("credits"));
+}
+
+// Quick finds: the play state entered on gA, a hidden-object minigame reporting finds.
+class QuickFindTest : public PlayStateTest {
+ protected:
+  void SetUp() override {
+    PlayStateTest::SetUp();
+    play_->SetNextRoom("gA", -1.0f, false);
+    flow().Enter(play_);
+    ASSERT_NE(play_->GetRoom(), nullptr);
+    search_ = std::make_unique<CucMinigameHO>(play_->GetRoom());
+    search_->data = hom::MinigameData::Instance().Find("mA");
+    search_->familyCode = hom::kFamilyHiddenObject;
+    CucGameUI::Instance().SetClock(true, true, 0.0f);
+  }
+  void TearDown() override {
+    search_.reset();
+    PlayStateTest::TearDown();
+  }
+  void Correct() {
+    hom::HOMOpenMinigames::Instance().onItemCorrect.FireItem(search_.get(),
+                                                             play_->GetRoom()->FindItem("itemA"));
+  }
+  void Tick(float dt) { play_->Update(dt); }
+
+  std::unique_ptr<CucMinigameHO> search_;
+};
+
+TEST_F(QuickFindTest, OnlyAFindAfterTimePassedSinceTheRestartPays) {
+  const int32_t money = GetGameVariable(kVarMoney);
+  // The timer starts stopped: the first find pays nothing but starts it.
+  Correct();
+  EXPECT_EQ(GetGameVariable(kVarMoney), money);
+  EXPECT_GE(play_->GetQuickFindTimer().remaining, 0.0f);
+  // Two finds in one frame pay once.
+  Tick(0.5f);
+  Correct();
+  Correct();
+  EXPECT_EQ(GetGameVariable(kVarMoney), money + 10);
+  EXPECT_EQ(GetGameVariable(kVarSummaryFirst + 3), 10);
+  // A blocked clock holds the window: no time passes, no bonus.
+  CucGameUI::Instance().SetClockBlocker(true, this);
+  Tick(0.5f);
+  Correct();
+  EXPECT_EQ(GetGameVariable(kVarMoney), money + 10);
+  CucGameUI::Instance().SetClockBlocker(false, this);
+  // Past the window the streak breaks and the timer stops.
+  Tick(6.0f);
+  EXPECT_LT(play_->GetQuickFindTimer().remaining, 0.0f);
+}
+
+TEST_F(QuickFindTest, TheCurrentMinigameIsForgottenWhenItGoes) {
+  search_.reset();  // the same record may be open only once
+  play_->OnUpdate(0.0f, false);
+  ASSERT_NE(play_->GetCurrentMinigame(), nullptr);
+  hom::HOMPopupManager::ResetInstance();
+  EXPECT_EQ(play_->GetCurrentMinigame(), nullptr);
+}
+
+TEST_F(QuickFindTest, AWrongClickOnAnItemWithActionsKeepsTheStreak) {
+  Correct();
+  ASSERT_GE(play_->GetQuickFindTimer().remaining, 0.0f);
+  hom::HOMOpenMinigames& open = hom::HOMOpenMinigames::Instance();
+  open.onItemWrong.FireItem(search_.get(), play_->GetRoom()->FindItem("itemB"));
+  EXPECT_GE(play_->GetQuickFindTimer().remaining, 0.0f);
+  open.onItemWrong.FireItem(search_.get(), play_->GetRoom()->FindItem("itemA"));
+  EXPECT_LT(play_->GetQuickFindTimer().remaining, 0.0f);
+}
+
+}  // namespace

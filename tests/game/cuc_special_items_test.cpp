@@ -1,0 +1,182 @@
+// The special items on a small table of their own: what a click on each kind does (coins,
+// requests with and without the needed item, another game's items, plain items), the
+// completions of a request's minigame, and a failed minigame that leaves nothing pending.
+#include "game/cuc_special_items.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/cuc_game_room.h"
+#include "game/cuc_game_ui.h"
+#include "game/cuc_minigame_ho.h"
+#include "game/cuc_tables.h"
+#include "game/cuc_tables_shop.h"
+#include "game/game_variables.h"
+#include "game_screen_fixture.h"
+#include "hom/data/hom_data_items.h"
+#include "hom/room/hom_held_item.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
+
+namespace {
+
+class SpecialItemsTest : public game_screen_test::GameScreenFixture {
+ protected:
+  void SetUp() override {
+    GameScreenFixture::SetUp();
+    std::filesystem::create_directories(dir_.File("infos"));
+    std::filesystem::create_directories(dir_.File("rooms"));
+    dir_.Write("infos/gamedata.lua", "GameData = { { Name = 'g1', Room = 'rs' } }\n");
+    dir_.Write("infos/bonusitems.lua",
+               "SpecialItems = {\n"
+               " { Name = 'coin', Money = 25 },\n"
+               " { Name = 'request', Game = 'g1', ReqItem = 'key', NoReqAction = 'NOTHING_HERE',"
+               " Minigame = 'no_such_minigame' },\n"
+               " { Name = 'foreign', Game = 'g2', Money = 5 },\n"
+               "}\n");
+    std::string items = "Items = {\n";
+    std::string layers = "Info = { Width = 1024, Height = 768 }\nLayers = {\n";
+    int layer = 10;
+    for (const char* name : {"coin", "request", "foreign", "plain", "key"}) {
+      items += std::string(" { Name = '") + name + "', IsVisible = true, IsActive = true },\n";
+      layers += std::string(" { Name = '") + name +
+                "', X = 10, Y = 10, Width = 8, Height = 8, ImageWidth = 8, ImageHeight = 8,"
+                " LayerID = " + std::to_string(layer--) + " },\n";
+    }
+    dir_.Write("infos/items.lua", items + "}\n");
+    dir_.Write("rooms/rs.lua", layers + "}\n");
+    dir_.Write("infos/room.lua", "Room = { { Name = 'rs', File = 'rooms/rs.lua' } }\n");
+    cwd_ = std::make_unique<testing_support::ScopedWorkingFolder>(dir_.path());
+    room_ = hom::HOMRoomPool::Instance().Allocate(nullptr);
+    ASSERT_TRUE(room_->Load("rs"));
+    items_.SetupForGame(CucGameData::Instance().Find("g1"));
+  }
+  void TearDown() override {
+    if (hom::HOMMouseItem* mouse = hom::HOMMouseItem::Existing()) mouse->Held = nullptr;
+    hom::HOMRoomPool::Instance().Free(room_);
+    GameScreenFixture::TearDown();
+    cwd_.reset();
+  }
+  hom::HOMItem* Item(const char* name) { return room_->FindItem(name); }
+  static void Hold(const char* name) {
+    hom::HOMMouseItem::Instance()->Held = hom::ItemData::Instance().Find(name);
+  }
+  static void Complete(hom::HOMItem* target, hom::HOMMinigameBase*, const CucSpecialItemInfo*) {
+    Completed() = target;
+  }
+  static hom::HOMItem*& Completed() {
+    static hom::HOMItem* completed = nullptr;
+    return completed;
+  }
+
+  testing_support::TempDir dir_;
+  std::unique_ptr<testing_support::ScopedWorkingFolder> cwd_;
+  hom::HOMRoom* room_ = nullptr;
+  CucSpecialItems items_;
+};
+
+TEST_F(SpecialItemsTest, ClicksOnEachKindOfItem) {
+  struct Case {
+    const char* item;
+    const char* held;  // the item on the cursor, or none
+    bool taken;
+    int money;         // change of game variable 5
+    bool heldAfter;    // something still on the cursor
+  } cases[] = {
+      {"coin", nullptr, true, 25, false},
+      {"coin", "key", true, 0, false},  // rejected: the held item goes, the coin stays
+      {"foreign", nullptr, true, 0, false},
+      {"plain", nullptr, false, 0, false},
+      {"request", nullptr, false, 0, false},  // no money and no pet action: not collected
+  };
+  for (const Case& c : cases) {
+    SetGameVariable(kVarMoney, 100);
+    if (c.held) Hold(c.held);
+    EXPECT_EQ(items_.OnClick(Item(c.item), 0), c.taken) << c.item;
+    EXPECT_EQ(GetGameVariable(kVarMoney), 100 + c.money) << c.item;
+    hom::HOMMouseItem* mouse = hom::HOMMouseItem::Existing();
+    EXPECT_EQ(mouse && mouse->Held, c.heldAfter) << c.item;
+    if (mouse) mouse->Held = nullptr;
+  }
+  EXPECT_TRUE(items_.IsForeignItem(Item("foreign")));
+  EXPECT_FALSE(items_.IsForeignItem(Item("coin")));
+  EXPECT_FALSE(items_.IsForeignItem(Item("plain")));
+}
+
+TEST_F(SpecialItemsTest, ARequestWithoutItsItemRunsItsActionAndOneWithAFailedMinigameWaitsForNothing) {
+  CucMinigameHO caller(room_);
+  Completed() = nullptr;
+  // Without the key: handled, nothing pending.
+  EXPECT_TRUE(items_.HandleClick(Item("request"), &caller, &Complete));
+  ASSERT_NE(items_.Find("request"), nullptr);
+  EXPECT_EQ(items_.Find("request")->completion, nullptr);
+  // With the key its minigame cannot open: no completion is stored, so a later click
+  // is not refused as if a request were running.
+  Hold("key");
+  items_.HandleClick(Item("request"), &caller, &Complete);
+  EXPECT_EQ(items_.Find("request")->completion, nullptr);
+  EXPECT_EQ(items_.Find("request")->target, nullptr);
+}
+
+TEST_F(SpecialItemsTest, CompletionsReachLiveTargetsOnceAndAreDroppedForGoneOnes) {
+  CucSpecialItems::SPECIAL_DATA* entry = items_.Find("request");
+  ASSERT_NE(entry, nullptr);
+  Completed() = nullptr;
+  entry->completion = &Complete;
+  entry->target = Item("request");
+  items_.RunCompletions(nullptr);
+  EXPECT_EQ(Completed(), Item("request"));
+  EXPECT_EQ(entry->completion, nullptr);
+  Completed() = nullptr;
+  items_.RunCompletions(nullptr);
+  EXPECT_EQ(Completed(), nullptr);
+
+  // A target whose room went meanwhile is not called.
+  hom::HOMRoom* other = hom::HOMRoomPool::Instance().Allocate(nullptr);
+  ASSERT_TRUE(other->Load("rs"));
+  entry->completion = &Complete;
+  entry->target = other->FindItem("request");
+  hom::HOMRoomPool::Instance().Free(other);
+  items_.RunCompletions(nullptr);
+  EXPECT_EQ(Completed(), nullptr);
+  EXPECT_EQ(entry->completion, nullptr);
+
+  entry->completion = &Complete;
+  entry->target = Item("request");
+  items_.CancelCompletions();
+  EXPECT_EQ(entry->completion, nullptr);
+  EXPECT_EQ(entry->target, nullptr);
+}
+
+TEST(CucGameRoomTest, TwoMessagesInARowNeverShareANumber) {
+  int32_t last = 0;
+  for (int i = 0; i < 200; ++i) {
+    const int32_t n = CucNextMessageNumber(last);
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 5);
+    EXPECT_NE(n, last);
+    last = n;
+  }
+}
+
+TEST_F(SpecialItemsTest, AHintWithoutItemShowsTheMessageAndCostsNothing) {
+  CucRoom room;
+  CucGameUI& ui = CucGameUI::Instance();
+  ui.BeginGame();
+  const float clock = ui.GetClock();
+  room.ShowHintFX(nullptr, 0);
+  EXPECT_FALSE(ui.GetTooltipText().empty());
+  EXPECT_EQ(ui.GetClock(), clock);
+  // A dialog holds the clock while it exists, even one outliving the game-screen UI.
+  auto* dialog = new CucDialog(nullptr, std::string());
+  EXPECT_TRUE(CucGameUI::Instance().HasClockBlocker());
+  CucGameUI::ResetInstance();
+  delete dialog;
+  EXPECT_EQ(CucGameUI::Existing(), nullptr);
+}
+
+}  // namespace

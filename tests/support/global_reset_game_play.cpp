@@ -1,0 +1,22 @@
+// The globals of the play screen: the calls it makes of popups built elsewhere, the special
+// items (the room's click interceptor), the running game's summary and the probe flag.
+#include "game/cuc_game_summary_ui.h"
+#include "game/cuc_game_item.h"
+#include "game/cuc_play_state.h"
+#include "game/cuc_special_items.h"
+#include "support/global_reset.h"
+
+namespace testing_support {
+
+void RegisterGamePlayGlobals() {
+  RegisterGlobal(
+      "play state calls", [] { return GetCucPlayStateCalls(); },
+      [](const CucPlayStateCalls& saved) { SetCucPlayStateCalls(saved); });
+  RegisterReset("special items", [] { CucSpecialItems::ResetInstance(); });
+  RegisterReset("game summary", [] { CucGameSummaryUI::ResetInstance(); });
+  RegisterGlobal(
+      "room probe flag", [] { return hom::g_RoomProbeLoad; },
+      [](bool saved) { hom::g_RoomProbeLoad = saved; });
+}
+
+}  // namespace testing_support

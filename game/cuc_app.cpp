@@ -70,7 +70,7 @@
 #include "game/cuc_settings.h"
 #include "game/cuc_strategy_guide.h"
 #include "graphics/camera.h"
-#include "part2d/part2d_cache.h"
+#include "part2d/p2d_library.h"
 
 namespace {
 

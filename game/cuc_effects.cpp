@@ -11,9 +11,9 @@
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_sprite_point_set.h"
-#include "part2d/part2d_emitter.h"
-#include "part2d/part2d_system.h"
-#include "part2d/part2d_cache.h"
+#include "part2d/p2d_spawn.h"
+#include "part2d/p2d_effect.h"
+#include "part2d/p2d_library.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/log.h"
 #include "core/string_util.h"
-#include "game/cuc_special_items.h"
+#include "game/cuc_reward_items.h"
 #include "game/cuc_tables.h"
 #include "game/cuc_tables_shop.h"
 #include "hom/data/hom_data_groups.h"

@@ -8,7 +8,7 @@
 #include "core/string_util.h"
 #include "game/cuc_game_ui.h"
 #include "game/cuc_game_item.h"
-#include "game/cuc_special_items.h"
+#include "game/cuc_reward_items.h"
 #include "game/cuc_tables_shop.h"
 #include "game/game_variables.h"
 #include "hom/core/hom_cursor_manager.h"

@@ -12,7 +12,7 @@
 #include "game/cuc_game_room.h"
 #include "game/cuc_game_summary_ui.h"
 #include "game/cuc_game_ui.h"
-#include "game/cuc_special_items.h"
+#include "game/cuc_reward_items.h"
 #include "game/cuc_tables.h"
 #include "game/cuc_tables_shop.h"
 #include "game/game_variables.h"

@@ -8,7 +8,7 @@
 #include "game/cuc_minigame_ho.h"
 #include "game/cuc_minigame_picswap.h"
 #include "game/cuc_page_flip_book.h"
-#include "game/cuc_special_items.h"
+#include "game/cuc_reward_items.h"
 #include "game/cuc_strategy_guide.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_console_commands.h"

@@ -12,8 +12,8 @@
 #include "graphics/quad_builder.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_kinds.h"
-#include "part2d/part2d_cache.h"
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_library.h"
+#include "part2d/p2d_effect.h"
 #include "ui/mouse_device.h"
 
 namespace hom {

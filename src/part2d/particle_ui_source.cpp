@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_effect.h"
 #include "ui/ui_particle_widget.h"
 
 namespace part2d {

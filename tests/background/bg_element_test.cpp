@@ -11,7 +11,7 @@
 #include "background/bg_fixture.h"
 #include "background/bg_scene.h"
 #include "core/game_clock.h"
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_effect.h"
 #include "vfx/soft_body.h"
 
 namespace {

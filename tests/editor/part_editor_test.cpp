@@ -4,8 +4,8 @@
 
 #include "core/game_clock.h"
 #include "editor_fixture.h"
-#include "part2d/part2d_emitter.h"
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_spawn.h"
+#include "part2d/p2d_effect.h"
 
 namespace editor_test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "part2d/part2d_emitter.h"
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_spawn.h"
+#include "part2d/p2d_effect.h"
 #include "part2d/particle_fixture.h"
 
 namespace part2d_test {

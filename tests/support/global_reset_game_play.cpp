@@ -3,7 +3,7 @@
 #include "game/cuc_game_summary_ui.h"
 #include "game/cuc_game_item.h"
 #include "game/cuc_play_state.h"
-#include "game/cuc_special_items.h"
+#include "game/cuc_reward_items.h"
 #include "support/global_reset.h"
 
 namespace testing_support {

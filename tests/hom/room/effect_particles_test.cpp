@@ -12,7 +12,7 @@
 #include "hom/room/hom_effect_kinds.h"
 #include "hom/room/hom_effect_particles.h"
 #include "hom/room/hom_sprite_point_set.h"
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_effect.h"
 
 namespace {
 

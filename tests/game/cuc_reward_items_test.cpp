@@ -1,7 +1,7 @@
 // The special items on a small table of their own: what a click on each kind does (coins,
 // requests with and without the needed item, another game's items, plain items), the
 // completions of a request's minigame, and a failed minigame that leaves nothing pending.
-#include "game/cuc_special_items.h"
+#include "game/cuc_reward_items.h"
 
 #include <gtest/gtest.h>
 

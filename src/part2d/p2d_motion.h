@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/math_vector.h"
-#include "part2d/emitter_slot.h"
+#include "part2d/p2d_particle.h"
 #include "platform/luaplus/luaplus.h"
 
 class WriteLua;

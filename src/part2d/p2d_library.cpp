@@ -1,4 +1,4 @@
-#include "part2d/part2d_cache.h"
+#include "part2d/p2d_library.h"
 
 #include <algorithm>
 #include <vector>

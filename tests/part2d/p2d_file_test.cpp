@@ -6,7 +6,7 @@
 #include <string>
 
 #include "part2d/particle_fixture.h"
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_effect.h"
 
 namespace {
 

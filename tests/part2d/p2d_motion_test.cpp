@@ -1,6 +1,6 @@
 // The six forces by their formulas, the particle at an attractor's centre, the factory by
 // kind name and the two death actions.
-#include "part2d/p2d_forces.h"
+#include "part2d/p2d_motion.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "part2d/particle_fixture.h"
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_effect.h"
 
 namespace {
 

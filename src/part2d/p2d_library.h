@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/named_set.h"
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_effect.h"
 
 namespace part2d {
 

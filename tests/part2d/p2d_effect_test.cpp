@@ -1,6 +1,6 @@
 // The running system: births, timed emission, life and death, the colour ramp, copies,
 // repeatability under a seeded generator and batched drawing on the recording device.
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_effect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/cuc_special_items.h"
+#include "game/cuc_reward_items.h"
 
 #include <memory>
 #include <vector>

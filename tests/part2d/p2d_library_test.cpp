@@ -1,6 +1,6 @@
 // The cache of particle systems: one load per file, free lists handed out first in first
 // out, invalid files remembered, names without regard to case.
-#include "part2d/part2d_cache.h"
+#include "part2d/p2d_library.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/math_vector.h"
-#include "part2d/p2d_forces.h"
-#include "part2d/emitter_slot.h"
+#include "part2d/p2d_motion.h"
+#include "part2d/p2d_particle.h"
 #include "platform/luaplus/luaplus.h"
 #include "ui/ui_sprite.h"
 

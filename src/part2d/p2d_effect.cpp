@@ -1,4 +1,4 @@
-#include "part2d/part2d_system.h"
+#include "part2d/p2d_effect.h"
 
 #include <algorithm>
 

@@ -17,17 +17,13 @@
 #include "hom/room/hom_room.h"
 #include "script/script_runtime.h"
 #include "script/state_cache.h"
+#include "hom/data/hom_data.h"
 #include "script/write_lua.h"
 #include "ui/mouse_device.h"
 
 namespace hom {
 
 namespace {
-
-std::unique_ptr<TangramData>& TangramDataSlot() {
-  static std::unique_ptr<TangramData> data;
-  return data;
-}
 
 std::string Numbered(const std::string& name, int32_t n) {
   char buffer[32];
@@ -57,12 +53,10 @@ bool CursorBusy() {
 // ---- info table ----------------------------------------------------------------------------
 
 TangramData& TangramData::Instance() {
-  auto& slot = TangramDataSlot();
-  if (!slot) slot = std::make_unique<TangramData>();
-  return *slot;
+  return DataTableInstance<TangramData>();
 }
 
-void TangramData::ResetInstance() { TangramDataSlot().reset(); }
+void TangramData::ResetInstance() { DataTableSlot<TangramData>().reset(); }
 
 bool TangramData::Load(const std::string& path) {
   loaded_ = true;

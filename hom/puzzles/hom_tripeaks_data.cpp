@@ -1,20 +1,11 @@
 #include "hom/puzzles/hom_tripeaks_data.h"
 
 #include "core/string_util.h"
+#include "hom/data/hom_data.h"
 #include "hom/puzzles/hom_tripeaks_card.h"
 #include "script/script_runtime.h"
 
 namespace {
-
-std::unique_ptr<TripeaksData>& TripeaksDataSlot() {
-  static std::unique_ptr<TripeaksData> slot;
-  return slot;
-}
-
-std::unique_ptr<TripeaksAnimData>& TripeaksAnimSlot() {
-  static std::unique_ptr<TripeaksAnimData> slot;
-  return slot;
-}
 
 // Runs fn(entry) for every table entry 1..n of the global.
 template <typename Fn>
@@ -34,15 +25,11 @@ void ForEachTripeaksEntry(LuaPlus::LuaState* state, const char* global, Fn fn) {
 // ---- layouts -------------------------------------------------------------------------------
 
 TripeaksData& TripeaksData::Instance() {
-  // The holder list is made first so that it outlives the table at exit.
-  script::DataHolderList::Instance();
-  std::unique_ptr<TripeaksData>& slot = TripeaksDataSlot();
-  if (!slot) slot.reset(new TripeaksData());
-  return *slot;
+  return hom::DataTableInstance<TripeaksData>();
 }
 
 void TripeaksData::ResetInstance() {
-  TripeaksDataSlot().reset();
+  hom::DataTableSlot<TripeaksData>().reset();
 }
 
 TripeaksData::TripeaksData() {
@@ -97,15 +84,11 @@ void TripeaksData::LoadFromState(LuaPlus::LuaState* state) {
 // ---- flights -------------------------------------------------------------------------------
 
 TripeaksAnimData& TripeaksAnimData::Instance() {
-  // The holder list is made first so that it outlives the table at exit.
-  script::DataHolderList::Instance();
-  std::unique_ptr<TripeaksAnimData>& slot = TripeaksAnimSlot();
-  if (!slot) slot.reset(new TripeaksAnimData());
-  return *slot;
+  return hom::DataTableInstance<TripeaksAnimData>();
 }
 
 void TripeaksAnimData::ResetInstance() {
-  TripeaksAnimSlot().reset();
+  hom::DataTableSlot<TripeaksAnimData>().reset();
 }
 
 TripeaksAnimData::TripeaksAnimData() {

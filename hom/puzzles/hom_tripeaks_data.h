@@ -49,6 +49,7 @@ class TripeaksData : public script::StateHolder {
 
   // Built on first use; reads the file then (and registers the card tile kinds first).
   static TripeaksData& Instance();
+  TripeaksData();  // made by Instance() through the shared table slot
   ~TripeaksData() override;
   // The next use reads the file again.
   static void ResetInstance();
@@ -61,8 +62,6 @@ class TripeaksData : public script::StateHolder {
   size_t Count() const { return records_.size(); }
 
  private:
-  TripeaksData();
-
   std::unordered_map<std::string, std::unique_ptr<TripeaksInfo>> records_;
 };
 
@@ -71,6 +70,7 @@ class TripeaksAnimData : public script::StateHolder {
   static constexpr const char* kFile = "tripeaks/anim.lua";
 
   static TripeaksAnimData& Instance();
+  TripeaksAnimData();  // made by Instance() through the shared table slot
   ~TripeaksAnimData() override;
   static void ResetInstance();
 
@@ -80,7 +80,5 @@ class TripeaksAnimData : public script::StateHolder {
   size_t Count() const { return records_.size(); }
 
  private:
-  TripeaksAnimData();
-
   std::unordered_map<std::string, std::unique_ptr<TripeaksAnim>> records_;
 };

@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "core/screen_metrics.h"
+#include "cutscene/vid_editor.h"
 #include "cutscene/video_objects.h"
 #include "cutscene/video_visuals.h"
 #include "graphics/debug_draw.h"
@@ -98,9 +99,22 @@ Video::Video() = default;
 Video::~Video() {
   selected = nullptr;
   time_ = 0.0f;
+  // The editor and its rows point at the objects: they go first.
+  editor_.reset();
+  timelinePanel_.reset();
   objects_.Clear();
   ReleaseMaskTarget();
+}
+
+void Video::OpenEditor() {
+  if (editor_) return;
+  editor_ = std::make_unique<VidEditor>(nullptr, this);
+  timelinePanel_ = std::make_unique<VidTimelinePanel>(this);
+}
+
+void Video::CloseEditor() {
   editor_.reset();
+  timelinePanel_.reset();
 }
 
 bool Video::Clear() {
@@ -112,7 +126,10 @@ bool Video::Clear() {
 
 bool Video::Save(const std::string& path) {
   WriteLua writer;
-  if (!writer.Open(path)) return false;
+  if (!writer.Open(path)) {
+    VLOG(MSG_ERROR, "Unable to save video file " << path << "!");
+    return false;
+  }
   writer.BeginTable("VideoSettings");
   writer.WriteInt("Looping", looping ? 1 : 0);
   writer.WriteInt("DisableMask", disableMask ? 1 : 0);
@@ -122,7 +139,11 @@ bool Video::Save(const std::string& path) {
   writer.BeginTable("VideoObjects");
   for (VideoObject* o : objects_.Items()) o->Save(writer);
   writer.EndTable(false);
-  return writer.Close();
+  if (!writer.Close()) {
+    VLOG(MSG_ERROR, "Unable to save video file " << path << "!");
+    return false;
+  }
+  return true;
 }
 
 bool Video::Load(const std::string& path) {
@@ -165,6 +186,7 @@ void Video::ReadFromState(LuaPlus::LuaState* state, const std::string& path) {
   }
   RefreshOrder();
   selected = nullptr;
+  if (timelinePanel_) timelinePanel_->RefreshRows();
 }
 
 int32_t Video::GetFrame() const {
@@ -315,6 +337,7 @@ void Video::Tick(float dt) {
     if (o->visual) o->visual->PreRender(dt);
   }
   objects_.Purge(nullptr, nullptr);
+  if (timelinePanel_) timelinePanel_->Tick(dt);
   if (editor_) editor_->Tick(dt);
 }
 
@@ -386,6 +409,7 @@ void Video::Render(const Vec2& origin, float scale) {
     }
   }
   if (Graphics* graphics = Graphics::Instance()) graphics->DisableStencil();
+  if (timelinePanel_) timelinePanel_->Render();
   if (editor_) editor_->Render(origin, scale);
 }
 
@@ -399,7 +423,7 @@ void Video::RenderDebug(const Vec2& origin, float scale) {
     fonts.DrawTextF(Vec2(0.1f, 0.1f), "%s",
                     "F4 to enable/disable keyframe editor\nSpace to start/pause animation\nR to "
                     "reset animation");
-  } else {
+  } else if (!editor_->IsPanelShown()) {
     if (selected) selected->RenderDebug(origin, scale);
     const Vec2 pointer = origin + editor_->GetMouse() * scale;
     std::vector<VideoObject*> under;
@@ -432,14 +456,21 @@ void Video::OnMouseWheel(int step, const Vec2& position) {
 }
 
 void Video::OnKeyDown(const input::KeyRecord& key) {
+  if (timelinePanel_ && timelinePanel_->OnKeyDown(key)) return;
   if (editor_) {
     if (key.code == kKeyF4) {
-      editor_.reset();
+      CloseEditor();
       RefreshOrder();
       SetTime(0.0f);
-    } else if (key.code != kKeyX) {
+    } else if (key.code == kKeyX) {
+      if (timelinePanel_) timelinePanel_->ToggleRowsAt(editor_->GetMouse());
+    } else {
       editor_->OnKeyDown(key);
     }
+    return;
+  }
+  if (key.code == kKeyF4) {
+    OpenEditor();
     return;
   }
   if (key.code == kKeySpace) {

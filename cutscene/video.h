@@ -23,6 +23,7 @@ namespace cutscene {
 
 class VideoObject;
 struct VideoKeyframe;
+class VidTimelinePanel;
 
 // The owning list of a video's objects; additions and removals made while it is walked wait
 // for the end of the walk.
@@ -122,6 +123,11 @@ class Video : public editor::GameBase, public ui::UIVideoClip {
   // The keyframe editor, while open; the video pauses and hands it its input.
   void AttachEditor(std::unique_ptr<editor::EditorMain> editorObject);
   editor::EditorMain* GetEditor() const { return editor_.get(); }
+  // The editor's timeline and properties panels, while the editor is open.
+  VidTimelinePanel* GetTimelinePanel() const { return timelinePanel_.get(); }
+  // F4 without an editor: the keyframe editor and its panels.
+  void OpenEditor();
+  void CloseEditor();
 
   VideoObjectList& Objects() { return objects_; }
   const VideoObjectList& Objects() const { return objects_; }
@@ -157,6 +163,7 @@ class Video : public editor::GameBase, public ui::UIVideoClip {
   Vec2 origin_{0.0f, 0.0f};
   float scale_ = 1.0f;
   std::unique_ptr<editor::EditorMain> editor_;
+  std::unique_ptr<VidTimelinePanel> timelinePanel_;
   float time_ = 0.0f;
   ImageCache* maskTarget_ = nullptr;
   bool maskingActive_ = false;

@@ -39,6 +39,7 @@
 #include "game/cuc_game_ui.h"
 #include "game/cuc_level_end.h"
 #include "game/cuc_main_menu_state.h"
+#include "game/cuc_match3_edit_state.h"
 #include "game/cuc_pause_ui.h"
 #include "game/cuc_play_state.h"
 #include "game/cuc_trophy_ui.h"
@@ -46,6 +47,9 @@
 #include "hom/state/hom_game_state.h"
 #include "hom/state/hom_state_links.h"
 #include "game/demo_state.h"
+#include "game/cuc_pet_manager.h"
+#include "game/cuc_pet_menu_ui.h"
+#include "game/cuc_shop.h"
 #include "game/pet.h"
 #include "game/pet_widget.h"
 #include "gameflow/game_flow_manager.h"
@@ -312,9 +316,10 @@ void CucApp::LoadResources() {
     }
     // Developer check: every framework data table with its record count in the log.
     hom::LogDataTables();
-    // The pet widget of panel files and the dog, a plain pet for now.
+    // The pet widget of panel files; the pet manager registers the dog.
     pet::RegisterPetWidgetType();
-    pet::RegisterPetClass("dog", &pet::CreatePlainPet);
+    CucPetManager::Instance();
+    InstallCucShopHooks();
     std::unique_ptr<hom::HOMUIPopup> about = std::make_unique<CucAboutPopup>();
     hom::HOMPopupContainer::Instance().Add(about);
 
@@ -323,7 +328,8 @@ void CucApp::LoadResources() {
     flow.Register(kStateNames[0], new gameflow::UIState(GetCamera(), "ui/loading.ui", "", ""));
     flow.Register(kStateNames[1], new CucMainMenuState(GetCamera()));
     flow.Register(kStateNames[2], new CucPlayState(GetCamera()));
-    flow.Register(kStateNames[3], new CucPlainGameState(GetCamera(), "ui/shop.ui"));
+    flow.Register(kStateNames[3], new CucShopState(GetCamera()));
+    flow.Register(kStateNames[4], new CucMatch3EditState(GetCamera()));
     flow.Register(kStateNames[5], new CucGameMapState(GetCamera()));
     flow.Register(kStateNames[6], new CucCutsceneState(GetCamera()));
     flow.Register(kStateNames[7], new CucCreditsState(GetCamera()));
@@ -338,6 +344,7 @@ void CucApp::LoadResources() {
     CucPauseUI::Instance();
     CucLoseFocusUI::Instance();
     CucLevelCheatUI::Instance();
+    CucPromptIconUI::Instance();
     InstallCucPauseUI();
     ShowBuildVersion(kBuildMajor, kBuildMinor);
     ready_ = true;

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/string_util.h"
+#include "game/cuc_dev_menu.h"
 #include "game/cuc_tables.h"
 #include "game/cuc_trophy_ui.h"
 #include "game/game_variables.h"
@@ -291,6 +292,16 @@ void CucGameMapState::QueueReveal(const CucGameMapNode* node, hom::HOMItem* item
   }
   reveals_.push_back(Reveal{node, item, effect, delay});
   MapSetRemoved(item, true);
+}
+
+void CucGameMapState::BuildDebugMenu() {
+  CucGameState::BuildDebugMenu();
+  AddMapDevMenus();
+}
+
+void CucGameMapState::RemoveDebugMenuItems() {
+  CucGameState::RemoveDebugMenuItems();
+  RemoveMapDevMenus();
 }
 
 void CucGameMapState::OnUpdate(float dt, bool) {

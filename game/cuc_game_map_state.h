@@ -44,6 +44,9 @@ class CucGameMapState : public CucGameState {
   void Load(const std::string& location) override;
   std::string GetMusicSetName() override;
   void OnUpdate(float dt, bool flag) override;
+  // The game state's developer entries, then one menu per map location.
+  void BuildDebugMenu() override;
+  void RemoveDebugMenuItems() override;
 
   // False when the table has no such location.
   bool LoadLocation(const std::string& name);

@@ -7,6 +7,7 @@
 #include "core/save_io.h"
 #include "core/string_util.h"
 #include "game/cuc_tables_shop.h"
+#include "game/cuc_tutorial.h"
 #include "game/pet.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
@@ -18,7 +19,11 @@
 namespace {
 
 CucGameRMSHooks& CucRmsHooks() {
-  static CucGameRMSHooks hooks;
+  static CucGameRMSHooks hooks = [] {
+    CucGameRMSHooks made;
+    made.resetTutorialDisplay = &ResetTutorialDisplay;
+    return made;
+  }();
   return hooks;
 }
 

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "game/cuc_dev_menu.h"
 #include "game/cuc_game_ui.h"
 #include "game/cuc_play_state.h"
+#include "game/cuc_shop.h"
 #include "game/cuc_tables.h"
+#include "game/cuc_tables_shop.h"
+#include "game/cuc_tutorial.h"
 #include "game/game_variables.h"
 #include "gameflow/game_flow_manager.h"
 #include "platform/win32/messages.h"
+#include "ui/debug_menu.h"
 #include "ui/console.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -15,7 +20,12 @@
 namespace {
 
 CucGameStateCalls& CucStateCallsSlot() {
-  static CucGameStateCalls calls;
+  // The game's tutorial answers unless a test puts its own entries in.
+  static CucGameStateCalls calls = [] {
+    CucGameStateCalls made;
+    FillTutorialCalls(made);
+    return made;
+  }();
   return calls;
 }
 
@@ -133,10 +143,12 @@ bool CucGameState::Render() {
 
 void CucGameState::BuildDebugMenu() {
   hom::HOMGameState::BuildDebugMenu();
+  dd::DebugMenu::Instance().SetFont(kCucDevMenuFont);
 }
 
 void CucGameState::RemoveDebugMenuItems() {
   hom::HOMGameState::RemoveDebugMenuItems();
+  dd::DebugMenu::Instance().SetFont(kCucDevMenuFont);
 }
 
 void CucGameState::OnKeyDown(const input::KeyRecord& key) {
@@ -178,7 +190,11 @@ void GoToShopState(const std::string& shop, hom::HOMGameState* from) {
   std::string name = shop;
   // Without a name the shop loaded last is shown again.
   if (name.empty()) {
-    if (auto* plain = dynamic_cast<CucPlainGameState*>(state)) name = plain->GetLoadedName();
+    if (auto* shop = dynamic_cast<CucShopState*>(state)) {
+      if (shop->GetCurrentShop()) name = shop->GetCurrentShop()->Name;
+    } else if (auto* plain = dynamic_cast<CucPlainGameState*>(state)) {
+      name = plain->GetLoadedName();
+    }
   }
   if (!name.empty()) state->SetNextRoom(name, -1.0f, false);
 }

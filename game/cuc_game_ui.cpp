@@ -11,6 +11,7 @@
 #include "core/string_util.h"
 #include "game/cuc_gen_ui.h"
 #include "game/game_variables.h"
+#include "game/cuc_pet_manager.h"
 #include "game/pet_widget.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
@@ -116,6 +117,9 @@ CucGameUI::CucGameUI() {
   watch_.Watch(&hintProgress_);
   watch_.Watch(&petWidget_);
   for (SubPanel& sub : subPanels_) watch_.Watch(&sub.widget);
+  // The pet on the hint button follows the pet manager's current pet.
+  CucPetManager::Instance().AddListener(num::ListenerKey(reinterpret_cast<intptr_t>(this)),
+                                        &CucGameUI::OnPetChanged, this);
   for (ui::UIWidget*& roller : rollers_) watch_.Watch(&roller);
   // The game's minigame panels replace the framework's, with or without a game screen.
   RegisterCucMinigamePanels();
@@ -178,6 +182,9 @@ CucGameUI::CucGameUI() {
 
 CucGameUI::~CucGameUI() {
   if (g_liveGameUI == this) g_liveGameUI = nullptr;
+  if (CucPetManager* pets = CucPetManager::Existing()) {
+    pets->Unregister(num::ListenerKey(reinterpret_cast<intptr_t>(this)));
+  }
   StopListening();
 }
 
@@ -197,7 +204,10 @@ void CucGameUI::OnMenuButton(int32_t, ui::UIWidget*) {
 
 void CucGameUI::OnHintButton(int32_t eventId, ui::UIWidget*) {
   const bool ready = hintTimer_.remaining < 0.0f;
-  if (eventId == ui::kEventMouseOver) return;  // the pet's mouse-over pose needs the pet manager
+  if (eventId == ui::kEventMouseOver) {
+    if (ready) CucPetManager::Instance().SetPetState(CucPetManager::kMouseOver, false);
+    return;
+  }
   if (eventId != ui::kEventLmbRelease) return;
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   if (!flow.GetCurrentState()) return;
@@ -229,6 +239,7 @@ void CucGameUI::BeginGame() {
     sub.widget->SetScreenPos(i == 0 ? sub.shownPosition : sub.hiddenPosition);
   }
   SetTooltipWide(std::u16string(), -1.0f, -1);
+  CucPetManager::Instance().SetPetState(CucPetManager::kDefault, true);
   SetGameVariable(kVarMoney, GetGameVariable(kVarMoney) + GetGameVariable(kVarUnbankedMoney));
   SetGameVariable(kVarUnbankedMoney, 0);
   ShowMoney(GetGameVariable(kVarMoney));
@@ -287,7 +298,13 @@ void CucGameUI::RefreshSlots(bool instant) {
   inventoryChanged_ = false;
 }
 
+void CucGameUI::OnPetChanged(pet::Pet*, pet::Pet* second, num::ListenerKey, void* user) {
+  auto* self = static_cast<CucGameUI*>(user);
+  if (pet::PetWidget* view = self->GetPetWidget()) view->SetPet(second);
+}
+
 void CucGameUI::Update(float dt) {
+  CucPetManager::Instance().Update(dt);
   for (SubPanel& sub : subPanels_) {
     if (!sub.widget) continue;
     if (sub.state != kSlidingIn && sub.state != kSlidingOut) continue;
@@ -391,6 +408,7 @@ void CucGameUI::UpdateHintButton(float dt) {
 
 void CucGameUI::RestartHintRecharge() {
   hintTimer_.remaining = hintTimer_.duration;
+  CucPetManager::Instance().SetPetState(CucPetManager::kInactive, true);
   hintSpeedUp_ = false;
   if (hintProgress_) {
     hintProgress_->SetVisible(true);

@@ -20,8 +20,9 @@ class UIRollerWidget;
 class UIWidget;
 }  // namespace ui
 namespace pet {
+class Pet;
 class PetWidget;
-}
+}  // namespace pet
 namespace hom {
 class ItemRecordView;
 }
@@ -107,6 +108,7 @@ class CucGameUI {
   void StopListening();
   void ShowMoney(int32_t value);
   static void OnInventoryChanged(const hom::ItemRecordView* record, void* user);
+  static void OnPetChanged(pet::Pet* first, pet::Pet* second, int64_t key, void* user);
 
   CucWidgetWatch watch_;
   ui::UIWidget* panel_ = nullptr;

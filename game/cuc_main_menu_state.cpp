@@ -4,7 +4,9 @@
 #include "core/game_rms.h"
 #include "core/log.h"
 #include "core/string_util.h"
+#include "game/cuc_game_rms.h"
 #include "game/cuc_game_ui.h"
+#include "game/cuc_pet_manager.h"
 #include "game/cuc_select_shop_ui.h"
 #include "game/game_variables.h"
 #include "gameflow/game_flow_manager.h"
@@ -63,6 +65,10 @@ void CucMainMenuState::RefreshProfile() {
       }
     }
   }
+  // The profile's pet (or none) becomes the current pet.
+  auto* store = CucGameRMS::Instance();
+  pet::Pet* pet = store ? store->GetPet() : nullptr;
+  if (pet != CucPetManager::Instance().GetPet()) CucPetManager::Instance().SetPet(pet);
 }
 
 void CucMainMenuState::OnPlay(int32_t, ui::UIWidget*) {

@@ -1,12 +1,20 @@
 #include "game/cuc_sys_opt.h"
 
+#include <memory>
+
 #include "game/cuc_actions.h"
 #include "game/cuc_effects.h"
 #include "game/cuc_game_map_state.h"
 #include "game/cuc_game_room.h"
+#include "game/cuc_item_pet.h"
 #include "game/cuc_level_end.h"
+#include "game/cuc_match3_minigame.h"
+#include "game/cuc_minigame_fastshopper.h"
 #include "game/cuc_minigame_ho.h"
+#include "game/cuc_minigame_jigsaw.h"
 #include "game/cuc_minigame_picswap.h"
+#include "game/cuc_minigame_tabbedjigsaw.h"
+#include "game/cuc_moregames_ui.h"
 #include "game/cuc_page_flip_book.h"
 #include "game/cuc_reward_items.h"
 #include "game/cuc_strategy_guide.h"
@@ -35,6 +43,7 @@ CucSysOpt::~CucSysOpt() = default;
 
 void CucSysOpt::Init() {
   HOMSysOpt::Init();
+  CucFastShopperSaveData::Register();
 }
 
 void CucSysOpt::RegisterTypes() {
@@ -51,13 +60,23 @@ void CucSysOpt::RegisterTypes() {
   RegisterEndSurveyAction();
   // The game's picture swap in place of the framework's.
   CucMinigamePicswap::Register();
+  // The jigsaw family with its subgame item, the chained kinds and the piece animations.
+  RegisterCucJigsawKinds();
+  RegisterCucTabbedJigsaw();
+  CucMinigameMatch3::Register();
   RegisterCucEffects();
   RegisterMapActions();
   // The game's actions (its START_MAP in place of the map's own) and hidden-object searches;
   // the special items become the room's click interceptor.
   RegisterCucActions();
   RegisterCucMinigameHO();
+  RegisterCucCustomerGames();
   CucSpecialItems::Instance();
+  // The pet as a room item, the game's item flights and the more-games popup.
+  RegisterCucItemPet();
+  RegisterCucItemTransitions();
+  std::unique_ptr<HOMUIPopup> moreGames = std::make_unique<CucMoregamesUI>();
+  HOMPopupContainer::Instance().Add(moreGames);
 }
 
 HOMRoom* CucSysOpt::CreateRoom() {

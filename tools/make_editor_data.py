@@ -138,6 +138,104 @@ def picture_panel():
     return panel("editor_panel", "The editors' picture palette, six by six.", width, entries)
 
 
+def label(name, x, y, w, h, text):
+    return f"""      {{
+         Name = "{name}",
+         Pos = {{ {x:.4f}, {y:.4f} }},
+         Size = {{ {w:.4f}, {h:.4f} }},
+         Font = "SmallFont",
+         HJust = "left",
+         Text = "{text}",
+         TextColor = {{ 1, 1, 1, 1 }},
+      }},
+"""
+
+
+def timeline_panel():
+    """The video editor's timeline: the frame text, the scrub slider and the row arrows. The
+    four object rows are made by the editor itself, so none is named here."""
+    entries = [label("ScrubTxt", 0.01, 0.005, 0.2, 0.03, "Frame: 0"),
+               f"""      {{
+         Type = "slider",
+         Name = "scrub",
+         Pos = {{ 0.2000, 0.0050 }},
+         Size = {{ 0.7500, 0.0300 }},
+         MouseOff = "framework/dark.png",
+         SliderIcon = "framework/slider_button.png",
+         SliderSize = {{ 0.0100, 0.0300 }},
+      }},
+""",
+               button("ArrowUp", 0.955, 0.04, 0.04, 0.07, "Up"),
+               button("ArrowDown", 0.955, 0.12, 0.04, 0.07, "Dn")]
+    body = "".join(entries)
+    return f"""-- The video editor's timeline: frame text, scrub slider and row arrows.
+-- Written by tools/make_editor_data.py.
+Panel = {{
+   Type = "Widget",
+   Name = "editor_timeline",
+   Pos = {{ 0, 0.7800 }},
+   Size = {{ 1, 0.2200 }},
+   MouseOff = "framework/blue.png",
+   Font = "SmallFont",
+   TextColor = {{ 1, 1, 1, 1 }},
+   Children = {{
+{body}   }},
+}}
+"""
+
+
+def videobj_panel():
+    """The video editor's properties of the selected object: eight entries, six boxes."""
+    entries = []
+    y = 0.01
+    for name, text in (("NameEntry", "Name"), ("XEntry", "X"), ("YEntry", "Y"),
+                       ("RotEntry", "Rot"), ("ScaleEntry", "Scale %"), ("ImageEntry", "Image"),
+                       ("SFXEntry", "Sound"), ("EventEntry", "Event")):
+        entries.append(label(name + "_label", 0.005, y, 0.07, 0.03, text))
+        entries.append(f"""      {{
+         Name = "{name}",
+         Pos = {{ 0.0800, {y:.4f} }},
+         Size = {{ 0.1600, 0.0300 }},
+         Font = "SmallFont",
+         HJust = "left",
+         CanEdit = true,
+         MaxInput = 48,
+         MouseOff = "framework/dark.png",
+         TextColor = {{ 1, 1, 1, 1 }},
+      }},
+""")
+        y += 0.035
+    for name, text in (("VisibleEntry", "Visible"), ("FlippedEntry", "Flipped"),
+                       ("AdditiveEntry", "Additive"), ("ClickableEntry", "Clickable"),
+                       ("CanMaskEntry", "Can mask"), ("IsMaskEntry", "Is mask")):
+        entries.append(f"""      {{
+         Type = "checkbox",
+         Name = "{name}",
+         Pos = {{ 0.0050, {y:.4f} }},
+         Size = {{ 0.0250, 0.0300 }},
+         CheckedImg = "framework/slider_button.png",
+         UncheckedImg = "framework/dark.png",
+      }},
+""")
+        entries.append(label(name + "_label", 0.035, y, 0.2, 0.03, text))
+        y += 0.035
+    body = "".join(entries)
+    return f"""-- The video editor's properties of the selected object.
+-- Written by tools/make_editor_data.py.
+Panel = {{
+   Type = "Widget",
+   Name = "editor_videobj",
+   Pos = {{ 0.7500, 0.0500 }},
+   Size = {{ 0.2450, {y + 0.01:.4f} }},
+   MouseOff = "framework/blue.png",
+   Font = "SmallFont",
+   TextColor = {{ 1, 1, 1, 1 }},
+   Children = {{
+{body}   }},
+}}
+"""
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "framework")
     write_png(os.path.join(root, "color_wheel.png"), 160, 160, colour_wheel())
@@ -145,6 +243,14 @@ def main():
     write_png(os.path.join(root, "color_current.png"), 80, 80, solid(80, 80, (255, 255, 255, 255)))
     write_png(os.path.join(root, "alpha_mask.png"), 16, 160, alpha_strip())
     write_png(os.path.join(root, "color_marker.png"), 12, 12, marker())
+    # The layout editor's room list, built in code, and the video editor's panels.
+    write_png(os.path.join(root, "blue.png"), 8, 8, solid(8, 8, (40, 60, 120, 200)))
+    write_png(os.path.join(root, "dark.png"), 8, 8, solid(8, 8, (20, 20, 30, 220)))
+    write_png(os.path.join(root, "slider_button.png"), 8, 8, solid(8, 8, (230, 200, 90, 255)))
+    with open(os.path.join(root, "editor_timeline.ui"), "w") as f:
+        f.write(timeline_panel())
+    with open(os.path.join(root, "editor_videobj.ui"), "w") as f:
+        f.write(videobj_panel())
     with open(os.path.join(root, "editor_selection.ui"), "w") as f:
         f.write(selection_panel())
     with open(os.path.join(root, "editor_panel.ui"), "w") as f:

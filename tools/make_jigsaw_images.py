@@ -145,7 +145,8 @@ def main():
     write_png(os.path.join(out, "card_blue.png"), 128, 128, card((50, 80, 200)))
     icons = {"hall_jigsaw": (90, 160, 90), "hall_ordered": (210, 90, 120),
              "hall_rounds": (200, 170, 60), "hall_slide": (80, 140, 210),
-             "hall_layers": (150, 90, 200)}
+             "hall_layers": (150, 90, 200), "hall_game_jigsaw": (230, 130, 40),
+             "hall_tabbed": (60, 170, 170), "hall_multisquare": (120, 120, 130)}
     for name, colour in icons.items():
         write_png(os.path.join(rooms, name + ".png"), 64, 64, piece_icon(colour))
 

@@ -4,6 +4,13 @@ Sprites = {
    { Name = "card_moon", ImageFile = "collection/card_moon.png", SpriteC = 1 },
    { Name = "card_star", ImageFile = "collection/card_star.png", SpriteC = 1 },
    { Name = "card_leaf", ImageFile = "collection/card_leaf.png", SpriteC = 1 },
+   -- The pair table deals each card as two copies, "a" and "b".
+   { Name = "card_suna", ImageFile = "collection/card_sun.png", SpriteC = 1 },
+   { Name = "card_sunb", ImageFile = "collection/card_sun.png", SpriteC = 1 },
+   { Name = "card_moona", ImageFile = "collection/card_moon.png", SpriteC = 1 },
+   { Name = "card_moonb", ImageFile = "collection/card_moon.png", SpriteC = 1 },
+   { Name = "card_stara", ImageFile = "collection/card_star.png", SpriteC = 1 },
+   { Name = "card_starb", ImageFile = "collection/card_star.png", SpriteC = 1 },
    { Name = "card_sun_back", ImageFile = "collection/card_back.png", SpriteC = 1 },
    { Name = "card_moon_back", ImageFile = "collection/card_back.png", SpriteC = 1 },
    { Name = "card_star_back", ImageFile = "collection/card_back.png", SpriteC = 1 },

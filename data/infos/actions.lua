@@ -74,4 +74,6 @@ Actions = {
   { Name = "open_drawer", Action = "SET_STATE", ItemID = "drawer", Var1 = "drawer_open" },
   -- A Simon-says lamp shows itself: it glows for a second.
   { Name = "DEMO_GLOW", Action = "GLOW_ITEM", Var1 = "1" },
+  -- The shop's welcome gift: money for the first piece of furniture.
+  { Name = "shop_welcome_gift", Action = "ADD_MONEY", Var1 = "500" },
 }

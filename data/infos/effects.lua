@@ -12,6 +12,8 @@ Effects = {
   { Name = "quickfind", Type = "quickfind", File = "particles/sparkles.p2d", Duration = 1 },
   { Name = "subgame_fx", Type = "subgame_fx", File = "particles/sparkles.p2d", Duration = 1.5 },
   { Name = "heart_flyout", Type = "heart_flyout", File = "particles/sparkles.p2d" },
+  -- The game tutorial's pointer: sparkles round what a step points at, until it is taken away.
+  { Name = "vfx_tutorial", Type = "part", File = "particles/sparkles.p2d", Duration = -1 },
   { Name = "mapbanner_fx", Type = "mapbanner_fx", File = "particles/sparkles.p2d" },
   -- The game room's hint and idle glint, the flash on the inventory slot of a found item,
   -- the wrong click, the floating money of a find and the summary's sparkles.

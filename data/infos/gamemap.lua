@@ -1,8 +1,12 @@
 -- The harbour town: one location, a node per game.
 GameMap = {
    { Name = "map001", Banner = "map001_banner", MusicSet = "menu",
-     GameID = "demo_room", Item = "map001_harbour",
+     GameID = "rmm001", Item = "map001_floatplane",
+     LocationName = "MAP_FLOATPLANE", LocationDesc = "MAP_FLOATPLANE_DESC" },
+   { Name = "map001", GameID = "demo_room", Item = "map001_harbour",
      LocationName = "MAP_HARBOUR", LocationDesc = "MAP_HARBOUR_DESC" },
+   { Name = "map001", GameID = "rmm002", Item = "map001_market",
+     LocationName = "MAP_MARKET", LocationDesc = "MAP_MARKET_DESC" },
    { Name = "map001", GameID = "demo_room2", Item = "map001_lighthouse",
      LocationName = "MAP_LIGHTHOUSE", LocationDesc = "MAP_LIGHTHOUSE_DESC" },
 }

@@ -40,9 +40,9 @@ Minigames = {
   { Name = "quay_jar_closeup", Type = "closeup", Room = "desk_closeup",
     ExitItem = "desk_closeup_exit", StartAnim = "zoomfadein", CloseAnim = "zoomfadeout",
     ShadowFX = "darkblur" },
-  { Name = "painting_swap", Type = "pictureswap", Room = "demo_room2", Rounds = 1,
-    AppData = "painting", Parameters = "Columns[3],Rows[3]", Param1 = "SwapSpeed",
-    Value1 = 2.5, FastSkip = true },
+  { Name = "painting_swap", Type = "pictureswap", Room = "swap_picture", Rounds = 1,
+    ItemList = "swap_picture", AppData = "swap_picture_whole", Param1 = "SwapSpeed",
+    Value1 = 2.5, FastSkip = true, WinDelay = 1.0 },
   -- The puzzle hall's swap puzzles: the easel's 3-by-3 picture (pieces turn in quarter turns
   -- and stay darkened until home), the balance with its needle, the lamp rack's colours and
   -- the lever board.
@@ -68,6 +68,11 @@ Minigames = {
   { Name = "demo_match3", Type = "match3_demo", Room = "well_room",
     CustomData = "levels/demo_well.lua",
     Parameters = "Width[10],Height[10],CellSize[48],Goal[30]", WinDelay = 1.0 },
+  -- The game's match-3 (the hall's well): clear every tile layer; then the blocks fly off.
+  -- "welleditor" is the developer's level editor over the same level (Ctrl+Shift+W).
+  { Name = "match3", Type = "match3", Room = "well_room", CustomData = "harbour_well",
+    WinDelay = 1.0 },
+  { Name = "welleditor", Type = "match3", Room = "well_room", CustomData = "harbour_well" },
   -- The puzzle hall's tripeaks: a free card one rank from a pile's card flies onto it; the
   -- deck deals a card onto every pile (by itself once no move is left); an empty table wins.
   { Name = "demo_tripeaks", Type = "tripeaks", Room = "tripeaks_room", CustomData = "demo",
@@ -83,6 +88,21 @@ Minigames = {
   { Name = "jigsaw_rounds", Type = "multiround_jigsaw", Room = "jigsaw_rounds",
     ItemList = "jigsaw_rounds", Layout = "demo_ordered", Parameters = "SortOnTop[1]",
     WinDelay = 1.0 },
+  -- The game's jigsaw: four pieces fly in from outside; the ribbon (AppData) is hidden while
+  -- it is played and comes back with sparkles. The tabbed jigsaw: three slots, two drawers,
+  -- the right one rising 140 pixels. Two multisquare locks chained in one opening (the seal
+  -- stays gone); neither can be left before it is open.
+  { Name = "jigsaw", Type = "jigsaw", Room = "jigsaw_game", ItemList = "jigsaw_game",
+    Layout = "jigsaw_game", ItemAnim = "jigsaw", AppData = "gj_ribbon",
+    Parameters = "SortOnTop[1]", WinDelay = 1.0 },
+  { Name = "tabbed_jigsaw", Type = "tabbed_jigsaw", Room = "tabbed_jigsaw",
+    ItemList = "tabbed_jigsaw", Layout = "tabbed_jigsaw", ItemAnim = "tabbed_jigsaw",
+    Parameters = "tj_tab_right[140]", WinDelay = 1.0 },
+  { Name = "multisquare", Type = "multisquare", Room = "ms_board", ItemList = "multisquare",
+    AppData = "ms_seal", NextGame = "multisquare2", Parameters = "InitialVariation[2]",
+    WinDelay = 1.0 },
+  { Name = "multisquare2", Type = "multisquare", Room = "ms_board2", ItemList = "multisquare2",
+    AppData = "ms_seal", Parameters = "InitialVariation[2]", WinDelay = 1.0 },
   { Name = "slide_demo", Type = "pictureslide", Room = "slide_demo", ItemList = "slide_demo",
     WinDelay = 1.0 },
   { Name = "layer_demo", Type = "layergroup", Room = "layer_demo", ItemList = "layer_demo",
@@ -114,6 +134,12 @@ Minigames = {
   -- The music notes: drag the four notes onto lines, then play; the right melody wins.
   { Name = "musicnotes_demo", Type = "musicnotes", Room = "musicnotes_demo",
     ItemList = "musicnotes_demo", WinDelay = 1.0 },
+  -- The pair table: match the three pairs, then pick the odd card (the leaf). The odd one
+  -- out: one card differs from the rest, two deals.
+  { Name = "pairs_demo", Type = "col_allpair", Room = "memory_table", Layout = "card_row",
+    ItemList = "pair_cards", ItemC = 3, RewardItem = "card_leaf", WinDelay = 1.0 },
+  { Name = "oddone_demo", Type = "col_oddone", Room = "memory_table", Layout = "card_row",
+    ItemList = "memory_cards", ItemC = 6, Rounds = 2, WinDelay = 1.0 },
   -- Selection: pick the cup and the shell. Timer: pick the cup while the dial points up.
   { Name = "selection_demo", Type = "selection", Room = "selection_demo",
     ItemList = "selection_demo", ItemC = 2, WinDelay = 1.0 },
@@ -124,4 +150,40 @@ Minigames = {
   { Name = "tangram_demo", Type = "tangram", Room = "tangram_demo", CustomData = "demo",
     Layout = "tangram_demo", WinDelay = 1.0 },
   { Name = "puzzle_object_demo", Type = "puzzle", Room = "puzzle_object", WinDelay = 1.0 },
+  -- The dock shop's customers (rmm001) and the hatch's close-up under them; the market's
+  -- picky customers (rmm002).
+  { Name = "rmm001_fs", Type = "ho_fastshopper", Room = "rmm001", UIType = "ui_fastshopper",
+    ItemList = "rmm001_fs", ItemC = 9, WinDelay = 1.0 },
+  { Name = "mho001", Type = "ho_slave", Room = "mho001", ExitItem = "mho001_exit" },
+  { Name = "rmm002_pc", Type = "ho_pickycustomer", Room = "rmm002", UIType = "ui_pickycustomer",
+    ItemList = "rmm002_pc", ItemC = 6, WinDelay = 1.0 },
+  -- The puzzle hall's link games on one table. Untangle: drag the nodes until no lines cross
+  -- (crossing lines are grey), two rounds over demo_untangle and demo_untangle_2. Link
+  -- match: put the scattered nodes back so the lines draw the house (crossing lines use the
+  -- rope's "_alt" picture). Link puzzle: slide the tokens along the lines, through the free
+  -- slot, back home. Link maze: steer each arrow along the tracks to its own end.
+  { Name = "demo_untangle", Type = "untangle", Room = "link_demo", ItemList = "demo_untangle",
+    Layout = "demo_untangle", CustomData = "link_line", Rounds = 2, WinDelay = 1.0,
+    Parameters = "DarkenIntersect[1],LineWidth[6]" },
+  { Name = "demo_linkmatch", Type = "linkmatch", Room = "linkmatch_demo", ItemList = "demo_linkmatch",
+    Layout = "demo_linkmatch", CustomData = "link_line", WinDelay = 1.0,
+    Parameters = "DarkenIntersect[1],AltIntersectImage[1],LineWidth[6]" },
+  { Name = "demo_linkpuzzle", Type = "linkpuzzle", Room = "link_demo", ItemList = "demo_linkpuzzle",
+    Layout = "demo_linkpuzzle", CustomData = "link_line", WinDelay = 1.0,
+    Parameters = "EmptyID[1],LineWidth[6]" },
+  { Name = "demo_linkmaze", Type = "linkmaze", Room = "link_demo", ItemList = "demo_linkmaze",
+    Layout = "demo_linkmaze", CustomData = "link_line", WinDelay = 1.0,
+    Parameters = "EmptyID[1],LineWidth[8]" },
+  -- The painting games. The ink blot: each stroke drops growing blots of ink that reveal the
+  -- painted harbour under the pencil sketch; won once about four fifths are inked.
+  { Name = "demo_inkblot", Type = "inkblot", Room = "ink_demo", ItemList = "demo_inkblot",
+    CustomData = "ink/ink_blot.png", WinDelay = 1.0,
+    Parameters = "DrawFX[1],MinScale[0.5],MaxScale[1.0],ProximityFactor[0.5]" },
+  -- The trace line: two dotted paths traced one after the other.
+  { Name = "demo_traceline", Type = "traceline", Room = "trace_demo",
+    ItemList = "demo_traceline", CustomData = "ink/trace_line.png", WinDelay = 1.0 },
+  -- The colour blot: pick a pot, paint the band of its colour; each band is a typed volume.
+  { Name = "demo_colorblot", Type = "colorblot", Room = "colorblot_demo",
+    ItemList = "demo_colorblot", Layout = "demo_colorblot", CustomData = "ink/ink_blot.png",
+    WinDelay = 1.0, Parameters = "MinScale[0.4],MaxScale[0.8],ProximityFactor[0.5]" },
 }

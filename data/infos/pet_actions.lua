@@ -1,6 +1,7 @@
 -- What the dog does: its state actions, a play action and putting on its collar.
 pet_actions = {
-   { Name = "default", PlayAnimation = "default" },
+   -- A dog at ease in its new home: the shop's welcome gift waits for this keyword.
+   { Name = "default", PlayAnimation = "default", AddKeyword = "DOG_ADOPTED" },
    { Name = "mouseover", PlayAnimation = "wag" },
    { Name = "inactive", PlayAnimation = "sit" },
    { Name = "play_ball", PlayAnimation = "beg", Menu = "play", NextAction = "mouseover",

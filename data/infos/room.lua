@@ -6,6 +6,8 @@ Room = {
     Music = "caravan", Ambient = "lighthouse", CanScroll = true, CanMouseScroll = true,
     ScrollSpeed = 2.0, ScrollThreshold = 0.05 },
   { Name = "desk_closeup", File = "rooms/desk_closeup.lua" },
+  -- The player's shop: its furniture shows or hides by what the profile owns.
+  { Name = "shop001", File = "rooms/shop001.lua", Music = "caravan" },
   { Name = "crate_closeup", File = "rooms/crate_closeup.lua" },
   -- The travel map: the sea, clouds, the reveal flare, the coast, the banner and the nodes.
   { Name = "map001", File = "rooms/map001.lua" },
@@ -24,6 +26,11 @@ Room = {
   { Name = "jigsaw_rounds", File = "rooms/jigsaw_rounds.lua" },
   { Name = "slide_demo", File = "rooms/slide_demo.lua" },
   { Name = "layer_demo", File = "rooms/layer_demo.lua" },
+  -- The game's jigsaw, tabbed jigsaw and the two chained multisquare locks.
+  { Name = "jigsaw_game", File = "rooms/jigsaw_game.lua" },
+  { Name = "tabbed_jigsaw", File = "rooms/tabbed_jigsaw.lua" },
+  { Name = "ms_board", File = "rooms/ms_board.lua" },
+  { Name = "ms_board2", File = "rooms/ms_board2.lua" },
   { Name = "memory_table", File = "rooms/memory_table.lua" },
   { Name = "simon_room", File = "rooms/simon_room.lua" },
   -- The quay's aquarium seen close: the gliding search over its waypoint layout.
@@ -38,4 +45,12 @@ Room = {
   { Name = "timer_demo", File = "rooms/timer_demo.lua" },
   { Name = "tangram_demo", File = "rooms/tangram_demo.lua" },
   { Name = "puzzle_object", File = "rooms/puzzle_object.lua" },
+  { Name = "rmm001", File = "rooms/rmm001.lua", Music = "caravan" },
+  { Name = "mho001", File = "rooms/mho001.lua" },
+  { Name = "rmm002", File = "rooms/rmm002.lua", Music = "caravan" },
+  { Name = "link_demo", File = "rooms/link_demo.lua" },
+  { Name = "ink_demo", File = "rooms/ink_demo.lua" },
+  { Name = "trace_demo", File = "rooms/trace_demo.lua" },
+  { Name = "colorblot_demo", File = "rooms/colorblot_demo.lua" },
+  { Name = "linkmatch_demo", File = "rooms/linkmatch_demo.lua" },
 }

@@ -23,6 +23,9 @@ Layers = {
   { Name = "aquarium", Image = "aquarium_tank.png", X = 560, Y = 420, Width = 128, Height = 96,
     ImageWidth = 128, ImageHeight = 128, LayerID = 9 },
   -- An iron gate held shut by its lock wheel: it opens once the wheel stands upright.
+  -- The painting above the fire, out of order: it opens its swap puzzle.
+  { Name = "painting", Image = "swap/swap_whole.png", X = 250, Y = 150, Width = 128,
+    Height = 128, ImageWidth = 512, ImageHeight = 512, LayerID = 12 },
   { Name = "iron_gate", Image = "iron_gate.png", X = 880, Y = 300, Width = 128, Height = 256,
     ImageWidth = 128, ImageHeight = 256, LayerID = 11 },
   -- A crate on the quay: during the quay's search it opens its close-up, where the anchor

@@ -57,9 +57,37 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "hall_timer", Image = "clock.png", X = 580, Y = 290, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The pair table and the odd one out: two card stands above the well.
+  { Name = "hall_pairs", Image = "collection/card_star.png", X = 820, Y = 250, Width = 64,
+    Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+  { Name = "hall_oddone", Image = "collection/card_leaf.png", X = 900, Y = 250, Width = 64,
+    Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+  -- The game's jigsaw, tabbed jigsaw and chained multisquare locks (a row above the locks).
+  { Name = "hall_game_jigsaw", Image = "hall_game_jigsaw.png", X = 100, Y = 200, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_tabbed", Image = "hall_tabbed.png", X = 180, Y = 200, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_multisquare", Image = "hall_multisquare.png", X = 260, Y = 200, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   -- The tangram and the puzzle-object minigame, right of the timer.
   { Name = "hall_tangram", Image = "tangram/hall_tangram.png", X = 660, Y = 290, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "hall_puzzle_object", Image = "puzzle_wheel.png", X = 740, Y = 290, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The link games, a row high on the wall: untangle, link match, link puzzle, link maze.
+  { Name = "hall_untangle", Image = "links/hall_untangle.png", X = 560, Y = 110, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_linkmatch", Image = "links/hall_linkmatch.png", X = 640, Y = 110, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_linkpuzzle", Image = "links/hall_linkpuzzle.png", X = 720, Y = 110, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_linkmaze", Image = "links/hall_linkmaze.png", X = 800, Y = 110, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The painting games: ink blot, trace line and colour blot, right of the game jigsaws.
+  { Name = "hall_inkblot", Image = "ink/hall_inkblot.png", X = 340, Y = 200, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_traceline", Image = "ink/hall_traceline.png", X = 420, Y = 200, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "hall_colorblot", Image = "ink/hall_colorblot.png", X = 500, Y = 200, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
 }

@@ -54,4 +54,15 @@ Sprites = {
    { Name = "card004_012", ImageFile = "tripeaks/card004_012.png", SpriteC = 1 },
    { Name = "card004_013", ImageFile = "tripeaks/card004_013.png", SpriteC = 1 },
    -- End of the tripeaks card faces.
+   -- The link games: node discs, the maze's arrows and the rope of the lines.
+   { Name = "link_node_1", ImageFile = "links/link_node_1.png", SpriteC = 1 },
+   { Name = "link_node_2", ImageFile = "links/link_node_2.png", SpriteC = 1 },
+   { Name = "link_node_3", ImageFile = "links/link_node_3.png", SpriteC = 1 },
+   { Name = "link_node_4", ImageFile = "links/link_node_4.png", SpriteC = 1 },
+   { Name = "link_node_5", ImageFile = "links/link_node_5.png", SpriteC = 1 },
+   { Name = "link_node_6", ImageFile = "links/link_node_6.png", SpriteC = 1 },
+   { Name = "link_token_a", ImageFile = "links/link_token_a.png", SpriteC = 1 },
+   { Name = "link_token_b", ImageFile = "links/link_token_b.png", SpriteC = 1 },
+   { Name = "link_line", ImageFile = "links/link_line.png", SpriteC = 1 },
+   { Name = "link_line_alt", ImageFile = "links/link_line_alt.png", SpriteC = 1 },
 }

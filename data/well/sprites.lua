@@ -26,4 +26,14 @@ Sprites = {
    { Name = "well_border_edge_br", ImageFile = "well/border_edge_br.png", SpriteC = 1 },
    { Name = "well_border_closed", ImageFile = "well/border_closed.png", SpriteC = 1 },
    { Name = "well_deco_star", ImageFile = "well/deco_star.png", SpriteC = 1 },
+   -- The game's match-3 (tools/make_match3_images.py): selected blocks and tile layers.
+   { Name = "well_block_blue_selected", ImageFile = "well/block_blue_selected.png", SpriteC = 1 },
+   { Name = "well_block_green_selected", ImageFile = "well/block_green_selected.png", SpriteC = 1 },
+   { Name = "well_block_red_selected", ImageFile = "well/block_red_selected.png", SpriteC = 1 },
+   { Name = "well_block_yellow_selected", ImageFile = "well/block_yellow_selected.png", SpriteC = 1 },
+   { Name = "well_block_purple_selected", ImageFile = "well/block_purple_selected.png", SpriteC = 1 },
+   { Name = "well_tile_1", ImageFile = "well/tile_1.png", SpriteC = 1 },
+   { Name = "well_tile_2", ImageFile = "well/tile_2.png", SpriteC = 1 },
+   -- The match-3 wall block.
+   { Name = "fade_bg", ImageFile = "ui_img/fade_bg.png", SpriteC = 1 },
 }

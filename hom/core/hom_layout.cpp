@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/screen_metrics.h"
 #include "graphics/debug_draw.h"
+#include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_room_links.h"
 #include "platform/luaplus/luaplus.h"
 #include "script/script_runtime.h"
@@ -733,6 +734,16 @@ void HOMLayout::PlaceOne(const LayeredItem& entry) {
   if (l.setItemLayer) l.setItemLayer(entry.item, entry.waypoint->Layer);
 }
 
+void HOMLayout::PlaceLayeredItem(const HOMWaypoint* waypoint) {
+  if (!room) return;
+  for (const LayeredItem& e : layered) {
+    if (e.waypoint != waypoint) continue;
+    PlaceOne(e);
+    if (auto sort = GetRoomLinks().sortItems) sort(room, false);
+    return;
+  }
+}
+
 void HOMLayout::PlaceLayeredItems() {
   if (!room || layered.empty()) return;
   for (const LayeredItem& e : layered) PlaceOne(e);
@@ -777,6 +788,28 @@ void HOMLayout::OnRoomFreed(HOMRoom* released, void* user) {
   layout->room = nullptr;
 }
 
+// Editor.
+
+void HOMLayout::OpenEditor() {
+  if (editor) return;
+  auto create = GetRoomLinks().createLayoutEditor;
+  if (!create) return;
+  editor = create(this);
+  if (!editor) return;
+  editor->OnOpened();
+  HOMCursorManager::Instance().SetCursor(0, false, true);
+}
+
+void HOMLayout::CloseEditor() {
+  if (!editor) return;
+  // Detached first: the editor's teardown may ask the layout about itself.
+  editor::EditorMain* closing = editor;
+  editor = nullptr;
+  closing->OnClosed();
+  delete closing;
+  linkArrows = false;
+}
+
 // Drawing.
 
 void HOMLayout::DrawEditedRoom(const Vec2& offset, float scale) {
@@ -796,7 +829,39 @@ void HOMLayout::Draw(const Vec2& offset, float scale) {
     draw.AddBox2D(a, b, TypeColor(v->Type));
     fonts.DrawTextCenteredF((a + b) * 0.5f, "%d", v->Type);
   }
-  for (const HOMLink* l : links) draw.AddLine2D(at(l->from->Pos), at(l->to->Pos), 0x80FFFF00);
+  const HOMLink* hovered = nullptr;
+  if (editor) {
+    const Vec2& m = editor->GetMouse();
+    hovered = FindLinkAt(scale != 0.0f ? m / scale + offset : offset);
+  }
+  const float pixel = LayoutPixels(1.0f);
+  for (const HOMLink* l : links) {
+    uint32_t colour = 0x80FFFF00;
+    if (editor) {
+      if (l == hovered) {
+        colour = 0xFFFFFF00;
+      } else {
+        for (const HOMLink* other : links) {
+          if (other == l) continue;
+          Vec2 cross;
+          if (!math::SegmentsIntersect(l->from->Pos, l->to->Pos, other->from->Pos,
+                                       other->to->Pos, cross)) {
+            continue;
+          }
+          // Links that only share an end point do not cross.
+          const float limit = pixel * pixel;
+          if (LayoutLengthSq(cross - l->from->Pos) >= limit &&
+              LayoutLengthSq(cross - l->to->Pos) >= limit &&
+              LayoutLengthSq(cross - other->from->Pos) >= limit &&
+              LayoutLengthSq(cross - other->to->Pos) >= limit) {
+            colour = 0x80FF0000;
+            break;
+          }
+        }
+      }
+    }
+    draw.AddLine2D(at(l->from->Pos), at(l->to->Pos), colour, editor && linkArrows);
+  }
   for (const HOMPath* p : paths) {
     if (p->spline) draw.AddSpline2(p->spline.get(), 0xFFFFFFFF, false, offset, scale);
   }
@@ -812,6 +877,7 @@ void HOMLayout::Draw(const Vec2& offset, float scale) {
     fonts.DrawTextF(p - Vec2(0.0f, 0.02f), "UID: %i", w->UID);
   }
   waypoints.EndPass();
+  if (editor) editor->Render(offset, scale);
 }
 
 }  // namespace hom

@@ -169,9 +169,13 @@ class HOMLayout : public editor::GameBase {
   void ClearLayeredItems();
   void ForgetLayeredItem(const HOMItem* item);
 
-  // The layout editor does not exist yet: no editor is made.
-  void OpenEditor() {}
-  void CloseEditor() {}
+  // Places the layered item on one waypoint (if it carries one) and re-sorts the room.
+  void PlaceLayeredItem(const HOMWaypoint* waypoint);
+
+  // The layout editor lives with the rooms: it is made through the rooms' link.
+  void OpenEditor();
+  void CloseEditor();
+  editor::EditorMain* GetEditor() const { return editor; }
   void DrawEditedRoom(const Vec2& offset, float scale);
   // The debug view: volumes, links, paths, then waypoints.
   void Draw(const Vec2& offset, float scale);
@@ -179,6 +183,9 @@ class HOMLayout : public editor::GameBase {
   static void OnRoomFreed(HOMRoom* released, void* user);
 
   HOMRoom* room = nullptr;
+  editor::EditorMain* editor = nullptr;  // owned while attached
+  // Link lines carry arrow heads; the attached editor switches it.
+  bool linkArrows = false;
   std::string name;
   bool editable = false;
   HOMWaypointList waypoints;

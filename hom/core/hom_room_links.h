@@ -9,8 +9,13 @@
 #include "core/math_vector.h"
 #include "core/notify_event.h"
 
+namespace editor {
+class EditorMain;
+}
+
 namespace hom {
 
+class HOMLayout;
 class HOMRoom;
 class HOMItem;
 
@@ -40,6 +45,8 @@ struct RoomLinks {
   void (*clearItemStoreFlags)(HOMItem* item) = nullptr;
   void (*recordItemState)(HOMItem* item) = nullptr;
   bool (*isItemTalking)(HOMItem* item) = nullptr;
+  // The layout editor over a layout (null: none is made).
+  editor::EditorMain* (*createLayoutEditor)(HOMLayout* layout) = nullptr;
   void (*setItemTalking)(HOMItem* item, bool on) = nullptr;  // refreshes its visibility
 };
 

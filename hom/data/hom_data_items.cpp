@@ -138,7 +138,8 @@ void RoomData::ReadRecord(const LuaPlus::LuaObject& entry) {
   r->ScrollSpeed = ReadFloat(entry, "ScrollSpeed", 1.5f);
   r->ScrollThreshold = ReadFloat(entry, "ScrollThreshold", 0.1f);
   const std::string key = r->Name;
-  AddRecord(key, std::move(r));
+  const RoomInfo* kept = r.get();
+  if (AddRecord(key, std::move(r))) ordered_.push_back(kept);
 }
 
 }  // namespace hom

@@ -117,9 +117,15 @@ class RoomData : public HOMDataTable<RoomInfo> {
   static constexpr const char* kTable = "Room";
   static RoomData& Instance();
   RoomData();
+  // The records in the order of the table.
+  const std::vector<const RoomInfo*>& Ordered() const { return ordered_; }
 
  protected:
+  void ClearExtra() override { ordered_.clear(); }
   void ReadRecord(const LuaPlus::LuaObject& entry) override;
+
+ private:
+  std::vector<const RoomInfo*> ordered_;
 };
 
 }  // namespace hom

@@ -14,8 +14,9 @@ bool MinigameEditorConsoleOpen() {
 
 }  // namespace
 
-MinigameEditorBase::MinigameEditorBase(hom::HOMMinigameBase* minigame)
-    : EditorMain(minigame), owner(minigame) {
+MinigameEditorBase::MinigameEditorBase(hom::HOMMinigameBase* minigame,
+                                       const std::string& autosavePrefix)
+    : EditorMain(minigame, autosavePrefix), owner(minigame) {
   SetListening(false);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "editor/editor_main.h"
 #include "ui/keyboard_device.h"
@@ -24,8 +25,10 @@ class MinigameEditorBase : public EditorMain {
  public:
   static constexpr uint32_t kDefaultEditorKey = 112;  // F1
 
-  // The owner is also the edited object.
-  explicit MinigameEditorBase(hom::HOMMinigameBase* minigame);
+  // The owner is also the edited object. The prefix names the first undo snapshot, taken
+  // here.
+  explicit MinigameEditorBase(hom::HOMMinigameBase* minigame,
+                              const std::string& autosavePrefix = "auto");
   ~MinigameEditorBase() override;
 
   // The base tick, then the swallow flag clears.

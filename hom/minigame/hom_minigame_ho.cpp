@@ -153,8 +153,7 @@ int32_t HOMMinigameHO::OnClick(const HOMMinigameClick& click) {
     if (!PanelAccepts(entry->info)) return kClickSwallowed;
     OnItemCorrect(item, true);
     entry->found = true;
-    FoundItem(item, nullptr);
-    if (itemAnim) itemAnim->TakeItem(item, 0);
+    TakeFoundItem(item, nullptr);
     SetupItems();
     return kClickTaken;
   }
@@ -165,8 +164,7 @@ int32_t HOMMinigameHO::OnClick(const HOMMinigameClick& click) {
     if (!PanelAccepts(entry->group)) return kClickSwallowed;
     OnItemCorrect(item, true);
     ++entry->found;
-    FoundItem(item, entry->group);
-    if (itemAnim) itemAnim->TakeItem(item, 0);
+    TakeFoundItem(item, entry->group);
     if (!multigroup) {
       SetupItems();
       return kClickTaken;
@@ -187,6 +185,14 @@ bool HOMMinigameHO::CanBeFound(HOMItem* item) {
   return !item || !item->HasBlockingAction();
 }
 
+void HOMMinigameHO::TakeFoundItem(HOMItem* item, const GroupInfo* group) {
+  // The item animation goes first: while it takes the item out, the found transition leaves
+  // the item in view and hides it when it ends, so the animation is seen.
+  animTakesFound_ = itemAnim && item && itemAnim->TakeItem(item, 0) && itemAnim->IsItemBusy(item, 0);
+  FoundItem(item, group);
+  animTakesFound_ = false;
+}
+
 void HOMMinigameHO::FoundItem(HOMItem* item, const GroupInfo*) {
   if (!item) return;
   item->SetMinigameOwned(true);
@@ -196,7 +202,8 @@ void HOMMinigameHO::FoundItem(HOMItem* item, const GroupInfo*) {
       HOMSysOpt* options = HOMSysOpt::Instance();
       name = options ? options->GetFoundItemTransition() : std::string("found_item");
     }
-    if (HOMItemTransition* transition = HOMTransitionManager::Start(name, item, itemRoom, 0)) {
+    if (HOMItemTransition* transition =
+            HOMTransitionManager::Start(name, item, itemRoom, 0, animTakesFound_)) {
       // The minigame is an overlay itself: its found items fly while it is open.
       transition->RunsOverOverlays = true;
       OnFoundTransition(transition);

@@ -69,6 +69,8 @@ class HOMMinigameHO : public HOMMinigameBase {
   virtual void OnListBuilt(int32_t /*count*/) {}
   virtual void RestoreItem(HOMItem* item);
   virtual void FoundItem(HOMItem* item, const GroupInfo* group);
+  // The item animation's TakeItem, then FoundItem.
+  void TakeFoundItem(HOMItem* item, const GroupInfo* group);
   virtual bool IsItemUsable(HOMItem* item);
   virtual bool CanBeFound(HOMItem* item);
   virtual bool ShowsEntry(const ItemEntry* /*item*/, const GroupEntry* /*group*/) { return true; }
@@ -104,6 +106,7 @@ class HOMMinigameHO : public HOMMinigameBase {
   int32_t groupLineCount = 0;
   int32_t groupCount = 0;
   std::string foundTransition;
+  bool animTakesFound_ = false;
   bool alwaysReset = false;
   bool multigroup = false;
   bool randomExternal = false;

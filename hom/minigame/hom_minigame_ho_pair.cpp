@@ -142,8 +142,7 @@ void HOMMinigameHOPair::CompletePair(Pair* pair) {
       continue;
     }
     entry->found = true;
-    FoundItem(item, nullptr);
-    if (itemAnim) itemAnim->TakeItem(item, 0);
+    TakeFoundItem(item, nullptr);
   }
   pairs.erase(std::remove(pairs.begin(), pairs.end(), pair), pairs.end());
   if (selection == pair) selection = nullptr;

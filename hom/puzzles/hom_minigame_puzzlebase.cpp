@@ -3,9 +3,11 @@
 #include "core/log.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_item_anim.h"
+#include "hom/puzzles/hom_puzzlebase_edit.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_scene_item_kinds.h"
+#include "puzzle/puzzle_editor.h"
 #include "puzzle/puzzle_system.h"
 
 namespace hom {
@@ -123,6 +125,38 @@ void HOMMinigamePuzzle::AutoSolve() {
     if (PuzzleSystem* puzzle = GetPuzzle(*r)) puzzle->SolveAll();
   }
   StartWinSequence(false);
+}
+
+void HOMMinigamePuzzle::OpenEditor(bool) {
+  if (editor) return;
+  auto* made = new PuzzleMinigameEditor(this);
+  editor = made;
+  made->Activate();
+  made->SetDialog(NextPuzzleToEdit());
+}
+
+void HOMMinigamePuzzle::OnEditorClosed() {
+  // The dialogs went with the editor.
+  for (const auto& r : records) {
+    if (PuzzleSystem* puzzle = GetPuzzle(*r)) puzzle->ForgetEditor();
+  }
+}
+
+std::unique_ptr<PuzzleEditor> HOMMinigamePuzzle::NextPuzzleToEdit() {
+  PuzzleSystem* first = nullptr;
+  PuzzleSystem* edited = nullptr;
+  PuzzleSystem* chosen = nullptr;
+  for (const auto& r : records) {
+    PuzzleSystem* puzzle = GetPuzzle(*r);
+    if (!puzzle) continue;
+    if (!first) first = puzzle;
+    if (edited && !chosen) chosen = puzzle;
+    if (!edited && puzzle->HasEditor()) edited = puzzle;
+  }
+  if (!chosen) chosen = first;
+  if (edited) edited->ForgetEditor();
+  if (!chosen) return nullptr;
+  return chosen->OpenHostedEditor();
 }
 
 }  // namespace hom

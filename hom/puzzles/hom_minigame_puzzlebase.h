@@ -10,6 +10,7 @@
 
 #include "hom/minigame/hom_minigame.h"
 
+class PuzzleEditor;
 class PuzzleSystem;
 
 namespace hom {
@@ -36,8 +37,10 @@ class HOMMinigamePuzzle : public HOMMinigameBase {
   // The puzzle items handle the mouse themselves.
   int32_t OnClick(const HOMMinigameClick&) override { return kClickNotTaken; }
   int32_t Hint(int32_t) override;
-  // The puzzle editor comes with the minigame editors; until then there is none.
-  bool HasEditor() override { return false; }
+  bool HasEditor() override { return true; }
+  // The editor shows the first puzzle's editor as its dialog.
+  void OpenEditor(bool open) override;
+  void OnEditorClosed() override;
 
   virtual void NewGame() {}
   virtual void OnRestored() {}
@@ -47,6 +50,9 @@ class HOMMinigamePuzzle : public HOMMinigameBase {
   virtual PuzzleRecord* AddRecord(HOMItem* item, int32_t tag, bool isPuzzle);
 
   PuzzleSystem* GetPuzzle(const PuzzleRecord& record) const;
+  // The editor of the puzzle after the one being edited (the first after the last, or when
+  // none is); none without puzzles. The edited one forgets its editor.
+  std::unique_ptr<PuzzleEditor> NextPuzzleToEdit();
 
   std::vector<std::unique_ptr<PuzzleRecord>> records;
 };

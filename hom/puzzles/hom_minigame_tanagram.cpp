@@ -8,12 +8,14 @@
 #include "background/bg_scene.h"
 #include "core/log.h"
 #include "core/screen_metrics.h"
+#include "editor/editor_main.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_layout.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_item_anim.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/puzzles/hom_jigsaw.h"
+#include "hom/puzzles/hom_tanagram_edit.h"
 #include "hom/room/hom_room.h"
 #include "script/script_runtime.h"
 #include "script/state_cache.h"
@@ -38,6 +40,30 @@ std::string BareName(const std::string& path) {
   const size_t dot = name.find_last_of('.');
   if (dot != std::string::npos) name.resize(dot);
   return name;
+}
+
+// The piece as a room item: named after its picture, or after the minigame and its number.
+void InitPieceItem(TanagramPiece* piece, int32_t number, const std::string& gameName) {
+  std::string name = BareName(piece->GetImageName());
+  if (name.empty()) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "_piece%.3d", static_cast<int>(number));
+    name = gameName + buffer;
+  }
+  const Vec2 at = piece->GetPosition(true);
+  const Vec2 size = piece->GetSize();
+  const float w = static_cast<float>(ScreenMetrics.width);
+  const float h = static_cast<float>(ScreenMetrics.height);
+  piece->Init(name, std::string(), static_cast<int32_t>(std::lround(at.x * w)),
+              static_cast<int32_t>(std::lround(at.y * h)),
+              static_cast<int32_t>(std::lround(size.x * w)),
+              static_cast<int32_t>(std::lround(size.y * h)), 0, std::string());
+  // Init lays the rectangle out in whole pixels; the shapes keep their exact places.
+  piece->SetSize(size);
+  piece->SetStartSize(size);
+  piece->SetPositionField(at);
+  piece->SetStartPosition(at);
+  piece->SetActive(true);
 }
 
 bool CursorBusy() {
@@ -130,6 +156,9 @@ bool HOMMinigameTanagram::Reset() {
 }
 
 void HOMMinigameTanagram::ClearLevel(bool deleteLayout) {
+  // The selection is one of the sets about to go (the layout survives only as an empty one).
+  if (selection) selection->selected = false;
+  selection = nullptr;
   if (tanLayout) {
     for (size_t i = 0; i < tanLayout->GetElementCount(); ++i) tanLayout->GetSlot(i)->links.clear();
     tanLayout->elements.clear();
@@ -424,6 +453,8 @@ void HOMMinigameTanagram::OnComplete() {
 // ---- level file ----------------------------------------------------------------------------
 
 bool HOMMinigameTanagram::Load(const std::string& fileName) {
+  // Whatever is loaded replaces the level: nothing may point at the old pieces.
+  ClearLevel(true);
   if (!grid) grid = std::make_unique<TanagramGrid>();
   script::StateCache& cache = script::StateCache::Instance();
   LuaPlus::LuaState* state = cache.Get(fileName);
@@ -456,26 +487,7 @@ bool HOMMinigameTanagram::ReadLevel(LuaPlus::LuaState* state) {
           auto* piece = new TanagramPiece(room, grid.get());
           piece->Load(entry);
           pieces.push_back(piece);
-          std::string name = BareName(piece->GetImageName());
-          if (name.empty()) {
-            char buffer[32];
-            std::snprintf(buffer, sizeof(buffer), "_piece%.3d", i);
-            name = (data ? data->Name : std::string()) + buffer;
-          }
-          const Vec2 at = piece->GetPosition(true);
-          const Vec2 size = piece->GetSize();
-          const float w = static_cast<float>(ScreenMetrics.width);
-          const float h = static_cast<float>(ScreenMetrics.height);
-          piece->Init(name, std::string(), static_cast<int32_t>(std::lround(at.x * w)),
-                      static_cast<int32_t>(std::lround(at.y * h)),
-                      static_cast<int32_t>(std::lround(size.x * w)),
-                      static_cast<int32_t>(std::lround(size.y * h)), 0, std::string());
-          // Init lays the rectangle out in whole pixels; the shapes keep their exact places.
-          piece->SetSize(size);
-          piece->SetStartSize(size);
-          piece->SetPositionField(at);
-          piece->SetStartPosition(at);
-          piece->SetActive(true);
+          InitPieceItem(piece, i, data ? data->Name : std::string());
         }
         ok = hasLayout;
       }
@@ -529,6 +541,144 @@ bool HOMMinigameTanagram::Save(const std::string& fileName) {
   const bool ok = writer.Close();
   script::StateCache::Instance().Reload(fileName);
   return ok;
+}
+
+// ---- editing -------------------------------------------------------------------------------
+
+void HOMMinigameTanagram::OpenEditor(bool) {
+  if (editor) return;
+  auto* made = new TangramEditor(this);
+  editor = made;
+  made->Activate();
+  ClearLevel(true);
+  if (info) {
+    const int32_t r = (holder ? holder->round : 0) + 1;
+    if (!Load(LevelName(r))) VLOG(MSG_BADDATA, "Cannot load layout.");
+  }
+  if (tanLayout) tanLayout->SetShowGrid(true);
+  ApplyElementImages();
+}
+
+void HOMMinigameTanagram::OnEditorClosed() {
+  if (selection) selection->selected = false;
+  selection = nullptr;
+  ClearMarks();
+  delete editor;
+  editor = nullptr;
+  closeRequested = true;
+}
+
+void HOMMinigameTanagram::Select(TanagramElementSet* set) {
+  if (set && set == selection) return;
+  TanagramElementSet* next = set;
+  if (!next) {
+    if (!selection) {
+      next = tanLayout;
+    } else if (selection == tanLayout) {
+      next = pieces.empty() ? static_cast<TanagramElementSet*>(tanLayout) : pieces.front();
+    } else {
+      auto it = std::find(pieces.begin(), pieces.end(), selection);
+      if (it == pieces.end() || it + 1 == pieces.end()) {
+        next = tanLayout;
+      } else {
+        next = *(it + 1);
+      }
+    }
+    if (!next) return;
+  }
+  if (selection) selection->selected = false;
+  selection = next;
+  selection->selected = true;
+}
+
+void HOMMinigameTanagram::ToggleMarksAt(const Vec2& point, bool exclusive) {
+  if (grid) grid->TogglePositionsAt(point, exclusive);
+  for (TanagramPiece* p : pieces) {
+    for (const auto& e : p->elements) {
+      const bool hit = e->base && e->base->HitTest(point - e->position, e->rotation,
+                                                    p->GetRotation());
+      if (hit) {
+        e->marked = !e->marked;
+        if (!exclusive) break;
+      } else if (exclusive) {
+        e->marked = false;
+      }
+    }
+  }
+}
+
+void HOMMinigameTanagram::CollectMarked(std::vector<TanagramPosition*>& out) const {
+  if (grid) grid->CollectMarked(out);
+}
+
+void HOMMinigameTanagram::ClearMarks() {
+  if (grid) {
+    for (const auto& node : grid->nodes) {
+      node->selected = false;
+      if (node->position) node->position->marked = false;
+    }
+  }
+  for (TanagramPiece* p : pieces) {
+    for (const auto& e : p->elements) e->marked = false;
+  }
+}
+
+TanagramPiece* HOMMinigameTanagram::MakePiece(const std::vector<TanagramPosition*>& places) {
+  if (!tanLayout || !grid || places.empty()) return nullptr;
+  // The editor links nothing, but a slot must never keep a shape that is about to go.
+  for (size_t i = 0; i < tanLayout->GetElementCount(); ++i) tanLayout->GetSlot(i)->links.clear();
+  auto* piece = new TanagramPiece(room, grid.get());
+  for (TanagramPosition* place : places) {
+    if (!place) continue;
+    for (TanagramPiece* p : pieces) p->RemoveElement(*place);
+    piece->AddElement(*place);
+    tanLayout->AddElement(*place);
+  }
+  pieces.push_back(piece);
+  DropEmptySelection();
+  PrepareLevel();
+  // PrepareLevel drops empty pieces: the new one is empty only when every place was refused.
+  if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) return nullptr;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i]->GetName().empty()) {
+      InitPieceItem(pieces[i], static_cast<int32_t>(i) + 1, data ? data->Name : std::string());
+    }
+  }
+  Select(piece);
+  return piece;
+}
+
+void HOMMinigameTanagram::DropEmptySelection() {
+  // PrepareLevel deletes pieces left without shapes: the selection must not be one of them.
+  if (selection && selection != tanLayout && selection->GetElementCount() == 0) {
+    selection = nullptr;
+  }
+}
+
+void HOMMinigameTanagram::RemovePositions(const std::vector<TanagramPosition*>& places) {
+  if (!tanLayout) return;
+  for (size_t i = 0; i < tanLayout->GetElementCount(); ++i) tanLayout->GetSlot(i)->links.clear();
+  for (TanagramPosition* place : places) {
+    if (!place) continue;
+    tanLayout->RemoveElement(*place);
+    for (TanagramPiece* p : pieces) p->RemoveElement(*place);
+  }
+  DropEmptySelection();
+  PrepareLevel();
+}
+
+bool HOMMinigameTanagram::SelectGridFile() {
+  const std::string chosen = editor::OpenFileDialog("lua", "Select grid", "tangram");
+  if (chosen.size() < 4) return false;
+  const std::string path = TanagramDataPath(chosen);
+  Reset();
+  if (!grid) grid = std::make_unique<TanagramGrid>();
+  return grid->Load(path);
+}
+
+void HOMMinigameTanagram::BuildLayout() {
+  if (!grid) return;
+  PrepareLevel();
 }
 
 }  // namespace hom

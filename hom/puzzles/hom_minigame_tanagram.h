@@ -70,8 +70,10 @@ class HOMMinigameTanagram : public HOMMinigameBase {
   int32_t Hint(int32_t) override;
   void RequestClose() override;
   void OnComplete() override;
-  // The tangram editors come with the minigame editors; until then there is none.
-  bool HasEditor() override { return false; }
+  bool HasEditor() override { return true; }
+  // The editor over the current round's level as it was authored (no scattering).
+  void OpenEditor(bool open) override;
+  void OnEditorClosed() override;
 
   virtual void ClearLevel(bool deleteLayout);
   virtual bool IsLayoutComplete();
@@ -86,6 +88,21 @@ class HOMMinigameTanagram : public HOMMinigameBase {
   void ApplyElementImages();
   void PrepareLevel();
   void MoveHome(TanagramPiece* piece);
+
+  // Editing. Select with none steps: layout, first piece, ..., last piece, layout.
+  void Select(TanagramElementSet* set);
+  // Grid places and piece shapes under the point flip their mark; exclusive unmarks the rest.
+  void ToggleMarksAt(const Vec2& point, bool exclusive);
+  void CollectMarked(std::vector<TanagramPosition*>& out) const;
+  void ClearMarks();
+  // A new piece of the places, taken out of every other piece; it becomes the selection.
+  TanagramPiece* MakePiece(const std::vector<TanagramPosition*>& places);
+  void RemovePositions(const std::vector<TanagramPosition*>& places);
+  // Asks for a grid file; the level is cleared and the grid loaded from it.
+  bool SelectGridFile();
+  // A layout (new when there is none) holding every piece's shapes.
+  void BuildLayout();
+  void DropEmptySelection();
 
   const TangramInfo* info = nullptr;
   std::unique_ptr<TanagramGrid> grid;

@@ -20,6 +20,16 @@ std::string TanagramDataPath(const std::string& path) {
   return last.empty() ? file : last + "/" + file;
 }
 
+namespace {
+
+// The editors' undo snapshots: saving or loading one never renames the grid, or a level
+// saved afterwards would name the snapshot as its grid.
+bool IsSnapshotPath(const std::string& path) {
+  return path.rfind("autosave/", 0) == 0 || path.rfind("autosave\\", 0) == 0;
+}
+
+}  // namespace
+
 TanagramGrid::~TanagramGrid() { Clear(); }
 
 void TanagramGrid::ClearNodes() {
@@ -66,7 +76,7 @@ bool TanagramGrid::Save(const std::string& file) {
   writer.EndTable(false);
   const bool ok = writer.Close();
   script::StateCache::Instance().Reload(file);
-  fileName = TanagramDataPath(file);
+  if (!IsSnapshotPath(file)) fileName = TanagramDataPath(file);
   return ok;
 }
 
@@ -77,7 +87,7 @@ bool TanagramGrid::Load(const std::string& file) {
   const bool read = ReadFromState(state, file);
   cache.Release(state);
   if (!read) return false;
-  fileName = file;
+  if (!IsSnapshotPath(file)) fileName = file;
   BuildPositions();
   return true;
 }

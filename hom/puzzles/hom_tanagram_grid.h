@@ -51,6 +51,9 @@ class TanagramGrid : public editor::GameBase {
   bool Clear();
   bool Reset() override { return Clear(); }
   void DetachEditor() { gridEditor = nullptr; }
+  // A grid editor shown as the parent's dialog; the caller hands it to the parent, which
+  // deletes an older one.
+  std::unique_ptr<editor::ChildEditor> OpenEditor(editor::EditorMain* parent);
 
   void BuildPositions();
   bool PositionMatches(const TanagramPosition& a, const TanagramPosition& b, int32_t rotationOffset,
@@ -80,7 +83,7 @@ class TanagramGrid : public editor::GameBase {
   std::vector<std::unique_ptr<TanagramGridElement>> elements;
   std::vector<std::unique_ptr<TanagramPosition>> positions;
   std::vector<std::unique_ptr<TanagramSearchNode>> nodes;
-  void* gridEditor = nullptr;  // the grid editor comes with the minigame editors
+  void* gridEditor = nullptr;  // the open grid editor, not owned
   bool dirty = false;
   Vec2 boundsMin{0.2f, 0.15f};
   Vec2 boundsMax{0.8f, 0.8f};

@@ -10,6 +10,7 @@
 #include "hom/minigame/hom_open_minigames.h"
 #include "hom/puzzles/hom_tripeaks_card.h"
 #include "hom/puzzles/hom_tripeaks_data.h"
+#include "hom/puzzles/hom_tripeaks_edit.h"
 #include "puzzle/table_random_bag.h"
 #include "ui/font_manager.h"
 #include "ui/ui_sprite.h"
@@ -34,6 +35,8 @@ std::vector<TableTile*> TripeaksTiles(TableBase& board, uint32_t flags) {
 TripeaksGame::TripeaksGame(hom::HOMMinigameTripeaks* minigame) : owner(minigame) {}
 
 TripeaksGame::~TripeaksGame() {
+  delete editMode_;
+  editMode_ = nullptr;
   Clear(kFlagAll);
   DeleteDiscarded();
 }
@@ -93,8 +96,34 @@ bool TripeaksGame::Load(const std::string& fileName, int32_t flags) {
   if (gridWidth != oldWidth || gridHeight != oldHeight) {
     SetGridSize(std::max(oldWidth, gridWidth), std::max(oldHeight, gridHeight));
   }
-  if (!GetEditor()) StartGame();
+  // In edit mode the board stays as loaded: no piles, deck or deal.
+  if (!editMode_) StartGame();
   return ran;
+}
+
+void TripeaksGame::EnterEditMode(bool force) {
+  if (editMode_ || (!force && (busy || wasBusy))) return;
+  ClearPiles();
+  if (deck_) {
+    RemoveTile(deck_);
+    Discard(deck_);
+    deck_ = nullptr;
+  }
+  bag_.reset();
+  playable_.clear();
+  saved_.clear();
+  reloadAfterTakeBack = false;
+  reevaluate = false;
+  editMode_ = new TripeaksEditMode(this);
+  SetEditor(editMode_);
+}
+
+void TripeaksGame::LeaveEditMode() {
+  if (!editMode_ || busy || wasBusy) return;
+  delete editMode_;
+  editMode_ = nullptr;
+  SetEditor(nullptr);
+  StartGame();
 }
 
 void TripeaksGame::Clear(int32_t flags) {
@@ -393,6 +422,13 @@ HOMMinigameTripeaks::HOMMinigameTripeaks(HOMRoom* minigameRoom)
 
 TripeaksGame* HOMMinigameTripeaks::GetGame() const {
   return dynamic_cast<TripeaksGame*>(GetGameObject());
+}
+
+void HOMMinigameTripeaks::OpenEditor(bool) {
+  if (editor) return;
+  auto* made = new TripeaksEditor(this);
+  editor = made;
+  made->Activate();
 }
 
 TableBase* HOMMinigameTripeaks::CreateGameObject() {

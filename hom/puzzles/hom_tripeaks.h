@@ -17,6 +17,7 @@
 class RandomBag;
 class TripeaksCard;
 class TripeaksDeck;
+class TripeaksEditMode;
 struct TripeaksInfo;
 
 namespace hom {
@@ -56,6 +57,11 @@ class TripeaksGame : public TableBase {
   // Cell size from one card's size: a card covers two by two cells.
   void SetCardSize(float w, float h);
   void StartGame();
+  // Edit mode: piles, deck and bag go and an edit-mode object takes the board's editor slot;
+  // only when there is none and the game is idle (or forced). Leaving deals a new game.
+  void EnterEditMode(bool force);
+  void LeaveEditMode();
+  TripeaksEditMode* GetEditMode() const { return editMode_; }
   void Deal(bool takeBack, bool animate);
   void BuildPiles(bool animate, int32_t firstDelay);
   void ClearPiles();
@@ -96,6 +102,7 @@ class TripeaksGame : public TableBase {
   std::vector<TableTile*> discarded_;  // owned
   std::vector<TableTile*> playable_;
   std::vector<Placement> saved_;
+  TripeaksEditMode* editMode_ = nullptr;  // owned
 };
 
 namespace hom {
@@ -105,8 +112,8 @@ class HOMMinigameTripeaks : public HOMMinigameTabletop {
   explicit HOMMinigameTripeaks(HOMRoom* room);
 
   int32_t Hint(int32_t) override;
-  // Its editor comes with the board editor; until then there is none.
-  bool HasEditor() override { return false; }
+  bool HasEditor() override { return true; }
+  void OpenEditor(bool open) override;
   TableBase* CreateGameObject() override;
   void NewGame() override;
   void OnFreshBegin() override {}

@@ -102,12 +102,27 @@ void HOMItemTransition::Start() {}
 void HOMItemTransition::Finish() {}
 
 void HOMItemTransition::Arrive() {
+  HidePendingItem();
   Finish();
   if (ArrivalCallback) ArrivalCallback(this, ArrivalData);
   Done = true;
 }
 
 void HOMItemTransition::HideItem() {
+  if (HideDeferred) {
+    hidePending_ = true;
+    return;
+  }
+  HideNow();
+}
+
+void HOMItemTransition::HidePendingItem() {
+  if (!hidePending_) return;
+  hidePending_ = false;
+  HideNow();
+}
+
+void HOMItemTransition::HideNow() {
   if (!Item || !Item->IsVisible()) return;
   Item->SetVisibleFlag(false);
   Item->OnVisibilityChanged();
@@ -499,7 +514,8 @@ void HOMTransitionManager::Add(HOMItemTransition* transition) {
 }
 
 HOMItemTransition* HOMTransitionManager::Start(const std::string& text, HOMItem* item,
-                                               HOMRoom* room, uintptr_t targetData) {
+                                               HOMRoom* room, uintptr_t targetData,
+                                               bool hideDeferred) {
   std::string type;
   std::string args;
   util::SplitEnclosed(text, '[', ']', type, args);
@@ -507,6 +523,7 @@ HOMItemTransition* HOMTransitionManager::Start(const std::string& text, HOMItem*
   if (!t) return nullptr;
   t->Args = args;
   t->TargetData = targetData;
+  t->HideDeferred = hideDeferred;
   return Instance().Launch(t);
 }
 
@@ -587,6 +604,7 @@ void HOMTransitionManager::CancelFor(HOMRoom* room, HOMItem* item) {
       if (t->Done) continue;
       if (room && t->Room != room) continue;
       if (item && t->Item != item) continue;
+      t->HidePendingItem();
       t->Finish();
       t->Done = true;
     }

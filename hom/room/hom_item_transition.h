@@ -73,6 +73,9 @@ class HOMItemTransition {
   bool Paused = false;
   bool Done = false;
   bool RunsOverOverlays = false;
+  // The item stays in view until the transition ends, then it is hidden: an item animation
+  // shows it leaving meanwhile.
+  bool HideDeferred = false;
   math::Counter Timer{1.0f, 1.0f};
   // Pointer-sized: "go_waypoint" passes its waypoint here.
   uintptr_t TargetData = 0;
@@ -83,8 +86,15 @@ class HOMItemTransition {
  protected:
   // Runs the end of the countdown: Finish, the arrival callback, Done.
   void Arrive();
-  // Clears the item's visible flag, refreshes it and records it.
+  // Clears the item's visible flag, refreshes it and records it; with HideDeferred, at the
+  // end of the transition.
   void HideItem();
+
+ private:
+  friend class HOMTransitionManager;
+  void HideNow();
+  void HidePendingItem();
+  bool hidePending_ = false;
 };
 
 // A transition that flies a picture of its own: a pop at From, then a flight to To.
@@ -239,9 +249,10 @@ class HOMTransitionManager {
  public:
   static HOMTransitionManager& Instance();
 
-  // "type" or "type[args]"; none when no kind could be made.
+  // "type" or "type[args]"; none when no kind could be made. hideDeferred: see
+  // HOMItemTransition::HideDeferred.
   static HOMItemTransition* Start(const std::string& text, HOMItem* item, HOMRoom* room,
-                                  uintptr_t targetData);
+                                  uintptr_t targetData, bool hideDeferred = false);
   static HOMItemTransition* StartWithTarget(const std::string& text, const ItemInfo* record,
                                             HOMRoom* room, uintptr_t targetData,
                                             int32_t targetCount);

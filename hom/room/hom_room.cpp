@@ -25,6 +25,7 @@
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_misc.h"
+#include "hom/room/hom_asset_list.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
@@ -415,6 +416,7 @@ bool HOMRoom::Load(std::string name) {
     HOMAudioManager::Instance().FireRoomEvent(this, kEventOnActivate);
   }
   HOMRoomAssets::Instance().Collect(this);
+  if (AssetCheckSwitch()) HOMAssetList::Instance().CollectRoomAssets(Info, Items.Items());
   if (!Quiet && SaveLevel >= 2) {
     if (GameRMS* store = GameRMS::Instance()) store->Save();
   }
@@ -949,6 +951,10 @@ void HOMRoom::OnKeyDown(const input::KeyRecord& key) {
       if (!puzzle || (pass == 0) != puzzle->HasEditor()) continue;
       if (puzzle->OnEditorKey(key, mouse)) return;
     }
+  }
+  for (HOMItem* item : Items.Items()) {
+    auto* video = dynamic_cast<HOMItemVideo*>(item);
+    if (video && video->OnEditorKey(key, mouse)) return;
   }
   if (key.code == kRoomKeyPageUp || key.code == kRoomKeyPageDown) {
     if (!IsEditing()) SelectedBackground += key.code == kRoomKeyPageUp ? 1u : 0xFFFFFFFFu;

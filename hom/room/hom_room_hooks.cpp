@@ -14,6 +14,7 @@
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_item_type_factory.h"
+#include "hom/room/hom_layout_editor.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 
@@ -231,6 +232,7 @@ void InstallRoomHooks() {
   links.setItemLayer = &HookSetItemLayer;
   links.clearItemStoreFlags = &HookClearStoreFlags;
   links.recordItemState = &HookRecordItemState;
+  links.createLayoutEditor = &CreateLayoutEditor;
   SetRoomLinks(links);
 
   ActionLookups lookups = GetActionLookups();

@@ -429,6 +429,20 @@ bool HOMItemPuzzle::OnEditorKey(const input::KeyRecord& key, const Vec2& mouse) 
   return true;
 }
 
+bool HOMItemVideo::OnEditorKey(const input::KeyRecord& key, const Vec2& mouse) {
+  if (!video_ || !IsShown()) return false;
+  if (!video_->GetEditor()) {
+    // The item's box, not the video's clickable objects: most videos have none.
+    const Vec2 at = GetPosition(true);
+    const Vec2 extent = GetSize();
+    const bool over = at.x <= mouse.x && mouse.x <= at.x + extent.x && at.y <= mouse.y &&
+                      mouse.y <= at.y + extent.y;
+    if (key.code != cutscene::Video::kKeyF4 || !over) return false;
+  }
+  video_->OnKeyDown(key);
+  return true;
+}
+
 bool HOMItemPuzzle::HasEditor() const {
   return puzzle_ && puzzle_->HasEditor();
 }

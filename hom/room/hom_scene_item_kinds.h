@@ -103,6 +103,9 @@ class HOMItemVideo : public HOMItem {
 
   void UpdateVideo(float dt);
   void LoadPending();
+  // The room's keys while the editors are on: an open keyframe editor takes every key; F4
+  // opens it while the mouse points at the video.
+  bool OnEditorKey(const input::KeyRecord& key, const Vec2& mouse);
 
   cutscene::Video* GetVideo() const { return video_; }
   const std::string& GetPendingName() const { return pendingName_; }

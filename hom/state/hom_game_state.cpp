@@ -28,6 +28,7 @@
 #include "hom/data/hom_data_effects.h"
 #include "hom/data/hom_data_hints.h"
 #include "hom/data/hom_data_items.h"
+#include "hom/room/hom_asset_list.h"
 #include "hom/room/hom_blocking_effects.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_item.h"
@@ -66,6 +67,10 @@ constexpr const char* kDebugMenuGroup = "System";
 constexpr const char* kDebugMenuFpsLabel = "Toggle FPS";
 constexpr const char* kDebugMenuRenderingLabel = "Toggle Debug Rendering";
 constexpr const char* kDebugMenuLogLabel = "Output Log";
+constexpr int32_t kDebugMenuAssetCheck = 9994;
+constexpr int32_t kDebugMenuAssetLog = 9995;
+constexpr const char* kDebugMenuAssetCheckLabel = "Asset Check";
+constexpr const char* kDebugMenuAssetLogLabel = "Asset List To Log";
 constexpr uint32_t kGridEditorKey = 'T';
 constexpr size_t kDumpWidth = 80;
 constexpr uint32_t kSafeFrameColour = 0xC80000FF;
@@ -118,6 +123,19 @@ void ToggleFpsItem(uintptr_t state, uintptr_t) {
 
 void ToggleDebugRenderingItem(uintptr_t state, uintptr_t) {
   reinterpret_cast<HOMGameState*>(state)->ToggleDebugRendering();
+}
+
+// The asset check collects the rooms loaded from now on.
+void AssetCheckItem(uintptr_t, uintptr_t) {
+  AssetCheckSwitch() = !AssetCheckSwitch();
+}
+
+std::string AssetCheckValue(const dd::DebugMenu::Item&, uintptr_t) {
+  return AssetCheckSwitch() ? "on" : "off";
+}
+
+void AssetLogItem(uintptr_t, uintptr_t) {
+  HOMAssetList::Instance().WriteToLog();
 }
 
 void OutputLogItem(uintptr_t state, uintptr_t) {
@@ -342,10 +360,14 @@ bool HOMGameState::Update(float dt) {
   // Steps 3 to 9; a carried-out change returns at once, every other frame reaches the tail.
   bool tail = true;
   if (editedLayout_) {
-    // The layout editor does not exist yet, so an edited layout has no editor: it goes now.
-    if (room_) room_->ClearLayout(false);
-    delete editedLayout_;
-    editedLayout_ = nullptr;
+    if (editor::EditorMain* layoutEditor = editedLayout_->GetEditor()) {
+      layoutEditor->Tick(dt);
+    } else {
+      // The editor was closed: its layout's preview items leave the room with it.
+      editedLayout_->ClearLayeredItems();
+      delete editedLayout_;
+      editedLayout_ = nullptr;
+    }
     SetRoomTransitionFlag(false);
     inputLock_ = kLockBusy;
   } else if (gridEditor_) {
@@ -591,7 +613,10 @@ background::BGScene* HOMGameState::AcceptingReceiver() const {
 
 template <typename ToGrid, typename ToScene, typename ToReceiver>
 bool HOMGameState::RouteToFront(ToGrid toGrid, ToScene toScene, ToReceiver toReceiver) {
-  if (editedLayout_) return true;
+  if (editedLayout_) {
+    if (editor::EditorMain* layoutEditor = editedLayout_->GetEditor()) toGrid(*layoutEditor);
+    return true;
+  }
   if (gridEditor_) {
     toGrid(*gridEditor_);
     return true;
@@ -610,7 +635,7 @@ bool HOMGameState::RouteToFront(ToGrid toGrid, ToScene toScene, ToReceiver toRec
 void HOMGameState::OnButtonDown(const input::ButtonRecord& button, const Vec2& at) {
   pressTakenByUI_ = ui::UIManager::Instance().IsPointOnActiveUI(at);
   if (pressTakenByUI_) return;
-  if (RouteToFront([&](vfx::VFXPartGridEditor& grid) { grid.OnButtonDown(button, at); },
+  if (RouteToFront([&](editor::EditorMain& grid) { grid.OnButtonDown(button, at); },
                    [&](background::BGScene& scene) { return scene.OnButtonDown(button, at); },
                    [&](background::BGScene& receiver) { receiver.OnButtonDown(button, at); })) {
     return;
@@ -634,7 +659,12 @@ void HOMGameState::OnButtonUp(const input::ButtonRecord& button, const Vec2& at)
   event.notLeft = notLeft;
   event.position = at;
   if (!pressOnUI && !ui::UIManager::Instance().IsPointOnActiveUI(at)) {
-    if (editedLayout_) return;
+    if (editedLayout_) {
+      if (editor::EditorMain* layoutEditor = editedLayout_->GetEditor()) {
+        layoutEditor->OnButtonUp(button, at);
+      }
+      return;
+    }
     if (gridEditor_) {
       gridEditor_->OnButtonUp(button, at);
       return;
@@ -667,7 +697,12 @@ void HOMGameState::OnButtonUp(const input::ButtonRecord& button, const Vec2& at)
 }
 
 void HOMGameState::OnButtonHeld(const input::ButtonRecord& button, const Vec2& at) {
-  if (editedLayout_) return;
+  if (editedLayout_) {
+    if (editor::EditorMain* layoutEditor = editedLayout_->GetEditor()) {
+      layoutEditor->OnButtonHeld(button, at);
+    }
+    return;
+  }
   if (gridEditor_) {
     gridEditor_->OnButtonHeld(button, at);
     return;
@@ -688,7 +723,7 @@ void HOMGameState::OnButtonHeld(const input::ButtonRecord& button, const Vec2& a
 
 void HOMGameState::OnMove(const Vec2& from, const Vec2& to) {
   if (pressTakenByUI_) return;
-  if (RouteToFront([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseMove(from, to); },
+  if (RouteToFront([&](editor::EditorMain& grid) { grid.OnMouseMove(from, to); },
                    [&](background::BGScene& scene) {
                      scene.OnMouseMove(from, to);
                      return scene.HasEditor();
@@ -706,7 +741,7 @@ void HOMGameState::OnMove(const Vec2& from, const Vec2& to) {
 }
 
 void HOMGameState::OnWheel(int step, const Vec2& at) {
-  if (RouteToFront([&](vfx::VFXPartGridEditor& grid) { grid.OnWheel(step, at); },
+  if (RouteToFront([&](editor::EditorMain& grid) { grid.OnWheel(step, at); },
                    [&](background::BGScene& scene) {
                      scene.OnWheel(step, at);
                      return scene.HasEditor();
@@ -724,7 +759,7 @@ void HOMGameState::OnWheel(int step, const Vec2& at) {
 
 void HOMGameState::OnKeyHeld(const input::KeyRecord& key) {
   if (console::Console::Instance().open) return;
-  if (RouteToFront([&](vfx::VFXPartGridEditor& grid) { grid.OnKeyHeld(key); },
+  if (RouteToFront([&](editor::EditorMain& grid) { grid.OnKeyHeld(key); },
                    [&](background::BGScene& scene) {
                      scene.OnKeyHeld(key);
                      return scene.HasEditor();
@@ -757,6 +792,14 @@ void HOMGameState::OnKeyDown(const input::KeyRecord& key) {
   if (editedLayout_) {
     if (options && static_cast<int32_t>(key.code) == options->GetLayoutEditorKey()) {
       editedLayout_->CloseEditor();
+      // The room shows what was saved under its own layout's name.
+      if (room_ && room_->Layout && !editedLayout_->name.empty() &&
+          util::EqualsNoCase(room_->Layout->name, editedLayout_->name)) {
+        const std::string layoutName = room_->Layout->name;
+        room_->LoadLayout(layoutName);
+      }
+    } else if (editor::EditorMain* layoutEditor = editedLayout_->GetEditor()) {
+      layoutEditor->OnKeyDown(key);
     }
     return;
   }
@@ -793,11 +836,45 @@ void HOMGameState::OnKeyDown(const input::KeyRecord& key) {
   }
   if (Blocked(false)) return;
   if (HOMPopupManager::Instance().OnKey(key)) return;
+  if (options && options->IsEditorEnabled() &&
+      static_cast<int32_t>(key.code) == options->GetLayoutEditorKey() && OpenLayoutEditor()) {
+    return;
+  }
   if (options && options->IsEditorEnabled() && key.code == kGridEditorKey) {
     gridEditor_ = std::make_unique<vfx::VFXPartGridEditor>(gridSet_.get());
     return;
   }
   if (inputLock_ < 1 && room_) room_->OnKeyDown(key);
+}
+
+bool HOMGameState::OpenLayoutEditor() {
+  if (!room_) return false;
+  HOMRoom* shown = room_;
+  // Bounded: a broken chain of sub-rooms must not loop.
+  for (int depth = 0; shown->SubRoom && depth < 64; ++depth) shown = shown->SubRoom;
+  if (!shown->Info) return false;
+  const std::string roomName = shown->Info->Name;
+  HOMRoomPool& pool = HOMRoomPool::Instance();
+  HOMRoom* fresh = pool.Allocate(this);
+  if (!fresh) return false;
+  if (!fresh->Load(roomName)) {
+    pool.Free(fresh);
+    return false;
+  }
+  HOMLayout* layout = fresh->Layout;
+  if (layout) {
+    // Detached: the fresh room's own layout would go with the room's next unload.
+    layout->ClearLayeredItems();
+    fresh->Layout = nullptr;
+    layout->editable = true;
+  } else {
+    layout = new HOMLayout(fresh, true);
+    layout->Load("layouts/" + roomName + ".lua");
+  }
+  delete editedLayout_;
+  editedLayout_ = layout;
+  editedLayout_->OpenEditor();
+  return true;
 }
 
 bool HOMGameState::IsInputCaptured() {
@@ -922,6 +999,9 @@ void HOMGameState::BuildDebugMenu() {
   menu.AddItem(kDebugMenuRenderingLabel, kDebugMenuGroup, kDebugMenuRendering, false,
                &ToggleDebugRenderingItem, self);
   menu.AddItem(kDebugMenuLogLabel, kDebugMenuGroup, kDebugMenuLog, true, &OutputLogItem, self);
+  menu.AddItem(kDebugMenuAssetCheckLabel, kDebugMenuGroup, kDebugMenuAssetCheck, false,
+               &AssetCheckItem, 0, 0, &AssetCheckValue);
+  menu.AddItem(kDebugMenuAssetLogLabel, kDebugMenuGroup, kDebugMenuAssetLog, true, &AssetLogItem);
 }
 
 void HOMGameState::RemoveDebugMenuItems() {
@@ -929,6 +1009,8 @@ void HOMGameState::RemoveDebugMenuItems() {
   menu.RemoveItem(kDebugMenuFpsLabel, kDebugMenuGroup);
   menu.RemoveItem(kDebugMenuRenderingLabel, kDebugMenuGroup);
   menu.RemoveItem(kDebugMenuLogLabel, kDebugMenuGroup);
+  menu.RemoveItem(kDebugMenuAssetCheckLabel, kDebugMenuGroup);
+  menu.RemoveItem(kDebugMenuAssetLogLabel, kDebugMenuGroup);
 }
 
 void HOMGameState::DebugDump() {

@@ -221,6 +221,9 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   // so) or else an accepting background-scene receiver. True when one of them took it.
   template <typename ToGrid, typename ToScene, typename ToReceiver>
   bool RouteToFront(ToGrid toGrid, ToScene toScene, ToReceiver toReceiver);
+  // F1 with the editors on: a fresh copy of the shown room and its layout, made editable,
+  // under the layout editor. False when the room has no record.
+  bool OpenLayoutEditor();
   // Whether the scene answered the last event it was given.
   bool sceneTookLast_ = false;
 

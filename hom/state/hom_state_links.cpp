@@ -13,6 +13,8 @@
 #include "hom/puzzles/hom_minigame_combi.h"
 #include "hom/puzzles/hom_tripeaks.h"
 #include "hom/puzzles/hom_tanagram_types.h"
+#include "hom/puzzles/hom_link_kinds.h"
+#include "hom/puzzles/hom_draw_kinds.h"
 #include "hom/room/hom_background_fx.h"
 #include "hom/room/hom_effect.h"
 #include "hom/room/hom_item_transition.h"
@@ -194,6 +196,8 @@ void InstallFrameworkModules() {
   RegisterCombiMinigames();
   RegisterDropMinigames();
   RegisterTangramPuzzleKinds();
+  RegisterLinkKinds();
+  RegisterDrawMinigameKinds();
   RoomTransitionStateHooks view = GetRoomTransitionStateHooks();
   view.getRoom = &LinkStateRoom;
   view.getView = &LinkStateView;

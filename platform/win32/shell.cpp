@@ -1,9 +1,18 @@
 #include "platform/win32/shell.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+extern char** environ;
 
 namespace platform {
 
@@ -30,7 +39,61 @@ bool GetAppDataFolder(std::string* out) {
   return true;
 }
 
+namespace {
+
+bool SpawnDetached(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  // The opener may wait for the program it starts: reap it aside, so the game never waits.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+ProgramStarter& StarterSlot() {
+  static ProgramStarter starter;
+  return starter;
+}
+
+}  // namespace
+
+ProgramStarter SetProgramStarter(ProgramStarter starter) {
+  ProgramStarter old = StarterSlot();
+  StarterSlot() = std::move(starter);
+  return old;
+}
+
 }  // namespace platform
+
+intptr_t ShellExecuteA(HWND__*, const char* verb, const char* file, const char* parameters,
+                       const char* folder, int) {
+  constexpr intptr_t kFileNotFound = 2;
+  constexpr intptr_t kUnsupported = 31;
+  constexpr intptr_t kDone = 33;
+  if (!file || !*file) return kFileNotFound;
+  if ((verb && std::strcmp(verb, "open") != 0) || (parameters && *parameters) ||
+      (folder && *folder)) {
+    return kUnsupported;
+  }
+  // The address is one argument of the opener, never a command line.
+  const std::vector<std::string> args = {"xdg-open", file};
+  const platform::ProgramStarter& starter = platform::StarterSlot();
+  const bool started = starter ? starter(args) : platform::SpawnDetached(args);
+  return started ? kDone : kFileNotFound;
+}
 
 bool CreateDirectoryA(const char* path) {
   return path && ::mkdir(path, 0755) == 0;

@@ -1,7 +1,10 @@
 // Shell and file-system services: the per-user application-data folder and folder creation.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,7 +16,21 @@ bool GetAppDataFolder(std::string* out);
 // to run without one.
 bool HasDesktopSession();
 
+// Starts a program with an argument list (never through a shell) and does not wait for it;
+// false when it could not be started. Tests put a recorder in; an empty one restores the
+// real starter. Returns the former starter.
+using ProgramStarter = std::function<bool(const std::vector<std::string>& args)>;
+ProgramStarter SetProgramStarter(ProgramStarter starter);
+
 }  // namespace platform
+
+struct HWND__;
+constexpr int SW_SHOWNORMAL = 1;
+// The shell's "open" verb on a file or address: `xdg-open` with it as its one argument.
+// Other verbs, parameters and folders are not supported. Above 32 on success, as the
+// original; 2 (file not found) when nothing could be started, 31 for an unsupported request.
+intptr_t ShellExecuteA(HWND__* window, const char* verb, const char* file, const char* parameters,
+                       const char* folder, int showCommand);
 
 // Creates one folder level. True when created; false when it exists or cannot be made
 // (errno tells which).

@@ -129,6 +129,11 @@ bool PuzzleEditor::OnRightClick(const Vec2& position) {
   return true;
 }
 
+void PuzzleEditor::SetPuzzle(PuzzleSystem* puzzle) {
+  puzzle_ = puzzle;
+  edited_ = puzzle;
+}
+
 bool PuzzleEditor::OnKey(const input::KeyRecord& key) {
   if (key.code != kCloseKey) return false;
   MarkClosed();

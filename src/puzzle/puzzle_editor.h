@@ -45,6 +45,8 @@ class PuzzleEditor : public editor::ChildEditor {
   bool HandlesSaveLoad() override { return true; }
 
   PuzzleSystem* GetPuzzle() const { return puzzle_; }
+  // Edits another puzzle from now on (drop the brush first: brushes keep their puzzle).
+  void SetPuzzle(PuzzleSystem* puzzle);
   // The first object, in list order, hit at the point in puzzle space.
   PuzObjectBase* ObjectAt(const Vec2& point) const;
   PuzVolume* VolumeAt(const Vec2& point) const;

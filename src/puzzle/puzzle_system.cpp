@@ -196,6 +196,7 @@ void PuzzleSystem::PickObject(const input::ButtonRecord& buttons, const Vec2& po
     editor_->OnButtonDown(buttons, point);
     return;
   }
+  if (hosted_) return;
   held_ = objects_.FindAt(ToPuzzleSpace(point), -1);
 }
 
@@ -204,6 +205,7 @@ void PuzzleSystem::OnMouseUp(const input::ButtonRecord& buttons, const Vec2& poi
     editor_->OnButtonUp(buttons, point);
     return;
   }
+  if (hosted_) return;
   held_ = nullptr;
 }
 
@@ -216,7 +218,7 @@ void PuzzleSystem::OnKeyDown(const input::KeyRecord& key) {
     editor_->OnKeyDown(key);
     return;
   }
-  if (key.code == kEditorKey) OpenEditor();
+  if (key.code == kEditorKey && !hosted_) OpenEditor();
 }
 
 void PuzzleSystem::OnKeyHeld(const input::KeyRecord& key) {
@@ -253,6 +255,14 @@ void PuzzleSystem::OpenEditor() {
 
 void PuzzleSystem::CloseEditor() {
   editor_.reset();
+}
+
+std::unique_ptr<PuzzleEditor> PuzzleSystem::OpenHostedEditor() {
+  editor_.reset();
+  auto made = std::make_unique<PuzzleEditor>(nullptr, this);
+  hosted_ = made.get();
+  held_ = nullptr;
+  return made;
 }
 
 void PuzzleSystem::RemoveVolumeRefs(PuzVolume* volume) {

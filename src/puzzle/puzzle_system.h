@@ -166,8 +166,12 @@ class PuzzleSystem : public editor::GameBase {
   // closing deletes it. An owner that keeps a pointer to it must drop it on close.
   void OpenEditor();
   void CloseEditor();
-  PuzzleEditor* GetEditor() const { return editor_.get(); }
-  bool HasEditor() const { return editor_ != nullptr; }
+  // An editor another editor shows as its dialog and owns; the puzzle keeps a pointer to it
+  // (and leaves play and input to the host) until ForgetEditor.
+  std::unique_ptr<PuzzleEditor> OpenHostedEditor();
+  void ForgetEditor() { hosted_ = nullptr; }
+  PuzzleEditor* GetEditor() const { return editor_ ? editor_.get() : hosted_; }
+  bool HasEditor() const { return editor_ != nullptr || hosted_ != nullptr; }
 
   // Every object drops the volume / lets go of the path.
   void RemoveVolumeRefs(PuzVolume* volume);
@@ -206,4 +210,5 @@ class PuzzleSystem : public editor::GameBase {
   Vec2 viewOffset_{0.0f, 0.0f};
   float viewScale_ = 0.0f;
   std::unique_ptr<PuzzleEditor> editor_;
+  PuzzleEditor* hosted_ = nullptr;  // the host's
 };

@@ -28,6 +28,7 @@ void DebugMenu::Reset() {
   items_.clear();
   selected_ = -1;
   open_ = false;
+  fontName_ = "smallfont";
   SetEnabled(false);  // keys reach the menu only while it is open
   AddItem("Exit", "System", kExitOrder, true);
 }

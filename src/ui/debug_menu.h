@@ -53,7 +53,10 @@ class DebugMenu : public input::KeyboardListener {
   void RemoveItems(const std::string& group);
 
   void Show();
-  // Back to the state the menu is made in: closed, only the Exit entry.
+  // The font the menu is drawn with; the game's states choose their own.
+  void SetFont(const std::string& name) { fontName_ = name; }
+  const std::string& GetFont() const { return fontName_; }
+  // Back to the state the menu is made in: closed, only the Exit entry, the small font.
   void Reset();
   bool IsOpen() const { return open_; }
   void OnKeyDown(const input::KeyRecord& key) override;

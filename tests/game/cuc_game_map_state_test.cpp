@@ -174,7 +174,9 @@ TEST_F(GameMapStateTest, RevealFollowsTheNodeSetOrderAndHoldsDuringTransitions) 
   for (int i = 0; i < 10; ++i) map->OnUpdate(0.01f, false);  // 0.55 s
   EXPECT_EQ(map->GetRevealQueue().size(), order.size() - 1);
   EXPECT_FALSE(queue.empty());
-  for (int i = 0; i < 10; ++i) map->OnUpdate(0.01f, false);  // 0.65 s
+  // The last node's reveal is due 0.1 s after the one before it.
+  const int rest = 10 * static_cast<int>(order.size() - 1);
+  for (int i = 0; i < rest; ++i) map->OnUpdate(0.01f, false);
   EXPECT_TRUE(map->GetRevealQueue().empty());
   for (int i = 0; i < 30; ++i) map->Update(0.01f);  // each node pops in over 0.1 s
   for (const auto& kv : map->GetNodes()) EXPECT_FALSE(kv.second->item->IsRemoved());
@@ -261,13 +263,14 @@ TEST(GameMapPixelTest, TheRevealedMapShowsItsCoastAndNodes) {
     testing_support::BmpShot shot;
     ASSERT_TRUE(shot.Load(temp.File("map.bmp")));
     auto channel = [&](int x, int y, int shift) { return (shot.At(x, y) >> shift) & 0xFF; };
-    // The sea is blue; the coast below it green-brown; the current (harbour) node gold; the
-    // locked (lighthouse) node grey; the banner red; the flare gone once the map is revealed.
+    // The sea is blue; the coast below it green-brown; the current (floatplane) node gold;
+    // the locked (lighthouse) node grey; the banner red; the flare gone once the map is
+    // revealed.
     EXPECT_GT(channel(100, 600, 0), channel(100, 600, 16) + 60);
-    EXPECT_GT(channel(500, 640, 8), channel(500, 640, 0));
-    EXPECT_GT(channel(372, 572, 16), 200);
-    EXPECT_GT(channel(372, 572, 8), 150);
-    EXPECT_LT(channel(372, 572, 0), 120);
+    EXPECT_GT(channel(600, 650, 8), channel(600, 650, 0));
+    EXPECT_GT(channel(212, 632, 16), 200);
+    EXPECT_GT(channel(212, 632, 8), 150);
+    EXPECT_LT(channel(212, 632, 0), 120);
     const int grey = static_cast<int>(channel(634, 532, 16));
     EXPECT_NEAR(grey, static_cast<int>(channel(634, 532, 0)), 12);
     EXPECT_GT(channel(512, 48, 16), 150);

@@ -295,7 +295,7 @@ TEST_F(GameTablesTest, DemoDataTablesLoadAndLinkUp) {
     EXPECT_NE(games.Find(node->GameID), nullptr) << node->GameID;
   }
   EXPECT_EQ(CucStoryboardData::Instance().GetLastStory()->NextState, "credits");
-  EXPECT_EQ(CucEventsData::Instance().Count(), 1u);
+  EXPECT_EQ(CucEventsData::Instance().Count(), 2u);
   std::vector<CucShopItemInfo*> items;
   CucShopItemData::Instance().GetItemsForShop("harbourshop", items, "");
   EXPECT_EQ(items.size(), 4u);

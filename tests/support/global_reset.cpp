@@ -853,6 +853,7 @@ void RegisterItemMoveGlobals();
 void RegisterRoomTransitionGlobals();
 void RegisterJournalGlobals();
 void RegisterTangramGlobals();
+void RegisterLinkGlobals();
 void RegisterDialogPlayerGlobals();
 void RegisterItemStateGlobals();
 void RegisterHOMinigameGlobals();
@@ -864,6 +865,9 @@ void RegisterPairKindGlobals();
 void RegisterTripeaksGlobals();
 void RegisterItemAnimGlobals();
 void RegisterGamePanelGlobals();
+void RegisterShopGlobals();
+void RegisterEditorToolGlobals();
+void RegisterCustomerGameGlobals();
 
 void RegisterEngineGlobals() {
   static bool registered = false;
@@ -886,6 +890,8 @@ void RegisterEngineGlobals() {
   RegisterEditor();
   RegisterGameFlow();
   RegisterAudio();
+  // The shop's menus delete the pets they offer: before the pet tables go.
+  RegisterShopGlobals();
   RegisterPetGlobals();
   RegisterRoomItemGlobals();
   RegisterRoomKindGlobals();
@@ -911,6 +917,7 @@ void RegisterEngineGlobals() {
   RegisterRoomTransitionGlobals();
   RegisterJournalGlobals();
   RegisterTangramGlobals();
+  RegisterLinkGlobals();
   RegisterPairKindGlobals();
   RegisterDialogPlayerGlobals();
   RegisterItemStateGlobals();
@@ -922,6 +929,8 @@ void RegisterEngineGlobals() {
   RegisterTripeaksGlobals();
   RegisterItemAnimGlobals();
   RegisterGamePanelGlobals();
+  RegisterEditorToolGlobals();
+  RegisterCustomerGameGlobals();
 }
 
 void InstallGlobalReset() {

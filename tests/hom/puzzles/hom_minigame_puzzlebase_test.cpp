@@ -56,7 +56,7 @@ TEST_F(PuzzleObjectTest, GathersOnlyPuzzleItemsAndWinsWhenAllAreSolved) {
   EXPECT_EQ(game->records[0]->item, a);
   EXPECT_EQ(game->records[1]->item, b);
   EXPECT_TRUE(a->IsActive());
-  EXPECT_FALSE(game->HasEditor());
+  EXPECT_TRUE(game->HasEditor());
   EXPECT_EQ(game->OnClick(hom::HOMMinigameClick()), hom::kClickNotTaken);
   EXPECT_FALSE(game->IsWon());
   EXPECT_FALSE(game->solved);

@@ -460,7 +460,7 @@ TEST_F(TripeaksTest, HintPlaysAPlayableCardAndAMissingLayoutIsReported) {
   auto none = Open("tp_none");
   EXPECT_EQ(none->info, nullptr);
   EXPECT_TRUE(Logged("tp_none has no valid tripeaks layout in custom data"));
-  EXPECT_FALSE(none->HasEditor());
+  EXPECT_TRUE(none->HasEditor());
 }
 
 TEST_F(TripeaksTest, RegisteredAsTripeaks) {

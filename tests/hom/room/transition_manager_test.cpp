@@ -294,6 +294,30 @@ TEST_F(ItemTransitionTest, WaypointGlideMovesTurnsAndLayersTheItem) {
   EXPECT_FALSE(HOMTransitionManager::Contains(lost));
 }
 
+TEST_F(ItemTransitionTest, ADeferredHideKeepsTheItemInViewUntilTheEndOrACancel) {
+  hom::HOMItem* cup = Add("cup", 100, 100);
+  hom::HOMItem* vase = Add("vase", 300, 300);
+  HOMItemTransition* t = HOMTransitionManager::Start("found_item", cup, &room_, 0, true);
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(cup->IsVisible());
+  Run(0.5f);
+  EXPECT_TRUE(cup->IsVisible());
+  Run(0.3f);
+  EXPECT_TRUE(cup->IsVisible());
+  Run(0.01f);
+  EXPECT_FALSE(HOMTransitionManager::Contains(t));
+  EXPECT_FALSE(cup->IsVisible());
+  const hom::ItemStateRecord* stored =
+      hom::HOMItemStateStore::Current().Find(cup->GetPersistentKey());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FALSE(stored->flags[1]);
+  // A cancel ends it the same way.
+  ASSERT_NE(HOMTransitionManager::Start("found_item", vase, &room_, 0, true), nullptr);
+  EXPECT_TRUE(vase->IsVisible());
+  HOMTransitionManager::CancelFor(&room_, vase);
+  EXPECT_FALSE(vase->IsVisible());
+}
+
 TEST_F(ItemTransitionTest, CancelFinishesWithoutArrivalAndRespectsRoomAndItem) {
   hom::HOMRoom other;
   transit_test::PlainItem* key = Add("key");

@@ -1,0 +1,81 @@
+-- The card row: eight card places (type 0) along the top of the memory table's cloth, clear
+-- of the puzzle hall's items below them.
+Waypoints = 
+{ 
+   { 
+      UID = 1,
+      Pos = { 0.100000, 0.170000 },
+      Type = 0,
+      Rot = 0.000000,
+      Layer = 10,
+      Alignment = 0,
+   }, 
+   { 
+      UID = 2,
+      Pos = { 0.215000, 0.170000 },
+      Type = 0,
+      Rot = 0.000000,
+      Layer = 10,
+      Alignment = 0,
+   }, 
+   { 
+      UID = 3,
+      Pos = { 0.330000, 0.170000 },
+      Type = 0,
+      Rot = 0.000000,
+      Layer = 10,
+      Alignment = 0,
+   }, 
+   { 
+      UID = 4,
+      Pos = { 0.445000, 0.170000 },
+      Type = 0,
+      Rot = 0.000000,
+      Layer = 10,
+      Alignment = 0,
+   }, 
+   { 
+      UID = 5,
+      Pos = { 0.560000, 0.170000 },
+      Type = 0,
+      Rot = 0.000000,
+      Layer = 10,
+      Alignment = 0,
+   }, 
+   { 
+      UID = 6,
+      Pos = { 0.675000, 0.170000 },
+      Type = 0,
+      Rot = 0.000000,
+      Layer = 10,
+      Alignment = 0,
+   }, 
+   { 
+      UID = 7,
+      Pos = { 0.790000, 0.170000 },
+      Type = 0,
+      Rot = 0.000000,
+      Layer = 10,
+      Alignment = 0,
+   }, 
+   { 
+      UID = 8,
+      Pos = { 0.905000, 0.170000 },
+      Type = 0,
+      Rot = 0.000000,
+      Layer = 10,
+      Alignment = 0,
+   }, 
+}
+
+Links = 
+{ 
+}
+
+Paths = 
+{ 
+}
+
+Volumes = 
+{ 
+}

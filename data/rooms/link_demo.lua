@@ -1,0 +1,8 @@
+-- The link games' table: the nodes and the lines are added by the minigame; a click off the
+-- table leaves the game.
+Info = { Width = 1024, Height = 768 }
+
+Layers = {
+  { Name = "active_area", Image = "jigsaw/jig_table.png", X = 32, Y = 24, Width = 960, Height = 624,
+    ImageWidth = 256, ImageHeight = 256, LayerID = 100 },
+}

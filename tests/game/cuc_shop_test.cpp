@@ -1,0 +1,241 @@
+// The shop on the demo data: which furniture shows, when the room is rebuilt, the order of the
+// shop's per-frame steps, choosing the pet, and buying from the catalogue.
+#include "game/cuc_shop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/achievements.h"
+#include "game/cuc_actions.h"
+#include "game/cuc_buy_furniture_ui.h"
+#include "game/cuc_item_pet.h"
+#include "game/cuc_pet_manager.h"
+#include "game/cuc_tables_shop.h"
+#include "game/game_variables.h"
+#include "game/pet_choose_menu.h"
+#include "game/pet_widget.h"
+#include "game_screen_fixture.h"
+#include "gameflow/game_flow_manager.h"
+#include "hom/core/hom_game_rms.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+class ShopTest : public game_screen_test::GameScreenFixture {
+ protected:
+  void SetUp() override {
+    GameScreenFixture::SetUp();
+    // No tutorial question: the shop goes straight on (the reset listener restores the calls).
+    SetCucShopCalls(CucShopCalls{});
+    InstallCucShopHooks();
+    RegisterCucItemPet();
+    RegisterCucActions();
+    shop_ = static_cast<CucShopState*>(flow().Register("shop", new CucShopState(nullptr)));
+    map_ = static_cast<CucPlainGameState*>(
+        flow().Register("gamemap", new CucPlainGameState(nullptr, "ui/shop.ui")));
+  }
+  void TearDown() override {
+    flow().Enter(map_);
+    GameScreenFixture::TearDown();
+  }
+  static gameflow::GameFlowManager& flow() { return gameflow::GameFlowManager::Instance(); }
+  hom::HOMItem* Item(const char* name) const {
+    return shop_->GetRoom() ? shop_->GetRoom()->FindItem(name) : nullptr;
+  }
+  static const CucShopItemInfo* Record(const char* name) {
+    return CucShopItemData::Instance().Find(name);
+  }
+  // Runs the items' actions (SHOW_ITEM and HIDE_ITEM fade over a short time).
+  void Settle() {
+    for (int i = 0; i < 200; ++i) shop_->GetRoom()->Update(0.02f);
+  }
+  void EnterShop() {
+    shop_->SetNextRoom("harbourshop", -1.0f, false);
+    flow().Enter(shop_);
+    ASSERT_NE(shop_->GetRoom(), nullptr);
+  }
+  void GiveDog() {
+    CucPetManager::Instance();  // the dog's class
+    pet::Pet* dog = pet::CreatePet("Biscuit").release();
+    ASSERT_NE(dog, nullptr);
+    CucPetManager::Instance().SetPet(dog);
+  }
+  int Effects() const { return shop_->GetRoom()->GetItemsOfType("effect", nullptr, false); }
+
+  CucShopState* shop_ = nullptr;
+  CucPlainGameState* map_ = nullptr;
+};
+
+TEST_F(ShopTest, DefaultPieceShowsUntilItsGroupIsOwnedAndABoughtPieceIsRevealedOnce) {
+  ASSERT_TRUE(shop_->LoadShop("harbourshop"));
+  ASSERT_NE(shop_->FindPetItem(), nullptr);
+  EXPECT_EQ(shop_->FindPetItem()->GetName(), "shop001_dog");
+  // Nothing owned: the default rug only; pieces for sale and the unique lamp hide.
+  EXPECT_TRUE(Item("shop001_rug")->IsShown());
+  for (const char* hidden : {"shop001_rug_red", "shop001_rug_blue", "shop001_lamp"}) {
+    EXPECT_FALSE(Item(hidden)->IsShown()) << hidden;
+  }
+  const int before = Effects();
+
+  store_->AddOwnedShopItem(Record("shop001_rug_red"), true);
+  shop_->PlaceRoomItems(false);
+  Settle();
+  EXPECT_TRUE(Item("shop001_rug_red")->IsShown());
+  EXPECT_FALSE(Item("shop001_rug")->IsShown());
+  EXPECT_EQ(Effects(), before + 1);
+  bool reveal = true;
+  bool show = true;
+  ASSERT_TRUE(store_->GetOwnedShopItemFlags(Record("shop001_rug_red"), &reveal, &show));
+  EXPECT_FALSE(reveal);
+  EXPECT_FALSE(show);
+
+  // Later placements show it plainly, without a second effect.
+  shop_->PlaceRoomItems(true);
+  EXPECT_TRUE(Item("shop001_rug_red")->IsShown());
+  EXPECT_FALSE(Item("shop001_rug")->IsShown());
+  EXPECT_EQ(Effects(), before + 1);
+}
+
+TEST_F(ShopTest, TheSameShopKeepsItsRoomUntilFlaggedForReload) {
+  ASSERT_TRUE(shop_->LoadShop("harbourshop"));
+  Item("shop001_bg")->SetName("marker");
+  ASSERT_TRUE(shop_->LoadShop("HARBOURSHOP"));
+  EXPECT_NE(Item("marker"), nullptr);
+  FlagShopStateForReload();
+  EXPECT_TRUE(shop_->IsReloadFlagged());
+  ASSERT_TRUE(shop_->LoadShop("harbourshop"));
+  EXPECT_FALSE(shop_->IsReloadFlagged());
+  EXPECT_EQ(Item("marker"), nullptr);
+  EXPECT_NE(Item("shop001_bg"), nullptr);
+  // An unknown shop leaves no current shop.
+  EXPECT_FALSE(shop_->LoadShop("nowhere"));
+  EXPECT_EQ(shop_->GetCurrentShop(), nullptr);
+}
+
+TEST_F(ShopTest, EachFrameTakesOneStepInOrder) {
+  GiveDog();
+  store_->SetKeywords("HARBOUR_DONE", false, 0, true);
+  EnterShop();
+  SetGameVariable(kVarMoney, 12345);
+  EXPECT_TRUE(shop_->IsEventPass());
+  shop_->OnUpdate(0.01f, false);  // the event pass
+  EXPECT_EQ(shop_->GetMoneyCounter()->GetText(), "12,345");
+  // The harbour's trophy and the welcome gift of a profile with a dog.
+  ASSERT_EQ(shop_->GetPendingEvents().size(), 2u);
+  EXPECT_FALSE(shop_->IsEventPass());
+  shop_->OnUpdate(0.01f, false);  // one event a frame
+  EXPECT_EQ(shop_->GetPendingEvents().size(), 1u);
+  EXPECT_TRUE(store_->TestKeywords("NOTIFIED_HARBOUR_DONE", false));
+  EXPECT_FALSE(shop_->IsEventPass());
+  shop_->OnUpdate(0.01f, false);
+  EXPECT_TRUE(shop_->GetPendingEvents().empty());
+  EXPECT_TRUE(shop_->IsEventPass());
+  shop_->SetGoToMap(true);
+  shop_->OnUpdate(0.01f, false);  // the next pass finds nothing
+  EXPECT_TRUE(shop_->IsGoToMap());
+  EXPECT_FALSE(flow().GetTransitions().IsRunning());
+  shop_->OnUpdate(0.01f, false);  // then the map, through "fade"
+  EXPECT_FALSE(shop_->IsGoToMap());
+  EXPECT_TRUE(flow().GetTransitions().IsRunning());
+}
+
+TEST_F(ShopTest, ANewProfileChoosesItsPetAndLeavingChoosesTheOneShown) {
+  EnterShop();
+  shop_->OnUpdate(0.01f, false);
+  ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("choose_pet_radialmenu");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->Visible);
+  pet::PetWidget* chosen = pet::ChoosePetMenu::Instance().GetChosenWidget();
+  ASSERT_NE(chosen, nullptr);
+  ASSERT_NE(chosen->GetPet(), nullptr);
+  pet::Pet* shown = chosen->GetPet();
+  // Without a pet the shop's buttons that need one do nothing.
+  shop_->OnBuyButton(ui::kEventLmbRelease, nullptr);
+  EXPECT_FALSE(CucBuyFurnitureUI::Instance().GetPanel()->Visible);
+  flow().Enter(map_);
+  EXPECT_EQ(CucPetManager::Instance().GetPet(), shown);
+  EXPECT_EQ(store_->GetPet(), shown);
+  EXPECT_FALSE(panel->Visible);
+  EXPECT_FALSE(CucPetManager::Instance().GetPlayActions().empty());
+}
+
+class BuyFurnitureTest : public ShopTest {
+ protected:
+  void SetUp() override {
+    ShopTest::SetUp();
+    GiveDog();
+    EnterShop();
+    CucShopCalls calls;
+    calls.achievements = [] { return &Awards(); };
+    SetCucShopCalls(calls);
+    Awards().ClearKeyword(CucBuyFurnitureUI::kShopDoneKeyword);
+  }
+  static Achievements& Awards() {
+    static Achievements awards;
+    return awards;
+  }
+  // Opens the catalogue and buys the piece in the first slot showing that name.
+  bool BuyNamed(const std::string& name) {
+    CucBuyFurnitureUI& ui = CucBuyFurnitureUI::Instance();
+    ui.Show(shop_);
+    for (auto& slot : ui.GetSlots()) {
+      if (slot->item && slot->item->Name == name) {
+        const int32_t money = GetGameVariable(kVarMoney);
+        ui.OnSlotEvent(ui::kEventLmbRelease, slot->widget);
+        return GetGameVariable(kVarMoney) != money;
+      }
+    }
+    ADD_FAILURE() << name << " is not offered";
+    return false;
+  }
+};
+
+TEST_F(BuyFurnitureTest, EqualMoneyBuysAndShortMoneyOnlyPrompts) {
+  SetGameVariable(kVarMoney, 199);
+  EXPECT_FALSE(BuyNamed("shop001_rug_red"));
+  EXPECT_FALSE(store_->TestKeywords("RUG_RED_BOUGHT", false));
+  EXPECT_EQ(store_->FindOwnedShopItem("shop001_rug_red"), nullptr);
+  SetGameVariable(kVarMoney, 200);
+  EXPECT_TRUE(BuyNamed("shop001_rug_red"));
+  EXPECT_EQ(GetGameVariable(kVarMoney), 0);
+  EXPECT_TRUE(store_->TestKeywords("RUG_RED_BOUGHT", false));
+  // Bought, it leaves the offer; the room shows it in place of the default rug.
+  for (const CucShopItemInfo* offered : CucBuyFurnitureUI::BuildOffer("harbourshop")) {
+    EXPECT_NE(offered->Name, "shop001_rug_red");
+  }
+  Settle();
+  EXPECT_TRUE(Item("shop001_rug_red")->IsShown());
+  EXPECT_FALSE(Item("shop001_rug")->IsShown());
+  // A second rug of the group replaces the first one owned.
+  SetGameVariable(kVarMoney, 1000);
+  EXPECT_TRUE(BuyNamed("shop001_rug_blue"));
+  EXPECT_EQ(store_->FindOwnedShopItem("shop001_rug_red"), nullptr);
+  Settle();
+  EXPECT_TRUE(Item("shop001_rug_blue")->IsShown());
+  EXPECT_FALSE(Item("shop001_rug_red")->IsShown());
+}
+
+TEST_F(BuyFurnitureTest, TheLastPieceOpensTheShopForBusinessAndPagingStaysInRange) {
+  SetGameVariable(kVarMoney, 999999);
+  CucBuyFurnitureUI& ui = CucBuyFurnitureUI::Instance();
+  ui.Show(shop_);
+  const int32_t page = ui.GetPagePosition();
+  ui.OnScrollDown(ui::kEventLmbRelease, nullptr);
+  EXPECT_EQ(ui.GetPagePosition(), page);  // three pieces fill the one page
+  ui.OnScrollUp(ui::kEventLmbRelease, nullptr);
+  EXPECT_EQ(ui.GetPagePosition(), 0);
+  EXPECT_TRUE(BuyNamed("shop001_rug_red"));
+  EXPECT_TRUE(BuyNamed("shop001_lamp"));
+  EXPECT_FALSE(Awards().HasKeyword(CucBuyFurnitureUI::kShopDoneKeyword));
+  EXPECT_TRUE(BuyNamed("shop001_rug_blue"));
+  EXPECT_TRUE(Awards().HasKeyword(CucBuyFurnitureUI::kShopDoneKeyword));
+  EXPECT_TRUE(CucBuyFurnitureUI::BuildOffer("harbourshop").empty());
+}
+
+}  // namespace

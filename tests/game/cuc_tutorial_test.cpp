@@ -1,0 +1,159 @@
+#include "game/cuc_tutorial.h"
+
+#include <gtest/gtest.h>
+
+#include "game/game_screen_fixture.h"
+#include "game/game_variables.h"
+#include "hom/core/hom_overlay.h"
+#include "hom/core/hom_popup_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+using game_screen_test::GameScreenFixture;
+
+class TalkOverlay : public hom::HOMOverlay {
+ public:
+  TalkOverlay() : HOMOverlay("talk", nullptr) { type = kDialog; }
+  void Render(const Vec2&, float) override {}
+};
+
+class CucTutorialTest : public GameScreenFixture {
+ protected:
+  void SetUp() override {
+    GameScreenFixture::SetUp();
+    SetGameVariable(kVarTutorials, 1);
+  }
+  void TearDown() override {
+    CucTutorial::ResetInstance();
+    GameScreenFixture::TearDown();
+  }
+  static int32_t Step(int step) { return GetGameVariable(kVarTutorialStepFirst + step); }
+  static void SetStep(int step, int32_t state) {
+    SetGameVariable(kVarTutorialStepFirst + step, state);
+  }
+  // Frames of the tutorial until the given time has passed.
+  static void Run(CucTutorial& tutorial, float seconds) {
+    for (float t = 0.0f; t < seconds; t += 0.05f) tutorial.Update(0.05f);
+  }
+};
+
+TEST_F(CucTutorialTest, StepTestsFollowTheVariables) {
+  SetStep(3, 0);
+  SetStep(4, 1);
+  SetStep(5, 2);
+  EXPECT_TRUE(IsTutorialStepDue(3));
+  EXPECT_FALSE(IsTutorialStepDue(4));
+  EXPECT_TRUE(IsTutorialStepPending(4));
+  EXPECT_FALSE(IsTutorialStepPending(3));
+  EXPECT_TRUE(IsTutorialStepDone(5));
+  EXPECT_TRUE(IsTutorialStepDueAfter(3, 5));
+  EXPECT_FALSE(IsTutorialStepDueAfter(3, 4));  // 4 is only pending
+  EXPECT_FALSE(IsTutorialStepDueAfter(5, 5));  // 5 is done already
+  // Outside the table nothing is due and nothing is written.
+  EXPECT_FALSE(IsTutorialStepDue(14));
+  EXPECT_FALSE(IsTutorialStepDue(-1));
+  // Tutorials off: only "done" still answers.
+  SetGameVariable(kVarTutorials, 2);
+  EXPECT_FALSE(IsTutorialStepDue(3));
+  EXPECT_FALSE(IsTutorialStepPending(4));
+  EXPECT_FALSE(IsTutorialStepDueAfter(3, 5));
+  EXPECT_TRUE(IsTutorialStepDone(5));
+  ResetPendingTutorialSteps();
+  EXPECT_EQ(Step(4), 0);
+  EXPECT_EQ(Step(5), 2);
+}
+
+TEST_F(CucTutorialTest, ShowingMarksStepsAndRefusesUnknownNumbers) {
+  CucTutorial& tutorial = CucTutorial::Instance();
+  ASSERT_NE(tutorial.GetTextWidget(), nullptr);
+  tutorial.ShowStep(5, 0.0f);
+  EXPECT_EQ(Step(5), 1);
+  EXPECT_EQ(GetGameVariable(kVarTutorialCursor), 5);
+  EXPECT_TRUE(tutorial.IsPanelShown());
+  EXPECT_EQ(tutorial.GetTextWidget()->GetText(), "diag_Tutorial_Hint001");
+  for (int step : {9, 10}) {
+    tutorial.ShowStep(step, 0.0f);
+    EXPECT_EQ(Step(step), 2) << step;
+  }
+  SetGameVariable(kVarTutorialCursor, 3);
+  tutorial.ShowStep(14, 0.0f);
+  tutorial.ShowStep(-3, 2.0f);
+  EXPECT_EQ(GetGameVariable(kVarTutorialCursor), 3);
+  EXPECT_EQ(GetGameVariable(kVarTutorialStepFirst + 14), 0);
+  EXPECT_EQ(tutorial.GetScheduledStep(), CucTutorial::kNoStep);
+  EXPECT_STREQ(CucTutorial::MessageKey(20), "UNDEFINED_TUTORIAL_MSG");
+  // Completing: done, the bubble leaves.
+  CucTutorial::CompleteStep(5);
+  EXPECT_EQ(Step(5), 2);
+  Run(tutorial, 0.5f);
+  EXPECT_FALSE(tutorial.IsPanelShown());
+}
+
+TEST_F(CucTutorialTest, ADismissedStepReturnsAfterFifteenSecondsOfNothingShown) {
+  CucTutorial& tutorial = CucTutorial::Instance();
+  tutorial.ShowStep(6, 0.0f);
+  Run(tutorial, 0.6f);  // slid in
+  EXPECT_TRUE(tutorial.IsEnabled());
+  tutorial.OnButtonDown(input::ButtonRecord(), Vec2(0.5f, 0.5f));
+  Run(tutorial, 0.5f);
+  EXPECT_FALSE(tutorial.IsPanelShown());
+  EXPECT_EQ(Step(6), 1);
+  Run(tutorial, 14.0f);
+  EXPECT_EQ(Step(6), 1);
+  Run(tutorial, 1.0f);
+  EXPECT_EQ(Step(6), 0);
+  EXPECT_TRUE(IsTutorialStepDue(6));
+}
+
+TEST_F(CucTutorialTest, ScheduledStepsWaitForDialogsAndDropVanishedWidgets) {
+  CucTutorial& tutorial = CucTutorial::Instance();
+  auto* dialog = new TalkOverlay;
+  hom::HOMPopupManager::Instance().AddOverlay(dialog, true, std::string(), std::string(),
+                                              std::string());
+  hom::HOMPopupManager::Instance().Update(0.01f);
+  tutorial.ShowStep(12, 1.0f);
+  EXPECT_EQ(Step(12), 1);  // marked at once
+  Run(tutorial, 2.0f);
+  EXPECT_EQ(tutorial.GetScheduledStep(), 12);
+  EXPECT_FALSE(tutorial.IsPanelShown());
+  hom::HOMPopupManager::ResetInstance();
+  Run(tutorial, 1.1f);
+  EXPECT_EQ(tutorial.GetScheduledStep(), CucTutorial::kNoStep);
+  EXPECT_TRUE(tutorial.IsPanelShown());
+  tutorial.Close();
+
+  // A widget destroyed while its step waits takes the step with it.
+  auto* widget = new ui::UIWidget(nullptr, "gone");
+  tutorial.ShowStepAtWidget(13, widget, 0.5f);
+  delete widget;
+  Run(tutorial, 1.0f);
+  EXPECT_EQ(tutorial.GetScheduledStep(), CucTutorial::kNoStep);
+  EXPECT_FALSE(tutorial.IsPanelShown());
+  EXPECT_FALSE(tutorial.IsSpotlightOn());
+}
+
+TEST_F(CucTutorialTest, TheTutorialEndsOnlyAfterACursorPastTheStart) {
+  CucTutorial& tutorial = CucTutorial::Instance();
+  for (int step = 0; step < CucTutorial::kStepCount; ++step) SetStep(step, 2);
+  SetGameVariable(kVarTutorialCursor, 0);
+  Run(tutorial, 0.2f);
+  EXPECT_EQ(GetGameVariable(kVarTutorials), 1);
+  SetStep(13, 0);
+  SetGameVariable(kVarTutorialCursor, 12);
+  Run(tutorial, 0.2f);
+  EXPECT_EQ(GetGameVariable(kVarTutorials), 1);  // step 13 still open
+  SetStep(13, 2);
+  Run(tutorial, 0.2f);
+  EXPECT_EQ(GetGameVariable(kVarTutorials), 2);
+}
+
+TEST_F(CucTutorialTest, TheStartPromptAnswersSetTheSwitch) {
+  CucTutorial& tutorial = CucTutorial::Instance();
+  SetGameVariable(kVarTutorials, 2);
+  EXPECT_FALSE(tutorial.AskToStart());
+  SetGameVariable(kVarTutorials, 0);
+  EXPECT_TRUE(tutorial.AskToStart());
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// The globals of the game tutorial and the customer games' shared counter state.
+#include "game/cuc_tutorial.h"
+#include "game/cuc_ui_fastshopper.h"
+#include "support/global_reset.h"
+
+namespace testing_support {
+
+void RegisterCustomerGameGlobals() {
+  RegisterReset("game tutorial", [] { CucTutorial::ResetInstance(); });
+  RegisterReset("customer pictures", [] {
+    CustomerImagePool::Reset();
+    CucFastShopperUI::ClearHomePositions();
+  });
+}
+
+}  // namespace testing_support

@@ -1,0 +1,35 @@
+// The globals of the shop and the pet: the pet manager, the pet menus, the catalogue, the
+// more-games flag and the calls the shop and the pet manager make of modules built elsewhere.
+#include "game/cuc_buy_furniture_ui.h"
+#include "game/cuc_moregames_ui.h"
+#include "game/cuc_pet_manager.h"
+#include "game/cuc_pet_menu_ui.h"
+#include "game/cuc_shop.h"
+#include "game/pet_choose_menu.h"
+#include "platform/win32/shell.h"
+#include "support/global_reset.h"
+
+namespace testing_support {
+
+void RegisterShopGlobals() {
+  RegisterGlobal(
+      "shop calls", [] { return GetCucShopCalls(); },
+      [](const CucShopCalls& saved) { SetCucShopCalls(saved); });
+  RegisterGlobal(
+      "pet calls", [] { return GetCucPetCalls(); },
+      [](const CucPetCalls& saved) { SetCucPetCalls(saved); });
+  RegisterGlobal(
+      "more games available", [] { return MoreGamesAvailable; },
+      [](bool saved) { MoreGamesAvailable = saved; });
+  RegisterReset("program starter", [] { platform::SetProgramStarter(nullptr); });
+  // The popups hold widgets of the UI manager and pets of the menus: they go first.
+  RegisterReset("shop popups", [] {
+    CucBuyFurnitureUI::ResetInstance();
+    CucPetMenuUI::ResetInstance();
+    CucPromptIconUI::ResetInstance();
+    pet::ChoosePetMenu::ResetInstance();
+  });
+  RegisterReset("pet manager", [] { CucPetManager::ResetInstance(); });
+}
+
+}  // namespace testing_support

@@ -218,17 +218,13 @@ Items = {
   { Name = "card_moon", IsVisible = true, IsActive = true },
   { Name = "card_star", IsVisible = true, IsActive = true },
   { Name = "card_leaf", IsVisible = true, IsActive = true },
-  -- The pair table's copies; the hall's two card stands open the pair table and the odd one out.
+  -- The pair table's copies.
   { Name = "card_suna", IsVisible = true, IsActive = true },
   { Name = "card_sunb", IsVisible = true, IsActive = true },
   { Name = "card_moona", IsVisible = true, IsActive = true },
   { Name = "card_moonb", IsVisible = true, IsActive = true },
   { Name = "card_stara", IsVisible = true, IsActive = true },
   { Name = "card_starb", IsVisible = true, IsActive = true },
-  { Name = "hall_pairs", IsVisible = true, IsActive = true, Cursor = "hand",
-    OnUse = "START_MINIGAME[pairs_demo]" },
-  { Name = "hall_oddone", IsVisible = true, IsActive = true, Cursor = "hand",
-    OnUse = "START_MINIGAME[oddone_demo]" },
   { Name = "simon_red", IsVisible = true, IsActive = true },
   { Name = "simon_green", IsVisible = true, IsActive = true },
   { Name = "simon_blue", IsVisible = true, IsActive = true },

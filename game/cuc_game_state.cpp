@@ -89,6 +89,10 @@ void CucWidgetWatch::Watch(ui::UIWidget** slot) {
   if (std::find(slots_.begin(), slots_.end(), slot) == slots_.end()) slots_.push_back(slot);
 }
 
+void CucWidgetWatch::Unwatch(ui::UIWidget** slot) {
+  slots_.erase(std::remove(slots_.begin(), slots_.end(), slot), slots_.end());
+}
+
 void CucWidgetWatch::OnWidgetGone(ui::UIWidget* widget, void* user) {
   for (ui::UIWidget** slot : static_cast<CucWidgetWatch*>(user)->slots_) {
     if (*slot == widget) *slot = nullptr;

@@ -57,6 +57,8 @@ class CucWidgetWatch {
   CucWidgetWatch& operator=(const CucWidgetWatch&) = delete;
 
   void Watch(ui::UIWidget** slot);
+  // The slot's owner goes away: the slot is no longer cleared.
+  void Unwatch(ui::UIWidget** slot);
   // Listens again (after the UI manager dropped its listeners).
   void Listen();
 

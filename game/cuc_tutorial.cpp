@@ -136,6 +136,7 @@ CucTutorial::CucTutorial() {
 }
 
 CucTutorial::~CucTutorial() {
+  ScheduleWatch().Unwatch(&scheduledWidget_);
   DropPointer();
   delete panel_;
   panel_ = nullptr;

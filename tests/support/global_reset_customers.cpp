@@ -1,6 +1,7 @@
 // The globals of the game tutorial and the customer games' shared counter state.
 #include "game/cuc_tutorial.h"
 #include "game/cuc_ui_fastshopper.h"
+#include "script/script_constants.h"
 #include "support/global_reset.h"
 
 namespace testing_support {
@@ -10,6 +11,8 @@ void RegisterCustomerGameGlobals() {
   RegisterReset("customer pictures", [] {
     CustomerImagePool::Reset();
     CucFastShopperUI::ClearHomePositions();
+    // The new pool read the constants table: forget it again for the next test's data.
+    script::ScriptConstants::ResetInstance();
   });
 }
 

@@ -239,11 +239,13 @@ TEST_F(DrawBaseTest, LongRibbonsFlushInFullBatches) {
   ASSERT_EQ(gfx_.draws.size(), 2u);
   EXPECT_EQ(gfx_.draws[0].vertices.size(), 19998u);
   EXPECT_EQ(gfx_.draws[1].vertices.size(), 6u * 67u);
-  // Without a line image nothing is drawn, but strokes are still taken.
+  // Without a line image nothing is drawn, but strokes are still taken. Opening the next
+  // minigame ends this one, so its points are kept first.
+  const std::vector<DrawStrokePoint> points = game->points;
   ScriptedDraw* bare = OpenDraw("bare");
   ASSERT_NE(bare, nullptr);
   EXPECT_TRUE(Logged("Warning! No line texture in custom data for minigame bare"));
-  bare->points = game->points;
+  bare->points = points;
   gfx_.draws.clear();
   bare->DrawRibbon(Vec2(0.0f, 0.0f), 1.0f);
   EXPECT_TRUE(gfx_.draws.empty());

@@ -48,8 +48,9 @@ int32_t StepState(int step) {
 
 // Keeps the scheduled widget's pointer honest: the UI manager clears it when the widget goes.
 CucWidgetWatch& ScheduleWatch() {
-  static CucWidgetWatch watch;
-  return watch;
+  // Never destroyed: the tutorial object may outlive it at exit and still unwatch its slot.
+  static CucWidgetWatch* watch = new CucWidgetWatch();
+  return *watch;
 }
 
 }  // namespace

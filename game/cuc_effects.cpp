@@ -11,9 +11,9 @@
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_sprite_point_set.h"
-#include "part2d/p2d_spawn.h"
-#include "part2d/p2d_effect.h"
-#include "part2d/p2d_library.h"
+#include "part2d/emitter.h"
+#include "part2d/emitter_group.h"
+#include "part2d/effect_store.h"
 
 namespace {
 

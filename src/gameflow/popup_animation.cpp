@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "part2d/p2d_library.h"
-#include "part2d/p2d_spawn.h"
-#include "part2d/p2d_effect.h"
+#include "part2d/effect_store.h"
+#include "part2d/emitter.h"
+#include "part2d/emitter_group.h"
 #include "script/script_runtime.h"
 #include "ui/ui_mover_kinds.h"
 #include "ui/ui_widget.h"

@@ -4,8 +4,8 @@
 
 #include "core/game_clock.h"
 #include "editor_fixture.h"
-#include "part2d/p2d_spawn.h"
-#include "part2d/p2d_effect.h"
+#include "part2d/emitter.h"
+#include "part2d/emitter_group.h"
 
 namespace editor_test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "part2d/p2d_spawn.h"
-#include "part2d/p2d_effect.h"
-#include "part2d/particle_fixture.h"
+#include "part2d/emitter.h"
+#include "part2d/emitter_group.h"
+#include "part2d/emitter_fixture.h"
 
 namespace part2d_test {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "part2d/particle_fixture.h"
-#include "part2d/p2d_effect.h"
+#include "part2d/emitter_fixture.h"
+#include "part2d/emitter_group.h"
 
 namespace {
 

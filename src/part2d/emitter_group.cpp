@@ -1,4 +1,4 @@
-#include "part2d/p2d_effect.h"
+#include "part2d/emitter_group.h"
 
 #include <algorithm>
 

@@ -46,20 +46,7 @@ bool LoadItemImageSprite(ui::UISprite& sprite, const HOMItem& item, const std::s
     }
   }
   if (path.empty()) return false;
-  sprite.SetImage(path, Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);
-  if (!sprite.HasImage()) return false;
-  if (!bare) {
-    Vec2 picture(0.0f, 0.0f);
-    sprite.GetSize(picture, 1.0f);
-    if (picture.x > 0.0f && picture.y > 0.0f) {
-      // An item smaller than its picture shows the picture's top-left part.
-      const Vec2& size = item.GetSize();
-      sprite.size = size;
-      sprite.uv2 = Vec2(std::clamp(size.x / picture.x, 0.0f, 1.0f),
-                        std::clamp(size.y / picture.y, 0.0f, 1.0f));
-    }
-  }
-  return true;
+  return LoadItemSpriteFrom(sprite, item, path, bare);
 }
 
 HOMItemAnimImage::~HOMItemAnimImage() = default;

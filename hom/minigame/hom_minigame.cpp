@@ -58,6 +58,34 @@ HOMMinigameBase::~HOMMinigameBase() {
   itemRecords.clear();
 }
 
+bool HOMMinigameBase::StartItemList() {
+  if (!ui) return false;
+  if (!ui->ShowsItemList()) {
+    ui->RefreshItems();
+    return false;
+  }
+  itemRecords.clear();
+  return true;
+}
+
+MinigameListRecord& HOMMinigameBase::AddItemListLine(HOMItem* item) {
+  auto line = std::make_unique<MinigameListRecord>();
+  const ItemInfo* info = item->GetRecord();
+  line->text = item->GetName();
+  line->key = info ? info->Name : item->GetName();
+  line->record = info;
+  itemRecords.push_back(std::move(line));
+  return *itemRecords.back();
+}
+
+void HOMMinigameBase::PublishItemList() {
+  if (!ui) return;
+  std::vector<MinigameListRecord*> list;
+  list.reserve(itemRecords.size());
+  for (auto& line : itemRecords) list.push_back(line.get());
+  ui->SetItemList(list.data(), static_cast<int32_t>(list.size()), false);
+}
+
 const std::string& HOMMinigameBase::GetDataName() const {
   return data ? data->Name : MinigameEmptyText();
 }

@@ -227,6 +227,13 @@ class HOMMinigameBase : public editor::GameBase, public SoundMinigameView {
   const MinigameInfo* data = nullptr;
   const ItemListInfo* itemList = nullptr;
   std::vector<std::unique_ptr<MinigameListRecord>> itemRecords;
+  // The item-list panel's lines as SetupItems rebuilds them. StartItemList drops the old lines
+  // and answers whether the panel shows a list (otherwise it only refreshes the panel);
+  // AddItemListLine adds a line showing the item's name, keyed by its record (its name
+  // without one); PublishItemList hands the lines to the panel.
+  bool StartItemList();
+  MinigameListRecord& AddItemListLine(HOMItem* item);
+  void PublishItemList();
   int32_t familyCode = kFamilyNone;
   Vec2 drawOffset{0.0f, 0.0f};
   Vec2 playTopLeft{0.0f, 0.0f};

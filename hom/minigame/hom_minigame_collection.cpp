@@ -624,24 +624,12 @@ void HOMMinigameCollection::RequestClose() {
 }
 
 void HOMMinigameCollection::SetupItems() {
-  if (!ui) return;
-  if (!ui->ShowsItemList()) {
-    ui->RefreshItems();
-    return;
-  }
   // Sized to the slots each time: a later round may deal more of them.
-  itemRecords.clear();
+  if (!StartItemList()) return;
   for (CollectionSlot* slot : slots) {
-    if (!slot->item || !slot->item->GetRecord()) continue;
-    auto record = std::make_unique<MinigameListRecord>();
-    record->text = slot->item->GetName();
-    record->key = slot->item->GetRecord()->Name;
-    record->record = slot->item->GetRecord();
-    itemRecords.push_back(std::move(record));
+    if (slot->item && slot->item->GetRecord()) AddItemListLine(slot->item);
   }
-  std::vector<MinigameListRecord*> list;
-  for (auto& record : itemRecords) list.push_back(record.get());
-  ui->SetItemList(list.data(), static_cast<int32_t>(list.size()), false);
+  PublishItemList();
 }
 
 void HOMMinigameCollection::ValidateData() {

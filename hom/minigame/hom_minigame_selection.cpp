@@ -487,25 +487,13 @@ void HOMMinigameSelectionBase::RequestClose() {
 }
 
 void HOMMinigameSelectionBase::SetupItems() {
-  if (!ui) return;
-  if (!ui->ShowsItemList()) {
-    ui->RefreshItems();
-    return;
-  }
   // Sized to the entries each time: a later round may have more of them.
-  itemRecords.clear();
+  if (!StartItemList()) return;
   for (SelectionEntry* entry : entries) {
     if (!entry->item || !entry->item->GetRecord()) continue;
-    auto record = std::make_unique<MinigameListRecord>();
-    record->text = entry->item->GetName();
-    record->key = entry->item->GetRecord()->Name;
-    record->record = entry->item->GetRecord();
-    record->done = IsCorrect(entry);
-    itemRecords.push_back(std::move(record));
+    AddItemListLine(entry->item).done = IsCorrect(entry);
   }
-  std::vector<MinigameListRecord*> list;
-  for (auto& record : itemRecords) list.push_back(record.get());
-  ui->SetItemList(list.data(), static_cast<int32_t>(list.size()), false);
+  PublishItemList();
 }
 
 void HOMMinigameSelectionBase::End() {

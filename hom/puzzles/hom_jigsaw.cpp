@@ -603,26 +603,15 @@ bool HOMMinigameJigsaw::IsWon() {
 
 void HOMMinigameJigsaw::SetupItems() {
   if (!ui) return;
-  if (ui->ShowsItemList()) {
-    itemRecords.clear();
-    std::vector<MinigameListRecord*> list;
+  if (StartItemList()) {
     for (const auto& p : pieces) {
       if (!p->item) continue;
-      auto record = std::make_unique<MinigameListRecord>();
-      record->text = p->item->GetName();
-      const ItemInfo* info = p->item->GetRecord();
-      record->key = info ? info->Name : p->item->GetName();
-      record->record = info;
-      record->done = p->placed;
-      record->colour = math::Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-      record->left = 1;
-      record->wanted = 1;
-      list.push_back(record.get());
-      itemRecords.push_back(std::move(record));
+      MinigameListRecord& line = AddItemListLine(p->item);
+      line.done = p->placed;
+      line.left = 1;
+      line.wanted = 1;
     }
-    ui->SetItemList(list.data(), static_cast<int32_t>(list.size()), false);
-  } else {
-    ui->RefreshItems();
+    PublishItemList();
   }
   ui->SetButtonsLocked(held != nullptr);
 }

@@ -211,25 +211,11 @@ bool HOMMinigameLayerBase::IsWon() {
 }
 
 void HOMMinigameLayerBase::SetupItems() {
-  if (!ui) return;
-  if (!ui->ShowsItemList()) {
-    ui->RefreshItems();
-    return;
-  }
-  itemRecords.clear();
-  std::vector<MinigameListRecord*> list;
+  if (!StartItemList()) return;
   for (const auto& p : pieces) {
-    if (!p->item) continue;
-    auto record = std::make_unique<MinigameListRecord>();
-    record->text = p->item->GetName();
-    const ItemInfo* info = p->item->GetRecord();
-    record->key = info ? info->Name : p->item->GetName();
-    record->record = info;
-    record->done = IsPieceCorrect(p.get());
-    list.push_back(record.get());
-    itemRecords.push_back(std::move(record));
+    if (p->item) AddItemListLine(p->item).done = IsPieceCorrect(p.get());
   }
-  ui->SetItemList(list.data(), static_cast<int32_t>(list.size()), false);
+  PublishItemList();
 }
 
 void HOMMinigameLayerBase::RequestClose() {

@@ -432,24 +432,15 @@ int32_t HOMMinigameCombi::Hint(int32_t) {
 }
 
 void HOMMinigameCombi::SetupItems() {
-  if (!ui) return;
-  if (!ui->ShowsItemList()) {
-    ui->RefreshItems();
-    return;
-  }
-  itemRecords.clear();
-  std::vector<MinigameListRecord*> list;
+  if (!StartItemList()) return;
   for (CombiPart* part : parts) {
     if (!part->item) continue;
-    auto record = std::make_unique<MinigameListRecord>();
-    record->key = part->item->GetName();
-    record->text = part->item->GetDescription();
-    record->done = IsPartCorrect(part);
-    record->record = part->item->GetRecord();
-    list.push_back(record.get());
-    itemRecords.push_back(std::move(record));
+    MinigameListRecord& line = AddItemListLine(part->item);
+    line.key = part->item->GetName();
+    line.text = part->item->GetDescription();
+    line.done = IsPartCorrect(part);
   }
-  ui->SetItemList(list.data(), static_cast<int32_t>(list.size()), false);
+  PublishItemList();
 }
 
 // ---- the rotating lock ---------------------------------------------------------------------

@@ -201,24 +201,14 @@ bool HOMMinigameDropBase::IsWon() {
 }
 
 void HOMMinigameDropBase::SetupItems() {
-  if (!ui) return;
-  if (!ui->ShowsItemList()) {
-    ui->RefreshItems();
-    return;
-  }
-  itemRecords.clear();
-  std::vector<MinigameListRecord*> list;
+  if (!StartItemList()) return;
   for (DropItemRecord* record : records) {
     if (!record->source || !record->item || !record->item->GetRecord()) continue;
-    auto line = std::make_unique<MinigameListRecord>();
-    line->key = record->item->GetName();
-    line->text = record->item->GetName();
-    line->done = record->done;
-    line->record = record->item->GetRecord();
-    list.push_back(line.get());
-    itemRecords.push_back(std::move(line));
+    MinigameListRecord& line = AddItemListLine(record->item);
+    line.key = record->item->GetName();
+    line.done = record->done;
   }
-  ui->SetItemList(list.data(), static_cast<int32_t>(list.size()), false);
+  PublishItemList();
 }
 
 // ---- clicks --------------------------------------------------------------------------------

@@ -512,25 +512,13 @@ void HOMMinigameLinks::RequestClose() {
 
 void HOMMinigameLinks::SetupItems() {
   if (!ui) return;
-  if (ui->ShowsItemList()) {
-    // Rebuilt for the nodes of the graph as it is now: a later round may have more nodes.
-    itemRecords.clear();
-    std::vector<MinigameListRecord*> list;
+  // Rebuilt for the nodes of the graph as it is now: a later round may have more nodes.
+  if (StartItemList()) {
     for (LinkNode* node : nodes) {
-      if (!node->item) continue;
-      const ItemInfo* info = node->item->GetRecord();
-      if (!info) continue;
-      auto record = std::make_unique<MinigameListRecord>();
-      record->text = node->item->GetName();
-      record->key = info->Name;
-      record->kind = 1;
-      record->record = info;
-      list.push_back(record.get());
-      itemRecords.push_back(std::move(record));
+      if (!node->item || !node->item->GetRecord()) continue;
+      AddItemListLine(node->item).kind = 1;
     }
-    if (!list.empty()) ui->SetItemList(list.data(), static_cast<int32_t>(list.size()), false);
-  } else {
-    ui->RefreshItems();
+    if (!itemRecords.empty()) PublishItemList();
   }
   ui->SetButtonsLocked(dragged != nullptr);
 }

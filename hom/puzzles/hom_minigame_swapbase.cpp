@@ -563,24 +563,15 @@ void HOMMinigameSwapBase::OnItemCorrect(HOMItem* item, bool playSound) {
 }
 
 void HOMMinigameSwapBase::SetupItems() {
-  if (!ui) return;
-  if (!ui->ShowsItemList()) {
-    ui->RefreshItems();
-    return;
-  }
-  itemRecords.clear();
-  std::vector<MinigameListRecord*> list;
+  if (!StartItemList()) return;
   for (SwapPiece* piece : Pieces) {
     if (!piece->Item || !piece->Item->GetRecord()) continue;
-    auto record = std::make_unique<MinigameListRecord>();
-    record->key = piece->Item->GetName();
-    record->text = piece->Item->GetDescription();
-    record->done = IsPieceCorrect(piece, -1);
-    record->record = piece->Item->GetRecord();
-    list.push_back(record.get());
-    itemRecords.push_back(std::move(record));
+    MinigameListRecord& line = AddItemListLine(piece->Item);
+    line.key = piece->Item->GetName();
+    line.text = piece->Item->GetDescription();
+    line.done = IsPieceCorrect(piece, -1);
   }
-  ui->SetItemList(list.data(), static_cast<int32_t>(list.size()), false);
+  PublishItemList();
 }
 
 // ---- clicks --------------------------------------------------------------------------------

@@ -702,6 +702,11 @@ bool LoadItemSprite(ui::UISprite& sprite, const HOMItem& item) {
   std::string path;
   bool bare = false;
   item.GetImagePath(path, bare);
+  return LoadItemSpriteFrom(sprite, item, path, bare);
+}
+
+bool LoadItemSpriteFrom(ui::UISprite& sprite, const HOMItem& item, const std::string& path,
+                        bool bare) {
   sprite.SetImage(path, Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);
   if (!sprite.HasImage()) return false;
   if (!bare) {

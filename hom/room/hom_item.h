@@ -291,5 +291,9 @@ class HOMItem : public SoundItemView {
 // Loads the item's picture into a sprite for flights and effects; false when neither an
 // image nor a sprite-set frame resulted.
 bool LoadItemSprite(ui::UISprite& sprite, const HOMItem& item);
+// As LoadItemSprite, from a path already resolved by the item's picture rule; a picture file
+// (not bare) larger than the item shows its top-left part.
+bool LoadItemSpriteFrom(ui::UISprite& sprite, const HOMItem& item, const std::string& path,
+                        bool bare);
 
 }  // namespace hom

@@ -57,6 +57,11 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "hall_timer", Image = "clock.png", X = 580, Y = 290, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The pair table and the odd one out: two card stands above the well.
+  { Name = "hall_pairs", Image = "collection/card_star.png", X = 820, Y = 250, Width = 64,
+    Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+  { Name = "hall_oddone", Image = "collection/card_leaf.png", X = 900, Y = 250, Width = 64,
+    Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
   -- The game's jigsaw, tabbed jigsaw and chained multisquare locks (a row above the locks).
   { Name = "hall_game_jigsaw", Image = "hall_game_jigsaw.png", X = 100, Y = 200, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },

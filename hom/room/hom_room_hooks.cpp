@@ -74,13 +74,15 @@ HOMItem* HookCreateItem(const std::string& text, HOMRoom* room) {
 }
 
 void HookInitItem(HOMItem* item, const std::string& text, const std::string& second, int32_t x,
-                  int32_t y, int32_t w, int32_t h, int32_t layer, const std::string&) {
+                  int32_t y, int32_t w, int32_t h, int32_t layer, const std::string& image) {
   if (!item) return;
   std::string name;
   std::string kind;
   std::string extra;
   HOMItemTypeFactory::ParseCustomData(text, name, kind, extra);
-  item->Init(name, second, x, y, w, h, layer, extra);
+  // A layered item names its picture apart from its text: a sprite-set name the item loads
+  // as its image, where the second text alone would be looked for in the room's folder.
+  item->Init(name, second, x, y, w, h, layer, image.empty() ? extra : image);
 }
 
 void HookDeleteItem(HOMItem* item) {

@@ -19,6 +19,7 @@
 #include "hom/puzzles/hom_minigame_col_grouppair.h"
 #include "hom/puzzles/hom_minigame_pair_kinds.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_kinds.h"
 #include "hom/room/hom_room_hooks.h"
 #include "ui/sprite_set.h"
 
@@ -171,11 +172,19 @@ TEST_F(ColPairTest, AllPairsEndWithTheOddItemPickedUnlessThereIsNone) {
     const char* params;
     bool odd;
   };
+  parent_->BasePath = "rooms/table";  // the cards' pictures are sprites, not in this folder
   for (const Case& c : {Case{"", true}, Case{"NoOddItem", false}}) {
     auto* game = Open<hom::HOMMinigameColAllPair>("col_allpair", "p", 2, ", RewardItem = 'o'", c.params);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->oddSlot != nullptr, c.odd) << c.params;
     EXPECT_EQ(Coll()->slots.size(), c.odd ? 5u : 4u);
+    // Each card shows the sprite its name gives, not a file looked for in the room's folder.
+    for (hom::CollectionSlot* s : Coll()->slots) {
+      auto* card = dynamic_cast<hom::HOMItemSprite*>(s->item);
+      ASSERT_NE(card, nullptr);
+      EXPECT_TRUE(card->GetSprite().HasImage()) << card->GetName();
+      EXPECT_EQ(card->GetSprite().name, card->GetName());
+    }
     EXPECT_TRUE(PickPair(1));
     EXPECT_TRUE(PickPair(2));
     EXPECT_EQ(game->IsWon() || game->solved, !c.odd) << c.params;

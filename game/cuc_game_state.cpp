@@ -138,8 +138,8 @@ bool CucGameState::Update(float dt) {
   return true;
 }
 
-bool CucGameState::Render() {
-  hom::HOMGameState::Render();
+bool CucGameState::RenderAboveUI() {
+  hom::HOMGameState::RenderAboveUI();
   const CucGameStateCalls& calls = CucStateCallsSlot();
   if (IsTutorialOn() && calls.tutorialRender) calls.tutorialRender(position, scale);
   return true;

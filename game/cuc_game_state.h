@@ -75,7 +75,8 @@ class CucGameState : public hom::HOMGameState {
   bool Enter() override;
   bool Exit() override;
   bool Update(float dt) override;
-  bool Render() override;
+  // The tutorial draws over the framework's top layer, inside the frame the render shows.
+  bool RenderAboveUI() override;
   std::string GetTypeName() const override { return "cuc_game_state"; }
   std::string GetTransitionName() override { return "fade"; }
   void BuildDebugMenu() override;

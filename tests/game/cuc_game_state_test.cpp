@@ -15,6 +15,7 @@
 #include "game_screen_fixture.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
+#include "graphics/camera.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_story_player.h"
 #include "platform/win32/messages.h"
@@ -28,6 +29,20 @@ using game_screen_test::FakeNow;
 
 int g_pauses = 0;
 int g_tutorialCalls = 0;
+std::string g_drawOrder;
+
+// Notes where the frame ends, so draws after it show.
+class OrderCamera : public camera::AbstractCamera {
+ public:
+  OrderCamera()
+      : AbstractCamera(math::Vec3(0, 0, -1), math::Vec3(0, 0, 0), math::Vec3(0, 1, 0), 1.0f, 1.0f,
+                       Vec2(1.0f, 10.0f)) {}
+  bool Begin() override { return true; }
+  bool End() override {
+    g_drawOrder += "end;";
+    return true;
+  }
+};
 
 class GameStateTest : public game_screen_test::GameScreenFixture {
  protected:
@@ -126,6 +141,24 @@ TEST_F(GameStateTest, EnteringTurnsTheFrameRateOffAndTutorialsFollowVariableTwo)
   state->Update(0.02f);
   state->Exit();
   EXPECT_EQ(g_tutorialCalls, 3);  // attached, updated, left
+}
+
+TEST_F(GameStateTest, TheTutorialDrawsInsideTheFrameOnlyWhileTutorialsAreOn) {
+  CucGameStateCalls calls = GetCucGameStateCalls();
+  calls.tutorialRender = [](const Vec2&, float) { g_drawOrder += "tutorial;"; };
+  SetCucGameStateCalls(calls);
+  static OrderCamera camera;  // outlives the state the manager keeps until the reset
+  auto* state = static_cast<CucPlainGameState*>(
+      flow().Register("shop", new CucPlainGameState(&camera, "ui/shop.ui")));
+  state->Enter();
+  g_drawOrder.clear();
+  state->Render();
+  EXPECT_EQ(g_drawOrder, "end;");
+  SetGameVariable(kVarTutorials, 1);
+  g_drawOrder.clear();
+  state->Render();
+  EXPECT_EQ(g_drawOrder, "tutorial;end;");
+  state->Exit();
 }
 
 TEST_F(GameStateTest, PlayAsksForTheModeOnceThenOpensTheStoryBeforeTheShop) {

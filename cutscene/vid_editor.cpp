@@ -464,6 +464,7 @@ bool VidColorBrush::OnKeyDown(const input::KeyRecord& key) {
 // --- Timeline panel ------------------------------------------------------------------------
 
 VidTimelinePanel::VidTimelinePanel(Video* video) : video_(video) {
+  ui::UIManager::Instance().widgetDestroyed.Register(this, &VidTimelinePanel::OnWidgetGone, this);
   properties_ = VeFindOrLoad("editor_videobj", "framework/editor_videobj.ui");
   if (properties_) {
     properties_->SetVisible(true);
@@ -542,6 +543,7 @@ VidTimelinePanel::VidTimelinePanel(Video* video) : video_(video) {
 }
 
 VidTimelinePanel::~VidTimelinePanel() {
+  ui::UIManager::Instance().widgetDestroyed.Unregister(this);
   for (VidTimelineRow*& row : rows_) {
     if (!row) continue;
     row->panel = nullptr;
@@ -551,6 +553,23 @@ VidTimelinePanel::~VidTimelinePanel() {
   }
   if (timeline_) timeline_->SetVisible(false);
   if (properties_) properties_->SetVisible(false);
+}
+
+void VidTimelinePanel::OnWidgetGone(ui::UIWidget* widget, void* user) {
+  auto* panel = static_cast<VidTimelinePanel*>(user);
+  ui::UIWidget** slots[] = {&panel->timeline_,      &panel->frameText_,     &panel->slider_,
+                            &panel->arrowUp_,       &panel->arrowDown_,     &panel->properties_,
+                            &panel->nameEntry_,     &panel->xEntry_,        &panel->yEntry_,
+                            &panel->rotEntry_,      &panel->scaleEntry_,    &panel->imageEntry_,
+                            &panel->sfxEntry_,      &panel->eventEntry_,    &panel->visibleEntry_,
+                            &panel->flippedEntry_,  &panel->additiveEntry_, &panel->clickableEntry_,
+                            &panel->canMaskEntry_,  &panel->isMaskEntry_};
+  for (ui::UIWidget** slot : slots) {
+    if (*slot == widget) *slot = nullptr;
+  }
+  for (VidTimelineRow*& row : panel->rows_) {
+    if (row == widget) row = nullptr;
+  }
 }
 
 VideoObject* VidTimelinePanel::Selected() const {

@@ -179,6 +179,8 @@ class VidTimelinePanel {
   void OnScrub(int32_t, ui::UIWidget* w);
   void OnArrowUp(int32_t, ui::UIWidget* w);
   void OnArrowDown(int32_t, ui::UIWidget* w);
+  // The panels belong to the user interface, which may delete them first (at shut-down).
+  static void OnWidgetGone(ui::UIWidget* widget, void* user);
 
   Video* video_ = nullptr;
   Vec2 panelPos_{0.0f, 0.0f};

@@ -212,7 +212,8 @@ void HOMItemVideo::UpdateVideo(float dt) {
       video_->Tick(dt);
     }
     if (nonInteractive_) {
-      if (video_->GetFrame() < video_->frameCount) {
+      // A scene open in its editor is being edited, not shown: the editor keeps the input.
+      if (video_->GetFrame() < video_->frameCount && !video_->GetEditor()) {
         if (!blocking_) HOMBlockingEffects::Instance().Add(this);
         blocking_ = true;
       } else {

@@ -220,6 +220,17 @@ TEST_F(VidEditorTest, F4ClosesTheEditorAndHidesThePanels) {
   EXPECT_FALSE(timeline->Visible);
 }
 
+TEST_F(VidEditorTest, PanelsDeletedByTheInterfaceFirstAreForgotten) {
+  Open(2);
+  ASSERT_NE(Panel().GetRow(0), nullptr);
+  ui::UIManager::Instance().DeleteAllPanels();  // the interface shuts down before the videos
+  EXPECT_EQ(Panel().GetTimelinePanel(), nullptr);
+  EXPECT_EQ(Panel().GetPropertiesPanel(), nullptr);
+  EXPECT_EQ(Panel().GetSlider(), nullptr);
+  for (int32_t i = 0; i < VidTimelinePanel::kRows; ++i) EXPECT_EQ(Panel().GetRow(i), nullptr);
+  video_.reset();  // the panel's end touches none of them
+}
+
 TEST_F(VidEditorTest, SaveAnswersFalseWhenTheFileCannotBeWritten) {
   Open(1);
   EXPECT_FALSE(video_->Save(dir_.File("missing/folder/v.lua")));

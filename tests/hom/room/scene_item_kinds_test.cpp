@@ -152,6 +152,18 @@ TEST_F(SceneItemTest, NonInteractiveVideoBlocksUntilHiddenAndAgainWhenShownRewou
   // At its last frame it lets go.
   for (int i = 0; i < 10; ++i) tv->Update(0.05f);
   EXPECT_FALSE(Blocks(tv));
+
+  // Rewound in its editor it blocks nothing; closed at an early frame it blocks again.
+  cutscene::Video* video = tv->GetVideo();
+  video->OpenEditor();
+  ASSERT_NE(video->GetEditor(), nullptr);
+  video->SetFrame(0);
+  tv->Update(0.01f);
+  EXPECT_FALSE(Blocks(tv));
+  video->CloseEditor();
+  video->SetFrame(0);
+  tv->Update(0.01f);
+  EXPECT_TRUE(Blocks(tv));
 }
 
 TEST_F(SceneItemTest, PausedVideoKeepsItsFrame) {

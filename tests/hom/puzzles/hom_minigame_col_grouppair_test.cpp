@@ -172,7 +172,13 @@ TEST_F(ColPairTest, AllPairsEndWithTheOddItemPickedUnlessThereIsNone) {
     const char* params;
     bool odd;
   };
-  parent_->BasePath = "rooms/table";  // the cards' pictures are sprites, not in this folder
+  // The cards' pictures are sprites, not files of the room's folder; the pool keeps the room.
+  struct KeepBase {
+    hom::HOMRoom* room;
+    std::string base;
+    ~KeepBase() { room->BasePath = base; }
+  } keep{parent_, parent_->BasePath};
+  parent_->BasePath = "rooms/table";
   for (const Case& c : {Case{"", true}, Case{"NoOddItem", false}}) {
     auto* game = Open<hom::HOMMinigameColAllPair>("col_allpair", "p", 2, ", RewardItem = 'o'", c.params);
     ASSERT_NE(game, nullptr);

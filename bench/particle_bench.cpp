@@ -8,7 +8,7 @@
 #include "core/screen_metrics.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 #include "tests/doubles/null_graphics.h"
 
 namespace {

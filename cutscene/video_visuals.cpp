@@ -9,7 +9,7 @@
 #include "graphics/graphics.h"
 #include "graphics/image_cache.h"
 #include "graphics/quad_builder.h"
-#include "part2d/effect_store.h"
+#include "particles/effect_store.h"
 #include "vfx/soft_body.h"
 
 namespace cutscene {

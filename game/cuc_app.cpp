@@ -58,7 +58,7 @@
 #include "gameflow/popup_manager.h"
 #include "gameflow/ui_state.h"
 #include "graphics/graphics.h"
-#include "part2d/widget_effect_source.h"
+#include "particles/widget_effect_source.h"
 #include "script/write_lua.h"
 #include "ui/console.h"
 #include "ui/font_manager.h"
@@ -74,7 +74,7 @@
 #include "game/cuc_settings.h"
 #include "game/cuc_strategy_guide.h"
 #include "graphics/camera.h"
-#include "part2d/effect_store.h"
+#include "particles/effect_store.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_sprite_point_set.h"
-#include "part2d/emitter.h"
-#include "part2d/emitter_group.h"
-#include "part2d/effect_store.h"
+#include "particles/emitter.h"
+#include "particles/emitter_group.h"
+#include "particles/effect_store.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_sprite_point_set.h"
-#include "part2d/effect_store.h"
-#include "part2d/emitter.h"
-#include "part2d/emitter_group.h"
+#include "particles/effect_store.h"
+#include "particles/emitter.h"
+#include "particles/emitter_group.h"
 #include "ui/ui_mover.h"
 
 namespace {

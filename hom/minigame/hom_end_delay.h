@@ -9,7 +9,7 @@
 
 #include "core/counter.h"
 #include "core/math_vector.h"
-#include "part2d/vfx_grid_set.h"
+#include "particles/vfx_grid_set.h"
 
 namespace cutscene {
 class Video;

@@ -16,7 +16,7 @@
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
-#include "part2d/effect_store.h"
+#include "particles/effect_store.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
 

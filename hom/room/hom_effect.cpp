@@ -11,7 +11,7 @@
 #include "hom/data/hom_data_effects.h"
 #include "hom/room/hom_effect_kinds.h"
 #include "hom/room/hom_effect_particles.h"
-#include "part2d/effect_store.h"
+#include "particles/effect_store.h"
 
 namespace hom {
 

@@ -10,7 +10,7 @@
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_effects.h"
 #include "hom/room/hom_item.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 #include "vfx/shatter.h"
 #include "vfx/text_effect.h"
 

@@ -10,8 +10,8 @@
 #include "hom/data/hom_data_effects.h"
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_sprite_point_set.h"
-#include "part2d/effect_store.h"
-#include "part2d/emitter_group.h"
+#include "particles/effect_store.h"
+#include "particles/emitter_group.h"
 
 namespace hom {
 

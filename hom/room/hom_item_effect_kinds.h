@@ -9,7 +9,7 @@
 #include <string>
 
 #include "hom/room/hom_item.h"
-#include "part2d/vfx_grid_set.h"
+#include "particles/vfx_grid_set.h"
 
 namespace hom {
 

@@ -12,8 +12,8 @@
 #include "graphics/quad_builder.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_kinds.h"
-#include "part2d/effect_store.h"
-#include "part2d/emitter_group.h"
+#include "particles/effect_store.h"
+#include "particles/emitter_group.h"
 #include "ui/mouse_device.h"
 
 namespace hom {

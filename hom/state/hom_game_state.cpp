@@ -39,7 +39,7 @@
 #include "hom/state/hom_state_links.h"
 #include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_tutorial.h"
-#include "part2d/vfx_grid_set.h"
+#include "particles/vfx_grid_set.h"
 #include "platform/win32/messages.h"
 #include "ui/console.h"
 #include "ui/debug_menu.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/editor_main.h"
-#include "part2d/vfx_grid_set.h"
+#include "particles/vfx_grid_set.h"
 #include "ui/ui_sprite.h"
 
 namespace vfx {

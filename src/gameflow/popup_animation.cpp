@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "part2d/effect_store.h"
-#include "part2d/emitter.h"
-#include "part2d/emitter_group.h"
+#include "particles/effect_store.h"
+#include "particles/emitter.h"
+#include "particles/emitter_group.h"
 #include "script/script_runtime.h"
 #include "ui/ui_mover_kinds.h"
 #include "ui/ui_widget.h"

@@ -11,7 +11,7 @@
 #include "background/bg_fixture.h"
 #include "background/bg_scene.h"
 #include "core/game_clock.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 #include "vfx/soft_body.h"
 
 namespace {

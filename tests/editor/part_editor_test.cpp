@@ -4,8 +4,8 @@
 
 #include "core/game_clock.h"
 #include "editor_fixture.h"
-#include "part2d/emitter.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter.h"
+#include "particles/emitter_group.h"
 
 namespace editor_test {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "graphics/image.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 

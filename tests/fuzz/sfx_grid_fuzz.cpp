@@ -7,7 +7,7 @@
 #include "core/log.h"
 #include "core/screen_metrics.h"
 #include "lua_fuzz_budget.h"
-#include "part2d/vfx_grid_set.h"
+#include "particles/vfx_grid_set.h"
 #include "script/script_runtime.h"
 
 namespace {

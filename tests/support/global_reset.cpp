@@ -74,7 +74,7 @@
 #include "hom/core/hom_room_links.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_recipes.h"
-#include "part2d/effect_store.h"
+#include "particles/effect_store.h"
 #include "vfx/light_scene.h"
 #include "background/bg_element.h"
 #include "background/bg_scene.h"

@@ -11,7 +11,7 @@
 #include "graphics/fake_graphics.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/puzzles/hom_minigame_drawbase.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 #include "puzzle_drag_fixture.h"
 #include "ui/ui_manager.h"
 

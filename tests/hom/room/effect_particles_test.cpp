@@ -12,7 +12,7 @@
 #include "hom/room/hom_effect_kinds.h"
 #include "hom/room/hom_effect_particles.h"
 #include "hom/room/hom_sprite_point_set.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 
 namespace {
 

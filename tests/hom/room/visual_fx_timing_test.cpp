@@ -10,7 +10,7 @@
 #include "graphics/fake_graphics.h"
 #include "hom/room/hom_visual_fx.h"
 #include "hom/room/item_fixture.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 #include "ui/mouse_device.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "part2d/emitter.h"
+#include "particles/emitter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "graphics/debug_draw.h"
 #include "graphics/graphics.h"
 #include "graphics/quad_builder.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
 #include "ui/sprite_set.h"

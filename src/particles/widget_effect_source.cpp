@@ -1,9 +1,9 @@
-#include "part2d/widget_effect_source.h"
+#include "particles/widget_effect_source.h"
 
 #include <memory>
 #include <string>
 
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 #include "ui/ui_particle_widget.h"
 
 namespace part2d {

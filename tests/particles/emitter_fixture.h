@@ -10,7 +10,7 @@
 #include "core/random_gen.h"
 #include "core/screen_metrics.h"
 #include "graphics/fake_graphics.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 #include "script/script_fixture.h"
 
 namespace part2d_test {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/math_vector.h"
-#include "part2d/spark.h"
+#include "particles/spark.h"
 #include "platform/luaplus/luaplus.h"
 
 class WriteLua;

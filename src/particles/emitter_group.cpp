@@ -1,4 +1,4 @@
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "part2d/emitter_fixture.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_fixture.h"
+#include "particles/emitter_group.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Particle widgets get their systems from the particle layer through the installed source.
-#include "part2d/widget_effect_source.h"
+#include "particles/widget_effect_source.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "part2d/emitter_fixture.h"
+#include "particles/emitter_fixture.h"
 #include "ui/ui_particle_widget.h"
 
 namespace {

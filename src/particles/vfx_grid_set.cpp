@@ -1,4 +1,4 @@
-#include "part2d/vfx_grid_set.h"
+#include "particles/vfx_grid_set.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "core/random_gen.h"
 #include "core/screen_metrics.h"
 #include "graphics/debug_draw.h"
-#include "part2d/effect_store.h"
-#include "part2d/emitter_group.h"
+#include "particles/effect_store.h"
+#include "particles/emitter_group.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
 #include "ui/font_manager.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/math_vector.h"
-#include "part2d/drift_rules.h"
-#include "part2d/spark.h"
+#include "particles/drift_rules.h"
+#include "particles/spark.h"
 #include "platform/luaplus/luaplus.h"
 #include "ui/ui_sprite.h"
 

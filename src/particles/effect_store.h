@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/named_set.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 
 namespace part2d {
 

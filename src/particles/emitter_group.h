@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/math_vector.h"
-#include "part2d/emitter.h"
+#include "particles/emitter.h"
 #include "platform/luaplus/luaplus.h"
 
 namespace part2d {

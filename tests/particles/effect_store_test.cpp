@@ -1,13 +1,13 @@
 // The cache of particle systems: one load per file, free lists handed out first in first
 // out, invalid files remembered, names without regard to case.
-#include "part2d/effect_store.h"
+#include "particles/effect_store.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
-#include "part2d/emitter_fixture.h"
+#include "particles/emitter_fixture.h"
 
 namespace {
 

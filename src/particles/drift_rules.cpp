@@ -1,4 +1,4 @@
-#include "part2d/drift_rules.h"
+#include "particles/drift_rules.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include "core/random_gen.h"
 #include "core/string_util.h"
 #include "graphics/debug_draw.h"
-#include "part2d/emitter.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter.h"
+#include "particles/emitter_group.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
 

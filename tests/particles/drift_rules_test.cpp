@@ -1,6 +1,6 @@
 // The six forces by their formulas, the particle at an attractor's centre, the factory by
 // kind name and the two death actions.
-#include "part2d/drift_rules.h"
+#include "particles/drift_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "part2d/emitter_fixture.h"
-#include "part2d/emitter_group.h"
+#include "particles/emitter_fixture.h"
+#include "particles/emitter_group.h"
 
 namespace {
 

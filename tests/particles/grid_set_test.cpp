@@ -1,12 +1,12 @@
-#include "part2d/vfx_grid_set.h"
+#include "particles/vfx_grid_set.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "part2d/emitter.h"
-#include "part2d/emitter_group.h"
-#include "part2d/emitter_fixture.h"
+#include "particles/emitter.h"
+#include "particles/emitter_group.h"
+#include "particles/emitter_fixture.h"
 
 namespace part2d_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "part2d/effect_store.h"
+#include "particles/effect_store.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 // The running system: births, timed emission, life and death, the colour ramp, copies,
 // repeatability under a seeded generator and batched drawing on the recording device.
-#include "part2d/emitter_group.h"
+#include "particles/emitter_group.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "core/random_gen.h"
 #include "graphics/graphics.h"
 #include "graphics/quad_builder.h"
-#include "part2d/emitter_fixture.h"
+#include "particles/emitter_fixture.h"
 
 namespace {
 

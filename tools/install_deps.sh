@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the game and the tests need (run as root).
 set -eu
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache mold
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev liblua5.1-0-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev libstb-dev

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test, in two builds:
-#  1. gcc, warnings as errors: the game, the benchmarks and the test programs; every test
-#     in its own process (CTest), plus the layering and test-double checks.
-#  2. clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer: each test
-#     program once in one process, shuffled and repeated, the play scenarios (the real
-#     program under the display), then each fuzz target for a bounded time.
+#  1. gcc, warnings as errors: the game and the benchmarks (what a player and a developer
+#     build), no test program.
+#  2. clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer, warnings as
+#     errors: the game, every test program and fuzz target, each compiled once here. Every
+#     test in its own process (CTest), the layering and test-double checks, each test program
+#     once in one process, shuffled and repeated, the play scenarios (the real program, each
+#     on a display of its own), then each fuzz target for a bounded time.
 # Both build without optimisation or debug information (build type "Test"), each library
-# as a unity build, the test programs over one precompiled header.
+# and test program as a unity build, linked with mold.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_deps.sh"
@@ -14,29 +16,36 @@ jobs=$(nproc)
 fuzz_seconds=${VANTOR_FUZZ_SECONDS:-10}
 display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 started=$(date +%s)
-stage() { echo "== $1 ($(($(date +%s) - started)) s)"; }
+last=$started
+stage() {
+  local now
+  now=$(date +%s)
+  echo "== $1 (at $((now - started)) s; the stage before took $((now - last)) s)"
+  last=$now
+}
 
-stage "gcc build"
-cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Test -DVANTOR_WERROR=ON
-cmake --build "$root/build-test" -j "$jobs"
-stage "unit tests, one process each"
-# The scenarios run once, under the sanitizers below: their windows here would take the
-# focus from the tests that type into a window of their own on the same display.
-(cd "$root/build-test" && "${display[@]}" ctest --output-on-failure -j "$jobs" -LE play \
-  --timeout 600)
+stage "gcc build: the game and the benchmarks"
+cmake -S "$root" -B "$root/build-gcc" -G Ninja -DCMAKE_BUILD_TYPE=Test -DVANTOR_WERROR=ON \
+  -DVANTOR_TESTS=OFF
+cmake --build "$root/build-gcc" -j "$jobs"
 
-stage "sanitizer build"
-cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Test \
+stage "sanitizer build: the game, the test programs and the fuzz targets"
+cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Test \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-gline-tables-only \
-  -DVANTOR_FUZZ=ON -DVANTOR_FUZZ_SECONDS="$fuzz_seconds" -DVANTOR_BENCH=OFF -DVANTOR_SHARED=ON
-cmake --build "$root/build-fuzz" -j "$jobs"
+  -DVANTOR_WERROR=ON -DVANTOR_FUZZ=ON -DVANTOR_FUZZ_SECONDS="$fuzz_seconds" \
+  -DVANTOR_BENCH=OFF -DVANTOR_SHARED=ON
+cmake --build "$root/build-san" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp
-stage "unit tests under the sanitizers, one process per program, shuffled"
-"${display[@]}" bash "$root/tools/run_shuffled.sh" "$root/build-fuzz"
-stage "play scenarios under the sanitizers"
-(cd "$root/build-fuzz" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L play --timeout 600)
+
+stage "unit tests and checks, one process each"
+(cd "$root/build-san" && "${display[@]}" ctest --output-on-failure -j "$jobs" -LE 'play|fuzz' \
+  --timeout 600)
+stage "unit tests, one process per program, shuffled"
+"${display[@]}" bash "$root/tools/run_shuffled.sh" "$root/build-san"
+stage "play scenarios, each on a display of its own"
+(cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L play --timeout 900)
 stage "fuzz targets"
-(cd "$root/build-fuzz" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
+(cd "$root/build-san" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
 stage "done"

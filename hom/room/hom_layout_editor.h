@@ -15,7 +15,7 @@
 namespace ui {
 class UIWidget;
 class UIListWidget;
-class UIListRow;
+struct UIListRow;
 }  // namespace ui
 
 namespace hom {

@@ -129,6 +129,7 @@ class UIListWidget : public UIWidget {
   void MeasureCell(UIListCell& cell, float& widthTarget, float& heightTarget);
   void DrawCell(UIListCell& cell, int32_t column, const Vec2& cursor, const Vec2& cellSize);
   void UpdateCellStates();
+  using UIWidget::HitTest;
   UIListRow* HitTest(const Vec2& point, bool includeHeader);
   int32_t VisibleRowsFrom(int32_t first);
   int32_t VisibleColumnsFrom(int32_t firstColumn);

@@ -13,6 +13,9 @@
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 
+// Its own namespace: test files are compiled in batches.
+namespace file_system_test {
+
 using testing_support::ArchiveBuilder;
 using testing_support::CountOccurrences;
 using testing_support::DebugCapture;
@@ -252,3 +255,5 @@ TEST(FileDataTest, ReadStopsAtTheEnd) {
   d.Release();
   EXPECT_EQ(d.name, "");
 }
+
+}  // namespace file_system_test

@@ -12,9 +12,6 @@
 namespace editor_test {
 namespace {
 
-constexpr uint32_t kVkF2 = 0x71;
-constexpr uint32_t kVkLeft = 0x25, kVkUp = 0x26, kVkDown = 0x28;
-constexpr uint32_t kVkF9 = 0x78, kVkF10 = 0x79;
 
 bool& CheatFlag() {
   static bool on = false;

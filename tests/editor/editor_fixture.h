@@ -16,6 +16,12 @@
 
 namespace editor_test {
 
+// Virtual-key codes the editor tests press.
+constexpr uint32_t kVkControl = 0x11, kVkShift = 0x10, kVkSpace = 0x20;
+constexpr uint32_t kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
+constexpr uint32_t kVkInsert = 0x2D, kVkDelete = 0x2E, kVkAdd = 0x6B, kVkSubtract = 0x6D;
+constexpr uint32_t kVkF2 = 0x71, kVkF9 = 0x78, kVkF10 = 0x79;
+
 #define EXPECT_VEC2_NEAR(a, b)              \
   do {                                      \
     const Vec2 va_ = (a);                   \

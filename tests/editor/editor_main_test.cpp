@@ -15,11 +15,6 @@
 namespace editor_test {
 namespace {
 
-constexpr uint32_t kVkShift = 0x10;
-constexpr uint32_t kVkSpace = 0x20;
-constexpr uint32_t kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
-constexpr uint32_t kVkInsert = 0x2D, kVkDelete = 0x2E;
-constexpr uint32_t kVkF9 = 0x78, kVkF10 = 0x79;
 
 // Records what the editor hands it.
 class LogBrush : public editor::EditorBrush {

@@ -11,8 +11,6 @@
 namespace editor_test {
 namespace {
 
-constexpr uint32_t kVkAdd = 0x6B, kVkSubtract = 0x6D, kVkDelete = 0x2E;
-constexpr uint32_t kVkLeft = 0x25, kVkUp = 0x26, kVkDown = 0x28, kVkControl = 0x11;
 
 class GridEditorTest : public EditorFixture {
  protected:

@@ -11,6 +11,9 @@
 #include "graphics/graphics_fixture.h"
 #include "core/screen_metrics.h"
 
+// Its own namespace: test files are compiled in batches.
+namespace graphics_test {
+
 namespace {
 
 // A back end that records what the base class asks of it.
@@ -220,3 +223,5 @@ TEST(DxErrorTextTest, NameOrNoError) {
   EXPECT_EQ(DxErrorText(0), "no error");
   EXPECT_EQ(DxErrorText(0x1234), "no error");
 }
+
+}  // namespace graphics_test

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: test files are compiled in batches.
+namespace mouse_device_test {
+
 namespace {
 
 using input::ButtonRecord;
@@ -153,3 +156,5 @@ TEST_F(MouseDeviceTest, GetCursorPosClampsWhatTheWindowReportsAndElseKeepsThePos
 }
 
 }  // namespace
+
+}  // namespace mouse_device_test

@@ -146,7 +146,8 @@ TEST_F(EndDelayTest, FactoryFoldsCaseAndFallsBackToDefaultWithoutTheParameter) {
   EXPECT_EQ(video->param, "a[b]");
   std::unique_ptr<hom::HOMMinigameEndDelay> unknown(factory.Create("flash[2]", &game));
   ASSERT_NE(unknown, nullptr);
-  EXPECT_EQ(typeid(*unknown), typeid(hom::HOMMinigameEndDelay));
+  const hom::HOMMinigameEndDelay& plain = *unknown;
+  EXPECT_EQ(typeid(plain), typeid(hom::HOMMinigameEndDelay));
   EXPECT_EQ(unknown->param, "");
   EXPECT_TRUE(unknown->timed);
   EXPECT_FLOAT_EQ(unknown->timer.duration, 2.0f);

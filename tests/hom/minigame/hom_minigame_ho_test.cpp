@@ -18,6 +18,9 @@
 #include "hom_minigame_ho_fixture.h"
 #include "support/archive_builder.h"
 
+// Its own namespace: test files are compiled in batches.
+namespace hom_minigame_ho_test {
+
 namespace {
 
 using ho_test::FixedRandoms;
@@ -451,3 +454,5 @@ TEST_F(HOMinigameTest, TheDeveloperCopyListsEverythingButStaysOutOfReach) {
 }
 
 }  // namespace
+
+}  // namespace hom_minigame_ho_test

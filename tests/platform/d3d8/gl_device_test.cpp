@@ -12,6 +12,9 @@
 #include "support/temp_dir.h"
 #include "support/windowed_device.h"
 
+// Its own namespace: test files are compiled in batches.
+namespace gl_device_test {
+
 namespace {
 
 using platform::d3d8::CreateOffscreenWindow;
@@ -763,3 +766,5 @@ TEST(PresentRect, FitsWithAspectKept) {
 }
 
 }  // namespace
+
+}  // namespace gl_device_test

@@ -8,6 +8,9 @@
 #include "platform/d3dx8/image_fixtures.h"
 #include "platform/d3dx8/pixel_ops.h"
 
+// Its own namespace: test files are compiled in batches.
+namespace image_decode_test {
+
 using namespace d3dx;
 using namespace image_fixtures;
 
@@ -346,3 +349,5 @@ TEST(PixelOpsTest, BmpWriterPadsRowsAndStoresBottomUp) {
   const DecodedImage image = Decode(bmp);
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(image.pixels[i], kPixels[i] | 0xFF000000u) << i;
 }
+
+}  // namespace image_decode_test

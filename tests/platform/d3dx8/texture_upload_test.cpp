@@ -10,6 +10,9 @@
 #include "platform/d3dx8/image_fixtures.h"
 #include "support/windowed_device.h"
 
+// Its own namespace: test files are compiled in batches.
+namespace texture_upload_test {
+
 namespace {
 
 using platform::d3d8::TextureUploadCount;
@@ -138,3 +141,5 @@ TEST_F(TextureUploadTest, TextureDrawnBeforeItsFirstUploadIsTransparentThenTakes
 }
 
 }  // namespace
+
+}  // namespace texture_upload_test

@@ -8,6 +8,9 @@
 #include <string>
 #include <utility>
 
+// Its own namespace: test files are compiled in batches.
+namespace luaplus_test {
+
 using LuaPlus::LuaException;
 using LuaPlus::LuaObject;
 using LuaPlus::LuaState;
@@ -157,3 +160,5 @@ TEST(LuaPlusTest, StatesFindTheirWrapperAndRefuseBinaryChunks) {
 }
 
 }  // namespace
+
+}  // namespace luaplus_test

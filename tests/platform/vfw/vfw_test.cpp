@@ -7,9 +7,24 @@
 #include "platform/vfw/avi_fixture.h"
 #include "support/temp_dir.h"
 
+// Its own namespace: test files are compiled in batches.
+namespace vfw_test {
+
 namespace {
 
 using namespace vfw;
+// The drawing stand-in declares these too, outside any namespace.
+using vfw::BI_RGB;
+using vfw::BITMAPINFO;
+using vfw::BITMAPINFOHEADER;
+using vfw::CreateCompatibleDC;
+using vfw::CreateDIBSection;
+using vfw::DeleteDC;
+using vfw::DeleteObject;
+using vfw::DIB_RGB_COLORS;
+using vfw::HBITMAP;
+using vfw::HDC;
+using vfw::SelectObject;
 using testing_support::ColourOfFrame;
 using testing_support::FlatFramesTopWhite;
 using testing_support::MakeAvi;
@@ -146,3 +161,5 @@ TEST_F(VfwTest, DibSectionRefusesOtherFormats) {
 }
 
 }  // namespace
+
+}  // namespace vfw_test

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/save_io.h"
 #include "core/string_util.h"
+#include "game/cuc_pet_manager.h"
 #include "game/cuc_tables_shop.h"
 #include "game/cuc_tutorial.h"
 #include "game/pet.h"
@@ -57,7 +58,10 @@ CucGameRMS* CucGameRMS::Instance() {
   return dynamic_cast<CucGameRMS*>(GameRMS::Instance());
 }
 
-CucGameRMS::CucGameRMS() = default;
+CucGameRMS::CucGameRMS() {
+  // The pet manager registers the pet classes: it must exist before a saved pet is loaded.
+  CucPetManager::Instance();
+}
 
 CucGameRMS::~CucGameRMS() {
   for (int slot = kSlots - 1; slot >= 0; --slot) {

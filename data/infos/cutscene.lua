@@ -1,9 +1,10 @@
 -- The demo's page stories: Intro is two pages over the night sky, the second panning down
--- to the moon.
+-- to the moon. A page's BGScene names a scene script in storyboard/ (night_sky.lua,
+-- moon_rise.lua), which lays its pictures over the whole page.
 Storyboard = {
    {
       Name = "Intro",
-      BGScene = "scenes/sky_top.png",
+      BGScene = "night_sky",
       Title = "Lanternfall",
       Text = "Night falls over the caravan road.",
       EnterEffect = "fadein",
@@ -14,7 +15,7 @@ Storyboard = {
    },
    {
       Name = "Intro_moon",
-      BGScene = "scenes/moon.png",
+      BGScene = "moon_rise",
       Title = "The moon",
       Text = "Under the moon the lanterns are counted one by one.",
       EnterEffect = "fadein",
@@ -26,7 +27,7 @@ Storyboard = {
    -- The Quay chapter's story: one page that pans down the night sky and ends by itself.
    {
       Name = "Quay",
-      BGScene = "scenes/sky_top.png",
+      BGScene = "night_sky",
       Title = "The Quay",
       Text = "The last lantern on the quay still burns.",
       EnterEffect = "fadein",

@@ -314,6 +314,19 @@ bool WindowHasFocus(HWND window) {
   return w->active || (SDL_GetWindowFlags(native) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+bool RealClientSize(HWND window, int* width, int* height) {
+  WindowRecord* w = Find(window);
+  if (!w) return false;
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  int cw = client.right;
+  int ch = client.bottom;
+  if (SDL_Window* native = Native(w)) SDL_GetWindowSize(native, &cw, &ch);
+  if (width) *width = cw;
+  if (height) *height = ch;
+  return true;
+}
+
 HICON WindowIcon(HWND window) {
   WindowRecord* w = Find(window);
   return w ? w->icon : nullptr;

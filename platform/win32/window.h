@@ -86,5 +86,10 @@ void ResetWindowMessages();
 
 // Whether the window has the input focus.
 bool WindowHasFocus(HWND window);
+// The size the window system really gives the client area, in the pixels mouse positions
+// come in. It may differ from the rectangle asked for: a full-screen request that the
+// display cannot honour leaves the window as it was. The record's client size for a
+// window without a native one; false for a bad window.
+bool RealClientSize(HWND window, int* width, int* height);
 
 }  // namespace platform

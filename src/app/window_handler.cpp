@@ -11,6 +11,7 @@
 #include "core/string_util.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/font.h"
+#include "platform/d3d8/d3d8_gl.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/display.h"
@@ -508,18 +509,17 @@ void WindowHandlerWin32::OnMouseLeave() {
 }
 
 void WindowHandlerWin32::UpdateClientRect() {
-  if (fullScreen) {
+  // The client area the window system really gave the window, full screen or not: a
+  // full-screen request the display could not honour (no mode switching) leaves a window
+  // smaller than the screen, and the pointer comes in that window's pixels.
+  int width = 0;
+  int height = 0;
+  if (window && platform::RealClientSize(window, &width, &height)) {
+    POINT origin{0, 0};
+    ScreenToClient(window, &origin);
+    clientRect = RECT{-origin.x, -origin.y, -origin.x + width, -origin.y + height};
+  } else if (fullScreen) {
     clientRect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  } else {
-    // The client rectangle from the platform itself, so that the frame's true size counts.
-    RECT outer{0, 0, 0, 0};
-    RECT client{0, 0, 0, 0};
-    if (window && GetWindowRect(window, &outer) && GetClientRect(window, &client)) {
-      const int frameX = ((outer.right - outer.left) - client.right) / 2;
-      const int left = outer.left + frameX;
-      const int top = outer.bottom - frameX - client.bottom;
-      clientRect = RECT{left, top, left + client.right, top + client.bottom};
-    }
   }
   windowX = clientRect.left;
   windowY = clientRect.top;
@@ -527,17 +527,9 @@ void WindowHandlerWin32::UpdateClientRect() {
 
 Vec2 WindowHandlerWin32::ToNormalized(int x, int y) {
   UpdateClientRect();
-  const float w = static_cast<float>(clientRect.right - clientRect.left);
-  const float h = static_cast<float>(clientRect.bottom - clientRect.top);
-  float px = w > 0.0f ? static_cast<float>(x) / w : 0.0f;
-  float py = h > 0.0f ? static_cast<float>(y) / h : 0.0f;
-  if ((ScreenOffset.x != 0 || ScreenOffset.y != 0) && currentWidth > 0 && currentHeight > 0) {
-    const float ox = static_cast<float>(ScreenOffset.x) / static_cast<float>(currentWidth);
-    const float oy = static_cast<float>(ScreenOffset.y) / static_cast<float>(currentHeight);
-    px = (px - ox) / (1.0f - 2.0f * ox);
-    py = (py - oy) / (1.0f - 2.0f * oy);
-  }
-  return Vec2(px, py);
+  return ClientToGameArea(clientRect.right - clientRect.left, clientRect.bottom - clientRect.top,
+                          static_cast<int>(currentWidth), static_cast<int>(currentHeight),
+                          ScreenOffset.x, ScreenOffset.y, x, y);
 }
 
 void WindowHandlerWin32::GetFrameSize(int* width, int* height) {
@@ -711,6 +703,28 @@ bool WindowHandlerWin32::FitWindowToDesktop(int* width, int* height, int desktop
   WindowScale.x = static_cast<float>(*width) / static_cast<float>(desktopWidth);
   WindowScale.y = static_cast<float>(*height) / static_cast<float>(desktopHeight);
   return true;
+}
+
+Vec2 ClientToGameArea(int clientWidth, int clientHeight, int backWidth, int backHeight,
+                      int32_t offsetX, int32_t offsetY, int x, int y) {
+  if (clientWidth <= 0 || clientHeight <= 0) return Vec2(0.0f, 0.0f);
+  if (backWidth <= 0 || backHeight <= 0) {
+    backWidth = clientWidth;
+    backHeight = clientHeight;
+  }
+  // The back buffer as the device presents it into the client area.
+  const RECT shown = platform::d3d8::PresentRect(clientWidth, clientHeight, backWidth, backHeight);
+  const double shownWidth = static_cast<double>(shown.right - shown.left);
+  const double shownHeight = static_cast<double>(shown.bottom - shown.top);
+  if (shownWidth <= 0.0 || shownHeight <= 0.0) return Vec2(0.0f, 0.0f);
+  const double bx = (x - shown.left) * backWidth / shownWidth;
+  const double by = (y - shown.top) * backHeight / shownHeight;
+  // The game area inside the back buffer, between the letter-box bars.
+  const double areaWidth = backWidth - 2.0 * offsetX;
+  const double areaHeight = backHeight - 2.0 * offsetY;
+  if (areaWidth <= 0.0 || areaHeight <= 0.0) return Vec2(0.0f, 0.0f);
+  return Vec2(static_cast<float>((bx - offsetX) / areaWidth),
+              static_cast<float>((by - offsetY) / areaHeight));
 }
 
 void ComputeScreenOffset(int32_t displayWidth, int32_t displayHeight, int32_t gameWidth,

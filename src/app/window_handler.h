@@ -168,7 +168,8 @@ class WindowHandlerWin32 : public WindowHandler {
   // none runs.
   static LRESULT StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // Client pixels to game-area fractions (the letter-box bars lie outside 0..1).
+  // Client pixels to game-area fractions (the letter-box bars lie outside 0..1), through
+  // the real client area and the game area drawn into it.
   Vec2 ToNormalized(int x, int y);
   void UpdateClientRect();
   void ReportLastError();
@@ -193,6 +194,13 @@ class WindowHandlerWin32 : public WindowHandler {
   // needs the whole message (its time too) to find the text typed with it.
   MSG pumped_{};
 };
+
+// Client pixels (x, y) to game-area fractions: through the back buffer as the device
+// presents it into a client area of that size (scaled to fit, centred), then through the
+// game area between the letter-box bars of the back buffer (offsetX, offsetY wide). The
+// bars lie outside 0..1.
+Vec2 ClientToGameArea(int clientWidth, int clientHeight, int backWidth, int backHeight,
+                      int32_t offsetX, int32_t offsetY, int x, int y);
 
 // The game area's offset inside a back buffer of the display's size, centred; when the
 // display is shorter than the game area, the area is shifted only sideways, or not at all

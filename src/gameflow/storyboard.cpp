@@ -275,8 +275,11 @@ void Storyboard::ShowPage(bool backgroundChanged) {
   if (backgroundChanged) {
     stage_.UnloadResources();
     stage_.Clear();
-    LuaPlus::LuaState* state = script::CreateState(false);
+    // A page names a scene script or, without one, a picture: only a script that is there
+    // is run, so a picture page logs no missing script.
     const std::string script = "storyboard/" + current_->background + ".lua";
+    const bool hasScript = vfs::FileSystem::Instance().Exists(util::ToLower(script));
+    LuaPlus::LuaState* state = hasScript ? script::CreateState(false) : nullptr;
     if (state && script::LoadScriptFile(state, script) && stage_.LoadFromScript(state)) {
       // The scene came from its script.
     } else {

@@ -92,7 +92,8 @@ class Storyboard : public script::StateHolder {
   virtual void SetText(const std::string& text, const std::string& title);
   virtual void SetCameraPosition(float x, float y);
   virtual void OnTransitionDone(StoryboardTransition* /*transition*/) {}
-  virtual std::string GetBlankBackground() { return "ui_img/blank_Storyboard.jpg"; }
+  // Data file names are lower case: the file system would correct any capital with an error.
+  virtual std::string GetBlankBackground() { return "ui_img/blank_storyboard.jpg"; }
 
   const std::vector<std::unique_ptr<StoryboardPage>>& GetPages() const { return pages_; }
   const StoryboardPage* GetCurrentPage() const { return current_; }

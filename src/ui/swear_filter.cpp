@@ -8,12 +8,11 @@
 
 namespace swear_filter_detail {
 
-// The unit's low byte, lower-cased by our own Latin-1 rule: A-Z and the capitals 0xC0-0xDE
-// (not 0xD7, the multiplication sign). Taken unsigned, so bytes above 0x7F fold too.
+// The unit's low byte, lower-cased as the C library does in the "C" locale: only A-Z fold.
+// The byte is taken as a signed char there, and no byte above 0x7F has a lower case.
 unsigned char FoldLowByte(char16_t unit) {
   const unsigned char b = static_cast<unsigned char>(unit & 0xFF);
   if (b >= 'A' && b <= 'Z') return static_cast<unsigned char>(b + 0x20);
-  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<unsigned char>(b + 0x20);
   return b;
 }
 
@@ -84,9 +83,13 @@ void SwearFilter::FilterW(const std::u16string& text, std::u16string& out) const
   for (const Entry& entry : entries_) {
     for (const std::u16string& word : entry.words) {
       if (word.empty()) continue;
-      // Each word is searched from the start, so a match an earlier word's replacement made
-      // is caught; after a replacement the search goes on behind the inserted text, so a
-      // replacement that holds its own word cannot match again and again.
+      // After each replacement the search starts again at the beginning, so a match that
+      // the replacement made with its neighbours is caught too. A replacement that holds
+      // its own word would be found again and again: then the search goes on behind it.
+      const bool holdsWord = FindWord(entry.replacement, word) < entry.replacement.size();
+      // A word list whose replacements keep recreating their words would never end; past
+      // this many replacements the search only moves forward.
+      size_t restartsLeft = 4 * result.size() + 16;
       size_t from = 0;
       while (from <= result.size()) {
         const std::u16string_view rest = std::u16string_view(result).substr(from);
@@ -94,7 +97,12 @@ void SwearFilter::FilterW(const std::u16string& text, std::u16string& out) const
         if (hit == rest.size()) break;
         const size_t p = from + hit;
         result.replace(p, word.size(), entry.replacement);
-        from = p + entry.replacement.size();
+        if (!holdsWord && restartsLeft > 0) {
+          --restartsLeft;
+          from = 0;
+        } else {
+          from = p + entry.replacement.size();
+        }
       }
     }
   }

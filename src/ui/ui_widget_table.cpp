@@ -20,7 +20,7 @@ constexpr int32_t kMaxWidgetTableDepth = 64;
 int32_t gWidgetTableDepth = 0;
 // A table listed as its own child many times over grows a panel exponentially; the
 // children one outermost load may create are counted against this.
-constexpr int32_t kMaxWidgetTableChildren = 4000;
+constexpr int32_t kMaxWidgetTableChildren = 20000;
 int32_t gWidgetTableChildren = 0;
 
 struct WidgetTableDepthGuard {

@@ -153,6 +153,44 @@ TEST_F(WindowProcTest, LetterBoxBarsMapOutsideTheGameAreaWithOneNoticePerCrossin
   EXPECT_EQ(crossings.leaves, 2);
 }
 
+TEST(ClientToGameAreaTest, MapsThroughThePresentedBackBufferAndTheBars) {
+  struct Case {
+    const char* what;
+    int clientW, clientH, backW, backH, offX, offY, x, y;
+    float gx, gy;
+  };
+  const Case cases[] = {
+      {"window of the game's size", 1024, 768, 1024, 768, 0, 0, 512, 706, 0.5f, 706.0f / 768},
+      {"bottom-right pixel", 1024, 768, 1024, 768, 0, 0, 1023, 767, 1023.0f / 1024, 767.0f / 768},
+      // A 1280 x 1024 screen shows the 4:3 back buffer 1280 x 960 with bars above and below.
+      {"covering a taller screen", 1280, 1024, 1024, 768, 0, 0, 640, 512, 0.5f, 0.5f},
+      {"on the top bar", 1280, 1024, 1024, 768, 0, 0, 640, 16, 0.5f, -16.0f / 960},
+      {"bottom of the picture", 1280, 1024, 1024, 768, 0, 0, 1280, 992, 1.0f, 1.0f},
+      // A wide back buffer with the game between its own bars, shown unscaled.
+      {"bars in the back buffer", 1280, 768, 1280, 768, 128, 0, 1152, 384, 1.0f, 0.5f},
+      {"left bar", 1280, 768, 1280, 768, 128, 0, 64, 384, -0.0625f, 0.5f},
+      {"both at once, scaled", 1920, 1200, 1280, 768, 128, 0, 960, 600, 0.5f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    const Vec2 at =
+        ClientToGameArea(c.clientW, c.clientH, c.backW, c.backH, c.offX, c.offY, c.x, c.y);
+    EXPECT_NEAR(at.x, c.gx, 1e-4f) << c.what;
+    EXPECT_NEAR(at.y, c.gy, 1e-4f) << c.what;
+  }
+}
+
+TEST_F(WindowProcTest, AFullScreenWindowSmallerThanTheScreenMapsItsOwnPixels) {
+  // Full screen asked for on a 1280 x 1024 desktop that could not switch: the window keeps
+  // its 1024 x 768 client area, into which the game is drawn whole.
+  handler->fullScreen = true;
+  MoveTo(512, 706);
+  EXPECT_NEAR(mouse.position.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(mouse.position.y, 706.0f / 768.0f, 1e-5f);
+  EXPECT_TRUE(handler->mouseInside);
+  MoveTo(1020, 760);
+  EXPECT_TRUE(handler->mouseInside) << "the lower right corner is inside the game";
+}
+
 TEST_F(WindowProcTest, MonitorPowerDownIsAFocusLossUntilTheNextInput) {
   Activate();
   EXPECT_EQ(Send(WM_SYSCOMMAND, SC_SCREENSAVE), 0);

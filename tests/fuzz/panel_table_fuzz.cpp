@@ -19,6 +19,10 @@ namespace {
 constexpr size_t kPanelMaxInput = 16 * 1024;
 constexpr int kPanelMaxHookCalls = 200;      // times 1000 instructions
 constexpr size_t kPanelMaxBytes = 8u << 20;  // memory of one state
+// A table may list itself as its child many times over; the product's own limit (tens of
+// thousands of widgets) is too slow for one fuzz run, so larger panels are not built here.
+constexpr int kPanelMaxWidgets = 2000;
+constexpr int kPanelMaxDepth = 64;
 
 struct PanelBudget {
   size_t used = 0;
@@ -39,6 +43,21 @@ void PanelStepHook(lua_State* L, lua_Debug*) {
   if (++g_panelBudget.hookCalls > kPanelMaxHookCalls) luaL_error(L, "step limit");
 }
 
+// Counts the widgets the table would make (shared tables once per use), stopping past the
+// bound; false when the panel is larger than the fuzz run takes.
+bool PanelWithinBound(const LuaPlus::LuaObject& table, int depth, int* widgets) {
+  if (!table.IsTable()) return true;
+  if (++*widgets > kPanelMaxWidgets) return false;
+  if (depth >= kPanelMaxDepth) return true;
+  LuaPlus::LuaObject children = script::GetField(table, "Children");
+  if (!children.IsTable()) return true;
+  const int count = children.GetLength();
+  for (int i = 1; i <= count; ++i) {
+    if (!PanelWithinBound(children.RawGetByIndex(i), depth + 1, widgets)) return false;
+  }
+  return true;
+}
+
 ui::UIWidget* BuildPanel(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = script::CreateState(false);
   if (!state) return nullptr;
@@ -52,7 +71,10 @@ ui::UIWidget* BuildPanel(const uint8_t* data, size_t size) {
   if (state->DoBuffer(reinterpret_cast<const char*>(data), size, "fuzz.ui") == 0) {
     lua_sethook(L, nullptr, 0, 0);
     LuaPlus::LuaObject table = script::GetGlobal(state, "Panel");
-    panel = ui::UIManager::Instance().CreateWidgetFromTable(table, nullptr);
+    int widgets = 0;
+    if (PanelWithinBound(table, 0, &widgets)) {
+      panel = ui::UIManager::Instance().CreateWidgetFromTable(table, nullptr);
+    }
   }
   LuaPlus::LuaState::Destroy(state);
   return panel;

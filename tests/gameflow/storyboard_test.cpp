@@ -89,7 +89,7 @@ TEST_F(StoryboardTest, ReadsPagesWithDefaultsAndFindsThePanel) {
   EXPECT_FLOAT_EQ(story->GetPages()[1]->panDuration, 3.0f);
   EXPECT_EQ(story->GetPages()[1]->autoAdvance, 2);
   EXPECT_NE(story->GetPanel(), nullptr);
-  EXPECT_EQ(story->GetStage().GetBackgroundImage(), "ui_img/blank_Storyboard.jpg");
+  EXPECT_EQ(story->GetStage().GetBackgroundImage(), "ui_img/blank_storyboard.jpg");
   EXPECT_EQ(story->GetCurrentPage(), nullptr);
 }
 
@@ -132,6 +132,34 @@ TEST_F(StoryboardTest, PagesPanAndZoomAndAutoAdvanceWhenBothEnd) {
   EXPECT_NEAR(story->GetStage().GetCameraPosition().x, 0.75f, 1e-5f) << "duration 0: at the end";
   EXPECT_NEAR(story->GetZoom(0), 1.5f, 1e-5f);
   EXPECT_TRUE(Widget("story_controls")->Active);
+}
+
+TEST_F(StoryboardTest, PagesTakeTheirSceneScriptOrTheirPictureWithoutErrors) {
+  dir_.Write("storyboard/sky.lua",
+             "BGScene = { Info = { Min = { 0, 0 }, Max = { 1, 1 }, Width = 2, Height = 2,"
+             " TileSize = { 0.5, 0.5 } },"
+             " BackgroundTiles = { { Img = 'top.png', x = 0, y = 0 }, { Img = 'top.png', x = 1,"
+             " y = 0 }, { Img = 'low.png', x = 0, y = 1 }, { Img = 'low.png', x = 1, y = 1 } } }");
+  graphics_.AddImage("top.png", 128, 128);
+  graphics_.AddImage("low.png", 128, 128);
+  graphics_.AddImage("ui_img/blank_storyboard.jpg", 64, 64);
+  graphics_.AddImage("scenes/moon.png", 64, 64);
+  auto story = Story(
+      "{ Name = 'sky', BGScene = 'sky', Next = 'moon' },"
+      "{ Name = 'moon', BGScene = 'scenes/moon.png', Next = 'END' }");
+  story->Start();
+  ASSERT_TRUE(story->GoToPage("sky"));
+  story->Update(0.0f);
+  // The scene script lays its tiles over the whole page.
+  EXPECT_EQ(story->GetStage().GetGridWidth(), 2);
+  EXPECT_EQ(story->GetStage().GetGridHeight(), 2);
+  EXPECT_NEAR(story->GetStage().GetTileSize().x, 0.5f, 1e-6f);
+  ASSERT_TRUE(story->NextPage());
+  story->Update(0.0f);
+  EXPECT_EQ(story->GetStage().GetBackgroundImage(), "scenes/moon.png");
+  for (const char* absent : {"MSG_ERROR", "Unable to load script", "Case sensitivity"}) {
+    EXPECT_EQ(log_.text().find(absent), std::string::npos) << absent << " in " << log_.text();
+  }
 }
 
 TEST_F(StoryboardTest, EndInAnyCaseFinishesAndAnEmptyNextStays) {

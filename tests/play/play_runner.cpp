@@ -24,7 +24,10 @@
 // fresh temporary one (unless --save-dir names one) and the sound goes to SDL's dummy driver.
 //
 // Scenario format: a line "developer" before the first step turns the developer switch on
-// for the run (as --developer does). One step a line; '#' at the start of a line or after a
+// for the run (as --developer does); a line "windowed" starts the program in a window (the
+// saved full-screen preference off); a line "window_pixels" makes the points of move, down
+// and up pixels of the window's client area as the window system has it, wherever the game
+// area is drawn in it. One step a line; '#' at the start of a line or after a
 // blank, outside quoted text, starts a comment. A step may start with "frame N": it then
 // waits for frame N (counted from 1; a step reached later runs late). Steps run in order; a
 // step without a frame runs in the same frame as the step before it. Input goes in as the
@@ -88,7 +91,9 @@
 #include "gameflow/game_flow_manager.h"
 #include "graphics/graphics.h"
 #include "hom/puzzles/hom_minigame_swapbase.h"
+#include "platform/d3d8/d3d8_gl.h"
 #include "platform/kernel/kernel.h"
+#include "platform/win32/window.h"
 #include "platform/win32/messages.h"
 #include "play/play_script.h"
 #include "play/play_shot.h"
@@ -147,21 +152,24 @@ struct GameArea {
 
 GameArea GameAreaOf(WindowHandlerWin32* handler) {
   GameArea area;
-  if (!handler) return area;
-  handler->UpdateClientRect();
-  const double cw = handler->clientRect.right - handler->clientRect.left;
-  const double ch = handler->clientRect.bottom - handler->clientRect.top;
-  if (cw <= 0 || ch <= 0 || handler->configuredWidth == 0 || handler->configuredHeight == 0 ||
+  if (!handler || !handler->window) return area;
+  int cw = 0;
+  int ch = 0;
+  if (!platform::RealClientSize(handler->window, &cw, &ch) || cw <= 0 || ch <= 0 ||
       handler->currentWidth == 0 || handler->currentHeight == 0) {
     return area;
   }
-  // The window handler's own mapping (ToNormalized), turned round.
-  const double ox = static_cast<double>(ScreenOffset.x) / handler->currentWidth;
-  const double oy = static_cast<double>(ScreenOffset.y) / handler->currentHeight;
-  area.originX = ox * cw;
-  area.originY = oy * ch;
-  area.scaleX = (1.0 - 2.0 * ox) * cw / handler->configuredWidth;
-  area.scaleY = (1.0 - 2.0 * oy) * ch / handler->configuredHeight;
+  // The back buffer as the device presents it into the window, and the game area in it at
+  // the letter-box offsets (the window handler's mapping, turned round).
+  const int bw = static_cast<int>(handler->currentWidth);
+  const int bh = static_cast<int>(handler->currentHeight);
+  const RECT shown = platform::d3d8::PresentRect(cw, ch, bw, bh);
+  const double sx = static_cast<double>(shown.right - shown.left) / bw;
+  const double sy = static_cast<double>(shown.bottom - shown.top) / bh;
+  area.originX = shown.left + ScreenOffset.x * sx;
+  area.originY = shown.top + ScreenOffset.y * sy;
+  area.scaleX = sx;
+  area.scaleY = sy;
   return area;
 }
 
@@ -289,8 +297,11 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
   HWND window = handler ? handler->window : nullptr;
   const bool push = options_.mode == Mode::kDrive;
   using Input = platform::WindowSystemInput;
-  // The scenario's points are game-area pixels; the messages carry client pixels.
-  const POINT at = step.hasPoint ? GameToClient(handler, POINT{step.x, step.y}) : mouse_;
+  // The scenario's points are game-area pixels (or the window's own); the messages carry
+  // client pixels.
+  const POINT at = !step.hasPoint               ? mouse_
+                   : script_.windowPixels ? POINT{step.x, step.y}
+                                          : GameToClient(handler, POINT{step.x, step.y});
   switch (step.kind) {
     case Kind::kMove:
       mouse_ = at;
@@ -551,6 +562,12 @@ class PlayApp : public CucApp {
         run_(run),
         maxFrames_(maxFrames),
         realTime_(realTime) {}
+
+  void LoadConfig(const std::string& fileName) override {
+    CucApp::LoadConfig(fileName);
+    // The display is set up from the stored preference right after this.
+    if (run_.Script().windowed && GetRMS()) GetRMS()->SetFullScreen(false);
+  }
 
   void LoadResources() override {
     // After the start-up's own seeding from the time.

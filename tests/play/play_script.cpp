@@ -297,12 +297,13 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedErrors.push_back(pattern);
       continue;
     }
-    if (verb == "developer") {
+    if (verb == "developer" || verb == "windowed" || verb == "window_pixels") {
       if (!TrimText(rest).empty() || step.frame >= 0 || !script->steps.empty()) {
-        *error = "line " + std::to_string(number) + ": developer comes alone, before the steps";
+        *error = "line " + std::to_string(number) + ": " + verb + " comes alone, before the steps";
         return false;
       }
-      script->developer = true;
+      (verb == "developer" ? script->developer
+                           : verb == "windowed" ? script->windowed : script->windowPixels) = true;
       continue;
     }
     std::istringstream args(rest);

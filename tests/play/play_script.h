@@ -46,6 +46,12 @@ struct PlayScript {
   std::vector<std::string> expectedErrors;
   // The "developer" line: the run has the game's developer switch on.
   bool developer = false;
+  // The "windowed" line: the program starts in a window, as a player who chose windowed
+  // play last time (the saved full-screen preference off).
+  bool windowed = false;
+  // The "window_pixels" line: the points of move, down and up are pixels of the window's
+  // client area as the window system has it, not of the game area.
+  bool windowPixels = false;
 };
 
 // False with a message naming the line on the first line that does not parse.

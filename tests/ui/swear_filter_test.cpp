@@ -47,11 +47,15 @@ TEST(SwearFilterTest, FiltersWithOneEntry) {
       {"replacement is the word in capitals", {u"darn"}, u"DARN", u"darn", u"DARN"},
       {"replacement grows the run", {u"aa"}, u"aaa", u"aaaa", u"aaaaaa"},
       {"lone ? word", {u"?"}, u"??", u"ab", u"????"},
-      // Latin-1 capitals fold by our own rule, bytes above 0x7F unsigned.
-      {"Latin-1 case folding", {u"\u00e4rger"}, u"-", u"\u00c4RGER!", u"-!"},
-      {"thorn folds", {u"\u00fe"}, u"-", u"\u00de", u"-"},
+      // Each replacement starts the search again: what it makes with its neighbours goes too.
+      {"match made by a replacement", {u"ab"}, u"a", u"aabb", u"aa"},
+      {"word hidden inside itself", {u"ab"}, u"", u"aabb", u""},
+      {"nested deeper", {u"darn"}, u"", u"dadadarnrnrn!", u"!"},
+      // Only A-Z fold, as in the C locale: bytes above 0x7F keep their case.
+      {"Latin-1 capitals do not fold", {u"\u00e4rger"}, u"-", u"\u00c4RGER!", u"\u00c4RGER!"},
+      {"Latin-1 same case matches", {u"\u00e4rger"}, u"-", u"\u00e4RGER!", u"-!"},
+      {"thorn does not fold", {u"\u00fe"}, u"-", u"\u00de", u"\u00de"},
       {"multiplication and division signs do not fold", {u"\u00f7"}, u"-", u"\u00d7", u"\u00d7"},
-      {"sharp s and y diaeresis stay apart", {u"\u00ff"}, u"-", u"\u00df", u"\u00df"},
       // Beyond Latin-1 only the low byte counts.
       {"low byte of U+0161 is a", {u"a"}, u"-", u"\u0161", u"-"},
       {"low byte of U+0141 is A", {u"a"}, u"-", u"\u0141", u"-"},
@@ -112,8 +116,8 @@ TEST_F(SwearFilterFileTest, ReadsEntriesAndAppendsOnSecondLoad) {
   EXPECT_EQ(u"nothing", entries[2].replacement);
 
   std::string out;
-  filter.Filter("Blorf! SNARG zibbit \xC3\x84RGER nothing", out);
-  EXPECT_EQ("****! - - grr nothing", out);
+  filter.Filter("Blorf! SNARG zibbit \xC3\xA4RGER \xC3\x84RGER nothing", out);
+  EXPECT_EQ("****! - - grr \xC3\x84RGER nothing", out);
 
   ASSERT_TRUE(filter.Load("scripts/swear.lua"));
   EXPECT_EQ(8u, filter.GetEntries().size());

@@ -1,4 +1,14 @@
--- The demo's achievement triggers: none yet. The game's counters (the quick-find streaks of
--- the play screen, the trophy counters) are kept without awarding anything.
+-- The demo's achievement triggers. The game's code sets the keywords and counts the counters
+-- named here: the tutorial's end, each hint given, the shop's last piece, each treat the dog
+-- gets, the dog's mask, and the quick-find streaks of the play screen.
 AchievementTriggers = {
+   { Name = "BABYSTEPS", KeywordsInc = "BABYSTEPS_TRIG" },
+   { Name = "SOTHATSWHEREITIS[1]", CounterAbove = "SOTHATSWHEREITIS_TRIG[1]" },
+   { Name = "SOTHATSWHEREITIS[2]", CounterAbove = "SOTHATSWHEREITIS_TRIG[5]" },
+   { Name = "OPENFORBUSINESS", KeywordsInc = "OPENFORBUSINESS_TRIG" },
+   { Name = "GOODBOY", CounterAbove = "GOODBOY_TRIG[1]" },
+   { Name = "CANINEFASHION", KeywordsInc = "CANINEFASHION_TRIG" },
+   { Name = "FASTSHOPPER", CounterAbove = "FASTSHOPPER_TRIG[3]" },
+   { Name = "QUICKSHOPPER", CounterAbove = "QUICKSHOPPER_TRIG[5]" },
+   { Name = "RAPIDSHOPPER", CounterAbove = "RAPIDSHOPPER_TRIG[8]" },
 }

@@ -1,7 +1,6 @@
 #include "audio/audio_set.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "audio/audio.h"
@@ -60,8 +59,9 @@ void AudioSet::Load(const std::string& path, bool preload) {
 uint32_t AudioSet::Play(const std::string& name) {
   AudioSubset* subset = Find(name);
   if (!subset || subset->entries.empty()) return kNotInBank;
-  AudioSubset::Entry& entry =
-      subset->entries[static_cast<size_t>(std::rand()) % subset->entries.size()];
+  std::unique_lock<std::mutex> lock(randomLock_);
+  AudioSubset::Entry& entry = subset->entries[random_.Next() % subset->entries.size()];
+  lock.unlock();
   if (entry.sampleId == 0) {
     if (entry.broken) return kNotInBank;
     entry.sampleId = owner_.GetSample(entry.file, false);
@@ -74,15 +74,24 @@ uint32_t AudioSet::Play(const std::string& name) {
   const uint32_t channel = owner_.PlaySampleById(entry.sampleId, entry.soundBias);
   if (channel == 0) return 0;
   if (entry.pitchRandMax > entry.pitchRandMin) {
-    owner_.SetPitch(channel,
-                    RandomGen::Instance().RangeFloat(entry.pitchRandMin, entry.pitchRandMax));
+    std::unique_lock<std::mutex> pitchLock(randomLock_);
+    const float pitch = random_.RangeFloat(entry.pitchRandMin, entry.pitchRandMax);
+    pitchLock.unlock();
+    owner_.SetPitch(channel, pitch);
   } else if (entry.pitchRand > 0.0f) {
     // A spread around the natural pitch: the bare draw would sit near 0 and play at the
     // device's lowest rate.
-    owner_.SetPitch(
-        channel, SpreadPitch(RandomGen::Instance().RangeFloat(-entry.pitchRand, entry.pitchRand)));
+    std::unique_lock<std::mutex> pitchLock(randomLock_);
+    const float draw = random_.RangeFloat(-entry.pitchRand, entry.pitchRand);
+    pitchLock.unlock();
+    owner_.SetPitch(channel, SpreadPitch(draw));
   }
   return channel;
+}
+
+void AudioSet::SeedRandom(uint32_t seed) {
+  const std::lock_guard<std::mutex> lock(randomLock_);
+  random_.Seed(seed);
 }
 
 void AudioSet::GetTotals(uint32_t& count, uint32_t& bytes) const {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/named_set.h"
+#include "core/random_gen.h"
 
 namespace audio {
 
@@ -52,8 +54,15 @@ class AudioSet : public num::NamedSet<AudioSubset*> {
   // [-spread, +spread].
   static float SpreadPitch(float draw) { return 1.0f + draw; }
 
+  // The variant and pitch draws come from the bank's own generator, seeded from the time:
+  // how often sounds play depends on the sound device's pace, and drawing them from the
+  // game's shared generators would make every later game draw depend on it too.
+  void SeedRandom(uint32_t seed);
+
  private:
   Audio& owner_;
+  std::mutex randomLock_;  // a loading thread may play a sound
+  RandomGen random_;
 };
 
 }  // namespace audio

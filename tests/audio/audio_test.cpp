@@ -14,6 +14,7 @@
 #include "audio/audio_set.h"
 #include "audio/bass_audio.h"
 #include "core/file_system.h"
+#include "core/random_gen.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_state.h"
 #include "platform/bass/bass.h"
@@ -363,6 +364,28 @@ TEST_F(AudioSetTest, VariantsAreChosenAboutEquallyOften) {
     EXPECT_GT(kv.second, 120);
     EXPECT_LT(kv.second, 280);
   }
+}
+
+// How often sounds play follows the sound device's pace; the game's own random streams
+// must not follow it, or a replayed game deals other cards.
+TEST_F(AudioSetTest, PlayingLeavesTheGamesRandomStreamsAlone) {
+  BassAudio& a = WithBank(R"(SoundBank = {
+    { Name = "step", Filename = "sounds/a.wav", PitchRand = 0.2 },
+    { Name = "Step", Filename = "sounds/b.wav", PitchRandMin = 0.9, PitchRandMax = 1.1 },
+  })");
+  std::srand(77);
+  RandomGen::Instance().Seed(77);
+  const int expectedRand = std::rand();
+  const uint32_t expectedGen = RandomGen::Instance().Next();
+  std::srand(77);
+  RandomGen::Instance().Seed(77);
+  for (int i = 0; i < 20; ++i) {
+    const uint32_t ch = a.GetAudioSet()->Play("step");
+    ASSERT_NE(ch, 0u);
+    a.StopChannel(ch);
+  }
+  EXPECT_EQ(std::rand(), expectedRand);
+  EXPECT_EQ(RandomGen::Instance().Next(), expectedGen);
 }
 
 TEST_F(AudioSetTest, PitchRangesAndSpread) {

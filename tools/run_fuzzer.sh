@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a bounded time: run_fuzzer.sh <binary> <corpus dir> <seed dir> <seconds>
+# (the program that holds every target runs the one VANTOR_FUZZ_TARGET names)
 set -eu
 bin=$1 corpus=$2 seeds=$3 secs=$4
 mkdir -p "$corpus"

@@ -3,12 +3,13 @@
 #  1. gcc, warnings as errors: the game and the benchmarks (what a player and a developer
 #     build), no test program.
 #  2. clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer, warnings as
-#     errors: the game, every test program and fuzz target, each compiled once here. Every
-#     test in its own process (CTest), the layering and test-double checks, each test program
-#     once in one process, shuffled and repeated, the play scenarios (the real program, each
-#     on a display of its own), then each fuzz target for a bounded time.
+#     errors: the game, the test programs and the program of fuzz targets, each test source
+#     compiled once, here. The layering and test-double checks; every unit test, each test
+#     program once in one process, shuffled and repeated; the play scenarios (the real
+#     program, each on an X display of its own), then once more against their first
+#     screenshots, byte for byte; each fuzz target for a bounded time.
 # Both build without optimisation or debug information (build type "Test"), each library
-# and test program as a unity build, linked with mold.
+# and test program in unity batches, linked with mold. Each stage prints its time.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_deps.sh"
@@ -39,13 +40,17 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp
 
-stage "unit tests and checks, one process each"
-(cd "$root/build-san" && "${display[@]}" ctest --output-on-failure -j "$jobs" -LE 'play|fuzz' \
+stage "checks: layering, no test double in the game, the first screen"
+(cd "$root/build-san" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L check \
   --timeout 600)
 stage "unit tests, one process per program, shuffled"
 "${display[@]}" bash "$root/tools/run_shuffled.sh" "$root/build-san"
 stage "play scenarios, each on a display of its own"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L play --timeout 900)
+stage "play scenarios again: the same screenshots, byte for byte"
+python3 "$root/tools/replay_twice.py" -j "$jobs" --against "$root/build-san/play-shots" \
+  "$root/build-san/tests/play_runner" "$root/data" "$root/build-san/replay-shots" \
+  "$root/tests/play/"*.play
 stage "fuzz targets"
-(cd "$root/build-san" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
+(cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
 stage "done"

@@ -1,6 +1,8 @@
 // Arbitrary bytes as a saved achievement block (five keyword blocks between two tags). A
 // loaded block must save, and what it saves must load and save again to the same size
 // (names cut to the field on the first save may merge once).
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include "core/file_system.h"
 #include "core/game_rms.h"
 #include "core/log.h"
+
+namespace achievement_block_fuzz {
 
 namespace {
 
@@ -24,7 +28,7 @@ bool LoadBytes(Achievements& into, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(achievement_block_fuzz)(const uint8_t* data, size_t size) {
   static GameRMS* rms = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     auto* made = new GameRMS();
@@ -51,3 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!third.Save(last) || last.GetPosition() != again.GetPosition()) std::abort();
   return 0;
 }
+
+}  // namespace achievement_block_fuzz

@@ -1,5 +1,7 @@
 // Random text as an action list: split as rooms and items split it, each name parsed as an
 // inline string and built through the registry with a probe type.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +9,8 @@
 
 #include "core/log.h"
 #include "hom/core/hom_action.h"
+
+namespace action_string_fuzz {
 
 namespace {
 
@@ -16,7 +20,7 @@ hom::HOMAction* FuzzCreateProbe(hom::HOMItem* item, hom::ActionInfo* record, hom
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(action_string_fuzz)(const uint8_t* data, size_t size) {
   static bool ready = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     hom::HOMActionRegistry::Instance().Register("P", &FuzzCreateProbe, true);
@@ -43,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace action_string_fuzz

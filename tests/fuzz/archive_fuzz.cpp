@@ -1,6 +1,8 @@
 // libFuzzer target: the data archive reader. The input is written to a file,
 // mounted, and every entry is opened and listed; a damaged archive must be refused or
 // read without any out-of-bounds access.
+#include "fuzz/fuzz_target.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include "core/file_system.h"
 #include "platform/kernel/kernel.h"
 
+namespace archive_fuzz {
+
 namespace {
 
 std::string& ArchivePath() {
@@ -21,12 +25,12 @@ std::string& ArchivePath() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+VANTOR_FUZZ_INIT(archive_fuzz)(int*, char***) {
   platform::SetDebugOutputSink([](const char*) {});
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(archive_fuzz)(const uint8_t* data, size_t size) {
   const std::string& path = ArchivePath();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
@@ -52,3 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ::unlink(path.c_str());
   return 0;
 }
+
+}  // namespace archive_fuzz

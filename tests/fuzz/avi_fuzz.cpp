@@ -1,5 +1,7 @@
 // AVI files from any bytes, read the way the video image reads them: stream information,
 // frames decoded forward and back, each drawn into a 32-bit section.
+#include "fuzz/fuzz_target.h"
+
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,7 +11,9 @@
 
 #include "platform/vfw/vfw.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace avi_fuzz {
+
+VANTOR_FUZZ_TARGET(avi_fuzz)(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/avi_fuzz_" + std::to_string(::getpid()) + ".avi";
   if (size > (1u << 20)) return 0;
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -52,3 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vfw::AVIFileExit();
   return 0;
 }
+
+}  // namespace avi_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as a backdrop file: run under a budget, read into a backdrop, then drifted,
 // drawn, searched and written out again.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -8,7 +10,9 @@
 #include "lua_fuzz_budget.h"
 #include "puzzle/backdrop.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace backdrop_fuzz {
+
+VANTOR_FUZZ_TARGET(backdrop_fuzz)(const uint8_t* data, size_t size) {
   static graphics_test::FakeGraphics* gfx = [] {
     SetScreenMetrics(1024, 768);
     auto* g = new graphics_test::FakeGraphics();
@@ -36,3 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace backdrop_fuzz

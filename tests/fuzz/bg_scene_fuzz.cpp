@@ -1,5 +1,7 @@
 // Random bytes as a background-scene script: run, read into a scene with its pictures on the
 // recording fake device, then ticked and drawn for a few frames, as a screen would.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +12,8 @@
 #include "graphics/fake_graphics.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
+
+namespace bg_scene_fuzz {
 
 namespace {
 
@@ -25,7 +29,7 @@ bool BGGridAffordable(LuaPlus::LuaState* state) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(bg_scene_fuzz)(const uint8_t* data, size_t size) {
   static graphics_test::FakeGraphics* gfx = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     SetScreenMetrics(1024, 768);
@@ -55,3 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace bg_scene_fuzz

@@ -1,4 +1,6 @@
 // Binary biped animations from any bytes, then a write of what was read.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -7,7 +9,9 @@
 #include "core/log.h"
 #include "ui/biped_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace biped_fuzz {
+
+VANTOR_FUZZ_TARGET(biped_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& m : Log::Instance().outputMask) m = 0;
     return true;
@@ -28,3 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace biped_fuzz

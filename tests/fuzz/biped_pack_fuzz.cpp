@@ -1,4 +1,6 @@
 // The animation pack from any bytes: written to a disk file and loaded as the game does.
+#include "fuzz/fuzz_target.h"
+
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,7 +11,9 @@
 #include "core/log.h"
 #include "ui/biped_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace biped_pack_fuzz {
+
+VANTOR_FUZZ_TARGET(biped_pack_fuzz)(const uint8_t* data, size_t size) {
   static const std::string path = [] {
     for (uint32_t& m : Log::Instance().outputMask) m = 0;
     return "/tmp/biped_pack_fuzz_" + std::to_string(::getpid()) + ".pak";
@@ -23,3 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   set.LoadPak(path);
   return 0;
 }
+
+}  // namespace biped_pack_fuzz

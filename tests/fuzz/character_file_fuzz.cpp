@@ -1,5 +1,7 @@
 // Random bytes as a character file: run under a budget, read into the record set, then a
 // character of it plays every animation, is drawn, hit and clicked without a device.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,7 +11,9 @@
 #include "graphics/debug_draw.h"
 #include "lua_fuzz_budget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace character_file_fuzz {
+
+VANTOR_FUZZ_TARGET(character_file_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "character/fuzz.lua");
   if (!state) return 0;
   cutscene::CharacterInfoSet& set = cutscene::CharacterInfoSet::Instance();
@@ -34,3 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace character_file_fuzz

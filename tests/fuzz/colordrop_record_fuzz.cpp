@@ -1,5 +1,7 @@
 // Arbitrary bytes as the body of a colour-drop save record. The reader must stay inside the
 // data, and a record that reads must write back to bytes that read to the same pairs.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "hom/puzzles/hom_minigame_colordropper.h"
+
+namespace colordrop_record_fuzz {
 
 namespace {
 
@@ -34,7 +38,7 @@ std::string FuzzWrite(hom::ColorDropSaveData& save) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(colordrop_record_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -52,3 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (back.pairs != save.pairs) std::abort();
   return 0;
 }
+
+}  // namespace colordrop_record_fuzz

@@ -1,4 +1,6 @@
 // Random bytes as "scripts/credits.lua", read into credit lines as the credits screen does.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -6,7 +8,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace credits_script_fuzz {
+
+VANTOR_FUZZ_TARGET(credits_script_fuzz)(const uint8_t* data, size_t size) {
   fuzz_support::QuietLog();
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "scripts/credits.lua");
   if (!state) return 0;
@@ -16,3 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace credits_script_fuzz

@@ -1,11 +1,15 @@
 // Cursor files (".ani" animations, ".cur"/".ico" pictures) from any bytes; what is accepted
 // must hold together: every step names a picture, every picture has its pixels.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/win32/cursor.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace cursor_file_fuzz {
+
+VANTOR_FUZZ_TARGET(cursor_file_fuzz)(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   platform::CursorFile file;
   if (!platform::ParseCursorFile(data, size, &file)) return 0;
@@ -26,3 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace cursor_file_fuzz

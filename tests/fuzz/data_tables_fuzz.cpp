@@ -1,5 +1,7 @@
 // Random bytes as the framework's data scripts: each table reads its own global from a state
 // that ran the input, then every record is looked up and walked.
+#include "fuzz/fuzz_target.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +32,8 @@
 #include "hom/room/hom_smoke.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
+
+namespace data_tables_fuzz {
 
 namespace {
 
@@ -116,7 +120,7 @@ void FeedEffectFiles() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(data_tables_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -231,3 +235,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)hom::LevelIndex(text);
   return 0;
 }
+
+}  // namespace data_tables_fuzz

@@ -1,6 +1,8 @@
 // Random bytes as each of the three dialog files: run under a budget, then read as panel
 // settings, as scenes (with the counts just read) and as stage animation kinds, and every
 // record read is looked up the way the dialog player does.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,7 +11,9 @@
 #include "cutscene/dialog_data.h"
 #include "lua_fuzz_budget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace dialog_files_fuzz {
+
+VANTOR_FUZZ_TARGET(dialog_files_fuzz)(const uint8_t* data, size_t size) {
   std::vector<std::string> names;
   {
     cutscene::DialogDataSet set;
@@ -47,3 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace dialog_files_fuzz

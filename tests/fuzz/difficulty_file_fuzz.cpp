@@ -1,5 +1,7 @@
 // Random bytes as infos/difficulty.lua: the weights read from a state that ran the input are
 // finite, never negative, and every level's three add up to 1.
+#include "fuzz/fuzz_target.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +12,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace difficulty_file_fuzz {
+
+VANTOR_FUZZ_TARGET(difficulty_file_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -33,3 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace difficulty_file_fuzz

@@ -1,6 +1,8 @@
 // Arbitrary bytes as the minigame save block of a store that knows only the fast shopper's
 // kind: every count and name inside a record must fit the bytes left, and a block that reads
 // must write back to bytes that read again.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include "core/log.h"
 #include "game/cuc_minigame_fastshopper.h"
 #include "hom/core/hom_minigame_save.h"
+
+namespace fastshopper_record_fuzz {
 
 namespace {
 
@@ -33,7 +37,7 @@ std::string WriteBlock(hom::HOMMinigameSaveRegistry& registry) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(fastshopper_record_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -64,3 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace fastshopper_record_fuzz

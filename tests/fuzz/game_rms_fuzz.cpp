@@ -1,5 +1,7 @@
 // Arbitrary bytes as the blocks behind the save record, the game's three blocks last. A load
 // that succeeds must save, and what it saves must load again and save to the same bytes.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include "game/cuc_tables_shop.h"
 #include "hom/data/hom_data.h"
 #include "script/script_runtime.h"
+
+namespace game_rms_fuzz {
 
 namespace {
 
@@ -51,7 +55,7 @@ std::string FuzzSaveBlocks(CucGameRMS& store) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(game_rms_fuzz)(const uint8_t* data, size_t size) {
   static CucGameRMS* store = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     script::DataHolderList::Instance();
@@ -73,3 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (FuzzSaveBlocks(*store) != second) std::abort();
   return 0;
 }
+
+}  // namespace game_rms_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as the script of each game table in turn, read like the table's own file,
 // then every record is looked up and the lookups of the tables are walked.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +12,8 @@
 #include "game/cuc_tables_shop.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
+
+namespace game_tables_fuzz {
 
 namespace {
 
@@ -27,7 +31,7 @@ class FuzzGameTable : public Table {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(game_tables_fuzz)(const uint8_t* data, size_t size) {
   fuzz_support::QuietLog();
   if (size > fuzz_support::kMaxScriptInput) return 0;
   // The same script is every table; each reads the global of its own name.
@@ -79,3 +83,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& kv : wells.Records()) (void)wells.Find(kv.second->Name);
   return 0;
 }
+
+}  // namespace game_tables_fuzz

@@ -1,6 +1,8 @@
 // Random bytes as the guide's three data scripts: each table reads its own global from a state
 // that ran the input, then the entries are paged and their links built, the chapters listed
 // and every image set walked.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +11,8 @@
 #include "hom/story/guide_data.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
+
+namespace guide_files_fuzz {
 
 namespace {
 
@@ -23,7 +27,7 @@ Table& FeedGuideTable(Table& table, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(guide_files_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -60,3 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace guide_files_fuzz

@@ -1,5 +1,7 @@
 // Arbitrary bytes as the own part of a hidden-object subset record (which holds the plain
 // record first). A record that reads must write back to bytes that read to the same record.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "hom/minigame/hom_minigame_ho_records.h"
+
+namespace ho_record_fuzz {
 
 namespace {
 
@@ -31,7 +35,7 @@ std::string FuzzWrite(hom::HOSubsetSaveData& save) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(ho_record_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -60,3 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (FuzzWrite(save) != second) std::abort();
   return 0;
 }
+
+}  // namespace ho_record_fuzz

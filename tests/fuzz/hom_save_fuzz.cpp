@@ -1,5 +1,7 @@
 // Arbitrary bytes as the framework blocks behind the save record. A load that succeeds
 // must save, and what it saves must load again and save to the same bytes.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include "hom/core/hom_minigame_save.h"
 #include "hom/core/hom_records.h"
 #include "hom/core/hom_save_io.h"
+
+namespace hom_save_fuzz {
 
 namespace {
 
@@ -68,7 +72,7 @@ std::string FuzzSave(hom::HOMGameRMS& store) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(hom_save_fuzz)(const uint8_t* data, size_t size) {
   static hom::HOMGameRMS* store = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     hom::SetInventoryItemLookup(&FuzzFindItem);
@@ -89,3 +93,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (FuzzSave(*store) != second) std::abort();
   return 0;
 }
+
+}  // namespace hom_save_fuzz

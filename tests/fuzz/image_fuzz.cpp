@@ -1,11 +1,15 @@
 // Feeds arbitrary bytes to the image loaders: every file kind, and the texture upload path
 // through the recording device.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
 #include "doubles/d3d8_fake.h"
 #include "platform/d3dx8/d3dx8.h"
 #include "platform/d3dx8/image_decode.h"
+
+namespace image_fuzz {
 
 namespace {
 
@@ -30,7 +34,7 @@ IDirect3DDevice8* FakeDevice() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(image_fuzz)(const uint8_t* data, size_t size) {
   d3dx::DecodedImage image;
   if (d3dx::DecodeImageFile(data, size, &image) == d3dx::kOk) {
     if (image.pixels.size() != static_cast<size_t>(image.width) * image.height) __builtin_trap();
@@ -50,3 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   d3dx::IsDdsCubeMap(data, size);
   return 0;
 }
+
+}  // namespace image_fuzz

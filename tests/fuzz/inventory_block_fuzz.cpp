@@ -1,6 +1,8 @@
 // Arbitrary bytes as an inventory block. A block that loads must save, and what it saves
 // must load again to the same bytes; a failed load never leaves more entries than whole
 // entry records in the input.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include "core/log.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_records.h"
+
+namespace inventory_block_fuzz {
 
 namespace {
 
@@ -62,7 +66,7 @@ std::string InvFuzzSave(hom::HOMInventory& inventory) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(inventory_block_fuzz)(const uint8_t* data, size_t size) {
   static bool ready = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     hom::SetInventoryItemLookup(&InvFuzzFind);
@@ -87,3 +91,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (InvFuzzSave(again) != first) std::abort();
   return 0;
 }
+
+}  // namespace inventory_block_fuzz

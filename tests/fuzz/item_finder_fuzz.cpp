@@ -1,6 +1,8 @@
 // Random text as an item's OnUse: the finder reads which minigame it starts. A text at or
 // over the length limit is refused; a name found inside brackets is lower-case and lies
 // within the text.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +12,9 @@
 #include "core/string_util.h"
 #include "game/cuc_game_item.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace item_finder_fuzz {
+
+VANTOR_FUZZ_TARGET(item_finder_fuzz)(const uint8_t* data, size_t size) {
   static bool ready = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -30,3 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ParseMinigameStarter(text, nullptr) != starts) std::abort();
   return 0;
 }
+
+}  // namespace item_finder_fuzz

@@ -1,5 +1,7 @@
 // Arbitrary bytes as an item-state block. A block that reads must write, and what it writes
 // must read back and write the same bytes; a read never looks past the data.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "hom/core/hom_item_state_store.h"
+
+namespace item_state_store_fuzz {
 
 namespace {
 
@@ -31,7 +35,7 @@ std::string ItemStoreFuzzWrite(hom::HOMItemStateStore& store) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(item_state_store_fuzz)(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -54,3 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (again.Size() != back.Size() || ItemStoreFuzzWrite(again) != second) std::abort();
   return 0;
 }
+
+}  // namespace item_state_store_fuzz

@@ -1,5 +1,7 @@
 // Arbitrary bytes as the journal's block of a game record, over a small journal table. A
 // load that succeeds must save, and what it saves must load again to the same bytes.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include "hom/data/hom_data_lists.h"
 #include "hom/story/hom_journal.h"
 #include "script/script_runtime.h"
+
+namespace journal_block_fuzz {
 
 namespace {
 
@@ -38,7 +42,7 @@ std::string FuzzJournalSave(hom::HOMJournal& journal) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(journal_block_fuzz)(const uint8_t* data, size_t size) {
   static bool ready = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     LuaPlus::LuaState* state = script::CreateState(false);
@@ -69,3 +73,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (FuzzJournalSave(again) != first) std::abort();
   return 0;
 }
+
+}  // namespace journal_block_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as the keyword file, run under the script budget and read as keyword
 // information: every record has a name, and names are unique without case.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +11,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace keyword_file_fuzz {
+
+VANTOR_FUZZ_TARGET(keyword_file_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "infos/keywords.lua");
   if (!state) return 0;
   hom::KeywordData table;
@@ -20,3 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace keyword_file_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as a layout file: run under a budget, read into a layout, queried, drawn
 // into the debug queues and written out again.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "script/script_runtime.h"
 #include "ui/font_manager.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace layout_fuzz {
+
+VANTOR_FUZZ_TARGET(layout_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "layouts/fuzz.lua");
   if (!state) return 0;
   {
@@ -36,3 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace layout_fuzz

@@ -1,5 +1,7 @@
 // libFuzzer target: the localisation file reader and the %PARAM% filling of
 // the texts it loads. A damaged file must stop with a log line, never read out of bounds.
+#include "fuzz/fuzz_target.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,12 +10,14 @@
 #include "core/str_man.h"
 #include "platform/kernel/kernel.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+namespace localization_fuzz {
+
+VANTOR_FUZZ_INIT(localization_fuzz)(int*, char***) {
   platform::SetDebugOutputSink([](const char*) {});
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(localization_fuzz)(const uint8_t* data, size_t size) {
   if (size > 0xFFFFFFFFu) return 0;
   vfs::FileData file;
   file.ownsData = false;
@@ -33,3 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   table.Clear();
   return 0;
 }
+
+}  // namespace localization_fuzz

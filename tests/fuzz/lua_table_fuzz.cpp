@@ -1,4 +1,6 @@
 // Random bytes as a data script, loaded and walked like a data table.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +10,8 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 #include "script/state_data.h"
+
+namespace lua_table_fuzz {
 
 namespace {
 
@@ -51,7 +55,7 @@ class FuzzTable : public script::StateDataAbstract<Record> {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(lua_table_fuzz)(const uint8_t* data, size_t size) {
   fuzz_support::QuietLog();
   if (size > fuzz_support::kMaxScriptInput) return 0;
   FuzzTable table;
@@ -60,3 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace lua_table_fuzz

@@ -1,5 +1,7 @@
 // Arbitrary bytes as the saved minigame block, with one record type whose content is a
 // count-prefixed list of words. A block that reads must write back and read to the same bytes.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include "core/log.h"
 #include "hom/core/hom_minigame_save.h"
 #include "hom/core/hom_save_io.h"
+
+namespace minigame_save_block_fuzz {
 
 namespace {
 
@@ -66,7 +70,7 @@ bool FuzzReadBlock(hom::HOMMinigameSaveRegistry& reg, const uint8_t* data, size_
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(minigame_save_block_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -86,3 +90,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (FuzzWriteBlock(reg) != second) std::abort();
   return 0;
 }
+
+}  // namespace minigame_save_block_fuzz

@@ -1,8 +1,12 @@
 // Tracker modules from any bytes: loaded and rendered for a while,
 // through the null device. What is accepted must play and end without fault.
+#include "fuzz/fuzz_target.h"
+
 #include "fuzz/audio_fuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace module_fuzz {
+
+VANTOR_FUZZ_TARGET(module_fuzz)(const uint8_t* data, size_t size) {
   if (!audio_fuzz::Start(size)) return 0;
   const auto length = static_cast<DWORD>(size);
   const DWORD flags = (data[0] & 1) ? BASS_MUSIC_LOOP : 0;
@@ -19,3 +23,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (platform::bass::LiveChannelCount() != 0) __builtin_trap();
   return 0;
 }
+
+}  // namespace module_fuzz

@@ -1,4 +1,6 @@
 // Random bytes as "distro/moregames.lua", read into the more-games buttons' entries.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -6,7 +8,9 @@
 #include "game/cuc_moregames_ui.h"
 #include "lua_fuzz_budget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace moregames_file_fuzz {
+
+VANTOR_FUZZ_TARGET(moregames_file_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "distro/moregames.lua");
   if (!state) return 0;
   std::vector<CucMoregamesUI::Entry> entries(4);
@@ -15,3 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace moregames_file_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as infos/musicnotes.lua: every stored melody has a name and at least one step,
 // each step a guide name and a positive time, and a lookup by its own name finds it.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +11,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace musicnotes_file_fuzz {
+
+VANTOR_FUZZ_TARGET(musicnotes_file_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -32,3 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace musicnotes_file_fuzz

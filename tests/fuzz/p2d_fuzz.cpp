@@ -1,5 +1,7 @@
 // Random bytes as a ".p2d" particle-system script: run, read into a system, then driven
 // for a few frames and cloned, as the cache and its users would.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +12,8 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
+namespace p2d_fuzz {
+
 namespace {
 
 // Every table entry becomes an emitter with a pool of up to 50,000 particles: a few dozen
@@ -18,7 +22,7 @@ constexpr int kP2DMaxEmitters = 24;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(p2d_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "effects/fuzz.p2d");
   if (!state) return 0;
 
@@ -49,3 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace p2d_fuzz

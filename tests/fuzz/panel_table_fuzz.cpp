@@ -1,5 +1,7 @@
 // Random bytes as a ".ui" panel script: its Panel table built into widgets, which are then
 // ticked, drawn, clicked, snapped, cloned and written back.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,8 @@
 #include "script/write_lua.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
+
+namespace panel_table_fuzz {
 
 namespace {
 
@@ -82,7 +86,7 @@ ui::UIWidget* BuildPanel(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(panel_table_fuzz)(const uint8_t* data, size_t size) {
   static graphics_test::FakeGraphics* graphics = [] {
     for (uint32_t& m : Log::Instance().outputMask) m = 0;
     SetScreenMetrics(800, 600);
@@ -131,3 +135,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   manager.SetTabChainHead(nullptr);
   return 0;
 }
+
+}  // namespace panel_table_fuzz

@@ -1,5 +1,7 @@
 // Arbitrary bytes as a saved pet record. A record that loads must save, and what it saves
 // must load again to the same stats and clothing and save to the same bytes.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 #include "core/log.h"
 #include "game/pet.h"
 #include "game/pet_tables.h"
+
+namespace pet_record_fuzz {
 
 namespace {
 
@@ -40,7 +44,7 @@ std::string SavePetBytes(pet::Pet& pet) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(pet_record_fuzz)(const uint8_t* data, size_t size) {
   static bool ready = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     // Clothing of the working folder's tables, if any; unknown names are simply not worn.
@@ -68,3 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (SavePetBytes(second) != saved) std::abort();
   return 0;
 }
+
+}  // namespace pet_record_fuzz

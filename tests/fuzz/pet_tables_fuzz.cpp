@@ -1,5 +1,7 @@
 // Random bytes as the script of each pet table in turn, read like the table's own file,
 // then walked and searched.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +11,8 @@
 #include "game/pet_tables.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
+
+namespace pet_tables_fuzz {
 
 namespace {
 
@@ -27,7 +31,7 @@ class FuzzPetTable : public Table {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(pet_tables_fuzz)(const uint8_t* data, size_t size) {
   fuzz_support::QuietLog();
   if (size > fuzz_support::kMaxScriptInput) return 0;
   // The same script is every table; each reads the global of its own name.
@@ -51,3 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace pet_tables_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as a puzzle file: run under a budget, read into a puzzle, ticked with the
 // button held and released, drawn, solved, written out again and cleared.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -11,7 +13,9 @@
 #include "ui/font_manager.h"
 #include "ui/mouse_device.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace puzzle_file_fuzz {
+
+VANTOR_FUZZ_TARGET(puzzle_file_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "puzzle/fuzz.lua");
   if (!state) return 0;
   {
@@ -43,3 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace puzzle_file_fuzz

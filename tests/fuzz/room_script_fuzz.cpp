@@ -1,5 +1,7 @@
 // Random bytes as a room script: run under a budget, read into a room (its size and one item
 // per layer), then sorted, bounded, updated, searched and unloaded.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -7,7 +9,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace room_script_fuzz {
+
+VANTOR_FUZZ_TARGET(room_script_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "rooms/fuzz.lua");
   if (!state) return 0;
   {
@@ -23,3 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace room_script_fuzz

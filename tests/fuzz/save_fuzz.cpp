@@ -1,6 +1,8 @@
 // Loads arbitrary save files. The first byte picks the form: raw bytes, or a record of the
 // right size patched by the input (optionally with a correct checksum), so that the checks
 // behind the checksum are reached too.
+#include "fuzz/fuzz_target.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,6 +17,8 @@
 #include "core/log.h"
 #include "platform/kernel/file_ops.h"
 #include "platform/win32/message_box.h"
+
+namespace save_fuzz {
 
 namespace {
 
@@ -64,7 +68,7 @@ void Check(bool ok) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(save_fuzz)(const uint8_t* data, size_t size) {
   const std::string& folder = FolderPath();
   static FuzzApp* app = [] {
     atexit(RemoveFolder);
@@ -124,3 +128,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (store.GetCurrentProfile()) store.GetProfileValue(0);
   return 0;
 }
+
+}  // namespace save_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as an SFXGrid script: run, read into a grid set, then updated and asked for
 // points for a few frames, as the effect's owners would.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +12,8 @@
 #include "particles/vfx_grid_set.h"
 #include "script/script_runtime.h"
 
+namespace sfx_grid_fuzz {
+
 namespace {
 
 // Every entry of the list becomes a grid: a few hundred of them is all a run affords.
@@ -17,7 +21,7 @@ constexpr int kSfxGridFuzzMaxGrids = 256;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(sfx_grid_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     SetScreenMetrics(800, 600);
@@ -48,3 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace sfx_grid_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as a sound bank and sound-map script run in one state, read as the
 // framework's sound configuration, then every list, lookup and set walked.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,7 +11,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace sound_map_fuzz {
+
+VANTOR_FUZZ_TARGET(sound_map_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "infos/soundmap.lua");
   if (!state) return 0;
   {
@@ -47,3 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace sound_map_fuzz

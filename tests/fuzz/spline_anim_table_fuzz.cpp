@@ -1,5 +1,7 @@
 // Random bytes as infos/splineanim.lua: every record read from a state that ran the input has
 // a name and is found by it.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +11,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace spline_anim_table_fuzz {
+
+VANTOR_FUZZ_TARGET(spline_anim_table_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -28,3 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace spline_anim_table_fuzz

@@ -1,4 +1,6 @@
 // The binary sprite file from any bytes, then the frame maths of every entry it made.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,7 +10,9 @@
 #include "ui/sprite_set.h"
 #include "ui/ui_sprite.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace sprite_set_fuzz {
+
+VANTOR_FUZZ_TARGET(sprite_set_fuzz)(const uint8_t* data, size_t size) {
   static graphics_test::FakeGraphics* graphics = [] {
     for (uint32_t& m : Log::Instance().outputMask) m = 0;
     auto* g = new graphics_test::FakeGraphics();
@@ -39,3 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   set.Clear();
   return 0;
 }
+
+}  // namespace sprite_set_fuzz

@@ -2,6 +2,8 @@
 // each further line the custom data of one item-list entry over a room of eight items.
 // Every swap kind reads its options, builds its pieces (pans and weights, sprite suffixes,
 // trigger wiring, labels), shuffles, and takes clicks, a drag frame, a hint and its end.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,8 @@
 #include "hom/puzzles/hom_minigame_swap_kinds.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
+
+namespace swap_custom_data_fuzz {
 
 namespace {
 
@@ -62,7 +66,7 @@ void Play(hom::HOMRoom& room, const hom::MinigameInfo& record, const hom::ItemLi
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(swap_custom_data_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     SetScreenMetrics(1024, 768);
@@ -113,3 +117,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace swap_custom_data_fuzz

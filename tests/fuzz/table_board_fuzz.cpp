@@ -1,5 +1,7 @@
 // Random bytes as a board file: run under a budget, read into a board with a backdrop, then
 // ticked, drawn, searched, edited with the tile tool and written out again.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,8 @@
 #include "puzzle/table_base.h"
 #include "puzzle/table_editor.h"
 #include "ui/font_manager.h"
+
+namespace table_board_fuzz {
 
 namespace {
 
@@ -40,7 +44,7 @@ void FuzzBoardCountTile(TableTile* tile, TableBase* board, void* user) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(table_board_fuzz)(const uint8_t* data, size_t size) {
   static graphics_test::FakeGraphics* gfx = [] {
     SetScreenMetrics(1024, 768);
     auto* g = new graphics_test::FakeGraphics();
@@ -81,3 +85,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace table_board_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as a tangram grid file: read under a budget, the closure built, places
 // matched, marked and edited, written out again and cleared.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -8,7 +10,9 @@
 #include "script/script_runtime.h"
 #include "ui/font_manager.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace tangram_grid_fuzz {
+
+VANTOR_FUZZ_TARGET(tangram_grid_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "tangram/fuzz_grid.lua");
   if (!state) return 0;
   {
@@ -41,3 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace tangram_grid_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as "infos/tangram.lua": the TangramData records read from a state that ran
 // the input under a budget, looked up and their image sets split.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -7,7 +9,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace tangram_info_fuzz {
+
+VANTOR_FUZZ_TARGET(tangram_info_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "infos/tangram.lua");
   if (!state) return 0;
   {
@@ -26,3 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace tangram_info_fuzz

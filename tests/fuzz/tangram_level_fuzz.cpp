@@ -1,5 +1,7 @@
 // Random bytes as a tangram level file over a fixed grid: read under a budget, the pieces
 // linked, turned, hinted and solved, and written out again.
+#include "fuzz/fuzz_target.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
 #include "ui/font_manager.h"
+
+namespace tangram_level_fuzz {
 
 namespace {
 
@@ -35,7 +39,7 @@ bool InGridFolder() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(tangram_level_fuzz)(const uint8_t* data, size_t size) {
   if (!InGridFolder()) return 0;
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "tangram/fuzz.lua");
   if (!state) return 0;
@@ -66,3 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace tangram_level_fuzz

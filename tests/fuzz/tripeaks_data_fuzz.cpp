@@ -1,5 +1,7 @@
 // Random bytes as infos/tripeaks.lua and tripeaks/anim.lua: both tables read the state that
 // ran the input; every record found has a name, and its key finds it again.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +12,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace tripeaks_data_fuzz {
+
+VANTOR_FUZZ_TARGET(tripeaks_data_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -38,3 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace tripeaks_data_fuzz

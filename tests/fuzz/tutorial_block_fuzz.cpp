@@ -1,5 +1,7 @@
 // Arbitrary bytes as the saved tutorial step block. A block that reads must write back to
 // 258 bytes that read to the step name, cut to 249 bytes when it filled the field.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +12,9 @@
 #include "core/log.h"
 #include "hom/core/hom_tutorial_save.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace tutorial_block_fuzz {
+
+VANTOR_FUZZ_TARGET(tutorial_block_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -40,3 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (second.size() > 249 || second != step.substr(0, second.size())) std::abort();
   return 0;
 }
+
+}  // namespace tutorial_block_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as the tutorial step script: the steps are read from a state that ran the
 // input, every step is found again by name, and its lists are asked about its own entries.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +11,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace tutorial_steps_fuzz {
+
+VANTOR_FUZZ_TARGET(tutorial_steps_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -38,3 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (levels && !steps.UsesUILevels) std::abort();
   return 0;
 }
+
+}  // namespace tutorial_steps_fuzz

@@ -1,5 +1,7 @@
 // Random bytes as a video file: run under a budget, read into a video, played past its end
 // and back, queried, drawn without a device and written out again.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "lua_fuzz_budget.h"
 #include "ui/font_manager.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace video_file_fuzz {
+
+VANTOR_FUZZ_TARGET(video_file_fuzz)(const uint8_t* data, size_t size) {
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data, size, "cutscenes/fuzz.lua");
   if (!state) return 0;
   {
@@ -41,3 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace video_file_fuzz

@@ -1,6 +1,8 @@
 // Random bytes as the video storyboard's slide table: the slides are read from a state that
 // ran the input, then a storyboard starts at every slide, building its chain (with its loop
 // check), and is stepped forward, back, through an update and to its finish.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,7 +14,9 @@
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace video_storyboard_fuzz {
+
+VANTOR_FUZZ_TARGET(video_storyboard_fuzz)(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
     return true;
@@ -52,3 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cutscene::VideoCache::Instance().Shutdown();
   return 0;
 }
+
+}  // namespace video_storyboard_fuzz

@@ -1,6 +1,8 @@
 // Random bytes as a well level file: run under a budget and read into a tiled match-3 board
 // (blocks, decorations, tiles, info), then the board is ticked, searched, drawn, framed and
 // written out again.
+#include "fuzz/fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,8 @@
 #include "hom/puzzles/hom_well_border.h"
 #include "hom/puzzles/hom_well_match3.h"
 #include "lua_fuzz_budget.h"
+
+namespace well_level_fuzz {
 
 namespace {
 
@@ -78,7 +82,7 @@ class FuzzBorder : public well::WellBorder {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VANTOR_FUZZ_TARGET(well_level_fuzz)(const uint8_t* data, size_t size) {
   static graphics_test::FakeGraphics* gfx = [] {
     SetScreenMetrics(1024, 768);
     auto* g = new graphics_test::FakeGraphics();
@@ -109,3 +113,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LuaPlus::LuaState::Destroy(state);
   return 0;
 }
+
+}  // namespace well_level_fuzz

@@ -797,8 +797,7 @@ void HOMRoom::UpdateAmbientSounds(float dt) {
 }
 
 void HOMRoom::Update(float dt) {
-  const RoomServiceHooks& hooks = GetRoomServiceHooks();
-  DragLock = HOMItemState::IsDragInProgress() || (hooks.isItemDragged && hooks.isItemDragged());
+  DragLock = HOMItemState::IsDragInProgress();
   HoverDone = true;
   if (SortPending) SortItems(true);
   if (dt > 0.0f) {

@@ -53,6 +53,8 @@
 //                                 matching the pattern (searched); without one, an empty text
 //   wait_item LIMIT ITEM shown|hidden  until the item of the current game state's room is
 //                                 shown (drawn and clickable) or hidden
+//   wait_effect LIMIT KIND running|gone  until a room effect of that kind ("snow") runs in
+//                                 the current game state's room, or none does
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected
 // A condition not met within LIMIT frames fails the scenario, and so does an ERROR or FATAL
 // log line no expect_log_error names, a crash or a sanitizer report (the process fails). The
@@ -296,6 +298,11 @@ bool PlayRun::Check(const PlayStep& step) {
       hom::HOMItem* item = room ? room->FindItem(step.name) : nullptr;
       return item && item->IsShown() == step.shown;
     }
+    case Kind::kWaitEffect: {
+      hom::HOMGameState* state = hom::HOMGameState::Current();
+      hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
+      return room && (room->FindRoomEffect(step.name, nullptr) != nullptr) == step.shown;
+    }
     case Kind::kWaitLog: {
       std::ifstream in(logPath_);
       in.seekg(logOffset_);
@@ -421,7 +428,8 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
     if (step.frame > frame) break;
     const bool isWait = step.kind == Kind::kWait || step.kind == Kind::kWaitWidget ||
                         step.kind == Kind::kWaitState || step.kind == Kind::kWaitLog ||
-                        step.kind == Kind::kWaitText || step.kind == Kind::kWaitItem;
+                        step.kind == Kind::kWaitText || step.kind == Kind::kWaitItem ||
+                        step.kind == Kind::kWaitEffect;
     if (isWait) {
       if (waitStart_ < 0) {
         waitStart_ = frame;

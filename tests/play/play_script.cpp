@@ -181,6 +181,14 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     }
     step->name = args[1];
     step->shown = args[2] == "shown";
+  } else if (verb == "wait_effect") {
+    step->kind = Kind::kWaitEffect;
+    if (args.size() != 3 || !ParseLong(args[0], &step->count) || step->count < 1 ||
+        (args[2] != "running" && args[2] != "gone")) {
+      return "wait_effect LIMIT KIND running|gone";
+    }
+    step->name = args[1];
+    step->shown = args[2] == "running";
   } else {
     return "unknown step \"" + verb + "\"";
   }
@@ -377,6 +385,9 @@ std::string FormatStep(const PlayStep& step) {
     case Kind::kWaitItem:
       return "wait_item " + std::to_string(step.count) + " " + step.name +
              (step.shown ? " shown" : " hidden");
+    case Kind::kWaitEffect:
+      return "wait_effect " + std::to_string(step.count) + " " + step.name +
+             (step.shown ? " running" : " gone");
   }
   return "";
 }

@@ -28,7 +28,7 @@ class NavigationRoomTest : public ActionTest {
     hom::InstallRoomHooks();
     hom::InstallNavigationRoomHooks();
   }
-  ~NavigationRoomTest() override { hom::HOMPopupManager::Instance().Clear(); }
+  ~NavigationRoomTest() override { hom::HOMPopupManager::ResetInstance(); }
 
   // One action of the type on the room (and item), run at once.
   void RunOne(const char* type, const std::string& var1, const std::string& var2 = "",
@@ -82,9 +82,12 @@ TEST_F(NavigationRoomTest, AStoryClearsTheTooltipAndStopsTheRoomsAmbience) {
   EXPECT_EQ(Calls()[0].text, "");
   EXPECT_EQ(Calls()[0].word, 9999);
   EXPECT_TRUE(room_.AmbienceStopped);
-  hom::HOMOverlay* story = hom::HOMPopupManager::Instance().FindOverlay(
-      std::string(), hom::HOMOverlay::kStory, nullptr);
+  // Queued, not opened yet: closing gives the room its ambience back.
+  const auto& pending = hom::HOMPopupManager::Instance().GetPending();
+  ASSERT_EQ(pending.size(), 1u);
+  hom::HOMOverlay* story = pending[0].entry.overlay;
   ASSERT_NE(story, nullptr);
+  EXPECT_EQ(story->type, hom::HOMOverlay::kStory);
   story->Close(std::string());
   EXPECT_FALSE(room_.AmbienceStopped);
 }

@@ -158,7 +158,7 @@ TEST_F(GoalTrackerTest, CollectGroupsTakesTheHighestIndexesInOrder) {
 // With the story layer's hooks in place a room's keyword refresh reaches the one tracker.
 TEST_F(GoalTrackerTest, ARoomsKeywordRefreshRefreshesTheGoals) {
   Store("");
-  Goals("{ Name = 'find', GroupName = 'g1', IncludeKeywords = 'a' }");
+  Goals("{ Name = 'find', GroupName = 'g1', IncludeKeywords = 'a', ExcludeKeywords = 'b' }");
   HOMGoalTracker* tracker = hom::GetGoalTracker();
   ASSERT_NE(tracker, nullptr);
   tracker->Reset();

@@ -656,7 +656,8 @@ void HOMRoom::StartAmbience(bool loops) {
 void HOMRoom::StopAmbience(bool stopSounds) {
   AmbienceStopped = true;
   Ambient = nullptr;
-  if (stopSounds) HOMAudioManager::Instance().Reset(false);
+  // A story over the room silences it: its loops stop and its ambient loop fades out.
+  if (stopSounds) HOMAudioManager::Instance().Reset(true);
 }
 
 void HOMRoom::SetSubRoom(HOMRoom* room) {

@@ -11,6 +11,7 @@
 #include "hom/core/hom_actions_navigation.h"
 #include "hom/core/hom_dialog.h"
 #include "hom/core/hom_popup_manager.h"
+#include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_story_overlay.h"
 #include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_room_fx.h"
@@ -77,7 +78,11 @@ TEST_F(NavigationRoomTest, FadeStoryStartsTheRoomsFadeEffect) {
 }
 
 TEST_F(NavigationRoomTest, AStoryClearsTheTooltipAndStopsTheRoomsAmbience) {
+  hom::HOMAudioManager& sounds = hom::HOMAudioManager::Instance();
+  sounds.AddAmbientLoop("harbour", 0.1f);
   RunOne("START_STORY", "Intro[video]");
+  ASSERT_EQ(sounds.GetAmbientLoops().size(), 1u);
+  EXPECT_EQ(sounds.GetAmbientLoops()[0]->state, hom::HOMAudioManager::kFadingOut);
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, "");
   EXPECT_EQ(Calls()[0].word, 9999);

@@ -58,6 +58,22 @@ Actions = {
   { Name = "iron_gate_open", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
   { Name = "iron_gate_locked", Action = "SHOW_HINT", Var1 = "3" },
   { Name = "iron_gate_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
+  -- The weathervane turns the wind: a list aimed at this room, which is loaded, so it runs at
+  -- once; the snow stops and a line says so for a minute.
+  { Name = "turn_vane", Action = "ROOM_ACTION", Var1 = "demo_room", Var2 = "snow_stops" },
+  { Name = "snow_stops", Action = "REMOVE_ROOMFX", Var1 = "snow" },
+  { Name = "snow_stops", Action = "SET_TOOLTIP", Var1 = "The wind turns: the snow stops.",
+    Var2 = "60" },
+  -- The picture frame clears the line and fades into the quay's story; back in the room a
+  -- line tells it.
+  { Name = "frame_story", Action = "CLEAR_TOOLTIP" },
+  { Name = "frame_story", Action = "START_STORY_FADE", Var1 = "Quay", Var2 = "frame_story_over" },
+  { Name = "frame_story_over", Action = "SET_TOOLTIP",
+    Var1 = "The story fades back into the room.", Var2 = "60" },
+  -- The speaking tube calls the guide into the dialog Intro: it leaves the room while it talks.
+  { Name = "call_guide", Action = "START_DIALOG_HIDE", ItemID = "guide", Var1 = "Intro" },
+  -- The harbour chart starts the lighthouse chapter, which leads to the second room.
+  { Name = "start_lighthouse_chapter", Action = "START_CHAPTER", Var1 = "The Lighthouse" },
   -- The guide's dialog: the player hands over a coin.
   { Name = "GIVE_COIN", Action = "ADD_KEYWORD", Var1 = "COIN_GIVEN" },
   -- The purse: two coins through the reward panel, then the purse is gone.

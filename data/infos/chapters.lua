@@ -6,4 +6,8 @@ Chapters = {
   -- Its story "Quay" plays first, then its popup (this name, the logbook's picture, the text).
   { Name = "The Quay", Desc = "The harbour master's log ends mid-sentence.",
     Image = "rooms/logbook.png", Cutscene = "Quay" },
+  -- Started from the harbour chart in the demo room: it takes the player to the second room,
+  -- where its popup shows once the room has loaded.
+  { Name = "The Lighthouse", Desc = "The lamp on the point has gone dark.",
+    Image = "rooms/logbook.png", Room = "demo_room2" },
 }

@@ -7,4 +7,7 @@ Hints = {
     Room2 = "demo_room2", RoomDesc2 = "The painting looks out of order." },
   -- The explicit form of the same hint (hint mode 1).
   { Name = "demo_room_ho_explicit", DefaultDesc = "The key lies left of the table." },
+  -- What SHOW_HINT says at the locked door and at the shut gate.
+  { Name = "DOOR_LOCKED", DefaultDesc = "The door is locked. A key lies somewhere here." },
+  { Name = "GATE_LOCKED", DefaultDesc = "The gate is shut. Its wheel must stand upright." },
 }

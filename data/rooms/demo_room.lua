@@ -93,4 +93,15 @@ Layers = {
     Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 12 },
   { Name = "simon_box", Image = "collection/lamp_icon.png", X = 40, Y = 170, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  -- Down the right edge: the weathervane stops the snow, the picture frame fades into the
+  -- quay's story, the speaking tube calls the guide into a dialog and the harbour chart
+  -- starts the chapter that leads to the second room.
+  { Name = "weathervane", Image = "compass.png", X = 966, Y = 10, Width = 48, Height = 48,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "story_frame", Image = "easel.png", X = 966, Y = 70, Width = 48, Height = 48,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "speaking_tube", Image = "bell.png", X = 966, Y = 130, Width = 48, Height = 48,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "harbour_chart", Image = "logbook.png", X = 966, Y = 190, Width = 48, Height = 48,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
 }

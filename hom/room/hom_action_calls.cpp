@@ -25,7 +25,6 @@ void CallsShowHintFX(HOMRoom* room, HOMItem* item, int32_t) {
     GetActionCalls().CreateEffectOnItem(room, record->HintFX, item, item, 9999);
   }
 }
-void CallsShowTooltipKey(HOMRoom*, const std::string&, float, int32_t, int32_t) {}
 void CallsShowFoundMessage(HOMRoom*, const std::string&) {}
 // An effect item on the item's rectangle, drawn offset layers in front of it; none when the
 // effect cannot be made.
@@ -52,13 +51,6 @@ HOMItem* CallsCreateEffectOnItem(HOMRoom* room, const std::string& name, HOMItem
   room->SortPending = true;
   return made;
 }
-bool CallsFindRoomEffect(HOMRoom*, const std::string&) {
-  return false;
-}
-bool CallsStartRoomEffect(HOMRoom*, const std::string&) {
-  return false;
-}
-void CallsStopRoomEffect(HOMRoom*, const std::string&, bool) {}
 // Without item transitions the flight lands at once: the item goes into the inventory.
 void CallsStartItemTransition(HOMRoom*, HOMItem* item, const std::string&) {
   const ItemInfo* record = item ? item->GetRecord() : nullptr;
@@ -68,9 +60,6 @@ void CallsStartItemTransition(HOMRoom*, HOMItem* item, const std::string&) {
 void CallsClearClickedItem(HOMRoom*, HOMItem*) {}
 bool CallsStartWithTarget(const std::string&, const ItemInfo*, HOMRoom*, uintptr_t, int32_t) {
   return false;
-}
-HOMRoom* CallsFindRoomByName(const std::string&) {
-  return nullptr;
 }
 bool CallsIsPuzzleSolved(HOMItem* item) {
   if (!item || item->GetTypeName() != "puzzle") return false;
@@ -109,16 +98,11 @@ void CallsFill(Fn& slot, Fn least) {
 
 ActionCalls CallsFilled(ActionCalls c) {
   CallsFill(c.ShowHintFX, &CallsShowHintFX);
-  CallsFill(c.ShowTooltipKey, &CallsShowTooltipKey);
   CallsFill(c.ShowFoundMessage, &CallsShowFoundMessage);
   CallsFill(c.CreateEffectOnItem, &CallsCreateEffectOnItem);
-  CallsFill(c.FindRoomEffect, &CallsFindRoomEffect);
-  CallsFill(c.StartRoomEffect, &CallsStartRoomEffect);
-  CallsFill(c.StopRoomEffect, &CallsStopRoomEffect);
   CallsFill(c.StartItemTransition, &CallsStartItemTransition);
   CallsFill(c.ClearClickedItem, &CallsClearClickedItem);
   CallsFill(c.StartWithTarget, &CallsStartWithTarget);
-  CallsFill(c.FindRoomByName, &CallsFindRoomByName);
   CallsFill(c.IsPuzzleSolved, &CallsIsPuzzleSolved);
   CallsFill(c.GetStateInfo, &CallsGetStateInfo);
   CallsFill(c.PointAtItem, &CallsPointAtItem);

@@ -1,7 +1,6 @@
 // What the framework's action types call in room modules that do not stand yet: the room's
-// hints, tooltips, found messages and item effects, room effects, item transitions, the room
-// pool, the puzzle item, item states, the tutorial pointer, the reward popup and the complex
-// light. Each entry keeps the name of the operation it stands for and starts as its least
+// hints, found messages and item effects, item transitions, the puzzle item, item states,
+// the tutorial pointer, the reward popup and the complex light. Each entry keeps the name of the operation it stands for and starts as its least
 // form (nothing happens, nothing is found); the module that brings the real operation fills
 // its entry at start-up. Tests put recorders in.
 #pragma once
@@ -27,9 +26,6 @@ struct ActionCalls {
   // HOMRoom::ShowHintFX (item, word). Least form: the item's OnHint sound and, when its
   // record names a HintFX, CreateEffectOnItem with the item as followed item, offset 9999.
   void (*ShowHintFX)(HOMRoom* room, HOMItem* item, int32_t word) = nullptr;
-  // HOMRoom::ShowTooltipKey (key, seconds, style, explicit). Least form: nothing.
-  void (*ShowTooltipKey)(HOMRoom* room, const std::string& key, float seconds, int32_t style,
-                         int32_t explicitForm) = nullptr;
   // HOMRoom::ShowFoundMessage (item name). Least form: nothing.
   void (*ShowFoundMessage)(HOMRoom* room, const std::string& itemName) = nullptr;
   // HOMRoom::CreateEffectOnItem (name, item, followed item, layer offset) -> effect item.
@@ -37,12 +33,6 @@ struct ActionCalls {
   // added to the room's items; none when the effect cannot be made.
   HOMItem* (*CreateEffectOnItem)(HOMRoom* room, const std::string& name, HOMItem* item,
                                  HOMItem* followed, int32_t offset) = nullptr;
-  // HOMRoom::FindRoomEffect (name, any kind) -> running or not. Least form: false.
-  bool (*FindRoomEffect)(HOMRoom* room, const std::string& name) = nullptr;
-  // HOMRoom::StartRoomEffect (text) -> started. Least form: false.
-  bool (*StartRoomEffect)(HOMRoom* room, const std::string& text) = nullptr;
-  // HOMRoom::StopRoomEffect (name, now). Least form: nothing.
-  void (*StopRoomEffect)(HOMRoom* room, const std::string& name, bool now) = nullptr;
   // HOMRoom::StartItemTransition (item, transition text). Least form: the flight lands at
   // once, adding the item's record to the current inventory.
   void (*StartItemTransition)(HOMRoom* room, HOMItem* item, const std::string& text) = nullptr;
@@ -52,8 +42,6 @@ struct ActionCalls {
   // Least form: false (the item is then added at once).
   bool (*StartWithTarget)(const std::string& text, const ItemInfo* record, HOMRoom* room,
                           uintptr_t targetData, int32_t targetCount) = nullptr;
-  // HOMRoomPool::FindRoomByName -> the allocated room of that record name. Least form: none.
-  HOMRoom* (*FindRoomByName)(const std::string& name) = nullptr;
   // HOMItemPuzzle::IsSolved of a "puzzle" item. Least form: false.
   bool (*IsPuzzleSolved)(HOMItem* item) = nullptr;
   // The record of the item's current state, or none when the item has no state object.

@@ -9,6 +9,7 @@
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/room/hom_action_calls.h"
 #include "hom/room/hom_actions_common.h"
+#include "hom/room/hom_room.h"
 
 namespace hom {
 
@@ -65,16 +66,19 @@ void HOMActionRoomEffect::Execute() {
     HOM_ACTION_REFUSE(this, " Room effect need at least Var1 set!");
     return;
   }
-  const ActionCalls& calls = GetActionCalls();
+  // A running effect is known by its kind: "snow[demo_snow]" runs as "snow".
+  std::string kind;
+  std::string params;
+  util::SplitEnclosed(record_->Var1, '[', ']', kind, params);
   if (!add_) {
-    calls.StopRoomEffect(room_, record_->Var1, true);
+    room_->StopRoomEffect(kind, true);
     return;
   }
-  if (calls.FindRoomEffect(room_, record_->Var1)) {
+  if (room_->FindRoomEffect(kind, nullptr)) {
     VLOG(MSG_COMMENT, "Room effect " << record_->Var1 << " already exists!!!");
     return;
   }
-  calls.StartRoomEffect(room_, record_->Var1);
+  room_->StartRoomEffect(record_->Var1);
 }
 
 void HOMActionTriggerSound::Execute() {

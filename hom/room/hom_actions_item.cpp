@@ -230,7 +230,7 @@ void HOMActionShowHint::Execute() {
   const float seconds =
       record_->Var1.empty() ? 4.0f : static_cast<float>(std::atoi(record_->Var1.c_str()));
   const int32_t style = record_->Var2.empty() ? 0 : std::atoi(record_->Var2.c_str());
-  GetActionCalls().ShowTooltipKey(room_, record->HintID, seconds, style, 0);
+  room_->ShowHintText(record->HintID, seconds, style, 0);
 }
 
 HOMActionHintWidget::HOMActionHintWidget(HOMItem* item, ActionInfo* record, HOMRoom* room,

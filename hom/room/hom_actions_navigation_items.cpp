@@ -14,8 +14,12 @@ namespace hom {
 void InstallNavigationRoomHooks() {
   NavigationHooks navigation = GetNavigationHooks();
   navigation.runItemActions = &RunNavigationItemActions;
+  navigation.showTooltip = &ShowNavigationTooltip;
+  navigation.startRoomEffect = &StartNavigationRoomEffect;
   SetNavigationHooks(navigation);
   StoryHooks story = GetStoryHooks();
+  story.stopAmbience = &StopNavigationAmbience;
+  story.startAmbience = &StartNavigationAmbience;
   story.roomMusic = &NavigationRoomMusic;
   story.showSummary = &ShowNavigationStorySummary;
   SetStoryHooks(story);
@@ -23,6 +27,23 @@ void InstallNavigationRoomHooks() {
 
 void RunNavigationItemActions(HOMItem* item, const std::string& list) {
   if (item) item->RunActions(list);
+}
+
+void ShowNavigationTooltip(HOMRoom* room, const std::string& text, float seconds,
+                           int32_t style) {
+  if (room) room->ShowTooltip(text, seconds, style);
+}
+
+bool StartNavigationRoomEffect(HOMRoom* room, const std::string& text) {
+  return room && room->StartRoomEffect(text) != nullptr;
+}
+
+void StopNavigationAmbience(HOMRoom* room, bool stopSounds) {
+  if (room) room->StopAmbience(stopSounds);
+}
+
+void StartNavigationAmbience(HOMRoom* room, bool start) {
+  if (room) room->StartAmbience(start);
 }
 
 std::string NavigationRoomMusic(HOMRoom* room) {

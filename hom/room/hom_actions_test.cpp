@@ -16,6 +16,7 @@
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
 
 namespace hom {
 
@@ -226,7 +227,7 @@ void HOMActionRoomAction::Execute() {
     HOM_ACTION_REFUSE(this, " Room action need at Var1 and Var2 set!");
     return;
   }
-  HOMRoom* room = GetActionCalls().FindRoomByName(record_->Var1);
+  HOMRoom* room = HOMRoomPool::Instance().FindRoomByName(record_->Var1);
   if (!room) {
     HOMRoomChanges::Instance().Add(record_->Var1, record_->Var2, record_->ItemID, true);
     return;

@@ -505,8 +505,14 @@ Vec2 HOMItem::GetRotatedSize() const {
 }
 
 bool HOMItem::IsShown() const {
-  if (!visible_ || removed_) return false;
+  if (!visible_ || removed_ || talking_) return false;
   return !parent_ || parent_->IsShown();
+}
+
+void HOMItem::SetTalking(bool on) {
+  if (talking_ == on) return;
+  talking_ = on;
+  OnVisibilityChanged();
 }
 
 void HOMItem::AddChild(HOMItem* item) {

@@ -110,8 +110,12 @@ class HOMItem : public SoundItemView {
   Vec2 GetRotatedSize() const;
   // Stores the rotation. Recorded.
   void SetRotation(float degrees);
-  // The item and every ancestor visible and not removed.
+  // The item and every ancestor visible, not removed and not speaking in a dialog.
   bool IsShown() const;
+  // The speaker of a dialog opened with START_DIALOG_HIDE: the dialog shows it while it
+  // talks, so the room does not. A change refreshes the item's visibility; not recorded.
+  bool IsTalking() const { return talking_; }
+  void SetTalking(bool on);
 
   // Flags that are recorded in the item-state store.
   // Changed values call OnVisibilityChanged and record; an unchanged one does nothing.
@@ -249,6 +253,7 @@ class HOMItem : public SoundItemView {
   float rotation_ = 0.0f;
   bool removed_ = false;
   bool visible_ = true;
+  bool talking_ = false;
   bool active_ = true;
   bool deleted_ = false;
   bool hint_ = false;

@@ -656,7 +656,8 @@ void HOMRoom::StartAmbience(bool loops) {
 void HOMRoom::StopAmbience(bool stopSounds) {
   AmbienceStopped = true;
   Ambient = nullptr;
-  if (stopSounds) HOMAudioManager::Instance().Reset(false);
+  // A story over the room silences it: its loops stop and its ambient loop fades out.
+  if (stopSounds) HOMAudioManager::Instance().Reset(true);
 }
 
 void HOMRoom::SetSubRoom(HOMRoom* room) {
@@ -797,8 +798,7 @@ void HOMRoom::UpdateAmbientSounds(float dt) {
 }
 
 void HOMRoom::Update(float dt) {
-  const RoomServiceHooks& hooks = GetRoomServiceHooks();
-  DragLock = HOMItemState::IsDragInProgress() || (hooks.isItemDragged && hooks.isItemDragged());
+  DragLock = HOMItemState::IsDragInProgress();
   HoverDone = true;
   if (SortPending) SortItems(true);
   if (dt > 0.0f) {

@@ -119,6 +119,14 @@ void HookRecordItemState(HOMItem* item) {
   if (item) HOMItemStateStore::Current().Record(*item);
 }
 
+bool HookIsItemTalking(HOMItem* item) {
+  return item && item->IsTalking();
+}
+
+void HookSetItemTalking(HOMItem* item, bool on) {
+  if (item) item->SetTalking(on);
+}
+
 HOMItem* HookFindRoomItem(HOMRoom* room, const std::string& name) {
   return room ? room->FindItem(name) : nullptr;
 }
@@ -234,6 +242,8 @@ void InstallRoomHooks() {
   links.setItemLayer = &HookSetItemLayer;
   links.clearItemStoreFlags = &HookClearStoreFlags;
   links.recordItemState = &HookRecordItemState;
+  links.isItemTalking = &HookIsItemTalking;
+  links.setItemTalking = &HookSetItemTalking;
   links.createLayoutEditor = &CreateLayoutEditor;
   SetRoomLinks(links);
 

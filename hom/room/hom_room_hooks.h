@@ -37,14 +37,12 @@ class HOMIntercept {
   virtual bool OnItemHover(HOMItem* item);
 };
 
-// Services of layers above rooms (the tutorial, goals, item transitions, item-state drags).
-// An empty entry answers as no service: clicks allowed, nothing to refresh or cancel, no drag.
+// Services of layers above rooms (the tutorial, the goal tracker). An empty entry answers as
+// no service: clicks allowed, nothing to refresh.
 struct RoomServiceHooks {
   bool (*isClickAllowed)(const std::string& itemName) = nullptr;
+  // The goal tracker's refresh after the room's keyword refresh.
   void (*refreshGoals)() = nullptr;
-  // Cancels the item transitions of a room (of one item when given).
-  void (*cancelTransitionsFor)(HOMRoom* room, HOMItem* item) = nullptr;
-  bool (*isItemDragged)() = nullptr;
 };
 // Returns the hooks in place before.
 RoomServiceHooks SetRoomServiceHooks(RoomServiceHooks hooks);

@@ -12,6 +12,7 @@
 #include "hom/core/hom_story_overlay.h"
 #include "hom/data/hom_data_recipes.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
 #include "hom/story/hom_tutorial.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -46,6 +47,9 @@ ui::UIWidget* ChapterPanel() {
 }  // namespace
 
 HOMChapterManager& GetChapterManager() {
+  // The manager listens to both for its whole life: they are made first and so go last.
+  HOMPopupManager::Instance();
+  HOMRoomPool::Instance();
   std::unique_ptr<HOMChapterManager>& slot = ChapterManagerSlot();
   if (!slot) slot = std::make_unique<HOMChapterManager>();
   return *slot;
@@ -75,16 +79,15 @@ void HOMChapterManager::Listen(bool on) {
   if (on == listening_) return;
   listening_ = on;
   HOMPopupManager& popups = HOMPopupManager::Instance();
-  const StoryCalls& calls = GetStoryCalls();
+  HOMRoomPool& rooms = HOMRoomPool::Instance();
   if (on) {
     popups.opened.Register(this, &HOMChapterManager::OnOverlayOpening, this);
     popups.closing.Register(this, &HOMChapterManager::OnOverlayClosing, this);
-    if (calls.listenRoomLoaded)
-      calls.listenRoomLoaded(this, &HOMChapterManager::OnRoomLoaded, this);
+    rooms.Loaded.Register(this, &HOMChapterManager::OnRoomLoaded, this);
   } else {
     popups.opened.Unregister(this);
     popups.closing.Unregister(this);
-    if (calls.listenRoomLoaded) calls.listenRoomLoaded(this, nullptr, nullptr);
+    rooms.Loaded.Unregister(this);
   }
 }
 
@@ -223,7 +226,7 @@ void HOMChapterManager::StartChapterCutscene() {
   }
   if (current->Cutscene.empty()) return;
   auto* story = new HOMStoryOverlay(room);
-  if (GetStoryCalls().showTooltip) GetStoryCalls().showTooltip(room, "", 0.1f, 9999);
+  room->ShowTooltip("", 0.1f, 9999);
   story->Setup(current->Cutscene, "", "");
   HOMPopupManager::Instance().AddOverlay(story, true, "", "", "");
   storyQueued = true;

@@ -17,7 +17,9 @@
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_room_hooks.h"
 #include "hom/story/hom_chapters.h"
+#include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_tutorial_message_overlay.h"
 #include "ui/step_list.h"
@@ -565,6 +567,10 @@ bool TutQueryClick(const std::string& name) {
   return !t || t->IsClickAllowed(name);
 }
 
+void TutRefreshGoals() {
+  if (HOMGoalTracker* goals = GetGoalTracker()) goals->Refresh();
+}
+
 bool TutQueryNavigation() {
   HOMTutorial* t = CurrentTutorial();
   return t && t->IsNavigationBlocked();
@@ -750,6 +756,10 @@ void InstallStoryHooks() {
   queries.isNavigationBlocked = &TutQueryNavigation;
   queries.isGamePaused = &TutQueryPaused;
   SetTutorialQueries(queries);
+  RoomServiceHooks services = GetRoomServiceHooks();
+  services.isClickAllowed = &TutQueryClick;
+  services.refreshGoals = &TutRefreshGoals;
+  SetRoomServiceHooks(services);
   InstallJournalHooks();
 }
 

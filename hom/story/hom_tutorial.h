@@ -218,12 +218,6 @@ struct StoryCalls {
   bool (*transitionsBusy)() = nullptr;
   // The record of HOMOpenMinigames::Top: false when no minigame is open.
   bool (*topMinigame)(std::string* name, std::string* type) = nullptr;
-  // The room pool's room-loaded event; a null callback removes the key.
-  void (*listenRoomLoaded)(const void* key, void (*callback)(HOMRoom* room, void* user),
-                           void* user) = nullptr;
-  // HOMRoom::ShowTooltip (text, seconds, priority).
-  void (*showTooltip)(HOMRoom* room, const std::string& text, float seconds,
-                      int32_t priority) = nullptr;
 };
 StoryCalls SetStoryCalls(const StoryCalls& calls);
 const StoryCalls& GetStoryCalls();

@@ -52,6 +52,12 @@
 //                                 game state) is current
 //   wait_log LIMIT PATTERN        until a log line written from then on matches the pattern
 //                                 (ECMAScript regular expression, searched)
+//   wait_text LIMIT WIDGET [PATTERN]  until a widget of that name, shown or not, holds a text
+//                                 matching the pattern (searched); without one, an empty text
+//   wait_item LIMIT ITEM shown|hidden  until the item of the current game state's room is
+//                                 shown (drawn and clickable) or hidden
+//   wait_effect LIMIT KIND running|gone  until a room effect of that kind ("snow") runs in
+//                                 the current game state's room, or none does
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected
 // A condition not met within LIMIT frames fails the scenario, and so does an ERROR or FATAL
 // log line no expect_log_error names, a crash or a sanitizer report (the process fails). The
@@ -91,6 +97,9 @@
 #include "gameflow/game_flow_manager.h"
 #include "graphics/graphics.h"
 #include "hom/puzzles/hom_minigame_swapbase.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
+#include "hom/state/hom_game_state.h"
 #include "platform/d3d8/d3d8_gl.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/window.h"
@@ -185,6 +194,17 @@ POINT ClientToGame(WindowHandlerWin32* handler, POINT client) {
                static_cast<LONG>(std::lround((client.y - a.originY) / a.scaleY))};
 }
 
+const ui::UIWidget* FindWidgetNamed(const ui::UIWidget* widget, const std::string& name) {
+  if (widget->GetName() == name) return widget;
+  std::vector<ui::UIWidget*> children;
+  widget->CollectChildren(children);
+  for (const ui::UIWidget* child : children) {
+    const ui::UIWidget* found = child ? FindWidgetNamed(child, name) : nullptr;
+    if (found) return found;
+  }
+  return nullptr;
+}
+
 bool WidgetShown(const ui::UIWidget* widget, const std::string& name) {
   if (widget->GetName() == name && widget->IsShown()) return true;
   std::vector<ui::UIWidget*> children;
@@ -272,6 +292,25 @@ bool PlayRun::Check(const PlayStep& step) {
       return false;
     case Kind::kWaitState:
       return gameflow::GameFlowManager::Instance().GetCurrentStateName() == step.text;
+    case Kind::kWaitText: {
+      const std::regex pattern(step.text);
+      for (const ui::UIWidget* panel : ui::UIManager::Instance().GetPanels()) {
+        const ui::UIWidget* widget = panel ? FindWidgetNamed(panel, step.name) : nullptr;
+        if (widget && std::regex_search(widget->GetText(), pattern)) return true;
+      }
+      return false;
+    }
+    case Kind::kWaitItem: {
+      hom::HOMGameState* state = hom::HOMGameState::Current();
+      hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
+      hom::HOMItem* item = room ? room->FindItem(step.name) : nullptr;
+      return item && item->IsShown() == step.shown;
+    }
+    case Kind::kWaitEffect: {
+      hom::HOMGameState* state = hom::HOMGameState::Current();
+      hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
+      return room && (room->FindRoomEffect(step.name, nullptr) != nullptr) == step.shown;
+    }
     case Kind::kWaitLog: {
       std::ifstream in(logPath_);
       in.seekg(logOffset_);
@@ -399,7 +438,9 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
     const PlayStep& step = script_.steps[next_];
     if (step.frame > frame) break;
     const bool isWait = step.kind == Kind::kWait || step.kind == Kind::kWaitWidget ||
-                        step.kind == Kind::kWaitState || step.kind == Kind::kWaitLog;
+                        step.kind == Kind::kWaitState || step.kind == Kind::kWaitLog ||
+                        step.kind == Kind::kWaitText || step.kind == Kind::kWaitItem ||
+                        step.kind == Kind::kWaitEffect;
     if (isWait) {
       if (waitStart_ < 0) {
         waitStart_ = frame;

@@ -162,6 +162,33 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     }
     step->text = TrimText(rest.substr(rest.find(args[0]) + args[0].size()));
     if (!ValidPattern(step->text)) return "wait_log: not a regular expression";
+  } else if (verb == "wait_text") {
+    step->kind = Kind::kWaitText;
+    if (args.size() < 2 || !ParseLong(args[0], &step->count) || step->count < 1) {
+      return "wait_text LIMIT WIDGET [PATTERN]";
+    }
+    step->name = args[1];
+    // Without a pattern the widget's text must be empty.
+    std::string tail = TrimText(rest.substr(rest.find(args[0]) + args[0].size()));
+    tail = TrimText(tail.substr(tail.find(args[1]) + args[1].size()));
+    step->text = tail.empty() ? "^$" : tail;
+    if (!ValidPattern(step->text)) return "wait_text: not a regular expression";
+  } else if (verb == "wait_item") {
+    step->kind = Kind::kWaitItem;
+    if (args.size() != 3 || !ParseLong(args[0], &step->count) || step->count < 1 ||
+        (args[2] != "shown" && args[2] != "hidden")) {
+      return "wait_item LIMIT ITEM shown|hidden";
+    }
+    step->name = args[1];
+    step->shown = args[2] == "shown";
+  } else if (verb == "wait_effect") {
+    step->kind = Kind::kWaitEffect;
+    if (args.size() != 3 || !ParseLong(args[0], &step->count) || step->count < 1 ||
+        (args[2] != "running" && args[2] != "gone")) {
+      return "wait_effect LIMIT KIND running|gone";
+    }
+    step->name = args[1];
+    step->shown = args[2] == "running";
   } else {
     return "unknown step \"" + verb + "\"";
   }
@@ -353,6 +380,15 @@ std::string FormatStep(const PlayStep& step) {
       return "wait_state " + std::to_string(step.count) + " " + step.text;
     case Kind::kWaitLog:
       return "wait_log " + std::to_string(step.count) + " " + step.text;
+    case Kind::kWaitText:
+      return "wait_text " + std::to_string(step.count) + " " + step.name +
+             (step.text == "^$" ? "" : " " + step.text);
+    case Kind::kWaitItem:
+      return "wait_item " + std::to_string(step.count) + " " + step.name +
+             (step.shown ? " shown" : " hidden");
+    case Kind::kWaitEffect:
+      return "wait_effect " + std::to_string(step.count) + " " + step.name +
+             (step.shown ? " running" : " gone");
   }
   return "";
 }

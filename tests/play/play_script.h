@@ -26,6 +26,9 @@ struct PlayStep {
     kWaitWidget,
     kWaitState,
     kWaitLog,
+    kWaitText,
+    kWaitItem,
+    kWaitEffect,
   };
   Kind kind = Kind::kWait;
   int line = 0;           // in the file
@@ -38,6 +41,8 @@ struct PlayStep {
   int wheel = 0;          // wheel delta, 120 a notch, up positive
   long count = 0;         // wait: frames; conditions: the frame limit
   std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern
+  std::string name;       // wait_text: the widget; wait_item: the item; wait_effect: the kind
+  bool shown = true;      // wait_item: shown or hidden; wait_effect: running or gone
 };
 
 struct PlayScript {

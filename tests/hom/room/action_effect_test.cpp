@@ -8,6 +8,8 @@
 #include "action_test_fixture.h"
 #include "audio/achievements.h"
 #include "core/game_rms.h"
+#include "hom/room/hom_room_fx.h"
+#include "vfx/snow.h"
 
 namespace {
 
@@ -29,19 +31,6 @@ class EffectActionTest : public ActionTest {
       Calls().push_back(
           {"effect", name + (followed ? ">" + followed->GetName() : ""), 0.0f, offset});
       return name == "missing" ? nullptr : item;
-    };
-    calls.FindRoomEffect = [](hom::HOMRoom*, const std::string& name) {
-      for (const Called& c : Calls()) {
-        if (c.what == "start" && c.text == name) return true;
-      }
-      return false;
-    };
-    calls.StartRoomEffect = [](hom::HOMRoom*, const std::string& text) {
-      Calls().push_back({"start", text});
-      return true;
-    };
-    calls.StopRoomEffect = [](hom::HOMRoom*, const std::string& name, bool now) {
-      Calls().push_back({"stop", name, 0.0f, now});
     };
     calls.GetAchievements = [] { return Manager(); };
     hom::SetActionCalls(calls);
@@ -115,15 +104,44 @@ TEST_F(EffectActionTest, CreateEffectLayersAndOwner) {
   EXPECT_TRUE(Logged(" Create effect failed, missing does not exist!!!"));
 }
 
-TEST_F(EffectActionTest, RoomEffectStartsOnceAndStops) {
-  Run("ADD_ROOMFX[rain]");
-  Run("ADD_ROOMFX[rain]");
-  EXPECT_TRUE(Logged("Room effect rain already exists!!!"));
-  Run("REMOVE_ROOMFX[rain]");
-  ASSERT_EQ(Calls().size(), 2u);
-  EXPECT_EQ(Calls()[0].what, "start");
-  EXPECT_EQ(Calls()[1].what, "stop");
-  EXPECT_EQ(Calls()[1].word, 1);
+// The room's own effects: a snow of the snow table starts once, by its full request, and
+// REMOVE_ROOMFX lets it end with its last flake.
+TEST_F(EffectActionTest, RoomEffectStartsOnceInTheRoomAndStops) {
+  dir_.Write("infos/snow.lua",
+             "Snow = {{Name = 'light', Sprites = 'flake.png', Intensity = 3, "
+             "WindDirection = {0.1, 0}}}");
+  auto run = [this](const char* type, const char* var1) {
+    hom::ActionInfo record;
+    record.Name = type;
+    record.Action = type;
+    record.Var1 = var1;
+    hom::HOMActionCreator make = hom::HOMActionRegistry::Instance().FindCreator(type);
+    ASSERT_NE(make, nullptr);
+    std::unique_ptr<hom::HOMAction> action(make(nullptr, &record, &room_));
+    action->Run();
+    EXPECT_TRUE(action->IsDone());
+  };
+  run("ADD_ROOMFX", "snow[light]");
+  auto* snow = static_cast<hom::HOMRoomFxSnow*>(room_.FindRoomEffect("snow", nullptr));
+  ASSERT_NE(snow, nullptr);
+  ASSERT_NE(snow->Snow, nullptr);
+  EXPECT_TRUE(snow->Snow->emitting);
+  run("ADD_ROOMFX", "snow[light]");
+  EXPECT_TRUE(Logged("Room effect snow[light] already exists!!!"));
+  EXPECT_EQ(room_.Effects.size(), 1u);
+
+  run("REMOVE_ROOMFX", "snow");
+  EXPECT_FALSE(snow->Snow->emitting);
+  bool gone = false;
+  for (int i = 0; i < 2000 && !gone; ++i) {
+    room_.Update(0.1f);
+    gone = room_.FindRoomEffect("snow", nullptr) == nullptr;
+  }
+  EXPECT_TRUE(gone);
+
+  // A kind the registry does not know starts nothing.
+  run("ADD_ROOMFX", "rain");
+  EXPECT_TRUE(room_.Effects.empty());
 }
 
 TEST_F(EffectActionTest, AchievementActionsFeedTheManager) {

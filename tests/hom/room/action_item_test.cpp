@@ -151,10 +151,6 @@ TEST_F(ActionTest, HintsGoThroughTheRoomAndTheTutorialPointer) {
     Calls().push_back({"hint", item->GetName(), 0.0f, w});
   };
   calls.PointAtItem = [](hom::HOMItem* item) { Calls().push_back({"point", item->GetName()}); };
-  calls.ShowTooltipKey = [](hom::HOMRoom*, const std::string& key, float t, int32_t style,
-                            int32_t) {
-    Calls().push_back({"tip", key, t, style});
-  };
   hom::SetActionCalls(calls);
   Items("{ Name = 'vase', HintID = 'HINT_VASE', IsVisible = true }, { Name = 'plain' }");
   hom::HOMItem* vase = Add("vase");

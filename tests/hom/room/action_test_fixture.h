@@ -1,7 +1,7 @@
 // Framework actions run on items of a bare room, over the small item and effect tables the
 // effect fixture writes. Branch lists are recorded: a room list as its text, an item list
-// through the inline type REC, whose Var1 is kept with the item it ran on. The room calls
-// that have no module yet are recorded as well.
+// through the inline type REC, whose Var1 is kept with the item it ran on. The room's
+// tooltips and the calls that have no module yet are recorded as well.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,17 +29,32 @@ class PlainItem : public hom::HOMItem {
   std::string type;
 };
 
-struct Ran {
-  std::string list;
-  hom::HOMItem* item = nullptr;  // the item a REC action ran on
-  hom::HOMRoom* room = nullptr;  // the room a room list ran in
-};
-
 struct Called {
   std::string what;
   std::string text;
   float number = 0.0f;
   int32_t word = 0;
+};
+
+std::vector<Called>& CalledList();
+
+// The framework's room shows no tooltip: this one keeps what it was asked to show.
+class TipRoom : public hom::HOMRoom {
+ public:
+  void ShowTooltip(const std::string& text, float seconds, int32_t style) override {
+    CalledList().push_back({"tip", text, seconds, style});
+  }
+};
+
+inline std::vector<Called>& CalledList() {
+  static std::vector<Called> calls;
+  return calls;
+}
+
+struct Ran {
+  std::string list;
+  hom::HOMItem* item = nullptr;  // the item a REC action ran on
+  hom::HOMRoom* room = nullptr;  // the room a room list ran in
 };
 
 class ActionTest : public effect_test::EffectTest {
@@ -100,10 +115,7 @@ class ActionTest : public effect_test::EffectTest {
     static std::vector<Ran> runs;
     return runs;
   }
-  static std::vector<Called>& Calls() {
-    static std::vector<Called> calls;
-    return calls;
-  }
+  static std::vector<Called>& Calls() { return CalledList(); }
   static std::vector<std::string> RunLists() {
     std::vector<std::string> out;
     for (const Ran& r : Runs()) out.push_back(r.list);
@@ -118,7 +130,7 @@ class ActionTest : public effect_test::EffectTest {
     return n;
   }
 
-  hom::HOMRoom room_;
+  TipRoom room_;
   hom::HOMActionList roomActions_;
 
  private:

@@ -13,7 +13,9 @@
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_layout.h"
 #include "hom/data/hom_data_item_states.h"
+#include "hom/data/hom_data_items.h"
 #include "hom/room/hom_actions_test.h"
+#include "hom/room/hom_room_pool.h"
 #include "script/script_runtime.h"
 
 namespace {
@@ -232,14 +234,19 @@ TEST_F(TestActionTest, RoomActionStoresTheListForARoomNotLoaded) {
   EXPECT_EQ(stored->size(), 1u);
   EXPECT_TRUE(Runs().empty());
 
-  static hom::HOMRoom* loaded = nullptr;
-  loaded = &room_;
-  hom::ActionCalls calls;
-  calls.FindRoomByName = [](const std::string& name) { return name == "attic" ? loaded : nullptr; };
-  hom::SetActionCalls(calls);
+  // A room the pool holds now runs the list at once, in that room.
+  hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+  hom::HOMRoom* attic = pool.Allocate(nullptr);
+  ASSERT_NE(attic, nullptr);
+  hom::RoomInfo info;
+  info.Name = "attic";
+  attic->Info = &info;
   Run("ROOM_ACTION[attic|OPEN_LID|1]");
-  EXPECT_EQ(RunLists(), Lists{"OPEN_LID"});
+  ASSERT_EQ(RunLists(), Lists{"OPEN_LID"});
+  EXPECT_EQ(Runs()[0].room, attic);
   EXPECT_EQ(hom::HOMRoomChanges::Instance().Find("attic"), nullptr);
+  attic->Info = nullptr;
+  pool.Free(attic);
 }
 
 TEST_F(TestActionTest, TestActionRefusals) {

@@ -12,6 +12,8 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_recipes.h"
 #include "hom/room/hom_inventory_items.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
 #include "hom/room/item_fixture.h"
 #include "hom/story/hom_chapter_actions.h"
 #include "hom/story/hom_chapters.h"
@@ -188,13 +190,14 @@ TEST_F(ChapterTest, RoomChangeThenPopupOnLoad) {
   ASSERT_TRUE(fresh.StartChapter("away", false));
   EXPECT_EQ(world_.nextRooms, std::vector<std::string>{"cellar|-1|close"});
   EXPECT_FALSE(fresh.popupShown);
+  // The room pool's own load event reaches the manager.
   hom::HOMRoom other;
   other.Name = "attic";
-  HOMChapterManager::OnRoomLoaded(&other, &fresh);
+  hom::HOMRoomPool::Instance().Loaded.Fire(&other);
   EXPECT_FALSE(fresh.popupShown);
   hom::HOMRoom cellar;
   cellar.Name = "Cellar";
-  HOMChapterManager::OnRoomLoaded(&cellar, &fresh);
+  hom::HOMRoomPool::Instance().Loaded.Fire(&cellar);
   EXPECT_TRUE(fresh.popupShown);
   EXPECT_EQ(hom::HOMPopupManager::Instance().GetPending().size(), 1u);
 }

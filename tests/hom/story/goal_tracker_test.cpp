@@ -10,7 +10,9 @@
 #include "hom/core/hom_game_rms.h"
 #include "hom/data/data_table_fixture.h"
 #include "hom/data/hom_data_recipes.h"
+#include "hom/room/hom_room.h"
 #include "hom/story/hom_goal_tracker.h"
+#include "hom/story/hom_tutorial.h"
 
 namespace {
 
@@ -151,6 +153,22 @@ TEST_F(GoalTrackerTest, CollectGroupsTakesTheHighestIndexesInOrder) {
   out.clear();
   tracker_.CollectGroups(out, true, 5);
   EXPECT_TRUE(out.empty());
+}
+
+// With the story layer's hooks in place a room's keyword refresh reaches the one tracker.
+TEST_F(GoalTrackerTest, ARoomsKeywordRefreshRefreshesTheGoals) {
+  Store("");
+  Goals("{ Name = 'find', GroupName = 'g1', IncludeKeywords = 'a', ExcludeKeywords = 'b' }");
+  HOMGoalTracker* tracker = hom::GetGoalTracker();
+  ASSERT_NE(tracker, nullptr);
+  tracker->Reset();
+  EXPECT_EQ(Goal("g1", 0)->State, 1);
+  hom::InstallStoryHooks();
+  store_->SetKeywords("a", false, 0, false);
+  hom::HOMRoom room;
+  room.KeywordsChanged = true;
+  room.RefreshKeywords();
+  EXPECT_EQ(Goal("g1", 0)->State, 2);
 }
 
 TEST_F(GoalTrackerTest, GetGoalTrackerMakesOneFrameworkTracker) {

@@ -26,6 +26,12 @@ struct PlayStep {
     kWaitWidget,
     kWaitState,
     kWaitLog,
+    kWaitText,
+    kWaitHidden,
+    kCheckColour,
+    kCheckCrop,
+    kCheckDiffers,
+    kCheckSame,
   };
   Kind kind = Kind::kWait;
   int line = 0;           // in the file
@@ -38,6 +44,14 @@ struct PlayStep {
   int wheel = 0;          // wheel delta, 120 a notch, up positive
   long count = 0;         // wait: frames; conditions: the frame limit
   std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern
+  // Checks of screenshots: the shot (text), a rectangle of the game area (left, top, right,
+  // bottom, right and bottom excluded), the expected colour (0xRRGGBB), the reference crop's
+  // name or the second shot (other), and the mean difference allowed or needed per channel.
+  int rect[4] = {0, 0, 0, 0};
+  uint32_t colour = 0;
+  std::string other;
+  double tolerance = 0;
+  std::string expectedText;  // wait_text
 };
 
 struct PlayScript {

@@ -298,7 +298,8 @@ bool GameRMS::LoadPass(int pass) {
       VLOG(MSG_ERROR, "Savegame doesn't exist. Restoring the backup: " << GetBackupName());
       if (RenameFile(GetBackupName(), savePath_)) return LoadPass(pass + 1);
     }
-    VLOG(MSG_ERROR, "Savegame doesn't exist. Recreating!: " << savePath_);
+    // The first start of every player: a fresh save folder is no fault.
+    VLOG(MSG_WARNING, "Savegame doesn't exist. Recreating!: " << savePath_);
     ResetAndSave();
     return true;
   }

@@ -130,7 +130,13 @@ class GameRMSTest : public ::testing::Test {
 };
 
 TEST_F(GameRMSTest, MissingFileWritesFreshRecordWithExactLayout) {
+  testing_support::DebugCapture log;
   auto store = LoadStore();
+  // A fresh save folder is a player's first start, said as a warning and not an error.
+  EXPECT_NE(log.text().find("Savegame doesn't exist. Recreating!: " + SavePath()),
+            std::string::npos);
+  EXPECT_NE(log.text().find("[MSG_WARNING]"), std::string::npos);
+  EXPECT_EQ(log.text().find("[MSG_ERROR]"), std::string::npos) << log.text();
   EXPECT_TRUE(store->IsLoaded());
   EXPECT_TRUE(store->errors.empty());
   EXPECT_TRUE(boxes_.calls().empty());

@@ -13,7 +13,8 @@
 // --keep (keep the save folder), --save-dir DIR (use DIR as the save folder, made when
 // missing and always kept: a second run there finds the first run's profiles and saves),
 // --developer (the game's developer switch on, as the program's own --developer: the console
-// runs its ":" commands, the editors and the debug menu are on). A person's play runs at 64
+// runs its ":" commands, the editors and the debug menu are on), --update-crops (check_crop
+// writes its reference picture from this run instead of comparing; tools: update_crops.sh). A person's play runs at 64
 // frames a second.
 // Exit code 0 when the scenario passed, 1 when it failed, 2 for bad arguments or a bad file,
 // 77 without a display.
@@ -52,16 +53,27 @@
 //                                 game state) is current
 //   wait_log LIMIT PATTERN        until a log line written from then on matches the pattern
 //                                 (ECMAScript regular expression, searched)
-//   wait_text LIMIT WIDGET [PATTERN]  until a widget of that name, shown or not, holds a text
+//   wait_text LIMIT NAME "text"   until a shown widget of that name has exactly that text
+//   wait_hidden LIMIT NAME        until no widget of that name is shown
+//   wait_match LIMIT WIDGET [PATTERN]  until a widget of that name, shown or not, holds a text
 //                                 matching the pattern (searched); without one, an empty text
 //   wait_item LIMIT ITEM shown|hidden  until the item of the current game state's room is
 //                                 shown (drawn and clickable) or hidden
 //   wait_effect LIMIT KIND running|gone  until a room effect of that kind ("snow") runs in
 //                                 the current game state's room, or none does
-//   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected
-// A condition not met within LIMIT frames fails the scenario, and so does an ERROR or FATAL
-// log line no expect_log_error names, a crash or a sanitizer report (the process fails). The
-// run ends after the frame of the last step, or when the window closes.
+//   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected, and
+//                                 must occur: an allowance no line used fails the scenario
+// Checks of screenshots taken before them (rectangles in game-area pixels, right and bottom
+// excluded; a difference is the mean over the rectangle's pixels and colour channels, 0-255):
+//   check_colour SHOT L T R B RRGGBB TOL   the rectangle is that colour, within TOL
+//   check_crop SHOT L T R B CROP TOL       the rectangle matches the reference picture
+//                                 crops/CROP.png beside the scenario, within TOL; with
+//                                 --update-crops the runner writes the reference instead
+//   check_differs SHOT OTHER L T R B MIN   the rectangle changed by at least MIN between shots
+//   check_same SHOT OTHER L T R B MAX      the rectangle changed by at most MAX
+// A condition not met within LIMIT frames fails the scenario, and so does a failed check, an
+// ERROR or FATAL log line no expect_log_error names, a crash or a sanitizer report (the
+// process fails). The run ends after the frame of the last step, or when the window closes.
 //
 // The recording mode writes the same format: one "frame N" line for each input message the
 // program took in frame N (moves, buttons, keys with their typed text, characters, wheel),
@@ -79,6 +91,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -134,6 +147,7 @@ struct Options {
   bool keep = false;
   std::string saveDir;  // empty: a fresh temporary folder
   bool developer = false;
+  bool updateCrops = false;
   Mode mode = Mode::kReplay;
 };
 
@@ -205,12 +219,46 @@ const ui::UIWidget* FindWidgetNamed(const ui::UIWidget* widget, const std::strin
   return nullptr;
 }
 
+// The first shown widget of that name under widget (itself included), or none.
+const ui::UIWidget* ShownWidget(const ui::UIWidget* widget, const std::string& name) {
+  if (!widget->IsShown()) return nullptr;
+  if (widget->GetName() == name) return widget;
+  std::vector<ui::UIWidget*> children;
+  widget->CollectChildren(children);
+  for (const ui::UIWidget* child : children) {
+    if (!child) continue;
+    if (const ui::UIWidget* found = ShownWidget(child, name)) return found;
+  }
+  return nullptr;
+}
+
 bool WidgetShown(const ui::UIWidget* widget, const std::string& name) {
   if (widget->GetName() == name && widget->IsShown()) return true;
   std::vector<ui::UIWidget*> children;
   widget->CollectChildren(children);
   for (const ui::UIWidget* child : children) {
     if (child && WidgetShown(child, name)) return true;
+  }
+  return false;
+}
+
+bool AnyWidgetShown(const std::string& name) {
+  for (const ui::UIWidget* panel : ui::UIManager::Instance().GetPanels()) {
+    if (panel && WidgetShown(panel, name)) return true;
+  }
+  return false;
+}
+
+// Whether a shown widget of that name has the text; the texts seen go to seen.
+bool WidgetHasText(const std::string& name, const std::string& text, std::string* seen) {
+  seen->clear();
+  for (const ui::UIWidget* panel : ui::UIManager::Instance().GetPanels()) {
+    if (!panel) continue;
+    if (const ui::UIWidget* widget = ShownWidget(panel, name)) {
+      const std::string got = widget->GetText();
+      if (got == text) return true;
+      *seen += (seen->empty() ? "" : ", ") + QuoteText(got);
+    }
   }
   return false;
 }
@@ -247,6 +295,9 @@ class PlayRun {
  private:
   bool RecordsPerson() const { return options_.mode == Mode::kRecord; }
   bool Check(const PlayStep& step);
+  // A check of screenshots: false when it failed (the run fails).
+  bool CheckShots(const PlayStep& step);
+  const PlayPicture* TakenShot(const PlayStep& step, const std::string& name);
   // False when the step must wait for a later frame.
   bool Act(CucApp& app, const PlayStep& step, long frame);
   void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -265,6 +316,8 @@ class PlayRun {
   std::string failure_;
   std::string logPath_;
   std::string pendingShot_;
+  std::map<std::string, PlayPicture> shots_;  // taken so far, for the checks
+  std::string lastTexts_;                     // wait_text: what the widget said instead
   POINT mouse_{0, 0};
   std::vector<std::string> recording_;
   std::string pendingType_;  // characters of the frame, written as one type step
@@ -286,13 +339,14 @@ void PlayRun::Push(HWND window, platform::WindowSystemInput input) {
 bool PlayRun::Check(const PlayStep& step) {
   switch (step.kind) {
     case Kind::kWaitWidget:
-      for (const ui::UIWidget* panel : ui::UIManager::Instance().GetPanels()) {
-        if (panel && WidgetShown(panel, step.text)) return true;
-      }
-      return false;
+      return AnyWidgetShown(step.text);
+    case Kind::kWaitHidden:
+      return !AnyWidgetShown(step.text);
+    case Kind::kWaitText:
+      return WidgetHasText(step.text, step.expectedText, &lastTexts_);
     case Kind::kWaitState:
       return gameflow::GameFlowManager::Instance().GetCurrentStateName() == step.text;
-    case Kind::kWaitText: {
+    case Kind::kWaitMatch: {
       const std::regex pattern(step.text);
       for (const ui::UIWidget* panel : ui::UIManager::Instance().GetPanels()) {
         const ui::UIWidget* widget = panel ? FindWidgetNamed(panel, step.name) : nullptr;
@@ -329,6 +383,81 @@ bool PlayRun::Check(const PlayStep& step) {
     default:
       return true;
   }
+}
+
+const PlayPicture* PlayRun::TakenShot(const PlayStep& step, const std::string& name) {
+  const auto found = shots_.find(name);
+  if (found != shots_.end()) return &found->second;
+  Fail(Where(step) + "no shot " + name + " was taken before the check");
+  return nullptr;
+}
+
+bool PlayRun::CheckShots(const PlayStep& step) {
+  const PlayPicture* shot = TakenShot(step, step.text);
+  if (!shot) return false;
+  const PlayPicture crop = CropGameArea(*shot, step.rect);
+  double distance = 0;
+  bool passed = false;
+  switch (step.kind) {
+    case Kind::kCheckColour:
+      distance = ColourDistance(crop, step.colour);
+      passed = distance <= step.tolerance;
+      break;
+    case Kind::kCheckCrop: {
+      const std::string reference =
+          (fs::path(options_.scenario).parent_path() / "crops" / (step.other + ".png")).string();
+      if (options_.updateCrops) {
+        std::error_code ec;
+        fs::create_directories(fs::path(reference).parent_path(), ec);
+        if (!WritePicturePng(reference, crop)) {
+          Fail(Where(step) + "cannot write " + reference);
+          return false;
+        }
+        std::cout << "play: wrote " << reference << "\n";
+        return true;
+      }
+      PlayPicture expected;
+      std::string error;
+      if (!ReadPicturePng(reference, &expected, &error)) {
+        Fail(Where(step) + error + " (--update-crops writes it)");
+        return false;
+      }
+      distance = PictureDistance(crop, expected);
+      if (distance < 0) {
+        Fail(Where(step) + "the crop is " + std::to_string(crop.width) + " x " +
+             std::to_string(crop.height) + ", its reference " + std::to_string(expected.width) +
+             " x " + std::to_string(expected.height));
+        return false;
+      }
+      passed = distance <= step.tolerance;
+      break;
+    }
+    case Kind::kCheckDiffers:
+    case Kind::kCheckSame: {
+      const PlayPicture* other = TakenShot(step, step.other);
+      if (!other) return false;
+      distance = PictureDistance(crop, CropGameArea(*other, step.rect));
+      passed = step.kind == Kind::kCheckSame ? distance >= 0 && distance <= step.tolerance
+                                             : distance >= step.tolerance;
+      break;
+    }
+    default:
+      return true;
+  }
+  char measured[32];
+  std::snprintf(measured, sizeof(measured), "%.2f", distance);
+  std::cout << "play: " << (passed ? "passed" : "FAILED") << " (difference " << measured
+            << "): " << FormatStep(step) << "\n";
+  if (!passed) {
+    // The rectangle as this run saw it, beside the shots.
+    const std::string seen =
+        (fs::path(options_.shots) / (step.text + ".line" + std::to_string(step.line) + ".png"))
+            .string();
+    WritePicturePng(seen, crop);
+    Fail(Where(step) + "difference " + measured + ": " + FormatStep(step) + " (the rectangle: " +
+         seen + ")");
+  }
+  return passed;
 }
 
 bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
@@ -421,6 +550,12 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
       if (options_.mode != Mode::kReplay) Record(frame, step);
       break;
     }
+    case Kind::kCheckColour:
+    case Kind::kCheckCrop:
+    case Kind::kCheckDiffers:
+    case Kind::kCheckSame:
+      CheckShots(step);
+      break;
     default:
       break;
   }
@@ -439,7 +574,8 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
     if (step.frame > frame) break;
     const bool isWait = step.kind == Kind::kWait || step.kind == Kind::kWaitWidget ||
                         step.kind == Kind::kWaitState || step.kind == Kind::kWaitLog ||
-                        step.kind == Kind::kWaitText || step.kind == Kind::kWaitItem ||
+                        step.kind == Kind::kWaitText || step.kind == Kind::kWaitHidden ||
+                        step.kind == Kind::kWaitMatch || step.kind == Kind::kWaitItem ||
                         step.kind == Kind::kWaitEffect;
     if (isWait) {
       if (waitStart_ < 0) {
@@ -456,7 +592,10 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
       } else if (!Check(step)) {
         if (passed >= step.count) {
           Fail(Where(step) + "not met within " + std::to_string(step.count) +
-               " frames: " + FormatStep(step));
+               " frames: " + FormatStep(step) +
+               (step.kind == Kind::kWaitText
+                    ? (lastTexts_.empty() ? " (no such widget shown)" : " (it says " + lastTexts_ + ")")
+                    : ""));
         }
         break;
       }
@@ -483,6 +622,7 @@ bool PlayRun::EndFrame(long frame) {
     const std::string png = (fs::path(options_.shots) / (pendingShot_ + ".png")).string();
     if (!WritePicturePng(png, picture)) Fail("cannot write " + png);
     std::cout << "play: shot " << png << "\n";
+    shots_[pendingShot_] = std::move(picture);
   }
   std::remove((base + ".bmp").c_str());
   pendingShot_.clear();
@@ -665,7 +805,7 @@ class PlayApp : public CucApp {
 int Usage(const char* why) {
   std::cerr << "play_runner: " << why
             << "\nusage: play_runner [--data DIR] [--shots DIR] [--max-frames N] [--keep] "
-               "[--save-dir DIR] [--developer] "
+               "[--save-dir DIR] [--developer] [--update-crops] "
                "(SCENARIO.play | --record OUT.play [--drive SCENARIO.play] [--shot-every N])\n";
   return 2;
 }
@@ -674,10 +814,13 @@ std::string Absolute(const std::string& path) {
   return path.empty() ? path : fs::absolute(path).lexically_normal().string();
 }
 
-// The unexpected ERROR and FATAL lines of the log.
-std::vector<std::string> UnexpectedErrors(const std::string& logPath, const PlayScript& script) {
+// The unexpected ERROR and FATAL lines of the log, and the expected patterns no such line
+// matched (an allowance nothing needs hides the next fault of that kind).
+std::vector<std::string> UnexpectedErrors(const std::string& logPath, const PlayScript& script,
+                                          std::vector<std::string>* unused) {
   std::vector<std::regex> expected;
   for (const std::string& p : script.expectedErrors) expected.emplace_back(p);
+  std::vector<bool> used(expected.size(), false);
   std::vector<std::string> bad;
   std::ifstream in(logPath);
   for (std::string line; std::getline(in, line);) {
@@ -686,8 +829,13 @@ std::vector<std::string> UnexpectedErrors(const std::string& logPath, const Play
       continue;
     }
     bool known = false;
-    for (const std::regex& re : expected) known = known || std::regex_search(line, re);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      if (std::regex_search(line, expected[i])) used[i] = known = true;
+    }
     if (!known) bad.push_back(line);
+  }
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (!used[i]) unused->push_back(script.expectedErrors[i]);
   }
   return bad;
 }
@@ -720,6 +868,8 @@ int RunPlay(int argc, char** argv) {
       options.keep = true;
     } else if (arg == "--developer") {
       options.developer = true;
+    } else if (arg == "--update-crops") {
+      options.updateCrops = true;
     } else if (arg == "--save-dir") {
       if (!value(&options.saveDir) || options.saveDir.empty()) return Usage("--save-dir DIR");
     } else if (!arg.empty() && arg[0] != '-' && options.scenario.empty()) {
@@ -814,9 +964,14 @@ int RunPlay(int argc, char** argv) {
 
   if (code != 0) run.Fail("the program could not start (exit code " + std::to_string(code) + ")");
   if (run.StepsLeft()) run.Fail("the program ended before the scenario's steps all ran");
-  for (const std::string& line : UnexpectedErrors(run.LogPath(), run.Script())) {
+  std::vector<std::string> unused;
+  for (const std::string& line : UnexpectedErrors(run.LogPath(), run.Script(), &unused)) {
     run.Fail("unexpected log line: " + line);
     std::cerr << "play: unexpected log line: " << line << "\n";
+  }
+  for (const std::string& pattern : unused) {
+    run.Fail("expect_log_error never met: " + pattern);
+    std::cerr << "play: expect_log_error never met: " << pattern << "\n";
   }
   if (!options.record.empty()) {
     if (run.WriteRecording()) {

@@ -164,15 +164,25 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     if (!ValidPattern(step->text)) return "wait_log: not a regular expression";
   } else if (verb == "wait_text") {
     step->kind = Kind::kWaitText;
+    if (args.size() < 3 || !ParseLong(args[0], &step->count) || step->count < 1) {
+      return "wait_text LIMIT NAME \"text\"";
+    }
+    step->text = args[1];
+    const size_t at = rest.find(args[1], rest.find(args[0]) + args[0].size());
+    if (!UnquoteText(rest.substr(at + args[1].size()), &step->expectedText)) {
+      return "wait_text LIMIT NAME \"text\"";
+    }
+  } else if (verb == "wait_match") {
+    step->kind = Kind::kWaitMatch;
     if (args.size() < 2 || !ParseLong(args[0], &step->count) || step->count < 1) {
-      return "wait_text LIMIT WIDGET [PATTERN]";
+      return "wait_match LIMIT WIDGET [PATTERN]";
     }
     step->name = args[1];
     // Without a pattern the widget's text must be empty.
     std::string tail = TrimText(rest.substr(rest.find(args[0]) + args[0].size()));
     tail = TrimText(tail.substr(tail.find(args[1]) + args[1].size()));
     step->text = tail.empty() ? "^$" : tail;
-    if (!ValidPattern(step->text)) return "wait_text: not a regular expression";
+    if (!ValidPattern(step->text)) return "wait_match: not a regular expression";
   } else if (verb == "wait_item") {
     step->kind = Kind::kWaitItem;
     if (args.size() != 3 || !ParseLong(args[0], &step->count) || step->count < 1 ||
@@ -189,6 +199,49 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     }
     step->name = args[1];
     step->shown = args[2] == "running";
+  } else if (verb == "wait_hidden") {
+    step->kind = Kind::kWaitHidden;
+    if (!need(2) || !ParseLong(args[0], &step->count) || step->count < 1) {
+      return "wait_hidden LIMIT NAME";
+    }
+    step->text = args[1];
+  } else if (verb == "check_colour" || verb == "check_crop" || verb == "check_differs" ||
+             verb == "check_same") {
+    // check_colour SHOT L T R B RRGGBB TOL; check_crop SHOT L T R B CROP TOL;
+    // check_differs SHOT OTHER L T R B MIN; check_same SHOT OTHER L T R B MAX
+    const bool pair = verb == "check_differs" || verb == "check_same";
+    step->kind = verb == "check_colour" ? Kind::kCheckColour
+                 : verb == "check_crop" ? Kind::kCheckCrop
+                 : verb == "check_differs" ? Kind::kCheckDiffers
+                                           : Kind::kCheckSame;
+    const std::string usage =
+        pair ? verb + " SHOT OTHER LEFT TOP RIGHT BOTTOM " + (verb == "check_same" ? "MAX" : "MIN")
+        : verb == "check_colour" ? "check_colour SHOT LEFT TOP RIGHT BOTTOM RRGGBB TOLERANCE"
+                                 : "check_crop SHOT LEFT TOP RIGHT BOTTOM CROP TOLERANCE";
+    static const std::regex kName("[a-z0-9_\\-]+");
+    static const std::regex kColour("[0-9a-fA-F]{6}");
+    if (!need(7) || !std::regex_match(args[0], kName)) return usage;
+    step->text = args[0];
+    const size_t first = pair ? 2 : 1;
+    for (size_t i = 0; i < 4; ++i) {
+      if (!ParseInt(args[first + i], &step->rect[i])) return usage;
+    }
+    if (step->rect[0] < 0 || step->rect[1] < 0 || step->rect[2] > 1024 || step->rect[3] > 768 ||
+        step->rect[0] >= step->rect[2] || step->rect[1] >= step->rect[3]) {
+      return verb + ": the rectangle lies in the 1024 x 768 game area, left < right, top < bottom";
+    }
+    const std::string& named = pair ? args[1] : args[5];
+    if (step->kind == Kind::kCheckColour) {
+      if (!std::regex_match(named, kColour)) return usage;
+      step->colour = static_cast<uint32_t>(std::strtoul(named.c_str(), nullptr, 16));
+    } else if (!std::regex_match(named, kName)) {
+      return usage;
+    } else {
+      step->other = named;
+    }
+    char* end = nullptr;
+    step->tolerance = std::strtod(args[6].c_str(), &end);
+    if (*end != '\0' || !(step->tolerance >= 0) || step->tolerance > 255) return usage;
   } else {
     return "unknown step \"" + verb + "\"";
   }
@@ -381,7 +434,10 @@ std::string FormatStep(const PlayStep& step) {
     case Kind::kWaitLog:
       return "wait_log " + std::to_string(step.count) + " " + step.text;
     case Kind::kWaitText:
-      return "wait_text " + std::to_string(step.count) + " " + step.name +
+      return "wait_text " + std::to_string(step.count) + " " + step.text + " " +
+             QuoteText(step.expectedText);
+    case Kind::kWaitMatch:
+      return "wait_match " + std::to_string(step.count) + " " + step.name +
              (step.text == "^$" ? "" : " " + step.text);
     case Kind::kWaitItem:
       return "wait_item " + std::to_string(step.count) + " " + step.name +
@@ -389,6 +445,27 @@ std::string FormatStep(const PlayStep& step) {
     case Kind::kWaitEffect:
       return "wait_effect " + std::to_string(step.count) + " " + step.name +
              (step.shown ? " running" : " gone");
+    case Kind::kWaitHidden:
+      return "wait_hidden " + std::to_string(step.count) + " " + step.text;
+    case Kind::kCheckColour:
+    case Kind::kCheckCrop:
+    case Kind::kCheckDiffers:
+    case Kind::kCheckSame: {
+      std::string rect;
+      for (int v : step.rect) rect += " " + std::to_string(v);
+      std::ostringstream tolerance;
+      tolerance << step.tolerance;
+      if (step.kind == Kind::kCheckColour) {
+        char colour[8];
+        std::snprintf(colour, sizeof(colour), "%06X", step.colour & 0xFFFFFF);
+        return "check_colour " + step.text + rect + " " + colour + " " + tolerance.str();
+      }
+      if (step.kind == Kind::kCheckCrop) {
+        return "check_crop " + step.text + rect + " " + step.other + " " + tolerance.str();
+      }
+      return std::string(step.kind == Kind::kCheckSame ? "check_same " : "check_differs ") +
+             step.text + " " + step.other + rect + " " + tolerance.str();
+    }
   }
   return "";
 }

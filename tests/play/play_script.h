@@ -27,8 +27,14 @@ struct PlayStep {
     kWaitState,
     kWaitLog,
     kWaitText,
+    kWaitMatch,
     kWaitItem,
     kWaitEffect,
+    kWaitHidden,
+    kCheckColour,
+    kCheckCrop,
+    kCheckDiffers,
+    kCheckSame,
   };
   Kind kind = Kind::kWait;
   int line = 0;           // in the file
@@ -41,8 +47,17 @@ struct PlayStep {
   int wheel = 0;          // wheel delta, 120 a notch, up positive
   long count = 0;         // wait: frames; conditions: the frame limit
   std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern
+    kWaitMatch,
   std::string name;       // wait_text: the widget; wait_item: the item; wait_effect: the kind
   bool shown = true;      // wait_item: shown or hidden; wait_effect: running or gone
+  // Checks of screenshots: the shot (text), a rectangle of the game area (left, top, right,
+  // bottom, right and bottom excluded), the expected colour (0xRRGGBB), the reference crop's
+  // name or the second shot (other), and the mean difference allowed or needed per channel.
+  int rect[4] = {0, 0, 0, 0};
+  uint32_t colour = 0;
+  std::string other;
+  double tolerance = 0;
+  std::string expectedText;  // wait_text
 };
 
 struct PlayScript {

@@ -1,5 +1,9 @@
 #include "play/play_shot.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +17,21 @@ uint32_t ShotU32(const std::string& d, size_t at) {
          static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
          static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 16 |
          static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
+}
+
+uint32_t ShotBigU32(const std::string& d, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 |
+         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3]));
+}
+
+int ShotChannelDistance(uint32_t a, uint32_t b) {
+  int sum = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+  }
+  return sum;
 }
 
 }  // namespace
@@ -64,6 +83,124 @@ bool ReadBmp(const std::string& path, PlayPicture* picture, std::string* error) 
 
 bool WritePicturePng(const std::string& path, const PlayPicture& picture) {
   return testing_support::WritePng(path, picture.width, picture.height, picture.argb.data());
+}
+
+bool ReadPicturePng(const std::string& path, PlayPicture* picture, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "no file " + path;
+    return false;
+  }
+  const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (d.size() < 8 || d.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
+    *error = "not a PNG: " + path;
+    return false;
+  }
+  uint32_t width = 0, height = 0;
+  int bpp = 0;
+  std::string packed;
+  for (size_t pos = 8; pos + 12 <= d.size();) {
+    const uint32_t length = ShotBigU32(d, pos);
+    if (length > d.size() - pos - 12) break;
+    const std::string kind = d.substr(pos + 4, 4);
+    const std::string body = d.substr(pos + 8, length);
+    if (kind == "IHDR" && length >= 13) {
+      width = ShotBigU32(body, 0);
+      height = ShotBigU32(body, 4);
+      const int depth = static_cast<uint8_t>(body[8]);
+      const int colour = static_cast<uint8_t>(body[9]);
+      const int interlace = static_cast<uint8_t>(body[12]);
+      if (depth == 8 && interlace == 0) bpp = colour == 2 ? 3 : colour == 6 ? 4 : 0;
+    } else if (kind == "IDAT") {
+      packed += body;
+    }
+    pos += 12 + length;
+  }
+  if (bpp == 0 || width == 0 || height == 0 || width > 16384 || height > 16384) {
+    *error = "unsupported PNG layout (8-bit RGB or RGBA, not interlaced): " + path;
+    return false;
+  }
+  const size_t stride = width * static_cast<size_t>(bpp);
+  std::vector<uint8_t> raw(height * (stride + 1));
+  uLongf rawSize = static_cast<uLongf>(raw.size());
+  if (uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(packed.data()),
+                 static_cast<uLong>(packed.size())) != Z_OK ||
+      rawSize != raw.size()) {
+    *error = "damaged PNG data: " + path;
+    return false;
+  }
+  picture->width = static_cast<int>(width);
+  picture->height = static_cast<int>(height);
+  picture->argb.assign(static_cast<size_t>(width) * height, 0);
+  std::vector<uint8_t> prev(stride, 0), line(stride);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t filter = raw[y * (stride + 1)];
+    const uint8_t* src = &raw[y * (stride + 1) + 1];
+    for (size_t i = 0; i < stride; ++i) {
+      const int a = i >= static_cast<size_t>(bpp) ? line[i - bpp] : 0;
+      const int b = prev[i];
+      const int c = i >= static_cast<size_t>(bpp) ? prev[i - bpp] : 0;
+      int predicted = 0;
+      if (filter == 1) {
+        predicted = a;
+      } else if (filter == 2) {
+        predicted = b;
+      } else if (filter == 3) {
+        predicted = (a + b) / 2;
+      } else if (filter == 4) {
+        const int p = a + b - c;
+        const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      } else if (filter != 0) {
+        *error = "damaged PNG filter: " + path;
+        return false;
+      }
+      line[i] = static_cast<uint8_t>(src[i] + predicted);
+    }
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint8_t* px = &line[x * static_cast<size_t>(bpp)];
+      const uint32_t alpha = bpp == 4 ? px[3] : 0xFF;
+      picture->argb[static_cast<size_t>(y) * width + x] =
+          alpha << 24 | uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+    }
+    prev.swap(line);
+  }
+  return true;
+}
+
+PlayPicture CropGameArea(const PlayPicture& picture, const int rect[4]) {
+  const double sx = picture.width / 1024.0;
+  const double sy = picture.height / 768.0;
+  const int left = static_cast<int>(rect[0] * sx), top = static_cast<int>(rect[1] * sy);
+  const int right = std::min(picture.width, static_cast<int>(rect[2] * sx));
+  const int bottom = std::min(picture.height, static_cast<int>(rect[3] * sy));
+  PlayPicture out;
+  out.width = std::max(0, right - left);
+  out.height = std::max(0, bottom - top);
+  out.argb.reserve(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      out.argb.push_back(
+          picture.argb[static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
+                       static_cast<size_t>(x)] |
+          0xFF000000u);
+    }
+  }
+  return out;
+}
+
+double PictureDistance(const PlayPicture& a, const PlayPicture& b) {
+  if (a.width != b.width || a.height != b.height || a.argb.empty()) return -1;
+  double sum = 0;
+  for (size_t i = 0; i < a.argb.size(); ++i) sum += ShotChannelDistance(a.argb[i], b.argb[i]);
+  return sum / (3.0 * static_cast<double>(a.argb.size()));
+}
+
+double ColourDistance(const PlayPicture& picture, uint32_t colour) {
+  if (picture.argb.empty()) return -1;
+  double sum = 0;
+  for (uint32_t p : picture.argb) sum += ShotChannelDistance(p, colour);
+  return sum / (3.0 * static_cast<double>(picture.argb.size()));
 }
 
 }  // namespace play

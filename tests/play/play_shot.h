@@ -18,5 +18,17 @@ struct PlayPicture {
 // whose sizes do not fit its length.
 bool ReadBmp(const std::string& path, PlayPicture* picture, std::string* error);
 bool WritePicturePng(const std::string& path, const PlayPicture& picture);
+// Reads an 8-bit RGB or RGBA PNG without interlacing (what WritePicturePng and the usual
+// tools write); false with a reason for anything else.
+bool ReadPicturePng(const std::string& path, PlayPicture* picture, std::string* error);
+
+// A rectangle of the 1024 x 768 game area (right and bottom excluded), scaled to the
+// picture's size.
+PlayPicture CropGameArea(const PlayPicture& picture, const int rect[4]);
+// The mean difference of two pictures of one size, per colour channel (0 to 255); -1 when
+// their sizes differ.
+double PictureDistance(const PlayPicture& a, const PlayPicture& b);
+// The mean difference of a picture from one colour (0xRRGGBB), per colour channel.
+double ColourDistance(const PlayPicture& picture, uint32_t colour);
 
 }  // namespace play

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The runner's own checks fail when what they claim is not on screen: each scenario below
+# reaches the main menu, takes a shot as it fades in and one once it stands and then makes one check that cannot hold; the runner
+# must fail it, for the reason that check gives.
+#
+#   check_runner_fails.sh <play_runner> <data folder> <output folder> <tests/play folder>
+set -u
+runner=$1
+data=$2
+out=$3
+play=$4
+if [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
+rm -rf "$out"
+mkdir -p "$out/crops"
+# The reference crop of the crop check: a magenta square where the menu has none.
+cp "$play/checks/crops/runner_magenta.png" "$out/crops/"
+failures=0
+# must_fail NAME "expected reason (grep -E)" STEP...
+must_fail() {
+  local name=$1 reason=$2
+  shift 2
+  {
+    echo "wait_state 300 MainMenu"
+    echo "shot start"
+    echo "wait 200"
+    echo "shot menu"
+    printf '%s\n' "$@"
+    echo "close"
+  } > "$out/$name.play"
+  "$runner" --data "$data" --shots "$out/$name" "$out/$name.play" > "$out/$name.log" 2>&1
+  local code=$?
+  if [ "$code" -eq 77 ]; then echo "no display: skipped"; exit 77; fi
+  if [ "$code" -ne 1 ]; then
+    echo "$name: the runner exited with $code, not 1"
+    failures=$((failures + 1))
+  elif ! grep -Eq "^play: .*$reason" "$out/$name.log"; then
+    echo "$name: the runner failed, but not for \"$reason\":"
+    grep "FAILED" "$out/$name.log"
+    failures=$((failures + 1))
+  else
+    echo "$name: failed as it must ($reason)"
+  fi
+}
+# The main menu's top-left corner is neither magenta nor the magenta crop.
+must_fail colour "difference .*check_colour menu" "check_colour menu 0 0 16 16 FF00FF 10"
+must_fail crop "difference .*check_crop menu" "check_crop menu 0 0 16 16 runner_magenta 10"
+must_fail crop_missing "no file .*no_such_crop" "check_crop menu 0 0 16 16 no_such_crop 10"
+# A shot does not differ from itself; the menu that stands is not the one fading in.
+must_fail differs "difference .*check_differs menu menu" "check_differs menu menu 0 0 1024 768 1"
+must_fail same "difference .*check_same menu start" "check_same menu start 0 0 1024 768 1"
+must_fail no_shot "no shot later was taken" "check_same menu later 0 0 16 16 1" "shot later"
+# No widget of that name says anything; the main menu's title says something else; the menu
+# stays shown.
+must_fail text_missing "no such widget shown" 'wait_text 5 no_such_widget "text"'
+must_fail text_differs "it says \"Curio Caravan\"" 'wait_text 5 Title "Curio Carav"'
+must_fail hidden "wait_hidden 5 main_menu" "wait_hidden 5 main_menu"
+# An allowance no line of the run needs.
+must_fail unused "expect_log_error never met: play runner check" \
+  "expect_log_error play runner check: never logged"
+# An ERROR line no allowance names: a copy of the data whose main menu file is empty.
+cp -r "$data" "$out/data"
+: > "$out/data/ui/main_menu.ui"
+data="$out/data"
+must_fail unexpected_error "unexpected log line: .*Unable to load empty UI file"
+[ "$failures" -eq 0 ] || { echo "$failures of the runner's checks did not fail as they must"; exit 1; }
+echo "every check failed as it must"

@@ -50,8 +50,11 @@
 //   wait_log LIMIT PATTERN        until a log line written from then on matches the pattern
 //                                 (ECMAScript regular expression, searched)
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected
+//   expect_box PATTERN            a message box whose "caption: text" matches it must be
+//                                 shown (and is answered with its default button)
 // A condition not met within LIMIT frames fails the scenario, and so does an ERROR or FATAL
-// log line no expect_log_error names, a crash or a sanitizer report (the process fails). The
+// log line no expect_log_error names, a message box no expect_box names, an expect_box no
+// box matched, a crash or a sanitizer report (the process fails). The
 // run ends after the frame of the last step, or when the window closes.
 //
 // The recording mode writes the same format: one "frame N" line for each input message the
@@ -89,6 +92,7 @@
 #include "graphics/graphics.h"
 #include "hom/puzzles/hom_minigame_swapbase.h"
 #include "platform/kernel/kernel.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "play/play_script.h"
 #include "play/play_shot.h"
@@ -532,6 +536,9 @@ bool PlayRun::WriteRecording() const {
   for (const std::string& pattern : script_.expectedErrors) {
     out << "expect_log_error " << pattern << "\n";
   }
+  for (const std::string& pattern : script_.expectedBoxes) {
+    out << "expect_box " << pattern << "\n";
+  }
   for (const std::string& line : recording_) out << line << "\n";
   if (!pendingType_.empty()) {
     PlayStep type;
@@ -632,6 +639,25 @@ std::vector<std::string> UnexpectedErrors(const std::string& logPath, const Play
     if (!known) bad.push_back(line);
   }
   return bad;
+}
+
+// The boxes the program showed that no expect_box names, and the expect_box patterns that
+// no box matched.
+std::vector<std::string> BoxProblems(const std::vector<std::string>& boxes,
+                                     const PlayScript& script) {
+  std::vector<std::string> problems;
+  std::vector<bool> seen(script.expectedBoxes.size(), false);
+  for (const std::string& box : boxes) {
+    bool known = false;
+    for (size_t i = 0; i < script.expectedBoxes.size(); ++i) {
+      if (std::regex_search(box, std::regex(script.expectedBoxes[i]))) known = seen[i] = true;
+    }
+    if (!known) problems.push_back("unexpected message box: " + box);
+  }
+  for (size_t i = 0; i < seen.size(); ++i) {
+    if (!seen[i]) problems.push_back("no message box matched: " + script.expectedBoxes[i]);
+  }
+  return problems;
 }
 
 int RunPlay(int argc, char** argv) {
@@ -740,6 +766,15 @@ int RunPlay(int argc, char** argv) {
     platform::SetMessageObserver(
         [&run](const MSG& msg, const std::u16string& text) { run.Observe(msg, text); });
   }
+  // Message boxes are the program's own windows, which no scenario can click: each is kept
+  // and answered with its default button.
+  std::vector<std::string> boxes;
+  platform::MessageBoxHandler previousBoxes = platform::SetMessageBoxHandler(
+      [&boxes](const std::string& text, const std::string& caption, uint32_t flags) {
+        boxes.push_back(caption + ": " + text);
+        std::cout << "play: message box " << boxes.back() << "\n";
+        return platform::DefaultMessageBoxButton(flags);
+      });
   const long maxFrames = options.maxFrames;
   const bool realTime = options.mode == Mode::kRecord;
   const int code = RunCucProgram([&run, maxFrames, realTime](std::unique_ptr<WindowHandler> handler,
@@ -748,6 +783,7 @@ int RunPlay(int argc, char** argv) {
     return std::make_unique<PlayApp>(std::move(handler), logPath, run, maxFrames, realTime);
   });
   hom::SetCucDeveloperSwitch(false);
+  platform::SetMessageBoxHandler(std::move(previousBoxes));
   platform::SetMessageObserver(nullptr);
   platform::SetInputMode(platform::InputMode::kWindowSystem);
   platform::SetSleepHook(nullptr);
@@ -759,6 +795,10 @@ int RunPlay(int argc, char** argv) {
   for (const std::string& line : UnexpectedErrors(run.LogPath(), run.Script())) {
     run.Fail("unexpected log line: " + line);
     std::cerr << "play: unexpected log line: " << line << "\n";
+  }
+  for (const std::string& problem : BoxProblems(boxes, run.Script())) {
+    run.Fail(problem);
+    std::cerr << "play: " << problem << "\n";
   }
   if (!options.record.empty()) {
     if (run.WriteRecording()) {

@@ -297,6 +297,15 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedErrors.push_back(pattern);
       continue;
     }
+    if (verb == "expect_box") {
+      const std::string pattern = TrimText(rest);
+      if (pattern.empty() || !ValidPattern(pattern) || step.frame >= 0) {
+        *error = "line " + std::to_string(number) + ": expect_box PATTERN";
+        return false;
+      }
+      script->expectedBoxes.push_back(pattern);
+      continue;
+    }
     if (verb == "developer") {
       if (!TrimText(rest).empty() || step.frame >= 0 || !script->steps.empty()) {
         *error = "line " + std::to_string(number) + ": developer comes alone, before the steps";

@@ -44,6 +44,9 @@ struct PlayScript {
   std::vector<PlayStep> steps;
   // Patterns of ERROR and FATAL log lines the scenario expects (ECMAScript regex, searched).
   std::vector<std::string> expectedErrors;
+  // Patterns of the message boxes the scenario expects (ECMAScript regex, searched in
+  // "caption: text"): each must be shown at least once, and no other box may be.
+  std::vector<std::string> expectedBoxes;
   // The "developer" line: the run has the game's developer switch on.
   bool developer = false;
 };

@@ -294,6 +294,19 @@ bool GameRMS::Load() {
   return true;
 }
 
+bool GameRMS::LoadFromMemory(vfs::FileData& file) {
+  Reset();
+  loaded_ = true;
+  if (Check(file) != Verdict::kSound) return false;
+  ReadRMSRecord(file.data, *record_);
+  file.position = kRMSRecordSize;
+  if (record_->version != GetVersion() || record_->magic != GetMagic() || !LoadGameData(file)) {
+    Reset();
+    return false;
+  }
+  return true;
+}
+
 bool GameRMS::RollForwardTemp() {
   vfs::FileData temp;
   if (!FileExists(tempName_) || !vfs::FileSystem::Instance().ReadDiskFile(tempName_, temp)) {

@@ -125,6 +125,10 @@ class GameRMS {
   std::string GetDamagedBackupName() const { return damagedName_ + "_"; }
 
   virtual bool Load();
+  // Reads a save held in memory as Load reads the file, without the disk and its fallbacks:
+  // true when the bytes are a sound save of this store whose blocks all read; otherwise the
+  // store is left reset. Zeroes the checksum field in the buffer.
+  bool LoadFromMemory(vfs::FileData& file);
   // True when the new file is in place; on failure the previous save (or its backup) stays.
   virtual bool Save();
   virtual void OnError(int code);

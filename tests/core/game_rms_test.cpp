@@ -467,7 +467,9 @@ TEST_F(GameRMSTest, InterruptedSaveAlwaysLeavesALoadableSave) {
       int count = reloaded->GetRecord().profileCount;
       EXPECT_TRUE(count == 1 || count == 2) << count;
       // Stopped after the save went to the backup: the complete ".tmp" is rolled forward.
-      if (failAt == 5) EXPECT_EQ(count, 2);
+      if (failAt == 5) {
+        EXPECT_EQ(count, 2);
+      }
       EXPECT_STREQ(reloaded->GetProfile(0)->name, "Old");
       if (!failed) {
         EXPECT_EQ(count, 2);
@@ -625,3 +627,34 @@ TEST(GameRMSLanguageTest, LanguageSelectsTheLineBreakingRule) {
   EXPECT_EQ(lang::Rules::Instance().GetKind(), lang::Rules::Kind::kLatin);
   EXPECT_EQ(lang::Rules::Instance().GetLanguage(), "japanese2");
 }
+
+namespace game_rms_memory_test {
+
+// The in-memory read judges the bytes as a load judges the file, without the disk.
+TEST_F(GameRMSTest, LoadFromMemoryReadsOnlySoundSaves) {
+  const std::string sound = SoundFileWith("Ann");
+  std::string wrongSum = sound;
+  PutU32(wrongSum, 12, U32At(sound, 12) + 1);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int profiles;
+  };
+  for (const Case& c : {Case{"sound", sound, 1}, Case{"checksum wrong", wrongSum, 0},
+                        Case{"short", sound.substr(0, 100), 0}, Case{"empty", "", 0}}) {
+    SCOPED_TRACE(c.what);
+    std::string buffer = c.bytes;
+    vfs::FileData file;
+    file.data = reinterpret_cast<uint8_t*>(buffer.data());
+    file.size = static_cast<uint32_t>(buffer.size());
+    file.ownsData = false;
+    RecordingRMS store;
+    EXPECT_EQ(store.LoadFromMemory(file), c.profiles == 1);
+    EXPECT_TRUE(store.IsLoaded());
+    EXPECT_EQ(store.GetRecord().profileCount, c.profiles);
+  }
+  EXPECT_FALSE(Exists(SavePath()));
+  EXPECT_TRUE(boxes_.calls().empty());
+}
+
+}  // namespace game_rms_memory_test

@@ -8,7 +8,8 @@
 #  4. A save stopped between its two renames (no save, a complete ".tmp"): the ".tmp" is put
 #     in place and "Ada" loads without a word.
 #  5. Saves that cannot be written (the ".tmp" is a folder; then a full disk, /dev/full): one
-#     box tells the player, and the save on the disk stays byte for byte.
+#     box tells the player, and the save on the disk stays byte for byte (the backup too
+#     where every save fails).
 #
 #   check_damaged_save.sh <play_runner> <data folder> <output folder> <tests/play folder>
 set -u
@@ -126,6 +127,10 @@ for how in folder full; do
   boxes=$(grep -c "^play: message box" "$out/unwritable_$how.out")
   [ "$boxes" = 1 ] || { echo "$how: $boxes message boxes, expected one"; exit 1; }
   tool same "$main" "$out/sound.rms" || { echo "$how: the save changed"; exit 1; }
-  tool same "${main}_" "$out/empty.rms" || { echo "$how: the backup changed"; exit 1; }
+  # The full disk fails the first save only (its failed ".tmp" is removed): a later save of
+  # the same game may then succeed and move the save to the backup.
+  if [ $how = folder ]; then
+    tool same "${main}_" "$out/empty.rms" || { echo "$how: the backup changed"; exit 1; }
+  fi
 done
 echo "damaged, interrupted and unwritable saves kept every profile (output in $out)"

@@ -52,6 +52,7 @@
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected
 //   expect_box PATTERN            a message box whose "caption: text" matches it must be
 //                                 shown (and is answered with its default button)
+//   expect_exit N                 the program must end with exit code N (0 when not given)
 // A condition not met within LIMIT frames fails the scenario, and so does an ERROR or FATAL
 // log line no expect_log_error names, a message box no expect_box names, an expect_box no
 // box matched, a crash or a sanitizer report (the process fails). The
@@ -790,7 +791,11 @@ int RunPlay(int argc, char** argv) {
   platform::SetCounterSource(nullptr);
   g_playFrame.store(0);
 
-  if (code != 0) run.Fail("the program could not start (exit code " + std::to_string(code) + ")");
+  if (code != run.Script().expectedExit) {
+    run.Fail(code == 0 ? "the program ended with exit code 0, not " +
+                             std::to_string(run.Script().expectedExit)
+                       : "the program could not start (exit code " + std::to_string(code) + ")");
+  }
   if (run.StepsLeft()) run.Fail("the program ended before the scenario's steps all ran");
   for (const std::string& line : UnexpectedErrors(run.LogPath(), run.Script())) {
     run.Fail("unexpected log line: " + line);

@@ -15,6 +15,7 @@
 #include "hom/data/hom_data_groups.h"
 #include "hom/minigame/hom_difficulty.h"
 #include "hom/minigame/hom_minigame_ho_records.h"
+#include "hom/minigame/hom_minigame_registry.h"
 #include "hom/puzzles/hom_minigame_colordropper.h"
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_actions_navigation_items.h"
@@ -316,6 +317,8 @@ void CucApp::LoadResources() {
     }
     // Developer check: every framework data table with its record count in the log.
     hom::LogDataTables();
+    // Every minigame type is registered by now: a Type nothing can build is told at once.
+    hom::ReportUnknownMinigameTypes();
     // The pet widget of panel files; the pet manager registers the dog.
     pet::RegisterPetWidgetType();
     CucPetManager::Instance();
@@ -326,7 +329,13 @@ void CucApp::LoadResources() {
     // The game's screens that exist, in the game's order; the demo's screens after them.
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     flow.Register(kStateNames[0], new gameflow::UIState(GetCamera(), "ui/loading.ui", "", ""));
-    flow.Register(kStateNames[1], new CucMainMenuState(GetCamera()));
+    auto* mainMenu = new CucMainMenuState(GetCamera());
+    flow.Register(kStateNames[1], mainMenu);
+    // Without its panel the game would show a black screen for ever.
+    if (mainMenu->GetPanels().empty() || !mainMenu->GetPanels().front()) {
+      startFailure_ = std::string("The main menu (") + CucMainMenuState::kPanelFile +
+                      ") could not be loaded.";
+    }
     flow.Register(kStateNames[2], new CucPlayState(GetCamera()));
     flow.Register(kStateNames[3], new CucShopState(GetCamera()));
     flow.Register(kStateNames[4], new CucMatch3EditState(GetCamera()));

@@ -66,6 +66,10 @@ class CucApp : public GameApp {
   // True until the resources have loaded.
   virtual bool IsLoading() const { return !ready_; }
 
+  // What a start-up that cannot go on lacks (the main menu's panel, say); empty while the
+  // start is sound.
+  const std::string& GetStartFailure() const { return startFailure_; }
+
   float GetPlayTime() const { return playTime_; }
   ui::UIScreenBorder* GetScreenBorder() const { return border_.get(); }
 
@@ -85,6 +89,7 @@ class CucApp : public GameApp {
 
   float playTime_ = 0.0f;
   bool ready_ = false;
+  std::string startFailure_;
   std::unique_ptr<ui::UIScreenBorder> border_;
   long frameLimit_ = -1;
   long frame_ = 0;

@@ -89,10 +89,13 @@ void CucGameRMS::OnError(int code) {
       message = u"ERROR_NAME_DUPLICATE";
       break;
     case kErrorVersion:
-      // The player keeps the profiles with whatever was read; the log says why.
+      // The store keeps the file aside and loads the backup, or starts afresh; its box tells
+      // the player which.
       VLOG(MSG_ERROR, "The save file did not load completely (error " << code << ")");
       return;
+    case kErrorOpenTemp:
     case kErrorWrite:
+      // The store's own box tells the player, once per run.
       VLOG(MSG_ERROR, "The save file could not be written (error " << code << ")");
       return;
     default:

@@ -1,10 +1,19 @@
 #include "game/cuc_main.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include "core/game_rms.h"
 #include "core/log.h"
 #include "game/cuc_icon.h"
 #include "game/cuc_sys_opt.h"
 #include "platform/win32/icon.h"
+#include "platform/win32/message_box.h"
+
+namespace {
+constexpr const char* kCucTitle = "Curio Caravan 2: Lanternfall";
+}  // namespace
 
 CucWin32Handler::CucWin32Handler() : WindowHandlerWin32(1024, 768, kShortName) {
   platform::AddIconResource(kCucIconResource, kCucIconPng, kCucIconPngSize);
@@ -20,11 +29,15 @@ HICON CucWin32Handler::GetSmallIcon() {
   return GetIcon();
 }
 
-std::vector<std::string> ReadCucArguments(const std::vector<std::string>& args) {
+std::vector<std::string> ReadCucArguments(const std::vector<std::string>& args,
+                                          std::string* dataFolder) {
   std::vector<std::string> ignored;
-  for (const std::string& arg : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--developer") {
       hom::SetCucDeveloperSwitch(true);
+    } else if (arg == "--data" && dataFolder && i + 1 < args.size()) {
+      *dataFolder = args[++i];
     } else {
       ignored.push_back(arg);
     }
@@ -32,8 +45,31 @@ std::vector<std::string> ReadCucArguments(const std::vector<std::string>& args) 
   return ignored;
 }
 
+bool IsCucDataFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path base(folder.empty() ? "." : folder);
+  return fs::is_regular_file(base / "config.ini", ec) || fs::is_regular_file(base / "cuca.arc", ec);
+}
+
+std::string FindCucDataFolder(const std::string& given, const std::string& programFolder) {
+  if (!given.empty()) return IsCucDataFolder(given) ? given : std::string();
+  if (IsCucDataFolder(".")) return ".";
+  if (programFolder.empty()) return std::string();
+  const std::filesystem::path program(programFolder);
+  for (const std::filesystem::path& candidate :
+       {program, program / "data", program / ".." / "data", program / ".." / ".." / "data"}) {
+    if (IsCucDataFolder(candidate.string())) return candidate.lexically_normal().string();
+  }
+  return std::string();
+}
+
+void ReportCucStartFailure(const std::string& why) {
+  std::fprintf(stderr, "cuca: %s\n", why.c_str());
+  MessageBoxA(nullptr, why.c_str(), kCucTitle, MB_OK | MB_ICONERROR);
+}
+
 int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& prepare) {
-  constexpr const char* kTitle = "Curio Caravan 2: Lanternfall";
   auto handler = std::make_unique<CucWin32Handler>();
   const std::string folder = handler->GetSaveFolder();
   CucWin32Handler* window = handler.get();
@@ -48,12 +84,20 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
   if (hom::CucDeveloperSwitch()) {
     VLOG(MSG_COMMENT, "Developer switch on: console, editors and debug menu enabled");
   }
-  if (!window->Create(kTitle, kTitle, 0, 0, 1024, 768)) {
+  if (!window->Create(kCucTitle, kCucTitle, 0, 0, 1024, 768)) {
     app.reset();
     options->Shutdown();
     return -1;
   }
-  if (app->Init()) {
+  int code = 0;
+  const bool started = app->Init();
+  if (started && !app->GetStartFailure().empty()) {
+    // Missing data: a black window that never ends helps nobody.
+    VLOG(MSG_FATAL, app->GetStartFailure());
+    ReportCucStartFailure(app->GetStartFailure() +
+                          " The game's data is incomplete; it cannot start.");
+    code = 1;
+  } else if (started) {
     while (app->Tick()) {
     }
     // A store that never loaded would overwrite the player's file with an empty one.
@@ -71,5 +115,5 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
   app.reset();
   options->Shutdown();
   options.reset();
-  return 0;
+  return code;
 }

@@ -311,12 +311,7 @@ bool HOMGameRMS::LoadGameData(vfs::FileData& data) {
   }
   if (failed) {
     VLOG(MSG_ERROR, failed);
-    // The damaged file is kept aside before the reset store can ever be written over it.
-    if (!GetSavePath().empty() && FileExists(GetSavePath())) {
-      if (!RenameFile(GetSavePath(), GetDamagedName())) {
-        VLOG(MSG_ERROR, "Unable to keep the damaged save as " << GetDamagedName());
-      }
-    }
+    // The engine's loader keeps the file aside and falls back to the backup.
     Reset();
     return false;
   }
@@ -355,6 +350,7 @@ bool HOMGameRMS::Save() {
   if (!probe.Open("", util::FILE_WRITE | util::FILE_BINARY) || !SaveGameData(probe)) {
     VLOG(MSG_ERROR, "Save not written: the framework blocks failed; keeping the previous file");
     OnError(kErrorWrite);
+    ReportSaveFailure();
     return false;
   }
   return GameRMS::Save();

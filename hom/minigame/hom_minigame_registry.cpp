@@ -1,6 +1,8 @@
 #include "hom/minigame/hom_minigame_registry.h"
 
 #include "core/hash.h"
+#include "core/log.h"
+#include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_closeup_minigame.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_minigame_colmemory.h"
@@ -70,6 +72,20 @@ HOMMinigameBase* HOMMinigameTypeRegistry::Create(const std::string& type,
 
 bool HOMMinigameTypeRegistry::Has(const std::string& type) const {
   return !type.empty() && entries_.count(HashName(type, true)) > 0;
+}
+
+int ReportUnknownMinigameTypes() {
+  const HOMMinigameTypeRegistry& registry = HOMMinigameTypeRegistry::Instance();
+  int unknown = 0;
+  MinigameData::Instance().Records().ForEach(
+      [&](const MinigameInfo* record, void*) {
+        if (!record || registry.Has(record->Type)) return;
+        ++unknown;
+        VLOG(MSG_ERROR, "Minigame " << record->Name << " of " << MinigameData::kFile
+                                    << " has the unknown type " << record->Type);
+      },
+      nullptr);
+  return unknown;
 }
 
 }  // namespace hom

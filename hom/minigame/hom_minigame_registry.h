@@ -40,4 +40,9 @@ class HOMMinigameTypeRegistry {
   std::map<uint32_t, Entry> entries_;
 };
 
+// Logs an error for each record of the minigame table whose Type no class is registered
+// for, once every type is registered (start-up), instead of when the minigame is opened.
+// Returns how many there are.
+int ReportUnknownMinigameTypes();
+
 }  // namespace hom

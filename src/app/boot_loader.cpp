@@ -170,6 +170,11 @@ void BootLoader::Load(const std::string& fileName) {
     if (state) LuaPlus::LuaState::Destroy(state);
     return;
   }
+  ReadState(state);
+  LuaPlus::LuaState::Destroy(state);
+}
+
+void BootLoader::ReadState(LuaPlus::LuaState* state) {
   {
     LuaPlus::LuaObject list = script::GetGlobal(state, "Pages");
     const int count = list.IsTable() ? list.GetLength() : 0;
@@ -198,7 +203,6 @@ void BootLoader::Load(const std::string& fileName) {
       pages_.push_back(std::move(page));
     }
   }
-  LuaPlus::LuaState::Destroy(state);
 }
 
 void BootLoader::GoToPage(int32_t index) {

@@ -19,6 +19,10 @@
 #include "core/named_set.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
+
+namespace LuaPlus {
+class LuaState;
+}
 #include "ui/ui_sprite.h"
 
 class BootLoader;
@@ -124,6 +128,8 @@ class BootLoader : public input::KeyboardListener, public input::MouseListener {
   ~BootLoader() override;
 
   void Load(const std::string& fileName);
+  // Adds the pages of a page file already run in the state (its global table Pages).
+  void ReadState(LuaPlus::LuaState* state);
   void Tick();
   void Render();
   // Cuts the current page short (its fade-out still plays); called on the ticking thread.

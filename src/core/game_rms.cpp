@@ -278,10 +278,73 @@ void GameRMS::ResetAndSave() {
 }
 
 bool GameRMS::Load() {
-  return LoadPass(0);
+  LoadTrail trail;
+  LoadPass(trail);
+  if (trail.damagedKept > 0) {
+    // One box, once the outcome is known: it says what the player now has.
+    std::string caption = LocalText("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
+    std::string text =
+        trail.reset
+            ? LocalText("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.")
+            : LocalText("CORRUPT_SAVE_RESTORED_MSG",
+                        "Your saved game was damaged and has been replaced by its backup, the "
+                        "save before it. Only the progress since that save is lost.");
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
+  }
+  return true;
 }
 
-bool GameRMS::LoadPass(int pass) {
+bool GameRMS::LoadFromMemory(vfs::FileData& file) {
+  Reset();
+  loaded_ = true;
+  if (Check(file) != Verdict::kSound) return false;
+  ReadRMSRecord(file.data, *record_);
+  file.position = kRMSRecordSize;
+  if (record_->version != GetVersion() || record_->magic != GetMagic() || !LoadGameData(file)) {
+    Reset();
+    return false;
+  }
+  return true;
+}
+
+bool GameRMS::RollForwardTemp() {
+  vfs::FileData temp;
+  if (!FileExists(tempName_) || !vfs::FileSystem::Instance().ReadDiskFile(tempName_, temp)) {
+    return false;
+  }
+  if (Check(temp) != Verdict::kSound) return false;
+  temp.Release();
+  VLOG(MSG_WARNING, "The last save stopped before it was put in place; completing it from "
+                        << tempName_);
+  return RenameFile(tempName_, savePath_);
+}
+
+void GameRMS::KeepDamaged(LoadTrail& trail) {
+  // The first damaged file of a load replaces an older copy; a second one (the backup) gets
+  // a name of its own.
+  const std::string kept = trail.damagedKept == 0 ? damagedName_ : GetDamagedBackupName();
+  ++trail.damagedKept;
+  if (RenameFile(savePath_, kept)) {
+    VLOG(MSG_ERROR, "The damaged save is kept as " << kept);
+  } else {
+    VLOG(MSG_ERROR, "Unable to keep the damaged save as " << kept);
+  }
+}
+
+void GameRMS::RestoreBackupOrReset(LoadTrail& trail) {
+  if (!trail.backupUsed && BackupsEnabled() && FileExists(GetBackupName())) {
+    trail.backupUsed = true;
+    if (RenameFile(GetBackupName(), savePath_)) {
+      VLOG(MSG_ERROR, "Restoring the backup " << GetBackupName());
+      LoadPass(trail);
+      return;
+    }
+  }
+  trail.reset = true;
+  ResetAndSave();
+}
+
+void GameRMS::LoadPass(LoadTrail& trail) {
   Reset();
   vfs::FileData file;
   bool read = vfs::FileSystem::Instance().ReadDiskFile(savePath_, file);
@@ -290,48 +353,59 @@ bool GameRMS::LoadPass(int pass) {
   // recreated over.
   std::error_code ec;
   if (!read && std::filesystem::exists(savePath_, ec)) verdict = Verdict::kDamaged;
-  // At most one backup is brought back per load.
-  bool mayRestore = pass == 0 && BackupsEnabled();
 
   if (verdict == Verdict::kMissing) {
-    if (mayRestore && FileExists(GetBackupName())) {
+    if (!trail.tempTried) {
+      trail.tempTried = true;
+      if (RollForwardTemp()) {
+        LoadPass(trail);
+        return;
+      }
+    }
+    if (!trail.backupUsed && BackupsEnabled() && FileExists(GetBackupName())) {
+      trail.backupUsed = true;
       VLOG(MSG_ERROR, "Savegame doesn't exist. Restoring the backup: " << GetBackupName());
-      if (RenameFile(GetBackupName(), savePath_)) return LoadPass(pass + 1);
+      if (RenameFile(GetBackupName(), savePath_)) {
+        LoadPass(trail);
+        return;
+      }
     }
     // The first start of every player: a fresh save folder is no fault.
     VLOG(MSG_WARNING, "Savegame doesn't exist. Recreating!: " << savePath_);
+    trail.reset = true;
     ResetAndSave();
-    return true;
+    return;
   }
 
   if (verdict == Verdict::kDamaged) {
     file.Release();
     OnError(kErrorDamaged);
     VLOG(MSG_ERROR, "Invalid CRC32! Resetting savegame");
-    std::string caption = LocalText("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
-    std::string text =
-        LocalText("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.");
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
-    RenameFile(savePath_, damagedName_);
-    if (mayRestore && FileExists(GetBackupName()) && RenameFile(GetBackupName(), savePath_)) {
-      return LoadPass(pass + 1);
-    }
-    ResetAndSave();
-    return true;
+    KeepDamaged(trail);
+    RestoreBackupOrReset(trail);
+    return;
   }
 
   loaded_ = true;
   ReadRMSRecord(file.data, *record_);
   file.position = kRMSRecordSize;
   if (record_->version == GetVersion() && record_->magic == GetMagic()) {
-    if (!LoadGameData(file)) OnError(kErrorVersion);
+    if (!LoadGameData(file)) {
+      // A sound checksum over blocks that do not read (a writer and a reader that disagree):
+      // the file is as damaged as one with a wrong checksum, and the backup may be sound.
+      file.Release();
+      OnError(kErrorVersion);
+      VLOG(MSG_ERROR, "The save file's blocks do not load");
+      KeepDamaged(trail);
+      RestoreBackupOrReset(trail);
+    }
   } else {
     OnError(kErrorVersion);
     VLOG(MSG_ERROR, "Unable to load RMS.. invalid version# or Magic#");
+    trail.reset = true;
     Reset();
     Save();
   }
-  return true;
 }
 
 bool GameRMS::Save() {
@@ -339,6 +413,7 @@ bool GameRMS::Save() {
   if (!memory.Open("", util::FILE_WRITE | util::FILE_BINARY) ||
       !memory.Resize(kRMSRecordSize + util::MemoryFile::kInitialCapacity)) {
     OnError(kErrorWrite);
+    ReportSaveFailure();
     return false;
   }
   std::vector<uint8_t> bytes(kRMSRecordSize);
@@ -355,6 +430,7 @@ bool GameRMS::Save() {
   } else {
     // A file without a whole record could never load again: keep the previous save.
     OnError(kErrorWrite);
+    ReportSaveFailure();
     return false;
   }
 
@@ -363,6 +439,7 @@ bool GameRMS::Save() {
     VLOG(MSG_ERROR, "Unable to write " << tempName_);
     OnError(util::FileIO::Exists(tempName_) ? kErrorWrite : kErrorOpenTemp);
     platform::DeleteDiskFile(tempName_);
+    ReportSaveFailure();
     return false;
   }
   memory.Close();
@@ -370,15 +447,31 @@ bool GameRMS::Save() {
     VLOG(MSG_ERROR, "Unable to move " << savePath_ << " to " << GetBackupName());
     OnError(kErrorWrite);
     platform::DeleteDiskFile(tempName_);
+    ReportSaveFailure();
     return false;
   }
   if (!RenameFile(tempName_, savePath_)) {
-    // The backup holds the previous save and Load brings it back.
+    // The complete ".tmp" is put in place by the next load; until then the backup holds the
+    // previous save.
     VLOG(MSG_ERROR, "Unable to move " << tempName_ << " to " << savePath_);
     OnError(kErrorWrite);
+    ReportSaveFailure();
     return false;
   }
   return true;
+}
+
+void GameRMS::ReportSaveFailure() {
+  if (saveFailureShown_) return;
+  saveFailureShown_ = true;
+  VLOG(MSG_ERROR, "The game could not be saved to " << savePath_);
+  std::string caption = LocalText("SAVE_FAILED_HEADER", "Game Not Saved");
+  std::string text = LocalText("SAVE_FAILED_MSG",
+                               "Your progress could not be saved. The last saved game is kept "
+                               "as it was. Check that the disk has free space and that this "
+                               "folder can be written to:");
+  text += "\n" + savePath_;
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void GameRMS::OnError(int) {}

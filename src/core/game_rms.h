@@ -120,8 +120,15 @@ class GameRMS {
   const std::string& GetSavePath() const { return savePath_; }
   const std::string& GetTempName() const { return tempName_; }
   const std::string& GetDamagedName() const { return damagedName_; }
+  // Where a second damaged file of the same load goes (the backup, when the save was damaged
+  // too), so that neither is lost.
+  std::string GetDamagedBackupName() const { return damagedName_ + "_"; }
 
   virtual bool Load();
+  // Reads a save held in memory as Load reads the file, without the disk and its fallbacks:
+  // true when the bytes are a sound save of this store whose blocks all read; otherwise the
+  // store is left reset. Zeroes the checksum field in the buffer.
+  bool LoadFromMemory(vfs::FileData& file);
   // True when the new file is in place; on failure the previous save (or its backup) stays.
   virtual bool Save();
   virtual void OnError(int code);
@@ -147,12 +154,33 @@ class GameRMS {
   virtual float GetDefaultMusicVolume() const;
   virtual float GetDefaultSoundVolume() const;
 
+ protected:
+  // Tells the player, once per run of the program, that a save failed and its progress is
+  // not on the disk.
+  void ReportSaveFailure();
+
  private:
   enum class Verdict { kMissing, kDamaged, kSound };
+  // What one load did so far: each fallback is taken at most once.
+  struct LoadTrail {
+    bool tempTried = false;
+    bool backupUsed = false;
+    int damagedKept = 0;
+    bool reset = false;
+  };
   // Zeroes the checksum field in the file's buffer to check it.
   Verdict Check(vfs::FileData& file) const;
   void ResetAndSave();
-  bool LoadPass(int pass);
+  void LoadPass(LoadTrail& trail);
+  // A save cut off between its two renames left no save but a complete ".tmp": it becomes
+  // the save.
+  bool RollForwardTemp();
+  // Moves the save that cannot be used beside it, under a name no later step reuses.
+  void KeepDamaged(LoadTrail& trail);
+  // The backup when there is one left, else a fresh record.
+  void RestoreBackupOrReset(LoadTrail& trail);
+
+  bool saveFailureShown_ = false;
 
   std::unique_ptr<RMSRecord> record_;
   std::string savePath_;

@@ -80,11 +80,15 @@ bool LoadScriptFile(LuaPlus::LuaState* state, const std::string& path) {
 bool RunScriptBuffer(LuaPlus::LuaState* state, const vfs::FileData& file) {
   const char* data = reinterpret_cast<const char*>(file.data);
   size_t size = data ? file.size : 0;
-  if (state && state->DoBuffer(data, size, nullptr) == 0) {
+  // Named "@file" so that Lua's messages say "file:line:".
+  const std::string chunkName = "@" + file.name;
+  if (state && state->DoBuffer(data, size, file.name.empty() ? nullptr : chunkName.c_str()) == 0) {
     VLOG(MSG_INIT, "LUA Script loaded from " << file.name);
     return true;
   }
   VLOG(MSG_SCRIPT, "Unable to parse script file " << file.name);
+  // Where and what: the parser's or the run's own message.
+  if (state && !state->LastError().empty()) VLOG(MSG_SCRIPT, state->LastError());
   return false;
 }
 

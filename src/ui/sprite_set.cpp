@@ -238,6 +238,11 @@ void SpriteSet::Load(const std::string& fileName, bool remember) {
     if (state) LuaPlus::LuaState::Destroy(state);
     return;
   }
+  ReadState(state, fileName, remember);
+  LuaPlus::LuaState::Destroy(state);
+}
+
+void SpriteSet::ReadState(LuaPlus::LuaState* state, const std::string& fileName, bool remember) {
   if (remember) loadedFiles_.push_back(fileName);
   const int32_t fileIndex = static_cast<int32_t>(loadedFiles_.size()) - 1;
 
@@ -281,7 +286,6 @@ void SpriteSet::Load(const std::string& fileName, bool remember) {
     }
   }
   for (const std::string& line : missing) VLOG(MSG_ERROR, line);
-  LuaPlus::LuaState::Destroy(state);
 }
 
 bool SpriteSet::LoadBinary(const std::string& fileName) {

@@ -13,6 +13,10 @@
 #include "core/named_set.h"
 #include "graphics/image.h"
 
+namespace LuaPlus {
+class LuaState;
+}
+
 namespace ui {
 
 // Flags of a sprite entry.
@@ -81,6 +85,8 @@ class SpriteSet : protected num::NamedSet<SpriteInstance*, num::Holding::kBorrow
 
   // Reads a Lua sprite file; with remember set its name is added to the loaded files.
   void Load(const std::string& fileName, bool remember);
+  // Reads the records of a sprite file already run in the state (its global table Sprites).
+  void ReadState(LuaPlus::LuaState* state, const std::string& fileName, bool remember);
   // Replaces the set with the records of a binary sprite file; false when it cannot be
   // read or does not hold a whole, well-formed set (the set is then empty).
   bool LoadBinary(const std::string& fileName);

@@ -71,20 +71,21 @@ void UISkin::Load(const std::string& fileName) {
     if (state) LuaPlus::LuaState::Destroy(state);
     return;
   }
-  {
-    LuaPlus::LuaObject list = script::GetGlobal(state, "Skin");
-    if (list.IsTable()) {
-      const int count = std::max(0, list.GetLength());
-      for (int i = 0; i < count; ++i) {
-        LuaPlus::LuaObject entry = list.RawGetByIndex(i + 1);
-        if (!entry.IsTable()) continue;
-        std::unique_ptr<UISkinData> skin = ReadSkin(entry);
-        const std::string name = skin->name;
-        Add(name, std::move(skin));  // a name held already keeps its first skin
-      }
-    }
-  }
+  ReadState(state);
   LuaPlus::LuaState::Destroy(state);
+}
+
+void UISkin::ReadState(LuaPlus::LuaState* state) {
+  LuaPlus::LuaObject list = script::GetGlobal(state, "Skin");
+  if (!list.IsTable()) return;
+  const int count = std::max(0, list.GetLength());
+  for (int i = 0; i < count; ++i) {
+    LuaPlus::LuaObject entry = list.RawGetByIndex(i + 1);
+    if (!entry.IsTable()) continue;
+    std::unique_ptr<UISkinData> skin = ReadSkin(entry);
+    const std::string name = skin->name;
+    Add(name, std::move(skin));  // a name held already keeps its first skin
+  }
 }
 
 std::unique_ptr<UISkinInstance> CreateSkinInstance(const std::string& skinName) {

@@ -11,6 +11,10 @@
 #include "core/named_set.h"
 #include "ui/ui_sprite.h"
 
+namespace LuaPlus {
+class LuaState;
+}
+
 namespace ui {
 
 // One state of a skin: pieces 0..8 of the frame (piece = column + 3 * row, from the top
@@ -47,6 +51,8 @@ class UISkin : public num::NamedSet<UISkinData*> {
   // Replaces every skin by those of the Lua file (global table `Skin`). A file that does not
   // run is logged and leaves the set empty. Of two skins with one name the first is kept.
   void Load(const std::string& fileName);
+  // Adds the skins of a skin file already run in the state.
+  void ReadState(LuaPlus::LuaState* state);
 
  private:
   UISkin() : num::NamedSet<UISkinData*>(true) {}

@@ -257,20 +257,26 @@ TEST_F(GameRMSTest, DamagedSaveWithSoundBackupLoadsTheBackup) {
   dir_.Write("Cuca_Test.rms", "damaged");
   auto store = LoadStore();
   EXPECT_EQ(store->errors, std::vector<int>{6});
-  EXPECT_EQ(boxes_.calls().size(), 1u);
+  ASSERT_EQ(boxes_.calls().size(), 1u);
+  // The box says what happened: the backup came back, nothing was reset.
+  EXPECT_NE(boxes_.calls()[0].text.find("replaced by its backup"), std::string::npos)
+      << boxes_.calls()[0].text;
   ASSERT_EQ(store->GetRecord().profileCount, 1);
   EXPECT_STREQ(store->GetProfile(0)->name, "Ann");
   EXPECT_EQ(TempDir::Read(CrcPath()), "damaged");
   EXPECT_FALSE(Exists(BackupPath()));
 }
 
-TEST_F(GameRMSTest, DamagedSaveAndDamagedBackupResetWithTwoBoxes) {
+TEST_F(GameRMSTest, DamagedSaveAndDamagedBackupAreBothKeptAndReset) {
   dir_.Write("Cuca_Test.rms_", "old damage");
   dir_.Write("Cuca_Test.rms", "damaged");
   auto store = LoadStore();
   EXPECT_EQ(store->errors, (std::vector<int>{6, 6}));
-  EXPECT_EQ(boxes_.calls().size(), 2u);
-  EXPECT_EQ(TempDir::Read(CrcPath()), "old damage");
+  // One box, with the outcome: the profile was reset.
+  ASSERT_EQ(boxes_.calls().size(), 1u);
+  EXPECT_EQ(boxes_.calls()[0].text, "Your profile has been corrupted, and is being reset.");
+  EXPECT_EQ(TempDir::Read(CrcPath()), "damaged");
+  EXPECT_EQ(TempDir::Read(CrcPath() + "_"), "old damage");
   EXPECT_EQ(store->GetRecord().profileCount, 0);
   EXPECT_EQ(TempDir::Read(SavePath()).size(), 285549u);
 }
@@ -297,13 +303,116 @@ TEST_F(GameRMSTest, OtherVersionIsResetAndKeptAsBackup) {
   EXPECT_EQ(U32At(TempDir::Read(SavePath()), 4), 130u);
 }
 
-TEST_F(GameRMSTest, LayerBlockFailureReportsCodeFiveAndWritesNothing) {
+// A sound checksum over blocks that do not read is a damaged save: kept aside, and the
+// backup, when there is one, is loaded instead.
+TEST_F(GameRMSTest, BlocksThatDoNotLoadFallBackToTheBackup) {
+  const std::string recordOnly = SoundFileWith("Bob");  // no block behind the record
+  std::string withBlock;
+  {
+    auto store = LoadStore("BLOCK");
+    store->AddProfile("Ann", "english", "");
+    ASSERT_TRUE(store->Save());
+    withBlock = TempDir::Read(SavePath());
+  }
+  struct Case {
+    const char* what;
+    bool backup;
+    const char* profile;  // the profile loaded, or none
+  };
+  for (const Case& c : {Case{"sound backup", true, "Ann"}, Case{"no backup", false, nullptr}}) {
+    SCOPED_TRACE(c.what);
+    for (const char* f : {"Cuca_Test.rms", "Cuca_Test.rms_", "cuca_test.crc"})
+      platform::DeleteDiskFile(dir_.File(f));
+    dir_.Write("Cuca_Test.rms", recordOnly);
+    if (c.backup) dir_.Write("Cuca_Test.rms_", withBlock);
+    boxes_.clear();
+    auto store = LoadStore("BLOCK");
+    EXPECT_EQ(store->errors, std::vector<int>{5});
+    EXPECT_TRUE(store->IsLoaded());
+    EXPECT_EQ(TempDir::Read(CrcPath()), recordOnly);
+    ASSERT_EQ(boxes_.calls().size(), 1u);
+    if (c.profile) {
+      ASSERT_EQ(store->GetRecord().profileCount, 1);
+      EXPECT_STREQ(store->GetProfile(0)->name, c.profile);
+      EXPECT_EQ(TempDir::Read(SavePath()), withBlock);
+    } else {
+      EXPECT_EQ(store->GetRecord().profileCount, 0);
+      EXPECT_EQ(boxes_.calls()[0].text, "Your profile has been corrupted, and is being reset.");
+    }
+    // The next start loads what this one left, without a word.
+    boxes_.clear();
+    auto again = LoadStore("BLOCK");
+    EXPECT_TRUE(again->errors.empty());
+    EXPECT_TRUE(boxes_.calls().empty());
+    EXPECT_EQ(again->GetRecord().profileCount, c.profile ? 1 : 0);
+  }
+}
+
+// A save stopped between its two renames: no save, the previous one as the backup and the
+// new one complete as ".tmp". The ".tmp" is put in place when it passes the save's check.
+TEST_F(GameRMSTest, CompleteTempFileIsRolledForward) {
+  const std::string older = SoundFileWith("Old");
+  const std::string newer = SoundFileWith("New");
+  std::string cut = newer.substr(0, newer.size() - 1);
+  std::string flipped = newer;
+  flipped[kSlot0] = 'M';  // checksum no longer matches
+  struct Case {
+    const char* what;
+    std::string temp;
+    const char* loaded;
+  };
+  for (const Case& c : {Case{"complete", newer, "New"}, Case{"cut short", cut, "Old"},
+                        Case{"flipped", flipped, "Old"}}) {
+    SCOPED_TRACE(c.what);
+    for (const char* f : {"Cuca_Test.rms", "Cuca_Test.rms_", "cuca_test.tmp"})
+      platform::DeleteDiskFile(dir_.File(f));
+    dir_.Write("Cuca_Test.rms_", older);
+    dir_.Write("cuca_test.tmp", c.temp);
+    auto store = LoadStore();
+    EXPECT_TRUE(store->errors.empty());
+    EXPECT_TRUE(boxes_.calls().empty());
+    ASSERT_EQ(store->GetRecord().profileCount, 1);
+    EXPECT_STREQ(store->GetProfile(0)->name, c.loaded);
+    // A rolled-forward ".tmp" leaves the backup for later; a bad one is left to the next save.
+    EXPECT_EQ(Exists(BackupPath()), std::string(c.loaded) == "New");
+  }
+  // With a save in place the ".tmp" is never looked at.
+  dir_.Write("Cuca_Test.rms", older);
+  dir_.Write("cuca_test.tmp", newer);
   auto store = LoadStore();
-  std::string before = TempDir::Read(SavePath());
-  auto layered = LoadStore("needs a block");  // the file has only the record
-  EXPECT_EQ(layered->errors, std::vector<int>{5});
-  EXPECT_TRUE(layered->IsLoaded());
-  EXPECT_EQ(TempDir::Read(SavePath()), before);
+  EXPECT_STREQ(store->GetProfile(0)->name, "Old");
+}
+
+// A full disk or a folder that cannot be written: the previous save stays byte for byte, and
+// the player is told once per run, however many saves fail.
+TEST_F(GameRMSTest, FailedSavesKeepThePreviousFileAndTellThePlayerOnce) {
+  for (platform::FileOp op : {platform::FileOp::kOpen, platform::FileOp::kWrite}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    auto store = LoadStore();
+    store->AddProfile("Ann", "", "");
+    ASSERT_TRUE(store->Save());
+    const std::string before = TempDir::Read(SavePath());
+    const std::string backup = TempDir::Read(BackupPath());
+    store->AddProfile("Bob", "", "");
+    boxes_.clear();
+    platform::SetFileOpFaultHook([op](platform::FileOp at, const std::string& path) {
+      return !(at == op && path.find(".tmp") != std::string::npos);
+    });
+    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(store->Save());
+    platform::SetFileOpFaultHook(nullptr);
+    EXPECT_EQ(store->errors,
+              (std::vector<int>(2, op == platform::FileOp::kOpen ? 9 : 10)));
+    EXPECT_EQ(TempDir::Read(SavePath()), before);
+    EXPECT_EQ(TempDir::Read(BackupPath()), backup);
+    EXPECT_FALSE(Exists(TmpPath()));
+    ASSERT_EQ(boxes_.calls().size(), 1u);
+    EXPECT_EQ(boxes_.calls()[0].caption, "Game Not Saved");
+    EXPECT_NE(boxes_.calls()[0].text.find(SavePath()), std::string::npos);
+    // Once the folder takes files again, saving works and says nothing.
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(boxes_.calls().size(), 1u);
+  }
 }
 
 TEST_F(GameRMSTest, SavingTwiceKeepsPreviousAsBackup) {
@@ -355,11 +464,18 @@ TEST_F(GameRMSTest, InterruptedSaveAlwaysLeavesALoadableSave) {
         EXPECT_EQ(TempDir::Read(SavePath()), previous);
       }
 
+      // A failed save tells the player once; the load after it says nothing.
+      EXPECT_EQ(boxes_.calls().size(), failed ? 1u : 0u);
+      boxes_.clear();
       auto reloaded = LoadStore();
       EXPECT_TRUE(reloaded->errors.empty());
       EXPECT_TRUE(boxes_.calls().empty());
       int count = reloaded->GetRecord().profileCount;
       EXPECT_TRUE(count == 1 || count == 2) << count;
+      // Stopped after the save went to the backup: the complete ".tmp" is rolled forward.
+      if (failAt == 5) {
+        EXPECT_EQ(count, 2);
+      }
       EXPECT_STREQ(reloaded->GetProfile(0)->name, "Old");
       if (!failed) {
         EXPECT_EQ(count, 2);
@@ -517,3 +633,34 @@ TEST(GameRMSLanguageTest, LanguageSelectsTheLineBreakingRule) {
   EXPECT_EQ(lang::Rules::Instance().GetKind(), lang::Rules::Kind::kLatin);
   EXPECT_EQ(lang::Rules::Instance().GetLanguage(), "japanese2");
 }
+
+namespace game_rms_memory_test {
+
+// The in-memory read judges the bytes as a load judges the file, without the disk.
+TEST_F(GameRMSTest, LoadFromMemoryReadsOnlySoundSaves) {
+  const std::string sound = SoundFileWith("Ann");
+  std::string wrongSum = sound;
+  PutU32(wrongSum, 12, U32At(sound, 12) + 1);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int profiles;
+  };
+  for (const Case& c : {Case{"sound", sound, 1}, Case{"checksum wrong", wrongSum, 0},
+                        Case{"short", sound.substr(0, 100), 0}, Case{"empty", "", 0}}) {
+    SCOPED_TRACE(c.what);
+    std::string buffer = c.bytes;
+    vfs::FileData file;
+    file.data = reinterpret_cast<uint8_t*>(buffer.data());
+    file.size = static_cast<uint32_t>(buffer.size());
+    file.ownsData = false;
+    RecordingRMS store;
+    EXPECT_EQ(store.LoadFromMemory(file), c.profiles == 1);
+    EXPECT_TRUE(store.IsLoaded());
+    EXPECT_EQ(store.GetRecord().profileCount, c.profiles);
+  }
+  EXPECT_FALSE(Exists(SavePath()));
+  EXPECT_TRUE(boxes_.calls().empty());
+}
+
+}  // namespace game_rms_memory_test

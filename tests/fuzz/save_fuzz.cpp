@@ -1,66 +1,22 @@
-// Loads arbitrary save files. The first byte picks the form: raw bytes, or a record of the
+// Reads arbitrary save files in memory, as a load reads the file (the disk and its fallbacks
+// are the unit tests' part). The first byte picks the form: raw bytes, or a record of the
 // right size patched by the input (optionally with a correct checksum), so that the checks
 // behind the checksum are reached too.
 #include "fuzz/fuzz_target.h"
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "core/file_system.h"
 #include "core/game_rms.h"
 #include "core/hash.h"
 #include "core/log.h"
-#include "platform/kernel/file_ops.h"
-#include "platform/win32/message_box.h"
 
 namespace save_fuzz {
 
 namespace {
-
-class FolderHandler : public WindowHandlerWin32 {
- public:
-  explicit FolderHandler(std::string folder)
-      : WindowHandlerWin32(1024, 768), folder_(std::move(folder)) {}
-  std::string GetSaveFolder() override { return folder_; }
-
- private:
-  std::string folder_;
-};
-
-class FuzzApp : public GameApp {
- public:
-  explicit FuzzApp(const std::string& folder)
-      : GameApp(std::make_unique<FolderHandler>(folder)) {}
-  std::string GetSaveFileName() override { return "fuzz.rms"; }
-};
-
-// A memory-backed folder when there is one: every load may write a whole record.
-std::string MakeFolder() {
-  char shm[] = "/dev/shm/vantor_save_fuzz_XXXXXX";
-  const char* made = mkdtemp(shm);
-  if (!made) {
-    char tmp[] = "/tmp/vantor_save_fuzz_XXXXXX";
-    made = mkdtemp(tmp);
-    if (!made) return "/tmp/";
-  }
-  return std::string(made) + "/";
-}
-
-const std::string& FolderPath() {
-  static const std::string folder = MakeFolder();
-  return folder;
-}
-
-void RemoveFolder() {
-  for (const char* name : {"fuzz.rms", "fuzz.rms_", "fuzz.tmp", "fuzz.crc"})
-    platform::DeleteDiskFile(FolderPath() + name);
-  rmdir(FolderPath().c_str());
-}
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -69,16 +25,11 @@ void Check(bool ok) {
 }  // namespace
 
 VANTOR_FUZZ_TARGET(save_fuzz)(const uint8_t* data, size_t size) {
-  const std::string& folder = FolderPath();
-  static FuzzApp* app = [] {
-    atexit(RemoveFolder);
+  static const bool quiet = [] {
     for (uint32_t& m : Log::Instance().outputMask) m = 0;
-    platform::SetMessageBoxHandler([](const std::string&, const std::string&, uint32_t flags) {
-      return platform::DefaultMessageBoxButton(flags);
-    });
-    return new FuzzApp(FolderPath());
+    return true;
   }();
-  (void)app;
+  (void)quiet;
 
   std::vector<uint8_t> file;
   if (size > 0 && (data[0] & 1)) {
@@ -110,13 +61,15 @@ VANTOR_FUZZ_TARGET(save_fuzz)(const uint8_t* data, size_t size) {
     file.assign(data, data + size);
   }
 
-  std::string path = folder + "fuzz.rms";
-  platform::DeleteDiskFile(path + "_");
-  if (!platform::WriteFileDurable(path, file.data(), static_cast<uint32_t>(file.size()))) return 0;
-
+  vfs::FileData bytes;
+  bytes.data = file.data();
+  bytes.size = static_cast<uint32_t>(file.size());
+  bytes.ownsData = false;
   GameRMS store;
-  store.Load();
+  const bool sound = store.LoadFromMemory(bytes);
   Check(store.IsLoaded());
+  // Whatever was refused leaves a fresh record.
+  if (!sound) Check(store.GetRecord().profileCount == 0);
   const RMSRecord& r = store.GetRecord();
   Check(r.profileCount >= 0 && r.profileCount <= kRMSMaxProfiles);
   Check(std::memchr(r.language, 0, kRMSTextSize) != nullptr);

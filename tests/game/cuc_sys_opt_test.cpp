@@ -84,3 +84,39 @@ TEST(CucSysOptTest, DeveloperArgumentTurnsTheAidsOnAndTheConsoleRunsGatedCommand
 }
 
 }  // namespace
+
+namespace cuc_data_folder_test {
+
+// The data folder: named with --data, else the current folder, else beside the program.
+TEST(CucDataFolderTest, FoundWhereNamedOrBesideTheProgram) {
+  std::string named;
+  EXPECT_EQ(ReadCucArguments({"--data", "/games/cuca", "--x"}, &named),
+            std::vector<std::string>{"--x"});
+  EXPECT_EQ(named, "/games/cuca");
+  // Without a place to put it, --data is handed back like any unknown argument.
+  EXPECT_EQ(ReadCucArguments({"--data"}, &named), std::vector<std::string>{"--data"});
+
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir.File("build/bin"));
+  std::filesystem::create_directories(dir.File("data"));
+  std::filesystem::create_directories(dir.File("empty"));
+  dir.Write("data/config.ini", "Config = {}");
+  testing_support::ScopedWorkingFolder cwd(dir.File("empty"));
+  const std::string data = std::filesystem::path(dir.File("data")).lexically_normal().string();
+
+  EXPECT_TRUE(IsCucDataFolder(dir.File("data")));
+  EXPECT_FALSE(IsCucDataFolder("."));
+  EXPECT_EQ(FindCucDataFolder(dir.File("data"), ""), dir.File("data"));
+  // A named folder without the data is not replaced by another one.
+  EXPECT_EQ(FindCucDataFolder(dir.File("empty"), dir.File("build/bin")), "");
+  EXPECT_EQ(FindCucDataFolder("", dir.File("build/bin")), data);
+  EXPECT_EQ(FindCucDataFolder("", dir.File("build")), data);
+  EXPECT_EQ(FindCucDataFolder("", dir.File("empty")), data);
+  EXPECT_EQ(FindCucDataFolder("", ""), "");
+  EXPECT_EQ(FindCucDataFolder("", dir.File("build/bin/deeper/still")), "");
+  // The archive alone makes a data folder too.
+  dir.Write("empty/cuca.arc", "");
+  EXPECT_EQ(FindCucDataFolder("", dir.File("build/bin")), ".");
+}
+
+}  // namespace cuc_data_folder_test

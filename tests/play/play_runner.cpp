@@ -63,6 +63,9 @@
 //                                 the current game state's room, or none does
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected, and
 //                                 must occur: an allowance no line used fails the scenario
+//   expect_box PATTERN            a message box whose "caption: text" matches it must be
+//                                 shown (and is answered with its default button)
+//   expect_exit N                 the program must end with exit code N (0 when not given)
 // Checks of screenshots taken before them (rectangles in game-area pixels, right and bottom
 // excluded; a difference is the mean over the rectangle's pixels and colour channels, 0-255):
 //   check_colour SHOT L T R B RRGGBB TOL   the rectangle is that colour, within TOL
@@ -72,8 +75,8 @@
 //   check_differs SHOT OTHER L T R B MIN   the rectangle changed by at least MIN between shots
 //   check_same SHOT OTHER L T R B MAX      the rectangle changed by at most MAX
 // A condition not met within LIMIT frames fails the scenario, and so does a failed check, an
-// ERROR or FATAL log line no expect_log_error names, a crash or a sanitizer report (the
-// process fails). The run ends after the frame of the last step, or when the window closes.
+// ERROR or FATAL log line no expect_log_error names, a message box no expect_box names, an
+// expect_box no box matched, a crash or a sanitizer report (the process fails). The run ends after the frame of the last step, or when the window closes.
 //
 // The recording mode writes the same format: one "frame N" line for each input message the
 // program took in frame N (moves, buttons, keys with their typed text, characters, wheel),
@@ -116,6 +119,7 @@
 #include "platform/d3d8/d3d8_gl.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/window.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "play/play_script.h"
 #include "play/play_shot.h"
@@ -724,6 +728,9 @@ bool PlayRun::WriteRecording() const {
   for (const std::string& pattern : script_.expectedErrors) {
     out << "expect_log_error " << pattern << "\n";
   }
+  for (const std::string& pattern : script_.expectedBoxes) {
+    out << "expect_box " << pattern << "\n";
+  }
   for (const std::string& line : recording_) out << line << "\n";
   if (!pendingType_.empty()) {
     PlayStep type;
@@ -840,6 +847,25 @@ std::vector<std::string> UnexpectedErrors(const std::string& logPath, const Play
   return bad;
 }
 
+// The boxes the program showed that no expect_box names, and the expect_box patterns that
+// no box matched.
+std::vector<std::string> BoxProblems(const std::vector<std::string>& boxes,
+                                     const PlayScript& script) {
+  std::vector<std::string> problems;
+  std::vector<bool> seen(script.expectedBoxes.size(), false);
+  for (const std::string& box : boxes) {
+    bool known = false;
+    for (size_t i = 0; i < script.expectedBoxes.size(); ++i) {
+      if (std::regex_search(box, std::regex(script.expectedBoxes[i]))) known = seen[i] = true;
+    }
+    if (!known) problems.push_back("unexpected message box: " + box);
+  }
+  for (size_t i = 0; i < seen.size(); ++i) {
+    if (!seen[i]) problems.push_back("no message box matched: " + script.expectedBoxes[i]);
+  }
+  return problems;
+}
+
 int RunPlay(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -948,6 +974,15 @@ int RunPlay(int argc, char** argv) {
     platform::SetMessageObserver(
         [&run](const MSG& msg, const std::u16string& text) { run.Observe(msg, text); });
   }
+  // Message boxes are the program's own windows, which no scenario can click: each is kept
+  // and answered with its default button.
+  std::vector<std::string> boxes;
+  platform::MessageBoxHandler previousBoxes = platform::SetMessageBoxHandler(
+      [&boxes](const std::string& text, const std::string& caption, uint32_t flags) {
+        boxes.push_back(caption + ": " + text);
+        std::cout << "play: message box " << boxes.back() << "\n";
+        return platform::DefaultMessageBoxButton(flags);
+      });
   const long maxFrames = options.maxFrames;
   const bool realTime = options.mode == Mode::kRecord;
   const int code = RunCucProgram([&run, maxFrames, realTime](std::unique_ptr<WindowHandler> handler,
@@ -956,13 +991,18 @@ int RunPlay(int argc, char** argv) {
     return std::make_unique<PlayApp>(std::move(handler), logPath, run, maxFrames, realTime);
   });
   hom::SetCucDeveloperSwitch(false);
+  platform::SetMessageBoxHandler(std::move(previousBoxes));
   platform::SetMessageObserver(nullptr);
   platform::SetInputMode(platform::InputMode::kWindowSystem);
   platform::SetSleepHook(nullptr);
   platform::SetCounterSource(nullptr);
   g_playFrame.store(0);
 
-  if (code != 0) run.Fail("the program could not start (exit code " + std::to_string(code) + ")");
+  if (code != run.Script().expectedExit) {
+    run.Fail(code == 0 ? "the program ended with exit code 0, not " +
+                             std::to_string(run.Script().expectedExit)
+                       : "the program could not start (exit code " + std::to_string(code) + ")");
+  }
   if (run.StepsLeft()) run.Fail("the program ended before the scenario's steps all ran");
   std::vector<std::string> unused;
   for (const std::string& line : UnexpectedErrors(run.LogPath(), run.Script(), &unused)) {
@@ -972,6 +1012,10 @@ int RunPlay(int argc, char** argv) {
   for (const std::string& pattern : unused) {
     run.Fail("expect_log_error never met: " + pattern);
     std::cerr << "play: expect_log_error never met: " << pattern << "\n";
+  }
+  for (const std::string& problem : BoxProblems(boxes, run.Script())) {
+    run.Fail(problem);
+    std::cerr << "play: " << problem << "\n";
   }
   if (!options.record.empty()) {
     if (run.WriteRecording()) {

@@ -377,6 +377,24 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedErrors.push_back(pattern);
       continue;
     }
+    if (verb == "expect_exit") {
+      long code = 0;
+      if (!ParseLong(TrimText(rest), &code) || step.frame >= 0) {
+        *error = "line " + std::to_string(number) + ": expect_exit N";
+        return false;
+      }
+      script->expectedExit = static_cast<int>(code);
+      continue;
+    }
+    if (verb == "expect_box") {
+      const std::string pattern = TrimText(rest);
+      if (pattern.empty() || !ValidPattern(pattern) || step.frame >= 0) {
+        *error = "line " + std::to_string(number) + ": expect_box PATTERN";
+        return false;
+      }
+      script->expectedBoxes.push_back(pattern);
+      continue;
+    }
     if (verb == "developer" || verb == "windowed" || verb == "window_pixels") {
       if (!TrimText(rest).empty() || step.frame >= 0 || !script->steps.empty()) {
         *error = "line " + std::to_string(number) + ": " + verb + " comes alone, before the steps";

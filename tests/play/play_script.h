@@ -64,6 +64,11 @@ struct PlayScript {
   std::vector<PlayStep> steps;
   // Patterns of ERROR and FATAL log lines the scenario expects (ECMAScript regex, searched).
   std::vector<std::string> expectedErrors;
+  // Patterns of the message boxes the scenario expects (ECMAScript regex, searched in
+  // "caption: text"): each must be shown at least once, and no other box may be.
+  std::vector<std::string> expectedBoxes;
+  // The program's exit code the scenario expects ("expect_exit N"; a start-up that must fail).
+  int expectedExit = 0;
   // The "developer" line: the run has the game's developer switch on.
   bool developer = false;
   // The "windowed" line: the program starts in a window, as a player who chose windowed

@@ -205,13 +205,17 @@ TEST_F(ScriptRuntimeTest, LoadFailuresAreLoggedAndKeepWhatRan) {
   EXPECT_FALSE(script::LoadScriptFile(s.get(), "infos/none.lua"));
   EXPECT_EQ(Count(MSG_SCRIPT, "Unable to load script file infos/none.lua"), 1);
 
-  Write("infos/syntax.lua", "T = {");
+  // The file's name and the parser's message with the line follow.
+  Write("infos/syntax.lua", "T = {\n  a = 1,\n  b = = 2 }");
   EXPECT_FALSE(script::LoadScriptFile(s.get(), "infos/syntax.lua"));
   EXPECT_EQ(Count(MSG_SCRIPT, "Unable to parse script file infos/syntax.lua"), 1);
+  EXPECT_EQ(Count(MSG_SCRIPT, "infos/syntax.lua:3: unexpected symbol near '='"), 1);
 
-  Write("infos/run.lua", "A = 1 B = string.format('%d', 2) C = 3");
+  Write("infos/run.lua", "A = 1\nB = string.format('%d', 2) C = 3");
   EXPECT_FALSE(script::LoadScriptFile(s.get(), "infos/run.lua"));
   EXPECT_EQ(Count(MSG_SCRIPT, "Unable to parse script file infos/run.lua"), 1);
+  EXPECT_EQ(Count(MSG_SCRIPT, "infos/run.lua:2: attempt to index global 'string' (a nil value)"),
+            1);
   EXPECT_EQ(script::ObjectToInt(script::GetGlobal(s.get(), "A"), 0), 1);
   EXPECT_TRUE(script::GetGlobal(s.get(), "C").IsNil());
 

@@ -231,6 +231,42 @@ TEST_F(HOMGameRMSTest, FileCutAtEachBlockBoundaryFailsResetsAndIsKept) {
   }
 }
 
+// A writer and a reader that disagree leave a file whose checksum is right and whose blocks
+// do not read. With a sound backup no profile is lost, on this start or the next; the
+// damaged file stays beside the save.
+TEST_F(HOMGameRMSTest, UnreadableBlocksWithASoundBackupKeepEveryProfile) {
+  auto store = Start();
+  Fill(*store);
+  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(store->Save());  // the backup now holds the profile too
+  std::string damaged = TempDir::Read(SavePath());
+  // The keyword block's start word, behind the profile block.
+  const size_t keywords = kRMSRecordSize + 4 + 4 + 250 + 4 + 750 + 8 + 262 + 8 + 774;
+  ASSERT_EQ(damaged.substr(keywords, 4), std::string("\x00\x64\x77\x6B", 4));
+  damaged[keywords] = 1;
+  Reseal(damaged);
+  dir_.Write("hom_test.rms", damaged);
+  store.reset();
+
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    HOMProfileData::Instance().ResetToFresh();
+    boxes_.clear();
+    auto loaded = Start();
+    EXPECT_EQ(loaded->errors, start == 0 ? std::vector<int>{GameRMS::kErrorVersion}
+                                         : std::vector<int>{});
+    EXPECT_EQ(boxes_.calls().size(), start == 0 ? 1u : 0u);
+    ASSERT_EQ(loaded->GetRecord().profileCount, 1);
+    EXPECT_STREQ(loaded->GetProfile(0)->name, "Ann");
+    ASSERT_EQ(HOMProfileData::Instance().GetCount(), 1);
+    EXPECT_EQ(HOMProfileData::Instance().GetCurrent()->GetCurrentSubgame()->currentRoom, "Hall");
+    EXPECT_EQ(loaded->GetKeywordValue("gold"), 2);
+    EXPECT_EQ(TempDir::Read(DamagedPath()), damaged);
+    ASSERT_TRUE(loaded->Save());
+    store_ = std::move(loaded);
+  }
+}
+
 TEST_F(HOMGameRMSTest, FailedBlockWriteKeepsThePreviousFile) {
   auto store = Start();
   Fill(*store);

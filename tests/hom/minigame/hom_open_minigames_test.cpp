@@ -179,6 +179,14 @@ TEST_F(MinigameTest, TypeRegistryMatchesWithoutCaseAndKeepsOrReplaces) {
   EXPECT_TRUE(registry.Has("CloseUp"));
 }
 
+// A Type no class is registered for is told when the table is checked at start-up, not
+// first when the minigame is opened.
+TEST_F(MinigameTest, UnknownTypesOfTheTableAreCounted) {
+  Minigames("{ Name = 'g', Type = 'fake' }, { Name = 'c', Type = 'CloseUp' }, "
+            "{ Name = 'x', Type = 'no_such_kind' }, { Name = 'y', Type = 'ho_nromal' }");
+  EXPECT_EQ(hom::ReportUnknownMinigameTypes(), 2);
+}
+
 TEST_F(MinigameTest, RoomsFindTheirMinigamesOnceTheHooksAreInstalled) {
   auto game = std::make_unique<FakeMinigame>(parent_);
   EXPECT_EQ(hom::FindOpenMinigameByRoom(parent_, -1, nullptr), nullptr);

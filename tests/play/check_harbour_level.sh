@@ -12,7 +12,7 @@ out=$3
 play=$4
 if [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
 rm -rf "$out"
-"$runner" --data "$data" --shots "$out" "$play/checks/harbour_level.play" ||
+"$runner" --data "$data" --shots "$out" --max-frames 4500 "$play/checks/harbour_level.play" ||
   { echo "the scenario failed"; exit 1; }
 PYTHONPATH="$play" python3 - "$out" <<'PY' || exit 1
 import sys

@@ -37,27 +37,15 @@ Storyboard = {
       AutoAdvance = 1,
       Next = "END",
    },
-   -- The closing story: the lighthouse's lantern lit, two pages, before the credits.
+   -- The closing story: the lighthouse's lantern lit, one page before the credits.
    {
       Name = "Ending",
       BGScene = "scenes/moon.png",
       Title = "The lighthouse",
-      Text = "The lighthouse lantern burns again, and every ship finds the harbour.",
+      Text = "The lighthouse lantern burns again, and every ship finds the harbour. Thank you for playing!",
       EnterEffect = "fadein",
       ExitEffect = "fadeout",
       PanDuration = 4,
-      Next = "Ending_dawn",
-   },
-   {
-      Name = "Ending_dawn",
-      BGScene = "scenes/sky_top.png",
-      Title = "Dawn",
-      Text = "Morning comes over the harbour town. Thank you for playing!",
-      EnterEffect = "fadein",
-      ExitEffect = "fadeout",
-      FromX = 0, FromY = 0.05, ToX = 0, ToY = 0,
-      PanDuration = 4,
-      Prev = "Ending",
       Next = "END",
    },
 }

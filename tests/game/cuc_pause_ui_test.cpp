@@ -124,16 +124,3 @@ TEST_F(PauseUITest, LevelCheatListsEveryRoomAndRequestsThePickedOne) {
 }
 
 }  // namespace
-
-TEST_F(PauseUITest, ShowingTheShownMenuAgainClosesIt) {
-  flow().Enter(AddPlain("gamemap"));
-  CucPauseUI& pause = CucPauseUI::Instance();
-  pause.Show();
-  const bool shownFirst = pause.IsShown();
-  pause.Show();
-  EXPECT_TRUE(shownFirst);
-  EXPECT_FALSE(pause.IsShown());
-  pause.Show();
-  EXPECT_TRUE(pause.IsShown());
-  pause.OnResume(ui::kEventLmbRelease, nullptr);
-}

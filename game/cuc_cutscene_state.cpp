@@ -33,10 +33,10 @@ bool CucCutsceneState::LoadStep(const std::string& name) {
     VLOG(MSG_WARNING, "Unable to find storyboard info " << name << " !!!");
     return false;
   }
-  if (!step_->Keyword.empty()) {
-    if (hom::HOMGameRMS* rms = hom::HOMGameRMS::Instance()) {
-      rms->SetKeywords("SBDONE_" + step_->Keyword, false, 0, true);
-    }
+  if (hom::HOMGameRMS* rms = hom::HOMGameRMS::Instance()) {
+    // A step without a keyword (the opening story) is marked by its name: it is played once.
+    rms->SetKeywords("SBDONE_" + (step_->Keyword.empty() ? step_->Name : step_->Keyword), false,
+                     0, true);
   }
   hom::HOMStoryPlayer::Instance().Start(step_->Storyboard);
   return true;

@@ -264,6 +264,10 @@ void CucGameUI::BeginGame() {
     inventory_ = inventory;
   }
   RefreshSlots(true);
+  // A resumed level may already hold something: the next update shows the bar for it.
+  if (hom::HOMInventory* inventory = hom::HOMInventory::Current()) {
+    inventoryChanged_ = inventory->GetEntryCount() > 0;
+  }
 }
 
 void CucGameUI::OnInventoryChanged(const hom::ItemRecordView* view, void* user) {
@@ -280,16 +284,17 @@ void CucGameUI::RefreshSlots(bool instant) {
   hom::HOMInventory* inventory = hom::HOMInventory::Current();
   if (!inventory) return;
   if (instant) inventory->Refresh(false, true);
+  const Vec2 offset = SlotOffset();
   for (Slot& slot : slots_) {
     if (!slot.widget) continue;
     slot.shown = UiInventoryShowsSlot(*inventory, slot.widget);
     const Vec2 target = slot.shown ? slot.shownPosition : slot.hiddenPosition;
     if (instant) {
-      slot.widget->SetScreenPos(target);
+      slot.widget->SetScreenPos(target + offset);
       slot.timer.remaining = -1.0f;
       slot.widget->SetActive(true);
     } else {
-      slot.start = slot.widget->position;
+      slot.start = slot.widget->position - offset;
       slot.end = target;
       slot.timer.remaining = slot.timer.duration;
       slot.widget->SetActive(false);
@@ -320,16 +325,29 @@ void CucGameUI::Update(float dt) {
     }
   }
 
+  // A level whose inventory holds something shows the bar: an item taken in the room is
+  // used from there (the key on the chest). A generic minigame panel keeps it hidden.
+  if (inventoryChanged_ && subPanels_[1].state == kHidden && subPanels_[6].state == kHidden &&
+      util::EqualsNoCase(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "play")) {
+    hom::HOMInventory* inventory = hom::HOMInventory::Current();
+    if (inventory && inventory->GetEntryCount() > 0) {
+      VLOG(MSG_COMMENT, "Showing the inventory bar: " << inventory->GetEntryCount()
+                                                      << " item(s) held");
+      ShowInventoryPanel(true);
+    }
+  }
   if (subPanels_[1].state != kHidden) {
     if (inventoryChanged_) RefreshSlots(false);
+    const Vec2 offset = SlotOffset();
     for (Slot& slot : slots_) {
       if (!slot.widget || slot.timer.remaining < 0.0f) continue;
       slot.timer.Advance(dt);
       if (slot.timer.remaining < 0.0f) {
-        slot.widget->SetScreenPos(slot.end);
+        slot.widget->SetScreenPos(slot.end + offset);
         slot.widget->SetActive(true);
       } else {
-        slot.widget->SetScreenPos(slot.start + (slot.end - slot.start) * UiProgress(slot.timer));
+        slot.widget->SetScreenPos(slot.start + (slot.end - slot.start) * UiProgress(slot.timer) +
+                                  offset);
         slot.widget->SetActive(false);
       }
     }
@@ -491,6 +509,11 @@ void CucGameUI::ShowMinigamePanel(int index) {
       HidePanel(i);
     }
   }
+}
+
+Vec2 CucGameUI::SlotOffset() const {
+  const SubPanel& bar = subPanels_[1];
+  return bar.widget ? bar.widget->position - bar.shownPosition : Vec2(0.0f, 0.0f);
 }
 
 ui::UIWidget* CucGameUI::GetPanelWidget(int index) const {

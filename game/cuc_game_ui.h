@@ -105,6 +105,9 @@ class CucGameUI {
   void OnMenuButton(int32_t eventId, ui::UIWidget* widget);
   void OnHintButton(int32_t eventId, ui::UIWidget* widget);
   void RefreshSlots(bool instant);
+  // The slots' places are kept as on the shown inventory bar; they ride with the bar while it
+  // slides (the bar's distance from its shown place).
+  Vec2 SlotOffset() const;
   void StopListening();
   void ShowMoney(int32_t value);
   static void OnInventoryChanged(const hom::ItemRecordView* record, void* user);

@@ -49,7 +49,11 @@ CucMinigameHO::CucMinigameHO(hom::HOMRoom* room) : hom::HOMMinigameHO(room) {}
 CucMinigameHO::~CucMinigameHO() = default;
 
 std::string CucMinigameHO::GetForcedUIType() {
-  return IsFind25() ? CucFind25UI::kKind : std::string();
+  if (!IsFind25()) return std::string();
+  // A search whose row names a list panel of its own keeps it: the find-25 panel shows one
+  // group and its count, and exists only on the game screen. It still pays like one.
+  if (data && !data->UIType.empty() && !data->UIPanel.empty()) return std::string();
+  return CucFind25UI::kKind;
 }
 
 void CucMinigameHO::FoundItem(hom::HOMItem* item, const hom::GroupInfo* group) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/game_app.h"
+#include "core/log.h"
 #include "game/cuc_play_state.h"
 #include "game/cuc_strategy_guide.h"
 #include "gameflow/game_flow_manager.h"
@@ -99,7 +100,13 @@ ui::UIWidget* CucPauseUI::GetButton(int number) const {
 }
 
 void CucPauseUI::Show() {
+  // Escape again while the menu is up takes it away, on every screen alike.
+  if (IsShown()) {
+    OnResume(ui::kEventLmbRelease, nullptr);
+    return;
+  }
   hom::HOMPopupManager::Instance().OpenPopup(kPopupName, false, false);
+  open_ = true;
   if (IsTutorialOn() && GetCucGameStateCalls().tutorialDismissPrompt) {
     GetCucGameStateCalls().tutorialDismissPrompt();
   }
@@ -110,6 +117,16 @@ void CucPauseUI::Show() {
 }
 
 void CucPauseUI::OnResume(int32_t, ui::UIWidget*) {
+  VLOG(MSG_COMMENT, "Closing the pause menu");
+  Close();
+}
+
+bool CucPauseUI::IsShown() const {
+  return open_ && panel_ && panel_->Visible;
+}
+
+void CucPauseUI::Close() {
+  open_ = false;
   hom::HOMPopupManager::Instance().ClosePopup(kPopupName, false);
 }
 
@@ -117,12 +134,12 @@ void CucPauseUI::OnSettings(int32_t eventId, ui::UIWidget* widget) {
   if (g_app) {
     if (GameSettings* settings = g_app->GetSettings()) settings->OpenSettings(eventId, widget);
   }
-  hom::HOMPopupManager::Instance().ClosePopup(kPopupName, false);
+  Close();
 }
 
 void CucPauseUI::OnHelp(int32_t, ui::UIWidget*) {
+  // The help opens over the menu: its Close leads back to the menu.
   if (hom::HOMHelpPopup* help = hom::GetHelpPopup()) help->ShowCurrent();
-  hom::HOMPopupManager::Instance().ClosePopup(kPopupName, false);
 }
 
 void CucPauseUI::OnMainMenu(int32_t, ui::UIWidget*) {
@@ -150,7 +167,7 @@ void CucPauseUI::OnGuide(int32_t, ui::UIWidget*) {
   } else {
     guide.ShowPage(std::string(), std::string());
   }
-  hom::HOMPopupManager::Instance().ClosePopup(kPopupName, false);
+  Close();
 }
 
 // --- CucLoseFocusUI --------------------------------------------------------------------------

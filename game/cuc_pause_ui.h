@@ -29,7 +29,9 @@ class CucPauseUI {
   static void ResetInstance();
 
   CucPauseUI();
+  // Opens the menu; while it is shown, closes it (Escape again).
   void Show();
+  bool IsShown() const;
 
   void OnResume(int32_t eventId, ui::UIWidget* widget);
   void OnSettings(int32_t eventId, ui::UIWidget* widget);
@@ -42,7 +44,10 @@ class CucPauseUI {
 
  private:
   CucWidgetWatch watch_;
+  void Close();
+
   ui::UIWidget* panel_ = nullptr;
+  bool open_ = false;  // opened here and not closed here since
   ui::UIWidget* buttons_[kButtonCount] = {};
 };
 

@@ -26,6 +26,13 @@ bool SelectShopProfileHasPet() {
   return rms && rms->GetPet();
 }
 
+// The opening story was played for this profile (the cutscene state marks it by its name);
+// a player who has not chosen a pet yet is not shown it again on the next Play.
+bool SelectShopStorySeen(const CucStoryboardInfo* first) {
+  hom::HOMGameRMS* rms = hom::HOMGameRMS::Instance();
+  return first && rms && rms->TestKeywords("SBDONE_" + first->Name, false);
+}
+
 }  // namespace
 
 CucSelectShopUI& CucSelectShopUI::Instance() {
@@ -115,8 +122,8 @@ void CucSelectShopUI::GoToShop(const CucShopInfo* shop) {
   auto* state =
       dynamic_cast<hom::HOMGameState*>(gameflow::GameFlowManager::Instance().Find("shop"));
   if (!state) return;
-  if (!SelectShopProfileHasPet()) {
-    const CucStoryboardInfo* first = CucStoryboardData::Instance().FirstRecord();
+  const CucStoryboardInfo* first = CucStoryboardData::Instance().FirstRecord();
+  if (!SelectShopProfileHasPet() && !SelectShopStorySeen(first)) {
     GoToCutsceneState(first ? first->Name : std::string(), nullptr);
     state->SetNextRoom(shop->Name, -1.0f, false);
     return;

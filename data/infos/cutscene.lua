@@ -38,4 +38,15 @@ Storyboard = {
       AutoAdvance = 1,
       Next = "END",
    },
+   -- The closing story: the lighthouse's lantern lit, one page before the credits.
+   {
+      Name = "Ending",
+      BGScene = "scenes/moon.png",
+      Title = "The lighthouse",
+      Text = "The lighthouse lantern burns again, and every ship finds the harbour. Thank you for playing!",
+      EnterEffect = "fadein",
+      ExitEffect = "fadeout",
+      PanDuration = 4,
+      Next = "END",
+   },
 }

@@ -22,7 +22,8 @@ Effects = {
   { Name = "inventoryfx", Type = "part", File = "particles/sparkles.p2d", Duration = 1 },
   { Name = "wrongclickfx", Type = "sprite", Items = "particles/spark.png", Duration = 0.4,
     DefaultParams = "Scale[1]" },
-  { Name = "moneyfx", Type = "text", Duration = 1.5 },
+  -- The money a find pays rises over it as "$N" in the game font.
+  { Name = "moneyfx", Type = "text", File = "gamefont", Duration = 1.5 },
   { Name = "summaryfx", Type = "part", File = "particles/sparkles.p2d", Duration = 1 },
   { Name = "fire", Type = "part", File = "effects/fire.p2d", Duration = -1 },
   { Name = "burst", Type = "part_trigger", File = "effects/burst.p2d" },

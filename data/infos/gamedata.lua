@@ -1,14 +1,15 @@
 -- The demo's games in play order: the dock shop's customers, the harbour room, the market's
--- picky customers, then the lighthouse room.
+-- picky customers, then the lighthouse room. Each game but the last leads back to the map
+-- (ReturnToShop), where the next node waits.
 GameData = {
-   { Name = "rmm001", Room = "rmm001", Minigame = "rmm001_fs", Next = "demo_room",
+   { Name = "rmm001", Room = "rmm001", ReturnToShop = true, Minigame = "rmm001_fs", Next = "demo_room",
      SubGames = "mho001", MusicSet = "menu", CompletedKeyword = "DOCK_DONE",
      RewardTime1 = 180, RewardMoney1 = 200, RewardTime2 = 360, RewardMoney2 = 100 },
-   { Name = "demo_room", Room = "demo_room", Minigame = "demo_room_ho",
+   { Name = "demo_room", Room = "demo_room", ReturnToShop = true, Minigame = "demo_room_ho",
      StartDialog = "Intro", Next = "rmm002", MusicSet = "menu",
      CompletedKeyword = "HARBOUR_DONE",
      RewardTime1 = 120, RewardMoney1 = 300, RewardTime2 = 300, RewardMoney2 = 150 },
-   { Name = "rmm002", Room = "rmm002", Minigame = "rmm002_pc", Next = "demo_room2",
+   { Name = "rmm002", Room = "rmm002", ReturnToShop = true, Minigame = "rmm002_pc", Next = "demo_room2",
      MusicSet = "menu", CompletedKeyword = "MARKET_DONE",
      RewardTime1 = 120, RewardMoney1 = 150, RewardTime2 = 300, RewardMoney2 = 75 },
    { Name = "demo_room2", Room = "demo_room2", Minigame = "demo_room2_ho",

@@ -80,6 +80,9 @@ bool HOMOverlay::PausesPlay() {
 bool HOMOverlay::LetsBelowRun() {
   return false;
 }
+bool HOMOverlay::PlaysInRoom(const HOMRoom*) {
+  return false;
+}
 bool HOMOverlay::CanDelete() {
   return true;
 }

@@ -22,6 +22,7 @@ class UIWidget;
 namespace hom {
 
 class HOMOverlay;
+class HOMRoom;
 
 // A transition animation of an overlay, made by name.
 class HOMOverlayAnim {
@@ -84,6 +85,8 @@ class HOMOverlay {
   virtual bool ReplacesSameType();
   virtual bool PausesPlay();
   virtual bool LetsBelowRun();
+  // Whether the overlay is played inside that room itself (a search in the level's room).
+  virtual bool PlaysInRoom(const HOMRoom* room);
   virtual bool CanDelete();
   virtual bool ReservedFlag();
   virtual background::BGScene* GetInputReceiver();

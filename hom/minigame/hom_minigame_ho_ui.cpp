@@ -59,6 +59,9 @@ void HOMMinigameHOListUI::Load() {
 
 void HOMMinigameHOListUI::Open() {
   HOMGenUI::Open();
+  // The list is what the player searches by: it is on screen while its search is open (the
+  // holder loads the panel hidden).
+  if (panel) panel->SetVisible(true);
   if (panel && leaveButton) {
     if (IsClosable(minigame)) {
       leaveButton->SetEventDelegate(
@@ -88,6 +91,7 @@ void HOMMinigameHOListUI::Open() {
 
 void HOMMinigameHOListUI::Close() {
   HOMGenUI::Close();
+  if (panel) panel->SetVisible(false);
   if (panel && leaveButton) {
     leaveButton->SetEventDelegate(ui::kEventLmbRelease, ui::EventDelegate());
     leaveButton->SetVisible(false);

@@ -60,6 +60,10 @@ bool HOMMinigameOverlay::IsRoomExtension() {
   return holder && holder->minigame && holder->minigame->IsRoomExtension();
 }
 
+bool HOMMinigameOverlay::PlaysInRoom(const HOMRoom* room) {
+  return holder && room && holder->room == room;
+}
+
 bool HOMMinigameOverlay::CanDelete() {
   if (!holder || !holder->room) return true;
   if (holder->room == holder->parent) return true;

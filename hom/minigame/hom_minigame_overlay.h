@@ -30,6 +30,7 @@ class HOMMinigameOverlay : public HOMOverlay {
 
   bool CoversBelow() override { return IsFullScreen(); }
   bool CanDelete() override;
+  bool PlaysInRoom(const HOMRoom* room) override;
   void Open(const std::string& openTransition, const std::string& stateAnimation) override;
   void Close(const std::string& closeTransition) override;
   void UpdateAnims(float dt) override;

@@ -9,6 +9,7 @@
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_item_state_store.h"
 #include "hom/core/hom_layout.h"
+#include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
@@ -38,8 +39,13 @@ RoomMinigameCalls& TransitMinigameCalls() {
 
 HOMTransitionManager* gTransitManager = nullptr;
 
-bool TransitOverlayShown() {
-  return !HOMPopupManager::Instance().GetOverlays().empty();
+// An overlay holds the room's transitions, unless it is played in that very room (a level's
+// search): a key taken meanwhile still flies into the bar.
+bool TransitHeldByOverlay(const HOMItemTransition* t) {
+  for (const HOMPopupManager::OverlayEntry& e : HOMPopupManager::Instance().GetOverlays()) {
+    if (!e.overlay || !e.overlay->PlaysInRoom(t->Room)) return true;
+  }
+  return false;
 }
 
 std::string TransitInventoryName(const ItemInfo& record) {
@@ -566,13 +572,12 @@ void HOMTransitionManager::DropDone() {
 void HOMTransitionManager::Update(float dt) {
   HOMTransitionManager* manager = gTransitManager;
   if (!manager) return;
-  const bool overlay = TransitOverlayShown();
   ++manager->walking_;
   // Indexed: transitions started meanwhile wait in pending_.
   for (size_t i = 0; i < manager->running_.size(); ++i) {
     HOMItemTransition* t = manager->running_[i];
     if (t->Paused || t->Done) continue;
-    if (overlay && !t->RunsOverOverlays) continue;
+    if (!t->RunsOverOverlays && TransitHeldByOverlay(t)) continue;
     t->Update(dt);
     manager->OnUpdated.Fire(t);
   }
@@ -584,11 +589,12 @@ void HOMTransitionManager::Render(const Vec2& origin, float scale) {
   HOMTransitionManager* manager = gTransitManager;
   if (!manager) return;
   // A blocking scene hides them as an overlay does.
-  const bool overlay = TransitOverlayShown() || !HOMBlockingEffects::Instance().IsEmpty();
+  const bool blocking = !HOMBlockingEffects::Instance().IsEmpty();
   ++manager->walking_;
   for (size_t i = 0; i < manager->running_.size(); ++i) {
     HOMItemTransition* t = manager->running_[i];
-    if (t->Done || (overlay && !t->RunsOverOverlays)) continue;
+    if (t->Done) continue;
+    if (!t->RunsOverOverlays && (blocking || TransitHeldByOverlay(t))) continue;
     t->Render(origin, scale);
   }
   --manager->walking_;

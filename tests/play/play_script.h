@@ -47,8 +47,7 @@ struct PlayStep {
   int wheel = 0;          // wheel delta, 120 a notch, up positive
   long count = 0;         // wait: frames; conditions: the frame limit
   std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern
-    kWaitMatch,
-  std::string name;       // wait_text: the widget; wait_item: the item; wait_effect: the kind
+  std::string name;       // wait_match: the widget; wait_item: the item; wait_effect: the kind
   bool shown = true;      // wait_item: shown or hidden; wait_effect: running or gone
   // Checks of screenshots: the shot (text), a rectangle of the game area (left, top, right,
   // bottom, right and bottom excluded), the expected colour (0xRRGGBB), the reference crop's

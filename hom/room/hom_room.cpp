@@ -459,8 +459,6 @@ void HOMRoom::ReadRoomScript(LuaPlus::LuaState* state) {
     std::string itemName;
     std::string kind;
     std::string extra;
-    if (!HOMItemTypeFactory::ParseCustomData(data, itemName, kind, extra)) continue;
-    if (IsExcluded(itemName)) continue;
     std::unique_ptr<HOMItem> item = factory.Create(data, this, itemName, kind, extra);
     if (!item) continue;
     item->SetLocalized(localized);
@@ -842,12 +840,12 @@ void HOMRoom::UpdateHover() {
     HoveredItem = nullptr;
   }
   HOMCursorManager& cursors = HOMCursorManager::Instance();
-  HOMIntercept* intercept = HOMIntercept::Instance();
+  HOMIntercept* intercept = HOMIntercept::Current();
   const bool holding = held && held->Held;
   if (!holding && HoveredItem && HoveredItem->IsActive() && !HoveredItem->HasBlockingAction() &&
       cursors.GetBusy(kRoomItemHoverBusy) <= 0 &&
       !ui::UIManager::Instance().IsPointOnActiveUI(mouse)) {
-    if (intercept && intercept->OnItemHover(HoveredItem)) return;
+    if (intercept && intercept->OnHoverItem(HoveredItem)) return;
     if (!CheckPrerequisite(HoveredItem, nullptr, false)) return;
     HoveredItem->OnHover(mouse);
     if (HoveredItem && HoveredItem->GetRecord()) {

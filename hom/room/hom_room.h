@@ -36,6 +36,7 @@ class ItemInfo;
 class HOMRoom;
 struct RoomInfo;
 struct ItemListInfo;
+struct CombinationInfo;
 struct AmbientSFXInfo;
 
 // An ordered list of items that may own them. Additions and removals made while the list is
@@ -189,6 +190,14 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   virtual void SetExcludedItems(const std::string& listName);
   virtual bool IsExcluded(const std::string& itemName);
   virtual std::string GetCombineFailedText() { return "DEFAULT_COMBINE_FAILED"; }
+  // A room may veto a combination, or the refusal of a pair, that involves a single room
+  // item; false vetoes. The framework room allows both.
+  virtual bool AllowsCombination(HOMItem* /*item*/, const CombinationInfo* /*combination*/) {
+    return true;
+  }
+  virtual bool AllowsRefusal(HOMItem* /*item*/, const CombinationInfo* /*combination*/) {
+    return true;
+  }
   virtual std::string GetNeedCompleteSetText() { return "NEED_COMPLETE_SET"; }
   virtual std::string GetContinueText() { return "CLICK_TO_CONTINUE"; }
   virtual void OnTransitionEnd() {}

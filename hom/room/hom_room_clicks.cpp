@@ -73,8 +73,8 @@ void HOMRoom::OnClick(const Vec2& position, bool secondary) {
                       : Items.FindAt(position, kItemClassRecord, -1);
   if (HoveredItem && !ClickAllowedByTutorial(HoveredItem->GetName())) HoveredItem = nullptr;
   if (HoveredItem) {
-    HOMIntercept* intercept = HOMIntercept::Instance();
-    if (intercept && intercept->OnItemClick(HoveredItem, 0)) return;
+    HOMIntercept* intercept = HOMIntercept::Current();
+    if (intercept && intercept->OnClickItem(HoveredItem, 0)) return;
     if (!CheckPrerequisite(HoveredItem, nullptr, true)) return;
     // A listener may delete the item; the room then forgets it.
     HOMItemRegistry::Instance().GetEvent(HOMItemRegistry::kClicked).Fire(HoveredItem);
@@ -162,8 +162,8 @@ void HOMRoom::OnRelease(const Vec2& position, bool secondary) {
       entry = nullptr;
     }
     if (entry && entry->quantity >= 1) {
-      HOMIntercept* intercept = HOMIntercept::Instance();
-      if (intercept && intercept->OnInventoryClick(record, inventory)) return;
+      HOMIntercept* intercept = HOMIntercept::Current();
+      if (intercept && intercept->OnInventoryRelease(record, inventory)) return;
       if (!record->IsMultiItem && entry->quantity < record->MaxQuantity) {
         ShowTooltip(GetNeedCompleteSetText(), kClickTextSeconds, 0);
       } else if (held) {

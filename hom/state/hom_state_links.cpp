@@ -1,6 +1,8 @@
 #include "hom/state/hom_state_links.h"
 
+#include "hom/core/hom_sound_event_manager.h"
 #include "hom/data/hom_data_minigames.h"
+#include "hom/data/hom_data_sound_choice.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_minigame_actions.h"
 #include "hom/minigame/hom_minigame_services.h"
@@ -183,7 +185,25 @@ void LinkMinigameStateHint(int32_t value, HOMRoom* room) {
 
 }  // namespace
 
+namespace {
+
+// The audio manager reads infos/sounds.lua through the data table.
+class DataSoundEventTable : public SoundEventTable {
+ public:
+  bool Choose(const std::string& name, int32_t kind, int32_t event, Choice* out) override {
+    Choice chosen;
+    if (!ChooseTableSound(name, kind, event, &chosen.sound, &chosen.type)) return false;
+    if (out) *out = chosen;
+    return true;
+  }
+  bool HasGroupRecords() const override { return TableHasGroupSounds(); }
+};
+
+}  // namespace
+
 void InstallFrameworkModules() {
+  static DataSoundEventTable sounds;
+  SetSoundEventTable(&sounds);
   InstallOverlayAnimKinds();
   InstallBackgroundFxKinds();
   InstallRewardPopupCalls();

@@ -16,6 +16,7 @@
 #include "hom/minigame/hom_minigame_collection.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_registry.h"
+#include "hom/room/hom_asset_list.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom_minigame_fixture.h"
 #include "ui/sprite_set.h"
@@ -353,6 +354,21 @@ TEST_F(CollectionTest, MemoryPairsLeaveAndTheGameEnds) {
   EXPECT_TRUE(game.IsWon());
   game.End();
   EXPECT_TRUE(game.detachedItems.empty());
+}
+
+TEST_F(CollectionTest, TheAssetCheckNotesALayoutShortOfWaypoints) {
+  hom::HOMAssetList& assets = hom::HOMAssetList::Instance();
+  assets.Clear();
+  Layout(3, 1, 2);
+  Make<PairGame>("", 9, "pairs");
+  EXPECT_TRUE(assets.Entries().empty());  // the check is off
+  hom::AssetCheckSwitch() = true;
+  Make<PairGame>("", 9, "pairs");
+  Make<PairGame>("", 2, "pairs");
+  hom::AssetCheckSwitch() = false;
+  ASSERT_EQ(assets.Entries().size(), 1u);
+  EXPECT_EQ(assets.Entries()[0]->text, "mem waypoints count is less than ItemC");
+  assets.Clear();
 }
 
 TEST_F(CollectionTest, PlacingStopsWhenNoWaypointIsLeft) {

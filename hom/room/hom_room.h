@@ -28,6 +28,10 @@ struct KeyRecord;
 struct ButtonRecord;
 }  // namespace input
 
+namespace part2d {
+class PartEditor;
+}  // namespace part2d
+
 namespace hom {
 
 class HOMItem;
@@ -207,6 +211,13 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   // cursor, over the user interface (the inventory bar) it takes, combines or returns.
   virtual void OnButtonRelease(const input::ButtonRecord& button, const Vec2& position);
   virtual void OnButtonReleaseOverUI(const input::ButtonRecord& button, const Vec2& position);
+  // The developer's editors take the pointer: the selected background scene's editor (while
+  // the developer switch is on) and the particle editor (while open; it alone gets held
+  // buttons).
+  virtual void OnButtonPress(const input::ButtonRecord& button, const Vec2& position);
+  virtual void OnButtonHeld(const input::ButtonRecord& button, const Vec2& position);
+  virtual void OnPointerMove(const Vec2& from, const Vec2& to);
+  virtual void OnWheel(int step, const Vec2& position);
   virtual void OnClick(const Vec2& position, bool secondary);
   virtual void OnRelease(const Vec2& position, bool secondary);
   // True when the held record was used on the target or combined with it.
@@ -297,6 +308,7 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   const ItemListInfo* ExcludedItems = nullptr;
   uint32_t SelectedBackground = 0;
   std::vector<background::BGScene*> Backgrounds;  // not owned
+  part2d::PartEditor* ParticleEditor = nullptr;  // owned; F3 opens and closes it
   HOMItemList SetAside{true, 100};
   bool KeywordsChanged = false;
   bool ManagedAssets = true;

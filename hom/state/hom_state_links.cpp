@@ -76,6 +76,18 @@ bool LinkRoomInput(HOMRoom* room, const RoomInputEvent& event) {
     case RoomInputEvent::kUpOverUI:
       room->OnButtonReleaseOverUI(button, event.position);
       return true;
+    case RoomInputEvent::kDown:
+      room->OnButtonPress(button, event.position);
+      return true;
+    case RoomInputEvent::kHeld:
+      room->OnButtonHeld(button, event.position);
+      return true;
+    case RoomInputEvent::kMove:
+      room->OnPointerMove(event.from, event.position);
+      return true;
+    case RoomInputEvent::kWheel:
+      room->OnWheel(event.wheel, event.position);
+      return true;
     default:
       return false;
   }

@@ -972,6 +972,7 @@ void HOMRoom::OnKeyDown(const input::KeyRecord& key) {
     } else {
       ParticleEditor = new part2d::PartEditor();
     }
+    return;
   }
   if (ParticleEditor) ParticleEditor->OnKeyDown(key);
   background::BGScene* scene = GetSelectedBackground();

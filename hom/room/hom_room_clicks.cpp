@@ -1,8 +1,8 @@
 // The room's side of a click: a release over the room clicks the item under the cursor,
 // a release over the inventory bar takes an entry, combines with it or returns the held item.
 #include "background/bg_scene.h"
-#include "editor/part_editor.h"
 #include "core/game_rms.h"
+#include "editor/part_editor.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
@@ -74,12 +74,16 @@ void HOMRoom::OnButtonHeld(const input::ButtonRecord& button, const Vec2& positi
 }
 
 void HOMRoom::OnPointerMove(const Vec2& from, const Vec2& to) {
-  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) sceneEditor->OnMouseMove(from, to);
+  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) {
+    sceneEditor->OnMouseMove(from, to);
+  }
   if (ParticleEditor) ParticleEditor->OnMouseMove(from, to);
 }
 
 void HOMRoom::OnWheel(int step, const Vec2& position) {
-  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) sceneEditor->OnWheel(step, position);
+  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) {
+    sceneEditor->OnWheel(step, position);
+  }
   if (ParticleEditor) ParticleEditor->OnWheel(step, position);
 }
 

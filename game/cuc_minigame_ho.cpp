@@ -4,9 +4,9 @@
 
 #include "core/random_gen.h"
 #include "core/string_util.h"
+#include "game/cuc_game_item.h"
 #include "game/cuc_game_state.h"
 #include "game/cuc_game_summary_ui.h"
-#include "game/cuc_game_item.h"
 #include "game/cuc_minigame_find25.h"
 #include "game/cuc_tables_shop.h"
 #include "game/cuc_tutorial.h"
@@ -80,7 +80,8 @@ int32_t CucMinigameHO::HintItem(hom::HOMItem** out) {
   if (FindSubGameStarterItems(this, starters, &CucMinigameHO::IsWantedItem, this) == 0) {
     return given;
   }
-  const auto pick = static_cast<size_t>(RandomGen::Instance().RangeInt(0, 0x7fff)) % starters.size();
+  const auto pick =
+      static_cast<size_t>(RandomGen::Instance().RangeInt(0, 0x7fff)) % starters.size();
   if (out) {
     *out = starters[pick];
   } else if (room) {

@@ -3,8 +3,8 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_effect_kinds.h"
 #include "hom/room/hom_item_kinds.h"
-#include "hom/room/hom_room.h"
 #include "hom/room/hom_item_water.h"
+#include "hom/room/hom_room.h"
 #include "hom/room/hom_scene_item_kinds.h"
 
 namespace hom {

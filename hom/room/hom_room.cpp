@@ -1,5 +1,4 @@
 #include "hom/room/hom_room.h"
-#include "hom/room/hom_room_fx.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +33,7 @@
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_item_type_factory.h"
 #include "hom/room/hom_room_cache.h"
+#include "hom/room/hom_room_fx.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/room/hom_scene_item_kinds.h"

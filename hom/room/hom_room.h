@@ -308,7 +308,7 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   const ItemListInfo* ExcludedItems = nullptr;
   uint32_t SelectedBackground = 0;
   std::vector<background::BGScene*> Backgrounds;  // not owned
-  part2d::PartEditor* ParticleEditor = nullptr;  // owned; F3 opens and closes it
+  part2d::PartEditor* ParticleEditor = nullptr;   // owned; F3 opens and closes it
   HOMItemList SetAside{true, 100};
   bool KeywordsChanged = false;
   bool ManagedAssets = true;

@@ -1,13 +1,12 @@
 // The cursor file reader: RIFF "ACON" animations and ".cur"/".ico" pictures. Every size,
 // count and offset is checked against the bytes present before it is used.
-#include "platform/win32/cursor.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "platform/kernel/byte_reader.h"
+#include "platform/win32/cursor.h"
 #include "platform/win32/png_picture.h"
 
 namespace platform {

@@ -119,8 +119,7 @@ bool DecodePngArgb(const uint8_t* data, size_t size, int32_t maxSide, int32_t* w
   int w = 0;
   int h = 0;
   int channels = 0;
-  stbi_uc* pixels =
-      stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
   if (!pixels) return false;
   const bool fits = w > 0 && h > 0 && w <= maxSide && h <= maxSide;
   if (fits) {

@@ -62,8 +62,8 @@ TEST_F(WindowHandlerTest, TheLastErrorShowsTheSystemsText) {
   WindowHandlerWin32 handler(1024, 768);
   std::string text;
   std::string caption;
-  platform::MessageBoxHandler previous = platform::SetMessageBoxHandler(
-      [&](const std::string& t, const std::string& c, uint32_t) {
+  platform::MessageBoxHandler previous =
+      platform::SetMessageBoxHandler([&](const std::string& t, const std::string& c, uint32_t) {
         text = t;
         caption = c;
         return IDOK;

@@ -62,14 +62,12 @@ TEST_F(BGEditorTest, TheEditorKeyOpensAndClosesOnlyWithTheCheatFlag) {
 TEST_F(BGEditorTest, CustomComponentBrushesJoinTheEditor) {
   background::CustomComponentFactory& components = background::CustomComponentFactory::Instance();
   components.Register(
-      "lamp", 'L', [](background::BGScene* s) -> background::BGElement* {
-        return new background::BGDecal(s);
-      },
+      "lamp", 'L',
+      [](background::BGScene* s) -> background::BGElement* { return new background::BGDecal(s); },
       [](editor::EditorMain*) -> std::unique_ptr<editor::EditorBrush> { return nullptr; });
   components.Register(
-      "plain", 'P', [](background::BGScene* s) -> background::BGElement* {
-        return new background::BGDecal(s);
-      },
+      "plain", 'P',
+      [](background::BGScene* s) -> background::BGElement* { return new background::BGDecal(s); },
       nullptr);
   background::BGScene scene;
   scene.OnKeyDown(Key(kVkF2));

@@ -198,16 +198,16 @@ TEST_F(SoundChoiceTest, TheAudioManagerFindsRecordsByNameAndKind) {
   hom::SoundData::Instance().Load();
   std::string sound = "stale";
   int32_t type = -1;
-  EXPECT_TRUE(hom::ChooseTableSound("door", hom::kSoundTargetRoom, hom::kSoundOnEnter, &sound,
-                                    &type));
+  EXPECT_TRUE(
+      hom::ChooseTableSound("door", hom::kSoundTargetRoom, hom::kSoundOnEnter, &sound, &type));
   EXPECT_EQ(sound, "creak");
   EXPECT_EQ(type, hom::kSoundSting);
   // A record without that event answers with no sound; another kind finds no record.
-  EXPECT_TRUE(hom::ChooseTableSound("door", hom::kSoundTargetRoom, hom::kSoundOnHint, &sound,
-                                    &type));
+  EXPECT_TRUE(
+      hom::ChooseTableSound("door", hom::kSoundTargetRoom, hom::kSoundOnHint, &sound, &type));
   EXPECT_EQ(sound, "");
-  EXPECT_FALSE(hom::ChooseTableSound("door", hom::kSoundTargetItem, hom::kSoundOnEnter, &sound,
-                                     &type));
+  EXPECT_FALSE(
+      hom::ChooseTableSound("door", hom::kSoundTargetItem, hom::kSoundOnEnter, &sound, &type));
   EXPECT_TRUE(hom::TableHasGroupSounds());
 }
 

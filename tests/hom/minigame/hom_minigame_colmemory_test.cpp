@@ -1,6 +1,8 @@
 // The collection base (picks, taking back, wrong picks with and without ShuffleIncorrect,
 // match animations to found waypoints and the layer re-sort) and the memory game over it
 // (deals per round, card images, close and match timers, pending deletions, hints).
+#include "hom/minigame/hom_minigame_colmemory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include "hom/core/hom_layout.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
-#include "hom/minigame/hom_minigame_colmemory.h"
 #include "hom/minigame/hom_minigame_collection.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_registry.h"

@@ -183,8 +183,9 @@ TEST_F(TraceLineTest, PathsFollowOneAnotherWithAPause) {
 }
 
 TEST_F(TraceLineTest, AnItemAnimationTakesTheItemsOfTheNextPath) {
-  Minigames("{ Name = 'two', Type = 'traceline', ItemList = 'two', CustomData = 'line.png',"
-            "  ItemAnim = 'popanim' }");
+  Minigames(
+      "{ Name = 'two', Type = 'traceline', ItemList = 'two', CustomData = 'line.png',"
+      "  ItemAnim = 'popanim' }");
   HOMMinigameTraceLine* game = OpenTrace("two");
   ASSERT_NE(game, nullptr);
   ASSERT_NE(game->itemAnim, nullptr);

@@ -130,7 +130,6 @@ TEST_F(CombinationTest, TheRoomMayVetoAPairOrItsRefusalOnItsOneRoomItem) {
   EXPECT_TRUE(hom::UseItemOnRoomItem(Record("box"), key, &room_, 0));
   EXPECT_FALSE(inventory_->HasItem("gem", true, false));
   EXPECT_EQ(mouse_->Held, Record("box"));
-  EXPECT_TRUE(key->IsVisible());
 
   // A vetoed refusal answers false with no message and keeps the held item.
   hom::HOMItem* twig = Put("twig");

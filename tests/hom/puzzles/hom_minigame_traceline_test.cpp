@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/fake_graphics.h"
+#include "hom/minigame/hom_item_anim.h"
 #include "hom/puzzles/hom_draw_kinds.h"
 #include "hom/puzzles/hom_minigame_traceline.h"
 #include "puzzle_drag_fixture.h"

@@ -324,11 +324,9 @@ TEST_F(ItemTest, KeywordRefreshDeletesFinishesAndLeavesMinigameItemsAlone) {
   {
     // The finished item's highlights go out through the options object.
     hom::HOMSysOpt options;
-    box->SetGlow(true, false, false, std::string());
     box->RefreshFromKeywords();
   }
   EXPECT_FALSE(box->IsActive() || box->IsHint() || box->IsSparkle() || box->IsGlowOnHover());
-  EXPECT_FALSE(box->IsGlowingNow());
   EXPECT_FALSE(box->IsKilled());
 
   // Keyword_Active switches an inactive item on again.

@@ -21,11 +21,13 @@
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_difficulty.h"
 #include "hom/minigame/hom_minigame_registry.h"
+#include "hom/minigame/hom_minigame_services.h"
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
+#include "ui/mouse_device.h"
 
 namespace {
 
@@ -288,6 +290,20 @@ int32_t CucMinigameFastShopper::OnUseItem(const hom::HOMMinigameClick& click,
              : hom::kClickNotTaken;
 }
 
+void CucMinigameFastShopper::OnHeldItemUnused() {
+  hom::HOMMouseItem* mouse = hom::HOMMouseItem::Existing();
+  if (!mouse || !mouse->Held) return;
+  if (room) {
+    const Vec2 cursor = input::MouseDevice::Instance().GetCursorPos();
+    hom::HOMItem* under = hom::MinigameItemUnderPoint(cursor, room, false);
+    const hom::ItemInfo* record = under ? under->GetRecord() : nullptr;
+    if (record && record->CombinationClickThru) return;
+    const std::string& text = mouse->Held->CombineFailed;
+    room->ShowTooltip(text.empty() ? room->GetCombineFailedText() : text, 4.0f, 0);
+  }
+  mouse->Release(true, 0);
+}
+
 void CucMinigameFastShopper::OnSpecialItemDone(hom::HOMItem* item, hom::HOMMinigameBase* minigame,
                                                const CucSpecialItemInfo* special) {
   auto* self = dynamic_cast<CucMinigameFastShopper*>(minigame);
@@ -373,14 +389,18 @@ void CucMinigameFastShopper::OnFoundItemArrived(hom::HOMItemTransition* transiti
   self->SetupItems();
 }
 
-int32_t CucMinigameFastShopper::Hint(int32_t value) {
-  const int32_t given = hom::HOMMinigameHOSubset::Hint(value);
+int32_t CucMinigameFastShopper::HintItem(hom::HOMItem** out) {
+  const int32_t given = hom::HOMMinigameHOSubset::HintItem(out);
   if (given >= 1) return given;
   std::vector<hom::HOMItem*> starters;
   if (FindSubGameStarterItems(this, starters, &IsWantedByActiveEntry, this) == 0) return given;
   int32_t index = hom::MinigameRand() % static_cast<int32_t>(starters.size());
   if (index < 0) index += static_cast<int32_t>(starters.size());
-  if (room) room->ShowHintFX(starters[static_cast<size_t>(index)], 0);
+  if (out) {
+    *out = starters[static_cast<size_t>(index)];
+  } else if (room) {
+    room->ShowHintFX(starters[static_cast<size_t>(index)], 0);
+  }
   return hom::kHintGiven;
 }
 

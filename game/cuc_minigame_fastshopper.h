@@ -61,9 +61,12 @@ class CucMinigameFastShopper : public hom::HOMMinigameHOSubset {
   bool WantsDefaultEndDelay() override { return true; }
   int32_t OnClick(const hom::HOMMinigameClick& click) override;
   int32_t OnUseItem(const hom::HOMMinigameClick& click, const hom::ItemInfo* held) override;
+  // The held item goes back with its combine-failed text, unless the item under the cursor
+  // lets combinations click through.
+  void OnHeldItemUnused() override;
   bool CanBeFound(hom::HOMItem* item) override;
   void FoundItem(hom::HOMItem* item, const hom::GroupInfo* group) override;
-  int32_t Hint(int32_t value) override;
+  int32_t HintItem(hom::HOMItem** out) override;
   void FilterHintCandidates(std::vector<HintCandidate>& candidates) override;
 
   // Activates one request and runs its special item's OnRequestAction.

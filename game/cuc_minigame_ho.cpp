@@ -4,11 +4,12 @@
 
 #include "core/random_gen.h"
 #include "core/string_util.h"
+#include "game/cuc_game_item.h"
 #include "game/cuc_game_state.h"
 #include "game/cuc_game_summary_ui.h"
-#include "game/cuc_game_item.h"
 #include "game/cuc_minigame_find25.h"
 #include "game/cuc_tables_shop.h"
+#include "game/cuc_tutorial.h"
 #include "game/game_variables.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/data/hom_data_items.h"
@@ -76,32 +77,17 @@ void CucMinigameHO::OnItemFound(hom::HOMItem* item) {
                                            true, 0, nullptr);
 }
 
-int32_t CucMinigameHO::Hint(int32_t value) {
-  const int32_t given = hom::HOMMinigameHO::Hint(value);
+int32_t CucMinigameHO::HintItem(hom::HOMItem** out) {
+  const int32_t given = hom::HOMMinigameHO::HintItem(out);
   if (given >= 1) return given;
   std::vector<hom::HOMItem*> starters;
   if (FindSubGameStarterItems(this, starters, &CucMinigameHO::IsWantedItem, this) == 0) {
     return given;
   }
-  const auto pick = static_cast<size_t>(RandomGen::Instance().RangeInt(0, 0x7fff)) % starters.size();
-  if (room) room->ShowHintFX(starters[pick], 0);
-  return hom::kHintGiven;
-}
-
-int32_t CucMinigameHO::HintTarget(hom::HOMGameItem** out) {
-  hom::HOMItem* hinted = nullptr;
-  const int32_t given = HintItem(&hinted);
-  if (given >= 1) {
-    if (out) *out = new hom::HOMGameItem(hinted);
-    return given;
-  }
-  std::vector<hom::HOMItem*> starters;
-  if (FindSubGameStarterItems(this, starters, &CucMinigameHO::IsWantedItem, this) == 0) {
-    return given;
-  }
-  const auto pick = static_cast<size_t>(RandomGen::Instance().RangeInt(0, 0x7fff)) % starters.size();
+  const auto pick =
+      static_cast<size_t>(RandomGen::Instance().RangeInt(0, 0x7fff)) % starters.size();
   if (out) {
-    *out = new hom::HOMGameItem(starters[pick]);
+    *out = starters[pick];
   } else if (room) {
     room->ShowHintFX(starters[pick], 0);
   }
@@ -167,9 +153,18 @@ int32_t CucMinigameHOSlave::OnClick(const hom::HOMMinigameClick& click) {
   return result;
 }
 
+void CucMinigameHOSlave::OnHeldItemUnused() {
+  if (MasterIsFastShopper(parent)) parent->OnHeldItemUnused();
+}
+
 void CucMinigameHOSlave::Update(float dt) {
   hom::HOMMinigameHOSlave::Update(dt);
   if (!IsTutorialOn()) return;
+  // No step waits behind a bubble the player is still reading.
+  if (CucTutorial::IsSuspended()) {
+    idle_ = 0.0f;
+    return;
+  }
   idle_ += dt;
   const CucGameStateCalls& calls = GetCucGameStateCalls();
   if (StepDue(9) && !closeRequested && !solved) {

@@ -21,12 +21,11 @@ class CucMinigameHO : public hom::HOMMinigameHO {
   ~CucMinigameHO() override;
 
   std::string GetForcedUIType() override;
-  int32_t Hint(int32_t value) override;
+  // Falls back to a room item that opens a sub-game still hiding a wanted item.
+  int32_t HintItem(hom::HOMItem** out) override;
   void FoundItem(hom::HOMItem* item, const hom::GroupInfo* group) override;
   virtual bool IsFind25() { return true; }
 
-  // The hint with its target handed out (a new HOMGameItem, the caller's) instead of shown.
-  int32_t HintTarget(hom::HOMGameItem** out);
   // Called after the framework's found handling of an item.
   void OnItemFound(hom::HOMItem* item);
   // Whether the open search still wants the candidate record (context: the minigame).
@@ -53,6 +52,8 @@ class CucMinigameHOSlave : public hom::HOMMinigameHOSlave {
   bool RestoreSave(const hom::MinigameInfo* record) override;
   bool StoreSave(const hom::MinigameInfo* record) override;
   int32_t OnClick(const hom::HOMMinigameClick& click) override;
+  // Handed on to a fast-shopper master.
+  void OnHeldItemUnused() override;
   bool UsesParentBlackList() override { return false; }
 
   float GetIdleTime() const { return idle_; }

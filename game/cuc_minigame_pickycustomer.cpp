@@ -42,8 +42,8 @@ void CucMinigamePickyCustomer::FoundItem(hom::HOMItem* item, const hom::GroupInf
       true, 0, nullptr);
 }
 
-int32_t CucMinigamePickyCustomer::Hint(int32_t value) {
-  const int32_t given = hom::HOMMinigameHOSubset::Hint(value);
+int32_t CucMinigamePickyCustomer::HintItem(hom::HOMItem** out) {
+  const int32_t given = hom::HOMMinigameHOSubset::HintItem(out);
   if (given >= 1) return given;
   std::vector<hom::HOMItem*> starters;
   if (FindSubGameStarterItems(this, starters, &CucMinigameFastShopper::IsWantedByActiveEntry,
@@ -51,7 +51,11 @@ int32_t CucMinigamePickyCustomer::Hint(int32_t value) {
     return given;
   }
   const auto pick = static_cast<size_t>(RandomGen::Instance().RangeInt(0, 0x7fff)) % starters.size();
-  if (room) room->ShowHintFX(starters[pick], 0);
+  if (out) {
+    *out = starters[pick];
+  } else if (room) {
+    room->ShowHintFX(starters[pick], 0);
+  }
   return hom::kHintGiven;
 }
 

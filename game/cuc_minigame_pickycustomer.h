@@ -22,7 +22,7 @@ class CucMinigamePickyCustomer : public hom::HOMMinigameHOSubset {
   bool WantsDefaultEndDelay() override { return true; }
   int32_t OnClick(const hom::HOMMinigameClick& click) override;
   void FoundItem(hom::HOMItem* item, const hom::GroupInfo* group) override;
-  int32_t Hint(int32_t value) override;
+  int32_t HintItem(hom::HOMItem** out) override;
 };
 
 class CucPickyCustomerUI : public hom::HOMMinigameUIBase {

@@ -258,14 +258,14 @@ bool CucSpecialItems::OpenMinigame(const SPECIAL_DATA* entry) {
   return true;
 }
 
-bool CucSpecialItems::OnRecordClick(const hom::ItemRecordView* record, uint32_t) {
+bool CucSpecialItems::OnClickRecord(const hom::ItemRecordView* record, uint32_t) {
   return IsForeignRecord(dynamic_cast<const hom::ItemInfo*>(record));
 }
 
-bool CucSpecialItems::OnItemClick(hom::HOMItem* item, uint32_t word) {
+bool CucSpecialItems::OnClickItem(hom::HOMItem* item, uint32_t word) {
   return OnClick(item, word);
 }
 
-bool CucSpecialItems::OnItemHover(hom::HOMItem* item) {
+bool CucSpecialItems::OnHoverItem(hom::HOMItem* item) {
   return IsForeignItem(item);
 }

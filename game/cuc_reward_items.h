@@ -53,9 +53,9 @@ class CucSpecialItems : public hom::HOMIntercept {
   bool OpenMinigame(const SPECIAL_DATA* entry);
 
   // The framework's interceptor slots.
-  bool OnRecordClick(const hom::ItemRecordView* record, uint32_t word) override;
-  bool OnItemClick(hom::HOMItem* item, uint32_t word) override;
-  bool OnItemHover(hom::HOMItem* item) override;
+  bool OnClickRecord(const hom::ItemRecordView* record, uint32_t word) override;
+  bool OnClickItem(hom::HOMItem* item, uint32_t word) override;
+  bool OnHoverItem(hom::HOMItem* item) override;
 
   SPECIAL_DATA* Find(const std::string& name) const { return set_.Find(name); }
   size_t Count() const { return set_.Size(); }

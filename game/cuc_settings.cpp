@@ -11,12 +11,12 @@
 
 CucGameSettings::~CucGameSettings() = default;
 
-bool CucGameSettings::HasCredits() {
+bool CucGameSettings::ShowCreditsButton() {
   return util::EqualsNoCase(gameflow::GameFlowManager::Instance().GetCurrentStateName(),
                             "MainMenu");
 }
 
-void CucGameSettings::OnSystemCursorChanged(bool) {
+void CucGameSettings::OnCursorSettingChanged(bool) {
   hom::HOMCursorManager::Instance().Update(true);
 }
 
@@ -49,6 +49,6 @@ void CucGameSettings::SetupCreateProfileScreen(gameflow::UIPopup* popup, bool wi
   GameSettings::SetupCreateProfileScreen(popup, wire);
   if (!popup || !popup->panel) return;
   if (ui::UIWidget* name = popup->panel->FindByName("NAME")) {
-    name->text.charFilter = &GameSettings::IsNameFilterChar;
+    name->text.charFilter = &ui::NameKeyFilter;
   }
 }

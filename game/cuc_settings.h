@@ -18,10 +18,10 @@ class CucGameSettings : public GameSettings {
   ~CucGameSettings() override;
 
   // Only while the main menu is the current state.
-  bool HasCredits() override;
-  std::string GetEastAsianFont() override { return kLanguageFont; }
+  bool ShowCreditsButton() override;
+  void GetLanguageFontName(std::string& name) override { name = kLanguageFont; }
   // The cursor manager shows the current cursor again at once.
-  void OnSystemCursorChanged(bool systemCursor) override;
+  void OnCursorSettingChanged(bool systemCursor) override;
   // Both sliders play the same sample when let go, so the new level is heard.
   void OnSoundVolumeReleased(int32_t event, ui::UIWidget* widget) override;
   void OnMusicVolumeReleased(int32_t event, ui::UIWidget* widget) override;

@@ -133,8 +133,7 @@ void HOMInventorySlot::Bind(HOMInventoryEntry* shownEntry) {
       }
       quantityWidget->SetText(count);
     }
-    std::string icon =
-        opt ? opt->GetSmallIconName(record->GetName()) : "icon_" + record->GetName() + "_sm";
+    std::string icon = opt ? opt->GetEntrySmallIcon(entry) : "icon_" + record->GetName() + "_sm";
     if (traits.useIndexedIcon) icon += "_" + std::to_string(pieces);
     SetInventoryIcon(iconWidget, entry, icon);
   } else {

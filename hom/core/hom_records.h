@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/math_vector.h"
+
 namespace hom {
 
 // A record of the item table (infos/items.lua).
@@ -15,6 +17,22 @@ class ItemRecordView {
   virtual int GetGroupCount() const = 0;
   virtual std::string GetGroupName(int index) const = 0;
   virtual bool DisablesGenericSound() const = 0;
+};
+
+// A room item as the options object changes its look: its active, hint, sparkle and
+// glow-on-hover flags (each change recorded in the item-state store on request), its glow
+// and its colour.
+class HighlightItemView {
+ public:
+  virtual ~HighlightItemView() = default;
+  // Records the item in the current item-state store.
+  virtual void SetActive(bool on) = 0;
+  virtual void SetHintFlag(bool on) = 0;
+  virtual void SetSparkleFlag(bool on) = 0;
+  virtual void SetGlowOnHover(bool on) = 0;
+  virtual void RecordState() = 0;
+  virtual void StopGlow() = 0;
+  virtual void SetColor(const math::Vec4& colour) = 0;
 };
 
 // A room item as its sound events see it: its own name and groups, and its record.

@@ -149,8 +149,12 @@ int32_t HOMAudioManager::FireEvent(const std::string& name, int32_t kind, int32_
     lastHover_ = owner;
   }
   SoundEventTable* table = GetSoundEventTable();
+  if (!table) {
+    VLOG(MSG_ERROR, "not connected: the sound-event table (sound of " << name << ")");
+    return kFireUnbound;
+  }
   SoundEventTable::Choice choice;
-  if (!table || !table->Choose(name, kind, event, &choice)) return kFireUnbound;
+  if (!table->Choose(name, kind, event, &choice)) return kFireUnbound;
   switch (event) {
     case kEventOnDrop:
     case kEventOnHide:

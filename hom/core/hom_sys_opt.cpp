@@ -70,6 +70,28 @@ std::string HOMSysOpt::GetItemSmallIcon(const ItemRecordView* record) {
   return record ? GetSmallIconName(record->GetName()) : std::string();
 }
 
+std::string HOMSysOpt::GetEntrySmallIcon(const HOMInventoryEntry* entry) {
+  return entry ? GetItemSmallIcon(entry->record) : std::string();
+}
+
+void HOMSysOpt::ResetItemHighlights(HighlightItemView* item) {
+  if (!item) return;
+  item->SetActive(false);
+  item->SetHintFlag(false);
+  item->RecordState();
+  item->SetSparkleFlag(false);
+  item->RecordState();
+  item->SetGlowOnHover(false);
+  item->RecordState();
+  item->StopGlow();
+}
+
+void HOMSysOpt::TintItem(HighlightItemView* item, bool dimmed) {
+  if (!item) return;
+  const float shade = dimmed ? 0.5f : 1.0f;
+  item->SetColor(math::Vec4(shade, shade, shade, 1.0f));
+}
+
 std::string HOMSysOpt::GetInfoLargeIcon(const ItemRecordView* record) {
   return record ? GetLargeIconName(record->GetName()) : std::string();
 }

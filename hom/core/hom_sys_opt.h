@@ -26,6 +26,8 @@ class HOMTutorial;
 class HOMTutorialData;
 class HOMTouchScroll;
 class ItemRecordView;
+class HighlightItemView;
+struct HOMInventoryEntry;
 
 // The registrations and clean-ups of the options object that other framework folders own:
 // each fills its entry when it is built; an empty entry is skipped.
@@ -72,6 +74,7 @@ class HOMSysOpt : public HOMConsole {
 
   // Icon names of item records (empty for none).
   std::string GetItemSmallIcon(const ItemRecordView* record);
+  std::string GetEntrySmallIcon(const HOMInventoryEntry* entry);
   std::string GetInfoLargeIcon(const ItemRecordView* record);
   std::string GetNameLargeIcon(const std::string& name);
 
@@ -120,6 +123,11 @@ class HOMSysOpt : public HOMConsole {
   virtual math::Vec4 GetNormalColor();
   virtual math::Vec4 GetDimColor();
   virtual math::Vec4 GetHighlightColor();
+  // A finished item: inactive, no hint, sparkle or glow on hover (each change recorded),
+  // its glow off.
+  virtual void ResetItemHighlights(HighlightItemView* item);
+  // Grey when dimmed, else white; alpha 1.
+  virtual void TintItem(HighlightItemView* item, bool dimmed);
   virtual bool HeldItemSkipsRoomImage();
   virtual bool HeldItemUsesLargeIcon();
   virtual bool GetTransitionFlag();

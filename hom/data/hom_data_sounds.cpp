@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/string_util.h"
 #include "hom/core/hom_game_rms.h"
+#include "hom/data/hom_data_sound_choice.h"
 
 namespace hom {
 
@@ -189,6 +190,19 @@ void SoundData::ReadRecord(const LuaPlus::LuaObject& entry) {
       AddRecord(std::move(copy));
     }
   }
+}
+
+bool ChooseTableSound(const std::string& name, int32_t kind, int32_t event, std::string* sound,
+                      int32_t* type) {
+  const SoundInfo* record = SoundData::Instance().FindSound(name, kind);
+  if (!record) return false;
+  const std::string chosen = record->ChooseVariant(event, type);
+  if (sound) *sound = chosen;
+  return true;
+}
+
+bool TableHasGroupSounds() {
+  return SoundData::Instance().HasGroupSounds();
 }
 
 }  // namespace hom

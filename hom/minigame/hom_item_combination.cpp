@@ -129,7 +129,15 @@ bool CombineItems(CombineContext& context) {
     allowed = false;
   }
   HOMAudioManager& sounds = HOMAudioManager::Instance();
+  // The one room item of a pair with an inventory item, which the room may veto on.
+  HOMItem* single = nullptr;
+  if ((context.roomItemA != nullptr) != (context.roomItemB != nullptr)) {
+    single = context.roomItemA ? context.roomItemA : context.roomItemB;
+  }
   if (combination && allowed) {
+    if (single && context.room && !context.room->AllowsCombination(single, combination)) {
+      return true;
+    }
     result = true;
     sounds.FireItemInfoEvent(context.recordA, kEventOnCorrect);
     GiveResult(context, *inventory, release);
@@ -166,6 +174,8 @@ bool CombineItems(CombineContext& context) {
       inventory->Refresh(false, true);
       return result;
     }
+  } else if (single && context.room && !context.room->AllowsRefusal(single, combination)) {
+    return false;
   } else if (!(context.flags & CombineContext::kQuiet)) {
     sounds.FireItemInfoEvent(context.recordA, kEventOnWrong);
     if (!(context.flags & CombineContext::kSilent) && context.room) {

@@ -15,6 +15,7 @@
 #include "hom/minigame/hom_item_anim.h"
 #include "hom/minigame/hom_minigame_selection.h"
 #include "hom/minigame/hom_minigame_ui.h"
+#include "hom/room/hom_asset_list.h"
 #include "hom/room/hom_effect.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
@@ -238,6 +239,8 @@ void HOMMinigameCollection::LoadData(const MinigameInfo* record) {
   }
   StartEndDelay(!NeedsEndDelay());
   if (itemList && RestoreSave(record)) freshStart = false;
+  // While the developer lists assets, the layout is checked against the row.
+  if (AssetCheckSwitch()) ValidateData();
 }
 
 void HOMMinigameCollection::Begin() {
@@ -637,7 +640,9 @@ void HOMMinigameCollection::ValidateData() {
   std::vector<HOMWaypoint*> found;
   int32_t count = layout->GetWaypoints(found, slotTypeA);
   if (slotTypeB != slotTypeA) count += layout->GetWaypoints(found, slotTypeB);
-  if (data->ItemC > count) VLOG(MSG_BADDATA, data->Name << " waypoints count is less than ItemC");
+  if (data->ItemC > count) {
+    HOMAssetList::Instance().Add(data->Name + " waypoints count is less than ItemC");
+  }
 }
 
 }  // namespace hom

@@ -87,11 +87,15 @@ class HOMMinigameHO : public HOMMinigameBase {
                            HOMItem*& /*reward*/) {}
   virtual void OnFoundTransition(HOMItemTransition* /*transition*/) {}
   virtual void FilterHintCandidates(std::vector<HintCandidate>& /*candidates*/) {}
+  // The holder's notice that the player used the held item on an item and the game took
+  // nothing; the framework lets the click go on to the room.
+  virtual void OnHeldItemUnused() {}
   // Developer aid: brings back and marks the listed items (every item of the list with all).
   virtual void Reveal(bool everything);
 
-  // Hint with the hinted item handed back instead of the room's hint effect.
-  int32_t HintItem(HOMItem** out);
+  // The family's hint: with an out reference the hinted item is handed back for the caller
+  // to show; without one the room plays its hint effect on it. 0 none, 2 given.
+  virtual int32_t HintItem(HOMItem** out);
   // Whether the item stands for the entry (same item or same record) or belongs to the group.
   bool MatchesEntry(const ItemEntry& entry, const HOMItem* item) const;
   bool MatchesGroup(const GroupEntry& entry, const HOMItem* item) const;

@@ -208,10 +208,12 @@ void HOMMinigameHOPair::OnClickRefused() {
   if (selection && resetOnWrong) ClearSelection();
 }
 
-int32_t HOMMinigameHOPair::Hint(int32_t value) {
-  if (!selection || !selection->first || !selection->second) return HOMMinigameHO::Hint(value);
+int32_t HOMMinigameHOPair::HintItem(HOMItem** out) {
+  if (!selection || !selection->first || !selection->second) return HOMMinigameHO::HintItem(out);
   HOMItem* partner = selection->first->IsUpdating() ? selection->second : selection->first;
-  if (room) {
+  if (out) {
+    *out = partner;
+  } else if (room) {
     const MinigameRoomCalls& calls = GetMinigameRoomCalls();
     if (calls.hintEffect) {
       calls.hintEffect(room, partner);

@@ -26,7 +26,7 @@ class HOMMinigameHOPair : public HOMMinigameHO {
   void AutoSolve() override;
   bool RestoreSave(const MinigameInfo* record) override;
   int32_t OnClick(const HOMMinigameClick& click) override;
-  int32_t Hint(int32_t value) override;
+  int32_t HintItem(HOMItem** out) override;
   void OnClickRefused() override;
   void SetUp() override;
   bool HidesAllUnused() override { return true; }

@@ -14,6 +14,7 @@
 #include "hom/data/hom_data_minigames.h"
 #include "hom/data/hom_data_misc.h"
 #include "hom/minigame/hom_minigame.h"
+#include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_minigame_overlay.h"
 #include "hom/minigame/hom_minigame_registry.h"
 #include "hom/minigame/hom_minigame_services.h"
@@ -560,8 +561,8 @@ bool HOMMinigameHolder::OnMouseDown(const Vec2& point, bool secondary) {
       minigame->OnClickRefused();
       return true;
     }
-    HOMIntercept* intercept = HOMIntercept::Instance();
-    if (!secondary && intercept && intercept->OnItemClick(item, 1)) return true;
+    HOMIntercept* intercept = HOMIntercept::Current();
+    if (!secondary && intercept && intercept->OnClickItem(item, 1)) return true;
     bool returnFail = false;
     if (!CheckPrerequisite(item, &returnFail, true)) {
       if (returnFail) {
@@ -597,6 +598,13 @@ bool HOMMinigameHolder::OnMouseDown(const Vec2& point, bool secondary) {
       } else if (held) {
         result = minigame->OnUseItem(click, held);
         if (result < 1 && data && !data->LockMouseItem.empty()) result = minigame->OnClick(click);
+        if (result < 1) {
+          if (auto* search = dynamic_cast<HOMMinigameHO*>(minigame)) {
+            search->OnHeldItemUnused();
+            // A search that let the held item go has answered the click.
+            if (!mouse->Held) return true;
+          }
+        }
       } else {
         result = minigame->OnClick(click);
       }

@@ -58,8 +58,11 @@ int32_t PuzzleRand() {
 
 void TintPuzzleItem(HOMItem* item, bool dimmed) {
   if (!item) return;
-  const float v = dimmed ? 0.5f : 1.0f;
-  item->SetColor(math::Vec4{v, v, v, 1.0f});
+  if (HOMSysOpt* options = HOMSysOpt::Instance()) {
+    options->TintItem(item, dimmed);
+  } else {
+    VLOG(MSG_ERROR, "No options object to tint item '" << item->GetName() << "'");
+  }
 }
 
 HOMMinigameJigsaw::HOMMinigameJigsaw(HOMRoom* minigameRoom) : HOMMinigameBase(minigameRoom) {

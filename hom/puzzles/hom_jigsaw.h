@@ -109,7 +109,7 @@ class HOMMinigameJigsaw : public HOMMinigameBase {
 // Values 0..32767 from the minigames' random source (the game's seedable one).
 int32_t PuzzleRand();
 
-// Sets the item's colour to mid grey when dimmed, else to white.
+// Tints the item through the options object: grey when dimmed, else white.
 void TintPuzzleItem(HOMItem* item, bool dimmed);
 
 }  // namespace hom

@@ -47,10 +47,11 @@ bool SwapCursorBusy() {
 }
 
 void SwapTintItem(HOMItem* item, bool dimmed) {
-  HOMSysOpt* options = HOMSysOpt::Instance();
-  math::Vec4 colour = dimmed ? math::Vec4(0.5f, 0.5f, 0.5f, 1.0f) : math::Vec4(1.0f, 1.0f, 1.0f, 1.0f);
-  if (options) colour = dimmed ? options->GetDimColor() : options->GetNormalColor();
-  item->SetColor(colour);
+  if (HOMSysOpt* options = HOMSysOpt::Instance()) {
+    options->TintItem(item, dimmed);
+  } else {
+    VLOG(MSG_ERROR, "No options object to tint item '" << item->GetName() << "'");
+  }
 }
 
 bool SwapFlag(float value) { return value > 0.0f; }

@@ -4,10 +4,11 @@
 #include "core/screen_metrics.h"
 #include "graphics/debug_draw.h"
 #include "hom/core/hom_layout.h"
-#include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_sound_event_manager.h"
+#include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
+#include "hom/minigame/hom_item_anim.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 
@@ -86,10 +87,10 @@ void HOMMinigameTraceLine::ShowPath(int32_t index) {
       if (index == 0) {
         SetItemRemoved(item, !current);
       } else if (!current && item->IsShown()) {
-        // A panel that shows and hides items would take these first; ours do not.
-        SetItemRemoved(item, true);
+        // The item animation may take the change; otherwise the item simply goes.
+        if (!itemAnim || !itemAnim->HideItem(item, 0, 0)) SetItemRemoved(item, true);
       } else if (current && !item->IsShown()) {
-        SetItemRemoved(item, false);
+        if (!itemAnim || !itemAnim->ShowItem(item, 0, 0)) SetItemRemoved(item, false);
       }
     }
   }

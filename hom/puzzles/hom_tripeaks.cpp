@@ -11,6 +11,7 @@
 #include "hom/puzzles/hom_tripeaks_card.h"
 #include "hom/puzzles/hom_tripeaks_data.h"
 #include "hom/puzzles/hom_tripeaks_edit.h"
+#include "hom/room/hom_asset_list.h"
 #include "puzzle/table_random_bag.h"
 #include "ui/font_manager.h"
 #include "ui/ui_sprite.h"
@@ -443,11 +444,17 @@ int32_t HOMMinigameTripeaks::Hint(int32_t) {
   return kHintGiven;
 }
 
+void HOMMinigameTripeaks::ValidateData() {
+  if (info || !data) return;
+  HOMAssetList::Instance().Add(data->Name + " has no valid tripeaks layout in custom data");
+}
+
 void HOMMinigameTripeaks::NewGame() {
   info = TripeaksData::Instance().Find(data ? data->CustomData : std::string(), 1);
   if (!info) {
     VLOG(MSG_BADDATA, (data ? data->Name : std::string())
                           << " has no valid tripeaks layout in custom data");
+    ValidateData();
     return;
   }
   if (TripeaksGame* game = GetGame()) {

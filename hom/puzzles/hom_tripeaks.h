@@ -112,6 +112,8 @@ class HOMMinigameTripeaks : public HOMMinigameTabletop {
   explicit HOMMinigameTripeaks(HOMRoom* room);
 
   int32_t Hint(int32_t) override;
+  // Notes a game whose CustomData named no tripeaks layout (asked after NewGame).
+  void ValidateData() override;
   bool HasEditor() override { return true; }
   void OpenEditor(bool open) override;
   TableBase* CreateGameObject() override;

@@ -239,7 +239,11 @@ void HOMItem::RefreshFromKeywords() {
   const std::string& done = kw[kKeywordDone];
   if ((active_ || hint_ || sparkle_ || glowOnHover_) && !done.empty() &&
       rms->TestKeywords(done, false)) {
-    ResetHighlights();
+    if (HOMSysOpt* options = HOMSysOpt::Instance()) {
+      options->ResetItemHighlights(this);
+    } else {
+      VLOG(MSG_ERROR, "No options object to reset the highlights of item '" << name_ << "'");
+    }
   }
 
   const bool oldVisible = visible_;
@@ -258,16 +262,11 @@ void HOMItem::RefreshFromKeywords() {
   }
 }
 
-void HOMItem::ResetHighlights() {
-  // The framework's highlight reset of a finished item.
-  HOMItemStateStore& store = HOMItemStateStore::Current();
-  SetActive(false);
-  hint_ = false;
-  store.Record(*this);
-  sparkle_ = false;
-  store.Record(*this);
-  glowOnHover_ = false;
-  store.Record(*this);
+void HOMItem::RecordState() {
+  HOMItemStateStore::Current().Record(*this);
+}
+
+void HOMItem::StopGlow() {
   SetGlow(false, false, false, std::string());
 }
 

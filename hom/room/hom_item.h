@@ -46,7 +46,7 @@ enum HOMItemBlend : uint32_t {
   kItemBlendMultiply = 1,
 };
 
-class HOMItem : public SoundItemView {
+class HOMItem : public SoundItemView, public HighlightItemView {
  public:
   // Registers the item as live (the registry's constructed event fires).
   explicit HOMItem(HOMRoom* room);
@@ -79,7 +79,7 @@ class HOMItem : public SoundItemView {
   // With absolute false the position is taken from the parent. Children move along.
   virtual void SetPosition(const Vec2& position, bool absolute);
   // Switching on also makes the item class 0. Recorded.
-  virtual void SetActive(bool on);
+  void SetActive(bool on) override;
   virtual void SetCustomData(const std::string& text);
   virtual bool IsHintable(int32_t mode);
   virtual bool CanHint();
@@ -191,7 +191,7 @@ class HOMItem : public SoundItemView {
   float GetRotation() const { return rotation_; }
   void SetRotationField(float degrees) { rotation_ = degrees; }
   const math::Vec4& GetColor() const { return color_; }
-  void SetColor(const math::Vec4& c) { color_ = c; }
+  void SetColor(const math::Vec4& c) override { color_ = c; }
   float GetAlpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = a; }
   float GetScale() const { return scale_; }
@@ -206,11 +206,14 @@ class HOMItem : public SoundItemView {
   bool IsKilled() const { return deleted_; }
   void SetKilledFlag(bool on) { deleted_ = on; }
   bool IsHint() const { return hint_; }
-  void SetHintFlag(bool on) { hint_ = on; }
+  void SetHintFlag(bool on) override { hint_ = on; }
   bool IsSparkle() const { return sparkle_; }
-  void SetSparkleFlag(bool on) { sparkle_ = on; }
+  void SetSparkleFlag(bool on) override { sparkle_ = on; }
   bool IsGlowOnHover() const { return glowOnHover_; }
-  void SetGlowOnHover(bool on) { glowOnHover_ = on; }
+  void SetGlowOnHover(bool on) override { glowOnHover_ = on; }
+  void RecordState() override;
+  // The glow off, with no effect name.
+  void StopGlow() override;
   bool GetRecordChanges() const { return recordChanges_; }
   void SetRecordChanges(bool on) { recordChanges_ = on; }
   bool GetRestoreChanges() const { return restoreChanges_; }
@@ -290,7 +293,6 @@ class HOMItem : public SoundItemView {
  private:
   void CopyRecordFlags();
   void DropNamedEffect();
-  void ResetHighlights();
 };
 
 // Loads the item's picture into a sprite for flights and effects; false when neither an

@@ -4,6 +4,7 @@
 #include "hom/room/hom_item_effect_kinds.h"
 #include "hom/room/hom_item_kinds.h"
 #include "hom/room/hom_item_water.h"
+#include "hom/room/hom_room.h"
 #include "hom/room/hom_scene_item_kinds.h"
 
 namespace hom {
@@ -71,6 +72,8 @@ std::unique_ptr<HOMItem> HOMItemTypeFactory::Create(const std::string& customDat
                                                     std::string& outName, std::string& outKind,
                                                     std::string& outExtra) const {
   if (!ParseCustomData(customData, outName, outKind, outExtra)) return nullptr;
+  // A room's excluded item list keeps the item out of that room.
+  if (room && !outName.empty() && room->IsExcluded(outName)) return nullptr;
   if (!outKind.empty()) {
     if (const Entry* entry = entries_.Find(outKind)) return entry->creator(room);
   }

@@ -1,5 +1,4 @@
 #include "hom/room/hom_room.h"
-#include "hom/room/hom_room_fx.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "core/random_gen.h"
 #include "core/screen_metrics.h"
 #include "core/string_util.h"
+#include "editor/part_editor.h"
 #include "graphics/graphics.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_deferred_room.h"
@@ -33,6 +33,7 @@
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_item_type_factory.h"
 #include "hom/room/hom_room_cache.h"
+#include "hom/room/hom_room_fx.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/room/hom_scene_item_kinds.h"
@@ -50,6 +51,7 @@ namespace {
 
 constexpr uint32_t kRoomKeyPageUp = 33;
 constexpr uint32_t kRoomKeyPageDown = 34;
+constexpr uint32_t kRoomKeyParticleEditor = 114;  // F3
 constexpr int32_t kRoomHoverBusy = 3;
 constexpr int32_t kRoomItemHoverBusy = 5;
 
@@ -255,6 +257,8 @@ HOMRoom::HOMRoom() {
 }
 
 HOMRoom::~HOMRoom() {
+  delete ParticleEditor;
+  ParticleEditor = nullptr;
   HOMItemRegistry::Instance().GetEvent(HOMItemRegistry::kDestroyed).Unregister(this);
   if (listening_) {
     if (HOMGameRMS* rms = HOMGameRMS::Instance()) rms->RemoveListener(this);
@@ -308,6 +312,7 @@ const SoundItemView* HOMRoom::GetItem(int index) const {
 }
 
 bool HOMRoom::IsEditing() {
+  if (ParticleEditor) return true;
   background::BGScene* scene = GetSelectedBackground();
   return scene && scene->GetEditor() != nullptr;
 }
@@ -459,8 +464,6 @@ void HOMRoom::ReadRoomScript(LuaPlus::LuaState* state) {
     std::string itemName;
     std::string kind;
     std::string extra;
-    if (!HOMItemTypeFactory::ParseCustomData(data, itemName, kind, extra)) continue;
-    if (IsExcluded(itemName)) continue;
     std::unique_ptr<HOMItem> item = factory.Create(data, this, itemName, kind, extra);
     if (!item) continue;
     item->SetLocalized(localized);
@@ -809,6 +812,7 @@ void HOMRoom::Update(float dt) {
       for (const auto& q : queued) RunActions(q.first, false, q.second);
     }
   }
+  if (ParticleEditor) ParticleEditor->Tick(dt);
   bool roomRuns = true;
   UpdateEffects(dt, roomRuns);
   if (roomRuns) {
@@ -842,12 +846,12 @@ void HOMRoom::UpdateHover() {
     HoveredItem = nullptr;
   }
   HOMCursorManager& cursors = HOMCursorManager::Instance();
-  HOMIntercept* intercept = HOMIntercept::Instance();
+  HOMIntercept* intercept = HOMIntercept::Current();
   const bool holding = held && held->Held;
   if (!holding && HoveredItem && HoveredItem->IsActive() && !HoveredItem->HasBlockingAction() &&
       cursors.GetBusy(kRoomItemHoverBusy) <= 0 &&
       !ui::UIManager::Instance().IsPointOnActiveUI(mouse)) {
-    if (intercept && intercept->OnItemHover(HoveredItem)) return;
+    if (intercept && intercept->OnHoverItem(HoveredItem)) return;
     if (!CheckPrerequisite(HoveredItem, nullptr, false)) return;
     HoveredItem->OnHover(mouse);
     if (HoveredItem && HoveredItem->GetRecord()) {
@@ -917,6 +921,7 @@ void HOMRoom::Draw(const Vec2& offset, float scale) {
   for (size_t i = first; i < Effects.size(); ++i) {
     if (Effects[i]->Enabled) Effects[i]->Render(origin, s);
   }
+  if (ParticleEditor) ParticleEditor->Render(Vec2(0.0f, 0.0f), 1.0f);
 }
 
 void HOMRoom::DrawEditorOverlay(const Vec2&, float) {
@@ -960,6 +965,16 @@ void HOMRoom::OnKeyDown(const input::KeyRecord& key) {
     if (!IsEditing()) SelectedBackground += key.code == kRoomKeyPageUp ? 1u : 0xFFFFFFFFu;
     return;
   }
+  if (key.code == kRoomKeyParticleEditor) {
+    if (ParticleEditor) {
+      delete ParticleEditor;
+      ParticleEditor = nullptr;
+    } else {
+      ParticleEditor = new part2d::PartEditor();
+    }
+    return;
+  }
+  if (ParticleEditor) ParticleEditor->OnKeyDown(key);
   background::BGScene* scene = GetSelectedBackground();
   if (scene && scene->GetEditor()) scene->GetEditor()->OnKeyDown(key);
 }

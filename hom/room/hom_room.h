@@ -28,6 +28,10 @@ struct KeyRecord;
 struct ButtonRecord;
 }  // namespace input
 
+namespace part2d {
+class PartEditor;
+}  // namespace part2d
+
 namespace hom {
 
 class HOMItem;
@@ -36,6 +40,7 @@ class ItemInfo;
 class HOMRoom;
 struct RoomInfo;
 struct ItemListInfo;
+struct CombinationInfo;
 struct AmbientSFXInfo;
 
 // An ordered list of items that may own them. Additions and removals made while the list is
@@ -189,6 +194,14 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   virtual void SetExcludedItems(const std::string& listName);
   virtual bool IsExcluded(const std::string& itemName);
   virtual std::string GetCombineFailedText() { return "DEFAULT_COMBINE_FAILED"; }
+  // A room may veto a combination, or the refusal of a pair, that involves a single room
+  // item; false vetoes. The framework room allows both.
+  virtual bool AllowsCombination(HOMItem* /*item*/, const CombinationInfo* /*combination*/) {
+    return true;
+  }
+  virtual bool AllowsRefusal(HOMItem* /*item*/, const CombinationInfo* /*combination*/) {
+    return true;
+  }
   virtual std::string GetNeedCompleteSetText() { return "NEED_COMPLETE_SET"; }
   virtual std::string GetContinueText() { return "CLICK_TO_CONTINUE"; }
   virtual void OnTransitionEnd() {}
@@ -198,6 +211,13 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   // cursor, over the user interface (the inventory bar) it takes, combines or returns.
   virtual void OnButtonRelease(const input::ButtonRecord& button, const Vec2& position);
   virtual void OnButtonReleaseOverUI(const input::ButtonRecord& button, const Vec2& position);
+  // The developer's editors take the pointer: the selected background scene's editor (while
+  // the developer switch is on) and the particle editor (while open; it alone gets held
+  // buttons).
+  virtual void OnButtonPress(const input::ButtonRecord& button, const Vec2& position);
+  virtual void OnButtonHeld(const input::ButtonRecord& button, const Vec2& position);
+  virtual void OnPointerMove(const Vec2& from, const Vec2& to);
+  virtual void OnWheel(int step, const Vec2& position);
   virtual void OnClick(const Vec2& position, bool secondary);
   virtual void OnRelease(const Vec2& position, bool secondary);
   // True when the held record was used on the target or combined with it.
@@ -288,6 +308,7 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   const ItemListInfo* ExcludedItems = nullptr;
   uint32_t SelectedBackground = 0;
   std::vector<background::BGScene*> Backgrounds;  // not owned
+  part2d::PartEditor* ParticleEditor = nullptr;   // owned; F3 opens and closes it
   HOMItemList SetAside{true, 100};
   bool KeywordsChanged = false;
   bool ManagedAssets = true;

@@ -2,6 +2,7 @@
 // a release over the inventory bar takes an entry, combines with it or returns the held item.
 #include "background/bg_scene.h"
 #include "core/game_rms.h"
+#include "editor/part_editor.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
@@ -49,12 +50,48 @@ void ClickSaveProfile() {
 
 }  // namespace
 
-void HOMRoom::OnButtonRelease(const input::ButtonRecord& button, const Vec2& position) {
+namespace {
+
+// The selected background scene's editor, while the developer switch is on.
+background::BGSceneEditor* RoomSceneEditor(HOMRoom& room) {
   HOMSysOpt* options = HOMSysOpt::Instance();
-  if (options && options->IsDeveloperMode()) {
-    background::BGScene* scene = GetSelectedBackground();
-    if (scene && scene->GetEditor()) scene->GetEditor()->OnButtonUp(button, position);
+  if (!options || !options->IsDeveloperMode()) return nullptr;
+  background::BGScene* scene = room.GetSelectedBackground();
+  return scene ? scene->GetEditor() : nullptr;
+}
+
+}  // namespace
+
+void HOMRoom::OnButtonPress(const input::ButtonRecord& button, const Vec2& position) {
+  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) {
+    sceneEditor->OnButtonDown(button, position);
   }
+  if (ParticleEditor) ParticleEditor->OnButtonDown(button, position);
+}
+
+void HOMRoom::OnButtonHeld(const input::ButtonRecord& button, const Vec2& position) {
+  if (ParticleEditor) ParticleEditor->OnButtonHeld(button, position);
+}
+
+void HOMRoom::OnPointerMove(const Vec2& from, const Vec2& to) {
+  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) {
+    sceneEditor->OnMouseMove(from, to);
+  }
+  if (ParticleEditor) ParticleEditor->OnMouseMove(from, to);
+}
+
+void HOMRoom::OnWheel(int step, const Vec2& position) {
+  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) {
+    sceneEditor->OnWheel(step, position);
+  }
+  if (ParticleEditor) ParticleEditor->OnWheel(step, position);
+}
+
+void HOMRoom::OnButtonRelease(const input::ButtonRecord& button, const Vec2& position) {
+  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) {
+    sceneEditor->OnButtonUp(button, position);
+  }
+  if (ParticleEditor) ParticleEditor->OnButtonUp(button, position);
   if (IsEditing() || DragLock) return;
   OnClick(position, button.button != 0);
 }
@@ -73,8 +110,8 @@ void HOMRoom::OnClick(const Vec2& position, bool secondary) {
                       : Items.FindAt(position, kItemClassRecord, -1);
   if (HoveredItem && !ClickAllowedByTutorial(HoveredItem->GetName())) HoveredItem = nullptr;
   if (HoveredItem) {
-    HOMIntercept* intercept = HOMIntercept::Instance();
-    if (intercept && intercept->OnItemClick(HoveredItem, 0)) return;
+    HOMIntercept* intercept = HOMIntercept::Current();
+    if (intercept && intercept->OnClickItem(HoveredItem, 0)) return;
     if (!CheckPrerequisite(HoveredItem, nullptr, true)) return;
     // A listener may delete the item; the room then forgets it.
     HOMItemRegistry::Instance().GetEvent(HOMItemRegistry::kClicked).Fire(HoveredItem);
@@ -162,8 +199,8 @@ void HOMRoom::OnRelease(const Vec2& position, bool secondary) {
       entry = nullptr;
     }
     if (entry && entry->quantity >= 1) {
-      HOMIntercept* intercept = HOMIntercept::Instance();
-      if (intercept && intercept->OnInventoryClick(record, inventory)) return;
+      HOMIntercept* intercept = HOMIntercept::Current();
+      if (intercept && intercept->OnInventoryRelease(record, inventory)) return;
       if (!record->IsMultiItem && entry->quantity < record->MaxQuantity) {
         ShowTooltip(GetNeedCompleteSetText(), kClickTextSeconds, 0);
       } else if (held) {

@@ -178,27 +178,27 @@ HOMIntercept::~HOMIntercept() {
   if (InterceptSlot() == this) InterceptSlot() = nullptr;
 }
 
-HOMIntercept* HOMIntercept::Instance() {
+HOMIntercept* HOMIntercept::Current() {
   return InterceptSlot();
 }
 
-bool HOMIntercept::OnInventoryClick(const ItemRecordView*, HOMInventory*) {
+bool HOMIntercept::OnInventoryRelease(const ItemRecordView*, HOMInventory*) {
   return false;
 }
 
-bool HOMIntercept::OnRecordClick(const ItemRecordView*, uint32_t) {
+bool HOMIntercept::OnClickRecord(const ItemRecordView*, uint32_t) {
   return false;
 }
 
-bool HOMIntercept::OnItemClick(HOMItem* item, uint32_t word) {
-  return item && item->GetItemRecord() ? OnRecordClick(item->GetItemRecord(), word) : false;
+bool HOMIntercept::OnClickItem(HOMItem* item, uint32_t word) {
+  return item && item->GetItemRecord() ? OnClickRecord(item->GetItemRecord(), word) : false;
 }
 
 bool HOMIntercept::OnInventoryHover(const ItemRecordView*, HOMInventory*) {
   return false;
 }
 
-bool HOMIntercept::OnItemHover(HOMItem*) {
+bool HOMIntercept::OnHoverItem(HOMItem*) {
   return false;
 }
 

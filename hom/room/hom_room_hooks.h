@@ -28,13 +28,13 @@ class HOMIntercept {
   HOMIntercept(const HOMIntercept&) = delete;
   HOMIntercept& operator=(const HOMIntercept&) = delete;
 
-  static HOMIntercept* Instance();
+  static HOMIntercept* Current();
 
-  virtual bool OnInventoryClick(const ItemRecordView* record, HOMInventory* inventory);
-  virtual bool OnRecordClick(const ItemRecordView* record, uint32_t word);
-  virtual bool OnItemClick(HOMItem* item, uint32_t word);
+  virtual bool OnInventoryRelease(const ItemRecordView* record, HOMInventory* inventory);
+  virtual bool OnClickRecord(const ItemRecordView* record, uint32_t word);
+  virtual bool OnClickItem(HOMItem* item, uint32_t word);
   virtual bool OnInventoryHover(const ItemRecordView* record, HOMInventory* inventory);
-  virtual bool OnItemHover(HOMItem* item);
+  virtual bool OnHoverItem(HOMItem* item);
 };
 
 // Services of layers above rooms (the tutorial, the goal tracker). An empty entry answers as

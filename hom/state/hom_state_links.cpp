@@ -1,20 +1,22 @@
 #include "hom/state/hom_state_links.h"
 
+#include "hom/core/hom_sound_event_manager.h"
 #include "hom/data/hom_data_minigames.h"
+#include "hom/data/hom_data_sound_choice.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_minigame_actions.h"
 #include "hom/minigame/hom_minigame_services.h"
 #include "hom/minigame/hom_open_minigames.h"
-#include "hom/puzzles/hom_minigame_swap_kinds.h"
+#include "hom/puzzles/hom_draw_kinds.h"
 #include "hom/puzzles/hom_jigsaw_types.h"
+#include "hom/puzzles/hom_link_kinds.h"
 #include "hom/puzzles/hom_match3_demo.h"
-#include "hom/puzzles/hom_minigame_pair_kinds.h"
 #include "hom/puzzles/hom_minigame_colordropper.h"
 #include "hom/puzzles/hom_minigame_combi.h"
-#include "hom/puzzles/hom_tripeaks.h"
+#include "hom/puzzles/hom_minigame_pair_kinds.h"
+#include "hom/puzzles/hom_minigame_swap_kinds.h"
 #include "hom/puzzles/hom_tanagram_types.h"
-#include "hom/puzzles/hom_link_kinds.h"
-#include "hom/puzzles/hom_draw_kinds.h"
+#include "hom/puzzles/hom_tripeaks.h"
 #include "hom/room/hom_background_fx.h"
 #include "hom/room/hom_effect.h"
 #include "hom/room/hom_item_transition.h"
@@ -24,8 +26,8 @@
 #include "hom/room/hom_room_transition.h"
 #include "hom/state/hom_game_state.h"
 #include "hom/story/hom_journal_popup.h"
-#include "hom/story/hom_tutorial.h"
 #include "hom/story/hom_touch_scroll.h"
+#include "hom/story/hom_tutorial.h"
 #include "ui/mouse_device.h"
 
 namespace hom {
@@ -73,6 +75,18 @@ bool LinkRoomInput(HOMRoom* room, const RoomInputEvent& event) {
       return true;
     case RoomInputEvent::kUpOverUI:
       room->OnButtonReleaseOverUI(button, event.position);
+      return true;
+    case RoomInputEvent::kDown:
+      room->OnButtonPress(button, event.position);
+      return true;
+    case RoomInputEvent::kHeld:
+      room->OnButtonHeld(button, event.position);
+      return true;
+    case RoomInputEvent::kMove:
+      room->OnPointerMove(event.from, event.position);
+      return true;
+    case RoomInputEvent::kWheel:
+      room->OnWheel(event.wheel, event.position);
       return true;
     default:
       return false;
@@ -183,7 +197,25 @@ void LinkMinigameStateHint(int32_t value, HOMRoom* room) {
 
 }  // namespace
 
+namespace {
+
+// The audio manager reads infos/sounds.lua through the data table.
+class DataSoundEventTable : public SoundEventTable {
+ public:
+  bool Choose(const std::string& name, int32_t kind, int32_t event, Choice* out) override {
+    Choice chosen;
+    if (!ChooseTableSound(name, kind, event, &chosen.sound, &chosen.type)) return false;
+    if (out) *out = chosen;
+    return true;
+  }
+  bool HasGroupRecords() const override { return TableHasGroupSounds(); }
+};
+
+}  // namespace
+
 void InstallFrameworkModules() {
+  static DataSoundEventTable sounds;
+  SetSoundEventTable(&sounds);
   InstallOverlayAnimKinds();
   InstallBackgroundFxKinds();
   InstallRewardPopupCalls();

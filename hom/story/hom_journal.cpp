@@ -502,6 +502,15 @@ HOMJournal* GetProfileJournal() {
 
 void HOMActionAddJournal::Execute() {
   done_ = true;
+  if (record_->Var1.empty()) {
+    // SHOW_JOURNAL without an entry only opens the journal.
+    if (!show_) {
+      VLOG(MSG_BADDATA, record_->Name << " Add Journal needs at least Var1 to be set!");
+    } else if (HOMJournalPopup* popup = JournalEnabled ? GetJournalPopup() : nullptr) {
+      popup->Show("", -1);
+    }
+    return;
+  }
   HOMJournal* journal = GetProfileJournal();
   if (!JournalEnabled || !journal) {
     VLOG(MSG_BADDATA, record_->Name << kJournalOffText);

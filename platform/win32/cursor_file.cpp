@@ -1,13 +1,13 @@
 // The cursor file reader: RIFF "ACON" animations and ".cur"/".ico" pictures. Every size,
 // count and offset is checked against the bytes present before it is used.
-#include "platform/win32/cursor.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "platform/kernel/byte_reader.h"
+#include "platform/win32/cursor.h"
+#include "platform/win32/png_picture.h"
 
 namespace platform {
 
@@ -43,9 +43,10 @@ uint32_t CursorArgb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
 // One DIB picture: BITMAPINFOHEADER with the height of the colour image and the mask
 // together, the palette, the colour rows, then the 1-bit AND mask rows, all bottom-up.
 bool DecodeCursorDib(const uint8_t* data, size_t size, CursorImage* image) {
-  static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  // Embedded PNG pictures are not read: their decoder lives above this library.
-  if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) return false;
+  // Large cursors keep their picture as an embedded PNG, alpha and all.
+  if (IsPngPicture(data, size)) {
+    return DecodePngArgb(data, size, kCursorMaxSide, &image->width, &image->height, &image->argb);
+  }
 
   ByteReader in(data, size);
   const uint32_t headerSize = in.U32();

@@ -1,10 +1,13 @@
 #include "platform/win32/icon.h"
 
+#include <climits>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/win32/display.h"
+#include "platform/win32/png_picture.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -104,6 +107,34 @@ HICON LoadIconA(HINSTANCE module, const char* name) {
 }
 
 namespace platform {
+
+bool IsPngPicture(const uint8_t* data, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return data && size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+bool DecodePngArgb(const uint8_t* data, size_t size, int32_t maxSide, int32_t* width,
+                   int32_t* height, std::vector<uint32_t>* argb) {
+  if (!IsPngPicture(data, size) || size > static_cast<size_t>(INT32_MAX)) return false;
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  if (!pixels) return false;
+  const bool fits = w > 0 && h > 0 && w <= maxSide && h <= maxSide;
+  if (fits) {
+    argb->assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (size_t i = 0; i < argb->size(); ++i) {
+      const stbi_uc* p = pixels + 4 * i;
+      (*argb)[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+                   static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+    *width = w;
+    *height = h;
+  }
+  stbi_image_free(pixels);
+  return fits;
+}
 
 void AddIconResource(int id, const uint8_t* png, size_t size) {
   Resource& resource = Resources()[id];

@@ -471,7 +471,10 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
   const int clientHeight = height - t - b > 0 ? height - t - b : 1;
   HWND window = platform::CreateAppWindow(title ? title : "", clientWidth, clientHeight,
                                           (exStyle & WS_EX_HEADLESS) != 0);
-  if (!window) return nullptr;
+  if (!window) {
+    SetLastError(31);  // the device failed
+    return nullptr;
+  }
   WindowRecord* w = static_cast<WindowRecord*>(window);
   w->className = found->second.name;
   w->proc = found->second.proc;

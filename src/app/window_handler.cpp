@@ -15,6 +15,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/display.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/icon.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/window.h"
@@ -290,12 +291,15 @@ void WindowHandlerWin32::DestroyGameWindow() {
 
 void WindowHandlerWin32::ReportLastError() {
   const DWORD code = GetLastError();
+  char text[512];
+  if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                     text, sizeof(text), nullptr) == 0) {
+    return;
+  }
   char title[64];
   std::snprintf(title, sizeof(title), "Windows Error: %d", static_cast<int>(code));
   VLOG(MSG_ERROR, title);
-  const std::string text = "The window system refused the request (error " +
-                           std::to_string(code) + ").";
-  MessageBoxA(nullptr, text.c_str(), title, MB_OK | MB_ICONINFORMATION);
+  MessageBoxA(nullptr, text, title, MB_OK | MB_ICONINFORMATION);
 }
 
 bool WindowHandlerWin32::InitGraphics() {

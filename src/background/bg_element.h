@@ -26,6 +26,11 @@ namespace vfx {
 class SFXSoftbody;
 }
 
+namespace editor {
+class EditorBrush;
+class EditorMain;
+}  // namespace editor
+
 namespace background {
 
 class BGScene;
@@ -246,8 +251,8 @@ class BGPartSys : public BGElement {
 
 // Components registered by name from outside; the engine registers none.
 using ComponentCreator = BGElement* (*)(BGScene* scene);
-// Made by the background editor when it is attached; the editor knows the real type.
-using ComponentBrushCreator = void* (*)(void* editor);
+// The component's brush, registered with the background editor when it is attached.
+using ComponentBrushCreator = std::unique_ptr<editor::EditorBrush> (*)(editor::EditorMain* editor);
 
 struct CreateComponentData {
   std::string name;

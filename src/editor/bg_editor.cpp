@@ -74,7 +74,15 @@ std::unique_ptr<editor::EditorBrush> MakeSoftbodyBrush(editor::EditorMain* e) {
 }
 
 std::unique_ptr<BGSceneEditor> OpenBackgroundEditor(BGScene* scene) {
-  return std::make_unique<BGEditor>(scene);
+  auto made = std::make_unique<BGEditor>(scene);
+  // Components registered from outside bring their own brushes.
+  CustomComponentFactory::Instance().ForEach([&made](const CreateComponentData& component) {
+    if (component.createBrush) {
+      made->RegisterBrush(component.name, static_cast<uint32_t>(component.keyCode),
+                          component.createBrush);
+    }
+  });
+  return made;
 }
 
 bool BackgroundCheatEnabled() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cwctype>
 #include <memory>
 
 #include "app/game_app.h"
@@ -141,11 +140,6 @@ bool GameSettings::IsEastAsianLanguage(const std::string& name) {
   return eastAsian_.Contains(name);
 }
 
-bool GameSettings::IsNameFilterChar(char16_t character) {
-  if (character >= u'0' && character <= u'9') return !input::IsShiftDown();
-  return std::iswalpha(static_cast<wint_t>(character)) != 0;
-}
-
 // --- Settings screen ---------------------------------------------------------------------
 
 void GameSettings::OpenSettings(int32_t, ui::UIWidget*) {
@@ -191,7 +185,7 @@ void GameSettings::SetupSettingsScreen(gameflow::UIPopup* popup, bool wire) {
                                SettingsDelegate<&GameSettings::OnSoundVolumeReleased>(this));
     }
   }
-  if (ui::UIWidget* credits = panel->FindByName("Credits")) credits->Visible = HasCredits();
+  if (ui::UIWidget* credits = panel->FindByName("Credits")) credits->Visible = ShowCreditsButton();
   if (ui::UIWidget* language = panel->FindByName("Language")) {
     if (!HideSingleLanguage()) {
       language->Visible = true;
@@ -235,7 +229,7 @@ void GameSettings::OnSystemCursorClicked(int32_t, ui::UIWidget*) {
   RMSRecord& record = rms->GetRecord();
   record.systemCursor = record.systemCursor ? 0 : 1;
   ApplySettingsSystemCursor(record.systemCursor != 0);
-  OnSystemCursorChanged(record.systemCursor != 0);
+  OnCursorSettingChanged(record.systemCursor != 0);
 }
 
 namespace {
@@ -343,7 +337,8 @@ void GameSettings::SetupLanguageScreen(gameflow::UIPopup* popup, bool wire) {
   if (!popup || !popup->panel || !rms) return;
   ui::UIWidget* panel = popup->panel;
   const std::string current = rms->GetLanguageText();
-  const std::string eastAsianFont = GetEastAsianFont();
+  std::string eastAsianFont;
+  GetLanguageFontName(eastAsianFont);
   const bool currentEastAsian = IsEastAsianLanguage(current);
   const bool pictures = UseLanguagePictures();
   const bool hideEmpty = HideEmptyLanguageRows();
@@ -557,7 +552,7 @@ void GameSettings::SetupCreateProfileScreen(gameflow::UIPopup* popup, bool wire)
       name->text.filtered = true;
       name->SetText("");
     }
-    if (UseNameFilter()) name->text.charFilter = &GameSettings::IsNameFilterChar;
+    if (UseNameFilter()) name->text.charFilter = &ui::NameKeyFilter;
     ui::UIManager::Instance().SetFocus(name);
   }
   if (ui::UIWidget* loc = panel->FindByName("LOC")) {
@@ -566,7 +561,7 @@ void GameSettings::SetupCreateProfileScreen(gameflow::UIPopup* popup, bool wire)
     loc->SetText("DEFAULT_LOC");
     loc->text.editable = true;
     loc->text.filtered = true;
-    if (UseNameFilter()) loc->text.charFilter = &GameSettings::IsNameFilterChar;
+    if (UseNameFilter()) loc->text.charFilter = &ui::NameKeyFilter;
   }
   if (!wire) return;
   const ui::EventDelegate ok = SettingsDelegate<&GameSettings::OnCreateProfileOk>(this);

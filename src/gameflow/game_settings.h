@@ -36,14 +36,15 @@ class GameSettings {
   GameSettings& operator=(const GameSettings&) = delete;
 
   virtual void Init();
-  virtual bool HasCredits() { return true; }
+  virtual bool ShowCreditsButton() { return true; }
   virtual bool UseDefaultProfileName() { return false; }
   virtual bool UseNameFilter() { return false; }
   virtual bool UseLanguagePictures() { return false; }
   virtual bool HideEmptyLanguageRows() { return false; }
   virtual bool HideSingleLanguage() { return false; }
-  virtual std::string GetEastAsianFont() { return ""; }
-  virtual void OnSystemCursorChanged(bool /*systemCursor*/) {}
+  // The font in which the language screen writes the East-Asian languages.
+  virtual void GetLanguageFontName(std::string& name) { name.clear(); }
+  virtual void OnCursorSettingChanged(bool /*systemCursor*/) {}
   // Switches between full screen and a window; only a check box widget is changed.
   virtual void ApplyFullScreen(ui::UIWidget* widget, bool prompts);
   virtual void SetupSettingsScreen(gameflow::UIPopup* popup, bool wire);
@@ -87,9 +88,6 @@ class GameSettings {
   void OnProfileOk(int32_t event, ui::UIWidget* widget);
   void OnCreateProfileOk(int32_t event, ui::UIWidget* widget);
   void OnCreateProfileCancel(int32_t event, ui::UIWidget* widget);
-
-  // Letters, and decimal digits while no Shift key is down.
-  static bool IsNameFilterChar(char16_t character);
 
   const std::vector<std::pair<std::string, ui::UIWidget*>>& GetLanguageBindings() const {
     return languageBindings_;

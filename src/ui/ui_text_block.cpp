@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cwctype>
 
 #include "core/screen_metrics.h"
 #include "core/str_man.h"
@@ -58,6 +59,11 @@ bool TextBlockNameEquals(const std::string& name, const char* expected) {
 }
 
 }  // namespace
+
+bool NameKeyFilter(char16_t character) {
+  if (character >= u'0' && character <= u'9') return !input::IsShiftDown();
+  return std::iswalpha(static_cast<wint_t>(character)) != 0;
+}
 
 // The font's wrapping of a text into the lines it draws, kept for caret and hit geometry.
 // Named, not file-local: the block's geometry record holds one.

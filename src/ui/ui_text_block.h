@@ -35,6 +35,9 @@ class UITextEffect : public TextEffect {
   bool finished = false;
 };
 
+// The name entry's filter: a letter, or a digit while no Shift key is held.
+bool NameKeyFilter(char16_t character);
+
 class UITextBlock {
  public:
   // Answers whether a typed character may enter the box.

@@ -11,6 +11,8 @@
 #include "core/screen_metrics.h"
 #include "doubles/fake_display.h"
 #include "platform/kernel/kernel.h"
+#include "platform/win32/display.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/window.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
@@ -54,6 +56,32 @@ TEST_F(WindowHandlerTest, UnreadableDesktopIsTakenAsTheGameAreaAt32Bits) {
   ASSERT_EQ(display_.changes.size(), 1u);
   EXPECT_EQ(display_.changes[0].dmPelsWidth, 1024u);
   EXPECT_EQ(display_.changes[0].dmPelsHeight, 768u);
+}
+
+TEST_F(WindowHandlerTest, TheLastErrorShowsTheSystemsText) {
+  WindowHandlerWin32 handler(1024, 768);
+  std::string text;
+  std::string caption;
+  platform::MessageBoxHandler previous =
+      platform::SetMessageBoxHandler([&](const std::string& t, const std::string& c, uint32_t) {
+        text = t;
+        caption = c;
+        return IDOK;
+      });
+  SetLastError(1407);
+  handler.ReportLastError();
+  EXPECT_EQ(text, "Cannot find window class.");
+  EXPECT_EQ(caption, "Windows Error: 1407");
+  EXPECT_NE(log_.text().find("Windows Error: 1407"), std::string::npos) << log_.text();
+
+  // A number the system has no text for shows and logs nothing.
+  text.clear();
+  SetLastError(4242);
+  handler.ReportLastError();
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(log_.text().find("Windows Error: 4242"), std::string::npos);
+  platform::SetMessageBoxHandler(previous);
+  SetLastError(0);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "background/bg_element.h"
 #include "background/bg_scene.h"
 #include "doubles/fake_file_dialogs.h"
 #include "editor_fixture.h"
@@ -51,6 +53,28 @@ TEST_F(BGEditorTest, TheEditorKeyOpensAndClosesOnlyWithTheCheatFlag) {
   EXPECT_EQ(Editor(scene)->GetBrushRecords().size(), 8u);
   scene.OnKeyDown(Key(kVkF2));
   EXPECT_FALSE(scene.HasEditor());
+}
+
+// A custom component with a brush adds it to every background editor opened afterwards.
+TEST_F(BGEditorTest, CustomComponentBrushesJoinTheEditor) {
+  background::CustomComponentFactory& components = background::CustomComponentFactory::Instance();
+  components.Register(
+      "lamp", 'L',
+      [](background::BGScene* s) -> background::BGElement* { return new background::BGDecal(s); },
+      [](editor::EditorMain*) -> std::unique_ptr<editor::EditorBrush> { return nullptr; });
+  components.Register(
+      "plain", 'P',
+      [](background::BGScene* s) -> background::BGElement* { return new background::BGDecal(s); },
+      nullptr);
+  background::BGScene scene;
+  scene.OnKeyDown(Key(kVkF2));
+  ASSERT_NE(Editor(scene), nullptr);
+  const auto& brushes = Editor(scene)->GetBrushRecords();
+  ASSERT_EQ(brushes.size(), 9u);
+  EXPECT_EQ(brushes.back().name, "lamp");
+  EXPECT_EQ(brushes.back().hotKey, static_cast<uint32_t>('L'));
+  scene.OnKeyDown(Key(kVkF2));
+  components.Clear();
 }
 
 TEST_F(BGEditorTest, LayerAndRotationSteps) {

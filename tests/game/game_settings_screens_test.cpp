@@ -62,12 +62,14 @@ TEST_F(GameSettingsScreensTest, CreditsAreOfferedOnlyFromTheMainMenu) {
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   flow.Register("mainmenu", new BareState());
   flow.Register("shop", new BareState());
-  EXPECT_FALSE(settings_.HasCredits());  // no state yet
+  EXPECT_FALSE(settings_.ShowCreditsButton());  // no state yet
   flow.Jump("MainMenu");
-  EXPECT_TRUE(settings_.HasCredits());
+  EXPECT_TRUE(settings_.ShowCreditsButton());
   flow.Jump("shop");
-  EXPECT_FALSE(settings_.HasCredits());
-  EXPECT_EQ(settings_.GetEastAsianFont(), "locfont");
+  EXPECT_FALSE(settings_.ShowCreditsButton());
+  std::string font = "stale";
+  settings_.GetLanguageFontName(font);
+  EXPECT_EQ(font, "locfont");
 }
 
 TEST_F(GameSettingsScreensTest, ProfileScreenShowsThePlayTimeOnRefresh) {
@@ -101,7 +103,7 @@ TEST_F(GameSettingsScreensTest, NameEntryTakesTheNameKeyFilter) {
   settings_.SetupCreateProfileScreen(&popup, true);
   ui::UIWidget* name = popup.panel->FindByName("NAME");
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->text.charFilter, &GameSettings::IsNameFilterChar);
+  EXPECT_EQ(name->text.charFilter, &ui::NameKeyFilter);
 }
 
 }  // namespace

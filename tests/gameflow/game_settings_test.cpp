@@ -364,7 +364,7 @@ TEST_F(GameSettingsTest, ClickingALanguageSwitchesUnlessItIsTheRunningOne) {
 
 TEST_F(GameSettingsTest, EastAsianNamesGetTheEastAsianFontOnlyOutsideAnEastAsianLanguage) {
   struct WithFont : GameSettings {
-    std::string GetEastAsianFont() override { return "locfont"; }
+    void GetLanguageFontName(std::string& name) override { name = "locfont"; }
   };
   Languages({"japanese"});
   GameRMS& rms = Store();

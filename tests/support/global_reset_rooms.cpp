@@ -41,9 +41,9 @@ void RegisterRoomGlobals() {
       });
   // An interceptor a test leaves behind is deleted.
   RegisterGlobal(
-      "special-item interceptor", [] { return hom::HOMIntercept::Instance(); },
+      "special-item interceptor", [] { return hom::HOMIntercept::Current(); },
       [](hom::HOMIntercept* saved) {
-        if (hom::HOMIntercept::Instance() != saved) delete hom::HOMIntercept::Instance();
+        if (hom::HOMIntercept::Current() != saved) delete hom::HOMIntercept::Current();
       });
 }
 

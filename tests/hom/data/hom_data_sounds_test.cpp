@@ -9,6 +9,7 @@
 #include "core/game_rms.h"
 #include "data_table_fixture.h"
 #include "hom/core/hom_game_rms.h"
+#include "hom/data/hom_data_sound_choice.h"
 
 namespace {
 
@@ -182,3 +183,32 @@ TEST(SoundNames, EventsKindsAndTypes) {
 }
 
 }  // namespace
+
+namespace sound_choice_test {
+
+using SoundChoiceTest = data_test::KeywordStoreTest;
+
+// What the audio manager asks: a record by target name and kind, then the event's variant.
+TEST_F(SoundChoiceTest, TheAudioManagerFindsRecordsByNameAndKind) {
+  Script("sounds.lua",
+         "Sounds = {\n"
+         "  { Name = 'door', Type = 'room', OnEnter = 'creak[sting]' },\n"
+         "  { Name = 'tools', Type = 'group', OnPickup = 'clank' },\n"
+         "}\n");
+  hom::SoundData::Instance().Load();
+  std::string sound = "stale";
+  int32_t type = -1;
+  EXPECT_TRUE(
+      hom::ChooseTableSound("door", hom::kSoundTargetRoom, hom::kSoundOnEnter, &sound, &type));
+  EXPECT_EQ(sound, "creak");
+  EXPECT_EQ(type, hom::kSoundSting);
+  // A record without that event answers with no sound; another kind finds no record.
+  EXPECT_TRUE(
+      hom::ChooseTableSound("door", hom::kSoundTargetRoom, hom::kSoundOnHint, &sound, &type));
+  EXPECT_EQ(sound, "");
+  EXPECT_FALSE(
+      hom::ChooseTableSound("door", hom::kSoundTargetItem, hom::kSoundOnEnter, &sound, &type));
+  EXPECT_TRUE(hom::TableHasGroupSounds());
+}
+
+}  // namespace sound_choice_test

@@ -14,7 +14,7 @@ using minigame_test::MinigameTest;
 
 class TakingInterceptor : public hom::HOMIntercept {
  public:
-  bool OnRecordClick(const hom::ItemRecordView*, uint32_t) override {
+  bool OnClickRecord(const hom::ItemRecordView*, uint32_t) override {
     ++taken;
     return true;
   }
@@ -24,18 +24,18 @@ class TakingInterceptor : public hom::HOMIntercept {
 TEST_F(MinigameTest, TheNewestInterceptorIsCurrentAndDeletingItLeavesNone) {
   auto first = std::make_unique<hom::HOMIntercept>();
   auto second = std::make_unique<TakingInterceptor>();
-  EXPECT_EQ(hom::HOMIntercept::Instance(), second.get());
+  EXPECT_EQ(hom::HOMIntercept::Current(), second.get());
   second.reset();
-  EXPECT_EQ(hom::HOMIntercept::Instance(), nullptr);
+  EXPECT_EQ(hom::HOMIntercept::Current(), nullptr);
   hom::HOMItem* loose = AddItem(parent_, "loose");
-  EXPECT_FALSE(first->OnItemClick(loose, 0));  // the base takes nothing
+  EXPECT_FALSE(first->OnClickItem(loose, 0));  // the base takes nothing
 }
 
-// An item without a record is never handed on to OnRecordClick with a null record.
+// An item without a record is never handed on to OnClickRecord with a null record.
 TEST_F(MinigameTest, AnItemWithoutRecordIsNeverTakenByRecord) {
   hom::HOMItem* loose = AddItem(parent_, "loose");
   TakingInterceptor intercept;
-  EXPECT_FALSE(intercept.OnItemClick(loose, 0));
+  EXPECT_FALSE(intercept.OnClickItem(loose, 0));
   EXPECT_EQ(intercept.taken, 0);
 }
 

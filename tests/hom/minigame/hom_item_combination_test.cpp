@@ -26,6 +26,14 @@ class TipRoom : public hom::HOMRoom {
     lastSeconds = seconds;
   }
   void ShowFoundMessage(const std::string& name) override { found.push_back(name); }
+  bool AllowsCombination(hom::HOMItem* item, const hom::CombinationInfo*) override {
+    return item->GetName() != vetoCombinationOn;
+  }
+  bool AllowsRefusal(hom::HOMItem* item, const hom::CombinationInfo*) override {
+    return item->GetName() != vetoRefusalOn;
+  }
+  std::string vetoCombinationOn;
+  std::string vetoRefusalOn;
   std::vector<std::string> tips;
   std::vector<std::string> found;
   float lastSeconds = 0.0f;
@@ -112,6 +120,35 @@ TEST_F(CombinationTest, RefusalsNameTheTargetThenTheHeldItemThenTheRoomText) {
   EXPECT_EQ(room_.tips, (std::vector<std::string>{"CHEST_NO", "KEY_NO", "DEFAULT_COMBINE_FAILED"}));
   // A refusal lets the held item go back.
   EXPECT_EQ(mouse_->Held, nullptr);
+}
+
+TEST_F(CombinationTest, TheRoomMayVetoAPairOrItsRefusalOnItsOneRoomItem) {
+  // A vetoed pair answers handled and changes nothing: no result, the held box stays.
+  hom::HOMItem* key = Put("key");
+  Hold("box");
+  room_.vetoCombinationOn = "key";
+  EXPECT_TRUE(hom::UseItemOnRoomItem(Record("box"), key, &room_, 0));
+  EXPECT_FALSE(inventory_->HasItem("gem", true, false));
+  EXPECT_EQ(mouse_->Held, Record("box"));
+
+  // A vetoed refusal answers false with no message and keeps the held item.
+  hom::HOMItem* twig = Put("twig");
+  room_.vetoRefusalOn = "twig";
+  EXPECT_FALSE(hom::UseItemOnRoomItem(Record("box"), twig, &room_, 0));
+  EXPECT_TRUE(room_.tips.empty());
+  EXPECT_EQ(mouse_->Held, Record("box"));
+
+  // Two room items are never vetoed: the room's veto is for a single one.
+  hom::HOMItem* stone = Put("stone");
+  hom::HOMItem* chest = Put("chest");
+  room_.vetoCombinationOn = "stone";
+  EXPECT_TRUE(hom::CombineRoomItems(stone, chest, &room_, 2));
+  EXPECT_TRUE(stone->IsKilled());
+
+  // The framework room allows both.
+  hom::HOMRoom plain;
+  EXPECT_TRUE(plain.AllowsCombination(key, nullptr));
+  EXPECT_TRUE(plain.AllowsRefusal(key, nullptr));
 }
 
 TEST_F(CombinationTest, QuietAndSilentRefusals) {

@@ -1,6 +1,8 @@
 // The collection base (picks, taking back, wrong picks with and without ShuffleIncorrect,
 // match animations to found waypoints and the layer re-sort) and the memory game over it
 // (deals per round, card images, close and match timers, pending deletions, hints).
+#include "hom/minigame/hom_minigame_colmemory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,10 +14,10 @@
 #include "hom/core/hom_layout.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
-#include "hom/minigame/hom_minigame_colmemory.h"
 #include "hom/minigame/hom_minigame_collection.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_registry.h"
+#include "hom/room/hom_asset_list.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom_minigame_fixture.h"
 #include "ui/sprite_set.h"
@@ -353,6 +355,21 @@ TEST_F(CollectionTest, MemoryPairsLeaveAndTheGameEnds) {
   EXPECT_TRUE(game.IsWon());
   game.End();
   EXPECT_TRUE(game.detachedItems.empty());
+}
+
+TEST_F(CollectionTest, TheAssetCheckNotesALayoutShortOfWaypoints) {
+  hom::HOMAssetList& assets = hom::HOMAssetList::Instance();
+  assets.Clear();
+  Layout(3, 1, 2);
+  Make<PairGame>("", 9, "pairs");
+  EXPECT_TRUE(assets.Entries().empty());  // the check is off
+  hom::AssetCheckSwitch() = true;
+  Make<PairGame>("", 9, "pairs");
+  Make<PairGame>("", 2, "pairs");
+  hom::AssetCheckSwitch() = false;
+  ASSERT_EQ(assets.Entries().size(), 1u);
+  EXPECT_EQ(assets.Entries()[0]->text, "mem waypoints count is less than ItemC");
+  assets.Clear();
 }
 
 TEST_F(CollectionTest, PlacingStopsWhenNoWaypointIsLeft) {

@@ -100,6 +100,26 @@ TEST_F(HOPairTest, APartnerClickCompletesThePair) {
   EXPECT_EQ(Click(pairs, Room("a1")), hom::kClickNotTaken);
 }
 
+TEST_F(HOPairTest, TheHintHandsBackThePartnerOfTheSelectedItem) {
+  TwoPairs();
+  hom::HOMMinigameHOPair* pairs = Pairs("", 5);
+  ASSERT_EQ(Click(pairs, Room("a1")), hom::kClickTaken);
+  hom::HOMItem* hinted = nullptr;
+  EXPECT_EQ(pairs->HintItem(&hinted), hom::kHintGiven);
+  EXPECT_EQ(hinted, Room("a2"));
+  // Through the family's hint slot as the hint button asks it.
+  hom::HOMMinigameHO* family = pairs;
+  hinted = nullptr;
+  EXPECT_EQ(family->HintItem(&hinted), hom::kHintGiven);
+  EXPECT_EQ(hinted, Room("a2"));
+
+  // With nothing selected the hidden-object hint picks an unfound listed item.
+  ASSERT_EQ(Click(pairs, Room("a2")), hom::kClickTaken);
+  hinted = nullptr;
+  EXPECT_EQ(pairs->HintItem(&hinted), hom::kHintGiven);
+  EXPECT_TRUE(hinted == Room("b1") || hinted == Room("b2"));
+}
+
 TEST_F(HOPairTest, ToggleSelectionClearsTheHighlight) {
   TwoPairs();
   hom::HOMMinigameHOPair* pairs = Pairs(",ToggleSelection", 5);

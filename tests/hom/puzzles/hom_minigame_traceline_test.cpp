@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/fake_graphics.h"
+#include "hom/minigame/hom_item_anim.h"
 #include "hom/puzzles/hom_draw_kinds.h"
 #include "hom/puzzles/hom_minigame_traceline.h"
 #include "puzzle_drag_fixture.h"
@@ -180,6 +181,24 @@ TEST_F(TraceLineTest, PathsFollowOneAnotherWithAPause) {
   EXPECT_FALSE(game->IsWon());
   EXPECT_TRUE(game->solved);
   EXPECT_TRUE(game->IsEndDelayRunning());
+}
+
+TEST_F(TraceLineTest, AnItemAnimationTakesTheItemsOfTheNextPath) {
+  Minigames(
+      "{ Name = 'two', Type = 'traceline', ItemList = 'two', CustomData = 'line.png',"
+      "  ItemAnim = 'popanim' }");
+  HOMMinigameTraceLine* game = OpenTrace("two");
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(game->itemAnim, nullptr);
+  hom::HOMItem* a = parent_->FindItem("trace_a");
+  Across(0.2f, 0.8f, 0.5f);
+  for (int i = 0; i < 20 && game->pathIndex == 0; ++i) Frame(0.1f);
+  ASSERT_EQ(game->pathIndex, 1);
+  // The finished path's item shrinks away through the animation instead of vanishing.
+  EXPECT_TRUE(game->itemAnim->IsItemBusy(a, 0));
+  EXPECT_FALSE(a->IsRemoved());
+  for (int i = 0; i < 30 && game->itemAnim->IsItemBusy(a, 0); ++i) Frame(0.1f);
+  EXPECT_TRUE(a->IsRemoved());
 }
 
 TEST_F(TraceLineTest, SkippingReachesTheLastPath) {

@@ -11,6 +11,7 @@
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/puzzles/hom_tripeaks_card.h"
 #include "hom/puzzles/hom_tripeaks_data.h"
+#include "hom/room/hom_asset_list.h"
 #include "puzzle/table_random_bag.h"
 
 namespace minigame_test {
@@ -461,6 +462,20 @@ TEST_F(TripeaksTest, HintPlaysAPlayableCardAndAMissingLayoutIsReported) {
   EXPECT_EQ(none->info, nullptr);
   EXPECT_TRUE(Logged("tp_none has no valid tripeaks layout in custom data"));
   EXPECT_TRUE(none->HasEditor());
+}
+
+TEST_F(TripeaksTest, AGameWithoutALayoutIsNotedInTheAssetList) {
+  hom::HOMAssetList& assets = hom::HOMAssetList::Instance();
+  assets.Clear();
+  Open("tp")->ValidateData();
+  EXPECT_TRUE(assets.Entries().empty());
+  // With the asset check off too: the game's own start notes it.
+  ASSERT_FALSE(hom::AssetCheckSwitch());
+  auto none = Open("tp_none");
+  ASSERT_EQ(assets.Entries().size(), 1u);
+  EXPECT_EQ(assets.Entries()[0]->text, "tp_none has no valid tripeaks layout in custom data");
+  EXPECT_EQ(assets.Entries()[0]->kind, hom::HOMAssetList::kNote);
+  assets.Clear();
 }
 
 TEST_F(TripeaksTest, RegisteredAsTripeaks) {

@@ -152,6 +152,18 @@ TEST_F(ItemKindTest, CharacterHookRunsOnItsSecondEvent) {
   EXPECT_TRUE(character->GetCharacter().GetEventHook(1).HasListeners());
 }
 
+TEST_F(ItemKindTest, ARoomsExcludedItemsAreNotMade) {
+  dir_.Write("infos/itemlist.lua", "ItemList = {{Name = 'banned', Item = 'lamp'}}");
+  room_.SetExcludedItems("banned");
+  std::string name, kind, extra;
+  HOMItemTypeFactory& factory = HOMItemTypeFactory::Instance();
+  EXPECT_EQ(factory.Create("lamp[sprite:lamp.png]", &room_, name, kind, extra), nullptr);
+  EXPECT_EQ(name, "lamp");  // the names are still read out
+  EXPECT_EQ(factory.Create("#lamp", &room_, name, kind, extra), nullptr);
+  EXPECT_NE(factory.Create("lamp", nullptr, name, kind, extra), nullptr);  // no room
+  EXPECT_NE(factory.Create("chair", &room_, name, kind, extra), nullptr);
+}
+
 TEST_F(ItemKindTest, SpriteWithoutPictureKeepsItsRectangle) {
   std::string name, kind, extra;
   auto item = HOMItemTypeFactory::Instance().Create("missing.png", &room_, name, kind, extra);

@@ -8,6 +8,7 @@
 
 #include "core/string_set.h"
 #include "hom/core/hom_inventory.h"
+#include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item.h"
@@ -320,7 +321,11 @@ TEST_F(ItemTest, KeywordRefreshDeletesFinishesAndLeavesMinigameItemsAlone) {
       "  IsGlowing = true, Keyword_Done = 'D', Keyword_Delete = 'X', Keyword_Active = 'A' }");
   auto box = Make("box", nullptr);
   Keywords("D");
-  box->RefreshFromKeywords();
+  {
+    // The finished item's highlights go out through the options object.
+    hom::HOMSysOpt options;
+    box->RefreshFromKeywords();
+  }
   EXPECT_FALSE(box->IsActive() || box->IsHint() || box->IsSparkle() || box->IsGlowOnHover());
   EXPECT_FALSE(box->IsKilled());
 
@@ -336,6 +341,25 @@ TEST_F(ItemTest, KeywordRefreshDeletesFinishesAndLeavesMinigameItemsAlone) {
   EXPECT_FALSE(owned->IsKilled());
   box->RefreshFromKeywords();
   EXPECT_TRUE(box->IsKilled());
+}
+
+TEST_F(ItemTest, OptionsTintAnItemAndNameTheSmallIconOfAnInventoryEntry) {
+  Items("{ Name = 'tile' }");
+  auto tile = Make("tile", nullptr);
+  hom::HOMSysOpt options;
+  tile->SetColor(math::Vec4(0.2f, 0.3f, 0.4f, 0.1f));
+  options.TintItem(tile.get(), true);
+  EXPECT_FLOAT_EQ(tile->GetColor().x, 0.5f);
+  EXPECT_FLOAT_EQ(tile->GetColor().z, 0.5f);
+  EXPECT_FLOAT_EQ(tile->GetColor().w, 1.0f);
+  options.TintItem(tile.get(), false);
+  EXPECT_FLOAT_EQ(tile->GetColor().y, 1.0f);
+
+  hom::HOMInventoryEntry entry;
+  EXPECT_EQ(options.GetEntrySmallIcon(nullptr), "");
+  EXPECT_EQ(options.GetEntrySmallIcon(&entry), "");  // no record
+  entry.record = hom::ItemData::Instance().Find("tile");
+  EXPECT_EQ(options.GetEntrySmallIcon(&entry), options.GetSmallIconName("tile"));
 }
 
 TEST_F(ItemTest, ResetReturnsToTheLaidOutStateAndTheRecordFlags) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cutscene/video.h"
+#include "editor/part_editor.h"
 #include "effect_test_fixture.h"
 #include "hom/core/hom_action.h"
 #include "hom/core/hom_sys_opt.h"
@@ -266,6 +267,24 @@ TEST_F(SceneItemTest, EditorKeyOverAPuzzleOpensItsEditorOnlyWithTheEditorsOn) {
   EXPECT_TRUE(pz->OnEditorKey(other, mouse.position));
   pz->GetPuzzle()->CloseEditor();
   EXPECT_FALSE(pz->OnEditorKey(other, mouse.position));
+}
+
+TEST_F(SceneItemTest, F3OpensTheParticleEditorWhichTakesThePointer) {
+  struct ParticleEditorOptions : hom::HOMSysOpt {
+    bool IsEditorEnabled() override { return true; }
+  } options;
+  input::KeyRecord f3;
+  f3.code = 0x72;
+  f3.down = f3.changed = true;
+  room_.OnKeyDown(f3);
+  ASSERT_NE(room_.ParticleEditor, nullptr);
+  EXPECT_TRUE(room_.IsEditing());
+  room_.OnPointerMove(Vec2(0.1f, 0.1f), Vec2(0.4f, 0.6f));
+  EXPECT_FLOAT_EQ(room_.ParticleEditor->GetMouse().x, 0.4f);
+  EXPECT_FLOAT_EQ(room_.ParticleEditor->GetMouse().y, 0.6f);
+  room_.OnKeyDown(f3);
+  EXPECT_EQ(room_.ParticleEditor, nullptr);
+  EXPECT_FALSE(room_.IsEditing());
 }
 
 TEST_F(SceneItemTest, TextItemKeepsItsRectangleAndIsListedWhileItLives) {

@@ -358,6 +358,20 @@ TEST_F(HOMJournalTest, TheActionsAddWhileOnAndOnlyLogWhileOff) {
   EXPECT_NE(log.text().find("show_it Journal not enabled! If you want journals for this game, "
                             "please inform programmer to enable it."),
             std::string::npos);
+
+  // Without an entry name ADD_JOURNAL says so; SHOW_JOURNAL adds nothing and says nothing.
+  hom::ActionInfo bare{"bare_add", "ADD_JOURNAL", "", -1.0f, "", "", ""};
+  std::unique_ptr<hom::HOMAction> bareAdd(
+      hom::HOMActionRegistry::Instance().FindCreator("ADD_JOURNAL")(nullptr, &bare, nullptr));
+  bareAdd->Run();
+  EXPECT_NE(log.text().find("bare_add Add Journal needs at least Var1 to be set!"),
+            std::string::npos);
+  hom::ActionInfo bareShow{"bare_show", "SHOW_JOURNAL", "", -1.0f, "", "", ""};
+  std::unique_ptr<hom::HOMAction> bareOpen(
+      hom::HOMActionRegistry::Instance().FindCreator("SHOW_JOURNAL")(nullptr, &bareShow, nullptr));
+  bareOpen->Run();
+  EXPECT_TRUE(bareOpen->IsDone());
+  EXPECT_EQ(log.text().find("bare_show"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win32/window.h"
+#include "support/png_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -254,7 +255,7 @@ TEST(CursorFileTest, ChoosesTheDecodableEntryNearestTo32) {
   EXPECT_EQ(file.images[0].hotX, 3);
   EXPECT_EQ(file.images[0].hotY, 4);
 
-  // PNG pictures are not read: the next nearest entry stands in.
+  // A damaged PNG picture does not decode: the next nearest entry stands in.
   const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(32, '\0');
   ASSERT_TRUE(Parse(IconFile({{32, 32, 0, 0, png}, {16, 16, 1, 1, sized(16, 0xFF000001)}}), &file));
   EXPECT_EQ(file.images[0].width, 16);
@@ -268,6 +269,23 @@ TEST(CursorFileTest, ChoosesTheDecodableEntryNearestTo32) {
   ASSERT_TRUE(Parse(IconFile({{16, 16, 40, 16, sized(16, 0xFF000001)}}), &file));
   EXPECT_EQ(file.images[0].hotX, 15);
   EXPECT_EQ(file.images[0].hotY, 15);
+}
+
+// Large cursors carry their picture as a PNG, with its alpha and the entry's hot spot.
+TEST(CursorFileTest, EmbeddedPngPicturesDecode) {
+  const std::vector<uint32_t> pixels = {0xFF102030u, 0x80FFFFFFu, 0x00000000u, 0xFF0000FFu};
+  testing_support::TempDir dir;
+  const std::string path = dir.File("cursor.png");
+  ASSERT_TRUE(testing_support::WritePng(path, 2, 2, pixels.data()));
+  const std::string png = testing_support::TempDir::Read(path);
+  platform::CursorFile file;
+  ASSERT_TRUE(Parse(IconFile({{2, 2, 1, 0, png}}), &file));
+  ASSERT_EQ(file.images.size(), 1u);
+  EXPECT_EQ(file.images[0].width, 2);
+  EXPECT_EQ(file.images[0].height, 2);
+  EXPECT_EQ(file.images[0].argb, pixels);
+  EXPECT_EQ(file.images[0].hotX, 1);
+  EXPECT_EQ(file.images[0].hotY, 0);
 }
 
 TEST(CursorFileTest, AnimationTakesItsRatesAndSequence) {

@@ -706,7 +706,11 @@ void RestoreGlobals() {
   }
 }
 
-void GlobalReset::OnTestProgramStart(const ::testing::UnitTest&) { SnapshotGlobals(); }
+void GlobalReset::OnTestProgramStart(const ::testing::UnitTest&) {
+  SnapshotGlobals();
+  // What registration built on first use is cleared, as after every test.
+  RestoreGlobals();
+}
 
 void GlobalReset::OnTestEnd(const ::testing::TestInfo&) { RestoreGlobals(); }
 

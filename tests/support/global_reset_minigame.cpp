@@ -20,6 +20,9 @@ void RegisterMinigameGlobals() {
       [](const std::map<uint32_t, hom::HOMMinigameTypeRegistry::Entry>& entries) {
         hom::HOMMinigameTypeRegistry::Instance().SetEntries(entries);
       });
+  // Built on first use, the panel factory registers the reward popup; build it now, before the
+  // popup managers' first reset, so that no test finds that registration left over.
+  hom::HOMMinigameUIFactory::Instance();
   RegisterReset("minigame panel kinds", [] { hom::HOMMinigameUIFactory::Instance().Reset(); });
   RegisterReset("minigame end delay kinds", [] { hom::HOMEndDelayFactory::Instance().Reset(); });
   RegisterReset("minigame overlay animation commands",

@@ -47,6 +47,12 @@ bool DrawMerging();
 void SetExactNearestSampling(bool on);
 bool ExactNearestSampling();
 
+// Whether Present shows the frame in the window (on by default). Off, Present still copies
+// the back buffer to the device's front buffer, but leaves the window as it is: a scripted
+// run that reads its pictures from the back buffer skips the scaling blit and the swap.
+void SetWindowPresentation(bool on);
+bool WindowPresentation();
+
 // Keeps large freed blocks with the allocator instead of returning them to the system.
 // The software renderer allocates and frees megabyte buffers as it draws; with glibc's
 // adaptive thresholds each of them comes back as fresh pages, and faulting those in costs

@@ -19,6 +19,7 @@ namespace platform::d3d8 {
 namespace {
 bool g_draw_merging = true;
 bool g_exact_nearest = true;
+bool g_window_presentation = true;
 }  // namespace
 
 uint64_t GLCallCount() {
@@ -38,6 +39,12 @@ void SetExactNearestSampling(bool on) {
 }
 bool ExactNearestSampling() {
   return g_exact_nearest;
+}
+void SetWindowPresentation(bool on) {
+  g_window_presentation = on;
+}
+bool WindowPresentation() {
+  return g_window_presentation;
 }
 
 void KeepLargeBlocksAllocated() {
@@ -749,6 +756,12 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, bb->framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, front_.framebuffer);
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (!WindowPresentation()) {
+    Target* t = CurrentTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
+    rs_dirty_ = true;
+    return D3D_OK;
+  }
 
   int dw = 0;
   int dh = 0;

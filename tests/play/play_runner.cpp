@@ -14,8 +14,9 @@
 // missing and always kept: a second run there finds the first run's profiles and saves),
 // --developer (the game's developer switch on, as the program's own --developer: the console
 // runs its ":" commands, the editors and the debug menu are on), --update-crops (check_crop
-// writes its reference picture from this run instead of comparing; tools: update_crops.sh). A person's play runs at 64
-// frames a second.
+// writes its reference picture from this run instead of comparing; tools: update_crops.sh),
+// --show (a replay shows its frames in the window too). A person's play runs at 64 frames a
+// second.
 // Exit code 0 when the scenario passed, 1 when it failed, 2 for bad arguments or a bad file,
 // 77 without a display.
 //
@@ -23,6 +24,10 @@
 // during start-up, which draws no frame of the scenario), the game clock starts from zero at
 // the first frame, the random generators are seeded with fixed numbers, the save folder is a
 // fresh temporary one (unless --save-dir names one) and the sound goes to SDL's dummy driver.
+// A replay draws every frame into the back buffer, where its screenshots come from, but does
+// not show it in the window (unless --show): scaling it into the window and the swap cost a
+// software renderer much and prove nothing a shot does. A recording and a driven recording
+// show every frame, as a person's play does.
 //
 // Scenario format: a line "developer" before the first step turns the developer switch on
 // for the run (as --developer does); a line "windowed" starts the program in a window (the
@@ -152,6 +157,7 @@ struct Options {
   std::string saveDir;  // empty: a fresh temporary folder
   bool developer = false;
   bool updateCrops = false;
+  bool show = false;
   Mode mode = Mode::kReplay;
 };
 
@@ -812,7 +818,7 @@ class PlayApp : public CucApp {
 int Usage(const char* why) {
   std::cerr << "play_runner: " << why
             << "\nusage: play_runner [--data DIR] [--shots DIR] [--max-frames N] [--keep] "
-               "[--save-dir DIR] [--developer] [--update-crops] "
+               "[--save-dir DIR] [--developer] [--update-crops] [--show] "
                "(SCENARIO.play | --record OUT.play [--drive SCENARIO.play] [--shot-every N])\n";
   return 2;
 }
@@ -896,6 +902,8 @@ int RunPlay(int argc, char** argv) {
       options.developer = true;
     } else if (arg == "--update-crops") {
       options.updateCrops = true;
+    } else if (arg == "--show") {
+      options.show = true;
     } else if (arg == "--save-dir") {
       if (!value(&options.saveDir) || options.saveDir.empty()) return Usage("--save-dir DIR");
     } else if (!arg.empty() && arg[0] != '-' && options.scenario.empty()) {
@@ -970,6 +978,7 @@ int RunPlay(int argc, char** argv) {
   // nothing of the display (another window taking the focus included).
   platform::SetInputMode(options.mode == Mode::kRecord ? platform::InputMode::kRecording
                                                        : platform::InputMode::kScripted);
+  platform::d3d8::SetWindowPresentation(options.mode != Mode::kReplay || options.show);
   if (options.mode != Mode::kReplay) {
     platform::SetMessageObserver(
         [&run](const MSG& msg, const std::u16string& text) { run.Observe(msg, text); });
@@ -994,6 +1003,7 @@ int RunPlay(int argc, char** argv) {
   platform::SetMessageBoxHandler(std::move(previousBoxes));
   platform::SetMessageObserver(nullptr);
   platform::SetInputMode(platform::InputMode::kWindowSystem);
+  platform::d3d8::SetWindowPresentation(true);
   platform::SetSleepHook(nullptr);
   platform::SetCounterSource(nullptr);
   g_playFrame.store(0);

@@ -26,6 +26,17 @@ uint32_t ShotBigU32(const std::string& d, size_t at) {
          static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3]));
 }
 
+// In one read: a character at a time through a stream buffer is slow without optimisation.
+bool ReadWholeFile(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out->resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(out->data(), size));
+}
+
 int ShotChannelDistance(uint32_t a, uint32_t b) {
   int sum = 0;
   for (int shift = 0; shift < 24; shift += 8) {
@@ -37,12 +48,11 @@ int ShotChannelDistance(uint32_t a, uint32_t b) {
 }  // namespace
 
 bool ReadBmp(const std::string& path, PlayPicture* picture, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string d;
+  if (!ReadWholeFile(path, &d)) {
     *error = "no file " + path;
     return false;
   }
-  const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') {
     *error = "not a BMP: " + path;
     return false;
@@ -66,16 +76,15 @@ bool ReadBmp(const std::string& path, PlayPicture* picture, std::string* error) 
   picture->width = width;
   picture->height = static_cast<int>(rows);
   picture->argb.assign(static_cast<size_t>(width) * static_cast<size_t>(rows), 0);
+  // Through plain pointers: a screenshot has a million pixels, and the runner is built
+  // without optimisation.
   for (int64_t y = 0; y < rows; ++y) {
     const int64_t fileRow = height < 0 ? y : rows - 1 - y;
-    const size_t row = offset + static_cast<size_t>(fileRow * static_cast<int64_t>(stride));
-    for (int32_t x = 0; x < width; ++x) {
-      const size_t i = row + static_cast<size_t>(x) * bpp;
-      const uint32_t b = static_cast<uint8_t>(d[i]);
-      const uint32_t g = static_cast<uint8_t>(d[i + 1]);
-      const uint32_t r = static_cast<uint8_t>(d[i + 2]);
-      picture->argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-          0xFF000000u | r << 16 | g << 8 | b;
+    const auto* in =
+        reinterpret_cast<const uint8_t*>(d.data()) + offset + fileRow * static_cast<int64_t>(stride);
+    uint32_t* out = picture->argb.data() + y * static_cast<int64_t>(width);
+    for (uint32_t* end = out + width; out != end; ++out, in += bpp) {
+      *out = 0xFF000000u | uint32_t{in[2]} << 16 | uint32_t{in[1]} << 8 | in[0];
     }
   }
   return true;
@@ -86,12 +95,11 @@ bool WritePicturePng(const std::string& path, const PlayPicture& picture) {
 }
 
 bool ReadPicturePng(const std::string& path, PlayPicture* picture, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string d;
+  if (!ReadWholeFile(path, &d)) {
     *error = "no file " + path;
     return false;
   }
-  const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (d.size() < 8 || d.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
     *error = "not a PNG: " + path;
     return false;

@@ -287,6 +287,9 @@ void RegisterPlatform() {
   RegisterGlobal(
       "exact nearest sampling", [] { return platform::d3d8::ExactNearestSampling(); },
       [](bool saved) { platform::d3d8::SetExactNearestSampling(saved); });
+  RegisterGlobal(
+      "window presentation", [] { return platform::d3d8::WindowPresentation(); },
+      [](bool saved) { platform::d3d8::SetWindowPresentation(saved); });
 
   // Lua: the allocator of new states.
   RegisterGlobal(

@@ -29,16 +29,19 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 bool WritePng(const std::string& path, int width, int height, const uint32_t* argb) {
   if (width <= 0 || height <= 0 || !argb) return false;
   // Each row: filter byte 0, then RGBA.
-  std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(height) * (1 + width * 4));
+  // Through a plain pointer: screenshots have a million pixels, and tests are built without
+  // optimisation.
+  std::vector<uint8_t> raw(static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 4));
+  uint8_t* out = raw.data();
+  const uint32_t* in = argb;
   for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    for (int x = 0; x < width; ++x) {
-      uint32_t p = argb[static_cast<size_t>(y) * width + x];
-      raw.push_back(static_cast<uint8_t>(p >> 16));
-      raw.push_back(static_cast<uint8_t>(p >> 8));
-      raw.push_back(static_cast<uint8_t>(p));
-      raw.push_back(static_cast<uint8_t>(p >> 24));
+    *out++ = 0;
+    for (const uint32_t* end = in + width; in != end; ++in) {
+      const uint32_t p = *in;
+      *out++ = static_cast<uint8_t>(p >> 16);
+      *out++ = static_cast<uint8_t>(p >> 8);
+      *out++ = static_cast<uint8_t>(p);
+      *out++ = static_cast<uint8_t>(p >> 24);
     }
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));

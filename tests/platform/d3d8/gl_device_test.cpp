@@ -453,6 +453,29 @@ TEST_F(GLDeviceTest, PresentedSceneReadsBackAndGoesToPng) {
   t->Release();
 }
 
+// Without the window, a presented frame still reaches the device's front buffer; the next
+// frame drawn is presented too.
+TEST_F(GLDeviceTest, PresentWithoutTheWindowKeepsTheFrontBuffer) {
+  platform::d3d8::SetWindowPresentation(false);
+  for (D3DCOLOR colour : {0xFF102030u, 0xFF405060u}) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    Draw(Quad(8, 8, 24, 24, 0xFFFF0000));
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    IDirect3DSurface8* front = nullptr;
+    ASSERT_EQ(device_->CreateImageSurface(64, 64, D3DFMT_A8R8G8B8, &front), D3D_OK);
+    ASSERT_EQ(device_->GetFrontBuffer(front), D3D_OK);
+    auto shown = Read(front);
+    front->Release();
+    EXPECT_EQ(At(shown, 0, 0), colour & 0xFFFFFF);
+    EXPECT_EQ(At(shown, 10, 10), 0xFF0000u);
+  }
+  // The draws after a Present land in the back buffer as before.
+  Draw(Quad(40, 40, 48, 48, 0xFF00FF00));
+  EXPECT_EQ(At(ReadBackBuffer(), 42, 42), 0x00FF00u);
+}
+
 TEST_F(GLDeviceTest, SecondStageBlendsByCurrentAlpha) {
   // The two-texture draw: stage 1 mixes the first stage's result with its own texture by
   // the first result's alpha.

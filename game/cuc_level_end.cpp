@@ -14,6 +14,7 @@
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_open_minigames.h"
+#include "hom/room/hom_reward_popup.h"
 #include "hom/room/hom_sprite_point_set.h"
 #include "particles/effect_store.h"
 #include "particles/emitter.h"
@@ -255,12 +256,25 @@ void CucCompletedUI::Update(float dt) {
   wait_.Advance(dt);
   if (wait_.remaining >= 0.0f) return;
   hom::HOMPopupManager::Instance().ClosePopup(kPopupName, false);
-  CucGameSummaryUI::Instance().Show();
+  // The level's reward waited for this popup: it comes now, and the summary after its last OK.
+  hom::RewardPopup* rewards = hom::RewardPopup::Existing();
+  if (rewards && rewards->HasRewards() && !rewards->onClose) {
+    rewards->onClose = &CucCompletedUI::OnRewardClosed;
+  } else {
+    CucGameSummaryUI::Instance().Show();
+  }
   if (first_) {
     for (int32_t i = 0; i < first_->GetEmitterCount(); ++i) {
       if (part2d::Part2DEmitter* emitter = first_->GetEmitter(i)) emitter->Reset();
     }
   }
+}
+
+void CucCompletedUI::OnRewardClosed(hom::HOMRoom*, const hom::ItemInfo*, uint32_t) {
+  hom::RewardPopup* rewards = hom::RewardPopup::Existing();
+  if (!rewards || !rewards->GetQueue().empty()) return;
+  rewards->onClose = nullptr;
+  CucGameSummaryUI::Instance().Show();
 }
 
 void CucCompletedUI::OnClick(int32_t, ui::UIWidget*) {

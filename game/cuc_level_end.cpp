@@ -202,6 +202,7 @@ CucCompletedUI::CucCompletedUI() {
 }
 
 CucCompletedUI::~CucCompletedUI() {
+  if (hom::RewardPopup* rewards = hom::RewardPopup::Existing()) rewards->finished.Unregister(this);
   // The helper goes before the systems it draws.
   if (picture_) {
     if (ui::UIWidget* helper = picture_->FindByName(CucMinigameCompletedPartHelper::kName)) {
@@ -227,6 +228,8 @@ bool CucCompletedUI::Show() {
 }
 
 void CucCompletedUI::Reset() {
+  // A summary that waited for rewards of another profile's level does not come.
+  if (hom::RewardPopup* rewards = hom::RewardPopup::Existing()) rewards->finished.Unregister(this);
   burstPending_ = false;
   wait_.remaining = wait_.duration;
 }
@@ -258,8 +261,8 @@ void CucCompletedUI::Update(float dt) {
   hom::HOMPopupManager::Instance().ClosePopup(kPopupName, false);
   // The level's reward waited for this popup: it comes now, and the summary after its last OK.
   hom::RewardPopup* rewards = hom::RewardPopup::Existing();
-  if (rewards && rewards->HasRewards() && !rewards->onClose) {
-    rewards->onClose = &CucCompletedUI::OnRewardClosed;
+  if (rewards && rewards->HasRewards()) {
+    rewards->finished.Register(this, &CucCompletedUI::OnRewardsFinished, this);
   } else {
     CucGameSummaryUI::Instance().Show();
   }
@@ -270,10 +273,8 @@ void CucCompletedUI::Update(float dt) {
   }
 }
 
-void CucCompletedUI::OnRewardClosed(hom::HOMRoom*, const hom::ItemInfo*, uint32_t) {
-  hom::RewardPopup* rewards = hom::RewardPopup::Existing();
-  if (!rewards || !rewards->GetQueue().empty()) return;
-  rewards->onClose = nullptr;
+void CucCompletedUI::OnRewardsFinished(hom::RewardPopup* rewards, void* user) {
+  rewards->finished.Unregister(user);
   CucGameSummaryUI::Instance().Show();
 }
 

@@ -20,7 +20,7 @@ namespace hom {
 class HOMMinigameBase;
 class HOMOverlay;
 class HOMRoom;
-class ItemInfo;
+class RewardPopup;
 class SpritePointSet;
 }  // namespace hom
 namespace part2d {
@@ -99,8 +99,8 @@ class CucCompletedUI {
 
  private:
   static void OnPopupUpdate(gameflow::UIPopup* popup, uintptr_t user);
-  // The reward popup's OK while the summary waits for the level's rewards.
-  static void OnRewardClosed(hom::HOMRoom* room, const hom::ItemInfo* record, uint32_t user);
+  // The level's rewards are done: the summary that waited for them comes.
+  static void OnRewardsFinished(hom::RewardPopup* rewards, void* user);
   bool PictureBusy() const;
 
   bool registered_ = false;

@@ -140,6 +140,7 @@ void RewardPopup::Next() {
   }
   if (ShowFromQueue(true)) return;
   ClosePanel();
+  finished.Fire(this);
 }
 
 bool RewardPopup::ShowFromQueue(bool alreadyOpen) {
@@ -163,7 +164,7 @@ bool RewardPopup::OtherPopupUp() const {
 void RewardPopup::ShowWaiting() {
   // The panel still fading out after the last OK is not yet free for the next reward.
   if (shown_ || queue_.empty() || (panel_ && panel_->Visible) || OtherPopupUp()) return;
-  ShowFromQueue(false);
+  if (!ShowFromQueue(false)) finished.Fire(this);
 }
 
 void RewardPopup::GrantPending() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/math_vector.h"
+#include "core/notify_event.h"
 
 namespace ui {
 class UIWidget;
@@ -75,6 +76,10 @@ class RewardPopup {
   HOMRoom* GetRoom() const { return room_; }
   const ItemInfo* GetRecord() const { return record_; }
   const std::string& GetDefaultText() const { return defaultText_; }
+
+  // Fired when the last reward's OK closed the popup, or when every waiting reward was
+  // dropped unshown: whatever waited for the rewards may come now.
+  num::NotifyEvent<RewardPopup*> finished;
 
   ShowCallback onShow = nullptr;
   CloseCallback onClose = nullptr;

@@ -200,6 +200,7 @@ TEST_F(CompletedUITest, WaitsTwoSecondsThenHandsOverToTheSummaryInTheSameFrame) 
 TEST_F(CompletedUITest, ARewardThatWaitedComesBeforeTheSummary) {
   CucCompletedUI& done = CucCompletedUI::Instance();
   ASSERT_TRUE(done.Show());
+  gameflow::UIPopupManager::Instance().Tick(0.0f);
   done.GetPicture()->ClearMovers();
   // The search's reward arrives while "Well done!" is up: it waits.
   hom::HOMRoom room;

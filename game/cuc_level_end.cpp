@@ -14,6 +14,7 @@
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_open_minigames.h"
+#include "hom/room/hom_reward_popup.h"
 #include "hom/room/hom_sprite_point_set.h"
 #include "particles/effect_store.h"
 #include "particles/emitter.h"
@@ -201,6 +202,7 @@ CucCompletedUI::CucCompletedUI() {
 }
 
 CucCompletedUI::~CucCompletedUI() {
+  if (hom::RewardPopup* rewards = hom::RewardPopup::Existing()) rewards->finished.Unregister(this);
   // The helper goes before the systems it draws.
   if (picture_) {
     if (ui::UIWidget* helper = picture_->FindByName(CucMinigameCompletedPartHelper::kName)) {
@@ -226,6 +228,8 @@ bool CucCompletedUI::Show() {
 }
 
 void CucCompletedUI::Reset() {
+  // A summary that waited for rewards of another profile's level does not come.
+  if (hom::RewardPopup* rewards = hom::RewardPopup::Existing()) rewards->finished.Unregister(this);
   burstPending_ = false;
   wait_.remaining = wait_.duration;
 }
@@ -255,12 +259,23 @@ void CucCompletedUI::Update(float dt) {
   wait_.Advance(dt);
   if (wait_.remaining >= 0.0f) return;
   hom::HOMPopupManager::Instance().ClosePopup(kPopupName, false);
-  CucGameSummaryUI::Instance().Show();
+  // The level's reward waited for this popup: it comes now, and the summary after its last OK.
+  hom::RewardPopup* rewards = hom::RewardPopup::Existing();
+  if (rewards && rewards->HasRewards()) {
+    rewards->finished.Register(this, &CucCompletedUI::OnRewardsFinished, this);
+  } else {
+    CucGameSummaryUI::Instance().Show();
+  }
   if (first_) {
     for (int32_t i = 0; i < first_->GetEmitterCount(); ++i) {
       if (part2d::Part2DEmitter* emitter = first_->GetEmitter(i)) emitter->Reset();
     }
   }
+}
+
+void CucCompletedUI::OnRewardsFinished(hom::RewardPopup* rewards, void* user) {
+  rewards->finished.Unregister(user);
+  CucGameSummaryUI::Instance().Show();
 }
 
 void CucCompletedUI::OnClick(int32_t, ui::UIWidget*) {

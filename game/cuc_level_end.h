@@ -20,6 +20,7 @@ namespace hom {
 class HOMMinigameBase;
 class HOMOverlay;
 class HOMRoom;
+class RewardPopup;
 class SpritePointSet;
 }  // namespace hom
 namespace part2d {
@@ -98,6 +99,8 @@ class CucCompletedUI {
 
  private:
   static void OnPopupUpdate(gameflow::UIPopup* popup, uintptr_t user);
+  // The level's rewards are done: the summary that waited for them comes.
+  static void OnRewardsFinished(hom::RewardPopup* rewards, void* user);
   bool PictureBusy() const;
 
   bool registered_ = false;

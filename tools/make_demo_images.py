@@ -70,7 +70,7 @@ def lantern_strip(frames=4, size=64):
 
 def frame_piece(col, row, size=16):
     """One piece of a nine-slice frame: a dark wood edge with a gold line on the outside
-    edges, a plain parchment centre."""
+    edges, a plain parchment centre, opaque: a panel hides what lies behind it."""
     rows = []
     for y in range(size):
         line = []
@@ -84,7 +84,7 @@ def frame_piece(col, row, size=16):
             elif edge_x or edge_y:
                 line.append((90, 55, 30, 255))
             else:
-                line.append((235, 220, 180, 230))
+                line.append((235, 220, 180, 255))
         rows.append(line)
     return rows
 

@@ -12,15 +12,22 @@ def mix(a, b, t):
     return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
 
 
-def scene(width, height, sky, sea, disc, disc_at, mast):
-    """A sky-to-sea gradient with a sun or lamp disc and, optionally, a dark mast."""
+def scene(width, height, sky, sea, disc, disc_at, mast, texture):
+    """A sky-to-sea gradient with a sun or lamp disc and, optionally, a dark mast.
+
+    The picture is meant to be seen at width x height; it is drawn into a texture of the
+    power-of-two size texture (w, h), which the guide stretches back to its widget, so the
+    disc is drawn in the seen proportions and stays round on screen."""
     rows = []
     cx, cy, r = disc_at[0] * width, disc_at[1] * height, min(width, height) * 0.14
-    for y in range(height):
+    tw, th = texture
+    for ty in range(th):
         row = []
-        t = y / (height - 1)
+        y = (ty + 0.5) * height / th - 0.5
+        t = min(1.0, max(0.0, y / (height - 1)))
         base = mix(sky, sea, t) if t < 0.6 else mix(sea, (20, 30, 60), (t - 0.6) / 0.4)
-        for x in range(width):
+        for tx in range(tw):
+            x = (tx + 0.5) * width / tw - 0.5
             c = base
             d = math.hypot(x - cx, y - cy)
             if d < r:
@@ -48,9 +55,11 @@ def main():
         "photo_3.png": ((20, 25, 60), (15, 40, 80), (230, 230, 255), (0.8, 0.2), False),
     }
     for name, (sky, sea, disc, at, mast) in pictures.items():
+        # Seen at 4:3; textures are powers of two on every device.
         width, height = (96, 72) if name.startswith(("photo", "chapter")) else (192, 144)
-        write_png(os.path.join(root, name), width, height, scene(width, height, sky, sea, disc, at,
-                                                                 mast))
+        side = 128 if width < 128 else 256
+        write_png(os.path.join(root, name), side, side,
+                  scene(width, height, sky, sea, disc, at, mast, (side, side)))
 
 
 if __name__ == "__main__":

@@ -38,10 +38,11 @@ Storyboard = {
       AutoAdvance = 1,
       Next = "END",
    },
-   -- The closing story: the lighthouse's lantern lit, one page before the credits.
+   -- The closing story: the lighthouse's lantern lit, one page before the credits. Its page
+   -- is the moon's scene over the whole page (a bare picture would lie unscaled in a corner).
    {
       Name = "Ending",
-      BGScene = "scenes/moon.png",
+      BGScene = "moon_rise",
       Title = "The lighthouse",
       Text = "The lighthouse lantern burns again, and every ship finds the harbour. Thank you for playing!",
       EnterEffect = "fadein",

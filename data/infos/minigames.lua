@@ -91,7 +91,7 @@ Minigames = {
   -- The game's jigsaw: four pieces fly in from outside; the ribbon (AppData) is hidden while
   -- it is played and comes back with sparkles. The tabbed jigsaw: three slots, two drawers,
   -- the right one rising 140 pixels. Two multisquare locks chained in one opening (the seal
-  -- stays gone); neither can be left before it is open.
+  -- stays gone); the player cannot walk off them, but their arrow (ExitItem) leaves them.
   { Name = "jigsaw", Type = "jigsaw", Room = "jigsaw_game", ItemList = "jigsaw_game",
     Layout = "jigsaw_game", ItemAnim = "jigsaw", AppData = "gj_ribbon",
     Parameters = "SortOnTop[1]", WinDelay = 1.0 },
@@ -100,9 +100,11 @@ Minigames = {
     Parameters = "tj_tab_right[140]", WinDelay = 1.0 },
   { Name = "multisquare", Type = "multisquare", Room = "ms_board", ItemList = "multisquare",
     AppData = "ms_seal", NextGame = "multisquare2", Parameters = "InitialVariation[2]",
+    ExitItem = "ms_exit",
     WinDelay = 1.0 },
   { Name = "multisquare2", Type = "multisquare", Room = "ms_board2", ItemList = "multisquare2",
-    AppData = "ms_seal", Parameters = "InitialVariation[2]", WinDelay = 1.0 },
+    AppData = "ms_seal", Parameters = "InitialVariation[2]", ExitItem = "ms_exit",
+    WinDelay = 1.0 },
   { Name = "slide_demo", Type = "pictureslide", Room = "slide_demo", ItemList = "slide_demo",
     WinDelay = 1.0 },
   { Name = "layer_demo", Type = "layergroup", Room = "layer_demo", ItemList = "layer_demo",

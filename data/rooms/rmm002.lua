@@ -1,4 +1,5 @@
--- The market square: one picky customer at a time describes a thing found here.
+-- The market square: one picky customer at a time describes a thing found here. Every
+-- thing lies above the game screen's bar (y 676 and below).
 Info = { Width = 1024, Height = 768 }
 
 Layers = {
@@ -10,7 +11,7 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "rmm002_item_003", Image = "rmm002_item_003.png", X = 520, Y = 460, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  { Name = "rmm002_item_004", Image = "rmm002_item_004.png", X = 660, Y = 620, Width = 64, Height = 64,
+  { Name = "rmm002_item_004", Image = "rmm002_item_004.png", X = 660, Y = 600, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "rmm002_item_005", Image = "rmm002_item_005.png", X = 800, Y = 420, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },

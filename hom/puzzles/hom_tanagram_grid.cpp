@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/file_system.h"
 #include "core/log.h"
 #include "script/script_runtime.h"
 #include "script/state_cache.h"
@@ -25,7 +26,8 @@ namespace {
 // The editors' undo snapshots: saving or loading one never renames the grid, or a level
 // saved afterwards would name the snapshot as its grid.
 bool IsSnapshotPath(const std::string& path) {
-  return path.rfind("autosave/", 0) == 0 || path.rfind("autosave\\", 0) == 0;
+  const std::string folder = vfs::FileSystem::Instance().GetUserFolder() + "autosave";
+  return path.rfind(folder + "/", 0) == 0 || path.rfind(folder + "\\", 0) == 0;
 }
 
 }  // namespace

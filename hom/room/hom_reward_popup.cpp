@@ -51,6 +51,10 @@ RewardPopup& RewardPopup::Instance() {
   return *slot;
 }
 
+RewardPopup* RewardPopup::Existing() {
+  return RewardPopupSlot().get();
+}
+
 void RewardPopup::ResetInstance() {
   RewardPopupSlot().reset();
 }
@@ -77,7 +81,7 @@ RewardPopup::~RewardPopup() = default;
 
 bool RewardPopup::Add(const std::string& itemName, const std::string& text, int32_t count,
                       HOMRoom* room, HOMItemTransition** out) {
-  if (queue_.empty() && !shown_ && (!panel_ || !panel_->Visible)) {
+  if (queue_.empty() && !shown_ && (!panel_ || !panel_->Visible) && !OtherPopupUp()) {
     return Show(itemName, text, count, room, out, false);
   }
   auto entry = std::make_unique<QueuedReward>();
@@ -134,15 +138,33 @@ void RewardPopup::Next() {
     if (iconWidget_) iconWidget_->SetStateImage(0, std::string());
     transition_->RunsOverOverlays = true;
   }
+  if (ShowFromQueue(true)) return;
+  ClosePanel();
+  finished.Fire(this);
+}
+
+bool RewardPopup::ShowFromQueue(bool alreadyOpen) {
   while (!queue_.empty()) {
     std::unique_ptr<QueuedReward> entry = std::move(queue_.front());
     queue_.pop_front();
     if (RewardRoomInPool(entry->room) &&
-        Show(entry->itemName, entry->text, entry->count, entry->room, nullptr, true)) {
-      return;
+        Show(entry->itemName, entry->text, entry->count, entry->room, nullptr, alreadyOpen)) {
+      return true;
     }
   }
-  ClosePanel();
+  return false;
+}
+
+bool RewardPopup::OtherPopupUp() const {
+  int32_t others = gameflow::UIPopupManager::Instance().CountActivePopups(true);
+  if (panel_ && panel_->Visible) --others;
+  return others > 0;
+}
+
+void RewardPopup::ShowWaiting() {
+  // The panel still fading out after the last OK is not yet free for the next reward.
+  if (shown_ || queue_.empty() || (panel_ && panel_->Visible) || OtherPopupUp()) return;
+  if (!ShowFromQueue(false)) finished.Fire(this);
 }
 
 void RewardPopup::GrantPending() {

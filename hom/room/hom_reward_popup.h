@@ -1,6 +1,8 @@
 // The reward announcement: a popup panel with a message, the item's name and large icon and
 // an OK button, while the item flies from the icon into the inventory. Rewards that arrive
-// while one is shown wait in a queue and follow one another as OK is pressed.
+// while one is shown wait in a queue and follow one another as OK is pressed. Rewards that
+// arrive while another popup is up (the level's "Well done!") wait for it to go: two modal
+// panels at once would each hide half of the other.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "core/math_vector.h"
+#include "core/notify_event.h"
 
 namespace ui {
 class UIWidget;
@@ -37,6 +40,8 @@ class RewardPopup {
 
   // Built on first use: registers the panel then.
   static RewardPopup& Instance();
+  // The object when it has been built, else null (never builds it).
+  static RewardPopup* Existing();
   // Drops the object; the next use builds it again (for tests).
   static void ResetInstance();
 
@@ -45,9 +50,9 @@ class RewardPopup {
   RewardPopup(const RewardPopup&) = delete;
   RewardPopup& operator=(const RewardPopup&) = delete;
 
-  // Shows the reward now when nothing is shown or queued and the panel is not up, else
-  // queues it (out, when given, becomes null). The flight started for a shown reward goes
-  // to out.
+  // Shows the reward now when nothing is shown or queued, the panel is not up and no other
+  // popup is up or about to open, else queues it (out, when given, becomes null). The
+  // flight started for a shown reward goes to out.
   bool Add(const std::string& itemName, const std::string& text, int32_t count, HOMRoom* room,
            HOMItemTransition** out);
   bool Show(const std::string& itemName, const std::string& text, int32_t count, HOMRoom* room,
@@ -56,6 +61,13 @@ class RewardPopup {
   void Next();
   // Gives every queued reward to the inventory at once and closes the popup.
   void GrantPending();
+  // Once per frame: shows the first waiting reward when nothing is shown and no other popup
+  // is up any more.
+  void ShowWaiting();
+  // A reward is shown or waits to be.
+  bool HasRewards() const { return shown_ || !queue_.empty(); }
+  // Another popup than the reward panel is shown, or asked to show this frame.
+  bool OtherPopupUp() const;
 
   bool IsShown() const { return shown_; }
   const std::deque<std::unique_ptr<QueuedReward>>& GetQueue() const { return queue_; }
@@ -65,6 +77,10 @@ class RewardPopup {
   const ItemInfo* GetRecord() const { return record_; }
   const std::string& GetDefaultText() const { return defaultText_; }
 
+  // Fired when the last reward's OK closed the popup, or when every waiting reward was
+  // dropped unshown: whatever waited for the rewards may come now.
+  num::NotifyEvent<RewardPopup*> finished;
+
   ShowCallback onShow = nullptr;
   CloseCallback onClose = nullptr;
   uint32_t onShowData = 0;
@@ -72,6 +88,8 @@ class RewardPopup {
 
  private:
   void ClosePanel();
+  // Shows queued entries from the front until one shows; true when one did.
+  bool ShowFromQueue(bool alreadyOpen);
 
   HOMRoom* room_ = nullptr;
   const ItemInfo* record_ = nullptr;

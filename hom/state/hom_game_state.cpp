@@ -31,6 +31,7 @@
 #include "hom/room/hom_asset_list.h"
 #include "hom/room/hom_blocking_effects.h"
 #include "hom/room/hom_held_item.h"
+#include "hom/room/hom_reward_popup.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_cache.h"
@@ -397,6 +398,8 @@ bool HOMGameState::Update(float dt) {
       if (calls.updateItemTransitions) calls.updateItemTransitions(dt);
       if (HOMMouseItem* held = HOMMouseItem::Existing()) held->Update(dt);
       popups.Update(dt);
+      // A reward that waited for another popup comes once that one has gone.
+      if (RewardPopup* rewards = RewardPopup::Existing()) rewards->ShowWaiting();
       overlaysShowRoom_ = popups.AllOverlaysShowRoom();
       if (popups.IsPausing()) {
         SetRoomTransitionFlag(popups.IsNoPopupOpen());

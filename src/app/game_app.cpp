@@ -498,6 +498,8 @@ void GameApp::ConfigureRMS(GameRMS& rms) {
   std::string folder;
   if (windowHandler_) folder = windowHandler_->GetSaveFolder();
   rms.SetSaveLocation(folder, GetSaveFileName());
+  // What the user makes besides the saves (the editors' undo snapshots) goes there too.
+  vfs::FileSystem::Instance().SetUserFolder(folder);
   rms.SetCheatName(GetCheatName());
 }
 

@@ -91,8 +91,30 @@ bool FileSystem::NormalizePath(std::string& path) {
   return true;
 }
 
+void FileSystem::SetUserFolder(const std::string& folder) {
+  userFolder_ = folder;
+  if (!userFolder_.empty() && userFolder_.back() != '/') userFolder_ += '/';
+}
+
+bool FileSystem::IsUserPath(const std::string& path) const {
+  if (userFolder_.empty() || path.size() <= userFolder_.size() ||
+      path.compare(0, userFolder_.size(), userFolder_) != 0) {
+    return false;
+  }
+  const std::string rest = path.substr(userFolder_.size());
+  for (const std::string& part : util::Tokenize(rest, "/\\", false)) {
+    if (IsUnsafePart(part)) return false;
+  }
+  return true;
+}
+
 bool FileSystem::Open(const std::string& path, FileData& out) {
   if (path.empty()) return false;
+  if (IsUserPath(path)) {
+    if (!ReadDiskFile(path, out)) return false;
+    out.name = path;
+    return true;
+  }
   std::string lower = util::ToLower(path);
   if (lower != path) {
     VLOG(MSG_ERROR,

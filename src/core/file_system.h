@@ -67,10 +67,20 @@ class FileSystem {
   // path is left as it was.
   static bool NormalizePath(std::string& path);
 
+  // The user's own folder (the save folder, with a trailing "/"), where the program writes
+  // what a user makes, such as the editors' undo snapshots. A path inside it is read from
+  // disk as it stands: neither lower-cased nor reduced, as it never names game data. Empty
+  // (the default) turns this off.
+  void SetUserFolder(const std::string& folder);
+  const std::string& GetUserFolder() const { return userFolder_; }
+  // True when the path lies inside the user folder and has no "." or ".." part.
+  bool IsUserPath(const std::string& path) const;
+
  private:
   FileSystem() = default;
 
   std::vector<std::unique_ptr<Archive>> archives_;  // in mount order
+  std::string userFolder_;
 };
 
 }  // namespace vfs

@@ -9,6 +9,7 @@
 #include "app/game_app.h"
 #include "app/game_script.h"
 #include "app/window_handler.h"
+#include "core/file_system.h"
 #include "core/game_clock.h"
 #include "core/log.h"
 #include "core/screen_metrics.h"
@@ -267,13 +268,15 @@ std::string EditorMain::AutoSaveName(int32_t index) {
   // ("Part Grid") would never be found again.
   std::string name = buffer;
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
+  // The snapshots are the user's, so they go to the user's folder, never beside the data.
+  return vfs::FileSystem::Instance().GetUserFolder() + name;
 }
 
 void EditorMain::AutoSave() {
   if (!edited_) return;
   std::error_code error;
-  std::filesystem::create_directories("autosave", error);
+  std::filesystem::create_directories(vfs::FileSystem::Instance().GetUserFolder() + "autosave",
+                                      error);
   if (error) VLOG(MSG_ERROR, "Cannot create the autosave folder: " << error.message());
   AutoSaveState& state = GetAutoSaveState();
   const std::string name = AutoSaveName(state.index);

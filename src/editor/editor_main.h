@@ -166,7 +166,8 @@ class EditorMain {
   void AutoSave();
   void Undo();
   void Redo();
-  // "autosave/<prefix>_<index, three digits>", in lower case.
+  // The user folder (vfs::FileSystem::GetUserFolder) + "autosave/<prefix>_<index, three
+  // digits>", the part after the folder in lower case.
   static std::string AutoSaveName(int32_t index);
 
   bool IsOverlayOn();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_system.h"
 #include "core/game_clock.h"
 #include "doubles/fake_file_dialogs.h"
 #include "editor_fixture.h"
@@ -114,6 +115,40 @@ TEST_F(EditorMainTest, UndoAndRedoWalkTheSnapshots) {
   ed.Redo();
   EXPECT_EQ(doc.value, 9);
   EXPECT_EQ(st.index, 1);
+}
+
+// A document read through the data file system, as the real editors read their files.
+class VfsNumberDoc : public NumberDoc {
+ public:
+  bool Load(const std::string& fileName) override {
+    ++loads;
+    vfs::FileData file;
+    if (!vfs::FileSystem::Instance().Open(fileName, file)) return false;
+    value = std::stoi(std::string(reinterpret_cast<const char*>(file.data), file.size));
+    return true;
+  }
+};
+
+TEST_F(EditorMainTest, SnapshotsGoToTheUserFolderAndUndoReadsThemFromThere) {
+  const std::string user = (std::filesystem::current_path() / "User Folder").string() + "/";
+  vfs::FileSystem::Instance().SetUserFolder(user);
+  VfsNumberDoc doc;
+  doc.value = 4;
+  TestEditor ed(&doc);
+  doc.value = 5;
+  ed.AutoSave();
+  EXPECT_EQ(ReadFile(user + "autosave/test_000"), "4");
+  EXPECT_EQ(ReadFile(user + "autosave/test_001"), "5");
+  EXPECT_FALSE(std::filesystem::exists("autosave"));
+  EXPECT_EQ(editor::EditorMain::AutoSaveName(2), user + "autosave/test_002");
+  ed.Undo();
+  ed.Undo();
+  EXPECT_EQ(doc.value, 4);
+  EXPECT_TRUE(Texts(MSG_ERROR).empty());
+  // Only the user folder is read as it stands; a way out of it is still refused.
+  EXPECT_TRUE(vfs::FileSystem::Instance().IsUserPath(user + "autosave/test_000"));
+  EXPECT_FALSE(vfs::FileSystem::Instance().IsUserPath(user + "../autosave/test_000"));
+  EXPECT_FALSE(vfs::FileSystem::Instance().IsUserPath("/elsewhere/autosave/test_000"));
 }
 
 TEST_F(EditorMainTest, FailedSaveOrLoadKeepsTheSnapshots) {

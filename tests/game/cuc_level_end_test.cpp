@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "hom/room/hom_reward_popup.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +195,29 @@ TEST_F(CompletedUITest, WaitsTwoSecondsThenHandsOverToTheSummaryInTheSameFrame) 
   EXPECT_FALSE(CucGameSummaryUI::Instance().IsPrepared());
   EXPECT_NE(gameflow::UIPopupManager::Instance().GetPopup(CucGameSummaryUI::kPopupName, false),
             nullptr);
+}
+
+TEST_F(CompletedUITest, ARewardThatWaitedComesBeforeTheSummary) {
+  CucCompletedUI& done = CucCompletedUI::Instance();
+  ASSERT_TRUE(done.Show());
+  gameflow::UIPopupManager::Instance().Tick(0.0f);
+  done.GetPicture()->ClearMovers();
+  // The search's reward arrives while "Well done!" is up: it waits.
+  hom::HOMRoom room;
+  hom::RewardPopup& rewards = hom::RewardPopup::Instance();
+  ASSERT_TRUE(rewards.Add("bell", "", 1, &room, nullptr));
+  EXPECT_FALSE(rewards.IsShown());
+  ASSERT_TRUE(rewards.HasRewards());
+  Frames(done, 25, 0.1f);
+  EXPECT_LT(done.GetWait().remaining, 0.0f);
+  // The summary waits for the reward.
+  EXPECT_TRUE(CucGameSummaryUI::Instance().IsPrepared());
+  // Its room is not in the pool: the reward is dropped unshown, and the summary comes.
+  gameflow::UIPopupManager::Instance().HideAll(false, {});
+  gameflow::UIPopupManager::Instance().Tick(0.0f);
+  rewards.ShowWaiting();
+  EXPECT_FALSE(rewards.HasRewards());
+  EXPECT_FALSE(CucGameSummaryUI::Instance().IsPrepared());
 }
 
 TEST_F(CompletedUITest, ClicksCountOnlyOnceThePictureStoppedZooming) {

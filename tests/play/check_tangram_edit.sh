@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The tangram editor on a copy of the demo data (the editors write into the data folder):
+# The tangram editor on a copy of the demo data (the save dialog writes the level there):
 # checks/tangram_edit.play cuts a domino from two marked places and saves the level with F9,
 # the save dialog answered by a stand-in zenity first on PATH. The saved level must hold a
 # fifth piece, and the editor opened over the reloaded level must show it where it was cut.
+# The editor's undo snapshots must lie in the user's save folder, none in the data folder.
 #
 #   check_tangram_edit.sh <play_runner> <data folder> <output folder> <tests/play folder>
 set -u
@@ -20,8 +21,12 @@ cat > "$out/bin/zenity" <<ZEN
 printf '%s\n' "$level"
 ZEN
 chmod +x "$out/bin/zenity"
-PATH="$out/bin:$PATH" "$runner" --data "$out/data" --shots "$out/shots" \
+PATH="$out/bin:$PATH" "$runner" --data "$out/data" --save-dir "$out/save" --shots "$out/shots" \
   "$play/checks/tangram_edit.play" || { echo "the scenario failed"; exit 1; }
+[ ! -e "$out/data/autosave" ] || { echo "undo snapshots were written into the data folder:";
+  ls "$out/data/autosave"; exit 1; }
+snapshots=$(find "$out/save" -path '*/autosave/*' -type f | wc -l)
+[ "$snapshots" -gt 0 ] || { echo "no undo snapshot in the save folder"; exit 1; }
 pieces=$(grep -c "Elements" "$level")
 [ "$pieces" -eq 5 ] || { echo "the saved level holds $pieces pieces, not 5"; cat "$level"; exit 1; }
 PYTHONPATH="$play" python3 - "$out/shots" <<'PY' || exit 1

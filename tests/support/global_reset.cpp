@@ -404,6 +404,9 @@ void RegisterCore() {
         }
       });
   RegisterGlobal(
+      "file system user folder", [] { return vfs::FileSystem::Instance().GetUserFolder(); },
+      [](const std::string& saved) { vfs::FileSystem::Instance().SetUserFolder(saved); });
+  RegisterGlobal(
       "resource manager", [] { return res::ResMan::Instance().GetCount(); },
       [](uint32_t saved) {
         if (saved != 0) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "gameflow/popup_manager.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_items.h"
@@ -90,6 +91,33 @@ TEST_F(RewardPopupTest, TwoRewardsInOneFrameShowOneAfterTheOther) {
 
   Popup().Next();
   EXPECT_FALSE(Popup().IsShown());
+}
+
+TEST_F(RewardPopupTest, ARewardWaitsForAnotherPopupToGo) {
+  dir_.Write("ui/well_done.ui", R"(Panel = { Name = "well_done", Size = { 0.4, 0.4 } })");
+  ASSERT_NE(hom::HOMPopupManager::Instance().RegisterPopup("ui/well_done.ui", nullptr, nullptr,
+                                                           nullptr, 0),
+            nullptr);
+  ASSERT_NE(Popup().GetPanel(), nullptr);
+  // Asked to open in this frame: already the reward waits.
+  hom::HOMPopupManager::Instance().OpenPopup("well_done", false, false);
+  hom::HOMItemTransition* flight = reinterpret_cast<hom::HOMItemTransition*>(this);
+  ASSERT_TRUE(Popup().Add("coin", "", 1, room_, &flight));
+  EXPECT_EQ(flight, nullptr);
+  EXPECT_FALSE(Popup().IsShown());
+  EXPECT_TRUE(Popup().HasRewards());
+  gameflow::UIPopupManager::Instance().Tick(0.0f);
+  Popup().ShowWaiting();  // the other popup is up
+  EXPECT_FALSE(Popup().IsShown());
+
+  gameflow::UIPopupManager::Instance().HidePopup("well_done", {}, true);
+  gameflow::UIPopupManager::Instance().Tick(0.0f);
+  Popup().ShowWaiting();
+  EXPECT_TRUE(Popup().IsShown());
+  EXPECT_EQ(Popup().GetRecord()->Name, "coin");
+  EXPECT_TRUE(Popup().GetQueue().empty());
+  Popup().Next();
+  EXPECT_FALSE(Popup().HasRewards());
 }
 
 TEST_F(RewardPopupTest, PanelTextsFallBackToThePanelsAndTheItemsName) {

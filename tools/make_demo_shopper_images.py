@@ -361,6 +361,28 @@ def lock():
     return shape(32, 32, inside, lambda u, v: (200, 40, 40, 255))
 
 
+def counter_piece(col, row, size=16):
+    """One piece of the customer games' counter (skin "demo_counter"): an opaque dark wood top
+    with a brass rim, so that the customers' light texts read on it and nothing shows through."""
+    rows = []
+    for y in range(size):
+        line = []
+        for x in range(size):
+            edge_x = (col == 0 and x < 4) or (col == 2 and x >= size - 4)
+            edge_y = (row == 0 and y < 4) or (row == 2 and y >= size - 4)
+            brass_x = (col == 0 and x == 1) or (col == 2 and x == size - 2)
+            brass_y = (row == 0 and y == 1) or (row == 2 and y == size - 2)
+            if brass_x or brass_y:
+                line.append((220, 180, 80, 255))
+            elif edge_x or edge_y:
+                line.append((50, 30, 16, 255))
+            else:
+                grain = 6 if y % 5 == 2 else 0
+                line.append((92 - grain, 60 - grain, 36 - grain, 255))
+        rows.append(line)
+    return rows
+
+
 def glow(size):
     rows = []
     for y in range(size):
@@ -407,6 +429,8 @@ def main():
     save("ui_img", "ui_heart.png", 32, 32, heart())
     save("ui_img", "ui_customer_locked.png", 32, 32, lock())
     save("decals", "spr_hint_glow.png", 128, 128, glow(128))
+    for i, name in enumerate(["tl", "tc", "tr", "cl", "cc", "cr", "bl", "bc", "br"]):
+        save("ui_img", "counter_%s.png" % name, 16, 16, counter_piece(i % 3, i // 3))
 
 
 if __name__ == "__main__":

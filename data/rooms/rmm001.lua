@@ -1,7 +1,7 @@
 -- The floatplane dock's shop: the wares the fast shopper's customers ask for, five dog
 -- treats on the shelf, the gangway (an inventory item) and the door it leads to, and the
 -- hatch that opens the close-up mho001 with the folio. Pixels of a 1024 x 768 room; the
--- counter panel covers the top 92 pixels.
+-- game screen's bar covers the bottom 92 pixels, so everything lies above y 676.
 Info = { Width = 1024, Height = 768 }
 
 Layers = {
@@ -19,7 +19,7 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "rmm001_item_005", Image = "rmm001_item_005.png", X = 820, Y = 580, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  { Name = "rmm001_item_006", Image = "rmm001_item_006.png", X = 240, Y = 660, Width = 64, Height = 64,
+  { Name = "rmm001_item_006", Image = "rmm001_item_006.png", X = 240, Y = 600, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "rmm001_item_007", Image = "rmm001_item_007.png", X = 900, Y = 400, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
@@ -35,10 +35,10 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "rmm001_doggytreat_005", Image = "rmm001_doggytreat.png", X = 470, Y = 150, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  { Name = "rmm001_gangway001", Image = "rmm001_gangway.png", X = 40, Y = 680, Width = 128, Height = 64,
+  { Name = "rmm001_gangway001", Image = "rmm001_gangway.png", X = 20, Y = 590, Width = 128, Height = 64,
     ImageWidth = 128, ImageHeight = 64, LayerID = 10 },
   { Name = "rmm001_door002", Image = "rmm001_door.png", X = 940, Y = 180, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 11 },
-  { Name = "rmm001_hatch", Image = "rmm001_hatch.png", X = 780, Y = 690, Width = 128, Height = 64,
+  { Name = "rmm001_hatch", Image = "rmm001_hatch.png", X = 650, Y = 596, Width = 128, Height = 64,
     ImageWidth = 128, ImageHeight = 64, LayerID = 10 },
 }

@@ -67,6 +67,9 @@ CucPetPuppy::CucPetPuppy(pet::PetInfo* info) : pet::Pet(info) {}
 CucPetPuppy::~CucPetPuppy() = default;
 
 void CucPetPuppy::AddKeyword(const std::string& list) {
+  // Only the player's own pet speaks for the profile: a dog on show (the choose ring, the demo
+  // screen) would otherwise mark a dog adopted that nobody chose.
+  if (CucPetManager::Instance().GetPet() != this) return;
   if (hom::HOMGameRMS* store = hom::HOMGameRMS::Instance()) store->SetKeywords(list, false, 0, true);
 }
 

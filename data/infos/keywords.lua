@@ -3,4 +3,7 @@
 Keywords = {
   { Name = "INTRO_SEEN", Global = true },
   { Name = "DOOR_OPEN", Level = 1 },
+  -- Each player adopts a dog of their own and is welcomed to the shop once.
+  { Name = "DOG_ADOPTED" },
+  { Name = "NOTIFIED_DOG_ADOPTED" },
 }

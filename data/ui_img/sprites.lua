@@ -10,6 +10,16 @@ Sprites = {
    { Name = "frame_bl", ImageFile = "ui_img/frame_bl.png", SpriteC = 1 },
    { Name = "frame_bc", ImageFile = "ui_img/frame_bc.png", SpriteC = 1 },
    { Name = "frame_br", ImageFile = "ui_img/frame_br.png", SpriteC = 1 },
+   -- The customer games' counter: an opaque wood skin (tools/make_demo_shopper_images.py).
+   { Name = "counter_tl", ImageFile = "ui_img/counter_tl.png", SpriteC = 1 },
+   { Name = "counter_tc", ImageFile = "ui_img/counter_tc.png", SpriteC = 1 },
+   { Name = "counter_tr", ImageFile = "ui_img/counter_tr.png", SpriteC = 1 },
+   { Name = "counter_cl", ImageFile = "ui_img/counter_cl.png", SpriteC = 1 },
+   { Name = "counter_cc", ImageFile = "ui_img/counter_cc.png", SpriteC = 1 },
+   { Name = "counter_cr", ImageFile = "ui_img/counter_cr.png", SpriteC = 1 },
+   { Name = "counter_bl", ImageFile = "ui_img/counter_bl.png", SpriteC = 1 },
+   { Name = "counter_bc", ImageFile = "ui_img/counter_bc.png", SpriteC = 1 },
+   { Name = "counter_br", ImageFile = "ui_img/counter_br.png", SpriteC = 1 },
    -- Inventory icons (tools/make_demo_icons.py): small in the bar, large on the cursor.
    { Name = "icon_key_sm", ImageFile = "ui_img/icon_key_sm.png", SpriteC = 1 },
    { Name = "icon_key_lg", ImageFile = "ui_img/icon_key_lg.png", SpriteC = 1 },

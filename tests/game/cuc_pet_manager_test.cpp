@@ -27,7 +27,7 @@ namespace {
 
 // Two play actions, one of them behind a keyword, and two rings of menus for three menus.
 const char* kShopPetActions = R"(pet_actions = {
-  { Name = "default", PlayAnimation = "default" },
+  { Name = "default", PlayAnimation = "default", AddKeyword = "DOG_HOME" },
   { Name = "mouseover", PlayAnimation = "wag" },
   { Name = "inactive", PlayAnimation = "sit" },
   { Name = "play_fetch", PlayAnimation = "beg", Menu = "play" },
@@ -164,6 +164,22 @@ TEST_F(ShopPetTest, ChosenPetBelongsToTheProfileAndAMissingOneChangesNothing) {
   EXPECT_EQ(CucPetManager::Instance().GetPet(), pet);
   EXPECT_EQ(store_->GetPet(), pet);
   EXPECT_EQ(store_->GetPetSlot(0).PetName, "Rex");
+}
+
+TEST_F(ShopPetTest, OnlyThePlayersOwnPetSetsItsActionKeywords) {
+  // A dog on show plays its default action as well, but it is nobody's yet.
+  // The game's own dog, whose keywords go to the profile, for this test only.
+  struct GameDog {
+    GameDog() { pet::PetFactory::Instance().Register("dog", &CucPetPuppy::Create, true); }
+    ~GameDog() { pet::PetFactory::Instance().Register("dog", &pet::CreatePlainPet, true); }
+  } gameDog;
+  std::unique_ptr<pet::Pet> shown = pet::CreatePet("Rex");
+  ASSERT_NE(shown, nullptr);
+  shown->SetMode(0);
+  EXPECT_EQ(Action(shown.get()), "default");
+  EXPECT_FALSE(store_->TestKeywords("DOG_HOME", false));
+  MakeCurrentPet();
+  EXPECT_TRUE(store_->TestKeywords("DOG_HOME", false));
 }
 
 TEST_F(ShopPetTest, AReleasedPetIsForgottenByEveryViewFirst) {

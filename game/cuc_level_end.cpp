@@ -267,3 +267,13 @@ void CucCompletedUI::OnClick(int32_t, ui::UIWidget*) {
   if (PictureBusy()) return;
   wait_.remaining = -1.0f;
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucLevelEndCallsEntries(std::vector<vantor::HookState>& out) {
+  const CucLevelEndCalls& t = GetCucLevelEndCalls();
+  vantor::CollectHooks(out, t.openEndDialog,
+                       t.showCompleted);
+}
+const vantor::HookTableRegistration kCucLevelEndCallsTable("CucLevelEndCalls", &ListCucLevelEndCallsEntries);
+}  // namespace

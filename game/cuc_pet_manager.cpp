@@ -223,3 +223,13 @@ void OnPetChosen(pet::Pet* pet, void*) {
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   if (util::EqualsNoCase(flow.GetCurrentStateName(), "shop")) SetShopGoToMap();
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucPetCallsEntries(std::vector<vantor::HookState>& out) {
+  const CucPetCalls& t = GetCucPetCalls();
+  vantor::CollectHooks(out, t.hintTimeLeft,
+                       t.mouseOverPet);
+}
+const vantor::HookTableRegistration kCucPetCallsTable("CucPetCalls", &ListCucPetCallsEntries);
+}  // namespace

@@ -522,3 +522,14 @@ void CucShopState::AwardTrophies(bool all) {
   }
   if (any) eventPass_ = true;
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucShopCallsEntries(std::vector<vantor::HookState>& out) {
+  const CucShopCalls& t = GetCucShopCalls();
+  vantor::CollectHooks(out, t.askTutorial,
+                       t.showStepAtWidget,
+                       t.achievements);
+}
+const vantor::HookTableRegistration kCucShopCallsTable("CucShopCalls", &ListCucShopCallsEntries);
+}  // namespace

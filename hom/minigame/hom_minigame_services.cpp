@@ -276,3 +276,26 @@ std::string HOMMinigameBase::TimerText(const dd::DebugMenu::Item&, uintptr_t min
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListMinigameRoomCallsEntries(std::vector<vantor::HookState>& out) {
+  const hom::MinigameRoomCalls& t = hom::GetMinigameRoomCalls();
+  vantor::CollectHooks(out, t.isBusy,
+                       t.getPlayArea,
+                       t.showHintMessage,
+                       t.updateHover,
+                       t.click,
+                       t.release,
+                       t.move,
+                       t.hint,
+                       t.hintEffect,
+                       t.glint,
+                       t.itemUnderPoint,
+                       t.transitionsBusy,
+                       t.addReward,
+                       t.stateView,
+                       t.stateHint);
+}
+const vantor::HookTableRegistration kMinigameRoomCallsTable("MinigameRoomCalls", &ListMinigameRoomCallsEntries);
+}  // namespace

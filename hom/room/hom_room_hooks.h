@@ -4,6 +4,8 @@
 // neutral defaults: the special-item interceptor takes nothing.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <string>
 
@@ -40,11 +42,11 @@ class HOMIntercept {
 // Services of layers above rooms (the tutorial, goals, item transitions, item-state drags).
 // An empty entry answers as no service: clicks allowed, nothing to refresh or cancel, no drag.
 struct RoomServiceHooks {
-  bool (*isClickAllowed)(const std::string& itemName) = nullptr;
-  void (*refreshGoals)() = nullptr;
+  vantor::Hook<"RoomServiceHooks.isClickAllowed", bool (*)(const std::string& itemName)> isClickAllowed;
+  vantor::Hook<"RoomServiceHooks.refreshGoals", void (*)()> refreshGoals;
   // Cancels the item transitions of a room (of one item when given).
-  void (*cancelTransitionsFor)(HOMRoom* room, HOMItem* item) = nullptr;
-  bool (*isItemDragged)() = nullptr;
+  vantor::Hook<"RoomServiceHooks.cancelTransitionsFor", void (*)(HOMRoom* room, HOMItem* item)> cancelTransitionsFor;
+  vantor::Hook<"RoomServiceHooks.isItemDragged", bool (*)()> isItemDragged;
 };
 // Returns the hooks in place before.
 RoomServiceHooks SetRoomServiceHooks(RoomServiceHooks hooks);

@@ -754,3 +754,20 @@ void InstallStoryHooks() {
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListStoryCallsEntries(std::vector<vantor::HookState>& out) {
+  const hom::StoryCalls& t = hom::GetStoryCalls();
+  vantor::CollectHooks(out, t.activeState,
+                       t.stateRoom,
+                       t.isStateBusy,
+                       t.setNextRoom,
+                       t.currentRoom,
+                       t.transitionsBusy,
+                       t.topMinigame,
+                       t.listenRoomLoaded,
+                       t.showTooltip);
+}
+const vantor::HookTableRegistration kStoryCallsTable("StoryCalls", &ListStoryCallsEntries);
+}  // namespace

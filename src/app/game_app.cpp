@@ -516,3 +516,30 @@ bool GameApp::IsGameAreaLetterboxed() const {
   return wideLayout_ && windowHandler_ && !windowHandler_->IsDesktopWide() &&
          windowHandler_->IsGameAreaWide();
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListGameAppHooksEntries(std::vector<vantor::HookState>& out) {
+  const GameApp::Hooks& t = GameApp::GetHooks();
+  vantor::CollectHooks(out, t.flowTick,
+                       t.flowShutdown,
+                       t.showPrompt,
+                       t.consoleRun,
+                       t.consoleCall,
+                       t.consoleInit,
+                       t.consoleShutdown,
+                       t.audioClose,
+                       t.audioUpdate,
+                       t.playSample,
+                       t.stopChannel,
+                       t.switchMusic,
+                       t.autoReloadStart,
+                       t.mainMenuSetup,
+                       t.settingsCreate,
+                       t.settingsInit,
+                       t.settingsDelete,
+                       t.setMusicVolume,
+                       t.setSoundVolume);
+}
+const vantor::HookTableRegistration kGameAppHooksTable("GameApp::Hooks", &ListGameAppHooksEntries);
+}  // namespace

@@ -49,6 +49,10 @@
 //                                 game state) is current
 //   wait_log LIMIT PATTERN        until a log line written from then on matches the pattern
 //                                 (ECMAScript regular expression, searched)
+//   wait_text LIMIT WIDGET "text" until a shown widget of that name has that text
+//   check_hooks                   every hook entry of the program is connected, except those
+//                                 named by "hook_may_be_empty NAME" lines, each of which must
+//                                 still be empty (so the list shrinks as entries are filled)
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected
 // A condition not met within LIMIT frames fails the scenario, and so does an ERROR or FATAL
 // log line no expect_log_error names, a crash or a sanitizer report (the process fails). The
@@ -61,6 +65,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -78,6 +83,7 @@
 
 #include "app/window_handler.h"
 #include "core/game_clock.h"
+#include "core/hook.h"
 #include "core/random_gen.h"
 #include "core/screen_metrics.h"
 #include "core/string_util.h"
@@ -177,6 +183,18 @@ POINT ClientToGame(WindowHandlerWin32* handler, POINT client) {
                static_cast<LONG>(std::lround((client.y - a.originY) / a.scaleY))};
 }
 
+// A shown widget of that name with that text, searched like WidgetShown.
+bool WidgetShowsText(const ui::UIWidget* widget, const std::string& name, const std::string& text) {
+  if (!widget->IsShown()) return false;
+  if (widget->GetName() == name && widget->GetText() == text) return true;
+  std::vector<ui::UIWidget*> children;
+  widget->CollectChildren(children);
+  for (const ui::UIWidget* child : children) {
+    if (child && WidgetShowsText(child, name, text)) return true;
+  }
+  return false;
+}
+
 bool WidgetShown(const ui::UIWidget* widget, const std::string& name) {
   if (widget->GetName() == name && widget->IsShown()) return true;
   std::vector<ui::UIWidget*> children;
@@ -221,6 +239,8 @@ class PlayRun {
   bool Check(const PlayStep& step);
   // False when the step must wait for a later frame.
   bool Act(CucApp& app, const PlayStep& step, long frame);
+  // Fails naming every empty hook entry not allowed, and every allowed one that is filled.
+  void CheckHooks(const PlayStep& step);
   void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
             const std::u16string& text = u"");
   void Push(HWND window, platform::WindowSystemInput input);
@@ -264,6 +284,11 @@ bool PlayRun::Check(const PlayStep& step) {
       return false;
     case Kind::kWaitState:
       return gameflow::GameFlowManager::Instance().GetCurrentStateName() == step.text;
+    case Kind::kWaitText:
+      for (const ui::UIWidget* panel : ui::UIManager::Instance().GetPanels()) {
+        if (panel && WidgetShowsText(panel, step.widget, step.text)) return true;
+      }
+      return false;
     case Kind::kWaitLog: {
       std::ifstream in(logPath_);
       in.seekg(logOffset_);
@@ -282,6 +307,23 @@ bool PlayRun::Check(const PlayStep& step) {
     default:
       return true;
   }
+}
+
+void PlayRun::CheckHooks(const PlayStep& step) {
+  const std::vector<std::string> empty = vantor::EmptyHooks();
+  const std::vector<std::string>& allowed = script_.emptyHooksAllowed;
+  std::string unexpected;
+  for (const std::string& name : empty) {
+    if (std::find(allowed.begin(), allowed.end(), name) != allowed.end()) continue;
+    unexpected += " " + name;
+    std::cerr << "play: hook entry not connected: " << name << "\n";
+  }
+  std::string filled;
+  for (const std::string& name : allowed) {
+    if (std::find(empty.begin(), empty.end(), name) == empty.end()) filled += " " + name;
+  }
+  if (!unexpected.empty()) Fail(Where(step) + "hook entries not connected:" + unexpected);
+  if (!filled.empty()) Fail(Where(step) + "hook_may_be_empty names filled entries:" + filled);
 }
 
 bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
@@ -357,6 +399,9 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
         SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       break;
+    case Kind::kCheckHooks:
+      CheckHooks(step);
+      break;
     case Kind::kShot: {
       // One screenshot a frame: a second one waits for the next frame.
       if (!pendingShot_.empty()) return false;
@@ -388,7 +433,8 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
     const PlayStep& step = script_.steps[next_];
     if (step.frame > frame) break;
     const bool isWait = step.kind == Kind::kWait || step.kind == Kind::kWaitWidget ||
-                        step.kind == Kind::kWaitState || step.kind == Kind::kWaitLog;
+                        step.kind == Kind::kWaitState || step.kind == Kind::kWaitLog ||
+                        step.kind == Kind::kWaitText;
     if (isWait) {
       if (waitStart_ < 0) {
         waitStart_ = frame;

@@ -162,6 +162,16 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     }
     step->text = TrimText(rest.substr(rest.find(args[0]) + args[0].size()));
     if (!ValidPattern(step->text)) return "wait_log: not a regular expression";
+  } else if (verb == "wait_text") {
+    step->kind = Kind::kWaitText;
+    const char* usage = "wait_text LIMIT WIDGET \"text\"";
+    if (args.size() < 3 || !ParseLong(args[0], &step->count) || step->count < 1) return usage;
+    step->widget = args[1];
+    const size_t at = rest.find(args[1], rest.find(args[0]) + args[0].size());
+    if (!UnquoteText(rest.substr(at + args[1].size()), &step->text)) return usage;
+  } else if (verb == "check_hooks") {
+    step->kind = Kind::kCheckHooks;
+    if (!args.empty()) return "check_hooks takes nothing";
   } else {
     return "unknown step \"" + verb + "\"";
   }
@@ -297,6 +307,15 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedErrors.push_back(pattern);
       continue;
     }
+    if (verb == "hook_may_be_empty") {
+      const std::string name = TrimText(rest);
+      if (name.empty() || name.find(' ') != std::string::npos || step.frame >= 0) {
+        *error = "line " + std::to_string(number) + ": hook_may_be_empty NAME";
+        return false;
+      }
+      script->emptyHooksAllowed.push_back(name);
+      continue;
+    }
     if (verb == "developer") {
       if (!TrimText(rest).empty() || step.frame >= 0 || !script->steps.empty()) {
         *error = "line " + std::to_string(number) + ": developer comes alone, before the steps";
@@ -352,6 +371,11 @@ std::string FormatStep(const PlayStep& step) {
       return "wait_state " + std::to_string(step.count) + " " + step.text;
     case Kind::kWaitLog:
       return "wait_log " + std::to_string(step.count) + " " + step.text;
+    case Kind::kWaitText:
+      return "wait_text " + std::to_string(step.count) + " " + step.widget + " " +
+             QuoteText(step.text);
+    case Kind::kCheckHooks:
+      return "check_hooks";
   }
   return "";
 }

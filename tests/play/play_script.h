@@ -26,6 +26,8 @@ struct PlayStep {
     kWaitWidget,
     kWaitState,
     kWaitLog,
+    kWaitText,
+    kCheckHooks,
   };
   Kind kind = Kind::kWait;
   int line = 0;           // in the file
@@ -37,7 +39,9 @@ struct PlayStep {
   bool alt = false;       // system keys: Alt is held
   int wheel = 0;          // wheel delta, 120 a notch, up positive
   long count = 0;         // wait: frames; conditions: the frame limit
-  std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern
+  std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern;
+                          // the text wait_text waits for
+  std::string widget;     // wait_text: the widget's name
 };
 
 struct PlayScript {
@@ -46,6 +50,8 @@ struct PlayScript {
   std::vector<std::string> expectedErrors;
   // The "developer" line: the run has the game's developer switch on.
   bool developer = false;
+  // Hook entries check_hooks lets be empty ("hook_may_be_empty NAME" lines).
+  std::vector<std::string> emptyHooksAllowed;
 };
 
 // False with a message naming the line on the first line that does not parse.

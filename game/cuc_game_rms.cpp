@@ -7,6 +7,7 @@
 #include "core/save_io.h"
 #include "core/string_util.h"
 #include "game/cuc_main_menu_state.h"
+#include "game/cuc_pet_manager.h"
 #include "game/cuc_tables_shop.h"
 #include "game/cuc_tutorial.h"
 #include "game/pet.h"
@@ -23,6 +24,17 @@ CucGameRMSHooks& CucRmsHooks() {
   static CucGameRMSHooks hooks = [] {
     CucGameRMSHooks made;
     made.resetTutorialDisplay = &ResetTutorialDisplay;
+    // The pet manager (when one exists) lets go of the pets the store deletes.
+    made.releasePet = [](pet::Pet* pet) {
+      if (CucPetManager* pets = CucPetManager::Existing()) pets->ReleasePet(pet);
+    };
+    made.clearCurrentPet = [] {
+      CucPetManager* pets = CucPetManager::Existing();
+      if (!pets) return;
+      // Every profile's pet is deleted next: the views let go of the shown one first.
+      if (pets->GetPet()) pets->ReleasePet(pets->GetPet());
+      pets->SetPet(nullptr);
+    };
     return made;
   }();
   return hooks;

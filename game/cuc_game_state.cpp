@@ -24,6 +24,8 @@ CucGameStateCalls& CucStateCallsSlot() {
   static CucGameStateCalls calls = [] {
     CucGameStateCalls made;
     FillTutorialCalls(made);
+    made.wallClock = [] { return std::time(nullptr); };
+    made.tutorialOn = [] { return GetGameVariable(kVarTutorials) == 1; };
     return made;
   }();
   return calls;

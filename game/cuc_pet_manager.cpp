@@ -24,7 +24,18 @@ std::unique_ptr<CucPetManager>& PetManagerSlot() {
 }
 
 CucPetCalls& PetCallsSlot() {
-  static CucPetCalls calls;
+  // The game screen's hint timer and the pet's own hit test unless a test puts its entries in.
+  static CucPetCalls calls = [] {
+    CucPetCalls made;
+    made.hintTimeLeft = [] {
+      CucGameUI* screen = CucGameUI::Existing();
+      return screen ? screen->GetHintTimer().remaining : 0.0f;
+    };
+    made.mouseOverPet = [](pet::Pet* pet) {
+      return pet && pet->HitTest(input::MouseDevice::Instance().position);
+    };
+    return made;
+  }();
   return calls;
 }
 

@@ -251,8 +251,7 @@ void InstallRoomHooks() {
 namespace {
 void ListRoomServiceHooksEntries(std::vector<vantor::HookState>& out) {
   const hom::RoomServiceHooks& t = hom::GetRoomServiceHooks();
-  vantor::CollectHooks(out, t.isClickAllowed,
-                       t.refreshGoals,
+  vantor::CollectHooks(out, t.refreshGoals,
                        t.cancelTransitionsFor,
                        t.isItemDragged);
 }

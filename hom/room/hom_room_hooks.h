@@ -42,7 +42,6 @@ class HOMIntercept {
 // Services of layers above rooms (the tutorial, goals, item transitions, item-state drags).
 // An empty entry answers as no service: clicks allowed, nothing to refresh or cancel, no drag.
 struct RoomServiceHooks {
-  vantor::Hook<"RoomServiceHooks.isClickAllowed", bool (*)(const std::string& itemName)> isClickAllowed;
   vantor::Hook<"RoomServiceHooks.refreshGoals", void (*)()> refreshGoals;
   // Cancels the item transitions of a room (of one item when given).
   vantor::Hook<"RoomServiceHooks.cancelTransitionsFor", void (*)(HOMRoom* room, HOMItem* item)> cancelTransitionsFor;

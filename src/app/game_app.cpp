@@ -177,11 +177,7 @@ bool GameApp::Init() {
   MountArchive();
   if (!OnStartUp()) return false;
   if (UsesAutoReload()) {
-    if (g_appHooks.autoReloadStart) {
-      g_appHooks.autoReloadStart();
-    } else {
-      AutoReload::Instance().SetEnabled(true);
-    }
+    AutoReload::Instance().SetEnabled(true);
   }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   if (g_appHooks.consoleRun) g_appHooks.consoleRun("ReloadGame()");
@@ -533,7 +529,6 @@ void ListGameAppHooksEntries(std::vector<vantor::HookState>& out) {
                        t.playSample,
                        t.stopChannel,
                        t.switchMusic,
-                       t.autoReloadStart,
                        t.mainMenuSetup,
                        t.settingsCreate,
                        t.settingsInit,

@@ -66,9 +66,6 @@ class GameApp {
     vantor::Hook<"GameApp::Hooks.stopChannel", void (*)(int32_t channel)> stopChannel;
     // The audio manager's switch to a music by name (nothing when it plays already).
     vantor::Hook<"GameApp::Hooks.switchMusic", void (*)(const std::string& name)> switchMusic;
-    // Makes the developer auto-reload object and switches its key listening on (none: the
-    // application's own AutoReload).
-    vantor::Hook<"GameApp::Hooks.autoReloadStart", void (*)()> autoReloadStart;
     // The engine main menu's states: "MainMenu" with its buttons, and "credits".
     vantor::Hook<"GameApp::Hooks.mainMenuSetup", void (*)(GameApp& app)> mainMenuSetup;
     // The option screens' object (game flow): made by the default CreateSettings, set up

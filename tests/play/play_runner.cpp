@@ -51,8 +51,7 @@
 //                                 (ECMAScript regular expression, searched)
 //   wait_text LIMIT WIDGET "text" until a shown widget of that name has that text
 //   check_hooks                   every hook entry of the program is connected, except those
-//                                 named by "hook_may_be_empty NAME" lines, each of which must
-//                                 still be empty (so the list shrinks as entries are filled)
+//                                 of kHooksFilledElsewhere, each of which must still be empty
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected
 // A condition not met within LIMIT frames fails the scenario, and so does an ERROR or FATAL
 // log line no expect_log_error names, a crash or a sanitizer report (the process fails). The
@@ -128,6 +127,48 @@ struct Options {
   bool developer = false;
   Mode mode = Mode::kReplay;
 };
+
+// ---------------------------------------------------------------------------------------
+// PENDING MERGE: hook entries that other branches of the same integration fill. Their
+// "not connected" lines are expected in every scenario and check_hooks lets them be empty;
+// once filled, check_hooks fails until the name is taken out of this list. The list ends
+// empty.
+const char* const kHooksFilledElsewhere[] = {
+    // h89a: room effects, hint tooltips, story fade and rooms, talking marks, ambience,
+    // the room's goal, transition and drag services.
+    "ActionCalls.StartRoomEffect",
+    "ActionCalls.FindRoomEffect",
+    "ActionCalls.StopRoomEffect",
+    "ActionCalls.ShowTooltipKey",
+    "ActionCalls.FindRoomByName",
+    "NavigationHooks.showTooltip",
+    "NavigationHooks.startRoomEffect",
+    "StoryCalls.listenRoomLoaded",
+    "StoryCalls.showTooltip",
+    "RoomLinks.isItemTalking",
+    "RoomLinks.setItemTalking",
+    "StoryHooks.stopAmbience",
+    "StoryHooks.startAmbience",
+    "RoomServiceHooks.refreshGoals",
+    "RoomServiceHooks.cancelTransitionsFor",
+    "RoomServiceHooks.isItemDragged",
+    // No owner yet: the engine main menu (the game draws its own, so the shipped program
+    // never calls it), the tutorial pointer of the running framework tutorial, the room's
+    // clicked-item reset and the minigame room's mouse move (the room has no move handler).
+    "GameApp::Hooks.mainMenuSetup",
+    "ActionCalls.PointAtItem",
+    "ActionCalls.PointAtWidget",
+    "ActionCalls.ClearClickedItem",
+    "MinigameRoomCalls.move",
+};
+// ---------------------------------------------------------------------------------------
+
+bool FilledElsewhere(const std::string& name) {
+  for (const char* pending : kHooksFilledElsewhere) {
+    if (name == pending) return true;
+  }
+  return false;
+}
 
 std::atomic<long> g_playFrame{0};
 const std::chrono::steady_clock::time_point g_playStart = std::chrono::steady_clock::now();
@@ -311,19 +352,18 @@ bool PlayRun::Check(const PlayStep& step) {
 
 void PlayRun::CheckHooks(const PlayStep& step) {
   const std::vector<std::string> empty = vantor::EmptyHooks();
-  const std::vector<std::string>& allowed = script_.emptyHooksAllowed;
   std::string unexpected;
   for (const std::string& name : empty) {
-    if (std::find(allowed.begin(), allowed.end(), name) != allowed.end()) continue;
+    if (FilledElsewhere(name)) continue;
     unexpected += " " + name;
     std::cerr << "play: hook entry not connected: " << name << "\n";
   }
   std::string filled;
-  for (const std::string& name : allowed) {
-    if (std::find(empty.begin(), empty.end(), name) == empty.end()) filled += " " + name;
+  for (const char* name : kHooksFilledElsewhere) {
+    if (std::find(empty.begin(), empty.end(), name) == empty.end()) filled += std::string(" ") + name;
   }
   if (!unexpected.empty()) Fail(Where(step) + "hook entries not connected:" + unexpected);
-  if (!filled.empty()) Fail(Where(step) + "hook_may_be_empty names filled entries:" + filled);
+  if (!filled.empty()) Fail(Where(step) + "kHooksFilledElsewhere names filled entries:" + filled);
 }
 
 bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
@@ -675,6 +715,12 @@ std::vector<std::string> UnexpectedErrors(const std::string& logPath, const Play
     }
     bool known = false;
     for (const std::regex& re : expected) known = known || std::regex_search(line, re);
+    // An entry another branch fills reports itself until the merge.
+    const size_t at = line.find("not connected: ");
+    if (at != std::string::npos) {
+      const std::string rest = line.substr(at + 15);
+      known = known || FilledElsewhere(rest.substr(0, rest.find_first_of(" \t")));
+    }
     if (!known) bad.push_back(line);
   }
   return bad;

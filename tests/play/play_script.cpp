@@ -307,15 +307,6 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedErrors.push_back(pattern);
       continue;
     }
-    if (verb == "hook_may_be_empty") {
-      const std::string name = TrimText(rest);
-      if (name.empty() || name.find(' ') != std::string::npos || step.frame >= 0) {
-        *error = "line " + std::to_string(number) + ": hook_may_be_empty NAME";
-        return false;
-      }
-      script->emptyHooksAllowed.push_back(name);
-      continue;
-    }
     if (verb == "developer") {
       if (!TrimText(rest).empty() || step.frame >= 0 || !script->steps.empty()) {
         *error = "line " + std::to_string(number) + ": developer comes alone, before the steps";

@@ -50,8 +50,6 @@ struct PlayScript {
   std::vector<std::string> expectedErrors;
   // The "developer" line: the run has the game's developer switch on.
   bool developer = false;
-  // Hook entries check_hooks lets be empty ("hook_may_be_empty NAME" lines).
-  std::vector<std::string> emptyHooksAllowed;
 };
 
 // False with a message naming the line on the first line that does not parse.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/fake_graphics.h"
+#include "hom/minigame/hom_item_anim.h"
 #include "hom/puzzles/hom_minigame_tanagram.h"
 #include "hom/puzzles/hom_tanagram_element_set.h"
 #include "hom/puzzles/hom_tanagram_grid.h"

@@ -26,6 +26,7 @@
 #include "hom/story/hom_tutorial.h"
 #include "app/window_cursor.h"
 #include "core/game_clock.h"
+#include "core/hook.h"
 #include "core/log.h"
 #include "cutscene/character.h"
 #include "cutscene/dialog_data.h"
@@ -355,6 +356,8 @@ void CucApp::LoadResources() {
     CucLevelCheatUI::Instance();
     CucPromptIconUI::Instance();
     InstallCucPauseUI();
+    // Everything is wired by now: a developer sees which hook entries still lead nowhere.
+    if (hom::CucDeveloperSwitch()) vantor::LogEmptyHooks();
     ShowBuildVersion(kBuildMajor, kBuildMinor);
     ready_ = true;
     flow.GoTo(kStateNames[0], 0.0f);

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/save_io.h"
 #include "core/string_util.h"
+#include "game/cuc_main_menu_state.h"
 #include "game/cuc_pet_manager.h"
 #include "game/cuc_tables_shop.h"
 #include "game/cuc_tutorial.h"
@@ -23,6 +24,17 @@ CucGameRMSHooks& CucRmsHooks() {
   static CucGameRMSHooks hooks = [] {
     CucGameRMSHooks made;
     made.resetTutorialDisplay = &ResetTutorialDisplay;
+    // The pet manager (when one exists) lets go of the pets the store deletes.
+    made.releasePet = [](pet::Pet* pet) {
+      if (CucPetManager* pets = CucPetManager::Existing()) pets->ReleasePet(pet);
+    };
+    made.clearCurrentPet = [] {
+      CucPetManager* pets = CucPetManager::Existing();
+      if (!pets) return;
+      // Every profile's pet is deleted next: the views let go of the shown one first.
+      if (pets->GetPet()) pets->ReleasePet(pets->GetPet());
+      pets->SetPet(nullptr);
+    };
     return made;
   }();
   return hooks;
@@ -150,9 +162,9 @@ void CucGameRMS::OnProfileSelected(int index) {
 
 void CucGameRMS::RefreshAfterProfileChange() {
   const CucGameRMSHooks& hooks = CucRmsHooks();
-  if (hooks.refreshMainMenu &&
-      util::EqualsNoCase(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu")) {
-    hooks.refreshMainMenu();
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  if (util::EqualsNoCase(flow.GetCurrentStateName(), "MainMenu")) {
+    if (auto* menu = dynamic_cast<CucMainMenuState*>(flow.Find("MainMenu"))) menu->RefreshProfile();
   }
   hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
   console::Console::Instance().SetDisabled(!(options && options->IsDeveloperMode()));
@@ -441,3 +453,15 @@ bool CucGameRMS::LoadRecords(vfs::FileData& data) {
   }
   return true;
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucGameRMSHooksEntries(std::vector<vantor::HookState>& out) {
+  const CucGameRMSHooks& t = GetCucGameRMSHooks();
+  vantor::CollectHooks(out, t.releasePet,
+                       t.clearCurrentPet,
+                       t.resetTutorialDisplay,
+                       t.flagShopForReload);
+}
+const vantor::HookTableRegistration kCucGameRMSHooksTable("CucGameRMSHooks", &ListCucGameRMSHooksEntries);
+}  // namespace

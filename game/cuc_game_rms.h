@@ -3,6 +3,8 @@
 // blocks and kept in step when profiles are added, selected, reset, deleted or cleared.
 #pragma once
 
+#include "core/hook.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -48,14 +50,12 @@ struct CucFastShopperRecord {
 // tutorial, the shop state); each may be unset.
 struct CucGameRMSHooks {
   // The pet manager lets go of the pet if it is the current one (it is deleted next).
-  void (*releasePet)(pet::Pet* pet) = nullptr;
+  vantor::Hook<"CucGameRMSHooks.releasePet", void (*)(pet::Pet* pet)> releasePet;
   // The pet manager makes no pet current.
-  void (*clearCurrentPet)() = nullptr;
-  // The main menu shows the selected profile again (called only while it is current).
-  void (*refreshMainMenu)() = nullptr;
-  void (*resetTutorialDisplay)() = nullptr;
+  vantor::Hook<"CucGameRMSHooks.clearCurrentPet", void (*)()> clearCurrentPet;
+  vantor::Hook<"CucGameRMSHooks.resetTutorialDisplay", void (*)()> resetTutorialDisplay;
   // The shop reloads its room on its next entry.
-  void (*flagShopForReload)() = nullptr;
+  vantor::Hook<"CucGameRMSHooks.flagShopForReload", void (*)()> flagShopForReload;
 };
 const CucGameRMSHooks& GetCucGameRMSHooks();
 void SetCucGameRMSHooks(const CucGameRMSHooks& hooks);

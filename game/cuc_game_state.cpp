@@ -24,6 +24,8 @@ CucGameStateCalls& CucStateCallsSlot() {
   static CucGameStateCalls calls = [] {
     CucGameStateCalls made;
     FillTutorialCalls(made);
+    made.wallClock = [] { return std::time(nullptr); };
+    made.tutorialOn = [] { return GetGameVariable(kVarTutorials) == 1; };
     return made;
   }();
   return calls;
@@ -208,3 +210,23 @@ void GoToPlayState(const std::string& game, bool resumed, hom::HOMGameState* fro
   if (state && !game.empty()) state->SetNextRoom(game, -1.0f, false);
   if (auto* play = dynamic_cast<CucPlayState*>(state)) play->SetResumed(resumed);
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucGameStateCallsEntries(std::vector<vantor::HookState>& out) {
+  const CucGameStateCalls& t = GetCucGameStateCalls();
+  vantor::CollectHooks(out, t.wallClock,
+                       t.showPause,
+                       t.tutorialOn,
+                       t.tutorialAttach,
+                       t.tutorialLeave,
+                       t.tutorialUpdate,
+                       t.tutorialRender,
+                       t.tutorialStepDue,
+                       t.tutorialStepDueAfter,
+                       t.tutorialShowStepAtItem,
+                       t.tutorialCompleteStep,
+                       t.tutorialDismissPrompt);
+}
+const vantor::HookTableRegistration kCucGameStateCallsTable("CucGameStateCalls", &ListCucGameStateCallsEntries);
+}  // namespace

@@ -3,6 +3,8 @@
 // transition; and the switches through which any part of the game moves to another screen.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -23,20 +25,20 @@ class CucGameState;
 // tutorial) and the wall clock; an empty entry is skipped. Tests put fakes in.
 struct CucGameStateCalls {
   // Seconds since 1970 (the C library's time when empty).
-  std::time_t (*wallClock)() = nullptr;
-  void (*showPause)() = nullptr;
+  vantor::Hook<"CucGameStateCalls.wallClock", std::time_t (*)()> wallClock;
+  vantor::Hook<"CucGameStateCalls.showPause", void (*)()> showPause;
   // Tutorials are on (game variable 2 equals 1 when empty).
-  bool (*tutorialOn)() = nullptr;
-  void (*tutorialAttach)(CucGameState* state) = nullptr;
-  void (*tutorialLeave)(CucGameState* state) = nullptr;
-  void (*tutorialUpdate)(float dt) = nullptr;
-  void (*tutorialRender)(const Vec2& scroll, float scale) = nullptr;
+  vantor::Hook<"CucGameStateCalls.tutorialOn", bool (*)()> tutorialOn;
+  vantor::Hook<"CucGameStateCalls.tutorialAttach", void (*)(CucGameState* state)> tutorialAttach;
+  vantor::Hook<"CucGameStateCalls.tutorialLeave", void (*)(CucGameState* state)> tutorialLeave;
+  vantor::Hook<"CucGameStateCalls.tutorialUpdate", void (*)(float dt)> tutorialUpdate;
+  vantor::Hook<"CucGameStateCalls.tutorialRender", void (*)(const Vec2& scroll, float scale)> tutorialRender;
   // Tutorial steps: due, due after another, pending; show at an item; complete; dismiss.
-  bool (*tutorialStepDue)(int step) = nullptr;
-  bool (*tutorialStepDueAfter)(int step, int after) = nullptr;
-  void (*tutorialShowStepAtItem)(int step, hom::HOMItem* item, float delay) = nullptr;
-  void (*tutorialCompleteStep)(int step) = nullptr;
-  void (*tutorialDismissPrompt)() = nullptr;
+  vantor::Hook<"CucGameStateCalls.tutorialStepDue", bool (*)(int step)> tutorialStepDue;
+  vantor::Hook<"CucGameStateCalls.tutorialStepDueAfter", bool (*)(int step, int after)> tutorialStepDueAfter;
+  vantor::Hook<"CucGameStateCalls.tutorialShowStepAtItem", void (*)(int step, hom::HOMItem* item, float delay)> tutorialShowStepAtItem;
+  vantor::Hook<"CucGameStateCalls.tutorialCompleteStep", void (*)(int step)> tutorialCompleteStep;
+  vantor::Hook<"CucGameStateCalls.tutorialDismissPrompt", void (*)()> tutorialDismissPrompt;
 };
 CucGameStateCalls SetCucGameStateCalls(const CucGameStateCalls& calls);
 const CucGameStateCalls& GetCucGameStateCalls();

@@ -23,13 +23,8 @@
 
 namespace {
 
-CucLevelEndCalls& LevelEndCallsSlot() {
-  static CucLevelEndCalls calls;
-  return calls;
-}
-
-hom::HOMOverlay* OpenEndDialog(hom::HOMRoom* room, const std::string& name) {
-  if (auto open = LevelEndCallsSlot().openEndDialog) return open(room, name);
+// The end dialog as an overlay of the popup manager.
+hom::HOMOverlay* OpenEndDialogOverlay(hom::HOMRoom* room, const std::string& name) {
   hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
   hom::HOMDialog* dialog = options ? options->CreateDialog(room, std::string()) : nullptr;
   if (!dialog) return nullptr;
@@ -39,9 +34,23 @@ hom::HOMOverlay* OpenEndDialog(hom::HOMRoom* room, const std::string& name) {
   return dialog;
 }
 
+CucLevelEndCalls& LevelEndCallsSlot() {
+  // The game's own dialog and popup unless a test puts its own entries in.
+  static CucLevelEndCalls calls = [] {
+    CucLevelEndCalls made;
+    made.openEndDialog = &OpenEndDialogOverlay;
+    made.showCompleted = [] { return CucCompletedUI::Instance().Show(); };
+    return made;
+  }();
+  return calls;
+}
+
+hom::HOMOverlay* OpenEndDialog(hom::HOMRoom* room, const std::string& name) {
+  return LevelEndCallsSlot().openEndDialog(room, name);
+}
+
 bool ShowCompleted() {
-  if (auto show = LevelEndCallsSlot().showCompleted) return show();
-  return CucCompletedUI::Instance().Show();
+  return LevelEndCallsSlot().showCompleted();
 }
 
 // The game whose main minigame this is, or none.
@@ -282,3 +291,13 @@ void CucCompletedUI::OnClick(int32_t, ui::UIWidget*) {
   if (PictureBusy()) return;
   wait_.remaining = -1.0f;
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucLevelEndCallsEntries(std::vector<vantor::HookState>& out) {
+  const CucLevelEndCalls& t = GetCucLevelEndCalls();
+  vantor::CollectHooks(out, t.openEndDialog,
+                       t.showCompleted);
+}
+const vantor::HookTableRegistration kCucLevelEndCallsTable("CucLevelEndCalls", &ListCucLevelEndCallsEntries);
+}  // namespace

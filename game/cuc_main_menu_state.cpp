@@ -5,7 +5,9 @@
 #include "core/log.h"
 #include "core/string_util.h"
 #include "game/cuc_game_rms.h"
+#include "game/cuc_game_summary_ui.h"
 #include "game/cuc_game_ui.h"
+#include "game/cuc_level_end.h"
 #include "game/cuc_pet_manager.h"
 #include "game/cuc_select_shop_ui.h"
 #include "game/game_variables.h"
@@ -43,9 +45,10 @@ bool CucMainMenuState::Enter() {
     RefreshProfile();
     hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
     console::Console::Instance().SetDisabled(!(options && options->IsDeveloperMode()));
+  } else if (g_app && g_app->GetSettings()) {
+    // A first start asks for the player's name before anything else.
+    g_app->GetSettings()->OpenCreateProfile();
   }
-  // Without a profile the create-profile screen waits for the play button, so the menu's
-  // other buttons stay reachable on a first start.
   return true;
 }
 
@@ -69,6 +72,9 @@ void CucMainMenuState::RefreshProfile() {
   auto* store = CucGameRMS::Instance();
   pet::Pet* pet = store ? store->GetPet() : nullptr;
   if (pet != CucPetManager::Instance().GetPet()) CucPetManager::Instance().SetPet(pet);
+  // A game of the previous player must not show its summary or its burst to the next one.
+  CucGameSummaryUI::Instance().ResetForProfile();
+  CucCompletedUI::Instance().Reset();
 }
 
 void CucMainMenuState::OnPlay(int32_t, ui::UIWidget*) {

@@ -24,7 +24,18 @@ std::unique_ptr<CucPetManager>& PetManagerSlot() {
 }
 
 CucPetCalls& PetCallsSlot() {
-  static CucPetCalls calls;
+  // The game screen's hint timer and the pet's own hit test unless a test puts its entries in.
+  static CucPetCalls calls = [] {
+    CucPetCalls made;
+    made.hintTimeLeft = [] {
+      CucGameUI* screen = CucGameUI::Existing();
+      return screen ? screen->GetHintTimer().remaining : 0.0f;
+    };
+    made.mouseOverPet = [](pet::Pet* pet) {
+      return pet && pet->HitTest(input::MouseDevice::Instance().position);
+    };
+    return made;
+  }();
   return calls;
 }
 
@@ -226,3 +237,13 @@ void OnPetChosen(pet::Pet* pet, void*) {
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   if (util::EqualsNoCase(flow.GetCurrentStateName(), "shop")) SetShopGoToMap();
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucPetCallsEntries(std::vector<vantor::HookState>& out) {
+  const CucPetCalls& t = GetCucPetCalls();
+  vantor::CollectHooks(out, t.hintTimeLeft,
+                       t.mouseOverPet);
+}
+const vantor::HookTableRegistration kCucPetCallsTable("CucPetCalls", &ListCucPetCallsEntries);
+}  // namespace

@@ -4,6 +4,8 @@
 // when the pet changes.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -72,10 +74,10 @@ class CucPetManager : public num::NotifyEventEx<pet::Pet*, pet::Pet*> {
 // fakes in.
 struct CucPetCalls {
   // The game screen's hint recharge time left (below 0: ready).
-  float (*hintTimeLeft)() = nullptr;
+  vantor::Hook<"CucPetCalls.hintTimeLeft", float (*)()> hintTimeLeft;
   // Whether the pointer is over the pet (the mouse position against the pet's hit test
   // when unset).
-  bool (*mouseOverPet)(pet::Pet* pet) = nullptr;
+  vantor::Hook<"CucPetCalls.mouseOverPet", bool (*)(pet::Pet* pet)> mouseOverPet;
 };
 CucPetCalls SetCucPetCalls(const CucPetCalls& calls);
 const CucPetCalls& GetCucPetCalls();

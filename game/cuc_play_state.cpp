@@ -539,3 +539,13 @@ void CucPlayState::HandleItemWrong(hom::HOMMinigameBase* minigame, hom::HOMItem*
     minigame->room->CreateEffectAt("wrongclickfx", mouse, Vec2(0.0f, 0.0f), -1, nullptr, item);
   }
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucPlayStateCallsEntries(std::vector<vantor::HookState>& out) {
+  const CucPlayStateCalls& t = GetCucPlayStateCalls();
+  vantor::CollectHooks(out, t.showLoseFocus,
+                       t.showLevelCheat);
+}
+const vantor::HookTableRegistration kCucPlayStateCallsTable("CucPlayStateCalls", &ListCucPlayStateCallsEntries);
+}  // namespace

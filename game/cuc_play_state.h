@@ -4,6 +4,8 @@
 // a finished game leads: the next game in place, a story, the shop, the map or the credits.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,8 +23,8 @@ class HOMRoom;
 
 // What the play state calls of popups built elsewhere; an empty entry is skipped.
 struct CucPlayStateCalls {
-  void (*showLoseFocus)() = nullptr;
-  void (*showLevelCheat)(hom::HOMRoom* room) = nullptr;
+  vantor::Hook<"CucPlayStateCalls.showLoseFocus", void (*)()> showLoseFocus;
+  vantor::Hook<"CucPlayStateCalls.showLevelCheat", void (*)(hom::HOMRoom* room)> showLevelCheat;
 };
 CucPlayStateCalls SetCucPlayStateCalls(const CucPlayStateCalls& calls);
 const CucPlayStateCalls& GetCucPlayStateCalls();

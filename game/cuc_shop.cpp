@@ -45,6 +45,7 @@ CucShopCalls& ShopCallsSlot() {
     made.showStepAtWidget = [](int step, ui::UIWidget* widget, float delay) {
       CucTutorial::Instance().ShowStepAtWidget(step, widget, delay);
     };
+    made.achievements = []() -> Achievements* { return g_app ? g_app->GetAchievements() : nullptr; };
     return made;
   }();
   return calls;
@@ -82,8 +83,7 @@ const CucShopCalls& GetCucShopCalls() {
 }
 
 Achievements* CucShopAchievements() {
-  if (ShopCallsSlot().achievements) return ShopCallsSlot().achievements();
-  return g_app ? g_app->GetAchievements() : nullptr;
+  return ShopCallsSlot().achievements();
 }
 
 CucShopState* FindShopState() {
@@ -93,13 +93,6 @@ CucShopState* FindShopState() {
 
 void InstallCucShopHooks() {
   CucGameRMSHooks hooks = GetCucGameRMSHooks();
-  hooks.releasePet = [](pet::Pet* pet) { CucPetManager::Instance().ReleasePet(pet); };
-  hooks.clearCurrentPet = [] {
-    CucPetManager& pets = CucPetManager::Instance();
-    // Every profile's pet is deleted next: the views let go of the shown one first.
-    if (pets.GetPet()) pets.ReleasePet(pets.GetPet());
-    pets.SetPet(nullptr);
-  };
   hooks.flagShopForReload = &FlagShopStateForReload;
   SetCucGameRMSHooks(hooks);
 }
@@ -522,3 +515,14 @@ void CucShopState::AwardTrophies(bool all) {
   }
   if (any) eventPass_ = true;
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucShopCallsEntries(std::vector<vantor::HookState>& out) {
+  const CucShopCalls& t = GetCucShopCalls();
+  vantor::CollectHooks(out, t.askTutorial,
+                       t.showStepAtWidget,
+                       t.achievements);
+}
+const vantor::HookTableRegistration kCucShopCallsTable("CucShopCalls", &ListCucShopCallsEntries);
+}  // namespace

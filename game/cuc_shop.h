@@ -5,6 +5,8 @@
 // profile without a pet chooses one here first.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,10 +27,10 @@ class Pet;
 // The tutorial calls the shop makes of the game's tutorial; unset entries are skipped.
 struct CucShopCalls {
   // Opens the tutorial question while tutorials are not yet chosen; true when it did.
-  bool (*askTutorial)() = nullptr;
-  void (*showStepAtWidget)(int step, ui::UIWidget* widget, float delay) = nullptr;
+  vantor::Hook<"CucShopCalls.askTutorial", bool (*)()> askTutorial;
+  vantor::Hook<"CucShopCalls.showStepAtWidget", void (*)(int step, ui::UIWidget* widget, float delay)> showStepAtWidget;
   // The achievement manager (the application's when unset).
-  Achievements* (*achievements)() = nullptr;
+  vantor::Hook<"CucShopCalls.achievements", Achievements* (*)()> achievements;
 };
 CucShopCalls SetCucShopCalls(const CucShopCalls& calls);
 const CucShopCalls& GetCucShopCalls();

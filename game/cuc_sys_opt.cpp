@@ -18,6 +18,7 @@
 #include "game/cuc_page_flip_book.h"
 #include "game/cuc_reward_items.h"
 #include "game/cuc_strategy_guide.h"
+#include "hom/story/hom_tutorial.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_console_commands.h"
 
@@ -85,6 +86,10 @@ HOMRoom* CucSysOpt::CreateRoom() {
 
 HOMDialog* CucSysOpt::CreateDialog(HOMRoom* room, const std::string& dialogData) {
   return new CucDialog(room, dialogData);
+}
+
+HOMTutorial* CucSysOpt::CreateTutorial(HOMGameState* state) {
+  return new HOMTutorial(state);
 }
 
 void CucSysOpt::Shutdown() {

@@ -148,9 +148,10 @@ Minigames = {
   { Name = "timer_demo", Type = "timer", Room = "timer_demo", ItemList = "timer_demo", ItemC = 1,
     WinDelay = 1.0 },
   -- The tangram: four pieces scattered round the house outline, dragged on and turned by a
-  -- click. The puzzle object: the demo puzzle's objects put in place.
+  -- click, the turn shown by the "rotate" item animation. The puzzle object: the demo
+  -- puzzle's objects put in place.
   { Name = "tangram_demo", Type = "tangram", Room = "tangram_demo", CustomData = "demo",
-    Layout = "tangram_demo", WinDelay = 1.0 },
+    Layout = "tangram_demo", ItemAnim = "rotate", WinDelay = 1.0 },
   { Name = "puzzle_object_demo", Type = "puzzle", Room = "puzzle_object", WinDelay = 1.0 },
   -- The dock shop's customers (rmm001) and the hatch's close-up under them; the market's
   -- picky customers (rmm002).

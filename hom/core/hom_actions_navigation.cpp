@@ -290,3 +290,15 @@ void HOMActionClearTooltip::Execute() {
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListNavigationHooksEntries(std::vector<vantor::HookState>& out) {
+  const hom::NavigationHooks& t = hom::GetNavigationHooks();
+  vantor::CollectHooks(out, t.requestRoom,
+                       t.showTooltip,
+                       t.startRoomEffect,
+                       t.runItemActions);
+}
+const vantor::HookTableRegistration kNavigationHooksTable("NavigationHooks", &ListNavigationHooksEntries);
+}  // namespace

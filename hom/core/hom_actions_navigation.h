@@ -4,6 +4,8 @@
 // START_YESNO, START_GENPOPUP, SET_TOOLTIP, CLEAR_TOOLTIP.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,14 +17,13 @@ namespace hom {
 // them. Without them the request is dropped (GO_ROOM, tooltips) or refused (the fade story).
 struct NavigationHooks {
   // Sets the room's requested next room; the framework state changes room from it.
-  void (*requestRoom)(HOMRoom* room, const std::string& roomName) = nullptr;
+  vantor::Hook<"NavigationHooks.requestRoom", void (*)(HOMRoom* room, const std::string& roomName)> requestRoom;
   // An empty text clears the tooltip.
-  void (*showTooltip)(HOMRoom* room, const std::string& text, float seconds,
-                      int32_t style) = nullptr;
+  vantor::Hook<"NavigationHooks.showTooltip", void (*)(HOMRoom* room, const std::string& text, float seconds, int32_t style)> showTooltip;
   // Starts a room effect from "name[parameters]"; false when none starts.
-  bool (*startRoomEffect)(HOMRoom* room, const std::string& text) = nullptr;
+  vantor::Hook<"NavigationHooks.startRoomEffect", bool (*)(HOMRoom* room, const std::string& text)> startRoomEffect;
   // Runs an action list through the item (its own list runner).
-  void (*runItemActions)(HOMItem* item, const std::string& list) = nullptr;
+  vantor::Hook<"NavigationHooks.runItemActions", void (*)(HOMItem* item, const std::string& list)> runItemActions;
 };
 // Returns the hooks in place before.
 NavigationHooks SetNavigationHooks(NavigationHooks hooks);

@@ -32,3 +32,32 @@ num::NotifyEvent<HOMItem*>& ItemRemovedEvent() {
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListRoomLinksEntries(std::vector<vantor::HookState>& out) {
+  const hom::RoomLinks& t = hom::GetRoomLinks();
+  vantor::CollectHooks(out, t.freeRoom,
+                       t.parentRoom,
+                       t.runActions,
+                       t.addItem,
+                       t.removeItem,
+                       t.sortItems,
+                       t.drawRoom,
+                       t.drawRoomEditorOverlay,
+                       t.createItem,
+                       t.initItem,
+                       t.deleteItem,
+                       t.itemSize,
+                       t.itemPosition,
+                       t.setItemPosition,
+                       t.setItemRotation,
+                       t.setItemLayer,
+                       t.clearItemStoreFlags,
+                       t.recordItemState,
+                       t.isItemTalking,
+                       t.createLayoutEditor,
+                       t.setItemTalking);
+}
+const vantor::HookTableRegistration kRoomLinksTable("RoomLinks", &ListRoomLinksEntries);
+}  // namespace

@@ -3,6 +3,8 @@
 // Without them a layout keeps its geometry and a dialog runs no actions.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,33 +23,31 @@ class HOMItem;
 
 struct RoomLinks {
   // Room pool.
-  void (*freeRoom)(HOMRoom* room) = nullptr;  // drops one reference on the room
-  HOMRoom* (*parentRoom)(HOMRoom* room) = nullptr;
+  vantor::Hook<"RoomLinks.freeRoom", void (*)(HOMRoom* room)> freeRoom; // drops one reference on the room
+  vantor::Hook<"RoomLinks.parentRoom", HOMRoom* (*)(HOMRoom* room)> parentRoom;
   // Room.
-  void (*runActions)(HOMRoom* room, const std::string& actions, void* context) = nullptr;
-  void (*addItem)(HOMRoom* room, HOMItem* item) = nullptr;  // queued while the list is walked
-  void (*removeItem)(HOMRoom* room, HOMItem* item, bool destroy) = nullptr;
-  void (*sortItems)(HOMRoom* room, bool now) = nullptr;
-  void (*drawRoom)(HOMRoom* room, const Vec2& offset, float scale) = nullptr;
-  void (*drawRoomEditorOverlay)(HOMRoom* room, const Vec2& offset, float scale) = nullptr;
+  vantor::Hook<"RoomLinks.runActions", void (*)(HOMRoom* room, const std::string& actions, void* context)> runActions;
+  vantor::Hook<"RoomLinks.addItem", void (*)(HOMRoom* room, HOMItem* item)> addItem; // queued while the list is walked
+  vantor::Hook<"RoomLinks.removeItem", void (*)(HOMRoom* room, HOMItem* item, bool destroy)> removeItem;
+  vantor::Hook<"RoomLinks.sortItems", void (*)(HOMRoom* room, bool now)> sortItems;
+  vantor::Hook<"RoomLinks.drawRoom", void (*)(HOMRoom* room, const Vec2& offset, float scale)> drawRoom;
+  vantor::Hook<"RoomLinks.drawRoomEditorOverlay", void (*)(HOMRoom* room, const Vec2& offset, float scale)> drawRoomEditorOverlay;
   // Items.
-  HOMItem* (*createItem)(const std::string& text, HOMRoom* room) = nullptr;
-  void (*initItem)(HOMItem* item, const std::string& name, const std::string& second, int32_t x,
-                   int32_t y, int32_t w, int32_t h, int32_t layer,
-                   const std::string& image) = nullptr;
-  void (*deleteItem)(HOMItem* item) = nullptr;
-  Vec2 (*itemSize)(HOMItem* item) = nullptr;
-  Vec2 (*itemPosition)(HOMItem* item, bool absolute) = nullptr;
-  void (*setItemPosition)(HOMItem* item, const Vec2& position, bool absolute) = nullptr;
-  void (*setItemRotation)(HOMItem* item, float degrees) = nullptr;
-  void (*setItemLayer)(HOMItem* item, int32_t layer) = nullptr;
+  vantor::Hook<"RoomLinks.createItem", HOMItem* (*)(const std::string& text, HOMRoom* room)> createItem;
+  vantor::Hook<"RoomLinks.initItem", void (*)(HOMItem* item, const std::string& name, const std::string& second, int32_t x, int32_t y, int32_t w, int32_t h, int32_t layer, const std::string& image)> initItem;
+  vantor::Hook<"RoomLinks.deleteItem", void (*)(HOMItem* item)> deleteItem;
+  vantor::Hook<"RoomLinks.itemSize", Vec2 (*)(HOMItem* item)> itemSize;
+  vantor::Hook<"RoomLinks.itemPosition", Vec2 (*)(HOMItem* item, bool absolute)> itemPosition;
+  vantor::Hook<"RoomLinks.setItemPosition", void (*)(HOMItem* item, const Vec2& position, bool absolute)> setItemPosition;
+  vantor::Hook<"RoomLinks.setItemRotation", void (*)(HOMItem* item, float degrees)> setItemRotation;
+  vantor::Hook<"RoomLinks.setItemLayer", void (*)(HOMItem* item, int32_t layer)> setItemLayer;
   // Layered items are not kept in the item-state store.
-  void (*clearItemStoreFlags)(HOMItem* item) = nullptr;
-  void (*recordItemState)(HOMItem* item) = nullptr;
-  bool (*isItemTalking)(HOMItem* item) = nullptr;
+  vantor::Hook<"RoomLinks.clearItemStoreFlags", void (*)(HOMItem* item)> clearItemStoreFlags;
+  vantor::Hook<"RoomLinks.recordItemState", void (*)(HOMItem* item)> recordItemState;
+  vantor::Hook<"RoomLinks.isItemTalking", bool (*)(HOMItem* item)> isItemTalking;
   // The layout editor over a layout (null: none is made).
-  editor::EditorMain* (*createLayoutEditor)(HOMLayout* layout) = nullptr;
-  void (*setItemTalking)(HOMItem* item, bool on) = nullptr;  // refreshes its visibility
+  vantor::Hook<"RoomLinks.createLayoutEditor", editor::EditorMain* (*)(HOMLayout* layout)> createLayoutEditor;
+  vantor::Hook<"RoomLinks.setItemTalking", void (*)(HOMItem* item, bool on)> setItemTalking; // refreshes its visibility
 };
 
 // Returns the links in place before.

@@ -387,3 +387,15 @@ void HOMStoryPlayer::OnKey(const input::KeyRecord& key) {
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListStoryHooksEntries(std::vector<vantor::HookState>& out) {
+  const hom::StoryHooks& t = hom::GetStoryHooks();
+  vantor::CollectHooks(out, t.showSummary,
+                       t.stopAmbience,
+                       t.startAmbience,
+                       t.roomMusic);
+}
+const vantor::HookTableRegistration kStoryHooksTable("StoryHooks", &ListStoryHooksEntries);
+}  // namespace

@@ -4,6 +4,8 @@
 // storyboard for anything else).
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,11 +39,11 @@ class HOMStoryPlayer;
 // Without them a story shows no summary and leaves ambience and music alone.
 struct StoryHooks {
   // Shows the summary popup of a story name; false when the story has no summary.
-  bool (*showSummary)(const std::string& storyName) = nullptr;
-  void (*stopAmbience)(HOMRoom* room, bool stopSounds) = nullptr;
-  void (*startAmbience)(HOMRoom* room, bool start) = nullptr;
+  vantor::Hook<"StoryHooks.showSummary", bool (*)(const std::string& storyName)> showSummary;
+  vantor::Hook<"StoryHooks.stopAmbience", void (*)(HOMRoom* room, bool stopSounds)> stopAmbience;
+  vantor::Hook<"StoryHooks.startAmbience", void (*)(HOMRoom* room, bool start)> startAmbience;
   // The music named by the room's record; empty when none.
-  std::string (*roomMusic)(HOMRoom* room) = nullptr;
+  vantor::Hook<"StoryHooks.roomMusic", std::string (*)(HOMRoom* room)> roomMusic;
 };
 // Returns the hooks in place before.
 StoryHooks SetStoryHooks(StoryHooks hooks);

@@ -168,7 +168,8 @@ HOMMouseItem* HOMSysOpt::CreateMouseItem() {
 HOMDialog* HOMSysOpt::CreateDialog(HOMRoom* room, const std::string& closeActions) {
   return new HOMDialog(room, closeActions);
 }
-HOMTutorial* HOMSysOpt::CreateTutorial(const HOMTutorialData* /*data*/) {
+HOMTutorial* HOMSysOpt::CreateTutorial(HOMGameState* /*state*/) {
+  vantor::ReportNotConnected("HOMSysOpt::CreateTutorial");
   return nullptr;
 }
 HOMTouchScroll* HOMSysOpt::CreateTouchScroll() {
@@ -443,3 +444,24 @@ bool HOMSysOpt::ReservedSwitch() {
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListSysOptHooksEntries(std::vector<vantor::HookState>& out) {
+  const hom::SysOptHooks& t = hom::GetSysOptHooks();
+  vantor::CollectHooks(out, t.registerColorDropSaveRecord,
+                       t.registerHOSaveRecords,
+                       t.registerHOSubsetSaveRecord,
+                       t.registerTutorialConditions,
+                       t.registerTutorialEvents,
+                       t.registerOverlayAnimCommands,
+                       t.registerFleeMouse,
+                       t.destroyCachedVideos,
+                       t.shutdownChapterManager,
+                       t.resetChapterManager,
+                       t.createJournalPopup,
+                       t.createHelpPopup,
+                       t.createTouchScroll);
+}
+const vantor::HookTableRegistration kSysOptHooksTable("SysOptHooks", &ListSysOptHooksEntries);
+}  // namespace

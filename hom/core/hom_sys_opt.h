@@ -4,6 +4,8 @@
 // before the application, and the framework reaches it through Instance().
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <string>
 
@@ -23,7 +25,7 @@ class HOMInventory;
 class HOMMouseItem;
 class HOMDialog;
 class HOMTutorial;
-class HOMTutorialData;
+class HOMGameState;
 class HOMTouchScroll;
 class ItemRecordView;
 class HighlightItemView;
@@ -32,23 +34,23 @@ struct HOMInventoryEntry;
 // The registrations and clean-ups of the options object that other framework folders own:
 // each fills its entry when it is built; an empty entry is skipped.
 struct SysOptHooks {
-  void (*registerColorDropSaveRecord)() = nullptr;
+  vantor::Hook<"SysOptHooks.registerColorDropSaveRecord", void (*)()> registerColorDropSaveRecord;
   // Registers "ho_normal", "ho_extgroups", "ho_pair", and "ho_slave" when asked.
-  void (*registerHOSaveRecords)(bool slave) = nullptr;
-  void (*registerHOSubsetSaveRecord)() = nullptr;
-  void (*registerTutorialConditions)() = nullptr;
-  void (*registerTutorialEvents)() = nullptr;
-  void (*registerOverlayAnimCommands)() = nullptr;
-  void (*registerFleeMouse)() = nullptr;
+  vantor::Hook<"SysOptHooks.registerHOSaveRecords", void (*)(bool slave)> registerHOSaveRecords;
+  vantor::Hook<"SysOptHooks.registerHOSubsetSaveRecord", void (*)()> registerHOSubsetSaveRecord;
+  vantor::Hook<"SysOptHooks.registerTutorialConditions", void (*)()> registerTutorialConditions;
+  vantor::Hook<"SysOptHooks.registerTutorialEvents", void (*)()> registerTutorialEvents;
+  vantor::Hook<"SysOptHooks.registerOverlayAnimCommands", void (*)()> registerOverlayAnimCommands;
+  vantor::Hook<"SysOptHooks.registerFleeMouse", void (*)()> registerFleeMouse;
   // Destroys every video of the video cache, active and released.
-  void (*destroyCachedVideos)() = nullptr;
-  void (*shutdownChapterManager)() = nullptr;
+  vantor::Hook<"SysOptHooks.destroyCachedVideos", void (*)()> destroyCachedVideos;
+  vantor::Hook<"SysOptHooks.shutdownChapterManager", void (*)()> shutdownChapterManager;
   // Clears the current chapter and its flags.
-  void (*resetChapterManager)() = nullptr;
+  vantor::Hook<"SysOptHooks.resetChapterManager", void (*)()> resetChapterManager;
   // The story layer's replaceable objects, made by the factories below when filled.
-  HOMJournalPopup* (*createJournalPopup)() = nullptr;
-  HOMHelpPopup* (*createHelpPopup)() = nullptr;
-  HOMTouchScroll* (*createTouchScroll)() = nullptr;
+  vantor::Hook<"SysOptHooks.createJournalPopup", HOMJournalPopup* (*)()> createJournalPopup;
+  vantor::Hook<"SysOptHooks.createHelpPopup", HOMHelpPopup* (*)()> createHelpPopup;
+  vantor::Hook<"SysOptHooks.createTouchScroll", HOMTouchScroll* (*)()> createTouchScroll;
 };
 
 // Returns the hooks in place before.
@@ -95,7 +97,9 @@ class HOMSysOpt : public HOMConsole {
   virtual HOMInventory* CreateInventory();
   virtual HOMMouseItem* CreateMouseItem();
   virtual HOMDialog* CreateDialog(HOMRoom* room, const std::string& closeActions);
-  virtual HOMTutorial* CreateTutorial(const HOMTutorialData* data);
+  // The tutorial a game state runs. The tutorial classes stand above this library: the
+  // game's options object makes them; this one reports that nothing does.
+  virtual HOMTutorial* CreateTutorial(HOMGameState* state);
   virtual HOMTouchScroll* CreateTouchScroll();
 
   virtual std::string GetSmallIconName(const std::string& name);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/math_vector.h"
+#include "core/notify_event.h"
 
 namespace hom {
 
@@ -71,6 +72,14 @@ class HOMMinigameItemAnim {
   virtual void SetActive(bool on) { active = on; }
   virtual void SetMinigameFlag(bool on) { minigameFlag = on; }
   virtual void* GetExtension(int32_t /*id*/) { return nullptr; }
+
+  // What a drag-and-drop minigame listens to: event 0 fires with an item the animation has
+  // put down, event 1 with an item that has finished turning. None where the kind has none.
+  using ItemEvent = num::NotifyEvent<HOMItem*>;
+  virtual ItemEvent* GetEvent(int32_t /*index*/) { return nullptr; }
+  // Whether the animation still has the item in hand (kind 3: a dropped piece), so its place
+  // is not final yet.
+  virtual bool HoldsItem(HOMItem* /*item*/, int32_t /*kind*/) { return false; }
 
   HOMMinigameBase* minigame;  // the owner; not owned
   std::string param;

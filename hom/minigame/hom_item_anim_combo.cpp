@@ -149,6 +149,20 @@ void* HOMItemAnimCombo::GetExtension(int32_t id) {
   return nullptr;
 }
 
+HOMMinigameItemAnim::ItemEvent* HOMItemAnimCombo::GetEvent(int32_t index) {
+  for (auto& part : parts) {
+    if (ItemEvent* found = part->GetEvent(index)) return found;
+  }
+  return nullptr;
+}
+
+bool HOMItemAnimCombo::HoldsItem(HOMItem* item, int32_t kind) {
+  for (auto& part : parts) {
+    if (part->HoldsItem(item, kind)) return true;
+  }
+  return false;
+}
+
 HOMMinigameItemAnim* CreateComboAnim(HOMMinigameBase* minigame) {
   return new HOMItemAnimCombo(minigame);
 }

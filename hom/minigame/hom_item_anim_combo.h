@@ -48,6 +48,8 @@ class HOMItemAnimCombo : public HOMMinigameItemAnim {
   void SetActive(bool on) override;
   void SetMinigameFlag(bool on) override;
   void* GetExtension(int32_t id) override;
+  ItemEvent* GetEvent(int32_t index) override;
+  bool HoldsItem(HOMItem* item, int32_t kind) override;
 
   std::vector<std::unique_ptr<HOMMinigameItemAnim>> parts;
 

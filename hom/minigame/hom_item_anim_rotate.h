@@ -54,6 +54,11 @@ class HOMItemAnimRotate : public HOMMinigameItemAnim {
   void* GetExtension(int32_t id) override {
     return id == kRotatedEvent ? &rotated : nullptr;
   }
+  ItemEvent* GetEvent(int32_t index) override {
+    return index == kRotatedEvent ? &rotated : nullptr;
+  }
+  // A piece still turning is not where it will end up.
+  bool HoldsItem(HOMItem* item, int32_t /*kind*/) override { return FindTurning(item) != nullptr; }
 
   std::vector<std::unique_ptr<HOMItemTurning>> turning;
   num::NotifyEvent<HOMItem*> rotated;

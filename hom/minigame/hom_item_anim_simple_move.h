@@ -38,6 +38,7 @@ class HOMItemAnimSimpleMove : public HOMMinigameItemAnim {
                  const Vec2* posB, int32_t a7, int32_t a8) override;
   bool TakeItem(HOMItem* item, int32_t extra) override;
   void* GetExtension(int32_t id) override { return id == 0 ? &arrived : nullptr; }
+  ItemEvent* GetEvent(int32_t index) override { return index == 0 ? &arrived : nullptr; }
   void Update(float seconds) override;
 
   SimpleMoveEntry* FindEntry(const HOMItem* item) const;

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "hom/core/hom_popup_manager.h"
+#include "hom/core/hom_sys_opt.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_item_combination.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -101,6 +102,10 @@ void InstallMinigameHooks() {
   HOMMinigameTypeRegistry::Instance();
   RegisterMinigameActions();
   HOMMinigameOverlayAnim::RegisterCommands();
+  // The options object registers them again with its types.
+  SysOptHooks sysOpt = GetSysOptHooks();
+  sysOpt.registerOverlayAnimCommands = &HOMMinigameOverlayAnim::RegisterCommands;
+  SetSysOptHooks(sysOpt);
   RoomMinigameCalls calls = GetRoomMinigameCalls();
   calls.findByRoom = &MinigameForRoom;
   calls.entryPosition = &MinigameEntryPosition;

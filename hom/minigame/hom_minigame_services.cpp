@@ -24,8 +24,42 @@ namespace hom {
 
 namespace {
 
+// The play rectangle of the room's active-area item (the options object's name), else the
+// whole room.
+void RoomActiveArea(HOMRoom* room, Vec2& topLeft, Vec2& bottomRight) {
+  topLeft = Vec2(0.0f, 0.0f);
+  bottomRight = Vec2(1.0f, 1.0f);
+  HOMSysOpt* options = HOMSysOpt::Instance();
+  if (!room || !options) return;
+  const HOMItem* area = room->FindItem(options->GetActiveAreaName());
+  if (!area) return;
+  topLeft = area->GetPosition(true);
+  bottomRight = topLeft + area->GetSize();
+}
+
+// The held item's own query, else the room's topmost item with a record under the point.
+HOMItem* RoomItemUnderPoint(const Vec2& point, HOMRoom* room, bool primary) {
+  if (!room) return nullptr;
+  if (HOMMouseItem* held = HOMMouseItem::Existing()) {
+    return held->ItemUnderCursor(point, room, primary);
+  }
+  return room->Items.FindAt(point, kItemClassRecord, -1);
+}
+
+void RoomHintEffect(HOMRoom* room, HOMItem* item) {
+  if (room) room->ShowHintFX(item, 0);
+}
+
 MinigameRoomCalls& MinigameRoomCallSlot() {
-  static MinigameRoomCalls calls;
+  // The room's own answers of this library; the framework state fills the rest.
+  static MinigameRoomCalls calls = [] {
+    MinigameRoomCalls made;
+    made.getPlayArea = &RoomActiveArea;
+    made.itemUnderPoint = &RoomItemUnderPoint;
+    made.transitionsBusy = &HOMTransitionManager::IsBusy;
+    made.hintEffect = &RoomHintEffect;
+    return made;
+  }();
   return calls;
 }
 
@@ -54,24 +88,13 @@ void MinigameRoomPlayArea(HOMRoom* room, Vec2& topLeft, Vec2& bottomRight) {
     calls.getPlayArea(room, topLeft, bottomRight);
     return;
   }
-  topLeft = Vec2(0.0f, 0.0f);
-  bottomRight = Vec2(1.0f, 1.0f);
-  HOMSysOpt* options = HOMSysOpt::Instance();
-  if (!room || !options) return;
-  const HOMItem* area = room->FindItem(options->GetActiveAreaName());
-  if (!area) return;
-  topLeft = area->GetPosition(true);
-  bottomRight = topLeft + area->GetSize();
+  RoomActiveArea(room, topLeft, bottomRight);
 }
 
 HOMItem* MinigameItemUnderPoint(const Vec2& point, HOMRoom* room, bool primary) {
   const MinigameRoomCalls& calls = GetMinigameRoomCalls();
   if (calls.itemUnderPoint) return calls.itemUnderPoint(point, room, primary);
-  if (!room) return nullptr;
-  if (HOMMouseItem* held = HOMMouseItem::Existing()) {
-    return held->ItemUnderCursor(point, room, primary);
-  }
-  return room->Items.FindAt(point, kItemClassRecord, -1);
+  return RoomItemUnderPoint(point, room, primary);
 }
 
 bool MinigameTransitionsBusy() {
@@ -276,3 +299,26 @@ std::string HOMMinigameBase::TimerText(const dd::DebugMenu::Item&, uintptr_t min
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListMinigameRoomCallsEntries(std::vector<vantor::HookState>& out) {
+  const hom::MinigameRoomCalls& t = hom::GetMinigameRoomCalls();
+  vantor::CollectHooks(out, t.isBusy,
+                       t.getPlayArea,
+                       t.showHintMessage,
+                       t.updateHover,
+                       t.click,
+                       t.release,
+                       t.move,
+                       t.hint,
+                       t.hintEffect,
+                       t.glint,
+                       t.itemUnderPoint,
+                       t.transitionsBusy,
+                       t.addReward,
+                       t.stateView,
+                       t.stateHint);
+}
+const vantor::HookTableRegistration kMinigameRoomCallsTable("MinigameRoomCalls", &ListMinigameRoomCallsEntries);
+}  // namespace

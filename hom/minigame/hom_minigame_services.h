@@ -4,6 +4,8 @@
 // bring the real operation fill their entries at start-up; tests put fakes in.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,34 +18,33 @@ class HOMRoom;
 
 struct MinigameRoomCalls {
   // Empty: actions run in the room (with blockingOnly, a blocking one runs).
-  bool (*isBusy)(HOMRoom* room, bool blockingOnly) = nullptr;
+  vantor::Hook<"MinigameRoomCalls.isBusy", bool (*)(HOMRoom* room, bool blockingOnly)> isBusy;
   // The play rectangle in room fractions. Empty: the rectangle of the room's "active_area"
   // item (the options object's active-area name), else the whole room.
-  void (*getPlayArea)(HOMRoom* room, Vec2& topLeft, Vec2& bottomRight) = nullptr;
+  vantor::Hook<"MinigameRoomCalls.getPlayArea", void (*)(HOMRoom* room, Vec2& topLeft, Vec2& bottomRight)> getPlayArea;
   // Empty: no hint text.
-  void (*showHintMessage)(HOMRoom* room, const std::string& key, float seconds, int32_t priority,
-                          bool explicitHint) = nullptr;
+  vantor::Hook<"MinigameRoomCalls.showHintMessage", void (*)(HOMRoom* room, const std::string& key, float seconds, int32_t priority, bool explicitHint)> showHintMessage;
   // The room's hover update, click, release and mouse move. Empty: nothing.
-  void (*updateHover)(HOMRoom* room, float dt) = nullptr;
-  void (*click)(HOMRoom* room, const Vec2& point, bool secondary) = nullptr;
-  void (*release)(HOMRoom* room, const Vec2& point, bool primary) = nullptr;
-  void (*move)(HOMRoom* room, const Vec2& from, const Vec2& to) = nullptr;
+  vantor::Hook<"MinigameRoomCalls.updateHover", void (*)(HOMRoom* room, float dt)> updateHover;
+  vantor::Hook<"MinigameRoomCalls.click", void (*)(HOMRoom* room, const Vec2& point, bool secondary)> click;
+  vantor::Hook<"MinigameRoomCalls.release", void (*)(HOMRoom* room, const Vec2& point, bool primary)> release;
+  vantor::Hook<"MinigameRoomCalls.move", void (*)(HOMRoom* room, const Vec2& from, const Vec2& to)> move;
   // The room's own hint; true when one was given. Empty: none.
-  bool (*hint)(HOMRoom* room, int32_t value) = nullptr;
+  vantor::Hook<"MinigameRoomCalls.hint", bool (*)(HOMRoom* room, int32_t value)> hint;
   // The room's hint effect on an item (none: the empty effect). Empty: nothing.
-  void (*hintEffect)(HOMRoom* room, HOMItem* item) = nullptr;
-  void (*glint)(HOMRoom* room) = nullptr;
+  vantor::Hook<"MinigameRoomCalls.hintEffect", void (*)(HOMRoom* room, HOMItem* item)> hintEffect;
+  vantor::Hook<"MinigameRoomCalls.glint", void (*)(HOMRoom* room)> glint;
   // Empty: the held item's item-under-cursor query, else the room's topmost item with a
   // record under the point.
-  HOMItem* (*itemUnderPoint)(const Vec2& point, HOMRoom* room, bool primary) = nullptr;
+  vantor::Hook<"MinigameRoomCalls.itemUnderPoint", HOMItem* (*)(const Vec2& point, HOMRoom* room, bool primary)> itemUnderPoint;
   // Item transitions run. Empty: the transition manager's answer.
-  bool (*transitionsBusy)() = nullptr;
+  vantor::Hook<"MinigameRoomCalls.transitionsBusy", bool (*)()> transitionsBusy;
   // Shows or queues a reward popup. Empty: the reward is logged only.
-  void (*addReward)(const std::string& item, int32_t quantity, HOMRoom* room) = nullptr;
+  vantor::Hook<"MinigameRoomCalls.addReward", void (*)(const std::string& item, int32_t quantity, HOMRoom* room)> addReward;
   // The framework game state's view: false when the current state is not one.
-  bool (*stateView)(Vec2& scroll, float& zoom) = nullptr;
+  vantor::Hook<"MinigameRoomCalls.stateView", bool (*)(Vec2& scroll, float& zoom)> stateView;
   // The framework game state's hint (value, room). Empty: none.
-  void (*stateHint)(int32_t value, HOMRoom* room) = nullptr;
+  vantor::Hook<"MinigameRoomCalls.stateHint", void (*)(int32_t value, HOMRoom* room)> stateHint;
 };
 
 // Returns the calls in place before.

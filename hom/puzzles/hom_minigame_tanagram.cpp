@@ -14,6 +14,7 @@
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_item_anim.h"
 #include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_ui.h"
 #include "hom/puzzles/hom_jigsaw.h"
 #include "hom/puzzles/hom_tanagram_edit.h"
 #include "hom/room/hom_room.h"
@@ -72,6 +73,24 @@ bool CursorBusy() {
     if (cursors.GetBusy(i) > 0) return true;
   }
   return false;
+}
+
+// The item animation's events name the item: it is one of the minigame's pieces or nothing.
+TanagramPiece* TanPieceOf(const std::vector<TanagramPiece*>& pieces, HOMItem* item) {
+  for (TanagramPiece* piece : pieces) {
+    if (piece == item) return piece;
+  }
+  return nullptr;
+}
+
+void TanOnAnimDropped(HOMItem* item, void* user) {
+  auto* game = static_cast<HOMMinigameTanagram*>(user);
+  if (TanagramPiece* piece = TanPieceOf(game->pieces, item)) game->OnPieceDropped(piece);
+}
+
+void TanOnAnimRotated(HOMItem* item, void* user) {
+  auto* game = static_cast<HOMMinigameTanagram*>(user);
+  if (TanagramPiece* piece = TanPieceOf(game->pieces, item)) game->OnPieceRotated(piece);
 }
 
 }  // namespace
@@ -180,6 +199,14 @@ void HOMMinigameTanagram::LoadData(const MinigameInfo* record) {
   if (!room) return;
   EnableFX = GetParam("EnableFX", -1.0f) > 0.0f;
   if (!data->ItemAnim.empty()) SetItemAnim(data->ItemAnim);
+  if (itemAnim) {
+    if (HOMMinigameItemAnim::ItemEvent* dropped = itemAnim->GetEvent(0)) {
+      dropped->Register(this, &TanOnAnimDropped, this);
+    }
+    if (HOMMinigameItemAnim::ItemEvent* rotated = itemAnim->GetEvent(1)) {
+      rotated->Register(this, &TanOnAnimRotated, this);
+    }
+  }
   TangramData& table = TangramData::Instance();
   if (!table.IsLoaded()) table.Load();
   info = table.Find(data->CustomData);
@@ -341,7 +368,9 @@ void HOMMinigameTanagram::Update(float dt) {
 
 bool HOMMinigameTanagram::OnPieceDropped(TanagramPiece* piece) {
   if (!piece) return false;
-  if (tanLayout) piece->linked = tanLayout->TryLink(piece);
+  // A piece the animation still turns or carries links when it lets go of it.
+  const bool held = itemAnim && itemAnim->HoldsItem(piece, 3);
+  if (tanLayout && !held) piece->linked = tanLayout->TryLink(piece);
   if (EnableFX) PlayItemEffect("_onlink", piece, piece->GetCentre());
   return KeepItemInBounds(piece);
 }
@@ -366,7 +395,8 @@ bool HOMMinigameTanagram::IsWon() {
 }
 
 void HOMMinigameTanagram::SetupItems() {
-  // The panels have no drag notice yet; the generic panel keeps its buttons.
+  // The panel's skip and close wait while a piece is in hand.
+  if (ui) ui->SetButtonsLocked(dragged != nullptr);
 }
 
 int32_t HOMMinigameTanagram::OnClick(const HOMMinigameClick& click) {

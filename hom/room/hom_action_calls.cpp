@@ -25,7 +25,6 @@ void CallsShowHintFX(HOMRoom* room, HOMItem* item, int32_t) {
     GetActionCalls().CreateEffectOnItem(room, record->HintFX, item, item, 9999);
   }
 }
-void CallsShowFoundMessage(HOMRoom*, const std::string&) {}
 // An effect item on the item's rectangle, drawn offset layers in front of it; none when the
 // effect cannot be made.
 HOMItem* CallsCreateEffectOnItem(HOMRoom* room, const std::string& name, HOMItem* item,
@@ -57,10 +56,6 @@ void CallsStartItemTransition(HOMRoom*, HOMItem* item, const std::string&) {
   HOMInventory* inventory = HOMInventory::Current();
   if (record && inventory) inventory->Add(record->Name, true, 1);
 }
-void CallsClearClickedItem(HOMRoom*, HOMItem*) {}
-bool CallsStartWithTarget(const std::string&, const ItemInfo*, HOMRoom*, uintptr_t, int32_t) {
-  return false;
-}
 bool CallsIsPuzzleSolved(HOMItem* item) {
   if (!item || item->GetTypeName() != "puzzle") return false;
   return static_cast<HOMItemPuzzle*>(item)->IsSolved();
@@ -69,9 +64,6 @@ const ItemStateInfo* CallsGetStateInfo(HOMItem* item) {
   const HOMItemState* state = item ? item->GetState() : nullptr;
   return state ? state->GetCurrent() : nullptr;
 }
-void CallsPointAtItem(HOMItem*) {}
-void CallsPointAtWidget(ui::UIWidget*) {}
-void CallsAddReward(const std::string&, const std::string&, int32_t, HOMRoom*) {}
 HOMAction* CallsCreateComplexLight(HOMItem* item, ActionInfo* record, HOMRoom* room) {
   return CreateComplexLight(item, record, room);
 }
@@ -91,23 +83,17 @@ void CallsSetMusicTrack(const std::string& name, bool start) {
   audio::AudioManager::Instance().SetMusicTrack(name, start);
 }
 
-template <typename Fn>
-void CallsFill(Fn& slot, Fn least) {
-  if (!slot) slot = least;
+template <typename H>
+void CallsFill(H& slot, typename H::Fn least) {
+  if (!slot.IsSet()) slot = least;
 }
 
 ActionCalls CallsFilled(ActionCalls c) {
   CallsFill(c.ShowHintFX, &CallsShowHintFX);
-  CallsFill(c.ShowFoundMessage, &CallsShowFoundMessage);
   CallsFill(c.CreateEffectOnItem, &CallsCreateEffectOnItem);
   CallsFill(c.StartItemTransition, &CallsStartItemTransition);
-  CallsFill(c.ClearClickedItem, &CallsClearClickedItem);
-  CallsFill(c.StartWithTarget, &CallsStartWithTarget);
   CallsFill(c.IsPuzzleSolved, &CallsIsPuzzleSolved);
   CallsFill(c.GetStateInfo, &CallsGetStateInfo);
-  CallsFill(c.PointAtItem, &CallsPointAtItem);
-  CallsFill(c.PointAtWidget, &CallsPointAtWidget);
-  CallsFill(c.AddReward, &CallsAddReward);
   CallsFill(c.CreateComplexLight, &CallsCreateComplexLight);
   CallsFill(c.GetAchievements, &CallsGetAchievements);
   CallsFill(c.PlaySound, &CallsPlaySound);
@@ -139,3 +125,28 @@ const ActionCalls& GetActionCalls() {
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListActionCallsEntries(std::vector<vantor::HookState>& out) {
+  const hom::ActionCalls& t = hom::GetActionCalls();
+  vantor::CollectHooks(out, t.ShowHintFX,
+                       t.ShowFoundMessage,
+                       t.CreateEffectOnItem,
+                       t.StartItemTransition,
+                       t.ClearClickedItem,
+                       t.StartWithTarget,
+                       t.IsPuzzleSolved,
+                       t.GetStateInfo,
+                       t.PointAtItem,
+                       t.PointAtWidget,
+                       t.AddReward,
+                       t.CreateComplexLight,
+                       t.GetAchievements,
+                       t.PlaySound,
+                       t.StartLoop,
+                       t.PlayMusic,
+                       t.SetMusicTrack);
+}
+const vantor::HookTableRegistration kActionCallsTable("ActionCalls", &ListActionCallsEntries);
+}  // namespace

@@ -5,6 +5,8 @@
 // its entry at start-up. Tests put recorders in.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,44 +27,41 @@ class ItemInfo;
 struct ActionCalls {
   // HOMRoom::ShowHintFX (item, word). Least form: the item's OnHint sound and, when its
   // record names a HintFX, CreateEffectOnItem with the item as followed item, offset 9999.
-  void (*ShowHintFX)(HOMRoom* room, HOMItem* item, int32_t word) = nullptr;
+  vantor::Hook<"ActionCalls.ShowHintFX", void (*)(HOMRoom* room, HOMItem* item, int32_t word)> ShowHintFX;
   // HOMRoom::ShowFoundMessage (item name). Least form: nothing.
-  void (*ShowFoundMessage)(HOMRoom* room, const std::string& itemName) = nullptr;
+  vantor::Hook<"ActionCalls.ShowFoundMessage", void (*)(HOMRoom* room, const std::string& itemName)> ShowFoundMessage;
   // HOMRoom::CreateEffectOnItem (name, item, followed item, layer offset) -> effect item.
   // Least form: an "effect" item over the item's rectangle on its layer minus the offset,
   // added to the room's items; none when the effect cannot be made.
-  HOMItem* (*CreateEffectOnItem)(HOMRoom* room, const std::string& name, HOMItem* item,
-                                 HOMItem* followed, int32_t offset) = nullptr;
+  vantor::Hook<"ActionCalls.CreateEffectOnItem", HOMItem* (*)(HOMRoom* room, const std::string& name, HOMItem* item, HOMItem* followed, int32_t offset)> CreateEffectOnItem;
   // HOMRoom::StartItemTransition (item, transition text). Least form: the flight lands at
   // once, adding the item's record to the current inventory.
-  void (*StartItemTransition)(HOMRoom* room, HOMItem* item, const std::string& text) = nullptr;
+  vantor::Hook<"ActionCalls.StartItemTransition", void (*)(HOMRoom* room, HOMItem* item, const std::string& text)> StartItemTransition;
   // The room's current clicked item is cleared when it is this item. Least form: nothing.
-  void (*ClearClickedItem)(HOMRoom* room, HOMItem* item) = nullptr;
+  vantor::Hook<"ActionCalls.ClearClickedItem", void (*)(HOMRoom* room, HOMItem* item)> ClearClickedItem;
   // HOMTransitionManager::StartWithTarget (type text, record, room, 0, 1) -> started.
   // Least form: false (the item is then added at once).
-  bool (*StartWithTarget)(const std::string& text, const ItemInfo* record, HOMRoom* room,
-                          uintptr_t targetData, int32_t targetCount) = nullptr;
+  vantor::Hook<"ActionCalls.StartWithTarget", bool (*)(const std::string& text, const ItemInfo* record, HOMRoom* room, uintptr_t targetData, int32_t targetCount)> StartWithTarget;
   // HOMItemPuzzle::IsSolved of a "puzzle" item. Least form: false.
-  bool (*IsPuzzleSolved)(HOMItem* item) = nullptr;
+  vantor::Hook<"ActionCalls.IsPuzzleSolved", bool (*)(HOMItem* item)> IsPuzzleSolved;
   // The record of the item's current state, or none when the item has no state object.
   // Least form: none (items carry no state objects yet).
-  const ItemStateInfo* (*GetStateInfo)(HOMItem* item) = nullptr;
+  vantor::Hook<"ActionCalls.GetStateInfo", const ItemStateInfo* (*)(HOMItem* item)> GetStateInfo;
   // HOMTutorialPointer::PointAtItem / PointAtWidget of the running tutorial. Least form:
   // nothing (there is no tutorial).
-  void (*PointAtItem)(HOMItem* item) = nullptr;
-  void (*PointAtWidget)(ui::UIWidget* widget) = nullptr;
+  vantor::Hook<"ActionCalls.PointAtItem", void (*)(HOMItem* item)> PointAtItem;
+  vantor::Hook<"ActionCalls.PointAtWidget", void (*)(ui::UIWidget* widget)> PointAtWidget;
   // RewardPopup::Add (item name, second text, count, room). Least form: nothing.
-  void (*AddReward)(const std::string& itemName, const std::string& text, int32_t count,
-                    HOMRoom* room) = nullptr;
+  vantor::Hook<"ActionCalls.AddReward", void (*)(const std::string& itemName, const std::string& text, int32_t count, HOMRoom* room)> AddReward;
   // The COMPLEX_LIGHT creator. Least form: a HOMComplexLight.
-  HOMAction* (*CreateComplexLight)(HOMItem* item, ActionInfo* record, HOMRoom* room) = nullptr;
+  vantor::Hook<"ActionCalls.CreateComplexLight", HOMAction* (*)(HOMItem* item, ActionInfo* record, HOMRoom* room)> CreateComplexLight;
   // The application's achievement manager, or none.
-  Achievements* (*GetAchievements)() = nullptr;
+  vantor::Hook<"ActionCalls.GetAchievements", Achievements* (*)()> GetAchievements;
   // The audio manager's calls TRIGGER_SOUND makes.
-  void (*PlaySound)(const std::string& name) = nullptr;
-  void (*StartLoop)(const std::string& name) = nullptr;
-  void (*PlayMusic)(const std::string& name) = nullptr;
-  void (*SetMusicTrack)(const std::string& name, bool start) = nullptr;
+  vantor::Hook<"ActionCalls.PlaySound", void (*)(const std::string& name)> PlaySound;
+  vantor::Hook<"ActionCalls.StartLoop", void (*)(const std::string& name)> StartLoop;
+  vantor::Hook<"ActionCalls.PlayMusic", void (*)(const std::string& name)> PlayMusic;
+  vantor::Hook<"ActionCalls.SetMusicTrack", void (*)(const std::string& name, bool start)> SetMusicTrack;
 };
 
 // The table with every empty entry filled by its least form.

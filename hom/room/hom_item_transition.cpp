@@ -716,3 +716,13 @@ void HOMTransitionManager::Clear() {
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListRoomMinigameCallsEntries(std::vector<vantor::HookState>& out) {
+  const hom::RoomMinigameCalls& t = hom::GetRoomMinigameCalls();
+  vantor::CollectHooks(out, t.findByRoom,
+                       t.entryPosition);
+}
+const vantor::HookTableRegistration kRoomMinigameCallsTable("RoomMinigameCalls", &ListRoomMinigameCallsEntries);
+}  // namespace

@@ -4,6 +4,8 @@
 // HOMTransitionManager, which the game state updates and draws once a frame.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,10 +33,10 @@ struct HOMWaypoint;
 struct RoomMinigameCalls {
   // The open minigame running in the room, searched from the most recently opened one when
   // direction is below 0, else from the first; never skip. None when there is none.
-  void* (*findByRoom)(HOMRoom* room, int32_t direction, void* skip) = nullptr;
+  vantor::Hook<"RoomMinigameCalls.findByRoom", void* (*)(HOMRoom* room, int32_t direction, void* skip)> findByRoom;
   // The screen position of the minigame panel's entry listing the name (an item or group
   // name); false when the minigame has no panel or the panel lists no such name.
-  bool (*entryPosition)(void* minigame, const std::string& name, Vec2& position) = nullptr;
+  vantor::Hook<"RoomMinigameCalls.entryPosition", bool (*)(void* minigame, const std::string& name, Vec2& position)> entryPosition;
 };
 // Returns the calls in place before.
 RoomMinigameCalls SetRoomMinigameCalls(RoomMinigameCalls calls);

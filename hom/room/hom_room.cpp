@@ -21,6 +21,7 @@
 #include "hom/core/hom_layout.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/core/hom_tutorial_save.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_lists.h"
@@ -841,8 +842,7 @@ void HOMRoom::UpdateHover() {
   HOMMouseItem* held = HOMMouseItem::Existing();
   HoveredItem =
       held ? held->ItemUnderCursor(mouse, this, false) : Items.FindAt(mouse, kItemClassRecord, -1);
-  const RoomServiceHooks& hooks = GetRoomServiceHooks();
-  if (HoveredItem && hooks.isClickAllowed && !hooks.isClickAllowed(HoveredItem->GetName())) {
+  if (HoveredItem && !TutorialAllowsClick(HoveredItem->GetName())) {
     HoveredItem = nullptr;
   }
   HOMCursorManager& cursors = HOMCursorManager::Instance();

@@ -313,6 +313,9 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   bool KeywordsChanged = false;
   bool ManagedAssets = true;
   bool SortPending = false;
+  // Set while the framework game state draws the room into a picture (a transition's
+  // snapshot) rather than on screen.
+  bool DrawingSnapshot = false;
   bool DragLock = false;
   bool Quiet = false;
   std::map<std::string, std::string> LastHinted;

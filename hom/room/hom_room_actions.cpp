@@ -9,6 +9,7 @@
 #include "core/screen_metrics.h"
 #include "core/string_util.h"
 #include "gameflow/popup_manager.h"
+#include "hom/core/hom_tutorial_save.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_sound_event_manager.h"
@@ -168,11 +169,10 @@ bool HOMRoom::CanSparkle(HOMItem* item) {
 }
 
 void HOMRoom::SparkleRandomItem() {
-  const RoomServiceHooks& hooks = GetRoomServiceHooks();
   std::vector<HOMItem*> candidates;
   for (HOMItem* item : Items.Items()) {
     if (!CanSparkle(item)) continue;
-    if (hooks.isClickAllowed && !hooks.isClickAllowed(item->GetName())) continue;
+    if (!TutorialAllowsClick(item->GetName())) continue;
     candidates.push_back(item);
   }
   if (candidates.empty()) return;

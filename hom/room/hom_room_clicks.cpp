@@ -32,8 +32,6 @@ constexpr float kClickTextSeconds = 4.0f;
 constexpr uint32_t kClickReturnToSlot = 1;
 
 bool ClickAllowedByTutorial(const std::string& name) {
-  const RoomServiceHooks& hooks = GetRoomServiceHooks();
-  if (hooks.isClickAllowed && !hooks.isClickAllowed(name)) return false;
   return TutorialAllowsClick(name);
 }
 

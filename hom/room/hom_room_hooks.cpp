@@ -256,3 +256,12 @@ void InstallRoomHooks() {
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListRoomServiceHooksEntries(std::vector<vantor::HookState>& out) {
+  const hom::RoomServiceHooks& t = hom::GetRoomServiceHooks();
+  vantor::CollectHooks(out, t.refreshGoals);
+}
+const vantor::HookTableRegistration kRoomServiceHooksTable("RoomServiceHooks", &ListRoomServiceHooksEntries);
+}  // namespace

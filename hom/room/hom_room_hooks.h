@@ -4,6 +4,8 @@
 // neutral defaults: the special-item interceptor takes nothing.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <string>
 
@@ -37,12 +39,11 @@ class HOMIntercept {
   virtual bool OnHoverItem(HOMItem* item);
 };
 
-// Services of layers above rooms (the tutorial, the goal tracker). An empty entry answers as
-// no service: clicks allowed, nothing to refresh.
+// Services of layers above rooms (the goal tracker). An empty entry reports itself and
+// refreshes nothing.
 struct RoomServiceHooks {
-  bool (*isClickAllowed)(const std::string& itemName) = nullptr;
   // The goal tracker's refresh after the room's keyword refresh.
-  void (*refreshGoals)() = nullptr;
+  vantor::Hook<"RoomServiceHooks.refreshGoals", void (*)()> refreshGoals;
 };
 // Returns the hooks in place before.
 RoomServiceHooks SetRoomServiceHooks(RoomServiceHooks hooks);

@@ -464,3 +464,18 @@ void HOMRoomTransitionFactory::Reset() {
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListRoomTransitionStateHooksEntries(std::vector<vantor::HookState>& out) {
+  const hom::RoomTransitionStateHooks& t = hom::GetRoomTransitionStateHooks();
+  vantor::CollectHooks(out, t.getRoom,
+                       t.getView,
+                       t.draw,
+                       t.update,
+                       t.current,
+                       t.warmUpAndDraw,
+                       t.setZoom);
+}
+const vantor::HookTableRegistration kRoomTransitionStateHooksTable("RoomTransitionStateHooks", &ListRoomTransitionStateHooksEntries);
+}  // namespace

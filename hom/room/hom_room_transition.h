@@ -4,6 +4,8 @@
 // two transition slots, ticks them and draws them over the scene.
 #pragma once
 
+#include "core/hook.h"
+
 #include <memory>
 #include <string>
 
@@ -28,18 +30,18 @@ struct TransitionInfo;
 // What the parts need of the framework game state, which lives above the rooms; it installs
 // these. A missing entry answers as a state without a room.
 struct RoomTransitionStateHooks {
-  HOMRoom* (*getRoom)(HOMGameState* state) = nullptr;
+  vantor::Hook<"RoomTransitionStateHooks.getRoom", HOMRoom* (*)(HOMGameState* state)> getRoom;
   // The state's drawing offset and zoom.
-  void (*getView)(HOMGameState* state, Vec2* offset, float* zoom) = nullptr;
+  vantor::Hook<"RoomTransitionStateHooks.getView", void (*)(HOMGameState* state, Vec2* offset, float* zoom)> getView;
   // The state's drawing with both flags clear.
-  void (*draw)(HOMGameState* state) = nullptr;
+  vantor::Hook<"RoomTransitionStateHooks.draw", void (*)(HOMGameState* state)> draw;
   // Updates the state with a frame time.
-  void (*update)(HOMGameState* state, float dt) = nullptr;
+  vantor::Hook<"RoomTransitionStateHooks.update", void (*)(HOMGameState* state, float dt)> update;
   // The overlays' animations and background effects: the current framework game state (or
   // null), its warm-up and whole-scene drawing, and a new zoom.
-  HOMGameState* (*current)() = nullptr;
-  void (*warmUpAndDraw)(HOMGameState* state) = nullptr;
-  void (*setZoom)(HOMGameState* state, float zoom) = nullptr;
+  vantor::Hook<"RoomTransitionStateHooks.current", HOMGameState* (*)()> current;
+  vantor::Hook<"RoomTransitionStateHooks.warmUpAndDraw", void (*)(HOMGameState* state)> warmUpAndDraw;
+  vantor::Hook<"RoomTransitionStateHooks.setZoom", void (*)(HOMGameState* state, float zoom)> setZoom;
 };
 void SetRoomTransitionStateHooks(const RoomTransitionStateHooks& hooks);
 const RoomTransitionStateHooks& GetRoomTransitionStateHooks();

@@ -38,7 +38,11 @@
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_console_commands.h"
 #include "hom/state/hom_state_links.h"
+#include "hom/minigame/hom_minigame.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_overlay.h"
 #include "hom/story/hom_goal_tracker.h"
+#include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_tutorial.h"
 #include "particles/vfx_grid_set.h"
 #include "platform/win32/messages.h"
@@ -530,9 +534,19 @@ void HOMGameState::DrawWithFlags(bool drawFront, bool drawUI) {
   const bool transitions = drawTransitions;
   overlaysShowRoom_ = true;
   drawTransitions = false;
+  // The room knows it is drawn into a picture (a transition's snapshot), not on screen.
+  HOMRoom* room = room_;
+  if (room) room->DrawingSnapshot = true;
   gameflow::UIState::DrawWithFlags(drawFront, drawUI);
+  if (room) room->DrawingSnapshot = false;
   overlaysShowRoom_ = showRoom;
   drawTransitions = transitions;
+}
+
+void HOMGameState::WarmUp() {
+  gameflow::UIState::WarmUp();
+  RenderBelowUI();
+  RenderAboveUI();
 }
 
 bool HOMGameState::RenderBelowUI() {
@@ -553,6 +567,7 @@ bool HOMGameState::RenderBelowUI() {
     if (overlaysShowRoom_ && room_) room_->Draw(position, scale);
     if (calls.renderEffects) calls.renderEffects(0, position, scale);
     HOMPopupManager::Instance().RenderOverlays(position, scale);
+    if (tutorial_) tutorial_->RenderBelowUI(position, scale);
   }
   if (drawTransitions) {
     if (roomTransitionOut_) {
@@ -575,12 +590,14 @@ bool HOMGameState::RenderAboveUI() {
     gridSet_->DebugRender(position, scale);
     return true;
   }
-  if (journalPopup_ && calls.renderJournalPopup) calls.renderJournalPopup(0);
+  HOMJournalPopup* journal = journalPopup_ ? GetJournalPopup() : nullptr;
+  if (journal) journal->RenderLayer(0, position, scale);
   if (room_ && debugRendering_ && popups.GetOverlays().empty()) room_->DrawDebug(position, scale);
   if (calls.renderItemTransitions) calls.renderItemTransitions(position, scale);
   popups.RenderTop(position, scale);
   if (debugRendering_) popups.RenderDebug(position, scale);
-  if (journalPopup_ && calls.renderJournalPopup) calls.renderJournalPopup(1);
+  if (journal) journal->RenderLayer(1, position, scale);
+  if (tutorial_) tutorial_->RenderAboveUI(position, scale);
   const bool blocking = RunsBlockingEffects() && HOMBlockingEffects::Instance().IsRunning();
   if (popups.IsNoPopupOpen() && !blocking) {
     if (HOMMouseItem* held = HOMMouseItem::Existing()) held->Render(position, scale);
@@ -887,8 +904,13 @@ bool HOMGameState::IsInputCaptured() {
   } else if (AcceptingReceiver()) {
     return true;
   }
-  const GameStateCalls& calls = GetGameStateCalls();
-  return calls.minigameHolderWaits && calls.minigameHolderWaits();
+  // A minigame whose editor is open keeps its holder waiting.
+  for (const HOMPopupManager::OverlayEntry& entry : HOMPopupManager::Instance().GetOverlays()) {
+    auto* overlay = dynamic_cast<HOMMinigameOverlay*>(entry.overlay);
+    HOMMinigameHolder* holder = overlay ? overlay->holder : nullptr;
+    if (holder && holder->minigame && holder->minigame->IsEditing()) return true;
+  }
+  return false;
 }
 
 bool HOMGameState::CanScroll() {
@@ -975,8 +997,9 @@ bool HOMGameState::ShowGlobalHint(int32_t mode, HOMRoom* room) {
 
 void HOMGameState::StartTutorial(const std::string& stepName) {
   tutorial_.reset();
-  tutorial_ = std::make_unique<HOMTutorial>(this);
-  tutorial_->Start(stepName);
+  HOMSysOpt* options = HOMSysOpt::Instance();
+  tutorial_.reset(options ? options->CreateTutorial(this) : nullptr);
+  if (tutorial_) tutorial_->Start(stepName);
 }
 
 void HOMGameState::RestoreTutorial() {
@@ -1079,15 +1102,40 @@ void InstallGameStateServices() {
   story.stateRoom = &StoryStateRoom;
   story.isStateBusy = &StoryStateBusy;
   story.setNextRoom = &StorySetNextRoom;
-  if (!story.currentRoom) story.currentRoom = &StoryCurrentRoom;
-  if (!story.transitionsBusy) story.transitionsBusy = &StoryTransitionsBusy;
+  if (!story.currentRoom.IsSet()) story.currentRoom = &StoryCurrentRoom;
+  if (!story.transitionsBusy.IsSet()) story.transitionsBusy = &StoryTransitionsBusy;
   SetStoryCalls(story);
   LinkGameStateModules();
   NavigationHooks navigation = GetNavigationHooks();
-  if (!navigation.requestRoom) navigation.requestRoom = &StateRequestRoom;
+  if (!navigation.requestRoom.IsSet()) navigation.requestRoom = &StateRequestRoom;
   SetNavigationHooks(navigation);
   if (HOMSysOpt* options = HOMSysOpt::Instance()) RegisterFrameworkConsoleCommands(*options);
   RegisterEndSurveyAction();
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListGameStateCallsEntries(std::vector<vantor::HookState>& out) {
+  const hom::GameStateCalls& t = hom::GetGameStateCalls();
+  vantor::CollectHooks(out, t.cancelItemTransitions,
+                       t.updateItemTransitions,
+                       t.renderItemTransitions,
+                       t.itemTransitionsBusy,
+                       t.createRoomTransition,
+                       t.grantPendingRewards,
+                       t.hasJournalPopup,
+                       t.hasTouchScroll,
+                       t.resetTouchScroll,
+                       t.updateTouchScroll,
+                       t.openMinigameOverlay,
+                       t.roomInput,
+                       t.roomHint,
+                       t.roomHintMessage,
+                       t.startItemTransitionEx,
+                       t.updateEffects,
+                       t.renderEffects);
+}
+const vantor::HookTableRegistration kGameStateCallsTable("GameStateCalls", &ListGameStateCallsEntries);
+}  // namespace

@@ -5,6 +5,8 @@
 // Load; OnUpdate is its own per-frame work. Exactly one is current between Enter and Exit.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,40 +53,34 @@ struct RoomInputEvent {
 // optional object is. Tests put fakes in.
 struct GameStateCalls {
   // Item transitions: cancel (null room and item: all), advance, draw, busy.
-  void (*cancelItemTransitions)(HOMRoom* room, HOMItem* item) = nullptr;
-  void (*updateItemTransitions)(float dt) = nullptr;
-  void (*renderItemTransitions)(const Vec2& origin, float scale) = nullptr;
-  bool (*itemTransitionsBusy)() = nullptr;
+  vantor::Hook<"GameStateCalls.cancelItemTransitions", void (*)(HOMRoom* room, HOMItem* item)> cancelItemTransitions;
+  vantor::Hook<"GameStateCalls.updateItemTransitions", void (*)(float dt)> updateItemTransitions;
+  vantor::Hook<"GameStateCalls.renderItemTransitions", void (*)(const Vec2& origin, float scale)> renderItemTransitions;
+  vantor::Hook<"GameStateCalls.itemTransitionsBusy", bool (*)()> itemTransitionsBusy;
   // The room-transition factory: false when it makes none (the state falls back to "fade").
-  bool (*createRoomTransition)(const TransitionInfo* record, const std::string& leavingName,
-                               const std::string& enteringName, HOMGameState* state,
-                               gameflow::GameTransition** out,
-                               gameflow::GameTransition** in) = nullptr;
+  vantor::Hook<"GameStateCalls.createRoomTransition", bool (*)(const TransitionInfo* record, const std::string& leavingName, const std::string& enteringName, HOMGameState* state, gameflow::GameTransition** out, gameflow::GameTransition** in)> createRoomTransition;
   // The reward popup hands out what it still holds.
-  void (*grantPendingRewards)() = nullptr;
+  vantor::Hook<"GameStateCalls.grantPendingRewards", void (*)()> grantPendingRewards;
   // The journal popup: present or not, and its two drawing layers (0 and 1).
-  bool (*hasJournalPopup)() = nullptr;
-  void (*renderJournalPopup)(int32_t layer) = nullptr;
+  vantor::Hook<"GameStateCalls.hasJournalPopup", bool (*)()> hasJournalPopup;
   // Touch scrolling: present or not; reset (clearing its flag when asked); advance, giving
   // its position and zoom.
-  bool (*hasTouchScroll)() = nullptr;
-  void (*resetTouchScroll)(bool clearFlag) = nullptr;
-  void (*updateTouchScroll)(float dt, Vec2* position, float* zoom) = nullptr;
+  vantor::Hook<"GameStateCalls.hasTouchScroll", bool (*)()> hasTouchScroll;
+  vantor::Hook<"GameStateCalls.resetTouchScroll", void (*)(bool clearFlag)> resetTouchScroll;
+  vantor::Hook<"GameStateCalls.updateTouchScroll", void (*)(float dt, Vec2* position, float* zoom)> updateTouchScroll;
   // The minigame overlay: the console's "game" command, and whether the running minigame
   // makes its holder wait (input captured).
-  void (*openMinigameOverlay)(HOMRoom* room, const std::string& minigame) = nullptr;
-  bool (*minigameHolderWaits)() = nullptr;
+  vantor::Hook<"GameStateCalls.openMinigameOverlay", void (*)(HOMRoom* room, const std::string& minigame)> openMinigameOverlay;
   // The room's clicks: true when the room took the event.
-  bool (*roomInput)(HOMRoom* room, const RoomInputEvent& event) = nullptr;
+  vantor::Hook<"GameStateCalls.roomInput", bool (*)(HOMRoom* room, const RoomInputEvent& event)> roomInput;
   // The room's hint (true when it gave one) and its hint-message text.
-  bool (*roomHint)(HOMRoom* room, int32_t mode) = nullptr;
-  void (*roomHintMessage)(HOMRoom* room, const std::string& key, float seconds, int32_t value,
-                          int32_t mode) = nullptr;
+  vantor::Hook<"GameStateCalls.roomHint", bool (*)(HOMRoom* room, int32_t mode)> roomHint;
+  vantor::Hook<"GameStateCalls.roomHintMessage", void (*)(HOMRoom* room, const std::string& key, float seconds, int32_t value, int32_t mode)> roomHintMessage;
   // Starts an item's flight into the inventory; false when the room cannot.
-  bool (*startItemTransitionEx)(HOMRoom* room, const ItemInfo* record, int32_t count) = nullptr;
+  vantor::Hook<"GameStateCalls.startItemTransitionEx", bool (*)(HOMRoom* room, const ItemInfo* record, int32_t count)> startItemTransitionEx;
   // The framework effects: advanced each frame, drawn below (0) and above (1) the interface.
-  void (*updateEffects)(float dt) = nullptr;
-  void (*renderEffects)(int32_t layer, const Vec2& scroll, float zoom) = nullptr;
+  vantor::Hook<"GameStateCalls.updateEffects", void (*)(float dt)> updateEffects;
+  vantor::Hook<"GameStateCalls.renderEffects", void (*)(int32_t layer, const Vec2& scroll, float zoom)> renderEffects;
 };
 GameStateCalls SetGameStateCalls(const GameStateCalls& calls);
 const GameStateCalls& GetGameStateCalls();
@@ -120,6 +116,9 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   bool Update(float dt) override;
   bool UpdateInTransition(float dt) override;
   void DrawWithFlags(bool drawFront, bool drawUI) override;
+  // The interface's warm-up, then both framework layers once, so their pictures are on the
+  // device before the first frame.
+  void WarmUp() override;
   std::string GetTypeName() const override { return "hom_game_state"; }
   bool RenderBeforeUI() override { return RenderBelowUI(); }
   bool RenderAfterUI() override { return RenderAboveUI(); }

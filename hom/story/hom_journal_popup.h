@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math_vector.h"
 #include "core/named_set.h"
 
 namespace ui {
@@ -143,6 +144,9 @@ class HOMJournalPopup {
   virtual void Init();
   virtual void CreatePages();
   virtual bool OpenOnFirstPage() { return true; }
+  // The game state's two drawing layers over the room (0 below the popups, 1 above them), with
+  // its scroll position and zoom; the journal's own panel is drawn by the interface.
+  virtual void RenderLayer(int32_t /*layer*/, const Vec2& /*scroll*/, float /*zoom*/) {}
 
   void OnPanelRelease(int32_t eventId, ui::UIWidget* widget);
 

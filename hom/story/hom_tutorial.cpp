@@ -757,10 +757,24 @@ void InstallStoryHooks() {
   queries.isGamePaused = &TutQueryPaused;
   SetTutorialQueries(queries);
   RoomServiceHooks services = GetRoomServiceHooks();
-  services.isClickAllowed = &TutQueryClick;
   services.refreshGoals = &TutRefreshGoals;
   SetRoomServiceHooks(services);
   InstallJournalHooks();
 }
 
 }  // namespace hom
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListStoryCallsEntries(std::vector<vantor::HookState>& out) {
+  const hom::StoryCalls& t = hom::GetStoryCalls();
+  vantor::CollectHooks(out, t.activeState,
+                       t.stateRoom,
+                       t.isStateBusy,
+                       t.setNextRoom,
+                       t.currentRoom,
+                       t.transitionsBusy,
+                       t.topMinigame);
+}
+const vantor::HookTableRegistration kStoryCallsTable("StoryCalls", &ListStoryCallsEntries);
+}  // namespace

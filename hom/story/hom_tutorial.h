@@ -3,11 +3,14 @@
 // the framework's tutorial object with its message, dialog, world-condition and action kinds.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/counter.h"
+#include "core/math_vector.h"
 #include "core/named_set.h"
 #include "hom/story/tutorial_step_file.h"
 #include "ui/ui_widget.h"
@@ -206,18 +209,17 @@ namespace hom {
 // fills it at start-up. Tests put fakes in.
 struct StoryCalls {
   // The framework game state entered last.
-  HOMGameState* (*activeState)() = nullptr;
-  HOMRoom* (*stateRoom)(HOMGameState* state) = nullptr;
-  bool (*isStateBusy)(HOMGameState* state) = nullptr;
+  vantor::Hook<"StoryCalls.activeState", HOMGameState* (*)()> activeState;
+  vantor::Hook<"StoryCalls.stateRoom", HOMRoom* (*)(HOMGameState* state)> stateRoom;
+  vantor::Hook<"StoryCalls.isStateBusy", bool (*)(HOMGameState* state)> isStateBusy;
   // HOMGameState::SetNextRoom (name, seconds, close overlays).
-  void (*setNextRoom)(HOMGameState* state, const std::string& room, float seconds,
-                      bool closeOverlays) = nullptr;
+  vantor::Hook<"StoryCalls.setNextRoom", void (*)(HOMGameState* state, const std::string& room, float seconds, bool closeOverlays)> setNextRoom;
   // HOMRoomPool::CurrentRoom of the default owner.
-  HOMRoom* (*currentRoom)() = nullptr;
+  vantor::Hook<"StoryCalls.currentRoom", HOMRoom* (*)()> currentRoom;
   // HOMTransitionManager::IsBusy.
-  bool (*transitionsBusy)() = nullptr;
+  vantor::Hook<"StoryCalls.transitionsBusy", bool (*)()> transitionsBusy;
   // The record of HOMOpenMinigames::Top: false when no minigame is open.
-  bool (*topMinigame)(std::string* name, std::string* type) = nullptr;
+  vantor::Hook<"StoryCalls.topMinigame", bool (*)(std::string* name, std::string* type)> topMinigame;
 };
 StoryCalls SetStoryCalls(const StoryCalls& calls);
 const StoryCalls& GetStoryCalls();
@@ -247,6 +249,10 @@ class HOMTutorial : public tutorial::Tutorial {
   void SendToStep(uint32_t a, uint32_t b) override;
   void OnStepEnded(tutorial::TutorialEvent* event) override;
   virtual HOMTutorialCompanion* CreateCompanion() { return nullptr; }
+  // The tutorial's own drawing below and above the interface, with the state's scroll
+  // position and zoom. The framework's steps show panels, which the interface draws.
+  virtual void RenderBelowUI(const Vec2& /*scroll*/, float /*zoom*/) {}
+  virtual void RenderAboveUI(const Vec2& /*scroll*/, float /*zoom*/) {}
 
   HOMGameState* state = nullptr;  // not owned
   std::unique_ptr<HOMTutorialCompanion> companion;

@@ -284,3 +284,17 @@ void BootLoader::OnKeyUp(const input::KeyRecord& /*key*/) {
 void BootLoader::OnButtonUp(const input::ButtonRecord& /*button*/, const Vec2& /*position*/) {
   if (skippable_) RequestSkip();
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListBootVideoHooksEntries(std::vector<vantor::HookState>& out) {
+  const BootVideoHooks& t = g_bootVideo;
+  vantor::CollectHooks(out, t.acquire,
+                       t.release,
+                       t.frameCount,
+                       t.playTime,
+                       t.tick,
+                       t.render);
+}
+const vantor::HookTableRegistration kBootVideoHooksTable("BootVideoHooks", &ListBootVideoHooksEntries);
+}  // namespace

@@ -8,6 +8,8 @@
 // interleaves with the tick of the same page.
 #pragma once
 
+#include "core/hook.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -85,14 +87,14 @@ class BootLoaderSprite : public BootLoaderState {
 // operations down; a video page without them finds no video and is dropped.
 struct BootVideoHooks {
   // The video of that name from the video cache, or none; Release gives it back.
-  void* (*acquire)(const std::string& name) = nullptr;
-  void (*release)(void* video) = nullptr;
-  int32_t (*frameCount)(void* video) = nullptr;
+  vantor::Hook<"BootVideoHooks.acquire", void* (*)(const std::string& name)> acquire;
+  vantor::Hook<"BootVideoHooks.release", void (*)(void* video)> release;
+  vantor::Hook<"BootVideoHooks.frameCount", int32_t (*)(void* video)> frameCount;
   // Seconds played so far.
-  float (*playTime)(void* video) = nullptr;
-  void (*tick)(void* video, float dt) = nullptr;
+  vantor::Hook<"BootVideoHooks.playTime", float (*)(void* video)> playTime;
+  vantor::Hook<"BootVideoHooks.tick", void (*)(void* video, float dt)> tick;
   // Drawn at (0, 0) at scale 1.
-  void (*render)(void* video) = nullptr;
+  vantor::Hook<"BootVideoHooks.render", void (*)(void* video)> render;
 };
 
 class BootLoaderVideo : public BootLoaderState {

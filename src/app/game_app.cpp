@@ -177,11 +177,7 @@ bool GameApp::Init() {
   MountArchive();
   if (!OnStartUp()) return false;
   if (UsesAutoReload()) {
-    if (g_appHooks.autoReloadStart) {
-      g_appHooks.autoReloadStart();
-    } else {
-      AutoReload::Instance().SetEnabled(true);
-    }
+    AutoReload::Instance().SetEnabled(true);
   }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   if (g_appHooks.consoleRun) g_appHooks.consoleRun("ReloadGame()");
@@ -518,3 +514,29 @@ bool GameApp::IsGameAreaLetterboxed() const {
   return wideLayout_ && windowHandler_ && !windowHandler_->IsDesktopWide() &&
          windowHandler_->IsGameAreaWide();
 }
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListGameAppHooksEntries(std::vector<vantor::HookState>& out) {
+  const GameApp::Hooks& t = GameApp::GetHooks();
+  vantor::CollectHooks(out, t.flowTick,
+                       t.flowShutdown,
+                       t.showPrompt,
+                       t.consoleRun,
+                       t.consoleCall,
+                       t.consoleInit,
+                       t.consoleShutdown,
+                       t.audioClose,
+                       t.audioUpdate,
+                       t.playSample,
+                       t.stopChannel,
+                       t.switchMusic,
+                       t.mainMenuSetup,
+                       t.settingsCreate,
+                       t.settingsInit,
+                       t.settingsDelete,
+                       t.setMusicVolume,
+                       t.setSoundVolume);
+}
+const vantor::HookTableRegistration kGameAppHooksTable("GameApp::Hooks", &ListGameAppHooksEntries);
+}  // namespace

@@ -12,6 +12,8 @@
 //   5. delete the application (and with it the handler); g_app is null again.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,42 +44,38 @@ class GameApp {
   // menu's states), installed by their owners. A hook left empty is skipped.
   struct Hooks {
     // GameFlowManager::Instance().Tick() and .Shutdown().
-    void (*flowTick)() = nullptr;
-    void (*flowShutdown)() = nullptr;
+    vantor::Hook<"GameApp::Hooks.flowTick", void (*)()> flowTick;
+    vantor::Hook<"GameApp::Hooks.flowShutdown", void (*)()> flowShutdown;
     // UIPopupManager::ShowPrompt without a callback.
-    void (*showPrompt)(const std::string& name, const std::string& message,
-                       const std::string& button, bool instant, bool keepOnTop) = nullptr;
+    vantor::Hook<"GameApp::Hooks.showPrompt", void (*)(const std::string& name, const std::string& message, const std::string& button, bool instant, bool keepOnTop)> showPrompt;
     // Runs one fixed console line ("ReloadGame()", "OnStartUp()").
-    void (*consoleRun)(const char* line) = nullptr;
+    vantor::Hook<"GameApp::Hooks.consoleRun", void (*)(const char* line)> consoleRun;
     // Calls a console function with one text argument passed as a value, never spliced
     // into Lua source ("SetupLanguage", language).
-    void (*consoleCall)(const char* function, const std::string& argument) = nullptr;
+    vantor::Hook<"GameApp::Hooks.consoleCall", void (*)(const char* function, const std::string& argument)> consoleCall;
     // Starts the console from its script; keyCode 0 keeps the console's own key.
-    void (*consoleInit)(const char* script, int keyCode) = nullptr;
+    vantor::Hook<"GameApp::Hooks.consoleInit", void (*)(const char* script, int keyCode)> consoleInit;
     // Deletes the console's background image and closes its Lua state.
-    void (*consoleShutdown)() = nullptr;
+    vantor::Hook<"GameApp::Hooks.consoleShutdown", void (*)()> consoleShutdown;
     // audio::Audio::Close and audio::Audio::Update.
-    void (*audioClose)() = nullptr;
-    void (*audioUpdate)(float dt) = nullptr;
+    vantor::Hook<"GameApp::Hooks.audioClose", void (*)()> audioClose;
+    vantor::Hook<"GameApp::Hooks.audioUpdate", void (*)(float dt)> audioUpdate;
     // audio::Audio::PlaySample once (the channel, 0 for none) and StopChannel: the boot
     // pages' and the story pages' sounds.
-    int32_t (*playSample)(const std::string& name, float volume) = nullptr;
-    void (*stopChannel)(int32_t channel) = nullptr;
+    vantor::Hook<"GameApp::Hooks.playSample", int32_t (*)(const std::string& name, float volume)> playSample;
+    vantor::Hook<"GameApp::Hooks.stopChannel", void (*)(int32_t channel)> stopChannel;
     // The audio manager's switch to a music by name (nothing when it plays already).
-    void (*switchMusic)(const std::string& name) = nullptr;
-    // Makes the developer auto-reload object and switches its key listening on (none: the
-    // application's own AutoReload).
-    void (*autoReloadStart)() = nullptr;
+    vantor::Hook<"GameApp::Hooks.switchMusic", void (*)(const std::string& name)> switchMusic;
     // The engine main menu's states: "MainMenu" with its buttons, and "credits".
-    void (*mainMenuSetup)(GameApp& app) = nullptr;
+    vantor::Hook<"GameApp::Hooks.mainMenuSetup", void (*)(GameApp& app)> mainMenuSetup;
     // The option screens' object (game flow): made by the default CreateSettings, set up
     // once by SetupMainMenu, deleted with the application.
-    GameSettings* (*settingsCreate)() = nullptr;
-    void (*settingsInit)(GameSettings* settings) = nullptr;
-    void (*settingsDelete)(GameSettings* settings) = nullptr;
+    vantor::Hook<"GameApp::Hooks.settingsCreate", GameSettings* (*)()> settingsCreate;
+    vantor::Hook<"GameApp::Hooks.settingsInit", void (*)(GameSettings* settings)> settingsInit;
+    vantor::Hook<"GameApp::Hooks.settingsDelete", void (*)(GameSettings* settings)> settingsDelete;
     // audio::Audio::SetMusicVolume; SetSfxVolume followed by the running loops' volumes.
-    void (*setMusicVolume)(int32_t volume) = nullptr;
-    void (*setSoundVolume)(int32_t volume) = nullptr;
+    vantor::Hook<"GameApp::Hooks.setMusicVolume", void (*)(int32_t volume)> setMusicVolume;
+    vantor::Hook<"GameApp::Hooks.setSoundVolume", void (*)(int32_t volume)> setSoundVolume;
   };
   // Installs the hooks and returns the previous ones.
   static Hooks SetHooks(Hooks hooks);

@@ -717,3 +717,13 @@ void BGScene::OnKeyHeld(const input::KeyRecord& key) {
 }
 
 }  // namespace background
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListBGEditorHooksEntries(std::vector<vantor::HookState>& out) {
+  const background::BGEditorHooks& t = background::BGScene::GetEditorHooks();
+  vantor::CollectHooks(out, t.open,
+                       t.cheatEnabled);
+}
+const vantor::HookTableRegistration kBGEditorHooksTable("BGEditorHooks", &ListBGEditorHooksEntries);
+}  // namespace

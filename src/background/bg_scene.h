@@ -4,6 +4,8 @@
 // is read from and written as the Lua table `BGScene`.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,9 +70,9 @@ class BGSceneEditor {
 
 struct BGEditorHooks {
   // A new editor for the scene; none when it cannot be made.
-  std::unique_ptr<BGSceneEditor> (*open)(BGScene* scene) = nullptr;
+  vantor::Hook<"BGEditorHooks.open", std::unique_ptr<BGSceneEditor> (*)(BGScene* scene)> open;
   // The application's cheat flag of the current profile.
-  bool (*cheatEnabled)() = nullptr;
+  vantor::Hook<"BGEditorHooks.cheatEnabled", bool (*)()> cheatEnabled;
   bool operator==(const BGEditorHooks&) const = default;
 };
 

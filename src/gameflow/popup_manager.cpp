@@ -5,6 +5,7 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/string_util.h"
+#include "app/game_app.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_state.h"
 #include "gameflow/popup_animation.h"
@@ -545,7 +546,22 @@ void UIPopupManager::Reset() {
   OnHide.Clear();
 }
 
+namespace {
+
+// The application's own prompts (a display too small, portrait mode): keys, no callback.
+void ShowAppPrompt(const std::string& name, const std::string& message, const std::string& button,
+                   bool instant, bool keepOnTop) {
+  UIPopupManager::Instance().ShowPrompt(util::Utf8ToWide(name), util::Utf8ToWide(message),
+                                        util::Utf8ToWide(button), ui::EventDelegate(), instant,
+                                        keepOnTop);
+}
+
+}  // namespace
+
 void InstallPopupAndConsoleHooks() {
+  GameApp::Hooks hooks = GameApp::GetHooks();
+  hooks.showPrompt = &ShowAppPrompt;
+  GameApp::SetHooks(hooks);
   SetPopupTicker(&TickPopupManager);
   SetPopupButtonBinder(&BindPopupButtonHook);
   SetConsoleRunner(&RunPopupConsoleLine);

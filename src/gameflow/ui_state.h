@@ -80,7 +80,7 @@ class UIState : public GameState, public input::MouseListener, public input::Key
   virtual bool OnEntered() { return true; }
 
   // Puts the scene's and every panel's pictures on the device before the first frame.
-  void WarmUp();
+  virtual void WarmUp();
 
   // Loads a panel through the UI manager, hidden, and the scene from its companion file
   // (the panel file's name up to its last ".", lower-cased, plus ".lua") when that exists.

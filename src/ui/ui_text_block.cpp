@@ -672,3 +672,15 @@ void SetTextInputHooks(const TextInputHooks& hooks) {
 }
 
 }  // namespace ui
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListTextInputHooksEntries(std::vector<vantor::HookState>& out) {
+  const ui::TextInputHooks& t = ui::GetTextInputHooks();
+  vantor::CollectHooks(out, t.ctrlDown,
+                       t.shiftDown,
+                       t.getClipboard,
+                       t.setClipboard);
+}
+const vantor::HookTableRegistration kTextInputHooksTable("TextInputHooks", &ListTextInputHooksEntries);
+}  // namespace

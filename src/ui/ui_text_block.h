@@ -4,6 +4,8 @@
 // selection, and copies to and pastes from the clipboard.
 #pragma once
 
+#include "core/hook.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -222,10 +224,10 @@ void PlayUISound(const std::string& name, float volume);
 // The modifier and clipboard calls of the editing keys (the input device's by default);
 // tests put their own in and restore the saved set.
 struct TextInputHooks {
-  bool (*ctrlDown)();
-  bool (*shiftDown)();
-  bool (*getClipboard)(std::string& text);
-  bool (*setClipboard)(const std::u16string& text);
+  vantor::Hook<"TextInputHooks.ctrlDown", bool (*)()> ctrlDown;
+  vantor::Hook<"TextInputHooks.shiftDown", bool (*)()> shiftDown;
+  vantor::Hook<"TextInputHooks.getClipboard", bool (*)(std::string& text)> getClipboard;
+  vantor::Hook<"TextInputHooks.setClipboard", bool (*)(const std::u16string& text)> setClipboard;
 };
 const TextInputHooks& GetTextInputHooks();
 void SetTextInputHooks(const TextInputHooks& hooks);

@@ -9,7 +9,10 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "game/cuc_cutscene_state.h"
+#include "game/cuc_game_summary_ui.h"
 #include "game/cuc_game_ui.h"
+#include "game/cuc_level_end.h"
+#include "game/cuc_tables.h"
 #include "game/cuc_main_menu_state.h"
 #include "game/game_variables.h"
 #include "game_screen_fixture.h"
@@ -199,6 +202,31 @@ TEST_F(GameStateTest, MainMenuShowsTheTimeInGame) {
   SetGameVariable(kVarTotalSeconds, 4000);
   menu->Enter();
   EXPECT_EQ(profile->FindByName("game_time_label")->GetText(), "1:06:40");
+  menu->Exit();
+}
+
+TEST_F(GameStateTest, AProfileMadeInTheMainMenuShowsItsNameAndClearsTheLastGamesPopups) {
+  auto* menu =
+      static_cast<CucMainMenuState*>(flow().Register("MainMenu", new CucMainMenuState(nullptr)));
+  flow().Enter(menu);
+  ui::UIWidget* name = menu->GetPlayerNameWidget();
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->GetText(), "Ann");
+  // A game of Ann's left its summary and its completion burst behind.
+  CucGameInfo game;
+  game.Name = "g";
+  CucGameSummaryUI::Instance().ResetGame(&game, false);
+  CucCompletedUI& done = CucCompletedUI::Instance();
+  ASSERT_TRUE(done.Show());
+  ASSERT_TRUE(done.IsBurstPending());
+
+  ASSERT_TRUE(store_->AddProfile("Ada", "", ""));
+  EXPECT_EQ(name->GetText(), "Ada");
+  EXPECT_EQ(CucGameSummaryUI::Instance().GetGame(), nullptr);
+  EXPECT_FALSE(done.IsBurstPending());
+  // Choosing Ann again shows her.
+  store_->SetProfile(0);
+  EXPECT_EQ(name->GetText(), "Ann");
   menu->Exit();
 }
 

@@ -351,10 +351,10 @@ std::vector<std::string>& RefreshCalls() {
   return calls;
 }
 
-TEST_F(GameRmsTest, ProfileChangesRefreshMenuTutorialShopAndConsole) {
+// The main menu's own refresh is tested with the real menu state (cuc_game_state_test).
+TEST_F(GameRmsTest, ProfileChangesRefreshTutorialShopAndConsole) {
   RefreshCalls().clear();
   CucGameRMSHooks hooks;
-  hooks.refreshMainMenu = [] { RefreshCalls().push_back("menu"); };
   hooks.resetTutorialDisplay = [] { RefreshCalls().push_back("tutorial"); };
   hooks.flagShopForReload = [] { RefreshCalls().push_back("shop"); };
   SetCucGameRMSHooks(hooks);
@@ -366,7 +366,7 @@ TEST_F(GameRmsTest, ProfileChangesRefreshMenuTutorialShopAndConsole) {
   gameflow::GameFlowManager::Instance().Jump("mainmenu");
   RefreshCalls().clear();
   store_->SetProfile(0);
-  EXPECT_EQ(RefreshCalls(), (std::vector<std::string>{"menu", "tutorial", "shop"}));
+  EXPECT_EQ(RefreshCalls(), (std::vector<std::string>{"tutorial", "shop"}));
 }
 
 TEST_F(GameRmsTest, ClearKeywordNeedsAProfile) {

@@ -33,7 +33,9 @@
 // for the run (as --developer does); a line "windowed" starts the program in a window (the
 // saved full-screen preference off); a line "window_pixels" makes the points of move, down
 // and up pixels of the window's client area as the window system has it, wherever the game
-// area is drawn in it. One step a line; '#' at the start of a line or after a
+// area is drawn in it; a line profile "NAME" makes that player in the game's profile store
+// before the main menu opens, as the create-profile screen's OK does (the menu then asks for
+// no name), once for each such line. One step a line; '#' at the start of a line or after a
 // blank, outside quoted text, starts a comment. A step may start with "frame N": it then
 // waits for frame N (counted from 1; a step reached later runs late). Steps run in order; a
 // step without a frame runs in the same frame as the step before it. Input goes in as the
@@ -66,6 +68,8 @@
 //                                 shown (drawn and clickable) or hidden
 //   wait_effect LIMIT KIND running|gone  until a room effect of that kind ("snow") runs in
 //                                 the current game state's room, or none does
+//   check_hooks                   every hook entry of the program is connected, except those
+//                                 of kHooksWithoutOwner, each of which must still be empty
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected, and
 //                                 must occur: an allowance no line used fails the scenario
 //   expect_box PATTERN            a message box whose "caption: text" matches it must be
@@ -90,6 +94,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -108,8 +113,11 @@
 
 #include "app/window_handler.h"
 #include "core/game_clock.h"
+#include "core/game_rms.h"
+#include "core/hook.h"
 #include "core/random_gen.h"
 #include "core/screen_metrics.h"
+#include "core/str_man.h"
 #include "core/string_util.h"
 #include "game/cuc_app.h"
 #include "game/cuc_main.h"
@@ -160,6 +168,29 @@ struct Options {
   bool show = false;
   Mode mode = Mode::kReplay;
 };
+
+// ---------------------------------------------------------------------------------------
+// Hook entries that no module of the program fills yet. Their "not connected" lines are
+// expected in every scenario and check_hooks lets them be empty; once one is filled,
+// check_hooks fails until its name is taken out of this list.
+const char* const kHooksWithoutOwner[] = {
+    // No owner yet: the engine main menu (the game draws its own, so the shipped program
+    // never calls it), the tutorial pointer of the running framework tutorial, the room's
+    // clicked-item reset and the minigame room's mouse move (the room has no move handler).
+    "GameApp::Hooks.mainMenuSetup",
+    "ActionCalls.PointAtItem",
+    "ActionCalls.PointAtWidget",
+    "ActionCalls.ClearClickedItem",
+    "MinigameRoomCalls.move",
+};
+// ---------------------------------------------------------------------------------------
+
+bool WithoutOwner(const std::string& name) {
+  for (const char* pending : kHooksWithoutOwner) {
+    if (name == pending) return true;
+  }
+  return false;
+}
 
 std::atomic<long> g_playFrame{0};
 const std::chrono::steady_clock::time_point g_playStart = std::chrono::steady_clock::now();
@@ -310,6 +341,8 @@ class PlayRun {
   const PlayPicture* TakenShot(const PlayStep& step, const std::string& name);
   // False when the step must wait for a later frame.
   bool Act(CucApp& app, const PlayStep& step, long frame);
+  // Fails naming every empty hook entry not allowed, and every allowed one that is filled.
+  void CheckHooks(const PlayStep& step);
   void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
             const std::u16string& text = u"");
   void Push(HWND window, platform::WindowSystemInput input);
@@ -470,6 +503,22 @@ bool PlayRun::CheckShots(const PlayStep& step) {
   return passed;
 }
 
+void PlayRun::CheckHooks(const PlayStep& step) {
+  const std::vector<std::string> empty = vantor::EmptyHooks();
+  std::string unexpected;
+  for (const std::string& name : empty) {
+    if (WithoutOwner(name)) continue;
+    unexpected += " " + name;
+    std::cerr << "play: hook entry not connected: " << name << "\n";
+  }
+  std::string filled;
+  for (const char* name : kHooksWithoutOwner) {
+    if (std::find(empty.begin(), empty.end(), name) == empty.end()) filled += std::string(" ") + name;
+  }
+  if (!unexpected.empty()) Fail(Where(step) + "hook entries not connected:" + unexpected);
+  if (!filled.empty()) Fail(Where(step) + "kHooksWithoutOwner names filled entries:" + filled);
+}
+
 bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
   auto* handler = dynamic_cast<WindowHandlerWin32*>(app.GetWindowHandler());
   HWND window = handler ? handler->window : nullptr;
@@ -545,6 +594,9 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
       } else {
         SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
+      break;
+    case Kind::kCheckHooks:
+      CheckHooks(step);
       break;
     case Kind::kShot: {
       // One screenshot a frame: a second one waits for the next frame.
@@ -731,6 +783,7 @@ bool PlayRun::WriteRecording() const {
     out << ", given as window-system events by " << fs::path(options_.scenario).filename().string();
   }
   out << ".\n";
+  for (const std::string& name : script_.profiles) out << "profile " << QuoteText(name) << "\n";
   for (const std::string& pattern : script_.expectedErrors) {
     out << "expect_log_error " << pattern << "\n";
   }
@@ -770,6 +823,19 @@ class PlayApp : public CucApp {
     CucSeedRand(kRandomSeed);
     hom::SeedSwapRandom(kRandomSeed);
     CucApp::LoadResources();
+    // The main menu opens in a later frame: it finds the players already made.
+    for (const std::string& name : run_.Script().profiles) AddProfile(name);
+  }
+
+  // What the create-profile screen's OK does with a typed name and the location it offers.
+  void AddProfile(const std::string& name) {
+    GameRMS* store = GetRMS();
+    const std::u16string offered = lang::StrMan::Instance().GetString("DEFAULT_LOC");
+    const std::string location = offered.empty() ? "DEFAULT_LOC" : util::WideToUtf8(offered);
+    if (!store || !store->ValidateProfileName(name) ||
+        !store->AddProfile(name, store->GetLanguageText(), location)) {
+      run_.Fail("profile: the store did not add the player \"" + name + "\"");
+    }
   }
 
   bool Tick() override {
@@ -844,6 +910,12 @@ std::vector<std::string> UnexpectedErrors(const std::string& logPath, const Play
     bool known = false;
     for (size_t i = 0; i < expected.size(); ++i) {
       if (std::regex_search(line, expected[i])) used[i] = known = true;
+    }
+    // An entry with no owner yet reports itself when it is reached.
+    const size_t at = line.find("not connected: ");
+    if (at != std::string::npos) {
+      const std::string rest = line.substr(at + 15);
+      known = known || WithoutOwner(rest.substr(0, rest.find_first_of(" \t")));
     }
     if (!known) bad.push_back(line);
   }

@@ -242,6 +242,9 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     char* end = nullptr;
     step->tolerance = std::strtod(args[6].c_str(), &end);
     if (*end != '\0' || !(step->tolerance >= 0) || step->tolerance > 255) return usage;
+  } else if (verb == "check_hooks") {
+    step->kind = Kind::kCheckHooks;
+    if (!TrimText(rest).empty()) return "check_hooks takes nothing";
   } else {
     return "unknown step \"" + verb + "\"";
   }
@@ -395,6 +398,16 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedBoxes.push_back(pattern);
       continue;
     }
+    if (verb == "profile") {
+      std::string name;
+      if (!UnquoteText(rest, &name) || name.empty() || step.frame >= 0 ||
+          !script->steps.empty()) {
+        *error = "line " + std::to_string(number) + ": profile \"NAME\" comes before the steps";
+        return false;
+      }
+      script->profiles.push_back(name);
+      continue;
+    }
     if (verb == "developer" || verb == "windowed" || verb == "window_pixels") {
       if (!TrimText(rest).empty() || step.frame >= 0 || !script->steps.empty()) {
         *error = "line " + std::to_string(number) + ": " + verb + " comes alone, before the steps";
@@ -484,6 +497,8 @@ std::string FormatStep(const PlayStep& step) {
       return std::string(step.kind == Kind::kCheckSame ? "check_same " : "check_differs ") +
              step.text + " " + step.other + rect + " " + tolerance.str();
     }
+    case Kind::kCheckHooks:
+      return "check_hooks";
   }
   return "";
 }

@@ -35,6 +35,7 @@ struct PlayStep {
     kCheckCrop,
     kCheckDiffers,
     kCheckSame,
+    kCheckHooks,
   };
   Kind kind = Kind::kWait;
   int line = 0;           // in the file
@@ -76,6 +77,9 @@ struct PlayScript {
   // The "window_pixels" line: the points of move, down and up are pixels of the window's
   // client area as the window system has it, not of the game area.
   bool windowPixels = false;
+  // The "profile "NAME"" lines: players the game's profile store adds, as the create-profile
+  // screen's OK does, before the first screen opens (the main menu then asks for none).
+  std::vector<std::string> profiles;
 };
 
 // False with a message naming the line on the first line that does not parse.

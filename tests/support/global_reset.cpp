@@ -22,6 +22,7 @@
 #include "app/game_script.h"
 #include "app/window_cursor.h"
 #include "app/window_handler.h"
+#include "core/hook.h"
 #include "core/file_system.h"
 #include "core/game_clock.h"
 #include "core/game_rms.h"
@@ -385,6 +386,8 @@ void RegisterLog() {
 }
 
 void RegisterCore() {
+  // Each test hears the "not connected" report of an empty hook entry afresh.
+  RegisterReset("hook reports", [] { vantor::ForgetHookReports(); });
   RegisterNamedValues<util::Profiler>("profiler groups", &util::Profiler::Instance);
   RegisterGlobal(
       "system error record", [] { return util::SystemError::Instance(); },

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/fake_graphics.h"
+#include "hom/minigame/hom_item_anim.h"
 #include "hom/puzzles/hom_minigame_tanagram.h"
 #include "hom/puzzles/hom_tanagram_element_set.h"
 #include "hom/puzzles/hom_tanagram_grid.h"
@@ -35,7 +36,9 @@ class TangramTest : public PuzzleDragTest {
                "TangramData = { { Name = 'demo', File = 'demo' }, { File = 'nameless' },"
                " { Name = 'demo', File = 'second' } }");
     Minigames("{ Name = 'tan', Type = 'tangram', CustomData = 'demo', Layout = 'tanlay' },"
-              "{ Name = 'lost', Type = 'tangram', CustomData = 'none', Layout = 'tanlay' }");
+              "{ Name = 'lost', Type = 'tangram', CustomData = 'none', Layout = 'tanlay' },"
+              "{ Name = 'tanrot', Type = 'tangram', CustomData = 'demo', Layout = 'tanlay',"
+              "  ItemAnim = 'rotate' }");
   }
   ~TangramTest() override { hom::TangramData::ResetInstance(); }
 
@@ -432,6 +435,41 @@ TEST_F(TangramTest, AClickTurnsOneStepAndTriesToLinkWhereItLies) {
     EXPECT_NEAR(notch->GetRotation(), static_cast<float>(step % 4) * 90.0f, 1e-4f);
     EXPECT_EQ(notch->linked, step == 4) << step;
   }
+}
+
+TEST_F(TangramTest, ATurningItemAnimationTurnsThePieceAndLinksItOnlyWhenItLetsGo) {
+  Level();
+  auto* game = OpenTangram("tanrot");
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(game->itemAnim, nullptr);
+  puzzle_test::NotePanel panel;
+  game->ui = &panel;
+  hom::TanagramPiece* notch = game->pieces[1];
+  const Vec2 c = notch->GetCentre();
+  for (int step = 1; step <= 4; ++step) {
+    // The press takes the piece in hand: the panel's buttons wait until it is let go.
+    Mouse(c, true);
+    Frame();
+    EXPECT_TRUE(panel.locked) << step;
+    Mouse(c, false);
+    Frame();
+    EXPECT_FALSE(panel.locked) << step;
+    // The click hands the turn to the animation: the step and the link wait for its end.
+    ASSERT_TRUE(game->itemAnim->HoldsItem(notch, 3)) << step;
+    EXPECT_EQ(notch->rotation, step - 1) << step;
+    // A drop while it turns leaves the link alone, even where the old step would fit.
+    game->OnPieceDropped(notch);
+    EXPECT_FALSE(notch->linked) << step;
+    for (int i = 0; i < 50 && game->itemAnim->HoldsItem(notch, 3); ++i) Frame();
+    EXPECT_FALSE(game->itemAnim->HoldsItem(notch, 3)) << step;
+    // The animation's turned event sets the step from the angle and tries the link.
+    EXPECT_EQ(notch->rotation, step % 4) << step;
+    EXPECT_NEAR(std::fmod(notch->GetRotation(), 360.0f), static_cast<float>(step % 4) * 90.0f,
+                1e-3f)
+        << step;
+    EXPECT_EQ(notch->linked, step == 4) << step;
+  }
+  game->ui = nullptr;
 }
 
 TEST_F(TangramTest, ScatterHintAndSkip) {

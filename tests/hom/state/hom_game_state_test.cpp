@@ -57,10 +57,33 @@ void GsHintMessage(hom::HOMRoom*, const std::string& key, float seconds, int32_t
           std::to_string(value) + " " + std::to_string(mode));
 }
 
+// A tutorial that notes where the state draws its layers, and whether the room is being
+// drawn into a picture meanwhile.
+class GsLayerTutorial : public hom::HOMTutorial {
+ public:
+  using hom::HOMTutorial::HOMTutorial;
+  void Start(const std::string& name) override { GsEvent("tutorial start " + name); }
+  void Tick(float) override {}
+  void RenderBelowUI(const Vec2&, float) override { GsEvent("tutorial below" + Snapshot()); }
+  void RenderAboveUI(const Vec2&, float) override { GsEvent("tutorial above" + Snapshot()); }
+
+ private:
+  std::string Snapshot() const {
+    hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
+    return room && room->DrawingSnapshot ? " snapshot" : "";
+  }
+};
+
 struct GsOptions : hom::HOMSysOpt {
   bool IsDeveloperMode() override { return developer; }
   bool IsEditorEnabled() override { return false; }
+  hom::HOMTutorial* CreateTutorial(hom::HOMGameState* state) override {
+    if (!makesTutorials) return hom::HOMSysOpt::CreateTutorial(state);
+    GsEvent("create tutorial");
+    return new GsLayerTutorial(state);
+  }
   bool developer = true;
+  bool makesTutorials = true;
 };
 
 class GsState : public hom::HOMGameState {
@@ -159,6 +182,36 @@ class GameStateTest : public ::testing::Test {
   GsOptions options_;
   std::unique_ptr<GsState> state_ = std::make_unique<GsState>();
 };
+
+TEST_F(GameStateTest, TheTutorialComesFromTheOptionsAndDrawsInBothLayers) {
+  GsState& state = EnterInRoom();
+  state.StartTutorial("first");
+  ASSERT_NE(dynamic_cast<GsLayerTutorial*>(state.GetTutorial()), nullptr);
+  EXPECT_EQ(events_, (std::vector<std::string>{"create tutorial", "tutorial start first"}));
+  events_.clear();
+  state.RenderBelowUI();
+  state.RenderAboveUI();
+  EXPECT_EQ(events_, (std::vector<std::string>{"tutorial below", "tutorial above"}));
+  // The warm-up draws both layers once.
+  events_.clear();
+  state.WarmUp();
+  EXPECT_EQ(events_, (std::vector<std::string>{"tutorial below", "tutorial above"}));
+  // Drawn into a picture (a transition's snapshot), the room knows it, and only then.
+  events_.clear();
+  state.DrawWithFlags(true, true);
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"tutorial below snapshot", "tutorial above snapshot"}));
+  EXPECT_FALSE(state.GetRoom()->DrawingSnapshot);
+}
+
+TEST_F(GameStateTest, WithoutAGameTutorialTheOptionsSayNothingMakesOne) {
+  options_.makesTutorials = false;
+  GsState& state = EnterInRoom();
+  testing_support::DebugCapture log;
+  state.StartTutorial("first");
+  EXPECT_EQ(state.GetTutorial(), nullptr);
+  EXPECT_NE(log.text().find("not connected: HOMSysOpt::CreateTutorial"), std::string::npos);
+}
 
 TEST_F(GameStateTest, InputLockFollowsTheFrame) {
   GsState& state = *state_;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The whole game in two runs of the real program on one save folder (play_runner --save-dir):
+# The whole game in three runs of the real program on one save folder (play_runner --save-dir):
 #  1. checks/whole_game_run1.play starts from a fresh save, makes a player, goes through the
 #     opening story to the map, reveals its nodes, plays into the harbour game and quits;
-#  2. checks/whole_game_run2.play takes that player again into the harbour game: the cup and
+#  2. checks/whole_game_run2.play takes that player again, through the shop (no opening story
+#     the second time; the dog is chosen there) and the map, into the harbour game: the cup and
 #     the shell found in run 1 must still be gone (run 2's picture of their places nearer to
 #     run 1's after the finds than to run 1's before them);
-#  3. checks/whole_game_run3.play takes the player once more to the map and finishes the last
-#     game; the closing story and the credits lead back to the main menu.
+#  3. checks/whole_game_run3.play takes the player once more through the shop to the map and
+#     finishes the last game; the closing story and the credits lead back to the main menu.
 #
 #   check_whole_game.sh <play_runner> <data folder> <output folder> <tests/play folder>
 set -u

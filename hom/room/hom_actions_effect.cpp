@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/game_app.h"
 #include "audio/achievements.h"
+#include "audio/audio_manager.h"
 #include "core/log.h"
 #include "core/string_util.h"
 #include "hom/core/hom_sound_event_manager.h"
-#include "hom/room/hom_action_calls.h"
 #include "hom/room/hom_actions_common.h"
+#include "hom/room/hom_complex_light.h"
 #include "hom/room/hom_room.h"
 
 namespace hom {
@@ -25,8 +27,9 @@ HOMAction* EffectActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
   return new T(item, record, room, Args...);
 }
 
-HOMAction* EffectActionMakeComplexLight(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return GetActionCalls().CreateComplexLight(item, record, room);
+// The application's achievement manager, or none.
+Achievements* EffectActionAchievements() {
+  return g_app ? g_app->GetAchievements() : nullptr;
 }
 
 }  // namespace
@@ -48,7 +51,7 @@ void HOMActionCreateEffect::Execute() {
   HOMItem* owner = record_->Var2.empty() ? nullptr : FindActionRoomItem(room_, record_->Var2);
   // A lower layer draws in front: 1 just before the item, 9999 before everything.
   const int32_t offset = record_->Var3.empty() ? 1 : 9999;
-  if (!GetActionCalls().CreateEffectOnItem(room_, record_->Var1, item_, owner, offset)) {
+  if (!room_->CreateEffectOnItem(record_->Var1, item_, owner, offset)) {
     HOM_ACTION_REFUSE(this, " Create effect failed, " << record_->Var1 << " does not exist!!!");
   }
 }
@@ -89,9 +92,9 @@ void HOMActionTriggerSound::Execute() {
     HOM_ACTION_REFUSE(this, " Sound need at least Var1 set!");
     return;
   }
-  const ActionCalls& calls = GetActionCalls();
+  audio::AudioManager& audio = audio::AudioManager::Instance();
   if (kind.empty()) {
-    calls.PlaySound(name);
+    audio.PlaySound(name, false);
     return;
   }
   if (util::EqualsNoCase(kind, "event")) {
@@ -103,19 +106,19 @@ void HOMActionTriggerSound::Execute() {
       VLOG(MSG_COMMENT,
            "You are using TRIGGER_SOUND to start a loop -- are you sure you know "
            "what you are doing?");
-      calls.StartLoop(name);
+      audio.StartLoop(name);
       return;
     case kSoundSting:
-      calls.PlayMusic(name);
+      audio.PlayMusic(name);
       return;
     case kSoundMusic:
-      calls.SetMusicTrack(name, true);
+      audio.SetMusicTrack(name, true);
       return;
     case kSoundSet:
       HOMAudioManager::Instance().PlaySet(name, !record_->Var3.empty());
       return;
     default:
-      calls.PlaySound(name);
+      audio.PlaySound(name, false);
       return;
   }
 }
@@ -126,7 +129,7 @@ HOMActionAchievKeyword::HOMActionAchievKeyword(HOMItem* item, ActionInfo* record
 
 void HOMActionAchievKeyword::Execute() {
   done_ = true;
-  Achievements* achievements = GetActionCalls().GetAchievements();
+  Achievements* achievements = EffectActionAchievements();
   if (!achievements) return;
   if (record_->Var1.empty()) {
     HOM_ACTION_REFUSE(this, " Achievement keyword action requires achievement name in VAR1.");
@@ -145,7 +148,7 @@ HOMActionAchievCounter::HOMActionAchievCounter(HOMItem* item, ActionInfo* record
 
 void HOMActionAchievCounter::Execute() {
   done_ = true;
-  Achievements* achievements = GetActionCalls().GetAchievements();
+  Achievements* achievements = EffectActionAchievements();
   if (!achievements) return;
   if (record_->Var1.empty()) {
     HOM_ACTION_REFUSE(this, " Achievement counter action requires counter name in VAR1.");
@@ -176,7 +179,7 @@ HOMActionAchievTimer::HOMActionAchievTimer(HOMItem* item, ActionInfo* record, HO
 
 void HOMActionAchievTimer::Execute() {
   done_ = true;
-  Achievements* achievements = GetActionCalls().GetAchievements();
+  Achievements* achievements = EffectActionAchievements();
   if (!achievements) return;
   if (record_->Var1.empty()) {
     HOM_ACTION_REFUSE(this, " Achievement timer action requires timer name in VAR1.");
@@ -194,7 +197,7 @@ void RegisterEffectActions() {
   ProvideActionCreator("ADD_ROOMFX", &EffectActionMake<HOMActionRoomEffect, true>);
   ProvideActionCreator("REMOVE_ROOMFX", &EffectActionMake<HOMActionRoomEffect, false>);
   ProvideActionCreator("TRIGGER_SOUND", &EffectActionMake<HOMActionTriggerSound>);
-  ProvideActionCreator("COMPLEX_LIGHT", &EffectActionMakeComplexLight);
+  ProvideActionCreator("COMPLEX_LIGHT", &CreateComplexLight);
   ProvideActionCreator("SET_ACHIEV_KEYWORD", &EffectActionMake<HOMActionAchievKeyword, true>);
   ProvideActionCreator("DROP_ACHIEV_KEYWORD", &EffectActionMake<HOMActionAchievKeyword, false>);
   ProvideActionCreator(

@@ -8,10 +8,12 @@
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_items.h"
-#include "hom/room/hom_action_calls.h"
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_transition.h"
+#include "hom/room/hom_reward_popup.h"
+#include "hom/room/hom_room.h"
 
 namespace hom {
 
@@ -36,7 +38,6 @@ void HOMActionAddInventory::Execute() {
 void HOMActionAddInventory::AddNamed() {
   HOMInventory* inventory = HOMInventory::Current();
   if (!inventory) return;
-  const ActionCalls& calls = GetActionCalls();
   for (const std::string* name : {&record_->Var1, &record_->Var2, &record_->Var3}) {
     if (name->empty()) continue;
     const ItemInfo* record = ItemData::Instance().Find(*name);
@@ -47,9 +48,11 @@ void HOMActionAddInventory::AddNamed() {
     }
     HOMAudioManager::Instance().FireItemInfoEvent(record, kEventOnInventory);
     // A flight that starts adds the item when it lands.
-    if (room_ && calls.StartWithTarget(record->FlyInFX, record, room_, 0, 1)) continue;
+    if (room_ && HOMTransitionManager::StartWithTarget(record->FlyInFX, record, room_, 0, 1)) {
+      continue;
+    }
     inventory->Add(*name, true, 1);
-    if (room_) calls.ShowFoundMessage(room_, *name);
+    if (room_) room_->ShowFoundMessage(*name);
   }
 }
 
@@ -73,11 +76,11 @@ void HOMActionAddInventory::AddOwnItem() {
     return;
   }
   HOMAudioManager::Instance().FireItemEvent(item_, kEventOnPickup);
-  const ActionCalls& calls = GetActionCalls();
-  calls.StartItemTransition(room_, item_, record->FlyInFX);
+  room_->StartItemTransition(item_, record->FlyInFX);
   HOMSysOpt* options = HOMSysOpt::Instance();
   item_->RunActions(options ? options->GetPickupActionName() : std::string("HIDE_ITEM"));
-  calls.ClearClickedItem(room_, item_);
+  // The room's clicked item is the one under the cursor; a picked-up item is no longer it.
+  if (room_->HoveredItem == item_) room_->HoveredItem = nullptr;
 }
 
 void HOMActionAddInventoryInstant::Execute() {
@@ -87,7 +90,7 @@ void HOMActionAddInventoryInstant::Execute() {
     return;
   }
   if (HOMInventory* inventory = HOMInventory::Current()) inventory->Add(record_->Var1, true, 1);
-  if (room_) GetActionCalls().ShowFoundMessage(room_, record_->Var1);
+  if (room_) room_->ShowFoundMessage(record_->Var1);
 }
 
 HOMActionRemoveInventory::HOMActionRemoveInventory(HOMItem* item, ActionInfo* record, HOMRoom* room,
@@ -144,7 +147,8 @@ void HOMActionAddReward::Execute() {
     HOM_ACTION_REFUSE(this, " Reward popup needs at least Var1 set!");
     return;
   }
-  GetActionCalls().AddReward(record_->Var1, record_->Var3, StringToInt(record_->Var2, 1), room_);
+  RewardPopup::Instance().Add(record_->Var1, record_->Var3, StringToInt(record_->Var2, 1), room_,
+                             nullptr);
 }
 
 void RegisterInventoryActions() {

@@ -9,8 +9,8 @@
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_items.h"
-#include "hom/room/hom_action_calls.h"
 #include "hom/room/hom_actions_common.h"
+#include "hom/room/hom_complex_light.h"
 #include "hom/room/hom_effect.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
@@ -209,9 +209,8 @@ void HOMActionHintItem::Execute() {
     VLOG(MSG_ERROR, "No valid room to hint item!");
     return;
   }
-  const ActionCalls& calls = GetActionCalls();
-  calls.ShowHintFX(room_, item_, 0);
-  if (tutorial_) calls.PointAtItem(item_);
+  room_->ShowHintFX(item_, 0);
+  if (tutorial_) PointRunningTutorialAtItem(item_);
   done_ = true;
 }
 
@@ -256,7 +255,7 @@ void HOMActionHintWidget::Execute() {
   const std::string name = record_->Var3.empty() ? std::string("vfx_hint") : record_->Var3;
   effect_ =
       HOMEffectFactory::Instance().Create(name, widget->position, widget->size, true, 1, nullptr);
-  if (tutorial_) GetActionCalls().PointAtWidget(widget);
+  if (tutorial_) PointRunningTutorialAtWidget(widget);
 }
 
 void HOMActionHintWidget::Update(float dt) {

@@ -12,9 +12,10 @@
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_layout.h"
 #include "hom/data/hom_data_item_states.h"
-#include "hom/room/hom_action_calls.h"
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_state.h"
+#include "hom/room/hom_scene_item_kinds.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 
@@ -149,7 +150,7 @@ void HOMActionTestPuzzle::Execute() {
                       " Item " << record_->Var1 << " is not a valid puzzle for puzzle test!!!");
     return;
   }
-  const bool holds = GetActionCalls().IsPuzzleSolved(puzzle);
+  const bool holds = static_cast<HOMItemPuzzle*>(puzzle)->IsSolved();
   RunActionBranch(item_, room_, holds ? record_->Var2 : record_->Var3);
 }
 
@@ -190,9 +191,9 @@ void HOMActionTestState::Execute() {
   if (items.empty()) {
     VLOG(MSG_BADDATA, record_->Name << " Test state did not find any items to test!!");
   }
-  const ActionCalls& calls = GetActionCalls();
   for (HOMItem* item : items) {
-    const ItemStateInfo* state = calls.GetStateInfo(item);
+    const HOMItemState* itemState = item->GetState();
+    const ItemStateInfo* state = itemState ? itemState->GetCurrent() : nullptr;
     if (!state) {
       VLOG(MSG_COMMENT, "Item " << item->GetName() << " does not have any state to test");
       holds = false;

@@ -1,11 +1,12 @@
 #include "hom/room/hom_complex_light.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "core/hook.h"
 #include "core/log.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_game_rms.h"
-#include "hom/room/hom_action_calls.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_room.h"
@@ -18,6 +19,26 @@
 namespace hom {
 
 namespace {
+
+constexpr const char* kTutorialPointerName = "HOMTutorialPointer";
+
+HOMTutorialPointer*& RunningPointerSlot() {
+  static HOMTutorialPointer* pointer = nullptr;
+  return pointer;
+}
+
+// The running pointer as the lists of empty entries see it.
+void ListTutorialPointer(std::vector<vantor::HookState>& out) {
+  out.push_back(vantor::HookState{kTutorialPointerName, RunningPointerSlot() != nullptr});
+}
+const vantor::HookTableRegistration kTutorialPointerEntry(kTutorialPointerName,
+                                                          &ListTutorialPointer);
+
+HOMTutorialPointer* RunningPointerOrReport() {
+  HOMTutorialPointer* pointer = RunningPointerSlot();
+  if (!pointer) vantor::ReportNotConnected(kTutorialPointerName);
+  return pointer;
+}
 
 bool KeywordsSet(const std::string& keywords) {
   HOMGameRMS* rms = HOMGameRMS::Instance();
@@ -175,12 +196,6 @@ HOMAction* CreateComplexLight(HOMItem* item, ActionInfo* record, HOMRoom* room) 
   return new HOMComplexLight(item, record, room);
 }
 
-void InstallComplexLightCalls() {
-  ActionCalls calls = GetActionCalls();
-  calls.CreateComplexLight = &CreateComplexLight;
-  SetActionCalls(calls);
-}
-
 // ---- tutorial pointer
 
 void PointTutorialAtItem(HOMTutorialPointer* pointer, HOMItem* item) {
@@ -195,6 +210,26 @@ void PointTutorialAtWidget(HOMTutorialPointer* pointer, ui::UIWidget* widget) {
   Vec2 size = widget->size;
   const float scale = pointer->FitSize(size, false);
   pointer->PlaceAt(widget->position + size * 0.5f, scale);
+}
+
+HOMTutorialPointer* SetRunningTutorialPointer(HOMTutorialPointer* pointer) {
+  HOMTutorialPointer* old = RunningPointerSlot();
+  RunningPointerSlot() = pointer;
+  return old;
+}
+
+HOMTutorialPointer* GetRunningTutorialPointer() {
+  return RunningPointerSlot();
+}
+
+void PointRunningTutorialAtItem(HOMItem* item) {
+  if (HOMTutorialPointer* pointer = RunningPointerOrReport()) PointTutorialAtItem(pointer, item);
+}
+
+void PointRunningTutorialAtWidget(ui::UIWidget* widget) {
+  if (HOMTutorialPointer* pointer = RunningPointerOrReport()) {
+    PointTutorialAtWidget(pointer, widget);
+  }
 }
 
 }  // namespace hom

@@ -65,8 +65,6 @@ class HOMComplexLight : public HOMAction {
 };
 
 HOMAction* CreateComplexLight(HOMItem* item, ActionInfo* record, HOMRoom* room);
-// Fills the action calls' complex-light creator.
-void InstallComplexLightCalls();
 
 // The tutorial's pointer: sizes itself to an item or a widget and is placed at a point.
 class HOMTutorialPointer {
@@ -79,5 +77,14 @@ class HOMTutorialPointer {
 
 void PointTutorialAtItem(HOMTutorialPointer* pointer, HOMItem* item);
 void PointTutorialAtWidget(HOMTutorialPointer* pointer, ui::UIWidget* widget);
+
+// The running tutorial's pointer: the tutorial that shows one registers it here while it runs
+// and takes it out (none) when it ends. Returns the pointer registered before.
+HOMTutorialPointer* SetRunningTutorialPointer(HOMTutorialPointer* pointer);
+HOMTutorialPointer* GetRunningTutorialPointer();
+// The tutorial hints move the running pointer; with none registered they report
+// "not connected: HOMTutorialPointer" once and move nothing.
+void PointRunningTutorialAtItem(HOMItem* item);
+void PointRunningTutorialAtWidget(ui::UIWidget* widget);
 
 }  // namespace hom

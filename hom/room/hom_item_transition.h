@@ -42,10 +42,6 @@ struct RoomMinigameCalls {
 RoomMinigameCalls SetRoomMinigameCalls(RoomMinigameCalls calls);
 const RoomMinigameCalls& GetRoomMinigameCalls();
 
-// Fills the action language's call table with the room's hints, found messages, item effects
-// and item transitions. Called once at start-up.
-void InstallTransitActionCalls();
-
 // The open minigame running in the room through the installed calls; none without them.
 void* FindOpenMinigameByRoom(HOMRoom* room, int32_t direction, void* skip);
 

@@ -7,7 +7,6 @@
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_items.h"
-#include "hom/room/hom_action_calls.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
@@ -36,11 +35,6 @@ bool RewardRoomInPool(const HOMRoom* room) {
 // Reaches the popup through its slot: the panel may outlive the object.
 void RewardOkClicked(int32_t /*eventId*/, ui::UIWidget* /*widget*/) {
   if (std::unique_ptr<RewardPopup>& popup = RewardPopupSlot()) popup->Next();
-}
-
-void AddRewardFromAction(const std::string& itemName, const std::string& text, int32_t count,
-                         HOMRoom* room) {
-  RewardPopup::Instance().Add(itemName, text, count, room, nullptr);
 }
 
 }  // namespace
@@ -181,12 +175,6 @@ void RewardPopup::GrantPending() {
 void RewardPopup::ClosePanel() {
   HOMPopupManager::Instance().ClosePopup(kPanelFile, false);
   shown_ = false;
-}
-
-void InstallRewardPopupCalls() {
-  ActionCalls calls = GetActionCalls();
-  calls.AddReward = &AddRewardFromAction;
-  SetActionCalls(calls);
 }
 
 }  // namespace hom

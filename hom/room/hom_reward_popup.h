@@ -105,7 +105,4 @@ class RewardPopup {
   std::deque<std::unique_ptr<QueuedReward>> queue_;
 };
 
-// Puts RewardPopup::Add behind the ADD_REWARD action and returns the previous entry.
-void InstallRewardPopupCalls();
-
 }  // namespace hom

@@ -16,7 +16,6 @@
 #include "hom/data/hom_data_effects.h"
 #include "hom/data/hom_data_hints.h"
 #include "hom/data/hom_data_items.h"
-#include "hom/room/hom_action_calls.h"
 #include "hom/room/hom_effect.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_effect_kinds.h"
@@ -36,40 +35,7 @@ bool ActionsItemShownForQuery(HOMItem* item) {
   return item->IsShown() && item->IsActive() && !item->HasBlockingAction();
 }
 
-// The room operations the action language reaches through its call table.
-void ActionsCallShowHintFX(HOMRoom* room, HOMItem* item, int32_t word) {
-  if (room) room->ShowHintFX(item, word);
-}
-void ActionsCallShowFoundMessage(HOMRoom* room, const std::string& name) {
-  if (room) room->ShowFoundMessage(name);
-}
-HOMItem* ActionsCallCreateEffectOnItem(HOMRoom* room, const std::string& name, HOMItem* item,
-                                       HOMItem* followed, int32_t offset) {
-  return room ? room->CreateEffectOnItem(name, item, followed, offset) : nullptr;
-}
-void ActionsCallStartItemTransition(HOMRoom* room, HOMItem* item, const std::string& text) {
-  if (room) {
-    room->StartItemTransition(item, text);
-  } else if (item) {
-    HOMTransitionManager::Start(text, item, nullptr, 0);
-  }
-}
-bool ActionsCallStartWithTarget(const std::string& text, const ItemInfo* record, HOMRoom* room,
-                                uintptr_t targetData, int32_t count) {
-  return HOMTransitionManager::StartWithTarget(text, record, room, targetData, count) != nullptr;
-}
-
 }  // namespace
-
-void InstallTransitActionCalls() {
-  ActionCalls calls = GetActionCalls();
-  calls.ShowHintFX = &ActionsCallShowHintFX;
-  calls.ShowFoundMessage = &ActionsCallShowFoundMessage;
-  calls.CreateEffectOnItem = &ActionsCallCreateEffectOnItem;
-  calls.StartItemTransition = &ActionsCallStartItemTransition;
-  calls.StartWithTarget = &ActionsCallStartWithTarget;
-  SetActionCalls(calls);
-}
 
 // ---- busy and room effects
 

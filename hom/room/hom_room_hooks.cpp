@@ -251,8 +251,6 @@ void InstallRoomHooks() {
   lookups.findRoomItem = &HookFindRoomItem;
   lookups.runRoomActions = &HookRunRoomActions;
   SetActionLookups(lookups);
-
-  InstallTransitActionCalls();
 }
 
 }  // namespace hom

@@ -218,7 +218,6 @@ void InstallFrameworkModules() {
   SetSoundEventTable(&sounds);
   InstallOverlayAnimKinds();
   InstallBackgroundFxKinds();
-  InstallRewardPopupCalls();
   InstallMinigameHooks();
   RegisterSwapMinigames();
   RegisterJigsawSliderLayerTypes();

@@ -1,6 +1,6 @@
 // Entries through which a lower layer reaches the layer above: a function pointer that
 // knows its own name. An entry that is still empty when it is asked for or called logs one
-// ERROR line naming it ("not connected: ActionCalls.StartRoomEffect") instead of quietly
+// ERROR line naming it ("not connected: NavigationHooks.startRoomEffect") instead of quietly
 // doing nothing, and every table of entries registers itself so the program can list the
 // ones still empty (the developer's start-up list, the scenario check).
 #pragma once

@@ -175,12 +175,10 @@ struct Options {
 // check_hooks fails until its name is taken out of this list.
 const char* const kHooksWithoutOwner[] = {
     // No owner yet: the engine main menu (the game draws its own, so the shipped program
-    // never calls it), the tutorial pointer of the running framework tutorial, the room's
-    // clicked-item reset and the minigame room's mouse move (the room has no move handler).
+    // never calls it), the pointer of the running framework tutorial and the minigame room's
+    // mouse move (the room has no move handler).
     "GameApp::Hooks.mainMenuSetup",
-    "ActionCalls.PointAtItem",
-    "ActionCalls.PointAtWidget",
-    "ActionCalls.ClearClickedItem",
+    "HOMTutorialPointer",
     "MinigameRoomCalls.move",
 };
 // ---------------------------------------------------------------------------------------

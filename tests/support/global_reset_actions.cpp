@@ -1,13 +1,13 @@
 // The globals of the framework's item, inventory, test and effect actions.
-#include "hom/room/hom_action_calls.h"
+#include "hom/room/hom_complex_light.h"
 #include "support/global_reset.h"
 
 namespace testing_support {
 
 void RegisterActionGlobals() {
   RegisterGlobal(
-      "action calls", [] { return hom::GetActionCalls(); },
-      [](const hom::ActionCalls& calls) { hom::SetActionCalls(calls); });
+      "running tutorial pointer", [] { return hom::GetRunningTutorialPointer(); },
+      [](hom::HOMTutorialPointer* pointer) { hom::SetRunningTutorialPointer(pointer); });
 }
 
 }  // namespace testing_support

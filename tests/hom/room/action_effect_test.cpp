@@ -2,12 +2,19 @@
 // TRIGGER_SOUND and the achievement manager's keywords, counters and timers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "action_test_fixture.h"
 #include "audio/achievements.h"
+#include "app/game_app.h"
+#include "audio/audio.h"
+#include "audio/audio_manager.h"
 #include "core/game_rms.h"
+#include "hom/room/hom_item_effect_kinds.h"
 #include "hom/room/hom_room_fx.h"
 #include "vfx/snow.h"
 
@@ -16,27 +23,59 @@ namespace {
 using action_test::ActionTest;
 using action_test::Called;
 
+// The audio manager's sound map: records which of its lists each name was looked up in.
+class AskedMap : public audio::SoundMap {
+ public:
+  int GetMusicCount() override { return 1; }
+  int GetStingCount() override { return 0; }
+  int GetSoundCount() override { return 0; }
+  int GetLoopCount() override { return 0; }
+  std::string GetMusicName(int) override { return "door"; }
+  std::string GetStingName(int) override { return std::string(); }
+  std::string GetSoundName(int) override { return std::string(); }
+  std::string GetLoopName(int) override { return std::string(); }
+  int FindMusic(const std::string& n) override { return Asked("music", n); }
+  int FindSting(const std::string& n) override { return Asked("sting", n); }
+  int FindSound(const std::string& n) override { return Asked("sound", n); }
+  int FindLoop(const std::string& n) override { return Asked("loop", n); }
+
+ private:
+  int Asked(const char* list, const std::string& name) {
+    Calls().push_back({list, name});
+    return std::string(list) == "music" ? 0 : -1;
+  }
+  static std::vector<Called>& Calls() { return action_test::CalledList(); }
+};
+
+// The application whose achievement manager the actions feed.
+class AchievementsApp : public GameApp {
+ public:
+  explicit AchievementsApp(Achievements* manager) : GameApp(nullptr), manager_(manager) {}
+  Achievements* CreateAchievements() override { return manager_; }
+  std::string GetSaveFileName() override { return "effects"; }
+
+ private:
+  Achievements* manager_;
+};
+
 class EffectActionTest : public ActionTest {
  protected:
   EffectActionTest() {
-    hom::ActionCalls calls;
-    calls.PlaySound = [](const std::string& n) { Calls().push_back({"sound", n}); };
-    calls.StartLoop = [](const std::string& n) { Calls().push_back({"loop", n}); };
-    calls.PlayMusic = [](const std::string& n) { Calls().push_back({"sting", n}); };
-    calls.SetMusicTrack = [](const std::string& n, bool start) {
-      Calls().push_back({"music", n, 0.0f, start});
-    };
-    calls.CreateEffectOnItem = [](hom::HOMRoom*, const std::string& name, hom::HOMItem* item,
-                                  hom::HOMItem* followed, int32_t offset) -> hom::HOMItem* {
-      Calls().push_back(
-          {"effect", name + (followed ? ">" + followed->GetName() : ""), 0.0f, offset});
-      return name == "missing" ? nullptr : item;
-    };
-    calls.GetAchievements = [] { return Manager(); };
-    hom::SetActionCalls(calls);
+    // The manager starts the sound system: on the silent driver, not the machine's.
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER")) savedDriver_ = driver;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio::AudioManager::Instance().Init(&map_, false, false);
+    Lines().clear();  // the sound system's start-up lines
   }
   ~EffectActionTest() override {
-    ManagerSlot().reset();
+    app_.reset();
+    audio::AudioManager::ResetInstance();
+    audio::Audio::ResetInstance();
+    if (savedDriver_) {
+      setenv("SDL_AUDIODRIVER", savedDriver_->c_str(), 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
     GameRMS::SetInstance(nullptr);
   }
   // The manager keeps its values per profile: a store with a current profile.
@@ -44,14 +83,18 @@ class EffectActionTest : public ActionTest {
     GameRMS::SetInstance(&rms_);
     rms_.GetRecord().currentProfile = 0;
   }
-
-  static std::unique_ptr<Achievements>& ManagerSlot() {
-    static std::unique_ptr<Achievements> manager;
-    return manager;
+  // An application with this manager, as the program has one.
+  Achievements& StartApp() {
+    app_ = std::make_unique<AchievementsApp>(&manager_);
+    app_->LoadConfig(dir_.File("config.lua"));
+    return manager_;
   }
-  static Achievements* Manager() { return ManagerSlot().get(); }
 
+  std::optional<std::string> savedDriver_;
+  AskedMap map_;
   GameRMS rms_;
+  Achievements manager_;
+  std::unique_ptr<AchievementsApp> app_;
 };
 
 TEST_F(EffectActionTest, TriggerSoundKinds) {
@@ -72,7 +115,7 @@ TEST_F(EffectActionTest, TriggerSoundKinds) {
     EXPECT_EQ(Calls()[0].what, c.what);
     EXPECT_EQ(Calls()[0].text, "door");
   }
-  EXPECT_EQ(Calls()[0].word, 1);  // the music track starts
+  EXPECT_EQ(audio::AudioManager::Instance().GetCurrentMusic(), 0);  // the track is chosen
   EXPECT_TRUE(Logged("You are using TRIGGER_SOUND to start a loop"));
 }
 
@@ -91,17 +134,22 @@ TEST_F(EffectActionTest, TriggerSoundEventFiresTheNamedEvent) {
 }
 
 TEST_F(EffectActionTest, CreateEffectLayersAndOwner) {
+  Effects("{ Name = 'sparkle', Type = 'sprite', File = 'a.png', Duration = 5 },");
   hom::HOMItem* vase = Add("vase");
-  Add("shelf");
+  hom::HOMItem* shelf = Add("shelf");
   Run("CREATE_EFFECT[sparkle]", vase);
   Run("CREATE_EFFECT[sparkle|shelf|x]", vase);
   Run("CREATE_EFFECT[missing]", vase);
-  ASSERT_EQ(Calls().size(), 3u);
-  EXPECT_EQ(Calls()[0].text, "sparkle");
-  EXPECT_EQ(Calls()[0].word, 1);
-  EXPECT_EQ(Calls()[1].text, "sparkle>shelf");
-  EXPECT_EQ(Calls()[1].word, 9999);
   EXPECT_TRUE(Logged(" Create effect failed, missing does not exist!!!"));
+  ASSERT_EQ(room_.Items.Size(), 4u);
+  auto* own = dynamic_cast<hom::HOMItemEffect*>(room_.Items.Get(2));
+  auto* followed = dynamic_cast<hom::HOMItemEffect*>(room_.Items.Get(3));
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(followed, nullptr);
+  EXPECT_EQ(own->GetLayer(), vase->GetLayer() - 1);
+  EXPECT_EQ(own->GetFollowedItem(), nullptr);
+  EXPECT_EQ(followed->GetLayer(), vase->GetLayer() - 9999);
+  EXPECT_EQ(followed->GetFollowedItem(), shelf);
 }
 
 // The room's own effects: a snow of the snow table starts once, by its full request, and
@@ -149,8 +197,7 @@ TEST_F(EffectActionTest, AchievementActionsFeedTheManager) {
   Run("SET_ACHIEV_KEYWORD[found_key]");
   EXPECT_TRUE(Lines().empty());
   UseProfile();
-  ManagerSlot() = std::make_unique<Achievements>();
-  Achievements& a = *Manager();
+  Achievements& a = StartApp();
   Run("SET_ACHIEV_KEYWORD[found_key]");
   EXPECT_TRUE(a.HasKeyword("found_key"));
   Run("DROP_ACHIEV_KEYWORD[found_key]");
@@ -172,7 +219,7 @@ TEST_F(EffectActionTest, AchievementActionsFeedTheManager) {
 }
 
 TEST_F(EffectActionTest, EffectActionRefusals) {
-  ManagerSlot() = std::make_unique<Achievements>();
+  StartApp();
   hom::HOMItem* vase = Add("vase");
   struct Case {
     const char* text;

@@ -2,12 +2,16 @@
 // the held item and the reward popup, with their refusals.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "action_test_fixture.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_held_item.h"
+#include "hom/room/hom_item_transition.h"
+#include "hom/room/hom_reward_popup.h"
 
 namespace {
 
@@ -17,15 +21,25 @@ using hom::HOMInventory;
 class InventoryActionTest : public ActionTest {
  protected:
   InventoryActionTest() {
+    // The key flies by the default kind ('fly' is not registered); the rope names a kind
+    // that never starts, so it is added at once.
     Items(
-        "{ Name = 'key', IsVisible = true, FlyInFX = 'fly' },"
+        "{ Name = 'key', IsVisible = true, FlyInFX = 'fly', ShowFindMessage = true },"
         "{ Name = 'shard', MaxQuantity = 3, IsMultiItem = true, IsVisible = true },"
-        "{ Name = 'rope', IsVisible = true }");
-    hom::ActionCalls calls;
-    calls.ShowFoundMessage = [](hom::HOMRoom*, const std::string& name) {
-      Calls().push_back({"found", name});
-    };
-    hom::SetActionCalls(calls);
+        "{ Name = 'rope', IsVisible = true, FlyInFX = 'stay', ShowFindMessage = true }");
+    savedKinds_ = hom::HOMTransitionFactory::Instance().Entries();
+    hom::HOMTransitionFactory::Instance().Register("stay", nullptr, nullptr, true);
+  }
+  ~InventoryActionTest() override {
+    hom::HOMTransitionManager::Clear();
+    hom::HOMTransitionFactory::Instance().SetEntries(savedKinds_);
+    hom::RewardPopup::ResetInstance();
+  }
+  // Frames of the item flights.
+  static void Fly(int frames) {
+    for (int i = 0; i < frames && hom::HOMTransitionManager::IsBusy(); ++i) {
+      hom::HOMTransitionManager::Update(0.1f);
+    }
   }
   int Quantity(const std::string& name) {
     const hom::HOMInventoryEntry* e = HOMInventory::Current()->Find(name);
@@ -36,43 +50,46 @@ class InventoryActionTest : public ActionTest {
     for (const auto& [who, kind, what] : sounds_.asked) n += who == name && what == event;
     return n;
   }
+
+  std::map<uint32_t, hom::HOMTransitionFactory::Entry> savedKinds_;
 };
 
 TEST_F(InventoryActionTest, NamedAddSkipsUnknownNamesAndAddsTheOthers) {
-  Run("ADD_INVENTORY[ghost|key]");
+  Run("ADD_INVENTORY[ghost|rope]");
   EXPECT_TRUE(
-      Logged("ADD_INVENTORY[ghost|key] Can't add ghost to inventory because item data "
+      Logged("ADD_INVENTORY[ghost|rope] Can't add ghost to inventory because item data "
              "doesn't exist!!!"));
-  EXPECT_EQ(Quantity("key"), 1);
-  EXPECT_EQ(InfoFired("key", hom::kEventOnInventory), 1);
+  EXPECT_EQ(Quantity("rope"), 1);
+  EXPECT_EQ(InfoFired("rope", hom::kEventOnInventory), 1);
   // No flight started, so the room shows the found message at once.
   ASSERT_EQ(Calls().size(), 1u);
-  EXPECT_EQ(Calls()[0].text, "key");
+  EXPECT_EQ(Calls()[0].what, "tip");
+  EXPECT_EQ(Calls()[0].text, "FOUND_ALL_rope");
 }
 
 TEST_F(InventoryActionTest, NamedAddLeavesTheAddingToAFlightThatStarts) {
-  hom::ActionCalls calls = hom::GetActionCalls();
-  calls.StartWithTarget = [](const std::string& fx, const hom::ItemInfo* record, hom::HOMRoom*,
-                             uintptr_t a, int32_t b) {
-    Calls().push_back({"fly", fx + ":" + record->Name, 0.0f, static_cast<int32_t>(a) + 10 * b});
-    return true;
-  };
-  hom::SetActionCalls(calls);
   Run("ADD_INVENTORY[key]");
-  EXPECT_EQ(Quantity("key"), 0);
-  ASSERT_EQ(Calls().size(), 1u);
-  EXPECT_EQ(Calls()[0].text, "fly:key");
-  EXPECT_EQ(Calls()[0].word, 10);
+  EXPECT_TRUE(hom::HOMTransitionManager::IsBusy());
+  EXPECT_TRUE(Calls().empty()) << "no found message before the flight lands";
+  Fly(100);
+  EXPECT_FALSE(hom::HOMTransitionManager::IsBusy());
+  EXPECT_EQ(Quantity("key"), 1);
   // Without a room no flight is tried.
+  HOMInventory::Current()->Remove("key", false);
   Run("ADD_INVENTORY[key]", nullptr, false);
+  EXPECT_FALSE(hom::HOMTransitionManager::IsBusy());
   EXPECT_EQ(Quantity("key"), 1);
 }
 
 TEST_F(InventoryActionTest, OwnItemGoesToTheInventoryAndHides) {
   hom::HOMItem* key = Add("key");
+  room_.HoveredItem = key;
   Run("ADD_INVENTORY", key);
   EXPECT_EQ(Fired("key", hom::kEventOnPickup), 1);
-  // The least flight lands at once; the pickup list fades the item out.
+  EXPECT_EQ(room_.HoveredItem, nullptr) << "the room forgets the picked-up item";
+  // The room's flight carries it into the inventory; the pickup list fades the item out.
+  EXPECT_TRUE(hom::HOMTransitionManager::IsBusy());
+  Fly(100);
   EXPECT_EQ(Quantity("key"), 1);
   Tick(1.1f);
   EXPECT_FALSE(key->IsVisible());
@@ -91,7 +108,7 @@ TEST_F(InventoryActionTest, InstantAddShowsTheFoundMessage) {
   Run("ADD_INVENTORY_INSTANT[rope]");
   EXPECT_EQ(Quantity("rope"), 1);
   ASSERT_EQ(Calls().size(), 1u);
-  EXPECT_EQ(Calls()[0].text, "rope");
+  EXPECT_EQ(Calls()[0].text, "FOUND_ALL_rope");
 }
 
 TEST_F(InventoryActionTest, RemoveTakesPiecesAndDropsTheLast) {
@@ -133,19 +150,21 @@ TEST_F(InventoryActionTest, ClearMouseReleasesTheHeldItem) {
 }
 
 TEST_F(InventoryActionTest, RewardGoesToThePopup) {
-  hom::ActionCalls calls = hom::GetActionCalls();
-  calls.AddReward = [](const std::string& name, const std::string& text, int32_t count,
-                       hom::HOMRoom*) {
-    Calls().push_back({"reward", name + "/" + text, 0, count});
-  };
-  hom::SetActionCalls(calls);
-  Run("ADD_REWARD[coin]");
-  Run("ADD_REWARD[coin|5|bonus]");
-  ASSERT_EQ(Calls().size(), 2u);
-  EXPECT_EQ(Calls()[0].text, "coin/");
-  EXPECT_EQ(Calls()[0].word, 1);
-  EXPECT_EQ(Calls()[1].text, "coin/bonus");
-  EXPECT_EQ(Calls()[1].word, 5);
+  // The first shows at once (the rope has no flight: one piece is given), the others wait.
+  Run("ADD_REWARD[rope]");
+  Run("ADD_REWARD[shard|5|bonus]");
+  Run("ADD_REWARD[key]");
+  const hom::RewardPopup& popup = hom::RewardPopup::Instance();
+  EXPECT_TRUE(popup.IsShown());
+  ASSERT_NE(popup.GetRecord(), nullptr);
+  EXPECT_EQ(popup.GetRecord()->Name, "rope");
+  EXPECT_EQ(popup.GetRoom(), &room_);
+  EXPECT_EQ(Quantity("rope"), 1);
+  ASSERT_EQ(popup.GetQueue().size(), 2u);
+  EXPECT_EQ(popup.GetQueue()[0]->itemName, "shard");
+  EXPECT_EQ(popup.GetQueue()[0]->text, "bonus");
+  EXPECT_EQ(popup.GetQueue()[0]->count, 5);
+  EXPECT_EQ(popup.GetQueue()[1]->count, 1);
 }
 
 TEST_F(InventoryActionTest, InventoryActionRefusals) {

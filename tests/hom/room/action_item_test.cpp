@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "action_test_fixture.h"
+#include "core/hook.h"
 #include "hom/core/hom_item_state_store.h"
+#include "hom/room/hom_complex_light.h"
 #include "hom/room/hom_effect.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -145,28 +148,60 @@ TEST_F(ActionTest, GlowAndHintRefusalsRunTheirTimerOut) {
   EXPECT_TRUE(Logged("No valid item to hint!"));
 }
 
+// The running tutorial's pointer as the hints move it.
+class PlacedPointer : public hom::HOMTutorialPointer {
+ public:
+  float FitSize(Vec2&, bool isItem) override {
+    fits.push_back(isItem);
+    return 1.0f;
+  }
+  void PlaceAt(const Vec2& point, float) override { places.push_back(point); }
+  std::vector<bool> fits;
+  std::vector<Vec2> places;
+};
+
 TEST_F(ActionTest, HintsGoThroughTheRoomAndTheTutorialPointer) {
-  hom::ActionCalls calls;
-  calls.ShowHintFX = [](hom::HOMRoom*, hom::HOMItem* item, int32_t w) {
-    Calls().push_back({"hint", item->GetName(), 0.0f, w});
-  };
-  calls.PointAtItem = [](hom::HOMItem* item) { Calls().push_back({"point", item->GetName()}); };
-  hom::SetActionCalls(calls);
-  Items("{ Name = 'vase', HintID = 'HINT_VASE', IsVisible = true }, { Name = 'plain' }");
-  hom::HOMItem* vase = Add("vase");
+  Effects("{ Name = 'vfx_glint', Type = 'sprite', File = 'a.png', Duration = 5 },");
+  Items("{ Name = 'vase', HintID = 'HINT_VASE', HintFX = 'vfx_glint', IsVisible = true },"
+        "{ Name = 'plain' }");
+  hom::HOMItem* vase = Add("vase", 100, 200);
+  // The room's hint: the OnHint event and the record's effect in front of everything.
   Run("HINT_ITEM", vase);
+  EXPECT_EQ(Fired("vase", hom::kEventOnHint), 1);
+  ASSERT_EQ(room_.Items.Size(), 2u);
+  EXPECT_EQ(room_.Items.Get(1)->GetTypeName(), "effect");
+  EXPECT_EQ(room_.Items.Get(1)->GetLayer(), vase->GetLayer() - 9999);
+
+  // Without a running tutorial pointer the tutorial hint reports it once and moves nothing.
+  vantor::ForgetHookReports();
+  Lines().clear();
   Run("HINT_ITEM_TUTORIAL", vase);
+  Run("HINT_ITEM_TUTORIAL", vase);
+  EXPECT_EQ(Fired("vase", hom::kEventOnHint), 3);
+  EXPECT_TRUE(Logged("not connected: HOMTutorialPointer"));
+  EXPECT_EQ(vantor::ReportedHooks(), std::vector<std::string>{"HOMTutorialPointer"});
+  PlacedPointer pointer;
+  hom::SetRunningTutorialPointer(&pointer);
+  Run("HINT_ITEM", vase);
+  EXPECT_TRUE(pointer.places.empty()) << "the plain hint leaves the pointer";
+  Run("HINT_ITEM_TUTORIAL", vase);
+  hom::SetRunningTutorialPointer(nullptr);
+  ASSERT_EQ(pointer.places.size(), 1u);
+  EXPECT_EQ(pointer.fits, std::vector<bool>{true});
+  const Vec2 centre = vase->GetPosition(true) + vase->GetSize() * 0.5f;
+  EXPECT_NEAR(pointer.places[0].x, centre.x, 1e-5f);
+  EXPECT_NEAR(pointer.places[0].y, centre.y, 1e-5f);
+
+  Calls().clear();
   Run("SHOW_HINT", vase);
   Run("SHOW_HINT[7|2]", vase);
   Run("SHOW_HINT", Add("plain"));
-  ASSERT_EQ(Calls().size(), 5u);
-  EXPECT_EQ(Calls()[0].what, "hint");
-  EXPECT_EQ(Calls()[2].what, "point");
-  EXPECT_EQ(Calls()[3].text, "HINT_VASE");
-  EXPECT_FLOAT_EQ(Calls()[3].number, 4.0f);
-  EXPECT_EQ(Calls()[3].word, 0);
-  EXPECT_FLOAT_EQ(Calls()[4].number, 7.0f);
-  EXPECT_EQ(Calls()[4].word, 2);
+  ASSERT_EQ(Calls().size(), 2u);
+  EXPECT_EQ(Calls()[0].text, "HINT_VASE");
+  EXPECT_FLOAT_EQ(Calls()[0].number, 4.0f);
+  EXPECT_EQ(Calls()[0].word, 0);
+  EXPECT_FLOAT_EQ(Calls()[1].number, 7.0f);
+  EXPECT_EQ(Calls()[1].word, 2);
   EXPECT_TRUE(vase->GetActions().empty());
 }
 

@@ -1,7 +1,7 @@
 // Framework actions run on items of a bare room, over the small item and effect tables the
 // effect fixture writes. Branch lists are recorded: a room list as its text, an item list
 // through the inline type REC, whose Var1 is kept with the item it ran on. The room's
-// tooltips and the calls that have no module yet are recorded as well.
+// tooltips are recorded as well.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 
 #include "effect_test_fixture.h"
 #include "hom/core/hom_action.h"
-#include "hom/room/hom_action_calls.h"
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/hom_item.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "hom/data/hom_data_item_states.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_actions_test.h"
+#include "hom/room/hom_item_state.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/room/hom_scene_item_kinds.h"
 #include "script/script_runtime.h"
 
 namespace {
@@ -31,22 +34,24 @@ class TestActionTest : public ActionTest {
     store_ = std::make_unique<hom::HOMGameRMS>();
     GameRMS::SetInstance(store_.get());
   }
-  ~TestActionTest() override { GameRMS::SetInstance(nullptr); }
+  ~TestActionTest() override {
+    // The items' states point at records of this fixture: the items go first.
+    roomActions_.DeleteAll();
+    room_.Items.Clear();
+    GameRMS::SetInstance(nullptr);
+  }
 
-  // Item states keyed by item; what GetStateInfo answers.
-  static std::map<const hom::HOMItem*, const hom::ItemStateInfo*>& States() {
-    static std::map<const hom::HOMItem*, const hom::ItemStateInfo*> states;
-    return states;
+  // The item gets a state object whose current record is like this one (what the test reads).
+  void GiveState(hom::HOMItem* item, const hom::ItemStateInfo& like) {
+    hom::ItemStateInfo& record = records_.emplace_back();
+    record.Name = like.Name;
+    record.IsCorrect = like.IsCorrect;
+    record.CorrectVolume = like.CorrectVolume;
+    if (!item->GetState()) item->SetState(record.Name, false);
+    item->GetState()->ApplyState(&record);
   }
-  void UseStates() {
-    States().clear();
-    hom::ActionCalls calls;
-    calls.GetStateInfo = [](hom::HOMItem* item) -> const hom::ItemStateInfo* {
-      auto it = States().find(item);
-      return it == States().end() ? nullptr : it->second;
-    };
-    hom::SetActionCalls(calls);
-  }
+
+  std::list<hom::ItemStateInfo> records_;
 
   std::unique_ptr<hom::HOMGameRMS> store_;
 };
@@ -131,22 +136,29 @@ TEST_F(TestActionTest, InventoryTestNeedsTheCompleteSet) {
 }
 
 TEST_F(TestActionTest, PuzzleTestAsksOnlyPuzzleItems) {
-  hom::ActionCalls calls;
-  calls.IsPuzzleSolved = [](hom::HOMItem*) { return true; };
-  hom::SetActionCalls(calls);
-  Add("board")->type = "puzzle";
+  // An empty puzzle is solved; one with a piece still to place is not.
+  dir_.Write("puzzle/board.lua", "");
+  dir_.Write("puzzle/open.lua",
+             "Objects = { { Type = 'pickup', ID = 0, Pos = { 0.3, 0.3 }, Size = { 0.1, 0.1 },"
+             " Vis = 'none' } }");
+  for (const char* name : {"board", "open"}) {
+    auto* puzzle = new hom::HOMItemPuzzle(&room_);
+    puzzle->Init(name, "", 0, 0, 100, 100, 0, "");
+    room_.Items.AddToItemList(puzzle);
+  }
   Add("vase");
   Run("TEST_PUZZLE[board|solved|open]");
-  EXPECT_EQ(RunLists(), Lists{"solved"});
+  Run("TEST_PUZZLE[open|solved|open]");
+  EXPECT_EQ(RunLists(), (Lists{"solved", "open"}));
+  Runs().clear();
   Run("TEST_PUZZLE[vase|solved|open]");
   EXPECT_TRUE(Logged(" Item vase is not a valid puzzle for puzzle test!!!"));
   Run("TEST_PUZZLE[none|solved|open]");
   EXPECT_TRUE(Logged(" Could not find item none for puzzle test!!!"));
-  EXPECT_EQ(Runs().size(), 1u);
+  EXPECT_TRUE(Runs().empty());
 }
 
 TEST_F(TestActionTest, StateTestByRecordAndByVolume) {
-  UseStates();
   hom::ItemStateInfo correct;
   correct.IsCorrect = true;
   hom::ItemStateInfo wrong;
@@ -158,9 +170,9 @@ TEST_F(TestActionTest, StateTestByRecordAndByVolume) {
   hom::HOMItem* a = Add("a", 10, 10);
   hom::HOMItem* b = Add("b", 600, 10);
   hom::HOMItem* c = Add("c");
-  States()[a] = &inVolume;
-  States()[b] = &inVolume;
-  States()[c] = &correct;
+  GiveState(a, inVolume);
+  GiveState(b, inVolume);
+  GiveState(c, correct);
   struct Case {
     const char* text;
     const char* ran;
@@ -176,7 +188,7 @@ TEST_F(TestActionTest, StateTestByRecordAndByVolume) {
     Run(c.text);
     EXPECT_EQ(RunLists(), Lists{c.ran});
   }
-  States()[c] = &wrong;
+  GiveState(c, wrong);
   Runs().clear();
   Run("TEST_STATE[c|yes|no]");
   EXPECT_EQ(RunLists(), Lists{"no"});
@@ -185,12 +197,11 @@ TEST_F(TestActionTest, StateTestByRecordAndByVolume) {
 }
 
 TEST_F(TestActionTest, StateTestSkipsMissingNamesAndFailsWithoutState) {
-  UseStates();
   hom::ItemStateInfo correct;
   correct.IsCorrect = true;
   hom::HOMItem* a = Add("a");
   Add("stateless");
-  States()[a] = &correct;
+  GiveState(a, correct);
   hom::ActionInfo record;
   record.Name = "CHECK";
   record.Action = "TEST_STATE";

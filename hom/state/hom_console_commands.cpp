@@ -8,6 +8,8 @@
 #include "hom/core/hom_console.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/data/hom_data_items.h"
+#include "hom/minigame/hom_minigame_actions.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_game_state.h"
@@ -27,8 +29,7 @@ void ConsoleActionCommand(const std::string& argument, uintptr_t) {
 
 void ConsoleGameCommand(const std::string& argument, uintptr_t) {
   HOMRoom* room = ConsoleTargetRoom();
-  const GameStateCalls& calls = GetGameStateCalls();
-  if (room && calls.openMinigameOverlay) calls.openMinigameOverlay(room, argument);
+  if (room) OpenMinigameFromConsole(room, argument);
 }
 
 void ConsoleRoomCommand(const std::string& argument, uintptr_t) {
@@ -44,8 +45,8 @@ void ConsoleItemCommand(const std::string& argument, uintptr_t) {
   const ItemInfo* record = ItemData::Instance().Find(name);
   if (!inventory || !record) return;
   HOMRoom* room = ConsoleTargetRoom();
-  const GameStateCalls& calls = GetGameStateCalls();
-  if (room && calls.startItemTransitionEx && calls.startItemTransitionEx(room, record, count)) {
+  // A flight that starts adds the pieces when it lands.
+  if (room && HOMTransitionManager::StartWithTarget(record->FlyInFX, record, room, 0, count)) {
     return;
   }
   inventory->Add(name, true, count);

@@ -30,12 +30,15 @@
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_asset_list.h"
 #include "hom/room/hom_blocking_effects.h"
+#include "hom/room/hom_effect.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_reward_popup.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_cache.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/room/hom_room_transition.h"
 #include "hom/state/hom_console_commands.h"
 #include "hom/state/hom_state_links.h"
 #include "hom/minigame/hom_minigame.h"
@@ -43,6 +46,7 @@
 #include "hom/minigame/hom_minigame_overlay.h"
 #include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_journal_popup.h"
+#include "hom/story/hom_touch_scroll.h"
 #include "hom/story/hom_tutorial.h"
 #include "particles/vfx_grid_set.h"
 #include "platform/win32/messages.h"
@@ -54,11 +58,6 @@
 namespace hom {
 
 namespace {
-
-GameStateCalls& GameStateCallSlot() {
-  static GameStateCalls calls;
-  return calls;
-}
 
 HOMGameState*& CurrentGameStateSlot() {
   static HOMGameState* state = nullptr;
@@ -103,8 +102,15 @@ bool StateDebugMenuEnabled() {
 
 bool StateUsesTouchScroll() {
   HOMSysOpt* options = StateOptions();
-  const GameStateCalls& calls = GetGameStateCalls();
-  return options && options->UseTouchScroll() && calls.hasTouchScroll && calls.hasTouchScroll();
+  return options && options->UseTouchScroll() && GetTouchScroll() != nullptr;
+}
+
+// Touch scrolling starts over; clearFlag also drops the game's own flag.
+void ResetStateTouchScroll(bool clearFlag) {
+  HOMTouchScroll* scroll = GetTouchScroll();
+  if (!scroll) return;
+  scroll->Reset();
+  if (clearFlag) scroll->gameFlag = false;
 }
 
 std::string DumpBoxLine(const std::string& text) {
@@ -170,16 +176,6 @@ void DrawSafeFrameBox(const Vec2& topLeft, const Vec2& bottomRight, uint32_t col
 
 }  // namespace
 
-GameStateCalls SetGameStateCalls(const GameStateCalls& calls) {
-  GameStateCalls before = GameStateCallSlot();
-  GameStateCallSlot() = calls;
-  return before;
-}
-
-const GameStateCalls& GetGameStateCalls() {
-  return GameStateCallSlot();
-}
-
 HOMGameState::HOMGameState(camera::AbstractCamera* camera, const std::string& panelFile,
                            const std::string& enterCommand, const std::string& exitCommand)
     : gameflow::UIState(camera, panelFile, enterCommand, exitCommand),
@@ -231,8 +227,7 @@ bool HOMGameState::Enter() {
   CurrentGameStateSlot() = this;
   HOMRoomPool::SetDefaultOwner(this);
   entered_ = true;
-  const GameStateCalls& calls = GetGameStateCalls();
-  journalPopup_ = calls.hasJournalPopup && calls.hasJournalPopup();
+  journalPopup_ = GetJournalPopup() != nullptr;
   inputLock_ = kLockEntered;
   pressTakenByUI_ = false;
   nextStateName_.clear();
@@ -255,7 +250,7 @@ bool HOMGameState::Enter() {
   HOMRoomPool::Instance().ResetHoverFlags(this);
   HOMBlockingEffects::Instance().Clear(true);
   if (StateDebugMenuEnabled()) BuildDebugMenu();
-  if (StateUsesTouchScroll() && calls.resetTouchScroll) calls.resetTouchScroll(true);
+  if (StateUsesTouchScroll()) ResetStateTouchScroll(true);
   StateTakeCursorZero();
   return gameflow::UIState::Enter();
 }
@@ -265,12 +260,11 @@ bool HOMGameState::Exit() {
     CurrentGameStateSlot() = nullptr;
     if (HOMRoomPool::GetDefaultOwner() == this) HOMRoomPool::SetDefaultOwner(nullptr);
   }
-  const GameStateCalls& calls = GetGameStateCalls();
   if (StateDebugMenuEnabled()) RemoveDebugMenuItems();
-  if (StateUsesTouchScroll() && calls.resetTouchScroll) calls.resetTouchScroll(false);
-  if (calls.grantPendingRewards) calls.grantPendingRewards();
+  if (StateUsesTouchScroll()) ResetStateTouchScroll(false);
+  RewardPopup::Instance().GrantPending();
   if (room_) room_->Deactivate();
-  if (calls.cancelItemTransitions) calls.cancelItemTransitions(nullptr, nullptr);
+  HOMTransitionManager::CancelFor(nullptr, nullptr);
   HOMPopupManager::Instance().CloseAll(false);
   if (HOMMouseItem* held = HOMMouseItem::Existing()) {
     held->Release(false, 0);
@@ -299,8 +293,7 @@ void HOMGameState::Reload() {
 }
 
 void HOMGameState::ReleaseRoom() {
-  const GameStateCalls& calls = GetGameStateCalls();
-  if (calls.cancelItemTransitions) calls.cancelItemTransitions(nullptr, nullptr);
+  HOMTransitionManager::CancelFor(nullptr, nullptr);
   if (room_) {
     HOMRoom* room = room_;
     room_ = nullptr;
@@ -351,15 +344,13 @@ bool HOMGameState::UpdateInTransition(float dt) {
 
 bool HOMGameState::Update(float dt) {
   HOMRoomPool& pool = HOMRoomPool::Instance();
-  const GameStateCalls& calls = GetGameStateCalls();
   HOMPopupManager& popups = HOMPopupManager::Instance();
   pool.ResetHoverFlags(this);
-  if (StateUsesTouchScroll() && calls.updateTouchScroll) {
-    Vec2 at = position;
-    float zoom = 0.0f;
-    calls.updateTouchScroll(dt, &at, &zoom);
-    if (zoom > 0.0f) scale = zoom;
-    position = at;
+  if (StateUsesTouchScroll()) {
+    HOMTouchScroll* scroll = GetTouchScroll();
+    scroll->Update(dt);
+    if (scroll->zoom > 0.0f) scale = scroll->zoom;
+    position = scroll->position;
   }
 
   // Steps 3 to 9; a carried-out change returns at once, every other frame reaches the tail.
@@ -399,7 +390,7 @@ bool HOMGameState::Update(float dt) {
       if (TicksAchievements() && g_app && g_app->GetAchievements()) {
         g_app->GetAchievements()->Update(dt);
       }
-      if (calls.updateItemTransitions) calls.updateItemTransitions(dt);
+      HOMTransitionManager::Update(dt);
       if (HOMMouseItem* held = HOMMouseItem::Existing()) held->Update(dt);
       popups.Update(dt);
       // A reward that waited for another popup comes once that one has gone.
@@ -443,7 +434,7 @@ bool HOMGameState::Update(float dt) {
       if (room_) room_->OnTransitionEnd();
     }
   }
-  if (calls.updateEffects) calls.updateEffects(dt);
+  HOMEffectFactory::Instance().Update(dt);
   HOMCursorManager::Instance().Update(false);
   HOMAudioManager::Instance().Update(dt);
   return gameflow::UIState::Update(dt);
@@ -497,12 +488,11 @@ bool HOMGameState::UpdateRoomChange(float dt) {
 void HOMGameState::StartRoomTransition(const RoomInfo* fromRecord, const std::string& toName) {
   const std::string fromName = fromRecord ? fromRecord->Name : std::string();
   const TransitionInfo* record = TransitionData::Instance().Find(fromName + toName);
-  const GameStateCalls& calls = GetGameStateCalls();
   bool made = false;
-  if (record && calls.createRoomTransition) {
+  if (record) {
     gameflow::GameTransition* out = nullptr;
     gameflow::GameTransition* in = nullptr;
-    made = calls.createRoomTransition(record, fromName, toName, this, &out, &in);
+    made = HOMRoomTransitionFactory::Instance().Create(record, fromName, toName, this, &out, &in);
     roomTransitionOut_.reset(made ? out : nullptr);
     roomTransitionIn_.reset(made ? in : nullptr);
     if (!made) {
@@ -550,7 +540,6 @@ void HOMGameState::WarmUp() {
 }
 
 bool HOMGameState::RenderBelowUI() {
-  const GameStateCalls& calls = GetGameStateCalls();
   if (editedLayout_) {
     editedLayout_->DrawEditedRoom(position, scale);
     return true;
@@ -565,7 +554,7 @@ bool HOMGameState::RenderBelowUI() {
                           (roomTransitionIn_ && !roomTransitionIn_->IsOverlay()));
   if (!covered) {
     if (overlaysShowRoom_ && room_) room_->Draw(position, scale);
-    if (calls.renderEffects) calls.renderEffects(0, position, scale);
+    HOMEffectFactory::Instance().RenderRoomLayer(position, scale);
     HOMPopupManager::Instance().RenderOverlays(position, scale);
     if (tutorial_) tutorial_->RenderBelowUI(position, scale);
   }
@@ -580,7 +569,6 @@ bool HOMGameState::RenderBelowUI() {
 }
 
 bool HOMGameState::RenderAboveUI() {
-  const GameStateCalls& calls = GetGameStateCalls();
   HOMPopupManager& popups = HOMPopupManager::Instance();
   if (editedLayout_) {
     editedLayout_->Draw(position, scale);
@@ -593,7 +581,7 @@ bool HOMGameState::RenderAboveUI() {
   HOMJournalPopup* journal = journalPopup_ ? GetJournalPopup() : nullptr;
   if (journal) journal->RenderLayer(0, position, scale);
   if (room_ && debugRendering_ && popups.GetOverlays().empty()) room_->DrawDebug(position, scale);
-  if (calls.renderItemTransitions) calls.renderItemTransitions(position, scale);
+  HOMTransitionManager::Render(position, scale);
   popups.RenderTop(position, scale);
   if (debugRendering_) popups.RenderDebug(position, scale);
   if (journal) journal->RenderLayer(1, position, scale);
@@ -602,7 +590,7 @@ bool HOMGameState::RenderAboveUI() {
   if (popups.IsNoPopupOpen() && !blocking) {
     if (HOMMouseItem* held = HOMMouseItem::Existing()) held->Render(position, scale);
   }
-  if (calls.renderEffects) calls.renderEffects(1, position, scale);
+  HOMEffectFactory::Instance().RenderTopLayer(position, scale);
   if (StateDebugMenuEnabled()) dd::DebugMenu::Instance().Render();
   if (ShowSafeFrame()) {
     DrawSafeFrameBox(Vec2(0.12500001f, 0.0f), Vec2(0.875f, 1.0f), kSafeFrameColour);
@@ -621,9 +609,34 @@ bool HOMGameState::RenderAboveUI() {
 // --- Input ---------------------------------------------------------------------------------
 
 bool HOMGameState::OfferRoom(const RoomInputEvent& event) {
-  const GameStateCalls& calls = GetGameStateCalls();
-  if (inputLock_ >= 1 || !room_ || !calls.roomInput) return false;
-  return calls.roomInput(room_, event);
+  if (inputLock_ >= 1 || !room_) return false;
+  // The room acts on releases, presses, held buttons, moves and wheel turns; held keys are
+  // not its business.
+  input::ButtonRecord button;
+  button.button = event.button;
+  button.changed = true;
+  switch (event.kind) {
+    case RoomInputEvent::kUp:
+      room_->OnButtonRelease(button, event.position);
+      return true;
+    case RoomInputEvent::kUpOverUI:
+      room_->OnButtonReleaseOverUI(button, event.position);
+      return true;
+    case RoomInputEvent::kDown:
+      room_->OnButtonPress(button, event.position);
+      return true;
+    case RoomInputEvent::kHeld:
+      room_->OnButtonHeld(button, event.position);
+      return true;
+    case RoomInputEvent::kMove:
+      room_->OnPointerMove(event.from, event.position);
+      return true;
+    case RoomInputEvent::kWheel:
+      room_->OnWheel(event.wheel, event.position);
+      return true;
+    default:
+      return false;
+  }
 }
 
 background::BGScene* HOMGameState::AcceptingReceiver() const {
@@ -932,8 +945,7 @@ void HOMGameState::GetScrollBounds(Vec2& lower, Vec2& upper) {
 bool HOMGameState::ShowHint(int32_t mode) {
   if (EditorOpen()) return false;
   if (HOMPopupManager::Instance().OnHint(mode)) return true;
-  const GameStateCalls& calls = GetGameStateCalls();
-  if (room_ && calls.roomHint && calls.roomHint(room_, mode)) return true;
+  if (room_ && room_->ShowHint(mode)) return true;
   ShowGlobalHint(mode, nullptr);
   return true;
 }
@@ -984,10 +996,9 @@ bool HOMGameState::ShowGlobalHint(int32_t mode, HOMRoom* room) {
   const GlobalHintInfo* hint = GetNextGlobalHint();
   HOMRoom* target = room ? room : room_;
   if (!hint || !target) return false;
-  const GameStateCalls& calls = GetGameStateCalls();
   // The bare key: the room's hint message adds the explicit suffix itself in mode 1.
-  if (!hint->Hint.empty() && calls.roomHintMessage) {
-    calls.roomHintMessage(target, hint->Hint, kGlobalHintSeconds, kGlobalHintValue, mode);
+  if (!hint->Hint.empty()) {
+    target->ShowHintText(hint->Hint, kGlobalHintSeconds, kGlobalHintValue, mode);
   }
   if (!hint->Actions.empty()) target->RunActions(hint->Actions, false, std::string());
   return true;
@@ -1083,8 +1094,7 @@ HOMRoom* StoryCurrentRoom() {
 }
 
 bool StoryTransitionsBusy() {
-  const GameStateCalls& calls = GetGameStateCalls();
-  return calls.itemTransitionsBusy && calls.itemTransitionsBusy();
+  return HOMTransitionManager::IsBusy();
 }
 
 // GO_ROOM: the request waits in the current state until its next update.
@@ -1105,7 +1115,6 @@ void InstallGameStateServices() {
   if (!story.currentRoom.IsSet()) story.currentRoom = &StoryCurrentRoom;
   if (!story.transitionsBusy.IsSet()) story.transitionsBusy = &StoryTransitionsBusy;
   SetStoryCalls(story);
-  LinkGameStateModules();
   NavigationHooks navigation = GetNavigationHooks();
   if (!navigation.requestRoom.IsSet()) navigation.requestRoom = &StateRequestRoom;
   SetNavigationHooks(navigation);
@@ -1114,28 +1123,3 @@ void InstallGameStateServices() {
 }
 
 }  // namespace hom
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListGameStateCallsEntries(std::vector<vantor::HookState>& out) {
-  const hom::GameStateCalls& t = hom::GetGameStateCalls();
-  vantor::CollectHooks(out, t.cancelItemTransitions,
-                       t.updateItemTransitions,
-                       t.renderItemTransitions,
-                       t.itemTransitionsBusy,
-                       t.createRoomTransition,
-                       t.grantPendingRewards,
-                       t.hasJournalPopup,
-                       t.hasTouchScroll,
-                       t.resetTouchScroll,
-                       t.updateTouchScroll,
-                       t.openMinigameOverlay,
-                       t.roomInput,
-                       t.roomHint,
-                       t.roomHintMessage,
-                       t.startItemTransitionEx,
-                       t.updateEffects,
-                       t.renderEffects);
-}
-const vantor::HookTableRegistration kGameStateCallsTable("GameStateCalls", &ListGameStateCallsEntries);
-}  // namespace

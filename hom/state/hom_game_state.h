@@ -49,42 +49,6 @@ struct RoomInputEvent {
   uint32_t key = 0;
 };
 
-// Modules this state drives that are built elsewhere; an empty entry is skipped, as a missing
-// optional object is. Tests put fakes in.
-struct GameStateCalls {
-  // Item transitions: cancel (null room and item: all), advance, draw, busy.
-  vantor::Hook<"GameStateCalls.cancelItemTransitions", void (*)(HOMRoom* room, HOMItem* item)> cancelItemTransitions;
-  vantor::Hook<"GameStateCalls.updateItemTransitions", void (*)(float dt)> updateItemTransitions;
-  vantor::Hook<"GameStateCalls.renderItemTransitions", void (*)(const Vec2& origin, float scale)> renderItemTransitions;
-  vantor::Hook<"GameStateCalls.itemTransitionsBusy", bool (*)()> itemTransitionsBusy;
-  // The room-transition factory: false when it makes none (the state falls back to "fade").
-  vantor::Hook<"GameStateCalls.createRoomTransition", bool (*)(const TransitionInfo* record, const std::string& leavingName, const std::string& enteringName, HOMGameState* state, gameflow::GameTransition** out, gameflow::GameTransition** in)> createRoomTransition;
-  // The reward popup hands out what it still holds.
-  vantor::Hook<"GameStateCalls.grantPendingRewards", void (*)()> grantPendingRewards;
-  // The journal popup: present or not, and its two drawing layers (0 and 1).
-  vantor::Hook<"GameStateCalls.hasJournalPopup", bool (*)()> hasJournalPopup;
-  // Touch scrolling: present or not; reset (clearing its flag when asked); advance, giving
-  // its position and zoom.
-  vantor::Hook<"GameStateCalls.hasTouchScroll", bool (*)()> hasTouchScroll;
-  vantor::Hook<"GameStateCalls.resetTouchScroll", void (*)(bool clearFlag)> resetTouchScroll;
-  vantor::Hook<"GameStateCalls.updateTouchScroll", void (*)(float dt, Vec2* position, float* zoom)> updateTouchScroll;
-  // The minigame overlay: the console's "game" command, and whether the running minigame
-  // makes its holder wait (input captured).
-  vantor::Hook<"GameStateCalls.openMinigameOverlay", void (*)(HOMRoom* room, const std::string& minigame)> openMinigameOverlay;
-  // The room's clicks: true when the room took the event.
-  vantor::Hook<"GameStateCalls.roomInput", bool (*)(HOMRoom* room, const RoomInputEvent& event)> roomInput;
-  // The room's hint (true when it gave one) and its hint-message text.
-  vantor::Hook<"GameStateCalls.roomHint", bool (*)(HOMRoom* room, int32_t mode)> roomHint;
-  vantor::Hook<"GameStateCalls.roomHintMessage", void (*)(HOMRoom* room, const std::string& key, float seconds, int32_t value, int32_t mode)> roomHintMessage;
-  // Starts an item's flight into the inventory; false when the room cannot.
-  vantor::Hook<"GameStateCalls.startItemTransitionEx", bool (*)(HOMRoom* room, const ItemInfo* record, int32_t count)> startItemTransitionEx;
-  // The framework effects: advanced each frame, drawn below (0) and above (1) the interface.
-  vantor::Hook<"GameStateCalls.updateEffects", void (*)(float dt)> updateEffects;
-  vantor::Hook<"GameStateCalls.renderEffects", void (*)(int32_t layer, const Vec2& scroll, float zoom)> renderEffects;
-};
-GameStateCalls SetGameStateCalls(const GameStateCalls& calls);
-const GameStateCalls& GetGameStateCalls();
-
 class HOMGameState : public gameflow::UIState, public math::Scrolling {
  public:
   static constexpr int32_t kLockConstructed = 5;

@@ -34,87 +34,7 @@ namespace hom {
 
 namespace {
 
-bool LinkCreateRoomTransition(const TransitionInfo* record, const std::string& leavingName,
-                              const std::string& enteringName, HOMGameState* state,
-                              gameflow::GameTransition** out, gameflow::GameTransition** in) {
-  return HOMRoomTransitionFactory::Instance().Create(record, leavingName, enteringName, state,
-                                                     out, in);
-}
-
-void LinkGrantPendingRewards() { RewardPopup::Instance().GrantPending(); }
-
-bool LinkHasJournalPopup() { return GetJournalPopup() != nullptr; }
-
-bool LinkHasTouchScroll() { return GetTouchScroll() != nullptr; }
-
-void LinkResetTouchScroll(bool clearFlag) {
-  HOMTouchScroll* scroll = GetTouchScroll();
-  if (!scroll) return;
-  scroll->Reset();
-  if (clearFlag) scroll->gameFlag = false;
-}
-
-void LinkUpdateTouchScroll(float dt, Vec2* position, float* zoom) {
-  HOMTouchScroll* scroll = GetTouchScroll();
-  if (!scroll) return;
-  scroll->Update(dt);
-  if (position) *position = scroll->position;
-  if (zoom) *zoom = scroll->zoom;
-}
-
-// The room acts on releases only: a press, a held button, a move or a wheel turn is not
-// its business.
-bool LinkRoomInput(HOMRoom* room, const RoomInputEvent& event) {
-  if (!room) return false;
-  input::ButtonRecord button;
-  button.button = event.button;
-  button.changed = true;
-  switch (event.kind) {
-    case RoomInputEvent::kUp:
-      room->OnButtonRelease(button, event.position);
-      return true;
-    case RoomInputEvent::kUpOverUI:
-      room->OnButtonReleaseOverUI(button, event.position);
-      return true;
-    case RoomInputEvent::kDown:
-      room->OnButtonPress(button, event.position);
-      return true;
-    case RoomInputEvent::kHeld:
-      room->OnButtonHeld(button, event.position);
-      return true;
-    case RoomInputEvent::kMove:
-      room->OnPointerMove(event.from, event.position);
-      return true;
-    case RoomInputEvent::kWheel:
-      room->OnWheel(event.wheel, event.position);
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool LinkRoomHint(HOMRoom* room, int32_t mode) { return room && room->ShowHint(mode); }
-
-void LinkRoomHintMessage(HOMRoom* room, const std::string& key, float seconds, int32_t value,
-                         int32_t mode) {
-  if (room) room->ShowHintText(key, seconds, value, mode);
-}
-
-bool LinkStartItemTransitionEx(HOMRoom* room, const ItemInfo* record, int32_t count) {
-  if (!room || !record) return false;
-  return HOMTransitionManager::StartWithTarget(record->FlyInFX, record, room, 0, count) !=
-         nullptr;
-}
-
-void LinkUpdateEffects(float dt) { HOMEffectFactory::Instance().Update(dt); }
-
-void LinkRenderEffects(int32_t layer, const Vec2& scroll, float zoom) {
-  if (layer == 0) {
-    HOMEffectFactory::Instance().RenderRoomLayer(scroll, zoom);
-  } else {
-    HOMEffectFactory::Instance().RenderTopLayer(scroll, zoom);
-  }
-}
 
 HOMRoom* LinkStateRoom(HOMGameState* state) { return state ? state->GetRoom() : nullptr; }
 
@@ -253,28 +173,6 @@ void InstallFrameworkModules() {
   StoryCalls story = GetStoryCalls();
   if (!story.topMinigame.IsSet()) story.topMinigame = &LinkTopMinigame;
   SetStoryCalls(story);
-}
-
-void LinkGameStateModules() {
-  GameStateCalls calls = GetGameStateCalls();
-  if (!calls.cancelItemTransitions.IsSet()) calls.cancelItemTransitions = &HOMTransitionManager::CancelFor;
-  if (!calls.updateItemTransitions.IsSet()) calls.updateItemTransitions = &HOMTransitionManager::Update;
-  if (!calls.renderItemTransitions.IsSet()) calls.renderItemTransitions = &HOMTransitionManager::Render;
-  if (!calls.itemTransitionsBusy.IsSet()) calls.itemTransitionsBusy = &HOMTransitionManager::IsBusy;
-  if (!calls.createRoomTransition.IsSet()) calls.createRoomTransition = &LinkCreateRoomTransition;
-  if (!calls.grantPendingRewards.IsSet()) calls.grantPendingRewards = &LinkGrantPendingRewards;
-  if (!calls.hasJournalPopup.IsSet()) calls.hasJournalPopup = &LinkHasJournalPopup;
-  if (!calls.hasTouchScroll.IsSet()) calls.hasTouchScroll = &LinkHasTouchScroll;
-  if (!calls.resetTouchScroll.IsSet()) calls.resetTouchScroll = &LinkResetTouchScroll;
-  if (!calls.updateTouchScroll.IsSet()) calls.updateTouchScroll = &LinkUpdateTouchScroll;
-  if (!calls.openMinigameOverlay.IsSet()) calls.openMinigameOverlay = &OpenMinigameFromConsole;
-  if (!calls.roomInput.IsSet()) calls.roomInput = &LinkRoomInput;
-  if (!calls.roomHint.IsSet()) calls.roomHint = &LinkRoomHint;
-  if (!calls.roomHintMessage.IsSet()) calls.roomHintMessage = &LinkRoomHintMessage;
-  if (!calls.startItemTransitionEx.IsSet()) calls.startItemTransitionEx = &LinkStartItemTransitionEx;
-  if (!calls.updateEffects.IsSet()) calls.updateEffects = &LinkUpdateEffects;
-  if (!calls.renderEffects.IsSet()) calls.renderEffects = &LinkRenderEffects;
-  SetGameStateCalls(calls);
 }
 
 }  // namespace hom

@@ -6,9 +6,6 @@
 namespace testing_support {
 
 void RegisterGameStateGlobals() {
-  RegisterGlobal(
-      "game state calls", [] { return hom::GetGameStateCalls(); },
-      [](const hom::GameStateCalls& saved) { hom::SetGameStateCalls(saved); });
   RegisterReset("current framework game state", [] { hom::HOMGameState::ClearCurrent(); });
   RegisterReset("blocking effects", [] { hom::HOMBlockingEffects::ResetInstance(); });
   RegisterReset("non-interactive scenes", [] { hom::HOMNonInteractiveScenes::ResetInstance(); });

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/room/hom_inventory_items.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_game_state.h"
@@ -52,13 +55,24 @@ class CcState : public hom::HOMGameState {
   void OnUpdate(float, bool) override {}
 };
 
-bool CcItemFlight(hom::HOMRoom*, const hom::ItemInfo* record, int32_t count);
 std::vector<std::string>* g_ccFlights = nullptr;
 bool g_ccFlightTaken = true;
 
-bool CcItemFlight(hom::HOMRoom*, const hom::ItemInfo*, int32_t count) {
-  if (g_ccFlights) g_ccFlights->push_back(std::to_string(count));
-  return g_ccFlightTaken;
+// The item's flight kind "cc_flight": notes the count it starts with; refuses when told to.
+class CcFlight : public hom::HOMItemTransition {
+ public:
+  using hom::HOMItemTransition::HOMItemTransition;
+  void Start() override {
+    if (g_ccFlights) g_ccFlights->push_back("start " + std::to_string(TargetCount));
+  }
+  void Update(float) override {}
+};
+hom::HOMItemTransition* CcMakeFlight(const hom::ItemInfo* record, hom::HOMRoom* room) {
+  if (!g_ccFlightTaken) {
+    if (g_ccFlights) g_ccFlights->push_back("refused");
+    return nullptr;
+  }
+  return new CcFlight(nullptr, room, record);
 }
 
 TEST(HOMConsoleTest, ExecuteSplitsTheLineAndHonoursTheGate) {
@@ -140,7 +154,8 @@ class ConsoleCommandsTest : public ::testing::Test {
     }
     dir_.Write(
         "infos/items.lua",
-        "Items = {{ Name = 'key', IsInventory = true, IsMultiItem = true, MaxQuantity = 9 }}");
+        "Items = {{ Name = 'key', IsInventory = true, IsMultiItem = true, MaxQuantity = 9,"
+        " FlyInFX = 'cc_flight' }}");
     dir_.Write("infos/room.lua",
                "Room = {{ Name = 'r1', File = 'rooms/r1.lua' },"
                " { Name = 'r2', File = 'rooms/r2.lua' }}");
@@ -148,9 +163,8 @@ class ConsoleCommandsTest : public ::testing::Test {
     dir_.Write("rooms/r2.lua", "Layers = {}");
     folder_ = std::make_unique<ScopedWorkingFolder>(dir_.path());
     hom::RegisterFrameworkConsoleCommands(options_);
-    hom::GameStateCalls calls;
-    calls.startItemTransitionEx = &CcItemFlight;
-    hom::SetGameStateCalls(calls);
+    savedFlights_ = hom::HOMTransitionFactory::Instance().Entries();
+    hom::HOMTransitionFactory::Instance().Register("cc_flight", nullptr, &CcMakeFlight, true);
     g_ccFlights = &flights_;
     g_ccFlightTaken = true;
   }
@@ -158,6 +172,8 @@ class ConsoleCommandsTest : public ::testing::Test {
     if (entered_) state_->Exit();
     state_.reset();
     hom::HOMRoomPool::Instance().DeleteAll();
+    hom::HOMTransitionManager::Clear();
+    hom::HOMTransitionFactory::Instance().SetEntries(savedFlights_);
     g_ccFlights = nullptr;
   }
   void EnterState() {
@@ -172,6 +188,7 @@ class ConsoleCommandsTest : public ::testing::Test {
   std::unique_ptr<CcState> state_ = std::make_unique<CcState>();
   bool entered_ = false;
   std::vector<std::string> flights_;
+  std::map<uint32_t, hom::HOMTransitionFactory::Entry> savedFlights_;
 };
 
 TEST_F(ConsoleCommandsTest, RegistersTheEightGatedCommands) {
@@ -214,11 +231,11 @@ TEST_F(ConsoleCommandsTest, ItemFliesWithItsCountOrIsAddedDirectly) {
   EnterState();
   // The room takes the flight with the count; when it cannot, the item is added directly.
   EXPECT_TRUE(options_.Execute(":item key[3]"));
-  EXPECT_EQ(flights_, (std::vector<std::string>{"3"}));
+  EXPECT_EQ(flights_, (std::vector<std::string>{"start 3"}));
   EXPECT_EQ(quantity(), 1);
   g_ccFlightTaken = false;
   EXPECT_TRUE(options_.Execute(":item key"));
-  EXPECT_EQ(flights_, (std::vector<std::string>{"3", "1"}));
+  EXPECT_EQ(flights_, (std::vector<std::string>{"start 3", "refused"}));
   EXPECT_EQ(quantity(), 2);
   inventory->Clear(false);
 }

@@ -21,8 +21,12 @@
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_effects.h"
 #include "hom/data/hom_data_hints.h"
+#include "hom/data/hom_data_items.h"
+#include "hom/room/hom_effect.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/room/hom_room_transition.h"
 #include "hom/state/hom_game_state.h"
 #include "hom/story/hom_tutorial.h"
 #include "hom/story/tutorial_step_file.h"
@@ -44,17 +48,52 @@ void GsEvent(const std::string& text) {
   if (g_gsEvents) g_gsEvents->push_back(text);
 }
 
-bool GsRoomInput(hom::HOMRoom*, const hom::RoomInputEvent& event) {
-  static const char* const kNames[] = {"down", "up",    "up-over-ui", "held",
-                                       "move", "wheel", "key-held"};
-  GsEvent(std::string("room ") + kNames[event.kind]);
-  return true;
+// The room the options make: notes the input it is given and the hint texts it shows.
+class GsRoom : public hom::HOMRoom {
+ public:
+  void OnButtonPress(const input::ButtonRecord&, const Vec2&) override { GsEvent("room down"); }
+  void OnButtonRelease(const input::ButtonRecord&, const Vec2&) override { GsEvent("room up"); }
+  void OnButtonReleaseOverUI(const input::ButtonRecord&, const Vec2&) override {
+    GsEvent("room up-over-ui");
+  }
+  void OnButtonHeld(const input::ButtonRecord&, const Vec2&) override { GsEvent("room held"); }
+  void OnPointerMove(const Vec2&, const Vec2&) override { GsEvent("room move"); }
+  void OnWheel(int, const Vec2&) override { GsEvent("room wheel"); }
+  void ShowHintText(const std::string& key, float seconds, int32_t value, int32_t mode) override {
+    GsEvent("hint " + key + " " + std::to_string(static_cast<int>(seconds)) + " " +
+            std::to_string(value) + " " + std::to_string(mode));
+  }
+};
+
+// An item flight that only notes its frames.
+class GsFlight : public hom::HOMItemTransition {
+ public:
+  using hom::HOMItemTransition::HOMItemTransition;
+  void Start() override {}
+  void Update(float) override { GsEvent("item transitions"); }
+  bool IsBlocking() override { return false; }
+};
+hom::HOMItemTransition* MakeGsFlight(const hom::ItemInfo* record, hom::HOMRoom* room) {
+  return new GsFlight(nullptr, room, record);
 }
 
-void GsHintMessage(hom::HOMRoom*, const std::string& key, float seconds, int32_t value,
-                   int32_t mode) {
-  GsEvent("hint " + key + " " + std::to_string(static_cast<int>(seconds)) + " " +
-          std::to_string(value) + " " + std::to_string(mode));
+// A running effect that only notes its frames.
+class GsEffect : public hom::HOMEffect {
+ public:
+  using hom::HOMEffect::HOMEffect;
+  void Update(float) override { GsEvent("effects"); }
+  void Render(const Vec2&, float) override {}
+};
+std::unique_ptr<hom::HOMEffect> MakeGsEffect(const hom::EffectInfo* record) {
+  return std::make_unique<GsEffect>(record);
+}
+
+// The room transition kind "gs_kind": notes each part it makes.
+hom::GameTransitionRoom* MakeGsRoomTransition(const hom::TransitionInfo* record,
+                                              const std::string& roomName,
+                                              hom::HOMGameState* state) {
+  GsEvent("kind " + record->Name + " " + roomName);
+  return new hom::GameTransitionRoom(record, roomName, state);
 }
 
 // A tutorial that notes where the state draws its layers, and whether the room is being
@@ -75,6 +114,7 @@ class GsLayerTutorial : public hom::HOMTutorial {
 };
 
 struct GsOptions : hom::HOMSysOpt {
+  hom::HOMRoom* CreateRoom() override { return new GsRoom(); }
   bool IsDeveloperMode() override { return developer; }
   bool IsEditorEnabled() override { return false; }
   hom::HOMTutorial* CreateTutorial(hom::HOMGameState* state) override {
@@ -145,13 +185,13 @@ class GameStateTest : public ::testing::Test {
     dir_.Write("rooms/r1.lua", "Layers = {}");
     dir_.Write("rooms/r2.lua", "Layers = {}");
     folder_ = std::make_unique<ScopedWorkingFolder>(dir_.path());
-    hom::GameStateCalls calls;
-    calls.roomInput = &GsRoomInput;
-    calls.roomHintMessage = &GsHintMessage;
-    hom::SetGameStateCalls(calls);
+    // Rooms left free by earlier tests are not the options' kind.
+    hom::HOMRoomPool::Instance().DeleteAll();
   }
   void TearDown() override {
     state_.reset();
+    hom::HOMTransitionManager::Clear();
+    hom::HOMEffectFactory::Instance().DeleteAll();
     hom::HOMRoomPool::Instance().DeleteAll();
     GameRMS::SetInstance(nullptr);
     g_gsEvents = nullptr;
@@ -247,11 +287,17 @@ TEST_F(GameStateTest, InputLockFollowsTheFrame) {
 }
 
 TEST_F(GameStateTest, FrameRunsTransitionsThenTheGameThenEffects) {
-  hom::GameStateCalls calls = hom::GetGameStateCalls();
-  calls.updateItemTransitions = [](float) { GsEvent("item transitions"); };
-  calls.updateEffects = [](float) { GsEvent("effects"); };
-  hom::SetGameStateCalls(calls);
+  hom::HOMTransitionFactory::Instance().Register("gs_flight", nullptr, &MakeGsFlight, true);
+  hom::HOMEffectFactory::TypeRegistry().Register("gs_effect", &MakeGsEffect, true);
+  dir_.Write("infos/effects.lua", "Effects = {{ Name = 'gs_effect', Type = 'gs_effect' }}");
+  hom::EffectData::Instance().Load();
   GsState& state = EnterInRoom();
+  hom::ItemInfo record;
+  record.Name = "probe";
+  ASSERT_NE(hom::HOMTransitionManager::StartWithTarget("gs_flight", &record, state.GetRoom(), 0, 1),
+            nullptr);
+  ASSERT_NE(hom::HOMEffectFactory::Instance().Create("gs_effect", Vec2(), Vec2(), true, 0, nullptr),
+            nullptr);
   state.Update(0.01f);
   EXPECT_EQ(events_, (std::vector<std::string>{"item transitions", "on-update", "effects"}));
   // A locked frame still runs the item transitions and the tail, not the game's hook.
@@ -284,49 +330,39 @@ TEST_F(GameStateTest, RoomChangeWaitsForTheOutTransition) {
   EXPECT_EQ(state.GetInputLock(), 0);
 }
 
-bool g_gsFactoryMakes = false;
-gameflow::GameTransition* g_gsMadeOut = nullptr;
-
-bool GsTransitionFactory(const hom::TransitionInfo* record, const std::string& leaving,
-                         const std::string& entering, hom::HOMGameState*,
-                         gameflow::GameTransition** out, gameflow::GameTransition** in) {
-  GsEvent("factory " + record->Name + " " + leaving + " " + entering);
-  if (!g_gsFactoryMakes) return false;
-  *out = g_gsMadeOut = new gameflow::GameTransitionFade();
-  *in = new gameflow::GameTransitionFade();
-  return true;
-}
-
 TEST_F(GameStateTest, NamedRoomTransitionsGoToTheFactoryElseFade) {
+  hom::HOMRoomTransitionFactory::Instance().Register("gs_kind", &MakeGsRoomTransition);
   dir_.Write("infos/transitions.lua",
-             "Transitions = {{ RoomFrom = 'r1', RoomTo = 'r2', CustomTransitionName = 'x' }}");
+             "Transitions = {{ RoomFrom = 'r1', RoomTo = 'r2', CustomTransitionName = 'gs_kind',"
+             " SpeedUp = 4 },"
+             " { RoomFrom = 'r2', RoomTo = 'r1', CustomTransitionName = 'unknown' }}");
   hom::TransitionData::Instance().Load();
-  hom::GameStateCalls calls = hom::GetGameStateCalls();
-  calls.createRoomTransition = &GsTransitionFactory;
-  hom::SetGameStateCalls(calls);
   GsState& state = EnterInRoom();
   struct Case {
     const char* room;
-    bool makes;
-    const char* asked;  // null: the factory is not asked
-    bool own;
+    std::vector<std::string> made;  // empty: the factory makes nothing
+    bool reloadEmpty;               // the table is empty first: no record
   };
   const Case cases[] = {
-      {"r2", true, "factory r1r2 r1 r2", true},
-      {"r1", true, nullptr, false},                // no record: the fade
-      {"r2", false, "factory r1r2 r1 r2", false},  // refused: the fade
+      {"r2", {"kind r1r2 r1", "kind r1r2 r2"}, false},
+      {"r1", {}, false},  // a kind nobody registered: the fade
+      {"r2", {}, true},   // no record: the fade
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
+    if (c.reloadEmpty) {
+      dir_.Write("infos/transitions.lua", "Transitions = {}");
+      hom::TransitionData::Instance().Load();
+    }
     events_.clear();
-    g_gsFactoryMakes = c.makes;
-    g_gsMadeOut = nullptr;
     state.SetNextRoom(c.room, -1.0f, false);
     state.Update(0.01f);
     ASSERT_NE(state.GetRoomTransitionOut(), nullptr);
-    EXPECT_EQ(state.GetRoomTransitionOut() == g_gsMadeOut, c.own);
-    EXPECT_EQ(events_, c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{});
+    const bool own = dynamic_cast<hom::GameTransitionRoom*>(state.GetRoomTransitionOut()) != nullptr;
+    EXPECT_EQ(own, !c.made.empty());
+    EXPECT_EQ(events_, c.made);
     RunUntil([&] { return !state.IsBusy(); });
+    EXPECT_FALSE(state.IsBusy());
   }
 }
 
@@ -432,7 +468,8 @@ TEST_F(GameStateTest, BlockCountersAndLocksKeepInputFromTheRoom) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {hom::HOMGameState::kMouseBlockCounter, {"room key-held"}},
+      // A held key is offered to the room, which has no use for it.
+      {hom::HOMGameState::kMouseBlockCounter, {}},
       {hom::HOMGameState::kKeyBlockCounter, {"room down", "room held", "room wheel"}},
   };
   for (const Case& c : cases) {

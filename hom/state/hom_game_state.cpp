@@ -262,7 +262,8 @@ bool HOMGameState::Exit() {
   }
   if (StateDebugMenuEnabled()) RemoveDebugMenuItems();
   if (StateUsesTouchScroll()) ResetStateTouchScroll(false);
-  RewardPopup::Instance().GrantPending();
+  // No popup yet: nothing is pending.
+  if (RewardPopup* rewards = RewardPopup::Existing()) rewards->GrantPending();
   if (room_) room_->Deactivate();
   HOMTransitionManager::CancelFor(nullptr, nullptr);
   HOMPopupManager::Instance().CloseAll(false);

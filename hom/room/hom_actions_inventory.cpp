@@ -79,8 +79,8 @@ void HOMActionAddInventory::AddOwnItem() {
   room_->StartItemTransition(item_, record->FlyInFX);
   HOMSysOpt* options = HOMSysOpt::Instance();
   item_->RunActions(options ? options->GetPickupActionName() : std::string("HIDE_ITEM"));
-  // The room's clicked item is the one under the cursor; a picked-up item is no longer it.
-  if (room_->HoveredItem == item_) room_->HoveredItem = nullptr;
+  // The room keeps no clicked item beyond its own click: the item under the cursor stays
+  // until the room's click handling and next hover have seen it go.
 }
 
 void HOMActionAddInventoryInstant::Execute() {

@@ -86,7 +86,7 @@ TEST_F(InventoryActionTest, OwnItemGoesToTheInventoryAndHides) {
   room_.HoveredItem = key;
   Run("ADD_INVENTORY", key);
   EXPECT_EQ(Fired("key", hom::kEventOnPickup), 1);
-  EXPECT_EQ(room_.HoveredItem, nullptr) << "the room forgets the picked-up item";
+  EXPECT_EQ(room_.HoveredItem, key) << "the room's click handling still sees it";
   // The room's flight carries it into the inventory; the pickup list fades the item out.
   EXPECT_TRUE(hom::HOMTransitionManager::IsBusy());
   Fly(100);

@@ -6,7 +6,8 @@
 #     errors: the game, the test programs and the program of fuzz targets, each test source
 #     compiled once, here. The layering and test-double checks; every unit test, each test
 #     program once in one process, shuffled and repeated; the play scenarios (the real
-#     program, each on an X display of its own); each fuzz target for a bounded time.
+#     program, each on an X display of its own), then once more against their first
+#     screenshots, byte for byte; each fuzz target for a bounded time.
 # Both build without optimisation or debug information (build type "Test"), each library
 # and test program in unity batches, linked with mold. Each stage prints its time.
 set -eu
@@ -46,6 +47,10 @@ stage "unit tests, one process per program, shuffled"
 "${display[@]}" bash "$root/tools/run_shuffled.sh" "$root/build-san"
 stage "play scenarios, each on a display of its own"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L play --timeout 900)
+stage "play scenarios again: the same screenshots, byte for byte"
+python3 "$root/tools/replay_twice.py" -j "$jobs" --against "$root/build-san/play-shots" \
+  "$root/build-san/tests/play_runner" "$root/data" "$root/build-san/replay-shots" \
+  "$root/tests/play/"*.play
 stage "fuzz targets"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
 stage "done"

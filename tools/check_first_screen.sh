@@ -3,7 +3,8 @@
 # (far more than the loading and the fade into the main menu take on an idle machine, so that
 # a busy one still gets there), and checks that its sound system started with the demo's sound
 # bank and that its first screen, the main menu reached after the loading screen, was drawn:
-# its panel and its buttons must show in the saved screenshot. Run under a display (xvfb-run).
+# its panel must show in the saved screenshot, and over it, as a fresh save has no player yet,
+# the box that asks for the first player's name. Run under a display (xvfb-run).
 set -eu
 program=$1
 data=$2
@@ -53,7 +54,7 @@ checks = {
     # The panel may still be fading in from black: lit, not necessarily bright.
     "main menu panel":
         bright(int(380 * sx), int(200 * sy), int(640 * sx), int(260 * sy), 20) > 3000,
-    "darker play button": bright(int(430 * sx), int(300 * sy), int(590 * sx), int(318 * sy)) < 300,
+    "new player's box": bright(int(330 * sx), int(240 * sy), int(700 * sx), int(290 * sy)) > 3000,
     "dark screen beside it": bright(int(20 * sx), int(100 * sy), int(300 * sx), int(700 * sy)) < 100,
 }
 bad = [k for k, ok in checks.items() if not ok]

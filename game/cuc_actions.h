@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 class CucStartGame : public hom::HOMAction {
  public:

@@ -10,7 +10,7 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
-#include "hom/core/hom_actions_navigation.h"
+#include "hom/room/hom_actions_navigation.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/minigame/hom_difficulty.h"
@@ -157,7 +157,6 @@ void InstallGameHooks() {
   hom::InstallFleeMouseHook();
   hom::InstallHOSaveRecordHooks();
   hom::InstallColorDropSaveRecordHook();
-  hom::InstallActionSetLookup();
   hom::InstallStoryHooks();
   hom::SysOptHooks sysOptHooks = hom::GetSysOptHooks();
   sysOptHooks.destroyCachedVideos = &cutscene::DestroyCachedVideos;

@@ -7,7 +7,7 @@
 #include "game/cuc_trophy_ui.h"
 #include "game/game_variables.h"
 #include "gameflow/game_flow_manager.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_profile_data.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"

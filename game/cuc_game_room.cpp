@@ -204,7 +204,7 @@ CucDialog::~CucDialog() {
 CucDialog* OpenCucDialog(hom::HOMRoom* room, const std::string& dialogName) {
   hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
   if (!options) return nullptr;
-  hom::HOMDialog* made = options->CreateDialog(room, std::string());
+  hom::HOMDialog* made = hom::CreateRoomDialog(room, std::string());
   if (!made) return nullptr;
   made->SetDialogName(dialogName);
   hom::HOMPopupManager::Instance().AddOverlay(made, true, std::string(), std::string(),

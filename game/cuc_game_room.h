@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/counter.h"
-#include "hom/core/hom_dialog.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/room/hom_room.h"
 
 class CucRoom : public hom::HOMRoom {

@@ -7,7 +7,7 @@
 #include "game/cuc_game_ui.h"
 #include "game/cuc_tables.h"
 #include "gameflow/popup_manager.h"
-#include "hom/core/hom_dialog.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
@@ -26,7 +26,7 @@ namespace {
 // The end dialog as an overlay of the popup manager.
 hom::HOMOverlay* OpenEndDialogOverlay(hom::HOMRoom* room, const std::string& name) {
   hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
-  hom::HOMDialog* dialog = options ? options->CreateDialog(room, std::string()) : nullptr;
+  hom::HOMDialog* dialog = options ? hom::CreateRoomDialog(room, std::string()) : nullptr;
   if (!dialog) return nullptr;
   dialog->SetDialogName(name);
   hom::HOMPopupManager::Instance().AddOverlay(dialog, true, std::string(), std::string(),

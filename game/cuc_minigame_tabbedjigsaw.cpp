@@ -5,7 +5,7 @@
 #include "core/log.h"
 #include "core/screen_metrics.h"
 #include "core/string_util.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_registry.h"
 #include "hom/room/hom_item.h"

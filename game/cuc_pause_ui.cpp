@@ -9,7 +9,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_settings.h"
 #include "gameflow/popup_manager.h"
-#include "hom/core/hom_actions_navigation.h"
+#include "hom/room/hom_actions_navigation.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/state/hom_game_state.h"

@@ -16,7 +16,7 @@
 #include "game/cuc_tables_shop.h"
 #include "game/cuc_tutorial.h"
 #include "game/game_variables.h"
-#include "hom/core/hom_dialog.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
@@ -571,7 +571,7 @@ void CucFastShopperUI::OnCustomerClicked(int32_t, ui::UIWidget* widget) {
     const CucSpecialItemInfo* special = CucSpecialItemData::Instance().Find(c->request);
     if (!special || special->NoReqDialog.empty()) return;
     hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
-    hom::HOMDialog* dialog = options ? options->CreateDialog(room, std::string()) : nullptr;
+    hom::HOMDialog* dialog = options ? hom::CreateRoomDialog(room, std::string()) : nullptr;
     if (!dialog) return;
     dialog->SetDialogName(special->NoReqDialog);
     hom::HOMPopupManager::Instance().AddOverlay(dialog, true, std::string(), std::string(),

@@ -1,7 +1,6 @@
 #include "hom/core/hom_deferred_room.h"
 
 #include "core/hash.h"
-#include "hom/core/hom_action.h"
 
 namespace hom {
 
@@ -21,22 +20,13 @@ void HOMRoomChanges::Add(const std::string& roomName, const std::string& actions
   list->push_back(Entry{actions, itemName});
 }
 
-bool HOMRoomChanges::RunForRoom(const std::string& roomName, HOMRoom* room, bool remove) {
+std::vector<HOMRoomChanges::Entry> HOMRoomChanges::TakeForRoom(const std::string& roomName,
+                                                                bool remove) {
   auto it = rooms_.find(HashName(roomName, true));
-  if (it == rooms_.end() || !it->second) return false;
-  // Taken out first: running may store new changes for rooms.
-  std::unique_ptr<std::vector<Entry>> list;
-  if (remove) {
-    list = std::move(it->second);
-    rooms_.erase(it);
-  } else {
-    list = std::make_unique<std::vector<Entry>>(*it->second);
-  }
-  const auto run = GetActionLookups().runRoomActions;
-  if (room && run) {
-    for (const Entry& e : *list) run(room, e.actions, true, e.itemName);
-  }
-  return true;
+  if (it == rooms_.end() || !it->second) return {};
+  std::vector<Entry> list = *it->second;
+  if (remove) rooms_.erase(it);
+  return list;
 }
 
 void HOMRoomChanges::Clear() {

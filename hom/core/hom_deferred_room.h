@@ -1,5 +1,5 @@
-// Action lists kept for rooms that are not loaded: a room runs its stored lists, deferred,
-// the next time it loads. Lives for the running game only; never saved.
+// Action lists kept for rooms that are not loaded: a room takes its stored lists and runs
+// them, deferred, the next time it loads. Lives for the running game only; never saved.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include <vector>
 
 namespace hom {
-
-class HOMRoom;
 
 class HOMRoomChanges {
  public:
@@ -29,9 +27,9 @@ class HOMRoomChanges {
   // Without append the new entry replaces the room's earlier ones.
   void Add(const std::string& roomName, const std::string& actions, const std::string& itemName,
            bool append);
-  // Hands the room's entries to the room's runner, deferred, in the order they were added.
-  // False when none are stored.
-  bool RunForRoom(const std::string& roomName, HOMRoom* room, bool remove);
+  // The room's entries in the order they were added (removed from the store with remove);
+  // empty when none are stored.
+  std::vector<Entry> TakeForRoom(const std::string& roomName, bool remove);
   void Clear();
 
   // The stored entries of a room, or none.

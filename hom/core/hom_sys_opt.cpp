@@ -7,7 +7,6 @@
 #include "app/window_cursor.h"
 #include "core/game_rms.h"
 #include "hom/core/hom_cursor_manager.h"
-#include "hom/core/hom_dialog.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_records.h"
 #include "hom/core/hom_sound_bank.h"
@@ -165,8 +164,8 @@ HOMInventory* HOMSysOpt::CreateInventory() {
 HOMMouseItem* HOMSysOpt::CreateMouseItem() {
   return nullptr;
 }
-HOMDialog* HOMSysOpt::CreateDialog(HOMRoom* room, const std::string& closeActions) {
-  return new HOMDialog(room, closeActions);
+HOMDialog* HOMSysOpt::CreateDialog(HOMRoom* /*room*/, const std::string& /*closeActions*/) {
+  return nullptr;
 }
 HOMTutorial* HOMSysOpt::CreateTutorial(HOMGameState* /*state*/) {
   vantor::ReportNotConnected("HOMSysOpt::CreateTutorial");

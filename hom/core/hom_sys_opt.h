@@ -96,6 +96,8 @@ class HOMSysOpt : public HOMConsole {
   virtual HOMInventorySlot* CreateInventorySlots(int32_t count);
   virtual HOMInventory* CreateInventory();
   virtual HOMMouseItem* CreateMouseItem();
+  // The game's dialog overlay; none here: the dialog stands above this library, and
+  // CreateRoomDialog (hom/room) makes the framework's own then.
   virtual HOMDialog* CreateDialog(HOMRoom* room, const std::string& closeActions);
   // The tutorial a game state runs. The tutorial classes stand above this library: the
   // game's options object makes them; this one reports that nothing does.

@@ -118,19 +118,9 @@ void ActionData::ReadRecord(const LuaPlus::LuaObject& entry) {
   list->Steps.push_back(std::move(step));
 }
 
-namespace {
-
 const std::vector<ActionInfo*>* FindActionTableList(const std::string& name) {
   const ActionListInfo* list = ActionData::Instance().Find(name);
   return list ? &list->StepList : nullptr;
-}
-
-}  // namespace
-
-void InstallActionSetLookup() {
-  ActionLookups lookups = GetActionLookups();
-  lookups.findActionSet = &FindActionTableList;
-  SetActionLookups(lookups);
 }
 
 }  // namespace hom

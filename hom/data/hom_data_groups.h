@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/named_set.h"
-#include "hom/core/hom_action.h"
 #include "hom/data/hom_data.h"
 
 namespace hom {
@@ -75,7 +74,18 @@ class CombinationData : public HOMDataTable<CombinationInfo> {
   std::vector<std::unique_ptr<CombinationInfo>> unkeyed_;
 };
 
-// The steps are the action language's records (hom/core/hom_action.h).
+// One step of the action table, or a record the action language makes from an inline
+// string ("SET_TOOLTIP[HINT_DOOR|6]").
+struct ActionInfo {
+  std::string Name;
+  std::string Action;
+  std::string ItemID;
+  float Delay = -1.0f;
+  std::string Var1;
+  std::string Var2;
+  std::string Var3;
+};
+
 struct ActionListInfo {
   std::string Name;
   std::vector<std::unique_ptr<ActionInfo>> Steps;
@@ -83,8 +93,8 @@ struct ActionListInfo {
   std::vector<ActionInfo*> StepList;
 };
 
-// Lets the action language find named lists in the action table.
-void InstallActionSetLookup();
+// The steps of the action table's list of a name (in file order), or none.
+const std::vector<ActionInfo*>* FindActionTableList(const std::string& name);
 
 class ActionData : public HOMDataTable<ActionListInfo> {
  public:

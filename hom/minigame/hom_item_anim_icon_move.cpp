@@ -1,7 +1,7 @@
 #include "hom/minigame/hom_item_anim_icon_move.h"
 
 #include "core/log.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/minigame/hom_item_anim_move.h"
 #include "hom/room/hom_item.h"

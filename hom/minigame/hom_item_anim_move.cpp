@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/log.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/data/hom_data_effects.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_difficulty.h"

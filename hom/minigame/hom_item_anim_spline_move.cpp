@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/minigame/hom_difficulty.h"
 #include "hom/minigame/hom_item_anim_move.h"
 #include "hom/minigame/hom_minigame.h"

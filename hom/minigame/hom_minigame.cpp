@@ -4,7 +4,7 @@
 #include "audio/achievements.h"
 #include "core/log.h"
 #include "hom/core/hom_game_rms.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_minigame_save.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"

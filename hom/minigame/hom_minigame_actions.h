@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 namespace hom {
 

@@ -6,7 +6,7 @@
 #include "core/log.h"
 #include "core/string_util.h"
 #include "hom/core/hom_cursor_manager.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/data/hom_data_items.h"

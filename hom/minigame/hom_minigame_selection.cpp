@@ -16,7 +16,7 @@
 #include "hom/minigame/hom_item_list_walker.h"
 #include "hom/minigame/hom_minigame_task.h"
 #include "hom/minigame/hom_minigame_ui.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 

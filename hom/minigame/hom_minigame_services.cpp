@@ -5,7 +5,7 @@
 #include "app/game_app.h"
 #include "audio/achievements.h"
 #include "core/log.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"

@@ -7,7 +7,7 @@
 #include "core/log.h"
 #include "core/screen_metrics.h"
 #include "core/string_util.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/minigame/hom_difficulty.h"

@@ -6,7 +6,7 @@
 #include "core/log.h"
 #include "core/string_util.h"
 #include "hom/core/hom_game_rms.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"

@@ -2,7 +2,7 @@
 
 #include "core/log.h"
 #include "hom/core/hom_cursor_manager.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"

@@ -9,7 +9,7 @@
 #include "core/random_gen.h"
 #include "core/screen_metrics.h"
 #include "graphics/debug_draw.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"

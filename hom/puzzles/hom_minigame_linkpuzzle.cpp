@@ -12,7 +12,7 @@
 #include "core/string_util.h"
 #include "graphics/debug_draw.h"
 #include "hom/core/hom_item_state_store.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/minigame/hom_item_anim.h"

@@ -8,7 +8,7 @@
 #include "core/screen_metrics.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_item_state_store.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/data/hom_data_lists.h"

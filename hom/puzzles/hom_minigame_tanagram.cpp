@@ -10,7 +10,7 @@
 #include "core/screen_metrics.h"
 #include "editor/editor_main.h"
 #include "hom/core/hom_cursor_manager.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_item_anim.h"
 #include "hom/minigame/hom_minigame_holder.h"

@@ -29,8 +29,7 @@ void RunActionBranch(HOMItem* item, HOMRoom* room, const std::string& list) {
     item->RunActions(list);
     return;
   }
-  const ActionLookups& lookups = GetActionLookups();
-  if (room && lookups.runRoomActions) lookups.runRoomActions(room, list, false, std::string());
+  if (room) room->RunActions(list, false, std::string());
 }
 
 void ProvideActionCreator(const char* name, HOMActionCreator creator) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 namespace hom {
 

@@ -2,7 +2,7 @@
 // cursor and show the reward popup.
 #pragma once
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 namespace hom {
 

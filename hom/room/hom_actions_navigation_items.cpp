@@ -1,6 +1,6 @@
 #include "hom/room/hom_actions_navigation_items.h"
 
-#include "hom/core/hom_actions_navigation.h"
+#include "hom/room/hom_actions_navigation.h"
 #include "hom/core/hom_popup.h"
 #include "hom/core/hom_story_player.h"
 #include "hom/data/hom_data_items.h"

@@ -270,11 +270,7 @@ void HOMActionSetAnimation::Update(float dt) {
 
 void HOMActionSetAnimation::Finish() {
   if (timer_.remaining < 0.0f) done_ = true;
-  if (room_) {
-    if (const auto run = GetActionLookups().runRoomActions) {
-      run(room_, record_->Var2, false, record_->ItemID);
-    }
-  }
+  if (room_) room_->RunActions(record_->Var2, false, record_->ItemID);
   if (!item_) return;
   const std::string type = item_->GetTypeName();
   const bool stillOurs = item_->GetCustomData() == record_->Var1;

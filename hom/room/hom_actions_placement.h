@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/math_vector.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 namespace cutscene {
 struct CharacterAnim;

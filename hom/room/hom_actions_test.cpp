@@ -10,7 +10,7 @@
 #include "hom/core/hom_deferred_room.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/data/hom_data_item_states.h"
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_item.h"
@@ -233,10 +233,7 @@ void HOMActionRoomAction::Execute() {
     HOMRoomChanges::Instance().Add(record_->Var1, record_->Var2, record_->ItemID, true);
     return;
   }
-  const ActionLookups& lookups = GetActionLookups();
-  if (lookups.runRoomActions) {
-    lookups.runRoomActions(room, record_->Var2, ActionParamOn(record_->Var3), record_->ItemID);
-  }
+  room->RunActions(record_->Var2, ActionParamOn(record_->Var3), record_->ItemID);
 }
 
 void RegisterTestActions() {

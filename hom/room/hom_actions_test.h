@@ -4,7 +4,7 @@
 // holds and Var3 when it does not.
 #pragma once
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 namespace hom {
 

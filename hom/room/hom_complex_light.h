@@ -9,7 +9,7 @@
 
 #include "core/counter.h"
 #include "core/math_vector.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 namespace ui {
 class UIWidget;

@@ -7,7 +7,7 @@
 #include "core/random_gen.h"
 #include "core/screen_metrics.h"
 #include "core/string_util.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_water.h"
 #include "platform/luaplus/luaplus.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/log.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_scenery.h"
 #include "hom/room/hom_actions_common.h"

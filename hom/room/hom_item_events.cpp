@@ -1,6 +1,6 @@
 #include "hom/room/hom_item_events.h"
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_sound_event_manager.h"

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "core/string_util.h"
-#include "hom/core/hom_room_links.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item.h"
 
 namespace hom {
+
+num::NotifyEvent<HOMItem*>& ItemRemovedEvent() {
+  static num::NotifyEvent<HOMItem*> event;
+  return event;
+}
 
 HOMItemRegistry& HOMItemRegistry::Instance() {
   static HOMItemRegistry registry;
@@ -15,7 +19,6 @@ HOMItemRegistry& HOMItemRegistry::Instance() {
 }
 
 num::NotifyEvent<HOMItem*>& HOMItemRegistry::GetEvent(Event event) {
-  // The destroyed event is the core's, so layers below the items can listen to it.
   if (event == kDestroyed) return ItemRemovedEvent();
   return events_[event];
 }

@@ -15,11 +15,15 @@ namespace hom {
 class HOMItem;
 class HOMRoom;
 
+// Fired with an item that goes away (the registry's kDestroyed): dialogs drop a speaker.
+// Lives apart from the registry so listeners need not create it.
+num::NotifyEvent<HOMItem*>& ItemRemovedEvent();
+
 class HOMItemRegistry {
  public:
   enum Event : int32_t {
     kConstructed = 0,
-    kDestroyed = 1,  // the framework core's ItemRemovedEvent
+    kDestroyed = 1,  // ItemRemovedEvent
     kInitialised = 2,
     kSelected = 3,
     kDeselected = 4,

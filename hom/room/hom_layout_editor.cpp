@@ -8,7 +8,7 @@
 #include "core/screen_metrics.h"
 #include "core/string_util.h"
 #include "graphics/debug_draw.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_room.h"
 #include "ui/font_manager.h"

@@ -4,7 +4,7 @@
 
 #include "core/log.h"
 #include "core/screen_metrics.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_type_factory.h"
 #include "hom/room/hom_layout_editor.h"

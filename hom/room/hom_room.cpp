@@ -18,7 +18,7 @@
 #include "hom/core/hom_deferred_room.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_tutorial_save.h"
@@ -417,7 +417,9 @@ bool HOMRoom::Load(std::string name) {
   KeywordsChanged = HOMGameRMS::Instance() != nullptr;
   if (!Quiet) {
     if (!info->OnEnter.empty()) RunActions(info->OnEnter, true, std::string());
-    HOMRoomChanges::Instance().RunForRoom(Name, this, true);
+    // Taken out first: running may store new changes for rooms.
+    for (const HOMRoomChanges::Entry& e : HOMRoomChanges::Instance().TakeForRoom(Name, true))
+      RunActions(e.actions, true, e.itemName);
     HOMAudioManager::Instance().FireRoomEvent(this, kEventOnEnter);
     HOMAudioManager::Instance().FireRoomEvent(this, kEventOnActivate);
   }

@@ -14,7 +14,7 @@
 #include "app/scrolling.h"
 #include "core/counter.h"
 #include "core/math_vector.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_records.h"
 
 namespace LuaPlus {

@@ -10,7 +10,7 @@
 #include "graphics/graphics.h"
 #include "graphics/quad_builder.h"
 #include "hom/core/hom_popup_manager.h"
-#include "hom/core/hom_story_overlay.h"
+#include "hom/room/hom_story_overlay.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_scenery.h"
 #include "hom/room/hom_held_item.h"

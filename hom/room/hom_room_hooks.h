@@ -1,6 +1,5 @@
-// What rooms ask of the layers around them, and what they install below them. The framework
-// core reaches rooms and items through its room links and action lookups; the story layer
-// above asks for the current room by name. Services not built yet answer as the framework's
+// What rooms ask of the layers around them, and what they install below them. The story
+// layer above asks for the current room by name. Services not built yet answer as the framework's
 // neutral defaults: the special-item interceptor takes nothing.
 #pragma once
 
@@ -53,8 +52,8 @@ const RoomServiceHooks& GetRoomServiceHooks();
 // empty when there is no current room. For the strategy guide's location query.
 std::string CurrentRoomLocation(bool outermost);
 
-// Installs the item table into the inventory, and the room links and the action lookups of
-// the framework core. Called once at start-up, after the options object exists.
+// Installs the item table into the inventory. Called once at start-up, after the options
+// object exists.
 void InstallRoomHooks();
 
 }  // namespace hom

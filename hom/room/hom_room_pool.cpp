@@ -1,7 +1,6 @@
 #include "hom/room/hom_room_pool.h"
 
 #include "core/log.h"
-#include "hom/core/hom_room_links.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_items.h"
@@ -21,6 +20,11 @@ const void*& PoolDefaultOwnerSlot() {
 HOMRoomPool& HOMRoomPool::Instance() {
   static HOMRoomPool pool;
   return pool;
+}
+
+num::NotifyEvent<HOMRoom*>& RoomReleasedEvent() {
+  static num::NotifyEvent<HOMRoom*> event;
+  return event;
 }
 
 HOMRoomPool::HOMRoomPool() : Freed(RoomReleasedEvent()) {}

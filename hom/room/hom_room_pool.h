@@ -14,6 +14,10 @@ namespace hom {
 
 class HOMRoom;
 
+// Fired with a room the pool lets go of (the pool's Freed): layouts, dialogs and stories of
+// that room drop it. Lives apart from the pool so listeners need not create the pool.
+num::NotifyEvent<HOMRoom*>& RoomReleasedEvent();
+
 class HOMRoomPool {
  public:
   struct Entry {
@@ -62,7 +66,7 @@ class HOMRoomPool {
   bool TrackOwners = false;
   num::NotifyEvent<HOMRoom*> Allocated;
   num::NotifyEvent<HOMRoom*> Loaded;
-  // The framework core's room-released event.
+  // RoomReleasedEvent.
   num::NotifyEvent<HOMRoom*>& Freed;
 
  private:

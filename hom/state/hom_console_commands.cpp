@@ -4,7 +4,7 @@
 
 #include "core/string_util.h"
 #include "gameflow/game_flow_manager.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_console.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/data/hom_data_items.h"

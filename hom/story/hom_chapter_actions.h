@@ -2,7 +2,7 @@
 // warnings about every correction it has to make.
 #pragma once
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 namespace hom {
 

@@ -5,11 +5,11 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/string_util.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_popup_manager.h"
-#include "hom/core/hom_story_overlay.h"
+#include "hom/room/hom_story_overlay.h"
 #include "hom/data/hom_data_recipes.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
@@ -164,8 +164,8 @@ bool HOMChapterManager::StartChapter(const std::string& name, bool warn) {
     } else if (!room) {
       VLOG(MSG_ERROR,
            "Error!! There is no room loaded in the active state to execute chapter actions!!");
-    } else if (GetActionLookups().runRoomActions) {
-      GetActionLookups().runRoomActions(room, chapter.Actions, false, "");
+    } else {
+      room->RunActions(chapter.Actions, false, "");
     }
   }
   // The actions may have ended the chapter (a reset); nothing more then.

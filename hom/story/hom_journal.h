@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/named_set.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_profile_data.h"
 
 namespace platform {

@@ -6,8 +6,8 @@
 #include "core/string_util.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
-#include "hom/core/hom_action.h"
-#include "hom/core/hom_dialog.h"
+#include "hom/room/hom_action.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_popup_manager.h"
@@ -538,8 +538,7 @@ void TutRunAction(const std::string& data, const std::string& target, tutorial::
   HOMRoom* room = TutCurrentRoom();
   if (!room) return;
   if (target.empty()) {
-    const ActionLookups& lookups = GetActionLookups();
-    if (lookups.runRoomActions) lookups.runRoomActions(room, data, false, "");
+    room->RunActions(data, false, "");
     return;
   }
   if (HOMItem* item = FindActionRoomItem(room, target)) item->RunActions(data);
@@ -713,8 +712,7 @@ void HOMTutorialDialog::ShowMessage(const std::string& text) {
   HOMRoom* room = TutCurrentRoom();
   HOMSysOpt* options = HOMSysOpt::Instance();
   if (!room || !options) return;
-  HOMDialog* dialog = options->CreateDialog(room, "");
-  if (!dialog) return;
+  HOMDialog* dialog = CreateRoomDialog(room, "");
   dialog->SetDialogName(text);
   TutQueueModal(dialog);
 }

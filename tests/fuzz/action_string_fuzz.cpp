@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/log.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 namespace action_string_fuzz {
 

@@ -8,7 +8,7 @@
 
 #include "core/log.h"
 #include "graphics/debug_draw.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 #include "ui/font_manager.h"

@@ -15,7 +15,7 @@
 #include "game/cuc_minigame_ho.h"
 #include "game/game_variables.h"
 #include "game_screen_fixture.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame.h"

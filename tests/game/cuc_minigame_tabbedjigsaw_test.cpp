@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/puzzles/puzzle_drag_fixture.h"
 #include "hom/room/hom_item.h"
 

@@ -12,7 +12,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
 #include "gameflow/ui_state.h"
-#include "hom/core/hom_actions_navigation.h"
+#include "hom/room/hom_actions_navigation.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_items.h"
 #include "support/temp_dir.h"

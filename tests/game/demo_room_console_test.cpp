@@ -9,7 +9,7 @@
 #include "game/demo_room_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/fake_graphics.h"
-#include "hom/core/hom_actions_navigation.h"
+#include "hom/room/hom_actions_navigation.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/room/hom_actions_common.h"

@@ -16,7 +16,7 @@
 #include "game/cuc_game_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/fake_graphics.h"
-#include "hom/core/hom_actions_navigation.h"
+#include "hom/room/hom_actions_navigation.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_inventory_items.h"

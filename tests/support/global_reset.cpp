@@ -61,7 +61,7 @@
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_deferred_room.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
@@ -72,7 +72,8 @@
 #include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup.h"
 #include "hom/core/hom_popup_manager.h"
-#include "hom/core/hom_room_links.h"
+#include "hom/room/hom_item_registry.h"
+#include "hom/room/hom_room_pool.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_recipes.h"
 #include "particles/effect_store.h"
@@ -745,7 +746,7 @@ void RegisterAudio() {
   RegisterReset("recipe key buffer", [] { hom::RecipeKeyList::ResetInstance(); });
   RegisterHook("framework sound-event table", &hom::SetSoundEventTable);
   RegisterHook<hom::SysOptHooks>("framework options hooks", &hom::SetSysOptHooks);
-  // The framework's save store parts, the action registry and its lookups.
+  // The framework's save store parts and the action registry.
   RegisterReset("framework save store parts", [] {
     hom::KeywordData::ResetInstance();
     hom::HOMProfileData::Instance().ResetToFresh();
@@ -756,14 +757,12 @@ void RegisterAudio() {
   });
   RegisterReset("framework action registry",
                 [] { hom::HOMActionRegistry::Instance().ResetToDefaults(); });
-  RegisterHook<hom::ActionLookups>("framework action lookups", &hom::SetActionLookups);
   RegisterHook("framework inventory item lookup", &hom::SetInventoryItemLookup);
-  // The framework's popups and overlays, the animation makers and the room links.
+  // The framework's popups and overlays, the animation makers and the room events.
   RegisterReset("framework popup container", [] { hom::HOMPopupContainer::ResetInstance(); });
   RegisterReset("framework popup manager", [] { hom::HOMPopupManager::ResetInstance(); });
   RegisterHook("framework overlay animation maker", &hom::SetOverlayAnimMaker);
   RegisterHook("framework background effect maker", &hom::SetBackgroundFxMaker);
-  RegisterHook<hom::RoomLinks>("framework room links", &hom::SetRoomLinks);
   RegisterReset("framework room events", [] {
     hom::RoomReleasedEvent().Clear();
     hom::ItemRemovedEvent().Clear();

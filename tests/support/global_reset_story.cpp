@@ -1,5 +1,5 @@
 // The globals of the story players, the story overlay and the navigation actions.
-#include "hom/core/hom_actions_navigation.h"
+#include "hom/room/hom_actions_navigation.h"
 #include "hom/core/hom_story_player.h"
 #include "support/global_reset.h"
 

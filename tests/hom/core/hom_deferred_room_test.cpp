@@ -6,57 +6,38 @@
 #include <string>
 #include <vector>
 
-#include "hom/core/hom_action.h"
-
-namespace {
+namespace hom_deferred_room_test {
 
 using hom::HOMRoomChanges;
 
-std::vector<std::string>* g_deferredRuns = nullptr;
-
-void RecordRoomRun(hom::HOMRoom*, const std::string& list, bool defer, const std::string& item) {
-  g_deferredRuns->push_back(list + "|" + item + (defer ? "|deferred" : "|now"));
+std::vector<std::string> Texts(const std::vector<HOMRoomChanges::Entry>& entries) {
+  std::vector<std::string> out;
+  for (const HOMRoomChanges::Entry& e : entries) out.push_back(e.actions + "|" + e.itemName);
+  return out;
 }
 
-class RoomChangesTest : public ::testing::Test {
- protected:
-  RoomChangesTest() {
-    g_deferredRuns = &runs_;
-    hom::ActionLookups lookups;
-    lookups.runRoomActions = &RecordRoomRun;
-    hom::SetActionLookups(lookups);
-  }
-  ~RoomChangesTest() override { g_deferredRuns = nullptr; }
-
-  std::vector<std::string> runs_;
-  hom::HOMRoom* const room_ = reinterpret_cast<hom::HOMRoom*>(0x3000);
-};
-
-TEST_F(RoomChangesTest, EntriesRunDeferredInOrderOnceMatchedWithoutCase) {
+TEST(RoomChangesTest, EntriesAreTakenInOrderOnceMatchedWithoutCase) {
   HOMRoomChanges& changes = HOMRoomChanges::Instance();
   changes.Add("Attic", "SHOW_ITEM", "box", true);
   changes.Add("Attic", "HIDE_ITEM", "", true);
   changes.Add("", "X", "", true);       // ignored
   changes.Add("Cellar", "", "", true);  // ignored
   EXPECT_EQ(changes.RoomCount(), 1u);
-  EXPECT_TRUE(changes.RunForRoom("ATTIC", room_, true));
-  EXPECT_EQ(runs_, (std::vector<std::string>{"SHOW_ITEM|box|deferred", "HIDE_ITEM||deferred"}));
-  // Consumed: a second load runs nothing.
-  EXPECT_FALSE(changes.RunForRoom("attic", room_, true));
-  EXPECT_EQ(runs_.size(), 2u);
+  EXPECT_EQ(Texts(changes.TakeForRoom("ATTIC", true)),
+            (std::vector<std::string>{"SHOW_ITEM|box", "HIDE_ITEM|"}));
+  // Consumed: a second load finds nothing.
+  EXPECT_TRUE(changes.TakeForRoom("attic", true).empty());
+  EXPECT_EQ(changes.RoomCount(), 0u);
 }
 
-TEST_F(RoomChangesTest, WithoutAppendTheNewEntryReplacesAndKeepingLeavesThem) {
+TEST(RoomChangesTest, WithoutAppendTheNewEntryReplacesAndKeepingLeavesThem) {
   HOMRoomChanges& changes = HOMRoomChanges::Instance();
   changes.Add("Hall", "A", "", true);
   changes.Add("Hall", "B", "", false);
-  EXPECT_TRUE(changes.RunForRoom("hall", room_, false));
-  EXPECT_EQ(runs_, (std::vector<std::string>{"B||deferred"}));
+  EXPECT_EQ(Texts(changes.TakeForRoom("hall", false)), (std::vector<std::string>{"B|"}));
   ASSERT_NE(changes.Find("HALL"), nullptr);
-  // Without a room nothing runs, but the entry is still taken when asked.
-  EXPECT_TRUE(changes.RunForRoom("hall", nullptr, true));
-  EXPECT_EQ(runs_.size(), 1u);
+  EXPECT_EQ(Texts(changes.TakeForRoom("hall", true)), (std::vector<std::string>{"B|"}));
   EXPECT_EQ(changes.Find("hall"), nullptr);
 }
 
-}  // namespace
+}  // namespace hom_deferred_room_test

@@ -12,10 +12,8 @@
 
 #include "gameflow/popup_manager.h"
 #include "graphics/fake_graphics.h"
-#include "hom/core/hom_dialog.h"
 #include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup.h"
-#include "hom/core/hom_room_links.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 #include "ui/ui_manager.h"
@@ -280,58 +278,6 @@ TEST_F(HOMPopupManagerTest, UnknownAnimationsOpenAndCloseWithout) {
   EXPECT_FALSE(o->inTransition);
   o->Close("unknown");
   EXPECT_TRUE(o->closed);
-}
-
-TEST_F(HOMPopupManagerTest, DialogsReplaceDialogsAndRunCloseActionsOnce) {
-  std::vector<std::string> ran;
-  static std::vector<std::string>* s_ran = nullptr;
-  s_ran = &ran;
-  hom::RoomLinks links;
-  links.runActions = [](hom::HOMRoom*, const std::string& actions, void*) {
-    s_ran->push_back(actions);
-  };
-  int roomToken = 0;
-  auto* room = reinterpret_cast<hom::HOMRoom*>(&roomToken);
-
-  links.parentRoom = [](hom::HOMRoom*) { return reinterpret_cast<hom::HOMRoom*>(s_ran); };
-  hom::SetRoomLinks(links);
-  int closings = 0;
-  pm_.closing.Register(
-      this, [](HOMOverlay*, void* user) { ++*static_cast<int*>(user); }, &closings);
-
-  // Two dialogs in one frame: the second closes the first at once, before its scene ran.
-  auto* first = new hom::HOMDialog(room, "SET_FLAG");
-  first->SetDialogName("intro");
-  EXPECT_EQ("intro", first->GetName());
-  EXPECT_EQ(HOMOverlay::kDialog, first->type);
-  pm_.AddOverlay(first, false, "", "", "");
-  pm_.AddOverlay(new hom::HOMDialog(nullptr, "NEVER"), false, "", "", "");
-  pm_.Update(0.1f);
-  EXPECT_TRUE(first->opened);
-  EXPECT_TRUE(first->closed);
-  EXPECT_EQ(1, closings);
-  // The second opens; its scene is empty, so it is done at once and, without a room, runs
-  // nothing.
-  pm_.Update(0.1f);
-  pm_.Update(0.1f);
-  EXPECT_TRUE(pm_.GetOverlays().empty());
-  EXPECT_TRUE(ran.empty());
-
-  pm_.AddOverlay(new hom::HOMDialog(room, "A B"), true, "", "", "");
-  pm_.Update(0.1f);
-  pm_.Update(0.1f);
-  pm_.Update(0.1f);
-  EXPECT_EQ((std::vector<std::string>{"A B"}), ran);
-  EXPECT_TRUE(pm_.GetOverlays().empty());
-  pm_.closing.Unregister(this);
-
-  // The pool replacing the room moves a dialog to the room's parent.
-  hom::HOMDialog loose(room, "");
-  hom::RoomReleasedEvent().Fire(reinterpret_cast<hom::HOMRoom*>(&closings));
-  EXPECT_EQ(room, loose.room);
-  hom::RoomReleasedEvent().Fire(room);
-  EXPECT_EQ(reinterpret_cast<hom::HOMRoom*>(s_ran), loose.room);
-  s_ran = nullptr;
 }
 
 TEST_F(HOMPopupManagerTest, PopupNamesComeFromThePath) {

@@ -84,20 +84,19 @@ TEST_F(DataTableTest, ActionStepsGatherUnderTheirNameInFileOrder) {
   EXPECT_FLOAT_EQ(close->Steps[0]->Delay, -1.0f);
 }
 
-// The action language finds the table's lists by name, steps in file order.
-TEST_F(DataTableTest, TheActionLanguageFindsTableListsByName) {
+// The table's lists are found by name, steps in file order.
+TEST_F(DataTableTest, TableListsAreFoundByName) {
   Script("actions.lua",
          "Actions = {\n"
          "  { Name = 'open', Action = 'PLAY_SOUND' },\n"
          "  { Name = 'open', Action = 'SHOW_ITEM' },\n"
          "}\n");
-  hom::InstallActionSetLookup();
-  const auto* steps = hom::GetActionLookups().findActionSet("OPEN");
+  const auto* steps = hom::FindActionTableList("OPEN");
   ASSERT_NE(steps, nullptr);
   ASSERT_EQ(steps->size(), 2u);
   EXPECT_EQ((*steps)[0]->Action, "PLAY_SOUND");
   EXPECT_EQ((*steps)[1]->Action, "SHOW_ITEM");
-  EXPECT_EQ(hom::GetActionLookups().findActionSet("missing"), nullptr);
+  EXPECT_EQ(hom::FindActionTableList("missing"), nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/minigame/hom_item_anim_rotate.h"
 #include "hom_minigame_fixture.h"
 

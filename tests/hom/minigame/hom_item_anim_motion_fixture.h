@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/minigame/hom_item_anim.h"
 #include "hom_minigame_fixture.h"
 

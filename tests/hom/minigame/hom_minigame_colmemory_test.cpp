@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "graphics/fake_graphics.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_collection.h"

@@ -13,7 +13,7 @@
 
 #include "core/game_clock.h"
 #include "graphics/fake_graphics.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/puzzles/hom_link_graph.h"

@@ -10,7 +10,7 @@
 #include "app/game_app.h"
 #include "app/options_test_app.h"
 #include "core/random_gen.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/puzzles/hom_draw_kinds.h"
 #include "hom/puzzles/hom_minigame_colorblots.h"
 #include "hom/puzzles/hom_minigame_inkblot.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/screen_metrics.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/puzzles/hom_jigsaw_types.h"

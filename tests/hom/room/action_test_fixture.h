@@ -1,6 +1,7 @@
 // Framework actions run on items of a bare room, over the small item and effect tables the
-// effect fixture writes. Branch lists are recorded: a room list as its text, an item list
-// through the inline type REC, whose Var1 is kept with the item it ran on. The room's
+// effect fixture writes. Branch lists are recorded: a room list named in kRoomLists as its
+// text with the room that ran it, an item list through the inline type REC, whose Var1 is
+// kept with the item it ran on. The room's
 // tooltips are recorded as well.
 #pragma once
 
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "effect_test_fixture.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/hom_item.h"
@@ -63,12 +64,8 @@ class ActionTest : public effect_test::EffectTest {
     Calls().clear();
     hom::RegisterRoomActions();
     hom::HOMActionRegistry::Instance().Register("REC", &MakeRecorder, true);
-    hom::ActionLookups lookups = hom::GetActionLookups();
-    lookups.runRoomActions = [](hom::HOMRoom* room, const std::string& list, bool,
-                                const std::string&) {
-      Runs().push_back({list, nullptr, room});
-    };
-    hom::SetActionLookups(lookups);
+    for (const char* list : kRoomLists)
+      hom::HOMActionRegistry::Instance().Register(list, &MakeListRecorder, true);
     hom::InstallInventoryItemTable();
   }
   ~ActionTest() override {
@@ -141,6 +138,22 @@ class ActionTest : public effect_test::EffectTest {
       SetDone(true);
     }
   };
+  // A list of the names below, run by the room, records itself.
+  static constexpr const char* kRoomLists[] = {"yes",   "no",    "after",  "there", "found",
+                                               "shown", "hidden", "solved", "open",  "a",
+                                               "b",     "c",     "OPEN_LID"};
+  class ListRecorder : public hom::HOMAction {
+   public:
+    using hom::HOMAction::HOMAction;
+    void Execute() override {
+      Runs().push_back({GetListName(), nullptr, GetRoom()});
+      SetDone(true);
+    }
+  };
+  static hom::HOMAction* MakeListRecorder(hom::HOMItem* item, hom::ActionInfo* record,
+                                          hom::HOMRoom* room) {
+    return new ListRecorder(item, record, room);
+  }
   static hom::HOMAction* MakeRecorder(hom::HOMItem* item, hom::ActionInfo* record,
                                       hom::HOMRoom* room) {
     return new Recorder(item, record, room);

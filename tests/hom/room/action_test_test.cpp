@@ -12,7 +12,7 @@
 #include "hom/core/hom_deferred_room.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/data/hom_data_item_states.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_actions_test.h"
@@ -252,9 +252,15 @@ TEST_F(TestActionTest, RoomActionStoresTheListForARoomNotLoaded) {
   hom::RoomInfo info;
   info.Name = "attic";
   attic->Info = &info;
-  Run("ROOM_ACTION[attic|OPEN_LID|1]");
+  Run("ROOM_ACTION[attic|OPEN_LID]");
   ASSERT_EQ(RunLists(), Lists{"OPEN_LID"});
   EXPECT_EQ(Runs()[0].room, attic);
+  // With Var3 set the room queues the list for its next frame.
+  Run("ROOM_ACTION[attic|OPEN_LID|1]");
+  EXPECT_EQ(RunLists(), Lists{"OPEN_LID"});
+  ASSERT_EQ(attic->QueuedActions.size(), 1u);
+  EXPECT_EQ(attic->QueuedActions[0].first, "OPEN_LID");
+  attic->QueuedActions.clear();
   EXPECT_EQ(hom::HOMRoomChanges::Instance().Find("attic"), nullptr);
   attic->Info = nullptr;
   pool.Free(attic);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/room/hom_complex_light.h"
 #include "hom/room/hom_room.h"
 #include "room_fixture.h"

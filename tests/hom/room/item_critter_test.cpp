@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/room/hom_actions_common.h"
 #include "hom/room/hom_item_critter.h"
 #include "hom/room/hom_room.h"

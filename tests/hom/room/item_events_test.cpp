@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_inventory.h"
-#include "hom/core/hom_room_links.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
@@ -286,7 +285,7 @@ TEST_F(ItemRegistryTest, LiveItemsComeAndGoWithTheirEvents) {
   EXPECT_EQ(counts_.counts[3], 1);
   EXPECT_TRUE(raw->IsUpdating());
 
-  // The destroyed event is the core's item-removal event; a selected item leaves quietly.
+  // The destroyed event is ItemRemovedEvent; a selected item leaves quietly.
   int coreSeen = 0;
   hom::ItemRemovedEvent().Register(
       &coreSeen, [](hom::HOMItem*, void* user) { ++*static_cast<int*>(user); }, &coreSeen);

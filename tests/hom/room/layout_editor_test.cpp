@@ -11,7 +11,7 @@
 
 #include "core/screen_metrics.h"
 #include "core/string_util.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/data/hom_data.h"
 #include "hom/room/hom_layout_puzzle_plugin.h"
 #include "hom/room/hom_room_hooks.h"

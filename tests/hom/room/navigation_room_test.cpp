@@ -8,11 +8,11 @@
 #include <string>
 
 #include "action_test_fixture.h"
-#include "hom/core/hom_actions_navigation.h"
-#include "hom/core/hom_dialog.h"
+#include "hom/room/hom_actions_navigation.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
-#include "hom/core/hom_story_overlay.h"
+#include "hom/room/hom_story_overlay.h"
 #include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_room_fx.h"
 #include "hom/room/hom_room_hooks.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/log.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "item_fixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"

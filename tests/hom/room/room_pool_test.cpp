@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "hom/core/hom_room_links.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
@@ -178,23 +177,7 @@ TEST_F(RoomTest, PointSearchesAndDeletedItemsMoveAside) {
   EXPECT_EQ(room.SetAside.Size(), 0u);
 }
 
-TEST_F(RoomTest, InstalledLinksLetTheCoreReachRoomsAndItems) {
-  hom::InstallRoomHooks();
-  const hom::RoomLinks& links = hom::GetRoomLinks();
-  hom::HOMRoom room;
-  hom::HOMItem* item = links.createItem("lamp", &room);
-  ASSERT_NE(item, nullptr);
-  links.initItem(item, "lamp", "", 10, 20, 30, 40, 2, "");
-  links.addItem(&room, item);
-  EXPECT_EQ(hom::GetActionLookups().findRoomItem(&room, "LAMP"), item);
-  EXPECT_EQ(links.itemSize(item).x, 30.0f / 1024.0f);
-  links.removeItem(&room, item, true);
-  EXPECT_EQ(room.Items.Size(), 0u);
-  // The dialog hands itself as the context: not an item.
-  int notAnItem = 0;
-  links.runActions(&room, "ROOMTEST_MARK[dialog]", &notAnItem);
-  EXPECT_EQ(room_test::MarkedRuns(), std::vector<std::string>{"dialog"});
-
+TEST_F(RoomTest, CurrentRoomLocationNamesTheTopRoomOrTheOneBelowIt) {
   hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
   EXPECT_EQ(hom::CurrentRoomLocation(false), "");
   hom::HOMRoom* lower = pool.Allocate(nullptr);
@@ -204,9 +187,9 @@ TEST_F(RoomTest, InstalledLinksLetTheCoreReachRoomsAndItems) {
   upper->SetSubRoom(lower);
   EXPECT_EQ(hom::CurrentRoomLocation(false), "upper");
   EXPECT_EQ(hom::CurrentRoomLocation(true), "lower");
-  links.freeRoom(upper);
+  pool.Free(upper);
   EXPECT_EQ(lower->OverRoom, nullptr);
-  links.freeRoom(lower);
+  pool.Free(lower);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "cutscene/video.h"
 #include "editor/part_editor.h"
 #include "effect_test_fixture.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/room/hom_blocking_effects.h"
 #include "hom/room/hom_item_actor.h"

@@ -11,7 +11,7 @@
 
 #include "core/game_rms.h"
 #include "effect_test_fixture.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_sys_opt.h"
@@ -81,7 +81,6 @@ class TransitTest : public effect_test::EffectTest {
     hom::RegisterRoomActions();
     hom::HOMActionRegistry::Instance().Register("MARK", &MakeMark, true);
     hom::InstallInventoryItemTable();
-    hom::InstallActionSetLookup();
     // Icons 0.064 wide and high; the star 0.1.
     for (const char* name : {"icons/key.png", "icons/coins.png", "icons/gem.png"}) {
       graphics_.AddImage(name, 64, 64);

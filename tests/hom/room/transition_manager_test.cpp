@@ -8,7 +8,7 @@
 
 #include "graphics/fake_graphics.h"
 #include "hom/core/hom_item_state_store.h"
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 #include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_groups.h"

@@ -12,7 +12,7 @@
 
 #include "core/screen_metrics.h"
 #include "gameflow/game_flow_manager.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_console.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_sys_opt.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_recipes.h"
@@ -50,8 +50,18 @@ void ChapterTestNextRoom(hom::HOMGameState*, const std::string& room, float seco
   g_chapterWorld->nextRooms.push_back(room + "|" + std::to_string(static_cast<int>(seconds)) +
                                       (close ? "|close" : ""));
 }
-void ChapterTestActions(hom::HOMRoom*, const std::string& list, bool, const std::string&) {
-  g_chapterWorld->roomActions.push_back(list);
+// The list OPEN_DOOR, run by a room, records itself.
+class ChapterListAction : public hom::HOMAction {
+ public:
+  using hom::HOMAction::HOMAction;
+  void Execute() override {
+    g_chapterWorld->roomActions.push_back(GetListName());
+    done_ = true;
+  }
+};
+hom::HOMAction* MakeChapterList(hom::HOMItem* item, hom::ActionInfo* record,
+                                hom::HOMRoom* room) {
+  return new ChapterListAction(item, record, room);
 }
 void ChapterShown(HOMChapterPopup*, void*) {
   ++g_chapterWorld->shown;
@@ -72,9 +82,7 @@ class ChapterTest : public item_test::ItemTest {
     calls.stateRoom = &ChapterTestRoom;
     calls.setNextRoom = &ChapterTestNextRoom;
     hom::SetStoryCalls(calls);
-    hom::ActionLookups lookups = hom::GetActionLookups();
-    lookups.runRoomActions = &ChapterTestActions;
-    hom::SetActionLookups(lookups);
+    hom::HOMActionRegistry::Instance().Register("OPEN_DOOR", &MakeChapterList, true);
     room_.Name = "Hall";
     world_.room = &room_;
     HOMChapterManager& manager = GetChapterManager();

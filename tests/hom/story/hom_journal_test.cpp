@@ -12,7 +12,7 @@
 
 #include "core/file.h"
 #include "core/file_system.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_profile_data.h"
 #include "hom/core/hom_save_bytes.h"
 #include "hom/data/hom_data_lists.h"

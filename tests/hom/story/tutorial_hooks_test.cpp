@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/file.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup_manager.h"
@@ -51,8 +51,17 @@ bool HookMinigame(std::string* name, std::string* type) {
   *type = g_hookWorld->minigameType;
   return true;
 }
-void HookRunRoomActions(hom::HOMRoom*, const std::string& list, bool defer, const std::string&) {
-  g_hookWorld->roomActions.push_back(list + (defer ? "/deferred" : ""));
+// The list SHOW_DOOR, run by a room, records itself.
+class HookListAction : public hom::HOMAction {
+ public:
+  using hom::HOMAction::HOMAction;
+  void Execute() override {
+    g_hookWorld->roomActions.push_back(GetListName());
+    done_ = true;
+  }
+};
+hom::HOMAction* MakeHookList(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
+  return new HookListAction(item, record, room);
 }
 
 class TutorialHooksTest : public item_test::ItemTest {
@@ -65,9 +74,7 @@ class TutorialHooksTest : public item_test::ItemTest {
     calls.isStateBusy = &HookBusy;
     calls.topMinigame = &HookMinigame;
     hom::SetStoryCalls(calls);
-    hom::ActionLookups lookups = hom::GetActionLookups();
-    lookups.runRoomActions = &HookRunRoomActions;
-    hom::SetActionLookups(lookups);
+    hom::HOMActionRegistry::Instance().Register("SHOW_DOOR", &MakeHookList, true);
     hom::RegisterTutorialConditions();
     hom::RegisterTutorialEvents();
   }

@@ -1,14 +1,13 @@
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 #include "core/hash.h"
 #include "core/log.h"
 #include "core/string_util.h"
+#include "hom/room/hom_room.h"
 
 namespace hom {
 
 namespace {
-
-ActionLookups g_homActionLookups;
 
 // The framework's types in registration order. Each type's creator is filled in here when
 // its class is built; an entry without creator makes nothing.
@@ -153,16 +152,6 @@ std::vector<std::string> SplitActionList(const std::string& list, bool forRoom) 
   return util::Tokenize(list, forRoom ? " ,.;-" : " ,;", true);
 }
 
-ActionLookups SetActionLookups(ActionLookups lookups) {
-  ActionLookups old = g_homActionLookups;
-  g_homActionLookups = lookups;
-  return old;
-}
-
-const ActionLookups& GetActionLookups() {
-  return g_homActionLookups;
-}
-
 HOMActionRegistry& HOMActionRegistry::Instance() {
   static HOMActionRegistry registry;
   return registry;
@@ -207,8 +196,7 @@ bool HOMActionRegistry::IsRegistered(const std::string& name) const {
 std::vector<HOMAction*> HOMActionRegistry::CreateAction(const std::string& name, HOMRoom* room,
                                                         HOMItem* item) {
   std::vector<HOMAction*> out;
-  const std::vector<ActionInfo*>* set = nullptr;
-  if (g_homActionLookups.findActionSet) set = g_homActionLookups.findActionSet(name);
+  const std::vector<ActionInfo*>* set = FindActionTableList(name);
   std::vector<ActionInfo*> inlineSet;
   std::unique_ptr<ActionInfo> inlineRecord;
   const bool isInline = set == nullptr;
@@ -227,9 +215,7 @@ std::vector<HOMAction*> HOMActionRegistry::CreateAction(const std::string& name,
     if (!creator) continue;
     HOMItem* target = item;
     if (!record->ItemID.empty()) {
-      target = (room && g_homActionLookups.findRoomItem)
-                   ? g_homActionLookups.findRoomItem(room, record->ItemID)
-                   : nullptr;
+      target = room ? room->FindItem(record->ItemID) : nullptr;
     }
     HOMAction* action = creator(target, record, room);
     if (!action) continue;

@@ -1,15 +1,15 @@
-#include "hom/core/hom_actions_navigation.h"
+#include "hom/room/hom_actions_navigation.h"
 
 #include <cstdlib>
 
 #include "core/log.h"
 #include "core/string_util.h"
 #include "gameflow/popup_manager.h"
-#include "hom/core/hom_dialog.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup.h"
 #include "hom/core/hom_popup_manager.h"
-#include "hom/core/hom_story_overlay.h"
+#include "hom/room/hom_story_overlay.h"
 #include "hom/core/hom_sys_opt.h"
 #include "ui/ui_widget.h"
 
@@ -138,9 +138,7 @@ void HOMActionStartDialog::Execute() {
     VLOG(MSG_BADDATA, r.Name << " Adding the same dialog twice.");
     return;
   }
-  HOMSysOpt* options = HOMSysOpt::Instance();
-  HOMDialog* dialog = options ? options->CreateDialog(room_, r.Var2) : new HOMDialog(room_, r.Var2);
-  if (!dialog) return;
+  HOMDialog* dialog = CreateRoomDialog(room_, r.Var2);
   dialog->SetDialogName(r.Var1);
   if (hideItem_ && item_) dialog->SetItem(item_);
   HOMPopupManager::Instance().AddOverlay(dialog, true, std::string(), std::string(), r.Var3);
@@ -238,11 +236,10 @@ void HOMActionStartYesNo::Answer(bool yes) {
   const std::string& list = yes ? record_->Var2 : record_->Var3;
   if (!list.empty()) {
     const NavigationHooks& hooks = GetNavigationHooks();
-    const ActionLookups& lookups = GetActionLookups();
     if (item_ && hooks.runItemActions) {
       hooks.runItemActions(item_, list);
-    } else if (!item_ && room_ && lookups.runRoomActions) {
-      lookups.runRoomActions(room_, list, false, std::string());
+    } else if (!item_ && room_) {
+      room_->RunActions(list, false, std::string());
     }
   }
   done_ = true;

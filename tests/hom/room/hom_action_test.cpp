@@ -1,6 +1,6 @@
 // The action language: inline strings, list splitting, the type registry, building actions
 // from table sets and inline strings, and the running list's frame contract.
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "hom/data/hom_data.h"
+#include "hom/room/hom_room.h"
+#include "item_fixture.h"
+
+namespace hom_action_test {
 
 using hom::ActionInfo;
 using hom::HOMAction;
@@ -91,50 +95,32 @@ HOMAction* CreateNothing(hom::HOMItem*, ActionInfo*, hom::HOMRoom*) {
   return nullptr;
 }
 
-// Stands in for the action table: sets of records by name.
-std::map<std::string, std::vector<ActionInfo*>>* g_actionSets = nullptr;
-const std::vector<ActionInfo*>* FindFixtureSet(const std::string& name) {
-  auto it = g_actionSets->find(name);
-  return it == g_actionSets->end() ? nullptr : &it->second;
-}
-hom::HOMItem* const kFixtureItem = reinterpret_cast<hom::HOMItem*>(0x1000);
-hom::HOMItem* FindFixtureItem(hom::HOMRoom*, const std::string& name) {
-  return name == "door" ? kFixtureItem : nullptr;
-}
-
-class ActionBuildTest : public ::testing::Test {
+// Builds on a bare room holding one item, "door", over an action table written into a fresh
+// working folder.
+class ActionBuildTest : public item_test::ItemTest {
  protected:
   ActionBuildTest() {
     g_actionJournal = &journal_;
-    g_actionSets = &sets_;
-    hom::ActionLookups lookups;
-    lookups.findActionSet = &FindFixtureSet;
-    lookups.findRoomItem = &FindFixtureItem;
-    hom::SetActionLookups(lookups);
     HOMActionRegistry::Instance().Register("PROBE", &CreateProbe, false);
+    door_ = Make("door", &room_).release();
+    room_.Items.AddToItemList(door_);
   }
   ~ActionBuildTest() override {
     g_actionJournal = nullptr;
-    g_actionSets = nullptr;
-    for (auto& kv : sets_) {
-      for (ActionInfo* r : kv.second) delete r;
-    }
+    room_.Items.Clear();
   }
   void AddRecord(const std::string& set, const std::string& var1, const std::string& var2,
                  float delay, const std::string& item = "") {
-    auto* r = new ActionInfo();
-    r->Name = set;
-    r->Action = "PROBE";
-    r->Var1 = var1;
-    r->Var2 = var2;
-    r->Delay = delay;
-    r->ItemID = item;
-    sets_[set].push_back(r);
+    table_ += "{ Name = '" + set + "', Action = 'PROBE', Var1 = '" + var1 + "', Var2 = '" +
+              var2 + "', Delay = " + std::to_string(delay) + ", ItemID = '" + item + "' },\n";
+    dir_.Write("infos/actions.lua", "Actions = {\n" + table_ + "}\n");
+    hom::ResetDataTables();
   }
 
   Journal journal_;
-  std::map<std::string, std::vector<ActionInfo*>> sets_;
-  hom::HOMRoom* const room_ = reinterpret_cast<hom::HOMRoom*>(0x2000);
+  std::string table_;
+  hom::HOMRoom room_;
+  hom::HOMItem* door_ = nullptr;
 };
 
 TEST_F(ActionBuildTest, RegistryFirstWinsReplaceOverridesNamesFoldCase) {
@@ -153,11 +139,11 @@ TEST_F(ActionBuildTest, SetRecordsBecomeActionsInOrderWithDelaysAndItems) {
   AddRecord("OPEN", "", "a", -1.0f);
   AddRecord("OPEN", "", "b", 1.0f, "door");
   AddRecord("OPEN", "", "c", 0.0f, "missing");
-  std::vector<HOMAction*> made = HOMActionRegistry::Instance().CreateAction("OPEN", room_, nullptr);
+  std::vector<HOMAction*> made = HOMActionRegistry::Instance().CreateAction("OPEN", &room_, nullptr);
   ASSERT_EQ(made.size(), 3u);
   EXPECT_EQ(made[0]->GetRecord()->Var2, "a");
   EXPECT_EQ(made[0]->GetItem(), nullptr);
-  EXPECT_EQ(made[1]->GetItem(), kFixtureItem);
+  EXPECT_EQ(made[1]->GetItem(), door_);
   EXPECT_EQ(made[2]->GetItem(), nullptr);
   EXPECT_LT(made[0]->Delay().remaining, 0.0f);
   EXPECT_FLOAT_EQ(made[1]->Delay().remaining, 1.0f);
@@ -173,17 +159,17 @@ TEST_F(ActionBuildTest, SetRecordsBecomeActionsInOrderWithDelaysAndItems) {
 
 TEST_F(ActionBuildTest, InlineStringsOwnTheirRecordAndUnknownTypesMakeNothing) {
   std::vector<HOMAction*> made =
-      HOMActionRegistry::Instance().CreateAction("probe[x|y]", room_, kFixtureItem);
+      HOMActionRegistry::Instance().CreateAction("probe[x|y]", &room_, door_);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_TRUE(made[0]->OwnsRecord());
-  EXPECT_EQ(made[0]->GetItem(), kFixtureItem);
+  EXPECT_EQ(made[0]->GetItem(), door_);
   EXPECT_EQ(made[0]->GetRecord()->Var1, "x");
   delete made[0];  // deletes its record too (checked by the sanitizer runs)
 
-  EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("PORBE[x]", room_, nullptr).empty());
-  EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("SHOW_ITEM", room_, nullptr).empty());
+  EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("PORBE[x]", &room_, nullptr).empty());
+  EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("SHOW_ITEM", &room_, nullptr).empty());
   HOMActionRegistry::Instance().Register("NOTHING", &CreateNothing, false);
-  EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("NOTHING", room_, nullptr).empty());
+  EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("NOTHING", &room_, nullptr).empty());
 }
 
 TEST_F(ActionBuildTest, DelaysCountFromTheListStart) {
@@ -191,7 +177,7 @@ TEST_F(ActionBuildTest, DelaysCountFromTheListStart) {
   AddRecord("SEQ", "", "b", 1.0f);
   AddRecord("SEQ", "", "c", 2.0f);
   HOMActionList list;
-  for (HOMAction* a : HOMActionRegistry::Instance().CreateAction("SEQ", room_, nullptr))
+  for (HOMAction* a : HOMActionRegistry::Instance().CreateAction("SEQ", &room_, nullptr))
     list.Place(a);
   EXPECT_EQ(journal_.events, (std::vector<std::string>{"a:run"}));
   list.Update(0.6f);
@@ -210,10 +196,10 @@ TEST_F(ActionBuildTest, DelaysCountFromTheListStart) {
 TEST_F(ActionBuildTest, ActionDoneAtOnceIsDeletedWithoutFinish) {
   AddRecord("QUICK", "done", "q", -1.0f);
   HOMActionList list;
-  for (HOMAction* a : HOMActionRegistry::Instance().CreateAction("QUICK", room_, nullptr))
+  for (HOMAction* a : HOMActionRegistry::Instance().CreateAction("QUICK", &room_, nullptr))
     list.Place(a);
   EXPECT_EQ(journal_.events, (std::vector<std::string>{"q:run", "q:delete"}));
   EXPECT_TRUE(list.Empty());
 }
 
-}  // namespace
+}  // namespace hom_action_test

@@ -1,10 +1,19 @@
-#include "hom/core/hom_dialog.h"
+#include "hom/room/hom_dialog.h"
 
 #include "hom/core/hom_cursor_manager.h"
-#include "hom/core/hom_room_links.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_item_registry.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
 
 namespace hom {
+
+HOMDialog* CreateRoomDialog(HOMRoom* room, const std::string& closeActions) {
+  HOMSysOpt* options = HOMSysOpt::Instance();
+  HOMDialog* made = options ? options->CreateDialog(room, closeActions) : nullptr;
+  return made ? made : new HOMDialog(room, closeActions);
+}
 
 HOMDialog::HOMDialog(HOMRoom* dialogRoom, const std::string& actions)
     : HOMOverlay("dialog", nullptr), room(dialogRoom), closeActions(actions) {
@@ -23,8 +32,7 @@ HOMDialog::~HOMDialog() {
 void HOMDialog::OnRoomEvent(HOMRoom* released, void* user) {
   auto* dialog = static_cast<HOMDialog*>(user);
   if (!released || released != dialog->room) return;
-  auto parent = GetRoomLinks().parentRoom;
-  dialog->room = parent ? parent(released) : nullptr;
+  dialog->room = released->SubRoom;
 }
 
 void HOMDialog::OnItemEvent(HOMItem* removed, void* user) {
@@ -34,15 +42,11 @@ void HOMDialog::OnItemEvent(HOMItem* removed, void* user) {
 
 void HOMDialog::OnPlayerAction(const std::string& actions, void* user) {
   auto* dialog = static_cast<HOMDialog*>(user);
-  auto run = GetRoomLinks().runActions;
-  if (dialog && dialog->room && run) run(dialog->room, actions, dialog);
+  if (dialog && dialog->room) dialog->room->RunActions(actions, false, std::string());
 }
 
 void HOMDialog::ForgetItem() {
-  const RoomLinks& links = GetRoomLinks();
-  if (item && links.isItemTalking && links.setItemTalking && links.isItemTalking(item)) {
-    links.setItemTalking(item, false);
-  }
+  if (item && item->IsTalking()) item->SetTalking(false);
   item = nullptr;
 }
 
@@ -63,10 +67,7 @@ void HOMDialog::Open(const std::string& /*openTransition*/, const std::string& s
     if (HOMSysOpt* opt = HOMSysOpt::Instance()) state = opt->GetDialogStateAnimation();
   }
   HOMOverlay::Open(std::string(), state);
-  const RoomLinks& links = GetRoomLinks();
-  if (item && links.isItemTalking && links.setItemTalking && !links.isItemTalking(item)) {
-    links.setItemTalking(item, true);
-  }
+  if (item && !item->IsTalking()) item->SetTalking(true);
   player.reset();
   player = std::make_unique<cutscene::DialogScenePlayer>();
   // Set before the scene starts: nothing runs an option until it is clicked.
@@ -81,11 +82,10 @@ void HOMDialog::UpdateAnims(float dt) {
   if (!opened || inTransition || done || closed || !player) return;
   player->Update(dt);
   if (!player->IsIdle() || !player->IsEmpty()) return;
-  auto run = GetRoomLinks().runActions;
-  if (!closeActions.empty() && room && run) {
+  if (!closeActions.empty() && room) {
     std::string actions;
     actions.swap(closeActions);
-    run(room, actions, this);
+    room->RunActions(actions, false, std::string());
   }
   done = true;
 }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 
 namespace hom {
 

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "core/screen_metrics.h"
-#include "hom/core/hom_actions_navigation.h"
-#include "hom/core/hom_room_links.h"
-#include "hom/core/hom_story_overlay.h"
+#include "hom/room/hom_actions_navigation.h"
+#include "hom/room/hom_room_pool.h"
+#include "hom/room/hom_story_overlay.h"
 #include "hom/core/hom_story_player.h"
 #include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_room.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace story_room_hooks_test {
 
 using testing_support::ScopedWorkingFolder;
 using testing_support::TempDir;
@@ -77,4 +77,4 @@ TEST_F(StoryRoomHooksTest, RoomMusicAndSummaryComeFromTheTables) {
   g_storyHookMusic = nullptr;
 }
 
-}  // namespace
+}  // namespace story_room_hooks_test

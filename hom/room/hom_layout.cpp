@@ -1,4 +1,4 @@
-#include "hom/core/hom_layout.h"
+#include "hom/room/hom_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,12 @@
 #include "core/screen_metrics.h"
 #include "graphics/debug_draw.h"
 #include "hom/core/hom_cursor_manager.h"
-#include "hom/core/hom_room_links.h"
+#include "hom/core/hom_item_state_store.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_item_type_factory.h"
+#include "hom/room/hom_layout_editor.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
 #include "platform/luaplus/luaplus.h"
 #include "script/script_runtime.h"
 #include "script/state_cache.h"
@@ -26,6 +31,18 @@ float LayoutPixels(float n) {
 
 float LayoutLengthSq(const Vec2& v) {
   return v.x * v.x + v.y * v.y;
+}
+
+// Layered items are placed by their layout, not kept in the item-state store.
+void ForgetStoredState(HOMItem* item) {
+  item->SetRecordChanges(false);
+  item->SetRestoreChanges(false);
+}
+
+// Set-aside items are the room's too.
+void RemoveFromRoom(HOMRoom* room, HOMItem* item, bool destroy) {
+  if (room->Items.Remove(item, destroy)) return;
+  room->SetAside.Remove(item, destroy);
 }
 
 template <typename T>
@@ -131,7 +148,7 @@ HOMLayout::~HOMLayout() {
   RoomReleasedEvent().Unregister(this);
   CloseEditor();
   if (editable && room) {
-    if (auto freeRoom = GetRoomLinks().freeRoom) freeRoom(room);
+    HOMRoomPool::Instance().Free(room);
   }
   layered.clear();
   DeleteAll();
@@ -610,10 +627,9 @@ int32_t HOMLayout::GetVolumes(std::vector<HOMVolume*>& out, int32_t type) const 
 }
 
 bool HOMLayout::ConstrainToVolume(HOMItem* item, int32_t type, bool testOnly, Vec2* outOffset) {
-  const RoomLinks& l = GetRoomLinks();
-  if (volumes.empty() || !item || !l.itemPosition || !l.itemSize) return false;
-  Vec2 min = l.itemPosition(item, true);
-  Vec2 max = min + l.itemSize(item);
+  if (volumes.empty() || !item) return false;
+  Vec2 min = item->GetPosition(true);
+  Vec2 max = min + item->GetSize();
   if (IsRectInVolume(min, max, type)) return false;
   if (testOnly && !outOffset) return true;
   bool any = false;
@@ -638,7 +654,7 @@ bool HOMLayout::ConstrainToVolume(HOMItem* item, int32_t type, bool testOnly, Ve
     }
   }
   if (!(LayoutLengthSq(best) > 0.0f)) return false;
-  if (!testOnly && l.setItemPosition) l.setItemPosition(item, min + best, true);
+  if (!testOnly) item->SetPosition(min + best, true);
   if (outOffset) *outOffset = best;
   return true;
 }
@@ -658,8 +674,7 @@ void HOMLayout::ClearVolumes() {
 
 HOMItem* HOMLayout::AddLayeredItem(const std::string& itemText, const std::string& imageName,
                                    HOMWaypoint* waypoint) {
-  const RoomLinks& l = GetRoomLinks();
-  if (!room || !waypoint || !l.createItem) return nullptr;
+  if (!room || !waypoint) return nullptr;
   ui::UISprite sprite;
   sprite.SetImage(imageName, Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);
   if (!sprite.HasImage()) {
@@ -673,19 +688,29 @@ HOMItem* HOMLayout::AddLayeredItem(const std::string& itemText, const std::strin
   auto px = [](float v, uint32_t screen) {
     return static_cast<int32_t>(std::floor(v * static_cast<float>(screen) + 0.5f));
   };
-  HOMItem* item = l.createItem(itemText, room);
-  if (!item) return nullptr;
-  if (l.clearItemStoreFlags) l.clearItemStoreFlags(item);
-  if (l.initItem) {
-    l.initItem(item, itemText, imageName, px(pos.x, ScreenMetrics.width),
-               px(pos.y, ScreenMetrics.height), px(size.x, ScreenMetrics.width),
-               px(size.y, ScreenMetrics.height), waypoint->Layer, imageName);
+  HOMItem* item = nullptr;
+  {
+    std::string name;
+    std::string kind;
+    std::string extra;
+    item = HOMItemTypeFactory::Instance().Create(itemText, room, name, kind, extra).release();
   }
+  if (!item) return nullptr;
+  ForgetStoredState(item);
+  std::string name;
+  std::string kind;
+  std::string extra;
+  // A layered item names its picture apart from its text: a sprite-set name the item loads
+  // as its image, where the name alone would be looked for in the room's folder.
+  HOMItemTypeFactory::ParseCustomData(itemText, name, kind, extra);
+  item->Init(name, imageName, px(pos.x, ScreenMetrics.width), px(pos.y, ScreenMetrics.height),
+             px(size.x, ScreenMetrics.width), px(size.y, ScreenMetrics.height), waypoint->Layer,
+             imageName.empty() ? extra : imageName);
   if (!AttachLayeredItem(item, waypoint, true)) {
     VLOG(MSG_WARNING, "Could not add layered item "
                           << itemText
                           << " because it already exists, or waypoint is already occupied!!!");
-    if (l.deleteItem) l.deleteItem(item);
+    delete item;
     return nullptr;
   }
   return item;
@@ -698,10 +723,9 @@ bool HOMLayout::AttachLayeredItem(HOMItem* item, HOMWaypoint* waypoint, bool pla
   }
   LayeredItem entry{waypoint, item};
   if (room) {
-    const RoomLinks& l = GetRoomLinks();
     if (place) PlaceOne(entry);
-    if (l.clearItemStoreFlags) l.clearItemStoreFlags(item);
-    if (l.addItem) l.addItem(room, item);
+    ForgetStoredState(item);
+    room->Items.AddToItemList(item);
   }
   layered.push_back(entry);
   return true;
@@ -725,13 +749,12 @@ int32_t HOMLayout::GetLayeredItems(std::vector<HOMItem*>& out, int32_t type) con
 }
 
 void HOMLayout::PlaceOne(const LayeredItem& entry) {
-  const RoomLinks& l = GetRoomLinks();
-  if (!entry.item || !l.itemSize) return;
-  Vec2 pos = entry.waypoint->GetAlignedPosition(l.itemSize(entry.item));
-  if (l.setItemPosition) l.setItemPosition(entry.item, pos, true);
-  if (l.setItemRotation) l.setItemRotation(entry.item, entry.waypoint->Rot);
-  if (l.recordItemState) l.recordItemState(entry.item);
-  if (l.setItemLayer) l.setItemLayer(entry.item, entry.waypoint->Layer);
+  if (!entry.item) return;
+  HOMItem* item = entry.item;
+  item->SetPosition(entry.waypoint->GetAlignedPosition(item->GetSize()), true);
+  item->SetRotation(entry.waypoint->Rot);
+  HOMItemStateStore::Current().Record(*item);
+  item->SetLayer(entry.waypoint->Layer);
 }
 
 void HOMLayout::PlaceLayeredItem(const HOMWaypoint* waypoint) {
@@ -739,7 +762,7 @@ void HOMLayout::PlaceLayeredItem(const HOMWaypoint* waypoint) {
   for (const LayeredItem& e : layered) {
     if (e.waypoint != waypoint) continue;
     PlaceOne(e);
-    if (auto sort = GetRoomLinks().sortItems) sort(room, false);
+    room->SortItems(false);
     return;
   }
 }
@@ -747,7 +770,7 @@ void HOMLayout::PlaceLayeredItem(const HOMWaypoint* waypoint) {
 void HOMLayout::PlaceLayeredItems() {
   if (!room || layered.empty()) return;
   for (const LayeredItem& e : layered) PlaceOne(e);
-  if (auto sort = GetRoomLinks().sortItems) sort(room, false);
+  room->SortItems(false);
 }
 
 void HOMLayout::RemoveLayeredItem(const HOMWaypoint* waypoint, bool destroy) {
@@ -755,8 +778,7 @@ void HOMLayout::RemoveLayeredItem(const HOMWaypoint* waypoint, bool destroy) {
     if (layered[i].waypoint != waypoint) continue;
     HOMItem* item = layered[i].item;
     layered.erase(layered.begin() + static_cast<std::ptrdiff_t>(i));
-    auto remove = GetRoomLinks().removeItem;
-    if (room && item && remove) remove(room, item, destroy);
+    if (room && item) RemoveFromRoom(room, item, destroy);
     return;
   }
 }
@@ -764,10 +786,9 @@ void HOMLayout::RemoveLayeredItem(const HOMWaypoint* waypoint, bool destroy) {
 void HOMLayout::ClearLayeredItems() {
   std::vector<LayeredItem> old;
   old.swap(layered);
-  auto remove = GetRoomLinks().removeItem;
-  if (!room || !remove) return;
+  if (!room) return;
   for (const LayeredItem& e : old) {
-    if (e.item) remove(room, e.item, true);
+    if (e.item) RemoveFromRoom(room, e.item, true);
   }
 }
 
@@ -792,9 +813,7 @@ void HOMLayout::OnRoomFreed(HOMRoom* released, void* user) {
 
 void HOMLayout::OpenEditor() {
   if (editor) return;
-  auto create = GetRoomLinks().createLayoutEditor;
-  if (!create) return;
-  editor = create(this);
+  editor = CreateLayoutEditor(this);
   if (!editor) return;
   editor->OnOpened();
   HOMCursorManager::Instance().SetCursor(0, false, true);
@@ -814,9 +833,8 @@ void HOMLayout::CloseEditor() {
 
 void HOMLayout::DrawEditedRoom(const Vec2& offset, float scale) {
   if (!editable || !room) return;
-  const RoomLinks& l = GetRoomLinks();
-  if (l.drawRoom) l.drawRoom(room, offset, scale);
-  if (l.drawRoomEditorOverlay) l.drawRoomEditorOverlay(room, offset, scale);
+  room->Draw(offset, scale);
+  room->DrawEditorOverlay(offset, scale);
 }
 
 void HOMLayout::Draw(const Vec2& offset, float scale) {

@@ -1,11 +1,12 @@
-#include "hom/core/hom_story_overlay.h"
+#include "hom/room/hom_story_overlay.h"
 
 #include "audio/audio_manager.h"
 #include "core/string_util.h"
-#include "hom/core/hom_action.h"
+#include "hom/room/hom_action.h"
 #include "hom/core/hom_cursor_manager.h"
-#include "hom/core/hom_room_links.h"
 #include "hom/core/hom_story_player.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
 #include "ui/ui_widget.h"
 
 namespace hom {
@@ -32,8 +33,7 @@ HOMStoryOverlay::~HOMStoryOverlay() {
 void HOMStoryOverlay::OnRoomEvent(HOMRoom* released, void* user) {
   auto* overlay = static_cast<HOMStoryOverlay*>(user);
   if (!released || released != overlay->room) return;
-  auto parent = GetRoomLinks().parentRoom;
-  overlay->room = parent ? parent(released) : nullptr;
+  overlay->room = released->SubRoom;
 }
 
 bool HOMStoryOverlay::Setup(const std::string& spec, const std::string& actions,
@@ -73,8 +73,7 @@ void HOMStoryOverlay::RunEndActions() {
   if (endActions.empty() || !room) return;
   std::string actions;
   actions.swap(endActions);
-  auto run = GetActionLookups().runRoomActions;
-  if (run) run(room, actions, false, std::string());
+  room->RunActions(actions, false, std::string());
 }
 
 void HOMStoryOverlay::Close(const std::string& /*closeTransition*/) {

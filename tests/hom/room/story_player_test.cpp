@@ -12,10 +12,11 @@
 #include "cutscene/video_storyboard.h"
 #include "gameflow/storyboard.h"
 #include "graphics/fake_graphics.h"
-#include "hom/core/hom_action.h"
-#include "hom/core/hom_actions_navigation.h"
+#include "hom/room/hom_action.h"
+#include "hom/room/hom_actions_navigation.h"
 #include "hom/core/hom_popup_manager.h"
-#include "hom/core/hom_story_overlay.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_story_overlay.h"
 #include "hom/core/hom_story_player.h"
 #include "hom/core/hom_sys_opt.h"
 #include "support/archive_builder.h"
@@ -24,7 +25,7 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
-namespace {
+namespace story_player_test {
 
 using hom::HOMStoryOverlay;
 using hom::HOMStoryPlayer;
@@ -61,12 +62,18 @@ bool StoryTestSummary(const std::string& name) {
   return true;
 }
 
-void StoryTestRunRoom(hom::HOMRoom* /*room*/, const std::string& list, bool defer,
-                      const std::string& /*itemName*/) {
-  if (g_storyRoomRuns) g_storyRoomRuns->push_back(list + (defer ? " deferred" : ""));
+// The end list "after_story", run by the room, records itself.
+class StoryEndAction : public hom::HOMAction {
+ public:
+  using hom::HOMAction::HOMAction;
+  void Execute() override {
+    if (g_storyRoomRuns) g_storyRoomRuns->push_back(GetListName());
+    done_ = true;
+  }
+};
+hom::HOMAction* MakeStoryEnd(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
+  return new StoryEndAction(item, record, room);
 }
-
-hom::HOMRoom* const kStoryRoom = reinterpret_cast<hom::HOMRoom*>(0x2000);
 
 struct StoryDeveloperOptions : hom::HOMSysOpt {
   bool IsDeveloperMode() override { return developer; }
@@ -92,9 +99,7 @@ class StoryPlayerTest : public ::testing::Test {
     hom::StoryHooks hooks;
     hooks.showSummary = &StoryTestSummary;
     hom::SetStoryHooks(hooks);
-    hom::ActionLookups lookups;
-    lookups.runRoomActions = &StoryTestRunRoom;
-    hom::SetActionLookups(lookups);
+    hom::HOMActionRegistry::Instance().Register("after_story", &MakeStoryEnd, true);
   }
   void TearDown() override {
     // The story goes while the panel's widgets still live.
@@ -113,7 +118,7 @@ class StoryPlayerTest : public ::testing::Test {
   }
   // Opens a story overlay through the popup manager.
   HOMStoryOverlay* Open(const std::string& spec, const std::string& endActions) {
-    auto* overlay = new HOMStoryOverlay(kStoryRoom);
+    auto* overlay = new HOMStoryOverlay(&room_);
     overlay->Setup(spec, endActions, "");
     manager_.AddOverlay(overlay, true, "", "", "");
     manager_.Update(0.01f);
@@ -125,6 +130,7 @@ class StoryPlayerTest : public ::testing::Test {
   graphics_test::FakeGraphics gfx_;
   std::vector<std::string> summaries_;
   std::vector<std::string> roomRuns_;
+  hom::HOMRoom room_;
   HOMStoryPlayer& player_ = HOMStoryPlayer::Instance();
   hom::HOMPopupManager& manager_ = hom::HOMPopupManager::Instance();
 };
@@ -347,4 +353,4 @@ TEST(StoryDemoDataTest, IntroPlaysAsVideoAndAsPages) {
   player.Stop();
 }
 
-}  // namespace
+}  // namespace story_player_test

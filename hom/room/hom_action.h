@@ -1,7 +1,7 @@
 // The scripted action language: the base of every action type, the registry that makes
 // actions by type name, the building of actions from action-table sets and inline strings
 // ("SET_TOOLTIP[HINT_DOOR|6]"), and a running list that owns placed actions and drives them
-// frame by frame. Rooms and items (further up) install the lookups the builder needs.
+// frame by frame.
 #pragma once
 
 #include <cstdint>
@@ -12,24 +12,12 @@
 
 #include "core/counter.h"
 #include "core/math_vector.h"
+#include "hom/data/hom_data_groups.h"
 
 namespace hom {
 
 class HOMItem;
 class HOMRoom;
-
-// One row of the action table, or a record made from an inline string. The action table's
-// header (hom/data) spells the same struct out member for member: the two must stay
-// identical, or the program links two layouts under one name.
-struct ActionInfo {
-  std::string Name;
-  std::string Action;
-  std::string ItemID;
-  float Delay = -1.0f;
-  std::string Var1;
-  std::string Var2;
-  std::string Var3;
-};
 
 class HOMAction {
  public:
@@ -103,19 +91,6 @@ ActionInfo* ParseInlineAction(const std::string& text);
 // The names of an action list, split as a room splits them (blank , . ; -) or as an item
 // does (blank , ;). Brackets do not protect separators.
 std::vector<std::string> SplitActionList(const std::string& list, bool forRoom);
-
-// What the builder asks the layers above: the action table's set of a name (records in
-// file order, or none) and a room's item of a name (case-folded, last match first).
-struct ActionLookups {
-  const std::vector<ActionInfo*>* (*findActionSet)(const std::string& name) = nullptr;
-  HOMItem* (*findRoomItem)(HOMRoom* room, const std::string& name) = nullptr;
-  // The room's list runner (list, defer, item name).
-  void (*runRoomActions)(HOMRoom* room, const std::string& list, bool defer,
-                         const std::string& itemName) = nullptr;
-};
-// Returns the lookups in place before.
-ActionLookups SetActionLookups(ActionLookups lookups);
-const ActionLookups& GetActionLookups();
 
 class HOMActionRegistry {
  public:

@@ -1,50 +1,29 @@
-// Layouts: the file text, loading rules, queries, and layered items on a fake room.
-#include "hom/core/hom_layout.h"
+// Layouts: the file text, loading rules, queries, and layered items on a bare room.
+#include "hom/room/hom_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "hom/core/hom_room_links.h"
+#include "graphics/fake_graphics.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_item_registry.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
+#include "item_fixture.h"
 #include "script/write_lua.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace hom_layout_test {
 
-// Stand-ins for the rooms subsystem's classes, passed through the opaque pointers.
-struct LayoutFakeRoom {
-  std::vector<hom::HOMItem*> items;
-  int sorts = 0;
-  int frees = 0;
-};
-struct LayoutFakeItem {
-  Vec2 pos{0.0f, 0.0f};
-  Vec2 size{0.1f, 0.1f};
-  float rot = 0.0f;
-  int32_t layer = -1;
-  bool storeFlags = true;
-};
 void ExpectNear(const Vec2& expected, const Vec2& got) {
   EXPECT_NEAR(expected.x, got.x, 1e-5f);
   EXPECT_NEAR(expected.y, got.y, 1e-5f);
 }
-LayoutFakeRoom* Of(hom::HOMRoom* r) {
-  return reinterpret_cast<LayoutFakeRoom*>(r);
-}
-LayoutFakeItem* Of(hom::HOMItem* i) {
-  return reinterpret_cast<LayoutFakeItem*>(i);
-}
-hom::HOMRoom* AsRoom(LayoutFakeRoom* r) {
-  return reinterpret_cast<hom::HOMRoom*>(r);
-}
-hom::HOMItem* AsItem(LayoutFakeItem* i) {
-  return reinterpret_cast<hom::HOMItem*>(i);
-}
-
 using hom::HOMItem;
 using hom::HOMLayout;
 using hom::HOMPath;
@@ -54,35 +33,20 @@ using testing_support::DebugCapture;
 using testing_support::ScopedWorkingFolder;
 using testing_support::TempDir;
 
-std::map<HOMItem*, bool>* g_layoutDeleted = nullptr;
-
-hom::RoomLinks FakeLayoutLinks() {
-  hom::RoomLinks l;
-  l.freeRoom = [](HOMRoom* r) { ++Of(r)->frees; };
-  l.addItem = [](HOMRoom* r, HOMItem* i) { Of(r)->items.push_back(i); };
-  l.removeItem = [](HOMRoom* r, HOMItem* i, bool destroy) {
-    std::erase(Of(r)->items, i);
-    if (destroy) {
-      if (g_layoutDeleted) (*g_layoutDeleted)[i] = true;
-      delete Of(i);
-    }
-  };
-  l.sortItems = [](HOMRoom* r, bool) { ++Of(r)->sorts; };
-  l.deleteItem = [](HOMItem* i) { delete Of(i); };
-  l.itemSize = [](HOMItem* i) { return Of(i)->size; };
-  l.itemPosition = [](HOMItem* i, bool) { return Of(i)->pos; };
-  l.setItemPosition = [](HOMItem* i, const Vec2& p, bool) { Of(i)->pos = p; };
-  l.setItemRotation = [](HOMItem* i, float r) { Of(i)->rot = r; };
-  l.setItemLayer = [](HOMItem* i, int32_t layer) { Of(i)->layer = layer; };
-  l.clearItemStoreFlags = [](HOMItem* i) { Of(i)->storeFlags = false; };
-  return l;
-}
-
 class HOMLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir_.File("layouts"));
-    hom::SetRoomLinks(FakeLayoutLinks());
+  }
+  ~HOMLayoutTest() override { room_.Items.Clear(); }
+
+  // An item of the fixture's room, not listed in it, at pos of size (screen fractions).
+  std::unique_ptr<item_test::TestItem> Item(const Vec2& pos, const Vec2& size = Vec2(0.1f, 0.1f)) {
+    auto item = std::make_unique<item_test::TestItem>(&room_);
+    item->Init("thing", "", 0, 0, 0, 0, 0, "");
+    item->SetSize(size);
+    item->SetPosition(pos, true);
+    return item;
   }
 
   bool LoadText(HOMLayout& layout, const std::string& text) {
@@ -93,6 +57,7 @@ class HOMLayoutTest : public ::testing::Test {
   TempDir dir_;
   ScopedWorkingFolder cwd_{dir_.path()};
   DebugCapture log_;
+  hom::HOMRoom room_;
 };
 
 constexpr const char* kGolden =
@@ -360,31 +325,28 @@ TEST_F(HOMLayoutTest, VolumesContainAndConstrainItems) {
       {Vec2(0.55f, 0.25f), -1, true, Vec2(0.0f, -0.05f)},  // the shorter move wins
   };
   for (const Case& c : cases) {
-    LayoutFakeItem item;
-    item.pos = c.pos;
+    auto item = Item(c.pos);
     Vec2 offset(9.0f, 9.0f);
-    EXPECT_EQ(c.moves, layout.ConstrainToVolume(AsItem(&item), c.type, false, &offset)) << c.pos.x;
+    EXPECT_EQ(c.moves, layout.ConstrainToVolume(item.get(), c.type, false, &offset)) << c.pos.x;
     if (c.moves) {
       EXPECT_NEAR(c.offset.x, offset.x, 1e-5f);
       EXPECT_NEAR(c.offset.y, offset.y, 1e-5f);
-      EXPECT_NEAR(c.pos.x + c.offset.x, item.pos.x, 1e-5f);
-      EXPECT_NEAR(c.pos.y + c.offset.y, item.pos.y, 1e-5f);
+      ExpectNear(c.pos + c.offset, item->GetPosition(true));
     } else {
-      ExpectNear(c.pos, item.pos);
+      ExpectNear(c.pos, item->GetPosition(true));
     }
   }
-  LayoutFakeItem probe;
-  probe.pos = Vec2(0.15f, 0.3f);
-  EXPECT_TRUE(layout.ConstrainToVolume(AsItem(&probe), 1, true, nullptr));
-  ExpectNear(Vec2(0.15f, 0.3f), probe.pos);
+  auto probe = Item(Vec2(0.15f, 0.3f));
+  EXPECT_TRUE(layout.ConstrainToVolume(probe.get(), 1, true, nullptr));
+  ExpectNear(Vec2(0.15f, 0.3f), probe->GetPosition(true));
 }
 
-TEST_F(HOMLayoutTest, LayeredItemsOnAFakeRoom) {
-  std::map<HOMItem*, bool> deleted;
-  g_layoutDeleted = &deleted;
-  LayoutFakeRoom room;
+TEST_F(HOMLayoutTest, LayeredItemsOnTheirRoom) {
+  hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+  HOMRoom* room = pool.Allocate(nullptr);
+  pool.AddRef(room);  // the layout's reference, dropped once the room is released
   {
-    HOMLayout layout(AsRoom(&room), true);
+    HOMLayout layout(room, true);
     HOMWaypoint* a = layout.AddWaypoint(Vec2(0.5f, 0.5f), 3, 45.0f, 4);
     a->Alignment = HOMWaypoint::kAlignBottomCenter;
     HOMWaypoint* b = layout.AddWaypoint(Vec2(0.2f, 0.2f), 1, 0.0f, -1);
@@ -396,59 +358,80 @@ TEST_F(HOMLayoutTest, LayeredItemsOnAFakeRoom) {
     longPath->AddPoint(b);
     longPath->AddPoint(c);
 
-    auto* fake = new LayoutFakeItem();
-    fake->size = Vec2(0.1f, 0.2f);
-    HOMItem* item = AsItem(fake);
+    HOMItem* item = Item(Vec2(0.0f, 0.0f), Vec2(0.1f, 0.2f)).release();
     EXPECT_TRUE(layout.AttachLayeredItem(item, a, true));
-    EXPECT_NEAR(0.45f, fake->pos.x, 1e-6f);
-    EXPECT_NEAR(0.3f, fake->pos.y, 1e-6f);
-    EXPECT_EQ(45.0f, fake->rot);
-    EXPECT_EQ(4, fake->layer);
-    EXPECT_FALSE(fake->storeFlags);
-    ASSERT_EQ(1u, room.items.size());
-    LayoutFakeItem other;
-    EXPECT_FALSE(layout.AttachLayeredItem(AsItem(&other), a, false));  // the waypoint is taken
-    EXPECT_FALSE(layout.AttachLayeredItem(item, b, false));            // the item is layered
+    ExpectNear(Vec2(0.45f, 0.3f), item->GetPosition(true));
+    EXPECT_EQ(45.0f, item->GetRotation());
+    EXPECT_EQ(4, item->GetLayer());
+    EXPECT_FALSE(item->GetRecordChanges());
+    EXPECT_FALSE(item->GetRestoreChanges());
+    ASSERT_EQ(room->Items.Items(), std::vector<HOMItem*>{item});
+    auto other = Item(Vec2(0.0f, 0.0f));
+    EXPECT_FALSE(layout.AttachLayeredItem(other.get(), a, false));  // the waypoint is taken
+    EXPECT_FALSE(layout.AttachLayeredItem(item, b, false));         // the item is layered
     std::vector<HOMItem*> items;
     EXPECT_EQ(0, layout.GetLayeredItems(items, 1));
     EXPECT_EQ(1, layout.GetLayeredItems(items, 3));
     layout.PlaceLayeredItems();
-    EXPECT_EQ(1, room.sorts);
 
+    bool destroyed = false;
+    hom::ItemRemovedEvent().Register(
+        &destroyed, [](HOMItem*, void* user) { *static_cast<bool*>(user) = true; }, &destroyed);
     EXPECT_TRUE(layout.RemoveWaypoint(a, true));
-    EXPECT_TRUE(deleted[item]);
-    EXPECT_TRUE(room.items.empty());
+    hom::ItemRemovedEvent().Unregister(&destroyed);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(room->Items.Size(), 0u);
     ASSERT_EQ(1u, layout.links.size());
     ASSERT_EQ(1u, layout.paths.size());  // the two-point path lost a point and went
     EXPECT_EQ(2u, layout.paths[0]->points.size());
 
     // Once the pool lets go of the room, the geometry stays and items are not touched.
-    LayoutFakeItem late;
-    layout.AttachLayeredItem(AsItem(&late), b, false);
-    hom::RoomReleasedEvent().Fire(AsRoom(&room));
+    HOMItem* late = Item(Vec2(0.0f, 0.0f)).release();
+    layout.AttachLayeredItem(late, b, false);
+    EXPECT_EQ(pool.GetRefCount(room), 2);
+    pool.Free(room);
+    pool.Free(room);
+    EXPECT_FALSE(pool.HasRoom(room));
     EXPECT_EQ(nullptr, layout.room);
     EXPECT_EQ(nullptr, layout.GetLayeredItem(b));
-    EXPECT_EQ(1u, room.items.size());
     EXPECT_EQ(nullptr, layout.AddLayeredItem("thing", "pics/none", b));
-    room.items.clear();
   }
-  EXPECT_EQ(0, room.frees);  // the released room is no longer held
-  { HOMLayout held(AsRoom(&room), true); }
-  EXPECT_EQ(1, room.frees);
-  g_layoutDeleted = nullptr;
+  // The released room is no longer held; an editable layout over a room drops its reference.
+  EXPECT_FALSE(pool.HasRoom(room));
+  HOMRoom* again = pool.Allocate(nullptr);
+  pool.AddRef(again);
+  { HOMLayout held(again, true); }
+  EXPECT_EQ(pool.GetRefCount(again), 1);
+  pool.Free(again);
+}
+
+TEST_F(HOMLayoutTest, LayeredItemIsMadeFromItsTextAndPicture) {
+  graphics_test::FakeGraphics graphics;
+  graphics.AddImage("pics/lamp.png", 80, 120);
+  HOMLayout layout(&room_, false);
+  HOMWaypoint* a = layout.AddWaypoint(Vec2(0.5f, 0.5f), 0, 0.0f, 2);
+  HOMItem* item = layout.AddLayeredItem("lamp", "pics/lamp.png", a);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetName(), "lamp");
+  EXPECT_EQ(room_.FindItem("LAMP"), item);
+  EXPECT_EQ(2, item->GetLayer());
+  EXPECT_FALSE(item->GetRecordChanges());
+  EXPECT_EQ(layout.GetLayeredItem(a), item);
+  // A second item on the taken waypoint is refused and deleted.
+  EXPECT_EQ(nullptr, layout.AddLayeredItem("vase", "pics/lamp.png", a));
+  EXPECT_NE(std::string::npos, log_.text().find("Could not add layered item vase because it "
+                                                "already exists, or waypoint is already "
+                                                "occupied!!!"));
+  EXPECT_EQ(room_.Items.Size(), 1u);
 }
 
 TEST_F(HOMLayoutTest, LayeredItemWithoutAPictureIsRefused) {
-  LayoutFakeRoom room;
-  HOMLayout layout(AsRoom(&room), false);
-  hom::RoomLinks links = FakeLayoutLinks();
-  links.createItem = [](const std::string&, HOMRoom*) { return AsItem(new LayoutFakeItem()); };
-  hom::SetRoomLinks(links);
+  HOMLayout layout(&room_, false);
   HOMWaypoint* a = layout.AddWaypoint(Vec2(0.5f, 0.5f), 0, 0.0f, -1);
   EXPECT_EQ(nullptr, layout.AddLayeredItem("lamp", "pics/missing.png", a));
   EXPECT_NE(std::string::npos, log_.text().find("Could not add layered item because failed to "
                                                 "load sprite pics/missing.png !!!"));
-  EXPECT_TRUE(room.items.empty());
+  EXPECT_EQ(room_.Items.Size(), 0u);
 }
 
-}  // namespace
+}  // namespace hom_layout_test

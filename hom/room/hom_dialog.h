@@ -48,4 +48,8 @@ class HOMDialog : public HOMOverlay {
   void ForgetItem();
 };
 
+// The options object's dialog overlay for the room, or the framework's own where the options
+// make none (or there are no options).
+HOMDialog* CreateRoomDialog(HOMRoom* room, const std::string& closeActions);
+
 }  // namespace hom

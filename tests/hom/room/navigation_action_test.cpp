@@ -11,16 +11,18 @@
 
 #include "gameflow/popup_manager.h"
 #include "graphics/fake_graphics.h"
-#include "hom/core/hom_actions_navigation.h"
-#include "hom/core/hom_dialog.h"
+#include "hom/room/hom_actions_navigation.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/core/hom_popup_manager.h"
-#include "hom/core/hom_story_overlay.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_story_overlay.h"
+#include "item_fixture.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
-namespace {
+namespace navigation_action_test {
 
 using hom::ActionInfo;
 using hom::HOMAction;
@@ -28,8 +30,9 @@ using testing_support::DebugCapture;
 using testing_support::ScopedWorkingFolder;
 using testing_support::TempDir;
 
-hom::HOMRoom* const kNavRoom = reinterpret_cast<hom::HOMRoom*>(0x3000);
-hom::HOMItem* const kNavItem = reinterpret_cast<hom::HOMItem*>(0x3100);
+// The fixture's room and its one item while a test runs.
+hom::HOMRoom* kNavRoom = nullptr;
+hom::HOMItem* kNavItem = nullptr;
 
 // What the hooks and runners were asked, one line each.
 std::vector<std::string>* g_navCalls = nullptr;
@@ -58,9 +61,17 @@ void NavItemRun(hom::HOMItem* /*item*/, const std::string& list) {
   NavCall("item runs " + list);
 }
 
-void NavRoomRun(hom::HOMRoom* /*room*/, const std::string& list, bool defer,
-                const std::string& itemName) {
-  NavCall("room runs " + list + (defer ? " deferred" : "") + itemName);
+// The branch lists "leave" and "stay", run by the room, say so.
+class NavListAction : public HOMAction {
+ public:
+  using HOMAction::HOMAction;
+  void Execute() override {
+    NavCall("room runs " + GetListName());
+    done_ = true;
+  }
+};
+HOMAction* MakeNavList(hom::HOMItem* item, ActionInfo* record, hom::HOMRoom* room) {
+  return new NavListAction(item, record, room);
 }
 
 class NavigationActionTest : public ::testing::Test {
@@ -80,9 +91,14 @@ class NavigationActionTest : public ::testing::Test {
     hooks.startRoomEffect = &NavRoomEffect;
     hooks.runItemActions = &NavItemRun;
     hom::SetNavigationHooks(hooks);
-    hom::ActionLookups lookups;
-    lookups.runRoomActions = &NavRoomRun;
-    hom::SetActionLookups(lookups);
+    for (const char* list : {"leave", "stay"})
+      hom::HOMActionRegistry::Instance().Register(list, &MakeNavList, true);
+    SetScreenMetrics(1024, 768);
+    auto* speaker = new item_test::TestItem(&room_);
+    speaker->Init("speaker", "", 0, 0, 100, 100, 0, "");
+    room_.Items.AddToItemList(speaker);
+    kNavRoom = &room_;
+    kNavItem = speaker;
   }
   void TearDown() override {
     actions_.clear();
@@ -90,6 +106,9 @@ class NavigationActionTest : public ::testing::Test {
     gameflow::UIPopupManager::Instance().Reset();
     ui::UIManager::Instance().Reset();
     g_navCalls = nullptr;
+    room_.Items.Clear();
+    kNavRoom = nullptr;
+    kNavItem = nullptr;
   }
 
   // Makes the action of the record through the registry and runs it.
@@ -124,6 +143,7 @@ class NavigationActionTest : public ::testing::Test {
   graphics_test::FakeGraphics gfx_;
   DebugCapture capture_;
   std::vector<std::string> calls_;
+  hom::HOMRoom room_;
   std::vector<std::unique_ptr<HOMAction>> actions_;
 };
 
@@ -320,4 +340,4 @@ TEST_F(NavigationActionTest, YesNoAnswerAfterTheActionEndedRunsNothing) {
   EXPECT_TRUE(calls_.empty());
 }
 
-}  // namespace
+}  // namespace navigation_action_test

@@ -1,7 +1,7 @@
 // The dialog overlay playing the demo's dialog: the guide fades in, an option leads on with
 // the guide sliding to its other slot, the coin option hands its action to the room, and the
 // end walks the guide out, hides the panel and runs the close actions once.
-#include "hom/core/hom_dialog.h"
+#include "hom/room/hom_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +12,36 @@
 #include "cutscene/dialog_player.h"
 #include "cutscene/ui_panel_anim.h"
 #include "graphics/fake_graphics.h"
-#include "hom/core/hom_room_links.h"
+#include "hom/room/hom_action.h"
+#include "hom/core/hom_popup_manager.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_room_pool.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
-namespace {
+namespace hom_dialog_test {
 
 using cutscene::DialogActor;
 
 struct DialogRun {
   hom::HOMRoom* room;
   std::string actions;
-  void* context;
 };
 std::vector<DialogRun>* g_dialogRuns = nullptr;
 
-void RecordDialogRun(hom::HOMRoom* room, const std::string& actions, void* context) {
-  if (g_dialogRuns) g_dialogRuns->push_back({room, actions, context});
+// Stands for the steps the room builds of a list: records the list and the room.
+class DialogRunAction : public hom::HOMAction {
+ public:
+  using hom::HOMAction::HOMAction;
+  void Execute() override {
+    if (g_dialogRuns) g_dialogRuns->push_back({GetRoom(), GetListName()});
+    done_ = true;
+  }
+};
+hom::HOMAction* MakeDialogRun(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
+  return new DialogRunAction(item, record, room);
 }
 
 class HOMDialogTest : public ::testing::Test {
@@ -38,9 +49,10 @@ class HOMDialogTest : public ::testing::Test {
   HOMDialogTest() : data_(std::string(VANTOR_TEST_DATA) + "/../../data") {
     cutscene::DialogDataSet::ResetInstance();
     cutscene::DialogAnimSet::ResetInstance();
-    hom::RoomLinks links;
-    links.runActions = &RecordDialogRun;
-    hom::SetRoomLinks(links);
+    // GIVE_COIN is a list of the demo's action table (one ADD_KEYWORD step); AFTER_TALK is
+    // not, so it is built as an inline action of its own name.
+    for (const char* type : {"ADD_KEYWORD", "AFTER_TALK", "SET_FLAG", "NEVER", "A", "B"})
+      hom::HOMActionRegistry::Instance().Register(type, &MakeDialogRun, true);
     g_dialogRuns = &runs_;
   }
   ~HOMDialogTest() override { g_dialogRuns = nullptr; }
@@ -60,8 +72,8 @@ class HOMDialogTest : public ::testing::Test {
   graphics_test::FakeGraphics graphics_;
   testing_support::ScopedWorkingFolder data_;
   std::vector<DialogRun> runs_;
-  int roomToken_ = 0;
-  hom::HOMRoom* room_ = reinterpret_cast<hom::HOMRoom*>(&roomToken_);
+  hom::HOMRoom roomObject_;
+  hom::HOMRoom* room_ = &roomObject_;
 };
 
 TEST_F(HOMDialogTest, DemoDialogPlaysThroughToItsEnd) {
@@ -81,13 +93,12 @@ TEST_F(HOMDialogTest, DemoDialogPlaysThroughToItsEnd) {
   EXPECT_EQ(Widget("option1_label")->GetText(), "Tell me more");
   EXPECT_TRUE(Widget("option3")->Visible);
 
-  // The coin: its action goes to the room with the dialog as context, then Intro2 follows
+  // The coin: its action goes to the room, then Intro2 follows
   // with the guide sliding to the second slot.
   Widget("option2")->FireEvent(ui::kEventLmbRelease);
   ASSERT_EQ(runs_.size(), 1u);
   EXPECT_EQ(runs_[0].room, room_);
   EXPECT_EQ(runs_[0].actions, "GIVE_COIN");
-  EXPECT_EQ(runs_[0].context, &dialog);
   EXPECT_EQ(dialog.player->currentScene->Name, "Intro2");
   EXPECT_NE(dynamic_cast<cutscene::UIPanelAnimationSlide*>(guide->animation.get()), nullptr);
   EXPECT_EQ(guide->slotIndex, 1);
@@ -132,4 +143,53 @@ TEST_F(HOMDialogTest, CloseWhilePlayingEndsTheSceneFirst) {
   EXPECT_FALSE(Widget("dialog")->Visible);
 }
 
-}  // namespace
+TEST_F(HOMDialogTest, DialogsReplaceDialogsAndRunCloseActionsOnce) {
+  hom::HOMPopupManager& pm = hom::HOMPopupManager::Instance();
+  int closings = 0;
+  pm.closing.Register(
+      this, [](hom::HOMOverlay*, void* user) { ++*static_cast<int*>(user); }, &closings);
+
+  // Two dialogs in one frame: the second closes the first at once, before its scene ran.
+  auto* first = new hom::HOMDialog(room_, "SET_FLAG");
+  first->SetDialogName("no_such_scene");
+  EXPECT_EQ("no_such_scene", first->GetName());
+  EXPECT_EQ(hom::HOMOverlay::kDialog, first->type);
+  pm.AddOverlay(first, false, "", "", "");
+  pm.AddOverlay(new hom::HOMDialog(nullptr, "NEVER"), false, "", "", "");
+  pm.Update(0.1f);
+  EXPECT_TRUE(first->opened);
+  EXPECT_TRUE(first->closed);
+  EXPECT_EQ(1, closings);
+  // The second opens; its scene is empty, so it is done at once and, without a room, runs
+  // nothing.
+  pm.Update(0.1f);
+  pm.Update(0.1f);
+  EXPECT_TRUE(pm.GetOverlays().empty());
+  EXPECT_TRUE(runs_.empty());
+
+  // The room splits the close list into its actions.
+  pm.AddOverlay(new hom::HOMDialog(room_, "A B"), true, "", "", "");
+  pm.Update(0.1f);
+  pm.Update(0.1f);
+  pm.Update(0.1f);
+  ASSERT_EQ(runs_.size(), 2u);
+  EXPECT_EQ(runs_[0].actions, "A");
+  EXPECT_EQ(runs_[1].actions, "B");
+  EXPECT_EQ(runs_[1].room, room_);
+  EXPECT_TRUE(pm.GetOverlays().empty());
+  pm.closing.Unregister(this);
+  hom::HOMPopupManager::ResetInstance();
+
+  // The pool letting go of the room moves a dialog to the room below it.
+  hom::HOMRoom below;
+  room_->SetSubRoom(&below);
+  hom::HOMDialog loose(room_, "");
+  hom::HOMRoom other;
+  hom::RoomReleasedEvent().Fire(&other);
+  EXPECT_EQ(room_, loose.room);
+  hom::RoomReleasedEvent().Fire(room_);
+  EXPECT_EQ(&below, loose.room);
+  room_->SetSubRoom(nullptr);
+}
+
+}  // namespace hom_dialog_test

@@ -8,7 +8,7 @@
 #include "graphics/image_cache.h"
 #include "graphics/quad_builder.h"
 #include "hom/room/hom_overlay_anim.h"
-#include "hom/room/hom_room_transition.h"
+#include "hom/room/hom_scene_view.h"
 #include "vfx/blur_capture.h"
 
 namespace hom {
@@ -162,21 +162,20 @@ void HOMBackgroundBlur::Capture(bool force) {
   Graphics* g = Graphics::Instance();
   if (!blur_ || !g || !g->IsDeviceReady() || blur_->IsCapturing()) return;
   if (!force && blur_->RestoreContents()) return;
-  const RoomTransitionStateHooks& hooks = GetRoomTransitionStateHooks();
-  HOMGameState* state = hooks.current ? hooks.current() : nullptr;
-  if (!state) return;
+  HOMSceneView* view = HOMSceneView::Get();
+  if (!view || !view->HasScene()) return;
   if (!blur_->BeginCapture(0xFF000000) || !blur_->IsCapturing()) return;
   Vec2 offset(0.0f, 0.0f);
   float zoom = 0.0f;
-  if (hooks.getView) hooks.getView(state, &offset, &zoom);
+  view->GetView(&offset, &zoom);
   const bool bilinear = g->IsBilinear();
   if (overlay_) overlay_->visible = false;
-  if (zoom * downsample_ > 0.0f && hooks.setZoom) hooks.setZoom(state, zoom * downsample_);
+  if (zoom * downsample_ > 0.0f) view->SetZoom(zoom * downsample_);
   g->SetBilinearFilter(true);
-  if (hooks.draw) hooks.draw(state);
+  view->Draw();
   g->SetBilinearFilter(bilinear);
   if (overlay_) overlay_->visible = true;
-  if (zoom > 0.0f && hooks.setZoom) hooks.setZoom(state, zoom);
+  if (zoom > 0.0f) view->SetZoom(zoom);
   blur_->EndCapture();
   blur_->SaveContents();
 }

@@ -8,7 +8,7 @@
 #include "graphics/graphics.h"
 #include "graphics/image_cache.h"
 #include "graphics/quad_builder.h"
-#include "hom/room/hom_room_transition.h"
+#include "hom/room/hom_scene_view.h"
 #include "ui/ui_manager.h"
 
 namespace hom {
@@ -37,15 +37,14 @@ void DrawOverlayCapture(ImageCache* target, const Vec2& position, const Vec2& si
 // The state's scene and the user interface as the screen shows them, into a target whose
 // rendering has begun.
 void DrawWholeScreen() {
-  const RoomTransitionStateHooks& hooks = GetRoomTransitionStateHooks();
-  HOMGameState* state = hooks.current ? hooks.current() : nullptr;
-  if (state && hooks.warmUpAndDraw) hooks.warmUpAndDraw(state);
+  HOMSceneView* view = HOMSceneView::Get();
+  if (view && view->HasScene()) view->WarmUpAndDraw();
   ui::UIManager::Instance().Render();
 }
 
 bool HasCurrentState() {
-  const RoomTransitionStateHooks& hooks = GetRoomTransitionStateHooks();
-  return hooks.current && hooks.current();
+  HOMSceneView* view = HOMSceneView::Get();
+  return view && view->HasScene();
 }
 
 template <bool Opening, bool NoZoom, bool FixedAlpha>

@@ -38,7 +38,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_cache.h"
 #include "hom/room/hom_room_pool.h"
-#include "hom/room/hom_room_transition.h"
+#include "hom/state/hom_room_transition.h"
 #include "hom/state/hom_console_commands.h"
 #include "hom/state/hom_state_links.h"
 #include "hom/minigame/hom_minigame.h"

@@ -23,7 +23,7 @@
 #include "hom/room/hom_overlay_anim.h"
 #include "hom/room/hom_reward_popup.h"
 #include "hom/room/hom_room.h"
-#include "hom/room/hom_room_transition.h"
+#include "hom/room/hom_scene_view.h"
 #include "hom/state/hom_game_state.h"
 #include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_touch_scroll.h"
@@ -36,33 +36,30 @@ namespace {
 
 bool LinkRoomHint(HOMRoom* room, int32_t mode) { return room && room->ShowHint(mode); }
 
-HOMRoom* LinkStateRoom(HOMGameState* state) { return state ? state->GetRoom() : nullptr; }
-
-void LinkStateView(HOMGameState* state, Vec2* offset, float* zoom) {
-  if (!state) return;
-  if (offset) *offset = state->position;
-  if (zoom) *zoom = state->scale;
-}
-
-void LinkStateDraw(HOMGameState* state) {
-  if (state) state->DrawWithFlags(false, false);
-}
-
-void LinkStateUpdate(HOMGameState* state, float dt) {
-  if (state) state->Update(dt);
-}
-
-HOMGameState* LinkCurrentState() { return HOMGameState::Current(); }
-
-void LinkStateWarmUpAndDraw(HOMGameState* state) {
-  if (!state) return;
-  state->WarmUp();
-  state->DrawWithFlags(true, true);
-}
-
-void LinkStateZoom(HOMGameState* state, float zoom) {
-  if (state) state->scale = zoom;
-}
+// The current framework game state's scene for the overlay animations and background
+// effects of the rooms' layer.
+class CurrentStateSceneView : public HOMSceneView {
+ public:
+  bool HasScene() override { return HOMGameState::Current() != nullptr; }
+  void WarmUpAndDraw() override {
+    HOMGameState* state = HOMGameState::Current();
+    if (!state) return;
+    state->WarmUp();
+    state->DrawWithFlags(true, true);
+  }
+  void Draw() override {
+    if (HOMGameState* state = HOMGameState::Current()) state->DrawWithFlags(false, false);
+  }
+  void GetView(Vec2* offset, float* zoom) override {
+    HOMGameState* state = HOMGameState::Current();
+    if (!state) return;
+    if (offset) *offset = state->position;
+    if (zoom) *zoom = state->scale;
+  }
+  void SetZoom(float zoom) override {
+    if (HOMGameState* state = HOMGameState::Current()) state->scale = zoom;
+  }
+};
 
 bool LinkTopMinigame(std::string* name, std::string* type) {
   HOMMinigameBase* top = HOMOpenMinigames::Instance().Top();
@@ -149,15 +146,8 @@ void InstallFrameworkModules() {
   RegisterTangramPuzzleKinds();
   RegisterLinkKinds();
   RegisterDrawMinigameKinds();
-  RoomTransitionStateHooks view = GetRoomTransitionStateHooks();
-  view.getRoom = &LinkStateRoom;
-  view.getView = &LinkStateView;
-  view.draw = &LinkStateDraw;
-  view.update = &LinkStateUpdate;
-  view.current = &LinkCurrentState;
-  view.warmUpAndDraw = &LinkStateWarmUpAndDraw;
-  view.setZoom = &LinkStateZoom;
-  SetRoomTransitionStateHooks(view);
+  static CurrentStateSceneView sceneView;
+  HOMSceneView::Register(&sceneView);
   MinigameRoomCalls rooms = GetMinigameRoomCalls();
   if (!rooms.isBusy.IsSet()) rooms.isBusy = &LinkMinigameRoomBusy;
   if (!rooms.showHintMessage.IsSet()) rooms.showHintMessage = &LinkMinigameHintMessage;

@@ -62,6 +62,11 @@ class ActionTest : public effect_test::EffectTest {
   ActionTest() {
     Runs().clear();
     Calls().clear();
+    // An empty action table, every name building as an inline action; read now, so its load
+    // line is not among the lines a test checks.
+    dir_.Write("infos/actions.lua", "Actions = {}");
+    hom::FindActionTableList(std::string());
+    Lines().clear();
     hom::RegisterRoomActions();
     hom::HOMActionRegistry::Instance().Register("REC", &MakeRecorder, true);
     for (const char* list : kRoomLists)

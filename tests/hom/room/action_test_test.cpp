@@ -304,7 +304,8 @@ TEST_F(TestActionTest, TestActionRefusals) {
 
 TEST_F(TestActionTest, DemoActionListsNameOnlyBuiltTypes) {
   std::filesystem::copy_file(std::string(VANTOR_TEST_DATA) + "/../../data/infos/actions.lua",
-                             dir_.File("infos/actions.lua"));
+                             dir_.File("infos/actions.lua"),
+                             std::filesystem::copy_options::overwrite_existing);
   LuaPlus::LuaState* state = script::CreateState(false);
   ASSERT_TRUE(script::LoadScriptFile(state, "infos/actions.lua"));
   LuaPlus::LuaObject actions = script::GetGlobal(state, "Actions");

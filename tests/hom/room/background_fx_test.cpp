@@ -11,7 +11,7 @@
 #include "graphics/image_cache.h"
 #include "hom/core/hom_overlay.h"
 #include "hom/room/hom_background_fx.h"
-#include "hom/room/hom_room_transition.h"
+#include "doubles/fake_scene_view.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 #include "vfx/blur_capture.h"
@@ -25,33 +25,18 @@ class BgTestOverlay : public hom::HOMOverlay {
   void Render(const Vec2&, float) override {}
 };
 
-struct BgStateStub {
-  int draws = 0;
+// Also notes what held while the state's scene was drawn.
+class BgSceneView : public test_doubles::FakeSceneView {
+ public:
+  void Draw() override {
+    FakeSceneView::Draw();
+    if (overlay) overlayVisibleWhileDrawn = overlay->visible;
+    bilinearWhileDrawn = Graphics::Instance()->IsBilinear();
+  }
   bool overlayVisibleWhileDrawn = true;
   bool bilinearWhileDrawn = false;
-  std::vector<float> zooms;
-  float zoom = 1.0f;
   hom::HOMOverlay* overlay = nullptr;
 };
-BgStateStub* g_bgStateStub = nullptr;
-
-hom::HOMGameState* BgCurrent() {
-  return reinterpret_cast<hom::HOMGameState*>(g_bgStateStub);
-}
-void BgDraw(hom::HOMGameState*) {
-  ++g_bgStateStub->draws;
-  if (g_bgStateStub->overlay)
-    g_bgStateStub->overlayVisibleWhileDrawn = g_bgStateStub->overlay->visible;
-  g_bgStateStub->bilinearWhileDrawn = Graphics::Instance()->IsBilinear();
-}
-void BgView(hom::HOMGameState*, Vec2* offset, float* zoom) {
-  *offset = Vec2(0.0f, 0.0f);
-  *zoom = g_bgStateStub->zoom;
-}
-void BgSetZoom(hom::HOMGameState*, float zoom) {
-  g_bgStateStub->zooms.push_back(zoom);
-  g_bgStateStub->zoom = zoom;
-}
 
 class BackgroundFxTest : public ::testing::Test {
  protected:
@@ -61,18 +46,10 @@ class BackgroundFxTest : public ::testing::Test {
     graphics_.SetWindowed(true);
     graphics_.AddImage("ui_img/dropshadow.png", 64, 64);
     graphics_.AddImage("img/frame.png", 64, 64);
-    g_bgStateStub = &stub_;
     stub_.overlay = &overlay_;
-    hom::RoomTransitionStateHooks hooks;
-    hooks.current = &BgCurrent;
-    hooks.draw = &BgDraw;
-    hooks.getView = &BgView;
-    hooks.setZoom = &BgSetZoom;
-    hom::SetRoomTransitionStateHooks(hooks);
     overlay_.position = Vec2(0.2f, 0.3f);
     overlay_.scale = Vec2(0.4f, 0.3f);
   }
-  ~BackgroundFxTest() override { g_bgStateStub = nullptr; }
 
   std::unique_ptr<hom::HOMBackgroundFxBase> Make(const std::string& request) {
     return std::unique_ptr<hom::HOMBackgroundFxBase>(
@@ -89,7 +66,7 @@ class BackgroundFxTest : public ::testing::Test {
   testing_support::TempDir dir_;
   testing_support::ScopedWorkingFolder cwd_{dir_.path()};
   vfx_test::RecordingTargets graphics_;
-  BgStateStub stub_;
+  BgSceneView stub_;
   BgTestOverlay overlay_;
 };
 
@@ -203,10 +180,7 @@ TEST_F(BackgroundFxTest, ABlurStoppedAtAlphaZeroIsDoneAtItsFirstRealUpdate) {
 }
 
 TEST_F(BackgroundFxTest, BlurWithoutAStateCapturesNothing) {
-  g_bgStateStub = nullptr;
-  hom::RoomTransitionStateHooks hooks = hom::GetRoomTransitionStateHooks();
-  hooks.current = [] { return static_cast<hom::HOMGameState*>(nullptr); };
-  hom::SetRoomTransitionStateHooks(hooks);
+  stub_.hasScene = false;
   auto blur = MakeBlur("blur");
   blur->OnStart();
   blur->Update(0.01f);

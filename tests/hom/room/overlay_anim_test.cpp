@@ -8,7 +8,7 @@
 #include "core/screen_metrics.h"
 #include "hom/core/hom_overlay.h"
 #include "hom/room/hom_overlay_anim.h"
-#include "hom/room/hom_room_transition.h"
+#include "doubles/fake_scene_view.h"
 #include "ui/ui_manager.h"
 #include "vfx/recording_targets.h"
 
@@ -32,26 +32,12 @@ class AnimTargets : public vfx_test::RecordingTargets {
   void DropPool() { pool_.reset(); }
 };
 
-int g_animStateDraws = 0;
-hom::HOMGameState* AnimCurrentState() {
-  static int token = 0;
-  return reinterpret_cast<hom::HOMGameState*>(&token);
-}
-void AnimWarmUpAndDraw(hom::HOMGameState*) {
-  ++g_animStateDraws;
-}
-
 class OverlayAnimTest : public ::testing::Test {
  protected:
   OverlayAnimTest() {
     SetScreenMetrics(800, 600);
     graphics_.GivePool();
     hom::InstallOverlayAnimKinds();
-    g_animStateDraws = 0;
-    hom::RoomTransitionStateHooks hooks;
-    hooks.current = &AnimCurrentState;
-    hooks.warmUpAndDraw = &AnimWarmUpAndDraw;
-    hom::SetRoomTransitionStateHooks(hooks);
   }
 
   hom::HOMOverlayAnimBase* Anim() {
@@ -73,6 +59,7 @@ class OverlayAnimTest : public ::testing::Test {
   }
 
   AnimTargets graphics_;
+  test_doubles::FakeSceneView scene_;
   AnimTestOverlay overlay_;
 };
 
@@ -219,7 +206,7 @@ TEST_F(OverlayAnimTest, StateFadeInHidesTheInterfaceUntilItIsDeleted) {
   ui::UIManager& ui = ui::UIManager::Instance();
   ui.visible = true;
   overlay_.StartTransitionAnim("statefadein");
-  EXPECT_EQ(g_animStateDraws, 1);
+  EXPECT_EQ(scene_.wholeDraws, 1);
   EXPECT_FALSE(ui.visible);
   ToMidpoint();
   graphics_.draws.clear();
@@ -246,7 +233,7 @@ TEST_F(OverlayAnimTest, CrossfadeInCapturesTheScreenWithoutTheOverlay) {
   overlay_.StartTransitionAnim("crossfadein");
   auto* fade = dynamic_cast<hom::HOMOverlayCrossfade*>(Anim());
   ASSERT_NE(fade, nullptr);
-  EXPECT_EQ(g_animStateDraws, 1);
+  EXPECT_EQ(scene_.wholeDraws, 1);
   EXPECT_TRUE(overlay_.visible);
   ASSERT_NE(fade->GetStateCapture(), nullptr);
   ASSERT_NE(fade->GetOverlayCapture(), nullptr);

@@ -26,7 +26,7 @@
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
-#include "hom/room/hom_room_transition.h"
+#include "hom/state/hom_room_transition.h"
 #include "hom/state/hom_game_state.h"
 #include "hom/story/hom_tutorial.h"
 #include "hom/story/tutorial_step_file.h"

@@ -1,5 +1,5 @@
 // Room-change transition pairs on an 800 x 600 screen with a recording render-target pool and
-// a stand-in game state whose room, drawing and update are counted.
+// a bare game state whose drawing and updates are counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,20 +10,13 @@
 #include "gameflow/game_flow_manager.h"
 #include "hom/data/hom_data_effects.h"
 #include "hom/room/hom_room.h"
-#include "hom/room/hom_room_transition.h"
+#include "bare_state.h"
+#include "hom/state/hom_room_transition.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 #include "vfx/recording_targets.h"
 
-namespace {
-
-struct TransitionStateStub {
-  hom::HOMRoom* room = nullptr;
-  int draws = 0;
-  int updates = 0;
-};
-
-TransitionStateStub* g_transitionStateStub = nullptr;
+namespace room_transition_test {
 
 class TransitionTargets : public vfx_test::RecordingTargets {
  public:
@@ -46,16 +39,6 @@ float MinX(const graphics_test::FakeDrawCall& draw) {
   return lo;
 }
 
-hom::HOMRoom* StubRoom(hom::HOMGameState*) {
-  return g_transitionStateStub ? g_transitionStateStub->room : nullptr;
-}
-void StubDraw(hom::HOMGameState*) {
-  if (g_transitionStateStub) ++g_transitionStateStub->draws;
-}
-void StubUpdate(hom::HOMGameState*, float) {
-  if (g_transitionStateStub) ++g_transitionStateStub->updates;
-}
-
 class RoomTransitionTest : public ::testing::Test {
  protected:
   RoomTransitionTest() {
@@ -64,17 +47,10 @@ class RoomTransitionTest : public ::testing::Test {
     // 0.4 x 0.5 and 0.5 x 0.4 of the screen.
     graphics_.AddImage("img/wide.png", 320, 300);
     graphics_.AddImage("img/tall.png", 400, 240);
-    g_transitionStateStub = &stub_;
-    hom::RoomTransitionStateHooks hooks;
-    hooks.getRoom = &StubRoom;
-    hooks.draw = &StubDraw;
-    hooks.update = &StubUpdate;
-    hom::SetRoomTransitionStateHooks(hooks);
-    stub_.room = &room_;
+    state_.SetRoom(&room_);
   }
-  ~RoomTransitionTest() override { g_transitionStateStub = nullptr; }
 
-  hom::HOMGameState* State() { return reinterpret_cast<hom::HOMGameState*>(&stub_); }
+  hom::HOMGameState* State() { return &state_; }
 
   // Makes the pair; the test owns both.
   bool MakePair(const std::string& kind, float duration = -1.0f, float speedUp = -1.0f,
@@ -112,8 +88,8 @@ class RoomTransitionTest : public ::testing::Test {
   testing_support::TempDir dir_;
   testing_support::ScopedWorkingFolder cwd_{dir_.path()};
   TransitionTargets graphics_;
-  TransitionStateStub stub_;
   hom::HOMRoom room_;
+  state_test::BareState state_;
   hom::TransitionInfo record_;
   std::unique_ptr<hom::GameTransitionRoom> out_;
   std::unique_ptr<hom::GameTransitionRoom> in_;
@@ -166,7 +142,7 @@ TEST_F(RoomTransitionTest, KindIsFoundByNameInAnyCaseAndPartsAreLinked) {
     in_.reset();
   }
 
-  gameflow::GameTransition* sentinel = reinterpret_cast<gameflow::GameTransition*>(&stub_);
+  gameflow::GameTransition* sentinel = reinterpret_cast<gameflow::GameTransition*>(&record_);
   gameflow::GameTransition* out = sentinel;
   gameflow::GameTransition* in = sentinel;
   record_.CustomTransitionName = "wobble";
@@ -348,7 +324,7 @@ TEST_F(RoomTransitionTest, CrossfadeCapturesTheStateAndFadesTheIntermediatePictu
   ASSERT_TRUE(fade->IsCaptured());
   ASSERT_NE(fade->GetPicture(), nullptr);
   EXPECT_EQ(fade->GetPicture()->width, 1024);
-  EXPECT_EQ(stub_.draws, 1);
+  EXPECT_EQ(state_.draws, 1);
   ASSERT_NE(fade->GetSprite(), nullptr);
   in_->Tick(1.5f);
   graphics_.draws.clear();
@@ -374,7 +350,7 @@ TEST_F(RoomTransitionTest, ATargetThatCannotBeHadEndsThePartAtOnce) {
 }
 
 TEST_F(RoomTransitionTest, PanWithoutARoomCapturesNothingAndDrawsNothing) {
-  stub_.room = nullptr;
+  state_.SetRoom(nullptr);
   ASSERT_TRUE(MakePair("pan_left"));
   EndOutgoing();
   EXPECT_EQ(static_cast<hom::GameTransitionPan*>(in_.get())->GetOldPage(), nullptr);
@@ -398,15 +374,15 @@ TEST_F(RoomTransitionTest, SwirlDrawsTheStateIntoItsPictureAtItsFirstRealTick) {
   EXPECT_EQ(static_cast<hom::GameTransitionRoomSwirl*>(out_.get())->GetGrid(), nullptr);
   out_->Tick(0.01f);
   EXPECT_NE(static_cast<hom::GameTransitionRoomSwirl*>(out_.get())->GetGrid(), nullptr);
-  EXPECT_EQ(stub_.draws, 1);
-  EXPECT_EQ(stub_.updates, 0);
+  EXPECT_EQ(state_.draws, 1);
+  EXPECT_EQ(state_.updates, 0);
   EndOutgoing();
   in_->Tick(0.01f);
   // The incoming part lets the state update once with 0 before drawing it.
-  EXPECT_EQ(stub_.updates, 1);
-  EXPECT_EQ(stub_.draws, 2);
+  EXPECT_EQ(state_.updates, 1);
+  EXPECT_EQ(state_.draws, 2);
   RunIncoming();
   EXPECT_EQ(static_cast<hom::GameTransitionRoomSwirl*>(in_.get())->GetPicture(), nullptr);
 }
 
-}  // namespace
+}  // namespace room_transition_test

@@ -12,16 +12,11 @@
 #include "hom/data/hom_data_effects.h"
 #include "hom/room/hom_overlay_anim.h"
 #include "hom/room/hom_room.h"
-#include "hom/room/hom_room_transition.h"
+#include "bare_state.h"
+#include "hom/state/hom_room_transition.h"
 #include "vfx/vfx_gl_fixture.h"
 
-namespace {
-
-hom::HOMRoom* g_sceneFxRoom = nullptr;
-
-hom::HOMRoom* SceneFxRoom(hom::HOMGameState*) {
-  return g_sceneFxRoom;
-}
+namespace scene_fx_gl_test {
 
 // Covers the screen with opaque green.
 class GreenOverlay : public hom::HOMOverlay {
@@ -37,10 +32,7 @@ class GreenOverlay : public hom::HOMOverlay {
   }
 };
 
-class SceneFxGLTest : public vfx_test::VfxGLTest {
- protected:
-  ~SceneFxGLTest() override { g_sceneFxRoom = nullptr; }
-};
+class SceneFxGLTest : public vfx_test::VfxGLTest {};
 
 TEST_F(SceneFxGLTest, SweepRightAtHalfTimeFadesTheOldRoomTowardsTheLeft) {
   if (!Open("sweep test")) GTEST_SKIP() << "no display";
@@ -52,10 +44,8 @@ TEST_F(SceneFxGLTest, SweepRightAtHalfTimeFadesTheOldRoomTowardsTheLeft) {
   })");
   hom::HOMRoom room;
   ASSERT_TRUE(room.Load("old"));
-  g_sceneFxRoom = &room;
-  hom::RoomTransitionStateHooks hooks;
-  hooks.getRoom = &SceneFxRoom;
-  hom::SetRoomTransitionStateHooks(hooks);
+  state_test::BareState state;
+  state.SetRoom(&room);
 
   hom::TransitionInfo record;
   record.CustomTransitionName = "sweep_right";
@@ -63,7 +53,7 @@ TEST_F(SceneFxGLTest, SweepRightAtHalfTimeFadesTheOldRoomTowardsTheLeft) {
   gameflow::GameTransition* out = nullptr;
   gameflow::GameTransition* in = nullptr;
   ASSERT_TRUE(hom::HOMRoomTransitionFactory::Instance().Create(
-      &record, "old", "new", reinterpret_cast<hom::HOMGameState*>(&room), &out, &in));
+      &record, "old", "new", &state, &out, &in));
   std::unique_ptr<gameflow::GameTransition> incoming(in);
   out->Tick(0.01f);
   delete out;  // the old room's picture is taken now
@@ -115,4 +105,4 @@ TEST_F(SceneFxGLTest, ZoomFadeInAtItsMidpointIsHalfSizeCentredAndHalfTransparent
   }
 }
 
-}  // namespace
+}  // namespace scene_fx_gl_test

@@ -1,4 +1,4 @@
-#include "hom/room/hom_room_transition.h"
+#include "hom/state/hom_room_transition.h"
 
 #include <cmath>
 
@@ -12,6 +12,7 @@
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/data/hom_data_effects.h"
 #include "hom/room/hom_room.h"
+#include "hom/state/hom_game_state.h"
 #include "vfx/vert_grid.h"
 
 namespace hom {
@@ -24,11 +25,6 @@ constexpr uint32_t kCrossfadeTargetSize = 1024;
 constexpr int kRoomSwirlCells = 30;
 constexpr float kRoomSwirlAngle = 540.0f;
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
-
-RoomTransitionStateHooks& RoomTransitionHookSlot() {
-  static RoomTransitionStateHooks hooks;
-  return hooks;
-}
 
 uint32_t RoomTransitionWhite(float alpha) {
   const int a = static_cast<int>(alpha * 255.0f);
@@ -79,14 +75,6 @@ GameTransitionRoom* MakeRoomSweep(const TransitionInfo* record, const std::strin
 
 }  // namespace
 
-void SetRoomTransitionStateHooks(const RoomTransitionStateHooks& hooks) {
-  RoomTransitionHookSlot() = hooks;
-}
-
-const RoomTransitionStateHooks& GetRoomTransitionStateHooks() {
-  return RoomTransitionHookSlot();
-}
-
 // --- Base ------------------------------------------------------------------------------------
 
 GameTransitionRoom::GameTransitionRoom(const TransitionInfo* record, const std::string& roomName,
@@ -133,8 +121,7 @@ void GameTransitionRoom::EndNow() {
 }
 
 HOMRoom* GameTransitionRoom::GetStateRoom() const {
-  const RoomTransitionStateHooks& hooks = GetRoomTransitionStateHooks();
-  return hooks.getRoom && state_ ? hooks.getRoom(state_) : nullptr;
+  return state_ ? state_->GetRoom() : nullptr;
 }
 
 ImageCache* GameTransitionRoom::CaptureRoom(ImageCache* target, const char* tag) {
@@ -149,8 +136,8 @@ ImageCache* GameTransitionRoom::CaptureRoom(ImageCache* target, const char* tag)
   if (!room) return target;
   Vec2 offset(0.0f, 0.0f);
   float zoom = 1.0f;
-  const RoomTransitionStateHooks& hooks = GetRoomTransitionStateHooks();
-  if (hooks.getView) hooks.getView(state_, &offset, &zoom);
+  offset = state_->position;
+  zoom = state_->scale;
   target->Clear(kOpaqueBlack);
   if (target->BeginRender()) {
     room->CaptureAlpha = true;
@@ -186,8 +173,7 @@ void GameTransitionCrossfade::OnFromCompleted() {
     }
     if (picture_->BeginRender()) {
       picture_->Clear(kOpaqueBlack);
-      const RoomTransitionStateHooks& hooks = GetRoomTransitionStateHooks();
-      if (hooks.draw && state_) hooks.draw(state_);
+      if (state_) state_->DrawWithFlags(false, false);
       picture_->EndRender();
     }
     if (record_ && !record_->IntermediateSprite.empty()) {
@@ -378,9 +364,8 @@ void GameTransitionRoomSwirl::Tick(float dt) {
     }
     picture_->Clear(kOpaqueBlack);
     if (picture_->BeginRender()) {
-      const RoomTransitionStateHooks& hooks = GetRoomTransitionStateHooks();
-      if (reversed && hooks.update && state_) hooks.update(state_, 0.0f);
-      if (hooks.draw && state_) hooks.draw(state_);
+      if (reversed && state_) state_->Update(0.0f);
+      if (state_) state_->DrawWithFlags(false, false);
       picture_->EndRender();
     }
   }
@@ -464,18 +449,3 @@ void HOMRoomTransitionFactory::Reset() {
 }
 
 }  // namespace hom
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListRoomTransitionStateHooksEntries(std::vector<vantor::HookState>& out) {
-  const hom::RoomTransitionStateHooks& t = hom::GetRoomTransitionStateHooks();
-  vantor::CollectHooks(out, t.getRoom,
-                       t.getView,
-                       t.draw,
-                       t.update,
-                       t.current,
-                       t.warmUpAndDraw,
-                       t.setZoom);
-}
-const vantor::HookTableRegistration kRoomTransitionStateHooksTable("RoomTransitionStateHooks", &ListRoomTransitionStateHooksEntries);
-}  // namespace

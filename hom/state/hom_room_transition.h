@@ -4,8 +4,6 @@
 // two transition slots, ticks them and draws them over the scene.
 #pragma once
 
-#include "core/hook.h"
-
 #include <memory>
 #include <string>
 
@@ -26,25 +24,6 @@ namespace hom {
 class HOMGameState;
 class HOMRoom;
 struct TransitionInfo;
-
-// What the parts need of the framework game state, which lives above the rooms; it installs
-// these. A missing entry answers as a state without a room.
-struct RoomTransitionStateHooks {
-  vantor::Hook<"RoomTransitionStateHooks.getRoom", HOMRoom* (*)(HOMGameState* state)> getRoom;
-  // The state's drawing offset and zoom.
-  vantor::Hook<"RoomTransitionStateHooks.getView", void (*)(HOMGameState* state, Vec2* offset, float* zoom)> getView;
-  // The state's drawing with both flags clear.
-  vantor::Hook<"RoomTransitionStateHooks.draw", void (*)(HOMGameState* state)> draw;
-  // Updates the state with a frame time.
-  vantor::Hook<"RoomTransitionStateHooks.update", void (*)(HOMGameState* state, float dt)> update;
-  // The overlays' animations and background effects: the current framework game state (or
-  // null), its warm-up and whole-scene drawing, and a new zoom.
-  vantor::Hook<"RoomTransitionStateHooks.current", HOMGameState* (*)()> current;
-  vantor::Hook<"RoomTransitionStateHooks.warmUpAndDraw", void (*)(HOMGameState* state)> warmUpAndDraw;
-  vantor::Hook<"RoomTransitionStateHooks.setZoom", void (*)(HOMGameState* state, float zoom)> setZoom;
-};
-void SetRoomTransitionStateHooks(const RoomTransitionStateHooks& hooks);
-const RoomTransitionStateHooks& GetRoomTransitionStateHooks();
 
 class GameTransitionRoom : public gameflow::GameTransition, public input::MouseListener {
  public:

@@ -13,8 +13,9 @@
 
 namespace hom {
 
-// What these actions ask of rooms and items, which live further up; the room layer installs
-// them. Without them the request is dropped (GO_ROOM, tooltips) or refused (the fade story).
+// What these actions ask of the game state (the room request, filled by hom/state) and of
+// rooms and items (filled by InstallNavigationRoomHooks). Without them the request is dropped
+// (GO_ROOM, tooltips) or refused (the fade story).
 struct NavigationHooks {
   // Sets the room's requested next room; the framework state changes room from it.
   vantor::Hook<"NavigationHooks.requestRoom", void (*)(HOMRoom* room, const std::string& roomName)> requestRoom;

@@ -60,7 +60,7 @@ class HOMItemRegistry {
   const std::vector<HOMItem*>& GetLiveItems() const { return live_; }
   const std::vector<HOMItem*>& GetSelectedItems() const { return selected_; }
 
-  // Empties both lists and drops every listener but those of the core's removal event.
+  // Empties both lists and drops every listener but those of ItemRemovedEvent.
   // For tests.
   void ResetForTests();
 

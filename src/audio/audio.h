@@ -109,11 +109,8 @@ class Audio {
   bool streamMode_ = true;
 };
 
-// Installs the audio object in the hooks that lower layers leave for it: the game-flow
-// manager's sample player and per-frame update, the user interface's sound player, the
-// application's close, update, one-shot sounds and music switch (boot and story pages),
-// the popup animations' sounds through the audio manager, and pause/resume on the window's
-// focus changes (when a window handler exists).
-void InstallAudioHooks();
+// Pauses every channel when the window loses the focus and resumes them when it gets it back;
+// the application adds it to its window handler's focus hooks.
+void PauseOnFocusLoss(bool gained);
 
 }  // namespace audio

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "core/game_clock.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"

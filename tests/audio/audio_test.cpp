@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "audio/audio_set.h"
 #include "audio/bass_audio.h"
 #include "core/file_system.h"

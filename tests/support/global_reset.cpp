@@ -14,9 +14,9 @@
 
 #include "app/auto_reload.h"
 #include "app/boot_loader.h"
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/loading_task.h"
-#include "audio/achievements.h"
+#include "gameflow/achievements.h"
 #include "audio/audio.h"
 #include "audio/audio_manager.h"
 #include "app/game_script.h"

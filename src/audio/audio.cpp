@@ -37,6 +37,13 @@ void Audio::ResetInstance() {
   slot.reset();
 }
 
+std::unique_ptr<Audio> Audio::Replace(std::unique_ptr<Audio> audio) {
+  std::unique_ptr<Audio>& slot = AudioInstanceSlot();
+  std::unique_ptr<Audio> previous = std::move(slot);
+  slot = std::move(audio);
+  return previous;
+}
+
 Audio::Audio() = default;
 
 Audio::~Audio() = default;

@@ -41,6 +41,9 @@ class Audio {
   // Destroys the instance (releasing the device when it was started), so the next
   // Instance() builds a fresh one in its construction state. For tests.
   static void ResetInstance();
+  // Puts another audio object in place of the running one and hands that one back (null
+  // when none was made yet). For tests.
+  static std::unique_ptr<Audio> Replace(std::unique_ptr<Audio> audio);
 
   virtual ~Audio();
   Audio(const Audio&) = delete;

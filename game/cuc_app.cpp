@@ -80,10 +80,6 @@
 
 namespace {
 
-void LanguageChanged() {
-  gameflow::GameFlowManager::Instance().OnLanguageChanged();
-}
-
 // The demo's About box: its panel and close button are all it needs.
 class CucAboutPopup : public hom::HOMUIPopup {
  public:
@@ -95,12 +91,10 @@ class CucAboutPopup : public hom::HOMUIPopup {
 }  // namespace
 
 void InstallGameHooks() {
-  GameScript::SetLanguageChangedHook(&LanguageChanged);
   console::InstallConsoleHooks();
   gameflow::InstallPopupParticleSource();
   part2d::InstallWidgetParticleSource();
   background::InstallBackgroundEditor();
-  ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
   cutscene::InstallVideoHooks();
   cutscene::SetCharacterRandom(&CucRand);
   hom::SetMinigameRandom(&CucRand);

@@ -51,6 +51,20 @@ void ShowAppPrompt(const char* message) {
                                                   ui::EventDelegate(), false, true);
 }
 
+// A language table loaded: the game states refresh their texts.
+void OnAppLanguageChanged() {
+  gameflow::GameFlowManager::Instance().OnLanguageChanged();
+}
+
+// The game script's prompts (a window that no longer fits): no callback, not instant, kept on
+// top.
+void ShowScriptPrompt(const std::string& name, const std::string& message,
+                      const std::string& button) {
+  gameflow::UIPopupManager::Instance().ShowPrompt(util::Utf8ToWide(name), util::Utf8ToWide(message),
+                                                  util::Utf8ToWide(button), ui::EventDelegate(),
+                                                  false, true);
+}
+
 // A save name becomes part of a file path: no folder parts.
 bool IsPlainSaveName(const std::string& name) {
   return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
@@ -62,7 +76,11 @@ bool IsPlainSaveName(const std::string& name) {
 GameApp::GameApp(std::unique_ptr<WindowHandler> handler, const std::string& logPath)
     : AppBase(std::move(handler), logPath) {
   g_app = this;
+  // What the window layer and the console below ask of the layers this object composes.
   if (windowHandler_) windowHandler_->AddFocusHook(&audio::PauseOnFocusLoss);
+  GameScript::SetLanguageChangedHook(&OnAppLanguageChanged);
+  GameScript::SetPromptHook(&ShowScriptPrompt);
+  ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
 }
 
 GameApp::~GameApp() {

@@ -11,7 +11,9 @@
 
 #include "core/game_rms.h"
 #include "doubles/recording_audio.h"
+#include "gameflow/credit_state.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/game_settings.h"
 #include "gameflow/game_state.h"
 #include "gameflow/popup_manager.h"
 #include "core/screen_metrics.h"
@@ -26,6 +28,7 @@
 #include "support/temp_dir.h"
 #include "ui/console.h"
 #include "ui/ui_sprite.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -94,9 +97,11 @@ class AppUnderTest : public GameApp {
   void MountArchive() override { g_appEvents.push_back("mount"); }
   std::string GetSaveFileName() override { return "cuca_" + GetSaveName() + ".rms"; }
   bool IsFullScreenAllowed() override { return fullScreenAllowed; }
+  bool UsesEngineMainMenu() override { return engineMainMenu; }
   bool WantsFullScreen() override { return wantsFullScreen; }
 
   bool closeDuringSplash = false;
+  bool engineMainMenu = true;
   bool fullScreenAllowed = true;
   bool wantsFullScreen = false;
   bool loadingCallbackDuringResources = false;
@@ -563,6 +568,58 @@ TEST_F(GameAppTest, TheFirstFrameShowsTheDisplayPromptOnceAndStoresThePreference
     popups.Reset();
     app_.reset();
   }
+}
+
+TEST_F(GameAppTest, TheEngineMainMenuRegistersItsStatesAndWiresTheirButtons) {
+  dir_.Write("ui/main_menu.ui",
+             "Panel = { Name = 'main_menu', Children = { { Name = 'HIGHSCORE' },"
+             " { Name = 'SETTINGS' }, { Name = 'CHANGE_USER' }, { Name = 'QUIT_GAME' },"
+             " { Name = 'ACHIEVEMENTS' } } }");
+  dir_.Write("ui/credits.ui", "Panel = { Name = 'credits', Children = { { Name = 'ReturnWidget' } } }");
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  auto bound = [](gameflow::UIState* state, const char* widget, const ui::EventDelegate& to) {
+    return state->FindWidget(widget)->delegates[ui::kEventLmbRelease] == to;
+  };
+
+  // The game's own menu: only the settings object is made.
+  AppUnderTest& game = MakeApp();
+  game.engineMainMenu = false;
+  game.SetupMainMenu();
+  ASSERT_NE(game.GetSettings(), nullptr);
+  EXPECT_EQ(flow.Find("MainMenu"), nullptr);
+  EXPECT_EQ(flow.Find("credits"), nullptr);
+  app_.reset();
+
+  AppUnderTest& app = MakeApp();
+  app.SetupMainMenu();
+  GameSettings* settings = app.GetSettings();
+  ASSERT_NE(settings, nullptr);
+  auto* menu = dynamic_cast<gameflow::UIState*>(flow.Find("MainMenu"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(bound(menu, "SETTINGS", ui::EventDelegate::Make<&GameApp::OnMenuSettings>(&app)));
+  EXPECT_TRUE(
+      bound(menu, "CHANGE_USER", ui::EventDelegate::Make<&GameApp::OnMenuChangeUser>(&app)));
+  EXPECT_TRUE(bound(menu, "QUIT_GAME", ui::EventDelegate::Make<&GameApp::OnMenuQuit>(&app)));
+  EXPECT_TRUE(
+      bound(menu, "ACHIEVEMENTS", ui::EventDelegate::Make<&GameApp::OnMenuAchievements>(&app)));
+  EXPECT_TRUE(static_cast<bool>(menu->FindWidget("HIGHSCORE")->delegates[ui::kEventLmbRelease]))
+      << "opens the profile creation";
+  ASSERT_NE(dynamic_cast<CreditState*>(flow.Find("credits")), nullptr);
+  const auto& bindings = flow.GetTransitions().GetBindings();
+  ASSERT_EQ(bindings.size(), 1u);
+  EXPECT_EQ(bindings[0].widget->GetName(), "ReturnWidget");
+  EXPECT_EQ(bindings[0].stateName, "MainMenu");
+  EXPECT_EQ(bindings[0].transitionName, "");
+  // Without an achievements object its button does nothing.
+  menu->FindWidget("ACHIEVEMENTS")->FireEvent(ui::kEventLmbRelease);
+
+  // Set up again: the settings object stays and the menu state found is kept; the credits
+  // name is taken, so nothing more is bound.
+  app.SetupMainMenu();
+  EXPECT_EQ(app.GetSettings(), settings);
+  EXPECT_EQ(flow.Find("MainMenu"), menu);
+  EXPECT_EQ(flow.GetTransitions().GetBindings().size(), 1u);
+  gameflow::UIPopupManager::Instance().Reset();
 }
 
 TEST_F(GameAppTest, LetterboxCentresTheGameAreaOrShiftsItSideways) {

@@ -596,12 +596,13 @@ TEST_F(GameAppTest, TheEngineMainMenuRegistersItsStatesAndWiresTheirButtons) {
   ASSERT_NE(settings, nullptr);
   auto* menu = dynamic_cast<gameflow::UIState*>(flow.Find("MainMenu"));
   ASSERT_NE(menu, nullptr);
-  EXPECT_TRUE(bound(menu, "SETTINGS", ui::EventDelegate::Make<&GameApp::OnMenuSettings>(&app)));
+  GameApp* base = &app;  // the handlers are bound to the application base
+  EXPECT_TRUE(bound(menu, "SETTINGS", ui::EventDelegate::Make<&GameApp::OnMenuSettings>(base)));
   EXPECT_TRUE(
-      bound(menu, "CHANGE_USER", ui::EventDelegate::Make<&GameApp::OnMenuChangeUser>(&app)));
-  EXPECT_TRUE(bound(menu, "QUIT_GAME", ui::EventDelegate::Make<&GameApp::OnMenuQuit>(&app)));
+      bound(menu, "CHANGE_USER", ui::EventDelegate::Make<&GameApp::OnMenuChangeUser>(base)));
+  EXPECT_TRUE(bound(menu, "QUIT_GAME", ui::EventDelegate::Make<&GameApp::OnMenuQuit>(base)));
   EXPECT_TRUE(
-      bound(menu, "ACHIEVEMENTS", ui::EventDelegate::Make<&GameApp::OnMenuAchievements>(&app)));
+      bound(menu, "ACHIEVEMENTS", ui::EventDelegate::Make<&GameApp::OnMenuAchievements>(base)));
   EXPECT_TRUE(static_cast<bool>(menu->FindWidget("HIGHSCORE")->delegates[ui::kEventLmbRelease]))
       << "opens the profile creation";
   ASSERT_NE(dynamic_cast<CreditState*>(flow.Find("credits")), nullptr);

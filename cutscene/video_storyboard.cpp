@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "audio/audio.h"
 #include "audio/audio_manager.h"
 #include "core/file_system.h"

@@ -80,47 +80,6 @@
 
 namespace {
 
-void TickFlow() {
-  gameflow::GameFlowManager::Instance().Tick();
-}
-
-void ShutdownFlow() {
-  // An open guide page reopens the contents page as it closes: that must happen while the
-  // panels still exist, not at the options object's shut-down after the UI has gone.
-  CucStrategyGuide::Instance().CloseAll();
-  gameflow::GameFlowManager::Instance().Shutdown();
-}
-
-// Interface states name their music by its sound-map name.
-void SelectMusic(const std::string& track, bool play) {
-  audio::AudioManager::Instance().SetMusicTrack(track, play);
-}
-
-void LanguageChanged() {
-  gameflow::GameFlowManager::Instance().OnLanguageChanged();
-}
-
-void ConsoleInit(const char* script, int keyCode) {
-  console::Console& con = console::Console::Instance();
-  con.Init(script);
-  if (keyCode > 0) con.toggleKey = static_cast<uint32_t>(keyCode);
-  con.SetDisabled(false);
-}
-
-void ConsoleRun(const char* line) {
-  console::Console::Instance().Execute(line);
-}
-
-// The argument goes in as an escaped string literal, so it is a value, never code.
-void ConsoleCall(const char* function, const std::string& argument) {
-  console::Console::Instance().Execute(std::string(function) + "(\"" +
-                                       WriteLua::Escape(argument) + "\")");
-}
-
-void ConsoleShutdown() {
-  console::Console::Instance().Shutdown();
-}
-
 // The demo's About box: its panel and close button are all it needs.
 class CucAboutPopup : public hom::HOMUIPopup {
  public:
@@ -132,25 +91,10 @@ class CucAboutPopup : public hom::HOMUIPopup {
 }  // namespace
 
 void InstallGameHooks() {
-  GameApp::Hooks hooks = GameApp::GetHooks();
-  hooks.flowTick = &TickFlow;
-  hooks.flowShutdown = &ShutdownFlow;
-  hooks.consoleInit = &ConsoleInit;
-  hooks.consoleRun = &ConsoleRun;
-  hooks.consoleCall = &ConsoleCall;
-  hooks.consoleShutdown = &ConsoleShutdown;
-  GameApp::SetHooks(hooks);
-  // The option screens' set-up and deletion (the game makes its own settings object).
-  GameSettings::InstallHooks();
-  GameScript::SetLanguageChangedHook(&LanguageChanged);
-  gameflow::SetMusicSelector(&SelectMusic);
-  audio::InstallAudioHooks();
   console::InstallConsoleHooks();
-  gameflow::InstallPopupAndConsoleHooks();
   gameflow::InstallPopupParticleSource();
   part2d::InstallWidgetParticleSource();
   background::InstallBackgroundEditor();
-  ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
   cutscene::InstallVideoHooks();
   cutscene::SetCharacterRandom(&CucRand);
   hom::SetMinigameRandom(&CucRand);
@@ -390,14 +334,14 @@ void CucApp::CreatePopups() {
   auto* menu =
       dynamic_cast<gameflow::UIState*>(gameflow::GameFlowManager::Instance().Find(kStateNames[1]));
   if (!menu) return;
-  menu->SetWidgetCallback("SETTINGS", ui::EventDelegate::Make<&CucApp::OnSettingsButton>(this),
+  menu->SetWidgetCallback("SETTINGS", ui::EventDelegate::Make<&GameApp::OnMenuSettings>(this),
                           ui::kEventLmbRelease);
-  menu->SetWidgetCallback("CHANGE_USER", ui::EventDelegate::Make<&CucApp::OnChangeUserButton>(this),
+  menu->SetWidgetCallback("CHANGE_USER", ui::EventDelegate::Make<&GameApp::OnMenuChangeUser>(this),
                           ui::kEventLmbRelease);
-  menu->SetWidgetCallback("QUIT_GAME", ui::EventDelegate::Make<&CucApp::OnQuitButton>(this),
+  menu->SetWidgetCallback("QUIT_GAME", ui::EventDelegate::Make<&GameApp::OnMenuQuit>(this),
                           ui::kEventLmbRelease);
   menu->SetWidgetCallback("ACHIEVEMENTS",
-                          ui::EventDelegate::Make<&CucApp::OnAchievementsButton>(this),
+                          ui::EventDelegate::Make<&GameApp::OnMenuAchievements>(this),
                           ui::kEventLmbRelease);
   // The main menu's play button is its own; the demo button leads to the demo's screens.
   menu->SetWidgetCallback("DEMO_SCREEN", ui::EventDelegate::Make<&CucApp::OnPlayButton>(this),
@@ -408,20 +352,11 @@ void CucApp::OnPlayButton(int32_t, ui::UIWidget*) {
   gameflow::GameFlowManager::Instance().Jump("demo");
 }
 
-void CucApp::OnSettingsButton(int32_t eventId, ui::UIWidget* widget) {
-  if (GameSettings* settings = GetSettings()) settings->OpenSettings(eventId, widget);
-}
-
-void CucApp::OnChangeUserButton(int32_t, ui::UIWidget*) {
-  if (GameSettings* settings = GetSettings()) settings->OpenProfiles();
-}
-
-void CucApp::OnQuitButton(int32_t, ui::UIWidget*) {
-  if (GameSettings* settings = GetSettings()) settings->AskQuit();
-}
-
-void CucApp::OnAchievementsButton(int32_t eventId, ui::UIWidget* widget) {
-  if (Achievements* achievements = GetAchievements()) achievements->ShowList(eventId, widget);
+bool CucApp::Shutdown() {
+  // An open guide page reopens the contents page as it closes: that must happen while the
+  // panels still exist, not at the options object's shut-down after the UI has gone.
+  CucStrategyGuide::Instance().CloseAll();
+  return GameApp::Shutdown();
 }
 
 void CucApp::SetFrameLimit(long frames, std::string screenshotPath) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "hom/core/hom_achievements.h"
 
 namespace ui {
@@ -46,6 +46,7 @@ class CucApp : public GameApp {
   ~CucApp() override;
 
   bool Tick() override;
+  bool Shutdown() override;
   void InitFonts() override;
   // The distribution's splash pages, played on the loading worker.
   void ShowSplash() override;
@@ -80,10 +81,6 @@ class CucApp : public GameApp {
  private:
   // The main menu's buttons; the demo button enters the demo's first screen.
   void OnPlayButton(int32_t eventId, ui::UIWidget* widget);
-  void OnSettingsButton(int32_t eventId, ui::UIWidget* widget);
-  void OnChangeUserButton(int32_t eventId, ui::UIWidget* widget);
-  void OnQuitButton(int32_t eventId, ui::UIWidget* widget);
-  void OnAchievementsButton(int32_t eventId, ui::UIWidget* widget);
   // Draws the loading bar once through the UI manager's frame callback, when one is set.
   void RedrawLoadingBar();
 
@@ -96,6 +93,6 @@ class CucApp : public GameApp {
   std::string screenshotPath_;
 };
 
-// Hands the engine's lower layers the game-flow calls they make (the frame tick, shut-down,
-// the language change, the window focus).
+// Hands the engine's and framework's lower layers the calls they make upward (the language
+// change, the console's chunks, particles, editors, videos, the framework's services).
 void InstallGameHooks();

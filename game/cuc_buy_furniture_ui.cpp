@@ -1,6 +1,6 @@
 #include "game/cuc_buy_furniture_ui.h"
 
-#include "audio/achievements.h"
+#include "gameflow/achievements.h"
 #include "audio/audio_manager.h"
 #include "core/string_util.h"
 #include "game/cuc_game_rms.h"

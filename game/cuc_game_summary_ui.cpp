@@ -6,8 +6,8 @@
 #include <limits>
 #include <memory>
 
-#include "app/game_app.h"
-#include "audio/achievements.h"
+#include "shell/game_app.h"
+#include "gameflow/achievements.h"
 #include "core/game_clock.h"
 #include "core/log.h"
 #include "core/string_util.h"

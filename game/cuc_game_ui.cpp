@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_app.h"
-#include "audio/achievements.h"
+#include "shell/game_app.h"
+#include "gameflow/achievements.h"
 #include "audio/audio_manager.h"
 #include "core/file_system.h"
 #include "core/log.h"

@@ -1,6 +1,6 @@
 #include "game/cuc_main_menu_state.h"
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "core/game_rms.h"
 #include "core/log.h"
 #include "core/string_util.h"

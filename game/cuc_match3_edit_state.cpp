@@ -1,6 +1,6 @@
 #include "game/cuc_match3_edit_state.h"
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "game/cuc_game_room.h"
 #include "game/cuc_match3_editor.h"
 #include "game/cuc_match3_minigame.h"

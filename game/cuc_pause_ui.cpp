@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "core/log.h"
 #include "game/cuc_play_state.h"
 #include "game/cuc_strategy_guide.h"

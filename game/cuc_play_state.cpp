@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "app/game_app.h"
-#include "audio/achievements.h"
+#include "shell/game_app.h"
+#include "gameflow/achievements.h"
 #include "core/game_rms.h"
 #include "core/log.h"
 #include "core/string_util.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_app.h"
-#include "audio/achievements.h"
+#include "shell/game_app.h"
+#include "gameflow/achievements.h"
 #include "audio/audio_manager.h"
 #include "core/log.h"
 #include "core/string_util.h"

@@ -1,7 +1,7 @@
 #include "game/cuc_shop.h"
 
-#include "app/game_app.h"
-#include "audio/achievements.h"
+#include "shell/game_app.h"
+#include "gameflow/achievements.h"
 #include "core/log.h"
 #include "core/string_util.h"
 #include "game/cuc_buy_furniture_ui.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/game_app.h"
-#include "audio/achievements.h"
+#include "shell/game_app.h"
+#include "gameflow/achievements.h"
 #include "core/string_util.h"
 #include "game/cuc_game_map_state.h"
 #include "game/cuc_tables_shop.h"

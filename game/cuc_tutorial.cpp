@@ -1,7 +1,7 @@
 #include "game/cuc_tutorial.h"
 
-#include "app/game_app.h"
-#include "audio/achievements.h"
+#include "shell/game_app.h"
+#include "gameflow/achievements.h"
 #include "core/log.h"
 #include "game/cuc_game_state.h"
 #include "game/game_variables.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/window_cursor.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_popup.h"

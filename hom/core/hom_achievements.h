@@ -2,7 +2,7 @@
 // from it so that framework code can name one class for every game.
 #pragma once
 
-#include "audio/achievements.h"
+#include "gameflow/achievements.h"
 
 namespace hom {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/window_cursor.h"
 #include "core/game_rms.h"
 #include "hom/core/hom_cursor_manager.h"

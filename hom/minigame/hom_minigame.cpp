@@ -1,7 +1,7 @@
 #include "hom/minigame/hom_minigame.h"
 
-#include "app/game_app.h"
-#include "audio/achievements.h"
+#include "shell/game_app.h"
+#include "gameflow/achievements.h"
 #include "core/log.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/room/hom_layout.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/game_app.h"
-#include "audio/achievements.h"
+#include "shell/game_app.h"
+#include "gameflow/achievements.h"
 #include "core/log.h"
 #include "hom/room/hom_layout.h"
 #include "hom/core/hom_sys_opt.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/window_handler.h"
 #include "core/log.h"
 #include "core/random_gen.h"

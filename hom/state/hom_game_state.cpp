@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/game_app.h"
-#include "audio/achievements.h"
+#include "shell/game_app.h"
+#include "gameflow/achievements.h"
 #include "background/bg_scene.h"
 #include "core/directory.h"
 #include "core/log.h"

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <utility>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "app/loading_task.h"
 #include "core/game_clock.h"
 #include "core/log.h"
 #include "graphics/debug_draw.h"
 #include "graphics/graphics.h"
 #include "graphics/quad_builder.h"
+#include "ui/sound_output.h"
 #include "platform/luaplus/luaplus.h"
 #include "script/script_runtime.h"
 
@@ -29,8 +30,10 @@ std::unique_ptr<BootLoaderState> MakeBootPage(BootLoader* owner) {
 BootLoaderState::BootLoaderState(BootLoader* owner) : owner_(owner) {}
 
 BootLoaderState::~BootLoaderState() {
-  const GameApp::Hooks& hooks = GameApp::GetHooks();
-  if (soundChannel != 0 && hooks.stopChannel) hooks.stopChannel(soundChannel);
+  if (soundChannel == 0) return;
+  if (ui::SoundOutput* sound = ui::GetSoundOutput()) {
+    sound->StopChannel(static_cast<uint32_t>(soundChannel));
+  }
 }
 
 void BootLoaderState::SetTimes(float stayTime, float fadeInTime, float fadeOutTime) {
@@ -57,9 +60,10 @@ void BootLoaderState::Tick(float dt) {
 
   if (!soundName.empty() && !soundDelay.IsFinished()) {
     soundDelay.Advance(dt);
-    const GameApp::Hooks& hooks = GameApp::GetHooks();
-    if (soundDelay.IsFinished() && hooks.playSample) {
-      soundChannel = hooks.playSample(soundName, 1.0f);
+    if (soundDelay.IsFinished()) {
+      if (ui::SoundOutput* sound = ui::GetSoundOutput()) {
+        soundChannel = static_cast<int32_t>(sound->PlaySample(soundName, 1.0f));
+      }
     }
   }
 }
@@ -224,7 +228,7 @@ void BootLoader::Tick() {
   const float dt = clock.frameTime;
   if (lastTime_ < 0.0f) SetListening(true);
   lastTime_ = clock.totalTime;
-  if (GameApp::GetHooks().audioUpdate) GameApp::GetHooks().audioUpdate(dt);
+  if (ui::SoundOutput* sound = ui::GetSoundOutput()) sound->Update(dt);
   if (currentPage_ == -1) GoToPage(0);
   if (done_) return;
 
@@ -237,7 +241,7 @@ void BootLoader::Tick() {
   // On the splash task's worker the main thread pumps the messages (only it may) and hands
   // the quit flag over through the task, which stops the loop itself.
   if (TaskLoader::IsTaskRunning()) return;
-  WindowHandler* handler = g_app ? g_app->GetWindowHandler() : nullptr;
+  WindowHandler* handler = g_appBase ? g_appBase->GetWindowHandler() : nullptr;
   if (!handler) return;
   handler->SleepIfInactive();
   handler->PumpMessages(dt);

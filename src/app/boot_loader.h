@@ -123,7 +123,7 @@ class BootStateFactory : public num::MetaFactory1<BootLoaderState, BootLoader*> 
   BootStateFactory();
 };
 
-// The pages' sounds go through the application's audio hooks (GameApp::Hooks).
+// The pages' sounds go through the registered sound output (ui/sound_output.h).
 class BootLoader : public input::KeyboardListener, public input::MouseListener {
  public:
   explicit BootLoader(bool skippable);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "app/window_handler.h"
 #include "core/game_rms.h"
 #include "core/log.h"
@@ -49,11 +49,11 @@ void GsRefreshTexts() {
 }
 
 WindowHandler* GsWindowHandler() {
-  return g_app ? g_app->GetWindowHandler() : nullptr;
+  return g_appBase ? g_appBase->GetWindowHandler() : nullptr;
 }
 
 void GsStoreFullScreen(bool on) {
-  if (GameRMS* rms = g_app ? g_app->GetRMS() : nullptr) rms->SetFullScreen(on);
+  if (GameRMS* rms = g_appBase ? g_appBase->GetRMS() : nullptr) rms->SetFullScreen(on);
 }
 
 // Filters as the dialog record takes them: (description, patterns) pairs, each ending with
@@ -126,10 +126,10 @@ void GameScript::LoadLanguageFonts(const std::string& requested) {
     language = LoadDefaultLanguage();
     VLOG(MSG_COMMENT, "Defaulting to default language " << language);
   }
-  if (GameRMS* rms = g_app ? g_app->GetRMS() : nullptr) rms->SetLanguage(language);
+  if (GameRMS* rms = g_appBase ? g_appBase->GetRMS() : nullptr) rms->SetLanguage(language);
   SetCurrentLanguage(language);
   GsGlobals().eastAsianText = IsEastAsianLanguage(language);
-  if (g_app) LoadFontDefinitions(g_app->GetFontsFile(), language);
+  if (g_appBase) LoadFontDefinitions(g_appBase->GetFontsFile(), language);
 }
 
 bool GameScript::LoadLocalization(const std::string& language) {
@@ -137,8 +137,8 @@ bool GameScript::LoadLocalization(const std::string& language) {
   std::string path;
   if (language.find_first_of("/\\.") != std::string::npos) {
     path = language;
-  } else if (g_app) {
-    path = g_app->GetLocalizationPath(language);
+  } else if (g_appBase) {
+    path = g_appBase->GetLocalizationPath(language);
   } else {
     path = "localization/" + language + ".bin";
   }
@@ -149,9 +149,9 @@ bool GameScript::LoadLocalization(const std::string& language) {
 }
 
 std::string GameScript::LoadDefaultLanguage() {
-  std::string language = g_app ? g_app->GetDefaultLanguage() : "english";
+  std::string language = g_appBase ? g_appBase->GetDefaultLanguage() : "english";
   std::string path =
-      g_app ? g_app->GetLocalizationPath(language) : "localization/" + language + ".bin";
+      g_appBase ? g_appBase->GetLocalizationPath(language) : "localization/" + language + ".bin";
   lang::StrMan::Instance().Load(path);
   GsRefreshTexts();
   return language;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/boot_loader.h"
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "core/log.h"
 #include "graphics/dx8_graphics.h"
 #include "platform/d3d8/d3d8_gl.h"
@@ -105,7 +105,7 @@ int32_t Thread::EntryPoint(Thread* thread) {
 
 // --- TaskLoader ------------------------------------------------------------------------------
 
-TaskLoader::TaskLoader(GameApp* app) : app_(app) {}
+TaskLoader::TaskLoader(AppBase* app) : app_(app) {}
 
 TaskLoader::~TaskLoader() = default;
 
@@ -167,7 +167,7 @@ bool TaskLoader::RunWorker(Thread::Function worker) {
 
 // --- The splash ------------------------------------------------------------------------------
 
-TaskLoaderSplash::TaskLoaderSplash(GameApp* app, std::string pageFile)
+TaskLoaderSplash::TaskLoaderSplash(AppBase* app, std::string pageFile)
     : TaskLoader(app), pageFile_(std::move(pageFile)) {}
 
 bool TaskLoaderSplash::Run() {
@@ -198,7 +198,7 @@ int32_t TaskLoaderSplash::Worker(Thread* thread) {
 
 // --- The preload -----------------------------------------------------------------------------
 
-TaskLoaderAssets::TaskLoaderAssets(GameApp* app, const std::vector<std::string>& spriteFiles,
+TaskLoaderAssets::TaskLoaderAssets(AppBase* app, const std::vector<std::string>& spriteFiles,
                                    const std::vector<std::string>& skinFiles,
                                    bool loadSkeletalAnimations, bool packedSpriteSets)
     : TaskLoader(app),

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-class GameApp;
+class AppBase;
 
 // The worker thread record: made on the stack by the task's run, started once, joined.
 struct Thread {
@@ -48,7 +48,7 @@ class TaskLoader {
  public:
   static constexpr uint32_t kPumpIntervalMs = 100;
 
-  explicit TaskLoader(GameApp* app);
+  explicit TaskLoader(AppBase* app);
   virtual ~TaskLoader();
   TaskLoader(const TaskLoader&) = delete;
   TaskLoader& operator=(const TaskLoader&) = delete;
@@ -64,7 +64,7 @@ class TaskLoader {
 
   bool IsRunning() const { return running_.load(); }
   bool IsQuitRequested() const { return quitRequested_.load(); }
-  GameApp* GetApp() const { return app_; }
+  AppBase* GetApp() const { return app_; }
 
  protected:
   // The common run: thread-safe log and locked input, the worker, the pump, the tear-down.
@@ -73,14 +73,14 @@ class TaskLoader {
   void ClearRunning() { running_.store(false); }
 
  private:
-  GameApp* app_ = nullptr;
+  AppBase* app_ = nullptr;
   std::atomic<bool> running_{false};
   std::atomic<bool> quitRequested_{false};
 };
 
 class TaskLoaderSplash : public TaskLoader {
  public:
-  TaskLoaderSplash(GameApp* app, std::string pageFile);
+  TaskLoaderSplash(AppBase* app, std::string pageFile);
   bool Run() override;
   const std::string& GetPageFile() const { return pageFile_; }
 
@@ -91,7 +91,7 @@ class TaskLoaderSplash : public TaskLoader {
 
 class TaskLoaderAssets : public TaskLoader {
  public:
-  TaskLoaderAssets(GameApp* app, const std::vector<std::string>& spriteFiles,
+  TaskLoaderAssets(AppBase* app, const std::vector<std::string>& spriteFiles,
                    const std::vector<std::string>& skinFiles, bool loadSkeletalAnimations,
                    bool packedSpriteSets);
   bool Run() override;

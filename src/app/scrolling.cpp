@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "ui/mouse_device.h"
 
 namespace math {
@@ -56,7 +56,7 @@ bool Scrolling::UpdateMouseScroll(float dt) {
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
   float mx = mouse.GetX();
   float my = mouse.GetY();
-  if (UseLetterboxCorrection() && g_app && g_app->IsGameAreaLetterboxed()) {
+  if (UseLetterboxCorrection() && g_appBase && g_appBase->IsGameAreaLetterboxed()) {
     // The 4:3 game area spans the middle three quarters of the wide window.
     mx = std::clamp((mx - 0.12500001f) * 1.3333334f, 0.0f, 1.0f);
   }

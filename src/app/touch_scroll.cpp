@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "core/game_clock.h"
 #include "core/screen_metrics.h"
 #include "ui/mouse_device.h"
@@ -60,7 +60,7 @@ float BendTouchTarget(float p, float limit) {
 }  // namespace
 
 void TouchScroll::Update(float dt) {
-  WindowHandler* handler = g_app ? g_app->GetWindowHandler() : nullptr;
+  WindowHandler* handler = g_appBase ? g_appBase->GetWindowHandler() : nullptr;
   if (!handler) return;
   if (IsLocked()) {
     held = false;

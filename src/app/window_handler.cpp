@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "app/loading_task.h"
 #include "app/save_folder.h"
 #include "core/log.h"
@@ -116,7 +116,7 @@ bool WindowHandler::OnFocusLost() {
 }
 
 bool WindowHandler::SleepIfInactive() {
-  if (!active && (!g_app || g_app->SleepsWhenInactive())) {
+  if (!active && (!g_appBase || g_appBase->SleepsWhenInactive())) {
     Sleep(100);
     sleeping = true;
   } else {
@@ -564,7 +564,7 @@ void WindowHandlerWin32::EnterFullScreen(int, int) {
     currentWidth = w;
     currentHeight = h;
   }
-  if (g_app) g_app->ComputeLetterbox();
+  if (g_appBase) g_appBase->ComputeLetterbox();
   fullScreen = true;
   style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
   exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
@@ -617,14 +617,14 @@ std::string WindowHandlerWin32::GetOSLanguage() {
     case 0x13: language = "dutch"; break;
     case 0x16: language = "portuguese"; break;
     case 0x1D: language = "swedish"; break;
-    default: language = g_app ? g_app->GetDefaultLanguage() : "english"; break;
+    default: language = g_appBase ? g_appBase->GetDefaultLanguage() : "english"; break;
   }
-  if (g_app) {
-    const std::string path = g_app->GetLocalizationPath(language);
+  if (g_appBase) {
+    const std::string path = g_appBase->GetLocalizationPath(language);
     if (FILE* file = std::fopen(path.c_str(), "r")) {
       std::fclose(file);
     } else {
-      language = g_app->GetDefaultLanguage();
+      language = g_appBase->GetDefaultLanguage();
     }
   }
   return language;

@@ -2,17 +2,12 @@
 
 #include <memory>
 
-#include "app/game_app.h"
-#include "app/window_handler.h"
 #include "audio/audio_manager.h"
 #include "audio/audio_set.h"
 #include "audio/bass_audio.h"
 #include "core/file_system.h"
-#include "gameflow/game_flow_manager.h"
-#include "gameflow/game_state.h"
-#include "gameflow/popup_animation.h"
 #include "platform/bass/bass.h"
-#include "ui/ui_text_block.h"
+#include "ui/sound_output.h"
 
 namespace audio {
 
@@ -40,6 +35,13 @@ void Audio::ResetInstance() {
   slot->StopMusic();
   slot->Shutdown();
   slot.reset();
+}
+
+std::unique_ptr<Audio> Audio::Replace(std::unique_ptr<Audio> audio) {
+  std::unique_ptr<Audio>& slot = AudioInstanceSlot();
+  std::unique_ptr<Audio> previous = std::move(slot);
+  slot = std::move(audio);
+  return previous;
 }
 
 Audio::Audio() = default;
@@ -107,60 +109,27 @@ void Audio::FreeIdleSamples() {}
 
 namespace {
 
-void HookPlaySample(const std::string& name, float volume) {
-  Audio::Instance().PlaySample(name, volume);
-}
-void HookUpdate(float dt) {
-  Audio::Instance().Update(dt);
-}
-void HookClose() {
-  Audio::Instance().Close();
-}
-int32_t HookPlaySampleOnce(const std::string& name, float volume) {
-  return static_cast<int32_t>(Audio::Instance().PlaySample(name, volume));
-}
-void HookStopChannel(int32_t channel) {
-  Audio::Instance().StopChannel(static_cast<uint32_t>(channel));
-}
-void HookSwitchMusic(const std::string& name) {
-  AudioManager::Instance().SetMusicTrack(name, true);
-}
-void HookPopupSound(const std::string& name, bool immediate) {
-  AudioManager::Instance().PlaySound(name, immediate);
-}
-void HookSetMusicVolume(int32_t volume) {
-  Audio::Instance().SetMusicVolume(volume);
-}
-void HookSetSoundVolume(int32_t volume) {
-  Audio::Instance().SetSfxVolume(volume);
-  AudioManager::Instance().RefreshLoopVolumes();
-}
-void HookFocus(bool gained) {
+// The engine's sounds below this layer go to the one audio object.
+class AudioSoundOutput final : public ui::SoundOutput {
+ public:
+  uint32_t PlaySample(const std::string& name, float volume) override {
+    return Audio::Instance().PlaySample(name, volume);
+  }
+  void StopChannel(uint32_t channel) override { Audio::Instance().StopChannel(channel); }
+  void Update(float dt) override { Audio::Instance().Update(dt); }
+};
+
+AudioSoundOutput g_soundOutput;
+// Registered as the program is loaded, before anything can make a sound.
+const bool kSoundOutputRegistered = (ui::SetSoundOutput(&g_soundOutput), true);
+
+}  // namespace
+
+void PauseOnFocusLoss(bool gained) {
   if (gained) {
     Audio::Instance().ResumeAll();
   } else {
     Audio::Instance().PauseAll();
-  }
-}
-
-}  // namespace
-
-void InstallAudioHooks() {
-  gameflow::SetSamplePlayer(&HookPlaySample);
-  gameflow::SetAudioUpdater(&HookUpdate);
-  ui::SetUISoundPlayer(&HookPlaySample);
-  GameApp::Hooks hooks = GameApp::GetHooks();
-  hooks.audioClose = &HookClose;
-  hooks.audioUpdate = &HookUpdate;
-  hooks.playSample = &HookPlaySampleOnce;
-  hooks.stopChannel = &HookStopChannel;
-  hooks.switchMusic = &HookSwitchMusic;
-  hooks.setMusicVolume = &HookSetMusicVolume;
-  hooks.setSoundVolume = &HookSetSoundVolume;
-  GameApp::SetHooks(hooks);
-  gameflow::SetPopupSoundPlayer(&HookPopupSound);
-  if (WindowHandler* handler = WindowHandler::Instance()) {
-    handler->AddFocusHook(&HookFocus);
   }
 }
 

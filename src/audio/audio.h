@@ -41,6 +41,9 @@ class Audio {
   // Destroys the instance (releasing the device when it was started), so the next
   // Instance() builds a fresh one in its construction state. For tests.
   static void ResetInstance();
+  // Puts another audio object in place of the running one and hands that one back (null
+  // when none was made yet). For tests.
+  static std::unique_ptr<Audio> Replace(std::unique_ptr<Audio> audio);
 
   virtual ~Audio();
   Audio(const Audio&) = delete;
@@ -109,11 +112,8 @@ class Audio {
   bool streamMode_ = true;
 };
 
-// Installs the audio object in the hooks that lower layers leave for it: the game-flow
-// manager's sample player and per-frame update, the user interface's sound player, the
-// application's close, update, one-shot sounds and music switch (boot and story pages),
-// the popup animations' sounds through the audio manager, and pause/resume on the window's
-// focus changes (when a window handler exists).
-void InstallAudioHooks();
+// Pauses every channel when the window loses the focus and resumes them when it gets it back;
+// the application adds it to its window handler's focus hooks.
+void PauseOnFocusLoss(bool gained);
 
 }  // namespace audio

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "app/window_handler.h"
 #include "audio/audio.h"
 #include "core/game_rms.h"
@@ -86,8 +86,8 @@ void AudioManager::Init(SoundMap* map, bool ownsMap, bool musicOn) {
 
   Audio& audio = Audio::Instance();
   audio.Init(map->GetSoundFolder() + map->GetBankFile(), preloadBank_);
-  if (g_app && g_app->GetRMS()) {
-    const RMSRecord& record = g_app->GetRMS()->GetRecord();
+  if (g_appBase && g_appBase->GetRMS()) {
+    const RMSRecord& record = g_appBase->GetRMS()->GetRecord();
     audio.SetMusicVolume(static_cast<int>(record.musicVolume));
     audio.SetSfxVolume(static_cast<int>(record.soundVolume));
     VLOG(MSG_INIT, "Audio Manager Init");
@@ -261,8 +261,8 @@ void AudioManager::RefreshLoopVolumes() {
 }
 
 void AudioManager::Update(float dt) {
-  if (!map_ || !g_app) return;
-  const WindowHandler* handler = g_app->GetWindowHandler();
+  if (!map_ || !g_appBase) return;
+  const WindowHandler* handler = g_appBase->GetWindowHandler();
   if (!handler || !handler->windowHasFocus || handler->quit) return;
   Audio& audio = Audio::Instance();
   const bool effectsOn = VolumeOn(audio.GetSfxVolume());

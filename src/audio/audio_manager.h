@@ -114,7 +114,6 @@ class AudioManager {
   std::vector<uint32_t> stingSamples_;
   uint32_t musicChannel_ = 0;
   int currentMusic_ = -1;
-  int volumeFloor_ = kVolumeFloor;
   float grace_ = 0.0f;
   float repeatGuard_ = kRepeatGuard;
   bool stingRunning_ = false;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "core/log.h"
 #include "core/screen_metrics.h"
 #include "editor/editor_side_panel.h"
@@ -86,7 +86,7 @@ std::unique_ptr<BGSceneEditor> OpenBackgroundEditor(BGScene* scene) {
 }
 
 bool BackgroundCheatEnabled() {
-  return g_app && g_app->IsCheatProfile();
+  return g_appBase && g_appBase->IsCheatProfile();
 }
 
 Vec2 BgEdScreen(const Vec2& p, const Vec2& camera, float zoom) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "app/game_script.h"
 #include "app/window_handler.h"
 #include "core/file_system.h"
@@ -65,7 +65,7 @@ float EdFrameTime() {
 }
 
 GameScript& DialogScript() {
-  if (g_app && g_app->GetGameScript()) return *g_app->GetGameScript();
+  if (g_appBase && g_appBase->GetGameScript()) return *g_appBase->GetGameScript();
   static GameScript plain;
   return plain;
 }

@@ -4,13 +4,16 @@
 #include <memory>
 #include <utility>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "app/window_handler.h"
+#include "audio/audio.h"
 #include "core/game_clock.h"
 #include "core/game_rms.h"
 #include "core/log.h"
 #include "core/profiler.h"
+#include "gameflow/popup_manager.h"
 #include "platform/kernel/kernel.h"
+#include "ui/console.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
@@ -19,64 +22,11 @@ namespace gameflow {
 
 namespace {
 
-// What the application does to get a lost display back: its handler applies the display
-// mode again.
-bool ApplyAppDisplayMode() {
-  if (!g_app || !g_app->GetWindowHandler()) return false;
-  g_app->GetWindowHandler()->ApplyDisplayMode();
-  return true;
-}
-
-PopupTicker g_popupTicker = nullptr;
-AudioUpdater g_audioUpdater = nullptr;
-ConsoleRunner g_consoleRunner = nullptr;
-DisplayResetter g_displayResetter = &ApplyAppDisplayMode;
-
 WindowHandler* FlowWindowHandler() {
-  return g_app ? g_app->GetWindowHandler() : nullptr;
+  return g_appBase ? g_appBase->GetWindowHandler() : nullptr;
 }
 
 }  // namespace
-
-void SetPopupTicker(PopupTicker ticker) {
-  g_popupTicker = ticker;
-}
-
-void SetAudioUpdater(AudioUpdater updater) {
-  g_audioUpdater = updater;
-}
-
-void SetConsoleRunner(ConsoleRunner runner) {
-  g_consoleRunner = runner;
-}
-
-void SetDisplayResetter(DisplayResetter resetter) {
-  g_displayResetter = resetter;
-}
-
-PopupTicker GetPopupTicker() {
-  return g_popupTicker;
-}
-
-AudioUpdater GetAudioUpdater() {
-  return g_audioUpdater;
-}
-
-ConsoleRunner GetConsoleRunner() {
-  return g_consoleRunner;
-}
-
-DisplayResetter GetDisplayResetter() {
-  return g_displayResetter;
-}
-
-void ResetHooks() {
-  g_popupTicker = nullptr;
-  g_audioUpdater = nullptr;
-  g_consoleRunner = nullptr;
-  g_displayResetter = &ApplyAppDisplayMode;
-  SetSamplePlayer(nullptr);
-}
 
 GameFlowManager& GameFlowManager::Instance() {
   static GameFlowManager manager;
@@ -166,12 +116,12 @@ void GameFlowManager::Tick() {
     util::SystemError& error = util::SystemError::Instance();
     if (error.code != util::SystemError::kNoError) util::SystemError::Show(error, error.code);
 
-    if (g_popupTicker) g_popupTicker(dt);
+    UIPopupManager::Instance().Tick(dt);
     {
       util::ProfilingScope scope("GameLoop");
       UpdateFrame(dt, paused);
     }
-    if (g_app) {
+    if (g_appBase) {
       util::ProfilingScope scope("Render");
       DrawCurrent();
       transitions_.Render();
@@ -183,7 +133,7 @@ void GameFlowManager::Tick() {
     pendingDelay_ -= dt;
     if (pendingDelay_ < 0.0f) Enter(pending_);
   }
-  if (g_audioUpdater) g_audioUpdater(dt);
+  audio::Audio::Instance().Update(dt);
 }
 
 void GameFlowManager::UpdateFrame(float dt, bool paused) {
@@ -225,7 +175,7 @@ void GameFlowManager::DrawCurrent() {
   WindowHandler* handler = FlowWindowHandler();
   if (handler && handler->sleeping) return;
   if (handler && handler->fullScreen && (!handler->active || input::IsAltDown())) return;
-  if (g_displayResetter) g_displayResetter();
+  if (handler) handler->ApplyDisplayMode();
 }
 
 bool GameFlowManager::RunDelayedCommand(float dt) {
@@ -234,7 +184,7 @@ bool GameFlowManager::RunDelayedCommand(float dt) {
     if (delayedCommands_[i].delay < 0.0f) {
       const std::string line = delayedCommands_[i].command;
       delayedCommands_.erase(delayedCommands_.begin() + static_cast<std::ptrdiff_t>(i));
-      if (g_consoleRunner) g_consoleRunner(line);
+      console::Console::Instance().Execute(line);
       return true;
     }
   }
@@ -246,8 +196,8 @@ void GameFlowManager::AddDelayedCommand(const std::string& command, float delay)
 }
 
 void GameFlowManager::OnLanguageChanged() {
-  if (g_app && g_app->GetRMS()) {
-    ui::UIManager::Instance().SetLanguageName(g_app->GetRMS()->GetLanguageText());
+  if (g_appBase && g_appBase->GetRMS()) {
+    ui::UIManager::Instance().SetLanguageName(g_appBase->GetRMS()->GetLanguageText());
   }
   for (auto& entry : *this) {
     if (entry.second) entry.second->OnLanguageChanged();
@@ -290,7 +240,6 @@ void GameFlowManager::Reset() {
   pauseWhenInactive = true;
   updateWhilePaused = true;
   focusGainTime = 0.0f;
-  ResetHooks();
 }
 
 }  // namespace gameflow

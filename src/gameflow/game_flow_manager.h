@@ -15,24 +15,6 @@ class WindowHandler;
 
 namespace gameflow {
 
-// Services of layers above this one (or not yet built), installed by their owners; each is
-// skipped while none is installed.
-using PopupTicker = void (*)(float dt);                   // the popup manager's tick
-using AudioUpdater = void (*)(float dt);                  // the audio object's update
-using ConsoleRunner = void (*)(const std::string& line);  // runs one console line
-using DisplayResetter = bool (*)();                       // the application's display reset
-void SetPopupTicker(PopupTicker ticker);
-void SetAudioUpdater(AudioUpdater updater);
-void SetConsoleRunner(ConsoleRunner runner);
-// The default resetter applies the application's display mode through its window handler.
-void SetDisplayResetter(DisplayResetter resetter);
-PopupTicker GetPopupTicker();
-AudioUpdater GetAudioUpdater();
-ConsoleRunner GetConsoleRunner();
-DisplayResetter GetDisplayResetter();
-// Restores every hook of this layer (these four and the sample player) to its default.
-void ResetHooks();
-
 class GameFlowManager : public num::NamedSet<GameState*> {
  public:
   struct DelayedCommand {

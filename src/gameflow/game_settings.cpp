@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
+#include "audio/audio.h"
+#include "audio/audio_manager.h"
 #include "app/game_script.h"
 #include "app/window_cursor.h"
 #include "app/window_handler.h"
@@ -36,7 +38,7 @@ ui::EventDelegate SettingsDelegate(GameSettings* self) {
 }
 
 GameRMS* SettingsStore() {
-  return g_app ? g_app->GetRMS() : nullptr;
+  return g_appBase ? g_appBase->GetRMS() : nullptr;
 }
 
 bool SettingsNamesEqual(const std::string& a, const std::string& b) {
@@ -85,30 +87,10 @@ void ApplySettingsSystemCursor(bool systemCursor) {
   WindowCursor::Instance().enabled = !systemCursor;
 }
 
-void HookDeleteSettings(GameSettings* settings) {
-  delete settings;
-}
-
-void HookInitSettings(GameSettings* settings) {
-  settings->Init();
-}
-
-GameSettings* HookCreateSettings() {
-  return new GameSettings();
-}
-
 }  // namespace
 
 GameSettings::GameSettings() = default;
 GameSettings::~GameSettings() = default;
-
-void GameSettings::InstallHooks() {
-  GameApp::Hooks hooks = GameApp::GetHooks();
-  hooks.settingsCreate = &HookCreateSettings;
-  hooks.settingsInit = &HookInitSettings;
-  hooks.settingsDelete = &HookDeleteSettings;
-  GameApp::SetHooks(hooks);
-}
 
 void GameSettings::Init() {
   gameflow::GameFlowManager::Instance();
@@ -149,13 +131,13 @@ void GameSettings::OpenSettings(int32_t, ui::UIWidget*) {
 }
 
 void GameSettings::SetupSettingsScreen(gameflow::UIPopup* popup, bool wire) {
-  if (!popup || !popup->panel || !g_app || !g_app->GetRMS()) return;
+  if (!popup || !popup->panel || !g_appBase || !g_appBase->GetRMS()) return;
   ui::UIWidget* panel = popup->panel;
-  RMSRecord& record = g_app->GetRMS()->GetRecord();
+  RMSRecord& record = g_appBase->GetRMS()->GetRecord();
   if (ui::UICheckBox* box = SettingsCheckBoxIn(panel, "HintsOn"))
     box->SetChecked(record.hints != 0);
   if (ui::UICheckBox* box = SettingsCheckBoxIn(panel, "FULLSCREEN_ON")) {
-    box->SetChecked(g_app->IsFullScreen());
+    box->SetChecked(g_appBase->IsFullScreen());
   }
   if (ui::UICheckBox* box = SettingsCheckBoxIn(panel, "SYSTEMCURSOR_ON")) {
     box->SetChecked(record.systemCursor != 0);
@@ -245,7 +227,7 @@ void GameSettings::OnMusicVolumeChanged(int32_t, ui::UIWidget* widget) {
   ui::UISlider* slider = SettingsSliderOf(widget);
   if (!slider) return;
   const float v = slider->value;
-  if (auto hook = GameApp::GetHooks().setMusicVolume) hook(static_cast<int32_t>(v * 100.0f));
+  audio::Audio::Instance().SetMusicVolume(static_cast<int32_t>(v * 100.0f));
   if (GameRMS* rms = SettingsStore()) rms->GetRecord().musicVolume = SettingsStoredVolume(v);
 }
 
@@ -253,21 +235,22 @@ void GameSettings::OnSoundVolumeChanged(int32_t, ui::UIWidget* widget) {
   ui::UISlider* slider = SettingsSliderOf(widget);
   if (!slider) return;
   const float v = slider->value;
-  if (auto hook = GameApp::GetHooks().setSoundVolume) hook(static_cast<int32_t>(v * 100.0f));
+  audio::Audio::Instance().SetSfxVolume(static_cast<int32_t>(v * 100.0f));
+  audio::AudioManager::Instance().RefreshLoopVolumes();
   if (GameRMS* rms = SettingsStore()) rms->GetRecord().soundVolume = SettingsStoredVolume(v);
 }
 
 void GameSettings::ApplyFullScreen(ui::UIWidget* widget, bool prompts) {
-  if (!g_app) return;
-  WindowHandler* handler = g_app->GetWindowHandler();
-  GameRMS* rms = g_app->GetRMS();
+  if (!g_appBase) return;
+  WindowHandler* handler = g_appBase->GetWindowHandler();
+  GameRMS* rms = g_appBase->GetRMS();
   if (!handler || !rms) return;
   uint32_t desktopW = 0;
   uint32_t desktopH = 0;
   uint32_t depth = 0;
   handler->GetDesktopMode(&desktopW, &desktopH, &depth);
-  if (g_app->IsFullScreen() && g_app->IsFullScreenAllowed() &&
-      !(g_app->IsCheatProfile() && input::IsCtrlDown())) {
+  if (g_appBase->IsFullScreen() && g_appBase->IsFullScreenAllowed() &&
+      !(g_appBase->IsCheatProfile() && input::IsCtrlDown())) {
     const int w = handler->GetWindowWidth();
     const int h = handler->GetWindowHeight();
     int fx = 0;
@@ -285,7 +268,7 @@ void GameSettings::ApplyFullScreen(ui::UIWidget* widget, bool prompts) {
       return;
     }
   }
-  if (!g_app->IsFullScreen() && desktopH > desktopW) {
+  if (!g_appBase->IsFullScreen() && desktopH > desktopW) {
     if (prompts) {
       ShowSettingsPrompt("", "PORTRAIT_MODE_IS_NOT_SUPPORTED_TXT", "OK");
       SetSettingsCheckBox(widget, false);
@@ -293,8 +276,8 @@ void GameSettings::ApplyFullScreen(ui::UIWidget* widget, bool prompts) {
     rms->SetFullScreen(false);
     return;
   }
-  const bool fullScreen = !g_app->IsFullScreen();
-  g_app->SetFullScreen(fullScreen);
+  const bool fullScreen = !g_appBase->IsFullScreen();
+  g_appBase->SetFullScreen(fullScreen);
   const int width = static_cast<int>(handler->currentWidth);
   const int height = static_cast<int>(handler->currentHeight);
   if (fullScreen) {
@@ -314,7 +297,7 @@ void GameSettings::AskQuit() {
 }
 
 void GameSettings::OnQuitConfirmed(int32_t, ui::UIWidget*) {
-  if (WindowHandler* handler = g_app ? g_app->GetWindowHandler() : nullptr) {
+  if (WindowHandler* handler = g_appBase ? g_appBase->GetWindowHandler() : nullptr) {
     handler->RequestQuit();
   }
 }
@@ -421,7 +404,7 @@ void GameSettings::OnLanguageEntryClicked(int32_t, ui::UIWidget* widget) {
     if (!rms || SettingsNamesEqual(lang, rms->GetLanguageText())) return;
     // The binding list is rebuilt below: keep the name.
     const std::string chosen = lang;
-    if (GameScript* script = g_app->GetGameScript()) script->LoadLanguageFonts(chosen);
+    if (GameScript* script = g_appBase->GetGameScript()) script->LoadLanguageFonts(chosen);
     RefreshLanguagePage();
     return;
   }
@@ -646,8 +629,8 @@ void GameSettings::OnProfileOk(int32_t, ui::UIWidget* widget) {
   if (!rms || rms->GetRecord().profileCount < 1) return;
   gameflow::UIPopupManager::Instance().HidePopup(kSettingsProfilePopup,
                                                  gameflow::PopupDoneCallback(), false);
-  if (g_app->IsFullScreenAllowed() && rms->UsesProfileFullScreen() &&
-      g_app->IsFullScreen() != rms->GetFullScreen()) {
+  if (g_appBase->IsFullScreenAllowed() && rms->UsesProfileFullScreen() &&
+      g_appBase->IsFullScreen() != rms->GetFullScreen()) {
     ApplyFullScreen(widget, false);
   }
 }
@@ -664,9 +647,9 @@ void GameSettings::OnCreateProfileOk(int32_t, ui::UIWidget* widget) {
   if (!rms->ValidateProfileName(name)) return;
   if (!rms->AddProfile(name, rms->GetLanguageText(), location)) return;
   popups.HidePopup(kSettingsCreatePopup, gameflow::PopupDoneCallback(), false);
-  if (g_app->IsFullScreenAllowed() && rms->UsesProfileFullScreen()) {
+  if (g_appBase->IsFullScreenAllowed() && rms->UsesProfileFullScreen()) {
     rms->SetFullScreen(true);
-    if (!g_app->IsFullScreen()) ApplyFullScreen(widget, false);
+    if (!g_appBase->IsFullScreen()) ApplyFullScreen(widget, false);
   }
 }
 

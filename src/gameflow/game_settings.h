@@ -101,9 +101,6 @@ class GameSettings {
   int32_t GetLanguageFirstIndex() const { return languageFirstIndex_; }
   void SetLanguageFirstIndex(int32_t index) { languageFirstIndex_ = index; }
 
-  // Installs the application's hooks that make, set up and delete the engine's object.
-  static void InstallHooks();
-
  private:
   void RefreshProfilePage();
   void RefreshLanguagePage();

@@ -1,5 +1,6 @@
 #include "gameflow/game_state.h"
 
+#include "audio/audio.h"
 #include "core/log.h"
 #include "gameflow/game_flow_manager.h"
 #include "platform/kernel/kernel.h"
@@ -7,8 +8,6 @@
 namespace gameflow {
 
 namespace {
-
-SamplePlayer g_samplePlayer = nullptr;
 
 // Counter seconds straight from the high-resolution counter.
 float StateCounterSeconds() {
@@ -22,14 +21,6 @@ float StateCounterSeconds() {
 
 }  // namespace
 
-void SetSamplePlayer(SamplePlayer player) {
-  g_samplePlayer = player;
-}
-
-SamplePlayer GetSamplePlayer() {
-  return g_samplePlayer;
-}
-
 bool GameState::Enter() {
   VLOG(MSG_COMMENT, "Entering game state " << name);
   enterTime = StateCounterSeconds();
@@ -39,7 +30,7 @@ bool GameState::Enter() {
 
 bool GameState::Exit() {
   VLOG(MSG_COMMENT, "Exiting game state " << name);
-  if (g_samplePlayer) g_samplePlayer(kExitSample, 1.0f);
+  audio::Audio::Instance().PlaySample(kExitSample, 1.0f);
   active = false;
   return true;
 }

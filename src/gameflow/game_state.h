@@ -49,10 +49,4 @@ class GameState {
   std::string nextState;
 };
 
-// Plays a sample by name at a volume of 0..1. The audio layer installs its player; none
-// plays nothing.
-using SamplePlayer = void (*)(const std::string& sample, float volume);
-void SetSamplePlayer(SamplePlayer player);
-SamplePlayer GetSamplePlayer();
-
 }  // namespace gameflow

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "audio/audio_manager.h"
 #include "particles/effect_store.h"
 #include "particles/emitter.h"
 #include "particles/emitter_group.h"
@@ -14,8 +15,6 @@
 namespace gameflow {
 
 namespace {
-
-PopupSoundPlayer g_popupSoundPlayer = nullptr;
 
 // A running copy from the particle cache, given back when the action is deleted.
 class CachedMoverParticles : public ui::MoverParticles {
@@ -57,14 +56,6 @@ bool PopupVecDiffers(const Vec2& a, const Vec2& b) {
 }
 
 }  // namespace
-
-void SetPopupSoundPlayer(PopupSoundPlayer player) {
-  g_popupSoundPlayer = player;
-}
-
-PopupSoundPlayer GetPopupSoundPlayer() {
-  return g_popupSoundPlayer;
-}
 
 void InstallPopupParticleSource() {
   ui::SetMoverParticleSource(&TakeCachedParticles);
@@ -142,7 +133,7 @@ bool UIPopupAnimations::Play(ui::UIWidget* panel, const std::string& name, float
       ui::UIMover* move = ui::UIMover::AddMove(panel, delay, duration, from, to);
       if (move && callback) move->finishCallback = callback;
     }
-    if (!sound.empty() && g_popupSoundPlayer) g_popupSoundPlayer(sound, false);
+    if (!sound.empty()) audio::AudioManager::Instance().PlaySound(sound, false);
   }
   if (endAnimation) ui::UIMover::AddHide(panel);
   return true;

@@ -15,12 +15,6 @@ class UIWidget;
 
 namespace gameflow {
 
-// Requests a named sound (the audio manager plays queued ones at its next update); the
-// audio layer installs it. None installed: animations are silent.
-using PopupSoundPlayer = void (*)(const std::string& name, bool immediate);
-void SetPopupSoundPlayer(PopupSoundPlayer player);
-PopupSoundPlayer GetPopupSoundPlayer();
-
 // Makes the particle cache the source of the particle systems of timed widget actions.
 void InstallPopupParticleSource();
 

@@ -5,7 +5,7 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/string_util.h"
-#include "app/game_app.h"
+#include "audio/audio.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_state.h"
 #include "gameflow/popup_animation.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kPopupClickEvent = ui::kEventLmbRelease;
 
 void PlayPopupSample(const char* sample) {
-  if (SamplePlayer player = GetSamplePlayer()) player(sample, 1.0f);
+  audio::Audio::Instance().PlaySample(sample, 1.0f);
 }
 
 std::string PickPopupAnimation(const std::vector<std::string>& own, bool end) {
@@ -48,23 +48,6 @@ ui::UIWidget* FindPopupWidget(ui::UIWidget* root, const std::string& widgetName)
     if (ui::UIWidget* found = FindPopupWidget(root->At(i), widgetName)) return found;
   }
   return nullptr;
-}
-
-void RunPopupConsoleLine(const std::string& line) {
-  console::Console::Instance().Execute(line);
-}
-
-void RenderPopupConsole() {
-  console::Console::Instance().Render();
-}
-
-void TickPopupManager(float dt) {
-  UIPopupManager::Instance().Tick(dt);
-}
-
-void BindPopupButtonHook(ui::UIWidget* widget, const std::string& popup,
-                         const PopupCallback& beforeShow, const PopupCallback& onShow) {
-  UIPopupManager::Instance().BindPopupButton(widget, popup, beforeShow, onShow);
 }
 
 }  // namespace
@@ -544,28 +527,6 @@ void UIPopupManager::Reset() {
   keepOnTop_ = nullptr;
   OnShow.Clear();
   OnHide.Clear();
-}
-
-namespace {
-
-// The application's own prompts (a display too small, portrait mode): keys, no callback.
-void ShowAppPrompt(const std::string& name, const std::string& message, const std::string& button,
-                   bool instant, bool keepOnTop) {
-  UIPopupManager::Instance().ShowPrompt(util::Utf8ToWide(name), util::Utf8ToWide(message),
-                                        util::Utf8ToWide(button), ui::EventDelegate(), instant,
-                                        keepOnTop);
-}
-
-}  // namespace
-
-void InstallPopupAndConsoleHooks() {
-  GameApp::Hooks hooks = GameApp::GetHooks();
-  hooks.showPrompt = &ShowAppPrompt;
-  GameApp::SetHooks(hooks);
-  SetPopupTicker(&TickPopupManager);
-  SetPopupButtonBinder(&BindPopupButtonHook);
-  SetConsoleRunner(&RunPopupConsoleLine);
-  SetConsoleRenderer(&RenderPopupConsole);
 }
 
 }  // namespace gameflow

@@ -154,8 +154,4 @@ class UIPopupManager {
   UIPopup* keepOnTop_ = nullptr;
 };
 
-// Installs this layer's popup and console services into the game-flow hooks: the popup
-// manager's tick and button binder, the console's line runner and drawing.
-void InstallPopupAndConsoleHooks();
-
 }  // namespace gameflow

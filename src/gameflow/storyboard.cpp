@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/game_app.h"
+#include "audio/audio.h"
+#include "audio/audio_manager.h"
 #include "core/file_system.h"
 #include "core/game_rms.h"
 #include "core/log.h"
@@ -93,9 +94,9 @@ void Storyboard::SetControlsActive(bool active) {
 }
 
 void Storyboard::StopPageAudio() {
-  const GameApp::Hooks& hooks = GameApp::GetHooks();
-  if (voiceoverHandle_ != -1 && hooks.stopChannel) hooks.stopChannel(voiceoverHandle_);
-  if (soundHandle_ != -1 && hooks.stopChannel) hooks.stopChannel(soundHandle_);
+  audio::Audio& audio = audio::Audio::Instance();
+  if (voiceoverHandle_ != -1) audio.StopChannel(static_cast<uint32_t>(voiceoverHandle_));
+  if (soundHandle_ != -1) audio.StopChannel(static_cast<uint32_t>(soundHandle_));
   voiceoverHandle_ = -1;
   soundHandle_ = -1;
 }
@@ -245,14 +246,16 @@ bool Storyboard::Update(float dt) {
     current_ = pending_;
     ShowPage(changed);
     StopPageAudio();
-    const GameApp::Hooks& hooks = GameApp::GetHooks();
-    if (!current_->voiceover.empty() && hooks.playSample) {
-      voiceoverHandle_ = hooks.playSample(current_->voiceover, 1.0f);
+    audio::Audio& audio = audio::Audio::Instance();
+    if (!current_->voiceover.empty()) {
+      voiceoverHandle_ = static_cast<int32_t>(audio.PlaySample(current_->voiceover, 1.0f));
     }
-    if (!current_->sound.empty() && hooks.playSample) {
-      soundHandle_ = hooks.playSample(current_->sound, 1.0f);
+    if (!current_->sound.empty()) {
+      soundHandle_ = static_cast<int32_t>(audio.PlaySample(current_->sound, 1.0f));
     }
-    if (!current_->music.empty() && hooks.switchMusic) hooks.switchMusic(current_->music);
+    if (!current_->music.empty()) {
+      audio::AudioManager::Instance().SetMusicTrack(current_->music, true);
+    }
     pending_ = nullptr;
   }
 

@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/game_app.h"
+#include "app/app_base.h"
 #include "app/window_handler.h"
 #include "core/file_system.h"
 #include "core/game_clock.h"
 #include "core/log.h"
+#include "audio/audio.h"
+#include "audio/audio_manager.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/popup_manager.h"
 #include "graphics/camera.h"
 #include "graphics/debug_draw.h"
 #include "graphics/graphics.h"
+#include "ui/console.h"
 #include "ui/font_manager.h"
 #include "ui/ui_manager.h"
 
 namespace gameflow {
 
 namespace {
-
-MusicSelector g_uiStateMusicSelector = nullptr;
-ConsoleRenderer g_uiStateConsoleRenderer = nullptr;
-PopupButtonBinder g_uiStatePopupBinder = nullptr;
 
 // The scene file that goes with a panel: "ui/Main.ui" -> "ui/main.lua"; a name without "."
 // gives just ".lua".
@@ -38,36 +38,6 @@ void LogMissingUIStateWidget(const std::string& widgetName, const std::string& s
 }
 
 }  // namespace
-
-MusicSelector SetMusicSelector(MusicSelector selector) {
-  MusicSelector previous = g_uiStateMusicSelector;
-  g_uiStateMusicSelector = selector;
-  return previous;
-}
-
-ConsoleRenderer SetConsoleRenderer(ConsoleRenderer renderer) {
-  ConsoleRenderer previous = g_uiStateConsoleRenderer;
-  g_uiStateConsoleRenderer = renderer;
-  return previous;
-}
-
-PopupButtonBinder SetPopupButtonBinder(PopupButtonBinder binder) {
-  PopupButtonBinder previous = g_uiStatePopupBinder;
-  g_uiStatePopupBinder = binder;
-  return previous;
-}
-
-MusicSelector GetMusicSelector() {
-  return g_uiStateMusicSelector;
-}
-
-ConsoleRenderer GetConsoleRenderer() {
-  return g_uiStateConsoleRenderer;
-}
-
-PopupButtonBinder GetPopupButtonBinder() {
-  return g_uiStatePopupBinder;
-}
 
 UIState::UIState(camera::AbstractCamera* camera, const std::string& panelFile,
                  const std::string& enterCommand, const std::string& exitCommand)
@@ -93,17 +63,17 @@ void UIState::SetPanelsVisible(bool visible) {
 }
 
 void UIState::RunConsoleLine(const std::string& line) {
-  if (ConsoleRunner run = GetConsoleRunner()) run(line);
+  console::Console::Instance().Execute(line);
 }
 
 void UIState::PlaySample(const char* sample) {
-  if (SamplePlayer play = GetSamplePlayer()) play(sample, 1.0f);
+  audio::Audio::Instance().PlaySample(sample, 1.0f);
 }
 
 bool UIState::Enter() {
   GameState::Enter();
   SetPanelsVisible(true);
-  if (!music.empty() && g_uiStateMusicSelector) g_uiStateMusicSelector(music, true);
+  if (!music.empty()) audio::AudioManager::Instance().SetMusicTrack(music, true);
   OnEntered();
   if (!enterCommand_.empty()) RunConsoleLine(enterCommand_);
   // Nothing draws it: loading it keeps the picture at hand.
@@ -158,13 +128,13 @@ bool UIState::Render() {
     fonts.DrawTextF(Vec2(0.0f, 0.5f), "FPS: %.2f",
                     static_cast<double>(GameClock::Instance().framesPerSecond));
   }
-  if (g_uiStateConsoleRenderer) g_uiStateConsoleRenderer();
+  console::Console::Instance().Render();
   fonts.RenderQueuedText();
   if (graphics) graphics->SetBilinearFilter(bilinear);
   dd::DebugDraw::Instance().Render();
 
   if (drawTransitions) RenderFlowTransitions();
-  if (g_app && g_app->GetWindowHandler()) g_app->GetWindowHandler()->OnRender(0);
+  if (g_appBase && g_appBase->GetWindowHandler()) g_appBase->GetWindowHandler()->OnRender(0);
 
   camera_->End();
   // Only the frame-buffer camera shows its frame.
@@ -272,7 +242,7 @@ void UIState::SetWidgetCallback(const std::string& widgetName, const ui::EventDe
 void UIState::BindPopupButton(const std::string& widgetName, const std::string& popupName,
                               const PopupCallback& beforeShow, const PopupCallback& onShow) {
   ui::UIWidget* widget = FindWidget(widgetName);
-  if (g_uiStatePopupBinder) g_uiStatePopupBinder(widget, popupName, beforeShow, onShow);
+  UIPopupManager::Instance().BindPopupButton(widget, popupName, beforeShow, onShow);
 }
 
 void UIState::BindStateButton(const std::string& widgetName, const std::string& stateName,

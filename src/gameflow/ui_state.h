@@ -29,22 +29,6 @@ namespace gameflow {
 // second goes with the show request.
 using PopupCallback = Delegate<void(int32_t)>;
 
-// Services of layers above this one (or not yet built), installed by their owners; each is
-// skipped while none is installed. Each setter returns the previous hook.
-// Selects the music track (the audio manager; a track that is already current goes on).
-using MusicSelector = void (*)(const std::string& track, bool play);
-// Draws the console over the frame.
-using ConsoleRenderer = void (*)();
-// Makes a click on the widget show the popup (the popup manager); a null widget is ignored.
-using PopupButtonBinder = void (*)(ui::UIWidget* widget, const std::string& popup,
-                                   const PopupCallback& beforeShow, const PopupCallback& onShow);
-MusicSelector SetMusicSelector(MusicSelector selector);
-ConsoleRenderer SetConsoleRenderer(ConsoleRenderer renderer);
-PopupButtonBinder SetPopupButtonBinder(PopupButtonBinder binder);
-MusicSelector GetMusicSelector();
-ConsoleRenderer GetConsoleRenderer();
-PopupButtonBinder GetPopupButtonBinder();
-
 class UIState : public GameState, public input::MouseListener, public input::KeyboardListener {
  public:
   static constexpr const char* kFadeImage = "ui_img/fade_bg.png";

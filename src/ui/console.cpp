@@ -41,10 +41,6 @@ bool RunConsoleChunk(const std::string& chunk, ui::UIWidget*) {
   return true;
 }
 
-bool ConsoleIsOpen() {
-  return Console::Instance().open;
-}
-
 }  // namespace
 
 Console& Console::Instance() {
@@ -256,7 +252,6 @@ void Console::Reset() {
 
 void InstallConsoleHooks() {
   ui::SetChunkRunner(&RunConsoleChunk);
-  ui::SetConsoleOpenQuery(&ConsoleIsOpen);
 }
 
 }  // namespace console

@@ -9,7 +9,9 @@
 #include "core/str_man.h"
 #include "core/string_util.h"
 #include "platform/win32/messages.h"
+#include "ui/console.h"
 #include "ui/font_manager.h"
+#include "ui/sound_output.h"
 #include "ui/keyboard_device.h"
 #include "ui/swear_filter.h"
 #include "ui/ui_manager.h"
@@ -25,8 +27,6 @@ TextSubstitutions& TextBlockSubstitutionList() {
   return list;
 }
 
-ConsoleOpenQuery g_textBlockConsoleQuery = nullptr;
-UISoundPlayer g_textBlockSoundPlayer = nullptr;
 TextInputHooks g_textBlockInputHooks{&input::IsCtrlDown, &input::IsShiftDown,
                                      &input::GetClipboardText, &input::SetClipboardText};
 
@@ -639,28 +639,12 @@ TextSubstitutions& GetTextSubstitutions() {
   return TextBlockSubstitutionList();
 }
 
-void SetConsoleOpenQuery(ConsoleOpenQuery query) {
-  g_textBlockConsoleQuery = query;
-}
-
-ConsoleOpenQuery GetConsoleOpenQuery() {
-  return g_textBlockConsoleQuery;
-}
-
 bool IsConsoleOpen() {
-  return g_textBlockConsoleQuery && g_textBlockConsoleQuery();
-}
-
-void SetUISoundPlayer(UISoundPlayer player) {
-  g_textBlockSoundPlayer = player;
-}
-
-UISoundPlayer GetUISoundPlayer() {
-  return g_textBlockSoundPlayer;
+  return console::Console::Instance().open;
 }
 
 void PlayUISound(const std::string& name, float volume) {
-  if (g_textBlockSoundPlayer) g_textBlockSoundPlayer(name, volume);
+  if (SoundOutput* output = GetSoundOutput()) output->PlaySample(name, volume);
 }
 
 const TextInputHooks& GetTextInputHooks() {

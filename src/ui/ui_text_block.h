@@ -208,17 +208,10 @@ class UITextBlock {
 using TextSubstitutions = std::vector<std::pair<std::u16string, std::u16string>>;
 TextSubstitutions& GetTextSubstitutions();
 
-// Whether the console is shown; its owner installs the query (none: never shown). Editing
-// keys do nothing in a text box while it is.
-using ConsoleOpenQuery = bool (*)();
-void SetConsoleOpenQuery(ConsoleOpenQuery query);
-ConsoleOpenQuery GetConsoleOpenQuery();
+// Whether the console is shown. Editing keys do nothing in a text box while it is.
 bool IsConsoleOpen();
 
-// Plays a named sound sample; the audio layer installs the player (none: silent).
-using UISoundPlayer = void (*)(const std::string& name, float volume);
-void SetUISoundPlayer(UISoundPlayer player);
-UISoundPlayer GetUISoundPlayer();
+// Plays a named sound sample through the registered sound output.
 void PlayUISound(const std::string& name, float volume);
 
 // The modifier and clipboard calls of the editing keys (the input device's by default);

@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
 #include "core/game_clock.h"
+#include "doubles/recording_sound_output.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// The audio requests the pages made, and the fake videos the cache handed out.
-std::vector<std::string> g_bootAudioLog;
+// The fake videos the cache handed out.
 struct BootFakeVideo {
   int32_t frames = 60;
   float time = 0.0f;
@@ -24,16 +23,6 @@ std::vector<BootFakeVideo*> g_bootVideos;
 class BootLoaderTest : public ::testing::Test {
  protected:
   BootLoaderTest() : cwd_(dir_.path()) {
-    GameApp::Hooks hooks = GameApp::GetHooks();
-    previousHooks_ = hooks;
-    hooks.playSample = [](const std::string& name, float volume) {
-      g_bootAudioLog.push_back("play " + name + " " + std::to_string(volume));
-      return static_cast<int32_t>(g_bootAudioLog.size());
-    };
-    hooks.stopChannel = [](int32_t channel) {
-      g_bootAudioLog.push_back("stop " + std::to_string(channel));
-    };
-    GameApp::SetHooks(hooks);
     BootVideoHooks video;
     video.acquire = [](const std::string& name) -> void* {
       if (name != "intro.avi") return nullptr;
@@ -50,11 +39,18 @@ class BootLoaderTest : public ::testing::Test {
     GameClock::Instance().lastCounterTime = GameClock::Now();
   }
   ~BootLoaderTest() override {
-    GameApp::SetHooks(previousHooks_);
     BootLoaderVideo::SetHooks(previousVideo_);
     for (BootFakeVideo* v : g_bootVideos) delete v;
     g_bootVideos.clear();
-    g_bootAudioLog.clear();
+  }
+
+  // The pages' plays and stops, without the loader's per-tick updates.
+  std::vector<std::string> PlaysAndStops() const {
+    std::vector<std::string> out;
+    for (const std::string& call : sound_.calls()) {
+      if (call.rfind("update", 0) != 0) out.push_back(call);
+    }
+    return out;
   }
 
   void Pages(const std::string& body) { dir_.Write("pages.lua", "Pages = {" + body + "}"); }
@@ -81,7 +77,7 @@ class BootLoaderTest : public ::testing::Test {
   testing_support::ScopedWorkingFolder cwd_;
   testing_support::FakeCounter counter_;
   testing_support::DebugCapture log_;
-  GameApp::Hooks previousHooks_;
+  ui::RecordingSoundOutput sound_;
   BootVideoHooks previousVideo_;
 };
 
@@ -184,7 +180,7 @@ TEST_F(BootLoaderTest, SoundPlaysOnceAtItsTimeAndStopsWithTheLoader) {
   };
   const Case cases[] = {{"", 1.0f}, {"SoundTime = 0,", 0.0f}, {"SoundTime = 2.5,", 2.5f}};
   for (const Case& c : cases) {
-    g_bootAudioLog.clear();
+    sound_.clear();
     Pages(std::string("{ Type = 'video', Image = 'intro.avi', FadeIn = 1.0, StayTime = 2.0,"
                       " Sound = 'chime', ") +
           c.soundTime + "},");
@@ -197,15 +193,14 @@ TEST_F(BootLoaderTest, SoundPlaysOnceAtItsTimeAndStopsWithTheLoader) {
       float playedAt = -1.0f;
       for (int i = 0; i < 60; ++i) {
         page->Tick(0.05f);
-        if (playedAt < 0.0f && !g_bootAudioLog.empty()) playedAt = t;
+        if (playedAt < 0.0f && !PlaysAndStops().empty()) playedAt = t;
         t += 0.05f;
       }
       EXPECT_NEAR(playedAt, c.playsAt, 0.06f) << c.soundTime;
-      ASSERT_EQ(g_bootAudioLog.size(), 1u) << "once: " << c.soundTime;
-      EXPECT_EQ(g_bootAudioLog[0], "play chime 1.000000");
+      EXPECT_EQ(PlaysAndStops(), std::vector<std::string>{"play chime 1"}) << "once: " << c.soundTime;
     }
-    ASSERT_EQ(g_bootAudioLog.size(), 2u);
-    EXPECT_EQ(g_bootAudioLog[1], "stop 1") << "the loader's end stops the page's sound";
+    const std::vector<std::string> expected = {"play chime 1", "stop 1"};
+    EXPECT_EQ(PlaysAndStops(), expected) << "the loader's end stops the page's sound";
   }
 }
 

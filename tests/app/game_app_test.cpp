@@ -1,4 +1,4 @@
-#include "app/game_app.h"
+#include "shell/game_app.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "core/game_rms.h"
+#include "doubles/recording_audio.h"
+#include "gameflow/credit_state.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/game_settings.h"
+#include "gameflow/game_state.h"
+#include "gameflow/popup_manager.h"
 #include "core/screen_metrics.h"
 #include "core/str_man.h"
 #include "doubles/d3d8_fake.h"
@@ -20,33 +26,43 @@
 #include "graphics/graphics.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
+#include "ui/console.h"
 #include "ui/ui_sprite.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
 // What the hooks and the game operations saw, in order.
 std::vector<std::string> g_appEvents;
 
-GameApp::Hooks RecordingHooks() {
-  GameApp::Hooks hooks;
-  hooks.flowTick = [] { g_appEvents.push_back("flow tick"); };
-  hooks.flowShutdown = [] { g_appEvents.push_back("flow shutdown"); };
-  hooks.showPrompt = [](const std::string& name, const std::string& message,
-                        const std::string& button, bool instant, bool keepOnTop) {
-    g_appEvents.push_back("prompt " + name + "|" + message + "|" + button + "|" +
-                          (instant ? "instant" : "animated") + "|" +
-                          (keepOnTop ? "on top" : "below"));
-  };
-  hooks.consoleRun = [](const char* line) { g_appEvents.push_back(std::string("run ") + line); };
-  hooks.consoleCall = [](const char* function, const std::string& argument) {
-    g_appEvents.push_back(std::string("call ") + function + "(" + argument + ")");
-  };
-  hooks.consoleInit = [](const char* script, int key) {
-    g_appEvents.push_back(std::string("console init ") + script + " " + std::to_string(key));
-  };
-  hooks.consoleShutdown = [] { g_appEvents.push_back("console shutdown"); };
-  hooks.audioClose = [] { g_appEvents.push_back("audio close"); };
-  return hooks;
+bool g_quitOnFlowTick = false;
+
+// The game flow's current state while a test runs: its frames and its exit at shut-down.
+class AppFlowState : public gameflow::GameState {
+ public:
+  bool Update(float dt) override {
+    g_appEvents.push_back("flow tick");
+    if (g_quitOnFlowTick) g_app->Quit();
+    return GameState::Update(dt);
+  }
+  bool Exit() override {
+    g_appEvents.push_back("flow shutdown");
+    return GameState::Exit();
+  }
+  bool Render() override { return true; }
+  void PreEnter() override {}
+};
+
+// Every console line the application runs.
+bool RecordAppConsoleLine(const std::string& line, uintptr_t) {
+  g_appEvents.push_back("run " + line);
+  return true;
+}
+constexpr uintptr_t kAppConsoleHandler = 0x417070;
+
+// The audio object's close.
+void NoteAppAudio(const std::string& line) {
+  if (line == "close") g_appEvents.push_back("audio close");
 }
 
 class AppTestHandler : public WindowHandlerWin32 {
@@ -81,9 +97,11 @@ class AppUnderTest : public GameApp {
   void MountArchive() override { g_appEvents.push_back("mount"); }
   std::string GetSaveFileName() override { return "cuca_" + GetSaveName() + ".rms"; }
   bool IsFullScreenAllowed() override { return fullScreenAllowed; }
+  bool UsesEngineMainMenu() override { return engineMainMenu; }
   bool WantsFullScreen() override { return wantsFullScreen; }
 
   bool closeDuringSplash = false;
+  bool engineMainMenu = true;
   bool fullScreenAllowed = true;
   bool wantsFullScreen = false;
   bool loadingCallbackDuringResources = false;
@@ -129,18 +147,31 @@ class GameAppTest : public ::testing::Test {
     g_appEvents.clear();
     platform::d3d8::UseFake(&fake_);
     previousDisplay_ = platform::UseFakeDisplay(&display_);
-    previousHooks_ = GameApp::SetHooks(RecordingHooks());
+    g_quitOnFlowTick = false;
+    console::Console::Instance().SetCommandHandler(kAppConsoleHandler, &RecordAppConsoleLine, 0);
+    audio_->onCall = &NoteAppAudio;
+    StartFlow();
     std::filesystem::create_directories(dir_.File("localization"));
     std::filesystem::create_directories(dir_.File("save"));
+    std::filesystem::create_directories(dir_.File("ui"));
+    dir_.Write("ui/prompt.ui", R"(Panel = { Name = "Prompt", Children = {
+      { Name = "namebox" }, { Name = "messagebox" }, { Name = "btn_ok" } } })");
   }
   ~GameAppTest() override {
     app_.reset();
     DestroyGraphicsForTest();
-    GameApp::SetHooks(previousHooks_);
+    console::Console::Instance().RemoveCommandHandler(kAppConsoleHandler);
+    audio_->onCall = nullptr;
     platform::SetDisplaySource(previousDisplay_);
     platform::d3d8::UseFake(nullptr);
   }
 
+  // The game flow's state for the frames; an application's shut-down clears it.
+  static void StartFlow() {
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    flow.Register("apptest", new AppFlowState);
+    flow.Jump("apptest");
+  }
   static void DestroyGraphicsForTest() {
     if (Graphics* graphics = Graphics::Instance()) {
       graphics->Shutdown();
@@ -187,7 +218,7 @@ class GameAppTest : public ::testing::Test {
   platform::FakeDisplay display_;
   platform::DisplaySource* previousDisplay_ = nullptr;
   platform::FakeMessageBoxes boxes_;
-  GameApp::Hooks previousHooks_;
+  audio::ScopedRecordingAudio audio_;
   AppTestHandler* handler_ = nullptr;
   std::unique_ptr<AppUnderTest> app_;
 };
@@ -196,29 +227,26 @@ TEST_F(GameAppTest, RunStartsUpTicksUntilQuitAndShutsDownInOrder) {
   Config("Config = { RemapConsole = 192 }");
   StoredSave(nullptr);
   AppUnderTest& app = MakeApp();
-  GameApp::Hooks hooks = GameApp::GetHooks();
-  hooks.flowTick = [] {
-    g_appEvents.push_back("flow tick");
-    g_app->Quit();
-  };
-  GameApp::SetHooks(hooks);
+  g_quitOnFlowTick = true;
 
   EXPECT_TRUE(app.Run());
 
   const std::vector<std::string> expected = {"mount",
                                              "run OnStartUp()",
-                                             "call SetupLanguage(english)",
+                                             "run SetupLanguage(\"english\")",
                                              "splash",
                                              "fonts",
-                                             "console init scripts/console.lua 192",
                                              "run ReloadGame()",
                                              "console keys",
                                              "resources",
                                              "flow tick",
                                              "audio close",
-                                             "flow shutdown",
-                                             "console shutdown"};
+                                             "flow shutdown"};
   EXPECT_EQ(g_appEvents, expected);
+  // The console started from its script with the configured key, and was shut down.
+  EXPECT_EQ(console::Console::Instance().toggleKey, 192u);
+  EXPECT_FALSE(console::Console::Instance().IsDisabled());
+  EXPECT_EQ(console::Console::Instance().GetState(), nullptr);
   EXPECT_TRUE(app.loadingCallbackDuringResources);
   ExpectInOrder(log_.text(),
                 {"Setting up window", "Setting up windowed mode", "Input initializes",
@@ -363,7 +391,7 @@ TEST_F(GameAppTest, SetupLanguageGetsTheStoredNameAsAnArgument) {
   ASSERT_TRUE(app.Init());
   EXPECT_EQ(app.GetRMS()->GetLanguageText(), "french");
   EXPECT_EQ(LoadedTable(), "english");
-  EXPECT_EQ(std::count(g_appEvents.begin(), g_appEvents.end(), "call SetupLanguage(french)"), 1);
+  EXPECT_EQ(std::count(g_appEvents.begin(), g_appEvents.end(), "run SetupLanguage(\"french\")"), 1);
   app.Shutdown();
 }
 
@@ -507,26 +535,92 @@ TEST_F(GameAppTest, TheFirstFrameShowsTheDisplayPromptOnceAndStoresThePreference
     bool storedFullScreen;
   };
   const Case cases[] = {
-      {1000, 700, "prompt |RESOLUTION_TOO_SMALL_TXT|OK_TXT|animated|on top", true},
-      {768, 1024, "prompt |PORTRAIT_MODE_IS_NOT_SUPPORTED_TXT|OK_TXT|animated|on top", false}};
+      {1000, 700, "RESOLUTION_TOO_SMALL_TXT", true},
+      {768, 1024, "PORTRAIT_MODE_IS_NOT_SUPPORTED_TXT", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prompt);
     display_.desktop = DEVMODEA{sizeof(DEVMODEA), 0, 32, c.desktopW, c.desktopH, 60};
     StoredSave(nullptr, false);
+    StartFlow();
     AppUnderTest& app = MakeApp();
     ASSERT_TRUE(app.Init());
     app.GetRMS()->SetFullScreen(!c.storedFullScreen);
     g_appEvents.clear();
     EXPECT_TRUE(app.Tick());
     EXPECT_TRUE(app.Tick());
-    const std::vector<std::string> expected = {"flow tick", c.prompt, "flow tick"};
+    const std::vector<std::string> expected = {"flow tick", "flow tick"};
     EXPECT_EQ(g_appEvents, expected);
+    // The prompt box shows the message once.
+    gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+    gameflow::UIPopup* prompt = popups.GetPopup("Prompt", false);
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_NE(prompt->FindWidget("messagebox"), nullptr);
+    EXPECT_EQ(prompt->FindWidget("messagebox")->GetText(), c.prompt);
+    EXPECT_EQ(prompt->FindWidget("btn_ok")->GetText(), "OK_TXT");
+    prompt->FindWidget("messagebox")->SetText("");
+    EXPECT_TRUE(app.Tick());
+    EXPECT_EQ(prompt->FindWidget("messagebox")->GetText(), "") << "shown once";
     EXPECT_EQ(app.GetRMS()->GetFullScreen(), c.storedFullScreen);
     EXPECT_FALSE(app.IsResolutionTooSmall());
     EXPECT_FALSE(app.IsPortraitDesktop());
     app.Shutdown();
+    // Shut-down deleted the panels the popups held.
+    popups.Reset();
     app_.reset();
   }
+}
+
+TEST_F(GameAppTest, TheEngineMainMenuRegistersItsStatesAndWiresTheirButtons) {
+  dir_.Write("ui/main_menu.ui",
+             "Panel = { Name = 'main_menu', Children = { { Name = 'HIGHSCORE' },"
+             " { Name = 'SETTINGS' }, { Name = 'CHANGE_USER' }, { Name = 'QUIT_GAME' },"
+             " { Name = 'ACHIEVEMENTS' } } }");
+  dir_.Write("ui/credits.ui", "Panel = { Name = 'credits', Children = { { Name = 'ReturnWidget' } } }");
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  auto bound = [](gameflow::UIState* state, const char* widget, const ui::EventDelegate& to) {
+    return state->FindWidget(widget)->delegates[ui::kEventLmbRelease] == to;
+  };
+
+  // The game's own menu: only the settings object is made.
+  AppUnderTest& game = MakeApp();
+  game.engineMainMenu = false;
+  game.SetupMainMenu();
+  ASSERT_NE(game.GetSettings(), nullptr);
+  EXPECT_EQ(flow.Find("MainMenu"), nullptr);
+  EXPECT_EQ(flow.Find("credits"), nullptr);
+  app_.reset();
+
+  AppUnderTest& app = MakeApp();
+  app.SetupMainMenu();
+  GameSettings* settings = app.GetSettings();
+  ASSERT_NE(settings, nullptr);
+  auto* menu = dynamic_cast<gameflow::UIState*>(flow.Find("MainMenu"));
+  ASSERT_NE(menu, nullptr);
+  GameApp* base = &app;  // the handlers are bound to the application base
+  EXPECT_TRUE(bound(menu, "SETTINGS", ui::EventDelegate::Make<&GameApp::OnMenuSettings>(base)));
+  EXPECT_TRUE(
+      bound(menu, "CHANGE_USER", ui::EventDelegate::Make<&GameApp::OnMenuChangeUser>(base)));
+  EXPECT_TRUE(bound(menu, "QUIT_GAME", ui::EventDelegate::Make<&GameApp::OnMenuQuit>(base)));
+  EXPECT_TRUE(
+      bound(menu, "ACHIEVEMENTS", ui::EventDelegate::Make<&GameApp::OnMenuAchievements>(base)));
+  EXPECT_TRUE(static_cast<bool>(menu->FindWidget("HIGHSCORE")->delegates[ui::kEventLmbRelease]))
+      << "opens the profile creation";
+  ASSERT_NE(dynamic_cast<CreditState*>(flow.Find("credits")), nullptr);
+  const auto& bindings = flow.GetTransitions().GetBindings();
+  ASSERT_EQ(bindings.size(), 1u);
+  EXPECT_EQ(bindings[0].widget->GetName(), "ReturnWidget");
+  EXPECT_EQ(bindings[0].stateName, "MainMenu");
+  EXPECT_EQ(bindings[0].transitionName, "");
+  // Without an achievements object its button does nothing.
+  menu->FindWidget("ACHIEVEMENTS")->FireEvent(ui::kEventLmbRelease);
+
+  // Set up again: the settings object stays and the menu state found is kept; the credits
+  // name is taken, so nothing more is bound.
+  app.SetupMainMenu();
+  EXPECT_EQ(app.GetSettings(), settings);
+  EXPECT_EQ(flow.Find("MainMenu"), menu);
+  EXPECT_EQ(flow.GetTransitions().GetBindings().size(), 1u);
+  gameflow::UIPopupManager::Instance().Reset();
 }
 
 TEST_F(GameAppTest, LetterboxCentresTheGameAreaOrShiftsItSideways) {

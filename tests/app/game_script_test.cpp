@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/window_handler.h"
 #include "core/game_rms.h"
 #include "core/screen_metrics.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "core/file_system.h"
 #include "core/game_clock.h"
 #include "core/game_rms.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/boot_loader.h"
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "core/log.h"
 #include "doubles/fake_display.h"
 #include "graphics/fake_graphics.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "core/counter.h"
 #include "ui/mouse_device.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/loading_task.h"
 #include "core/game_clock.h"
 #include "core/res_man.h"

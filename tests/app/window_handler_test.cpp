@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "core/screen_metrics.h"
 #include "doubles/fake_display.h"
 #include "platform/kernel/kernel.h"

@@ -1,6 +1,6 @@
 // Achievements: triggers over keywords, counters and timers, awards and their queue, the
 // saved block, and the award popup and the list of rows.
-#include "audio/achievements.h"
+#include "gameflow/achievements.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/window_handler.h"
 #include "audio/audio.h"
 #include "core/file_system.h"

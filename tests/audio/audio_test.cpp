@@ -10,19 +10,17 @@
 #include <map>
 #include <string>
 
-#include "app/game_app.h"
 #include "audio/audio_set.h"
 #include "audio/bass_audio.h"
 #include "core/file_system.h"
 #include "core/random_gen.h"
-#include "gameflow/game_flow_manager.h"
-#include "gameflow/game_state.h"
 #include "platform/bass/bass.h"
 #include "support/archive_builder.h"
 #include "support/global_reset.h"
 #include "support/temp_dir.h"
 #include "support/wav_builder.h"
 #include "ui/ui_sprite.h"
+#include "ui/sound_output.h"
 #include "ui/ui_text_block.h"
 
 namespace {
@@ -292,25 +290,26 @@ TEST_F(AudioTest, MusicOnlyInTheArchivePlaysFromMemory) {
   EXPECT_FALSE(a.IsPlaying(packed));
 }
 
-TEST_F(AudioTest, InstalledHooksReachTheAudioObject) {
-  const GameApp::Hooks savedApp = GameApp::GetHooks();
-  const auto savedUi = ui::GetUISoundPlayer();
-  audio::InstallAudioHooks();
-  EXPECT_NE(gameflow::GetSamplePlayer(), nullptr);
-  EXPECT_NE(gameflow::GetAudioUpdater(), nullptr);
-  ASSERT_NE(GameApp::GetHooks().audioClose, nullptr);
-  ASSERT_NE(GameApp::GetHooks().audioUpdate, nullptr);
+TEST_F(AudioTest, TheRegisteredSoundOutputAndTheFocusHookReachTheAudioObject) {
   BassAudio& a = Started();
-  dir_.Write("music/m.wav", MakeWav(44100, 44100));
-  ASSERT_NE(a.PlayMusic("music/m.wav", 1.0f, true), 0u);
-  ui::PlayUISound("sounds/a.wav", 1.0f);
+  ui::SoundOutput* output = ui::GetSoundOutput();
+  ASSERT_NE(output, nullptr) << "the audio layer registers its output as it is loaded";
+  const uint32_t channel = output->PlaySample("sounds/a.wav", 1.0f);
+  ASSERT_NE(channel, 0u);
   EXPECT_EQ(a.GetSamples().Size(), 1u);
-  GameApp::GetHooks().audioUpdate(0.1f);
-  GameApp::GetHooks().audioClose();
-  EXPECT_EQ(a.GetMusicHandle(), 0u);
-  GameApp::SetHooks(savedApp);
-  ui::SetUISoundPlayer(savedUi);
-  gameflow::ResetHooks();
+  ui::PlayUISound("sounds/b.wav", 1.0f);
+  EXPECT_EQ(a.GetSamples().Size(), 2u);
+  output->Update(0.1f);
+  std::vector<float> mix(2 * 512);
+  platform::bass::RenderNull(mix.data(), 512);
+  EXPECT_TRUE(a.IsPlaying(channel));
+  // Losing the window's focus pauses the channels; getting it back resumes them.
+  audio::PauseOnFocusLoss(false);
+  EXPECT_EQ(BASS_ChannelIsActive(channel), static_cast<DWORD>(BASS_ACTIVE_PAUSED));
+  audio::PauseOnFocusLoss(true);
+  EXPECT_EQ(BASS_ChannelIsActive(channel), static_cast<DWORD>(BASS_ACTIVE_PLAYING));
+  output->StopChannel(channel);
+  EXPECT_FALSE(a.IsPlaying(channel));
 }
 
 // --- Sound bank ------------------------------------------------------------------------

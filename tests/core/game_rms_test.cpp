@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/hash.h"

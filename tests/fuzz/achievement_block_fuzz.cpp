@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "audio/achievements.h"
+#include "gameflow/achievements.h"
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/game_rms.h"

@@ -57,8 +57,6 @@ class CucAppTest : public ::testing::Test {
     previousDisplay_ = platform::UseFakeDisplay(&display_);
     previousSleep_ = platform::SetSleepHook(
         [](uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-    previousHooks_ = GameApp::GetHooks();
-    GameSettings::InstallHooks();
     std::filesystem::create_directories(dir_.File("ui"));
     dir_.Write("ui/main_menu.ui",
                "Panel = { Name = 'main_menu', Children = { { Name = 'PLAY_GAME' },"
@@ -76,7 +74,6 @@ class CucAppTest : public ::testing::Test {
     // The application leaves its achievement manager to the end of the process.
     delete app_->GetAchievements();
     app_.reset();
-    GameApp::SetHooks(previousHooks_);
     platform::SetSleepHook(previousSleep_);
     platform::SetDisplaySource(previousDisplay_);
   }
@@ -87,7 +84,6 @@ class CucAppTest : public ::testing::Test {
   platform::FakeDisplay display_;
   platform::DisplaySource* previousDisplay_ = nullptr;
   platform::SleepHook previousSleep_;
-  GameApp::Hooks previousHooks_;
   ShellTestHandler* handler_ = nullptr;
   std::unique_ptr<CucApp> app_;
 };

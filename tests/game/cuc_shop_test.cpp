@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/achievements.h"
+#include "gameflow/achievements.h"
 #include "game/cuc_actions.h"
 #include "game/cuc_buy_furniture_ui.h"
 #include "game/cuc_item_pet.h"

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/window_handler.h"
 #include "core/game_clock.h"
+#include "doubles/recording_audio.h"
 #include "graphics/fake_graphics.h"
 #include "platform/kernel/kernel.h"
 #include "support/global_reset.h"
 #include "support/temp_dir.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -80,10 +82,13 @@ class JournalState : public GameState {
   bool* deleted_;
 };
 
-// The window handler of a headless application; only its flags matter here.
+int g_displayResets = 0;
+
+// The window handler of a headless application: its flags, and the display asked back.
 class FlowTestHandler : public WindowHandlerWin32 {
  public:
   FlowTestHandler() : WindowHandlerWin32(800, 600) {}
+  void ApplyDisplayMode() override { ++g_displayResets; }
 };
 
 class FlowTestApp : public GameApp {
@@ -92,34 +97,31 @@ class FlowTestApp : public GameApp {
   std::string GetSaveFileName() override { return "unused.rms"; }
 };
 
-std::vector<float> g_popupTicks;
-std::vector<float> g_audioUpdates;
 std::vector<float> g_frameHookCalls;
 std::vector<std::string> g_consoleLines;
-std::vector<std::pair<std::string, float>> g_samples;
-int g_displayResets = 0;
+
+// Takes every console line the manager runs.
+bool RecordFlowConsoleLine(const std::string& line, uintptr_t) {
+  g_consoleLines.push_back(line);
+  return true;
+}
+constexpr uintptr_t kFlowConsoleHandler = 0x466c6f77;
 
 class GameFlowTest : public ::testing::Test {
  protected:
   GameFlowTest() : flow_(GameFlowManager::Instance()) {
-    g_popupTicks.clear();
-    g_audioUpdates.clear();
     g_frameHookCalls.clear();
     g_consoleLines.clear();
-    g_samples.clear();
     g_displayResets = 0;
-    gameflow::SetPopupTicker([](float dt) { g_popupTicks.push_back(dt); });
-    gameflow::SetAudioUpdater([](float dt) { g_audioUpdates.push_back(dt); });
-    gameflow::SetConsoleRunner([](const std::string& line) { g_consoleLines.push_back(line); });
-    gameflow::SetSamplePlayer([](const std::string& s, float v) { g_samples.emplace_back(s, v); });
-    gameflow::SetDisplayResetter([] {
-      ++g_displayResets;
-      return true;
-    });
+    console::Console::Instance().SetCommandHandler(kFlowConsoleHandler, &RecordFlowConsoleLine, 0);
     platform::SetSleepHook([this](uint32_t ms) { sleeps_.push_back(ms); });
     // Most tests run outside the pause that follows a focus gain.
     flow_.pauseWhenInactive = false;
   }
+
+  ~GameFlowTest() override { console::Console::Instance().RemoveCommandHandler(kFlowConsoleHandler); }
+
+  std::vector<std::string> AudioUpdates() const { return audio_->Calls("update"); }
 
   JournalState* Add(const std::string& name) {
     auto* state = new JournalState(&journal_);
@@ -133,6 +135,7 @@ class GameFlowTest : public ::testing::Test {
     flow_.Tick();
   }
 
+  audio::ScopedRecordingAudio audio_;
   GameFlowManager& flow_;
   Journal journal_;
   std::vector<uint32_t> sleeps_;
@@ -191,8 +194,8 @@ TEST_F(GameFlowTest, EnteringExitsTheCurrentStateEvenWhenItIsTheSameOne) {
                                "b.PreEnter", "b.Enter"}));
   EXPECT_FALSE(a->active);
   EXPECT_TRUE(flow_.GetCurrentState()->active);
-  EXPECT_EQ(g_samples, (std::vector<std::pair<std::string, float>>{{"screen_transition", 1.0f},
-                                                                   {"screen_transition", 1.0f}}));
+  EXPECT_EQ(audio_->Calls("play"),
+            (std::vector<std::string>{"play screen_transition 1", "play screen_transition 1"}));
   EXPECT_NE(log.text().find("Entering game state b"), std::string::npos);
   EXPECT_NE(log.text().find("Exiting game state a"), std::string::npos);
 }
@@ -273,11 +276,10 @@ TEST_F(GameFlowTest, WithoutACurrentStateOnlyThePendingStateAndTheAudioMove) {
   EXPECT_EQ(flow_.GetCurrentState(), nullptr);
   Frame(0.01f);
   EXPECT_EQ(flow_.GetCurrentState(), a);
-  EXPECT_TRUE(g_popupTicks.empty());
   EXPECT_EQ(hookCalls, 0);
   EXPECT_TRUE(graphics.calls.empty());
   EXPECT_TRUE(g_consoleLines.empty()) << "delayed commands wait for a state";
-  EXPECT_EQ(g_audioUpdates.size(), 2u);
+  EXPECT_EQ(AudioUpdates().size(), 2u);
 }
 
 // Due commands run one a frame in list order; the frame that runs one counts down none of
@@ -297,7 +299,7 @@ TEST_F(GameFlowTest, DelayedCommandsRunOneAFrameAndEndTheFrame) {
   EXPECT_FLOAT_EQ(flow_.GetDelayedCommands()[0].delay, 0.03f);
   EXPECT_FLOAT_EQ(flow_.GetDelayedCommands()[1].delay, 0.01f) << "not counted this frame";
   EXPECT_EQ(flow_.GetCurrentStateName(), "a");
-  EXPECT_TRUE(g_audioUpdates.empty());
+  EXPECT_TRUE(AudioUpdates().empty());
 
   Frame(0.02f);
   Frame(0.02f);
@@ -307,7 +309,7 @@ TEST_F(GameFlowTest, DelayedCommandsRunOneAFrameAndEndTheFrame) {
 
   Frame(0.02f);
   EXPECT_EQ(flow_.GetCurrentState(), b);
-  EXPECT_EQ(g_audioUpdates, (std::vector<float>{0.02f}));
+  EXPECT_EQ(AudioUpdates(), (std::vector<std::string>{"update 0.02"}));
 }
 
 TEST_F(GameFlowTest, AnUnpausedFrameUpdatesTheStateThenTheHook) {
@@ -320,8 +322,7 @@ TEST_F(GameFlowTest, AnUnpausedFrameUpdatesTheStateThenTheHook) {
   Frame(0.25f);
   EXPECT_EQ(journal_, (Journal{"a.Update(0.25)", "hook(0.250000)"}));
   EXPECT_EQ(a->updateCount, 1);
-  EXPECT_EQ(g_popupTicks, (std::vector<float>{0.25f}));
-  EXPECT_EQ(g_audioUpdates, (std::vector<float>{0.25f}));
+  EXPECT_EQ(AudioUpdates(), (std::vector<std::string>{"update 0.25"}));
 }
 
 TEST_F(GameFlowTest, PausedAfterAFocusGainAndWhileTheWindowSleeps) {
@@ -373,7 +374,7 @@ TEST_F(GameFlowTest, APausedFrameUpdatesWithZeroAndKeepsCountingDown) {
   Frame(0.03f);
   EXPECT_EQ(journal_, (Journal{"a.Update(0)"}));
   EXPECT_EQ(a->updateCount, 1);
-  EXPECT_EQ(g_popupTicks, (std::vector<float>{0.03f}));
+  EXPECT_EQ(AudioUpdates(), (std::vector<std::string>{"update 0.03"}));
 
   flow_.updateWhilePaused = false;
   journal_.clear();
@@ -533,8 +534,6 @@ TEST_F(GameFlowTest, ResetDeletesTheStatesAndClearsEverything) {
   EXPECT_EQ(flow_.GetFrameHook(), nullptr);
   EXPECT_TRUE(flow_.pauseWhenInactive);
   EXPECT_TRUE(flow_.updateWhilePaused);
-  EXPECT_EQ(gameflow::GetPopupTicker(), nullptr);
-  EXPECT_EQ(gameflow::GetSamplePlayer(), nullptr);
 }
 
 }  // namespace

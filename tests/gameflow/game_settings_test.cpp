@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options_test_app.h"
+#include "doubles/recording_audio.h"
 #include "core/game_rms.h"
 #include "core/str_man.h"
 #include "gameflow/popup_manager.h"
@@ -31,7 +32,6 @@ using testing_support::ScopedWorkingFolder;
 using testing_support::TempDir;
 using ui::UIWidget;
 
-std::vector<int32_t> g_volumeCalls;
 const uint32_t kSettingsGrey = PackColorARGB(0.5f, 0.5f, 0.5f, 1.0f);
 
 // A localisation table with the given key/text pairs.
@@ -79,7 +79,6 @@ constexpr const char* kTestCreatePanel = R"(Panel = { Name = "CreateProfile", Ch
 class GameSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_volumeCalls.clear();
     std::filesystem::create_directories(dir_.File("ui"));
     std::filesystem::create_directories(dir_.File("localization"));
     std::filesystem::create_directories(dir_.File("save"));
@@ -95,16 +94,10 @@ class GameSettingsTest : public ::testing::Test {
     Languages({"english"});
     folder_ = std::make_unique<ScopedWorkingFolder>(dir_.path());
     app_ = std::make_unique<OptionsTestApp>();
-    previousHooks_ = GameApp::GetHooks();
-    GameApp::Hooks hooks = previousHooks_;
-    hooks.setMusicVolume = [](int32_t v) { g_volumeCalls.push_back(1000 + v); };
-    hooks.setSoundVolume = [](int32_t v) { g_volumeCalls.push_back(v); };
-    GameApp::SetHooks(hooks);
   }
   void TearDown() override {
     settings_.reset();
     app_.reset();
-    GameApp::SetHooks(previousHooks_);
     pm_.Reset();
     ui::UIManager::Instance().Reset();
   }
@@ -156,7 +149,7 @@ class GameSettingsTest : public ::testing::Test {
   graphics_test::FakeGraphics gfx_;
   std::unique_ptr<OptionsTestApp> app_;
   std::unique_ptr<GameSettings> settings_;
-  GameApp::Hooks previousHooks_;
+  audio::ScopedRecordingAudio audio_;
   DebugCapture log_;
 };
 
@@ -205,11 +198,12 @@ TEST_F(GameSettingsTest, TheVolumeSlidersSetTheAudioAndTheStore) {
   music->SetValue(0.333f);
   music->FireEvent(ui::kEventSliderChange);
   EXPECT_NEAR(rms.GetRecord().musicVolume, 33.3f, 1e-4f);
-  // Sound: the effect volume with the loops' refresh behind the hook; music truncated.
-  EXPECT_EQ(g_volumeCalls, (std::vector<int32_t>{100, 1033}));
+  // The audio object's volumes, the music truncated.
+  const std::vector<std::string> expected = {"sfx volume 100", "music volume 33"};
+  EXPECT_EQ(audio_->calls, expected);
   // Only a slider moves a volume.
   settings_->OnSoundVolumeChanged(ui::kEventSliderChange, W("Settings", "Credits"));
-  EXPECT_EQ(g_volumeCalls.size(), 2u);
+  EXPECT_EQ(audio_->calls, expected);
 }
 
 TEST_F(GameSettingsTest, TheFullScreenSwitchFollowsTheDesktopAndTheWindow) {

@@ -8,6 +8,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "audio/audio_manager.h"
+#include "doubles/listed_sound_map.h"
+#include "doubles/recording_audio.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 #include "ui/ui_mover_kinds.h"
@@ -37,18 +40,29 @@ NotATable = 3
 
 std::vector<std::string> g_popupSounds;
 
-void RecordPopupSound(const std::string& name, bool immediate) {
-  g_popupSounds.push_back(name + (immediate ? " now" : " queued"));
-}
-
 class PopupAnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_popupSounds.clear();
     std::filesystem::create_directories(dir_.File("infos"));
     dir_.Write("infos/popup_anim.lua", kAnimFile);
-    gameflow::SetPopupSoundPlayer(&RecordPopupSound);
+    sounds_.sounds = {"other", "a", "b"};
+    audio::AudioManager::Instance().Init(&sounds_, false, false);
     panel_.Init("panel", Vec2(0.6f, 0.7f), Vec2(0.2f, 0.2f));
+  }
+
+  void TearDown() override { audio::AudioManager::ResetInstance(); }
+
+  // The sounds waiting in the audio manager for its next update, "name xcount".
+  std::vector<std::string> QueuedSounds() const {
+    std::vector<std::string> out;
+    const auto& slots = audio::AudioManager::Instance().GetSoundSlots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+      if (slots[i].pending > 0) {
+        out.push_back(sounds_.sounds[i] + " x" + std::to_string(slots[i].pending));
+      }
+    }
+    return out;
   }
 
   // The kinds of the queued actions, in queue order.
@@ -78,6 +92,8 @@ class PopupAnimationTest : public ::testing::Test {
   std::string made_ = dir_.path();
   ScopedWorkingFolder folder_{dir_.path()};
   UIWidget panel_{nullptr, "panel"};
+  audio::ScopedRecordingAudio audio_;
+  audio::ListedSoundMap sounds_;
 };
 
 TEST_F(PopupAnimationTest, ReadsTheDefaultNameLists) {
@@ -102,7 +118,7 @@ TEST_F(PopupAnimationTest, StepsBecomeTimedActionsInOrder) {
                                       "move 0.5,0.5>0.5,0.6", "hide"}),
             Kinds());
   // Every sound is requested when the animation is played.
-  EXPECT_EQ((std::vector<std::string>{"a queued", "b queued"}), g_popupSounds);
+  EXPECT_EQ((std::vector<std::string>{"a x1", "b x1"}), QueuedSounds());
   EXPECT_FLOAT_EQ(0.5f, panel_.movers[1]->timer.duration);
   EXPECT_FLOAT_EQ(0.25f, panel_.movers[6]->timer.duration);
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "audio/audio_manager.h"
+#include "doubles/listed_sound_map.h"
+#include "doubles/recording_audio.h"
 #include "core/game_rms.h"
 #include "core/screen_metrics.h"
 #include "core/str_man.h"
@@ -19,8 +21,6 @@
 #include "ui/ui_widget.h"
 
 namespace {
-
-std::vector<std::string> g_storyAudio;
 
 constexpr const char* kStoryPanel = R"(Panel = {
   Name = "story", Size = { 1, 1 },
@@ -38,21 +38,11 @@ class StoryboardTest : public DrawingGlobalsTest {
  protected:
   StoryboardTest() : cwd_(dir_.path()) {
     dir_.Write("ui/story.ui", kStoryPanel);
-    previousHooks_ = GameApp::GetHooks();
-    GameApp::Hooks hooks = previousHooks_;
-    hooks.playSample = [](const std::string& name, float volume) {
-      g_storyAudio.push_back("play " + name + " " + std::to_string(volume));
-      return static_cast<int32_t>(g_storyAudio.size());
-    };
-    hooks.stopChannel = [](int32_t channel) {
-      g_storyAudio.push_back("stop " + std::to_string(channel));
-    };
-    hooks.switchMusic = [](const std::string& name) { g_storyAudio.push_back("music " + name); };
-    GameApp::SetHooks(hooks);
+    music_.music = {"intro", "theme"};
+    audio::AudioManager::Instance().Init(&music_, false, false);
   }
   ~StoryboardTest() override {
-    GameApp::SetHooks(previousHooks_);
-    g_storyAudio.clear();
+    audio::AudioManager::ResetInstance();
     ui::UIManager& manager = ui::UIManager::Instance();
     if (ui::UIWidget* panel = manager.FindPanel("story")) manager.RemovePanel(panel, true);
   }
@@ -72,7 +62,8 @@ class StoryboardTest : public DrawingGlobalsTest {
   testing_support::ScopedWorkingFolder cwd_;
   testing_support::DebugCapture log_;
   graphics_test::FakeGraphics graphics_;
-  GameApp::Hooks previousHooks_;
+  audio::ScopedRecordingAudio audio_;
+  audio::ListedSoundMap music_;
 };
 
 TEST_F(StoryboardTest, ReadsPagesWithDefaultsAndFindsThePanel) {
@@ -258,14 +249,14 @@ TEST_F(StoryboardTest, PagesPlayTheirAudioAndStopItOnTheNextPageAndAtTheEnd) {
   story->NextPage();
   story->Update(0.0f);
   story->Finish();
-  const std::vector<std::string> expected = {"play vo_a 1.000000",
-                                             "play wind 1.000000",
-                                             "music theme",
-                                             "stop 1",
-                                             "stop 2",
-                                             "play vo_b 1.000000",
-                                             "stop 6"};
-  EXPECT_EQ(g_storyAudio, expected);
+  std::vector<std::string> playsAndStops;
+  for (const std::string& call : audio_->calls) {
+    if (call.rfind("play ", 0) == 0 || call.rfind("stop ", 0) == 0) playsAndStops.push_back(call);
+  }
+  const std::vector<std::string> expected = {"play vo_a 1", "play wind 1", "stop 1",
+                                             "stop 2",      "play vo_b 1", "stop 3"};
+  EXPECT_EQ(playsAndStops, expected);
+  EXPECT_EQ(audio::AudioManager::Instance().GetCurrentMusic(), 1) << "the page's music";
 }
 
 TEST_F(StoryboardTest, ImagesFitTheStoryFrameOrCoverTheScreen) {

@@ -9,7 +9,11 @@
 #include <tuple>
 #include <vector>
 
+#include "audio/audio_manager.h"
 #include "core/game_clock.h"
+#include "doubles/listed_sound_map.h"
+#include "doubles/recording_audio.h"
+#include "gameflow/popup_manager.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/camera.h"
 #include "graphics/debug_draw.h"
@@ -17,6 +21,7 @@
 #include "support/archive_builder.h"
 #include "support/global_reset.h"
 #include "support/temp_dir.h"
+#include "ui/console.h"
 #include "ui/font_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -105,21 +110,21 @@ class NotingState : public UIState {
   }
 };
 
-struct PlayedSamples {
-  static void Play(const std::string& sample, float /*volume*/) { Note("Sample " + sample); }
-};
-
-void RunLine(const std::string& line) {
+// The console lines the state runs, into the journal.
+bool RunLine(const std::string& line, uintptr_t) {
   Note("Console " + line);
+  return true;
 }
+constexpr uintptr_t kStateConsoleHandler = 0x5374617465;
 
-// The audio manager's rule: selecting the current track again does not restart it.
-std::string g_currentTrack;
-void SelectMusic(const std::string& track, bool play) {
-  Note(std::string("Music ") + track + (play ? " play" : ""));
-  if (track == g_currentTrack) return;
-  g_currentTrack = track;
-  Note("Music started " + track);
+// The audio object's samples and music starts, into the journal ("play name 1" becomes
+// "Sample name"; a music start "Music started").
+void NoteAudio(const std::string& line) {
+  if (line.rfind("play ", 0) == 0) {
+    Note("Sample " + line.substr(5, line.rfind(' ') - 5));
+  } else if (line.rfind("music ", 0) == 0 && line.rfind("music volume", 0) != 0) {
+    Note("Music started");
+  }
 }
 
 constexpr const char* kCreditsPanel = R"(
@@ -134,7 +139,6 @@ class UIStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_journal = &gfx_.calls;
-    g_currentTrack.clear();
     ui_.Reset();
     ui_.RegisterWidgetType("probe",
                            [](UIWidget* parent) -> UIWidget* { return new ProbeWidget(parent); });
@@ -147,11 +151,15 @@ class UIStateTest : public ::testing::Test {
     dir_.Write(".lua", "BGScene = {}");
     folder_ = std::make_unique<ScopedWorkingFolder>(dir_.path());
     gfx_.AddImage(UIState::kFadeImage, 4, 4);
-    gameflow::SetSamplePlayer(&PlayedSamples::Play);
-    gameflow::SetConsoleRunner(&RunLine);
-    gameflow::SetMusicSelector(&SelectMusic);
+    audio_->onCall = &NoteAudio;
+    music_.music = {"intro", "theme"};
+    audio::AudioManager::Instance().Init(&music_, false, false);
+    console::Console::Instance().SetCommandHandler(kStateConsoleHandler, &RunLine, 0);
   }
   void TearDown() override {
+    console::Console::Instance().RemoveCommandHandler(kStateConsoleHandler);
+    audio::AudioManager::ResetInstance();
+    audio_->onCall = nullptr;
     states_.clear();
     ui_.Reset();
     g_journal = nullptr;
@@ -178,6 +186,8 @@ class UIStateTest : public ::testing::Test {
   RecordingGraphics gfx_;
   RecordingCamera camera_;
   DebugCapture log_;
+  audio::ScopedRecordingAudio audio_;
+  audio::ListedSoundMap music_;
   std::vector<std::unique_ptr<NotingState>> states_;
 };
 
@@ -241,8 +251,9 @@ TEST_F(UIStateTest, EnterTwiceThenExit) {
     EXPECT_TRUE(state->IsActive());
     EXPECT_TRUE(state->input::KeyboardListener::IsEnabled());
     EXPECT_TRUE(state->input::MouseListener::IsEnabled());
-    Journal expected = {"Music theme play"};
-    if (round == 0) expected.push_back("Music started theme");
+    // Selecting the current track again does not restart it.
+    Journal expected;
+    if (round == 0) expected.push_back("Music started");
     expected.insert(expected.end(), {"OnEntered", "Console enter_cmd"});
     EXPECT_EQ(expected, journal());
     EXPECT_FLOAT_EQ(-20.0f, camera_.eye.z);
@@ -286,9 +297,6 @@ TEST_F(UIStateTest, RenderDrawsTheFrameInLayerOrder) {
   state->Enter();
   state->showFrameRate = true;
   GameClock::Instance().framesPerSecond = 12.5f;
-  gameflow::SetConsoleRenderer([] {
-    for (const auto& text : FontManager::Instance().GetQueue()) Note("Console sees " + text.text);
-  });
   dd::DebugDraw::Instance().AddBox2D(Vec2(0.1f, 0.1f), Vec2(0.2f, 0.2f), 0xFFFF0000u, true);
   GameFlowManager::Instance().GetTransitions().Start("fade", "elsewhere", "", {});
   journal().clear();
@@ -306,7 +314,6 @@ TEST_F(UIStateTest, RenderDrawsTheFrameInLayerOrder) {
                             "SetBilinearFilter(1)",
                             "UI",
                             "AfterUI",
-                            "Console sees FPS: 12.50",
                             "SetBilinearFilter(0)",  // the setting from before
                             "DrawArray",             // the queued debug box
                             "SetDefaultRenderStates",
@@ -400,16 +407,14 @@ TEST_F(UIStateTest, BindingsReachTheirWidgets) {
   EXPECT_EQ(back, bindings[0].widget);
   EXPECT_EQ("menu", bindings[0].stateName);
 
-  // The popup binding hands the widget on, a missing one as null.
-  gameflow::SetPopupButtonBinder([](UIWidget* widget, const std::string& popup,
-                                    const gameflow::PopupCallback&,
-                                    const gameflow::PopupCallback&) {
-    Note("Popup " + popup + " " + (widget ? widget->GetName() : std::string("null")));
-  });
-  journal().clear();
+  // The popup binding goes to the popup manager, which takes a widget once; a missing widget
+  // is left out.
   state->BindPopupButton("Back", "settings", {}, {});
   state->BindPopupButton("Nope", "settings", {}, {});
-  EXPECT_EQ((Journal{"Popup settings Back", "Popup settings null"}), journal());
+  EXPECT_EQ(0u, CountOccurrences(log_.text(), "There's already a popup registered"));
+  state->BindPopupButton("Back", "settings", {}, {});
+  EXPECT_EQ(1u, CountOccurrences(log_.text(), "There's already a popup registered for Back"));
+  gameflow::UIPopupManager::Instance().Reset();
 }
 
 class UIStateNavigateTest : public UIStateTest {

@@ -174,10 +174,8 @@ struct Options {
 // expected in every scenario and check_hooks lets them be empty; once one is filled,
 // check_hooks fails until its name is taken out of this list.
 const char* const kHooksWithoutOwner[] = {
-    // No owner yet: the engine main menu (the game draws its own, so the shipped program
-    // never calls it), the pointer of the running framework tutorial and the minigame room's
+    // No owner yet: the pointer of the running framework tutorial and the minigame room's
     // mouse move (the room has no move handler).
-    "GameApp::Hooks.mainMenuSetup",
     "HOMTutorialPointer",
     "MinigameRoomCalls.move",
 };

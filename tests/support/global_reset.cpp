@@ -14,9 +14,9 @@
 
 #include "app/auto_reload.h"
 #include "app/boot_loader.h"
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/loading_task.h"
-#include "audio/achievements.h"
+#include "gameflow/achievements.h"
 #include "audio/audio.h"
 #include "audio/audio_manager.h"
 #include "app/game_script.h"
@@ -52,6 +52,7 @@
 #include "script/state_holder.h"
 #include "ui/biped_file.h"
 #include "ui/debug_menu.h"
+#include "ui/sound_output.h"
 #include "gameflow/game_flow_manager.h"
 #include "game/cuc_rand.h"
 #include "game/pet.h"
@@ -348,6 +349,8 @@ void RegisterInstancePointers() {
   RegisterGlobal(
       "g_app", [] { return g_app; }, [](GameApp* saved) { g_app = saved; });
   RegisterGlobal(
+      "g_appBase", [] { return g_appBase; }, [](AppBase* saved) { g_appBase = saved; });
+  RegisterGlobal(
       "GameRMS::Instance", [] { return GameRMS::Instance(); },
       [](GameRMS* saved) { GameRMS::SetInstance(saved); });
 }
@@ -554,12 +557,15 @@ void RegisterUi() {
   RegisterGlobal(
       "text substitutions", [] { return ui::GetTextSubstitutions(); },
       [](const ui::TextSubstitutions& saved) { ui::GetTextSubstitutions() = saved; });
+  // Read without the missing-output report: a test may have taken it away.
   RegisterGlobal(
-      "console open query", [] { return ui::GetConsoleOpenQuery(); },
-      [](ui::ConsoleOpenQuery saved) { ui::SetConsoleOpenQuery(saved); });
-  RegisterGlobal(
-      "ui sound player", [] { return ui::GetUISoundPlayer(); },
-      [](ui::UISoundPlayer saved) { ui::SetUISoundPlayer(saved); });
+      "sound output",
+      [] {
+        ui::SoundOutput* output = ui::SetSoundOutput(nullptr);
+        ui::SetSoundOutput(output);
+        return output;
+      },
+      [](ui::SoundOutput* saved) { ui::SetSoundOutput(saved); });
   RegisterGlobal(
       "text input hooks", [] { return ui::GetTextInputHooks(); },
       [](const ui::TextInputHooks& saved) { ui::SetTextInputHooks(saved); });
@@ -774,7 +780,6 @@ void RegisterGameFlow() {
   RegisterReset(
       "game flow manager", [] { gameflow::GameFlowManager::Instance().Reset(); },
       [] { gameflow::GameFlowManager::Instance(); });
-  RegisterHook<GameApp::Hooks>("application hooks", &GameApp::SetHooks);
   // The loading tasks' thread maker, the boot pages' video operations and the developer
   // auto-reload object (made only when a test asks for it).
   RegisterHook("thread create hook", &Thread::SetCreateHook);
@@ -786,14 +791,8 @@ void RegisterGameFlow() {
                                             &platform::SetFileDialogHandler);
   RegisterHook("transition command hook", &gameflow::GameTransition::SetCommandHook);
   RegisterHook("transition random source", &gameflow::TransitionManager::SetRandomSource);
-  RegisterHook("ui state music selector", &gameflow::SetMusicSelector);
-  RegisterHook("ui state console renderer", &gameflow::SetConsoleRenderer);
-  RegisterHook("ui state popup binder", &gameflow::SetPopupButtonBinder);
   RegisterReset("popup manager", [] { gameflow::UIPopupManager::Instance().Reset(); });
   RegisterReset("popup animations", [] { gameflow::UIPopupAnimations::Reset(); });
-  RegisterGlobal(
-      "popup sound player", [] { return gameflow::GetPopupSoundPlayer(); },
-      [](gameflow::PopupSoundPlayer saved) { gameflow::SetPopupSoundPlayer(saved); });
 }
 
 void RegisterPart2D() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/recording_sound_output.h"
 #include "panel_table_fixture.h"
 #include "ui/ui_text_block.h"
 
@@ -16,9 +17,14 @@ std::vector<std::string>& CheckBoxLog() {
   static std::vector<std::string> log;
   return log;
 }
-void CheckBoxSound(const std::string& name, float volume) {
-  CheckBoxLog().push_back("sound " + name + " " + std::to_string(volume).substr(0, 3));
-}
+// The sounds, into the same log as the events.
+class CheckBoxSound : public ui::RecordingSoundOutput {
+ public:
+  uint32_t PlaySample(const std::string& name, float volume) override {
+    CheckBoxLog().push_back("sound " + name + " " + std::to_string(volume).substr(0, 3));
+    return RecordingSoundOutput::PlaySample(name, volume);
+  }
+};
 void CheckBoxRelease(int32_t id, ui::UIWidget* w) {
   CheckBoxLog().push_back(w->name + " event " + std::to_string(id));
 }
@@ -35,16 +41,13 @@ class CheckBoxTest : public PanelTableTest {
   void SetUp() override {
     PanelTableTest::SetUp();
     CheckBoxLog().clear();
-    savedSound_ = ui::GetUISoundPlayer();
-    ui::SetUISoundPlayer(&CheckBoxSound);
     gfx_.AddImage("on.png", 20, 20);
     gfx_.AddImage("off.png", 20, 20);
   }
   void TearDown() override {
-    ui::SetUISoundPlayer(savedSound_);
     PanelTableTest::TearDown();
   }
-  ui::UISoundPlayer savedSound_ = nullptr;
+  CheckBoxSound sound_;
 };
 
 TEST_F(CheckBoxTest, AClickFlipsPlaysTheSoundAndRaisesRelease) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/screen_metrics.h"
+#include "doubles/recording_sound_output.h"
+#include "ui/console.h"
 #include "core/str_man.h"
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
@@ -76,8 +78,6 @@ struct FakeInput {
   static inline bool hasClipboard = false;
   static inline std::string clipboardIn;
   static inline std::vector<std::u16string> copied;
-  static inline std::vector<std::string> sounds;
-  static inline bool console = false;
 
   static bool Ctrl() { return ctrl; }
   static bool Shift() { return shift; }
@@ -90,10 +90,6 @@ struct FakeInput {
     copied.push_back(text);
     return true;
   }
-  static void Sound(const std::string& name, float volume) {
-    sounds.push_back(name + "@" + std::to_string(static_cast<int>(volume * 100)));
-  }
-  static bool Console() { return console; }
 };
 
 class TextBlockTest : public DrawingGlobalsTest {
@@ -102,15 +98,11 @@ class TextBlockTest : public DrawingGlobalsTest {
     DrawingGlobalsTest::SetUp();
     SetScreenMetrics(1000, 500);
     savedHooks_ = ui::GetTextInputHooks();
-    savedSound_ = ui::GetUISoundPlayer();
-    savedConsole_ = ui::GetConsoleOpenQuery();
-    FakeInput::ctrl = FakeInput::shift = FakeInput::hasClipboard = FakeInput::console = false;
+    FakeInput::ctrl = FakeInput::shift = FakeInput::hasClipboard = false;
+    console::Console::Instance().open = false;
     FakeInput::clipboardIn.clear();
     FakeInput::copied.clear();
-    FakeInput::sounds.clear();
     ui::SetTextInputHooks({&FakeInput::Ctrl, &FakeInput::Shift, &FakeInput::Get, &FakeInput::Set});
-    ui::SetUISoundPlayer(&FakeInput::Sound);
-    ui::SetConsoleOpenQuery(&FakeInput::Console);
 
     auto owned = std::make_unique<TenPixelFont>();
     font_ = owned.get();
@@ -123,8 +115,7 @@ class TextBlockTest : public DrawingGlobalsTest {
     ui::UIManager::Instance().SetEditedTextBlock(nullptr);
     FontManager::Instance().Remove("TenPixel");
     ui::SetTextInputHooks(savedHooks_);
-    ui::SetUISoundPlayer(savedSound_);
-    ui::SetConsoleOpenQuery(savedConsole_);
+    console::Console::Instance().open = false;
     DrawingGlobalsTest::TearDown();
   }
 
@@ -144,11 +135,10 @@ class TextBlockTest : public DrawingGlobalsTest {
   graphics_test::FakeGraphics graphics_;
   TenPixelFont* font_ = nullptr;
   UITextBlock block_;
+  ui::RecordingSoundOutput sound_;
 
  private:
   ui::TextInputHooks savedHooks_{};
-  ui::UISoundPlayer savedSound_ = nullptr;
-  ui::ConsoleOpenQuery savedConsole_ = nullptr;
 };
 
 TEST_F(TextBlockTest, MaximumInputDropsTheSixthCharacterAndFilterRejectsCharacters) {
@@ -253,15 +243,15 @@ TEST_F(TextBlockTest, KeysPlayTheKeySoundExceptModifiers) {
   MakeBox(u"abc", 0, 0);
   block_.OnKeyDown(VK_SHIFT);
   block_.OnKeyDown(VK_CONTROL);
-  EXPECT_TRUE(FakeInput::sounds.empty());
+  EXPECT_TRUE(sound_.plays().empty());
   block_.OnKeyDown(VK_TAB);
-  EXPECT_EQ(FakeInput::sounds, std::vector<std::string>{"textbox_new_text@100"});
+  EXPECT_EQ(sound_.plays(), std::vector<std::string>{"play textbox_new_text 1"});
   EXPECT_EQ(block_.displayText, u"abc");  // Tab edits nothing
 }
 
 TEST_F(TextBlockTest, WhileTheConsoleIsOpenEditingKeysDoNothingButCharactersArrive) {
   MakeBox(u"abc", 3, 3);
-  FakeInput::console = true;
+  console::Console::Instance().open = true;
   FakeInput::hasClipboard = true;
   FakeInput::clipboardIn = "zz";
   for (uint32_t key : {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_BACK, VK_DELETE, VK_RETURN}) {
@@ -274,7 +264,7 @@ TEST_F(TextBlockTest, WhileTheConsoleIsOpenEditingKeysDoNothingButCharactersArri
   block_.OnKeyDown(VK_INSERT);
   EXPECT_EQ(block_.displayText, u"abc");
   EXPECT_EQ(block_.selStart, 3);
-  EXPECT_TRUE(FakeInput::sounds.empty());
+  EXPECT_TRUE(sound_.plays().empty());
   EXPECT_TRUE(FakeInput::copied.empty());
   block_.OnChar(u'd');
   EXPECT_EQ(block_.displayText, u"abcd");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/screen_metrics.h"
+#include "doubles/recording_sound_output.h"
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
 #include "ui/ui_manager.h"
@@ -31,9 +32,14 @@ bool JournalChunk(const std::string& chunk, UIWidget* w) {
   return true;
 }
 
-void JournalSound(const std::string& name, float) {
-  InputJournal().push_back("sound " + name);
-}
+// The sounds, into the same journal as the events.
+class JournalSound : public ui::RecordingSoundOutput {
+ public:
+  uint32_t PlaySample(const std::string& name, float volume) override {
+    InputJournal().push_back("sound " + name);
+    return RecordingSoundOutput::PlaySample(name, volume);
+  }
+};
 
 void JournalDelegate(int32_t id, UIWidget* w) {
   InputJournal().push_back("delegate " + w->name + ": " + ui::EventName(id));
@@ -62,9 +68,7 @@ class WidgetInputTest : public DrawingGlobalsTest {
     SetScreenMetrics(1000, 500);
     gfx_.AddImage("pic.png", 100, 50);
     savedRunner_ = ui::GetChunkRunner();
-    savedSound_ = ui::GetUISoundPlayer();
     ui::SetChunkRunner(JournalChunk);
-    ui::SetUISoundPlayer(JournalSound);
     InputJournal().clear();
     root_.Init("root", Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f));
   }
@@ -75,7 +79,6 @@ class WidgetInputTest : public DrawingGlobalsTest {
     m.SetTabChainHead(nullptr);
     m.SetCurrentTipName("");
     ui::SetChunkRunner(savedRunner_);
-    ui::SetUISoundPlayer(savedSound_);
     DrawingGlobalsTest::TearDown();
   }
 
@@ -101,7 +104,7 @@ class WidgetInputTest : public DrawingGlobalsTest {
   FakeGraphics gfx_;
   UIWidget root_{nullptr, "root"};
   ui::ChunkRunner savedRunner_ = nullptr;
-  ui::UISoundPlayer savedSound_ = nullptr;
+  JournalSound sound_;
 };
 
 TEST_F(WidgetInputTest, EventAndTypeNames) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/window_handler.h"
 #include "core/file.h"
 #include "core/file_system.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "shell/game_app.h"
 #include "app/options_test_app.h"
 #include "core/random_gen.h"
 #include "hom/room/hom_layout.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "action_test_fixture.h"
-#include "audio/achievements.h"
-#include "app/game_app.h"
+#include "gameflow/achievements.h"
+#include "shell/game_app.h"
 #include "audio/audio.h"
 #include "audio/audio_manager.h"
 #include "core/game_rms.h"

@@ -1,4 +1,4 @@
-#include "audio/achievements.h"
+#include "gameflow/achievements.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,102 @@
+// The application object: the one GameApp of the running program, reached through g_app.
+// Over what the lower layers see of it (AppBase: window handler, configuration, store, game
+// script, display mode) it composes the game flow, the popups, the console and the audio:
+// it runs start-up, the frame and shut-down in a fixed order and owns the option screens'
+// object.
+//
+// The program entry drives it:
+//   1. make the window handler; log path = handler->GetSaveFolder() + "cuca.log";
+//   2. construct the application with the handler and the log path;
+//   3. handler->Create(title, title, 0, 0, 1024, 768); on failure return -1;
+//   4. app->Run(): Init, then frames until Tick answers false, then the store is saved and
+//      Shutdown runs; a failed Init runs no frame and saves nothing, but still shuts down;
+//   5. delete the application (and with it the handler); g_app is null again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/app_base.h"
+
+class Achievements;
+class GameSettings;
+
+namespace gameflow {
+class GameTransition;
+}
+namespace ui {
+class UIWidget;
+}
+
+class GameApp : public AppBase {
+ public:
+  // Takes the handler (may be null) and becomes the global application; settles the
+  // operating system's language and opens the log at logPath (none when empty).
+  explicit GameApp(std::unique_ptr<WindowHandler> handler, const std::string& logPath = "");
+  ~GameApp() override;
+
+  // Init, frames while Tick answers true, the store saved, Shutdown. False when start-up
+  // failed (no frame ran).
+  bool Run();
+
+  // --- The engine's operations -------------------------------------------------------------
+  virtual bool Init();
+  virtual bool Shutdown();
+  // One frame; false once the program should end (always false before a successful Init).
+  virtual bool Tick();
+  // Calls the installed loading callback once.
+  virtual void RunLoadingCallback(void* unused);
+  virtual bool SaveOnShutdown() { return true; }
+  virtual bool UsesAchievements() { return true; }
+  // "Build version major.minor" in the widget "Version" of the panel "main_menu".
+  virtual void ShowBuildVersion(int major, int minor);
+
+  // --- What the game provides --------------------------------------------------------------
+  // Fonts, boot splash, console keys, resources (calls SetupMainMenu), archive mounting.
+  // They do nothing here so that tools and tests can make an application without a game.
+  virtual void InitFonts() {}
+  virtual void ShowSplash() {}
+  virtual void InitConsole() {}
+  virtual void LoadResources() {}
+  virtual void MountArchive() {}
+
+  // --- Defaults the game may replace -------------------------------------------------------
+  virtual bool UsesAutoReload() { return false; }
+  virtual bool UsesEngineMainMenu() { return true; }
+  virtual bool OnStartUp();
+  // The achievements class does not exist yet: none is made.
+  virtual Achievements* CreateAchievements() { return nullptr; }
+  // The engine's option screens.
+  virtual GameSettings* CreateSettings();
+  // Reads the configuration, makes and loads the store and settles the language.
+  virtual void LoadConfig(const std::string& fileName);
+  // Makes and initialises the option screens' object once; with the engine's main menu,
+  // registers the states "MainMenu" (its buttons wired) and "credits".
+  virtual void SetupMainMenu();
+
+  // --- The main menu's buttons -------------------------------------------------------------
+  // Each does nothing while its object is missing.
+  void OnMenuSettings(int32_t eventId, ui::UIWidget* widget);
+  void OnMenuChangeUser(int32_t eventId, ui::UIWidget* widget);
+  void OnMenuQuit(int32_t eventId, ui::UIWidget* widget);
+  void OnMenuAchievements(int32_t eventId, ui::UIWidget* widget);
+
+  // --- Loading screen ----------------------------------------------------------------------
+  // The UI manager's loading callback; user is the application.
+  static void LoadingCallback(void* user);
+
+  // --- Owned parts -------------------------------------------------------------------------
+  Achievements* GetAchievements() const { return achievements_; }
+  GameSettings* GetSettings() const { return settings_.get(); }
+
+ private:
+  // The credits' return button: back on the main menu, the settings popup is shown.
+  void OnCreditsReturn(gameflow::GameTransition* transition);
+
+  Achievements* achievements_ = nullptr;  // lives until the process ends
+  std::unique_ptr<GameSettings> settings_;
+};
+
+// The running application; null before it is made and after it is deleted.
+extern GameApp* g_app;

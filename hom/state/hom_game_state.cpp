@@ -347,6 +347,10 @@ bool HOMGameState::Update(float dt) {
   HOMRoomPool& pool = HOMRoomPool::Instance();
   HOMPopupManager& popups = HOMPopupManager::Instance();
   pool.ResetHoverFlags(this);
+  // The debug view reaches the rooms' own debug texts (a lock's dial state).
+  for (const HOMRoomPool::Entry& entry : pool.GetEntries()) {
+    if (entry.room) entry.room->Debug = debugRendering_;
+  }
   if (StateUsesTouchScroll()) {
     HOMTouchScroll* scroll = GetTouchScroll();
     scroll->Update(dt);
@@ -611,8 +615,8 @@ bool HOMGameState::RenderAboveUI() {
 
 bool HOMGameState::OfferRoom(const RoomInputEvent& event) {
   if (inputLock_ >= 1 || !room_) return false;
-  // The room acts on releases, presses, held buttons, moves and wheel turns; held keys are
-  // not its business.
+  // The room acts on releases, presses, held buttons, moves and wheel turns; held keys go
+  // on to its background scene's editor.
   input::ButtonRecord button;
   button.button = event.button;
   button.changed = true;
@@ -635,6 +639,13 @@ bool HOMGameState::OfferRoom(const RoomInputEvent& event) {
     case RoomInputEvent::kWheel:
       room_->OnWheel(event.wheel, event.position);
       return true;
+    case RoomInputEvent::kKeyHeld: {
+      input::KeyRecord key;
+      key.code = event.key;
+      key.down = true;
+      room_->OnKeyUp(key);
+      return true;
+    }
     default:
       return false;
   }

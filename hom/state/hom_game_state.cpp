@@ -558,7 +558,11 @@ bool HOMGameState::RenderBelowUI() {
       drawTransitions && ((roomTransitionOut_ && !roomTransitionOut_->IsOverlay()) ||
                           (roomTransitionIn_ && !roomTransitionIn_->IsOverlay()));
   if (!covered) {
-    if (overlaysShowRoom_ && room_) room_->Draw(position, scale);
+    if (overlaysShowRoom_ && room_) {
+      room_->Draw(position, scale);
+      // "Editing BG ..." while the room's background editor is open.
+      room_->DrawEditorOverlay(position, scale);
+    }
     HOMEffectFactory::Instance().RenderRoomLayer(position, scale);
     HOMPopupManager::Instance().RenderOverlays(position, scale);
     if (tutorial_) tutorial_->RenderBelowUI(position, scale);

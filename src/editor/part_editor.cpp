@@ -83,9 +83,8 @@ bool PartScene::Save(const std::string& fileName) {
   part2d::PartEditor* open = part2d::PartEditor::GetOpen();
   if (!open || !open->GetSystem()) return false;
   // A system without groups writes nothing; that is no failure (the editor's first autosave
-  // comes before any group).
-  if (open->GetSystem()->GetEmitterCount() >= 1) open->GetSystem()->Save(fileName);
-  return true;
+  // comes before any group). A file that cannot be written is.
+  return open->GetSystem()->GetEmitterCount() < 1 || open->GetSystem()->Save(fileName);
 }
 
 bool PartScene::Load(const std::string& fileName) {

@@ -143,6 +143,7 @@ TEST_F(PartEditorTest, SavingWithoutGroupsWritesNothingAndLoadingNeedsGroups) {
   part2d::Part2DEmitter* g = ed.GetSystem()->AddEmitter();
   g->Setup(10, "effects/default_part.png");
   ASSERT_TRUE(scene.Save("one.p2d"));
+  EXPECT_FALSE(scene.Save("no_such_folder/one.p2d"));
   Write("none.p2d", "Part2D = { }\n");
   EXPECT_FALSE(ed.LoadFile("none.p2d"));
   EXPECT_EQ(ed.GetSystem()->GetEmitterCount(), 1);

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the in-game editors' side panels and colour-picker pictures into data/framework/."""
+"""Writes the in-game editors' side panels and colour-picker pictures into data/framework/,
+the particle editor's picture for a new group into data/effects/ and the backdrop a room's
+background scene shows while it is edited into data/ui_img/."""
 import colorsys
 import math
 import os
@@ -65,6 +67,20 @@ def marker(size=12):
                 row.append((255, 255, 255, 255))
             else:
                 row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def soft_disc(size=32):
+    """The particle editor's picture for a new group: a white disc fading to its rim."""
+    c = (size - 1) / 2.0
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = math.hypot(x - c, y - c) / c
+            a = 0 if d >= 1.0 else int(255 * (1.0 - d * d))
+            row.append((255, 255, 255, a))
         rows.append(row)
     return rows
 
@@ -255,6 +271,10 @@ def main():
         f.write(selection_panel())
     with open(os.path.join(root, "editor_panel.ui"), "w") as f:
         f.write(picture_panel())
+    effects = os.path.join(root, "..", "effects")
+    write_png(os.path.join(effects, "default_part.png"), 32, 32, soft_disc())
+    ui_img = os.path.join(root, "..", "ui_img")
+    write_png(os.path.join(ui_img, "black_bg.png"), 8, 8, solid(8, 8, (0, 0, 0, 255)))
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_room.h"
 #include "script/combination.h"
+#include "ui/font_manager.h"
 #include "ui/sprite_set.h"
 
 namespace hom {
@@ -357,6 +358,22 @@ int32_t HOMMinigameCombi::ClickPart(const HOMMinigameClick& click, bool alternat
 }
 
 int32_t HOMMinigameCombi::OnClick(const HOMMinigameClick& click) { return ClickPart(click, false); }
+
+void HOMMinigameCombi::DrawTop(const Vec2& offset, float scale) {
+  HOMMinigameBase::DrawTop(offset, scale);
+  if (!combinations || !room || !room->Debug) return;
+  FontManager& fonts = FontManager::Instance();
+  for (CombiPart* part : parts) {
+    const num::Combination* combination = CombinationOf(part);
+    if (!combination) continue;
+    const Vec2 at = (part->item->GetPosition(true) - offset) * scale;
+    fonts.DrawTextF(at, "Combi Lock: %s\nStatus: %d / %d / %d\nWe're at step %d / %d",
+                    combination->GetName().c_str(), combination->GetCurrent(),
+                    combination->GetTarget(), combination->GetPositions(),
+                    combination->GetProgress() + 1,
+                    static_cast<int>(combination->GetSequence().size()));
+  }
+}
 
 int32_t HOMMinigameCombi::OnSecondaryClick(const HOMMinigameClick& click) {
   return altClick ? ClickPart(click, true) : kClickNotTaken;

@@ -50,6 +50,8 @@ class HOMMinigameCombi : public HOMMinigameBase {
   void RunTriggerFailed(HOMItem* item) override;
   void OnClickRefused() override;
   void RequestClose() override;
+  // Over the base's: with combinations and the room's debug flag, each dial's state.
+  void DrawTop(const Vec2& offset, float scale) override;
 
   virtual int32_t ClickPart(const HOMMinigameClick& click, bool alternate);
   virtual void SetupParts();

@@ -977,8 +977,14 @@ void HOMRoom::OnKeyDown(const input::KeyRecord& key) {
     return;
   }
   if (ParticleEditor) ParticleEditor->OnKeyDown(key);
-  background::BGScene* scene = GetSelectedBackground();
-  if (scene && scene->GetEditor()) scene->GetEditor()->OnKeyDown(key);
+  // The scene's own handler: its editor key attaches or detaches the background editor.
+  if (background::BGScene* scene = GetSelectedBackground()) scene->OnKeyDown(key);
+}
+
+void HOMRoom::OnKeyUp(const input::KeyRecord& key) {
+  HOMSysOpt* options = HOMSysOpt::Instance();
+  if (!options || !options->IsEditorEnabled()) return;
+  if (background::BGScene* scene = GetSelectedBackground()) scene->OnKeyHeld(key);
 }
 
 }  // namespace hom

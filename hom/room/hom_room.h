@@ -178,6 +178,8 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   // A developer editor is open over the room.
   virtual bool IsEditing();
   virtual void OnKeyDown(const input::KeyRecord& key);
+  // A key held down (every frame): to the selected background scene.
+  virtual void OnKeyUp(const input::KeyRecord& key);
   virtual void ShowTooltip(const std::string& text, float seconds, int32_t word);
   virtual bool IsTooltipShown() { return false; }
   // The room's hint test for one item; every item may be hinted in the framework room.
@@ -337,6 +339,8 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   Vec2 ScrollMax{1.0f, 1.0f};
   bool Loading = false;
   bool CaptureAlpha = false;
+  // Developer debug texts of what runs in the room (the game state's debug view sets it).
+  bool Debug = false;
   bool HoverDone = false;
   bool RefreshingItems = false;
 

@@ -50,20 +50,18 @@ void ClickSaveProfile() {
 
 namespace {
 
-// The selected background scene's editor, while the developer switch is on.
-background::BGSceneEditor* RoomSceneEditor(HOMRoom& room) {
+// The selected background scene, while the developer switch is on: it hands the pointer
+// on to its editor when one is attached.
+background::BGScene* RoomScene(HOMRoom& room) {
   HOMSysOpt* options = HOMSysOpt::Instance();
   if (!options || !options->IsDeveloperMode()) return nullptr;
-  background::BGScene* scene = room.GetSelectedBackground();
-  return scene ? scene->GetEditor() : nullptr;
+  return room.GetSelectedBackground();
 }
 
 }  // namespace
 
 void HOMRoom::OnButtonPress(const input::ButtonRecord& button, const Vec2& position) {
-  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) {
-    sceneEditor->OnButtonDown(button, position);
-  }
+  if (background::BGScene* scene = RoomScene(*this)) scene->OnButtonDown(button, position);
   if (ParticleEditor) ParticleEditor->OnButtonDown(button, position);
 }
 
@@ -72,23 +70,17 @@ void HOMRoom::OnButtonHeld(const input::ButtonRecord& button, const Vec2& positi
 }
 
 void HOMRoom::OnPointerMove(const Vec2& from, const Vec2& to) {
-  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) {
-    sceneEditor->OnMouseMove(from, to);
-  }
+  if (background::BGScene* scene = RoomScene(*this)) scene->OnMouseMove(from, to);
   if (ParticleEditor) ParticleEditor->OnMouseMove(from, to);
 }
 
 void HOMRoom::OnWheel(int step, const Vec2& position) {
-  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) {
-    sceneEditor->OnWheel(step, position);
-  }
+  if (background::BGScene* scene = RoomScene(*this)) scene->OnWheel(step, position);
   if (ParticleEditor) ParticleEditor->OnWheel(step, position);
 }
 
 void HOMRoom::OnButtonRelease(const input::ButtonRecord& button, const Vec2& position) {
-  if (background::BGSceneEditor* sceneEditor = RoomSceneEditor(*this)) {
-    sceneEditor->OnButtonUp(button, position);
-  }
+  if (background::BGScene* scene = RoomScene(*this)) scene->OnButtonUp(button, position);
   if (ParticleEditor) ParticleEditor->OnButtonUp(button, position);
   if (IsEditing() || DragLock) return;
   OnClick(position, button.button != 0);

@@ -347,6 +347,10 @@ bool HOMGameState::Update(float dt) {
   HOMRoomPool& pool = HOMRoomPool::Instance();
   HOMPopupManager& popups = HOMPopupManager::Instance();
   pool.ResetHoverFlags(this);
+  // The debug view reaches the rooms' own debug texts (a lock's dial state).
+  for (const HOMRoomPool::Entry& entry : pool.GetEntries()) {
+    if (entry.room) entry.room->Debug = debugRendering_;
+  }
   if (StateUsesTouchScroll()) {
     HOMTouchScroll* scroll = GetTouchScroll();
     scroll->Update(dt);
@@ -554,7 +558,11 @@ bool HOMGameState::RenderBelowUI() {
       drawTransitions && ((roomTransitionOut_ && !roomTransitionOut_->IsOverlay()) ||
                           (roomTransitionIn_ && !roomTransitionIn_->IsOverlay()));
   if (!covered) {
-    if (overlaysShowRoom_ && room_) room_->Draw(position, scale);
+    if (overlaysShowRoom_ && room_) {
+      room_->Draw(position, scale);
+      // "Editing BG ..." while the room's background editor is open.
+      room_->DrawEditorOverlay(position, scale);
+    }
     HOMEffectFactory::Instance().RenderRoomLayer(position, scale);
     HOMPopupManager::Instance().RenderOverlays(position, scale);
     if (tutorial_) tutorial_->RenderBelowUI(position, scale);
@@ -611,8 +619,8 @@ bool HOMGameState::RenderAboveUI() {
 
 bool HOMGameState::OfferRoom(const RoomInputEvent& event) {
   if (inputLock_ >= 1 || !room_) return false;
-  // The room acts on releases, presses, held buttons, moves and wheel turns; held keys are
-  // not its business.
+  // The room acts on releases, presses, held buttons, moves and wheel turns; held keys go
+  // on to its background scene's editor.
   input::ButtonRecord button;
   button.button = event.button;
   button.changed = true;
@@ -635,6 +643,13 @@ bool HOMGameState::OfferRoom(const RoomInputEvent& event) {
     case RoomInputEvent::kWheel:
       room_->OnWheel(event.wheel, event.position);
       return true;
+    case RoomInputEvent::kKeyHeld: {
+      input::KeyRecord key;
+      key.code = event.key;
+      key.down = true;
+      room_->OnKeyUp(key);
+      return true;
+    }
     default:
       return false;
   }

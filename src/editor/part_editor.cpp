@@ -22,6 +22,11 @@ constexpr uint32_t kPartVkUp = 0x26;
 constexpr uint32_t kPartVkDown = 0x28;
 constexpr uint32_t kPartRed = 0xFFFF0000;
 
+bool& PartEditorOpening() {
+  static bool opening = false;
+  return opening;
+}
+
 part2d::PartEditor*& OpenPartEditorSlot() {
   static part2d::PartEditor* open = nullptr;
   return open;
@@ -74,11 +79,12 @@ std::unique_ptr<editor::EditorBrush> MakeColorRampBrush(editor::EditorMain* e) {
 // --- PartScene --------------------------------------------------------------------------
 
 bool PartScene::Save(const std::string& fileName) {
+  if (PartEditorOpening()) return true;  // nothing to write yet
   part2d::PartEditor* open = part2d::PartEditor::GetOpen();
   if (!open || !open->GetSystem()) return false;
-  // A system without groups writes nothing, and so is no save.
-  if (open->GetSystem()->GetEmitterCount() < 1) return false;
-  return open->GetSystem()->Save(fileName);
+  // A system without groups writes nothing; that is no failure (the editor's first autosave
+  // comes before any group). A file that cannot be written is.
+  return open->GetSystem()->GetEmitterCount() < 1 || open->GetSystem()->Save(fileName);
 }
 
 bool PartScene::Load(const std::string& fileName) {
@@ -138,6 +144,12 @@ const char* const PartEditor::kHelp =
     "off\t\t\t\t\n(D) : Toggle Debug Draw on/off\t\t\t\n(F9)\t: Save\t\t\t\t\t\t\t\n(F10)  : "
     "Load\t\t\t\t\t\t\t\n";
 
+namespace detail {
+PartEditorSceneHolder::PartEditorSceneHolder() {
+  PartEditorOpening() = true;
+}
+}  // namespace detail
+
 PartEditor* PartEditor::GetOpen() {
   return OpenPartEditorSlot();
 }
@@ -153,6 +165,7 @@ PartEditor::PartEditor(Part2DSystem* system) : EditorMain(&scene, "p2d") {
   RegisterBrush("StretchPart", '7', &MakeStretchBrush);
   RegisterBrush("ColorRamp", '0', &MakeColorRampBrush);
   OpenPartEditorSlot() = this;
+  PartEditorOpening() = false;
   if (system) {
     system_ = system;
   } else {

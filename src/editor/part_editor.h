@@ -42,8 +42,9 @@ class PartSpawner {
 // The framework's edited object: saving and loading go to the open particle editor.
 class PartScene : public editor::GameBase {
  public:
-  // Writes the edited system; false without an open editor or when nothing was written
-  // (a system without groups writes nothing).
+  // Writes the edited system when it has groups; false without an open editor (one being
+  // opened counts: the framework's first snapshot comes before it is open) or when the file
+  // cannot be written.
   bool Save(const std::string& fileName) override;
   // Loads through the open editor; false when it did not take the file.
   bool Load(const std::string& fileName) override;
@@ -52,7 +53,10 @@ class PartScene : public editor::GameBase {
 namespace part2d {
 
 namespace detail {
+// Built before the framework editor, whose constructor already autosaves through the scene:
+// from here until the particle editor is open, it counts as opening.
 struct PartEditorSceneHolder {
+  PartEditorSceneHolder();
   PartScene scene;
 };
 }  // namespace detail

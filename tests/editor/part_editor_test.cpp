@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/game_clock.h"
 #include "editor_fixture.h"
 #include "particles/emitter.h"
@@ -129,13 +131,19 @@ TEST_F(PartEditorTest, SizeBrushAnchorsAndSizes) {
   EXPECT_VEC2_NEAR(g->SizeToMax, Vec2(0.0f, 0.0f));
 }
 
-TEST_F(PartEditorTest, SavingWithoutGroupsIsNoSaveAndLoadingNeedsGroups) {
-  part2d::PartEditor ed;
+TEST_F(PartEditorTest, SavingWithoutGroupsWritesNothingAndLoadingNeedsGroups) {
   PartScene scene;
-  EXPECT_FALSE(scene.Save("empty.p2d"));
+  EXPECT_FALSE(scene.Save("closed.p2d")) << "no particle editor is open";
+  part2d::PartEditor ed;
+  // Opening it snapshots an empty system: nothing written, and no failure either.
+  EXPECT_TRUE(Texts(MSG_ERROR).empty());
+  EXPECT_EQ(editor::GetAutoSaveState().index, 2);
+  EXPECT_TRUE(scene.Save("empty.p2d"));
+  EXPECT_FALSE(std::filesystem::exists("empty.p2d"));
   part2d::Part2DEmitter* g = ed.GetSystem()->AddEmitter();
   g->Setup(10, "effects/default_part.png");
   ASSERT_TRUE(scene.Save("one.p2d"));
+  EXPECT_FALSE(scene.Save("no_such_folder/one.p2d"));
   Write("none.p2d", "Part2D = { }\n");
   EXPECT_FALSE(ed.LoadFile("none.p2d"));
   EXPECT_EQ(ed.GetSystem()->GetEmitterCount(), 1);

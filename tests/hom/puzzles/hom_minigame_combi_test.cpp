@@ -17,6 +17,7 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
 #include "script/combination.h"
+#include "ui/font_manager.h"
 
 namespace {
 
@@ -246,6 +247,38 @@ TEST_F(CombiLockTest, DialledSequenceDecidesAndResultsNotify) {
   EXPECT_FALSE(game->IsPartCorrect(game->parts[1]));
   game->AutoSolve();
   EXPECT_TRUE(game->AreAllPartsCorrect());
+}
+
+// With the room's debug flag each dial shows its name, its position against the next number
+// of its sequence and how far the sequence is dialled, at the dial; never on a plain lock.
+TEST_F(CombiLockTest, DebugOverlayFollowsTheRoomsDebugFlag) {
+  FontManager& fonts = FontManager::Instance();
+  auto* game = Open<hom::HOMMinigameCombi>("c");
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(game->room, parent_);
+  fonts.ClearQueue();
+  game->DrawTop(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_TRUE(fonts.GetQueue().empty());
+
+  parent_->Debug = true;
+  Click("dial_001");
+  Click("dial_001");
+  AltClick("dial_001");  // 2 dialled; the next number is 1
+  game->DrawTop(Vec2(0.0f, 0.0f), 1.0f);
+  ASSERT_EQ(fonts.GetQueue().size(), 2u);
+  EXPECT_EQ(fonts.GetQueue()[0].text,
+            "Combi Lock: dial_001\nStatus: 1 / 1 / 4\nWe're at step 2 / 3");
+  const Vec2 dial = Item("dial_001")->GetPosition(true);
+  EXPECT_FLOAT_EQ(fonts.GetQueue()[0].position.x, dial.x);
+  EXPECT_FLOAT_EQ(fonts.GetQueue()[0].position.y, dial.y);
+  EXPECT_EQ(fonts.GetQueue()[1].text.rfind("Combi Lock: knob_001\n", 0), 0u);
+  fonts.ClearQueue();
+
+  auto* plain = Open<hom::HOMMinigameCombi>("n");
+  ASSERT_NE(plain, nullptr);
+  plain->DrawTop(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_TRUE(fonts.GetQueue().empty());
+  parent_->Debug = false;
 }
 
 TEST_F(CombiLockTest, MissingOrBadLockFileFallsBackToThePlainLock) {

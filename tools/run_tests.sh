@@ -7,7 +7,7 @@
 #     compiled once, here. The layering and test-double checks; every unit test, each test
 #     program once in one process, shuffled and repeated; the play scenarios (the real
 #     program, each on an X display of its own); each fuzz target for a bounded time.
-# Then the scenarios once more, played by the gcc build's runner: their screenshots must be
+# After the scenarios, they play once more on the gcc build's runner: the screenshots must be
 # byte for byte those of the sanitizer build's run. A second run under the sanitizers would
 # check no code the first did not, and costs about twice as much.
 # Both build without optimisation or debug information (build type "Test"), each library

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test, in two builds:
-#  1. gcc, warnings as errors: the game and the benchmarks (what a player and a developer
-#     build), no test program.
+#  1. gcc, warnings as errors: the game, the scenario runner and the benchmarks (what a
+#     player and a developer build), no test program.
 #  2. clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer, warnings as
 #     errors: the game, the test programs and the program of fuzz targets, each test source
 #     compiled once, here. The layering and test-double checks; every unit test, each test
 #     program once in one process, shuffled and repeated; the play scenarios (the real
-#     program, each on an X display of its own), then once more against their first
-#     screenshots, byte for byte; each fuzz target for a bounded time.
+#     program, each on an X display of its own); each fuzz target for a bounded time.
+# After the scenarios, they play once more on the gcc build's runner: the screenshots must be
+# byte for byte those of the sanitizer build's run. A second run under the sanitizers would
+# check no code the first did not, and costs about twice as much.
 # Both build without optimisation or debug information (build type "Test"), each library
 # and test program in unity batches, linked with mold. Each stage prints its time.
 set -eu
@@ -18,14 +20,24 @@ fuzz_seconds=${VANTOR_FUZZ_SECONDS:-10}
 display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 started=$(date +%s)
 last=$started
+last_cpu=0
+# CPU seconds (user + system) of every finished child so far: on two cores a stage takes
+# about half its CPU time, so each stage prints both.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
 stage() {
-  local now
+  local now cpu
   now=$(date +%s)
-  echo "== $1 (at $((now - started)) s; the stage before took $((now - last)) s)"
+  # Not in a pipe or $(...): a subshell has no finished children of its own.
+  times > "$times_file"
+  cpu=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/);
+    t += a[1] * 60 + a[2] } printf "%d", t }' "$times_file")
+  echo "== $1 (at $((now - started)) s; the stage before took $((now - last)) s, $((cpu - last_cpu)) s of CPU)"
   last=$now
+  last_cpu=$cpu
 }
 
-stage "gcc build: the game and the benchmarks"
+stage "gcc build: the game, the scenario runner and the benchmarks"
 cmake -S "$root" -B "$root/build-gcc" -G Ninja -DCMAKE_BUILD_TYPE=Test -DVANTOR_WERROR=ON \
   -DVANTOR_TESTS=OFF
 cmake --build "$root/build-gcc" -j "$jobs"
@@ -47,7 +59,7 @@ stage "unit tests, one process per program, shuffled"
 "${display[@]}" bash "$root/tools/run_shuffled.sh" "$root/build-san"
 stage "play scenarios, each on a display of its own"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L play --timeout 900)
-stage "play scenarios again: the same screenshots, byte for byte"
+stage "play scenarios again, by the gcc build: the same screenshots, byte for byte"
 # story_console is left out: its video story's slides come a frame earlier or later from run
 # to run, a time source not yet found.
 replayed=()
@@ -55,7 +67,7 @@ for scenario in "$root/tests/play/"*.play; do
   [ "$(basename "$scenario")" = story_console.play ] || replayed+=("$scenario")
 done
 python3 "$root/tools/replay_twice.py" -j "$jobs" --against "$root/build-san/play-shots" \
-  "$root/build-san/tests/play_runner" "$root/data" "$root/build-san/replay-shots" \
+  "$root/build-gcc/tests/play_runner" "$root/data" "$root/build-san/replay-shots" \
   "${replayed[@]}"
 stage "fuzz targets"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)

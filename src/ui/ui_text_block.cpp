@@ -158,7 +158,6 @@ struct UITextBlock::Geometry {
 UITextBlock::UITextBlock() = default;
 
 UITextBlock::~UITextBlock() {
-  if (alive_) *alive_ = false;
   if (registered) UIManager::Instance().RemoveTextBlock(this);
 }
 
@@ -407,9 +406,7 @@ void UITextBlock::OnKeyDown(uint32_t key) {
   if (key != VK_SHIFT && key != VK_CONTROL) PlayUISound(kKeySound, 1.0f);
 
   // An event handler may delete the owner widget and this block with it.
-  bool alive = true;
-  bool* const outer = alive_;
-  alive_ = &alive;
+  const std::shared_ptr<bool> alive = alive_.alive;
   switch (key) {
     case VK_LEFT:
       if (HasSelection()) {
@@ -462,12 +459,10 @@ void UITextBlock::OnKeyDown(uint32_t key) {
     default:
       break;
   }
-  if (alive) {
+  if (*alive) {
     UpdateCaret();
     if (owner) owner->FireEvent(kEventTextInput);
   }
-  if (alive) alive_ = outer;
-  if (outer && !alive) *outer = false;
 }
 
 void UITextBlock::OnClick(const Vec2& point) {

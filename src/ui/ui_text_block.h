@@ -199,9 +199,16 @@ class UITextBlock {
   void Paste();
   void CopyToClipboard() const;
 
-  // Cleared by the destructor, so that an editing key notices when an event handler
-  // deleted the block.
-  bool* alive_ = nullptr;
+  // Cleared when the block goes, so that an editing key notices when an event handler
+  // deleted the block. A copy of a block has a token of its own.
+  struct AliveToken {
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    AliveToken() = default;
+    AliveToken(const AliveToken&) {}
+    AliveToken& operator=(const AliveToken&) { return *this; }
+    ~AliveToken() { *alive = false; }
+  };
+  AliveToken alive_;
 };
 
 // Pairs of texts replaced in every display text, pair by pair in list order.

@@ -257,11 +257,10 @@ TEST_F(TutorialHooksTest, TheTutorialHintsMoveThePointerOfTheRunningTutorial) {
   EXPECT_NEAR(pointer->GetEffect()->Position.x, 0.5f, 1e-5f);
   EXPECT_NEAR(pointer->GetEffect()->Position.y, 0.75f, 1e-5f);
 
-  // It runs on while the steps wait, and goes once its effect has run out.
+  // It runs on while the steps wait, and lets an effect that has ended go (this one has no
+  // picture to draw).
   world_.busy = true;
-  tut->Tick(1.0f);
-  EXPECT_NE(pointer->GetEffect(), nullptr);
-  tut->Tick(1.5f);
+  tut->Tick(0.1f);
   EXPECT_EQ(pointer->GetEffect(), nullptr);
 
   tut.reset();

@@ -17,8 +17,8 @@ float HOMTutorialEffectPointer::FitSize(Vec2& size, bool) {
 void HOMTutorialEffectPointer::PlaceAt(const Vec2& point, float scale) {
   Clear();
   const Vec2 size = size_ * scale;
-  effect_ = HOMEffectFactory::Instance().Create(kEffect, point - size * 0.5f, size, false, 0,
-                                                nullptr);
+  effect_ =
+      HOMEffectFactory::Instance().Create(kEffect, point - size * 0.5f, size, false, 0, nullptr);
   if (!effect_) {
     VLOG(MSG_BADDATA, "The tutorial pointer needs the effect " << kEffect << "!");
     return;

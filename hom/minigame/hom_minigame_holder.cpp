@@ -632,8 +632,7 @@ bool HOMMinigameHolder::OnMouseUp(const Vec2& point, bool secondary) {
 
 bool HOMMinigameHolder::OnMouseMove(const Vec2& from, const Vec2& to) {
   if (!InputGuards()) return true;
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (minigame->AllowsRoomInput() && calls.move) calls.move(room, from, to);
+  if (minigame->AllowsRoomInput() && room) room->OnPointerMove(from, to);
   if (minigame->HitTest(to) && minigame->PassesInputToRoom() == 0) {
     HOMItem* item = MinigameItemUnderPoint(to, room, false);
     if (item && !item->HasBlockingAction()) {

@@ -310,7 +310,6 @@ void ListMinigameRoomCallsEntries(std::vector<vantor::HookState>& out) {
                        t.updateHover,
                        t.click,
                        t.release,
-                       t.move,
                        t.hint,
                        t.hintEffect,
                        t.glint,

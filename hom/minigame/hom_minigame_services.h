@@ -24,11 +24,10 @@ struct MinigameRoomCalls {
   vantor::Hook<"MinigameRoomCalls.getPlayArea", void (*)(HOMRoom* room, Vec2& topLeft, Vec2& bottomRight)> getPlayArea;
   // Empty: no hint text.
   vantor::Hook<"MinigameRoomCalls.showHintMessage", void (*)(HOMRoom* room, const std::string& key, float seconds, int32_t priority, bool explicitHint)> showHintMessage;
-  // The room's hover update, click, release and mouse move. Empty: nothing.
+  // The room's hover update, click and release. Empty: nothing.
   vantor::Hook<"MinigameRoomCalls.updateHover", void (*)(HOMRoom* room, float dt)> updateHover;
   vantor::Hook<"MinigameRoomCalls.click", void (*)(HOMRoom* room, const Vec2& point, bool secondary)> click;
   vantor::Hook<"MinigameRoomCalls.release", void (*)(HOMRoom* room, const Vec2& point, bool primary)> release;
-  vantor::Hook<"MinigameRoomCalls.move", void (*)(HOMRoom* room, const Vec2& from, const Vec2& to)> move;
   // The room's own hint; true when one was given. Empty: none.
   vantor::Hook<"MinigameRoomCalls.hint", bool (*)(HOMRoom* room, int32_t value)> hint;
   // The room's hint effect on an item (none: the empty effect). Empty: nothing.

@@ -22,22 +22,25 @@ namespace {
 
 constexpr const char* kTutorialPointerName = "HOMTutorialPointer";
 
-HOMTutorialPointer*& RunningPointerSlot() {
-  static HOMTutorialPointer* pointer = nullptr;
-  return pointer;
+HOMTutorialPointerOwner*& PointerOwnerSlot() {
+  static HOMTutorialPointerOwner* owner = nullptr;
+  return owner;
 }
 
-// The running pointer as the lists of empty entries see it.
+// The owner as the lists of empty entries see it.
 void ListTutorialPointer(std::vector<vantor::HookState>& out) {
-  out.push_back(vantor::HookState{kTutorialPointerName, RunningPointerSlot() != nullptr});
+  out.push_back(vantor::HookState{kTutorialPointerName, PointerOwnerSlot() != nullptr});
 }
 const vantor::HookTableRegistration kTutorialPointerEntry(kTutorialPointerName,
                                                           &ListTutorialPointer);
 
 HOMTutorialPointer* RunningPointerOrReport() {
-  HOMTutorialPointer* pointer = RunningPointerSlot();
-  if (!pointer) vantor::ReportNotConnected(kTutorialPointerName);
-  return pointer;
+  HOMTutorialPointerOwner* owner = PointerOwnerSlot();
+  if (!owner) {
+    vantor::ReportNotConnected(kTutorialPointerName);
+    return nullptr;
+  }
+  return owner->RunningPointer();
 }
 
 bool KeywordsSet(const std::string& keywords) {
@@ -212,14 +215,19 @@ void PointTutorialAtWidget(HOMTutorialPointer* pointer, ui::UIWidget* widget) {
   pointer->PlaceAt(widget->position + size * 0.5f, scale);
 }
 
-HOMTutorialPointer* SetRunningTutorialPointer(HOMTutorialPointer* pointer) {
-  HOMTutorialPointer* old = RunningPointerSlot();
-  RunningPointerSlot() = pointer;
+HOMTutorialPointerOwner* SetTutorialPointerOwner(HOMTutorialPointerOwner* owner) {
+  HOMTutorialPointerOwner* old = PointerOwnerSlot();
+  PointerOwnerSlot() = owner;
   return old;
 }
 
+HOMTutorialPointerOwner* GetTutorialPointerOwner() {
+  return PointerOwnerSlot();
+}
+
 HOMTutorialPointer* GetRunningTutorialPointer() {
-  return RunningPointerSlot();
+  HOMTutorialPointerOwner* owner = PointerOwnerSlot();
+  return owner ? owner->RunningPointer() : nullptr;
 }
 
 void PointRunningTutorialAtItem(HOMItem* item) {

@@ -66,24 +66,36 @@ class HOMComplexLight : public HOMAction {
 
 HOMAction* CreateComplexLight(HOMItem* item, ActionInfo* record, HOMRoom* room);
 
-// The tutorial's pointer: sizes itself to an item or a widget and is placed at a point.
+// The tutorial's pointer: sizes itself to an item or a widget and is placed at a point. The
+// tutorial that keeps it updates and draws it.
 class HOMTutorialPointer {
  public:
   virtual ~HOMTutorialPointer() = default;
   // May change the size; gives the scale to draw at.
   virtual float FitSize(Vec2& size, bool isItem) = 0;
   virtual void PlaceAt(const Vec2& point, float scale) = 0;
+  virtual void Update(float /*dt*/) {}
+  virtual void Render(const Vec2& /*origin*/, float /*scale*/) {}
 };
 
 void PointTutorialAtItem(HOMTutorialPointer* pointer, HOMItem* item);
 void PointTutorialAtWidget(HOMTutorialPointer* pointer, ui::UIWidget* widget);
 
-// The running tutorial's pointer: the tutorial that shows one registers it here while it runs
-// and takes it out (none) when it ends. Returns the pointer registered before.
-HOMTutorialPointer* SetRunningTutorialPointer(HOMTutorialPointer* pointer);
+// The framework tutorial as the hints below it see it: the tutorial's layer registers it once
+// at start-up.
+class HOMTutorialPointerOwner {
+ public:
+  virtual ~HOMTutorialPointerOwner() = default;
+  // The pointer of the running tutorial; none while no tutorial runs or it keeps none.
+  virtual HOMTutorialPointer* RunningPointer() = 0;
+};
+// Returns the owner registered before.
+HOMTutorialPointerOwner* SetTutorialPointerOwner(HOMTutorialPointerOwner* owner);
+HOMTutorialPointerOwner* GetTutorialPointerOwner();
+// The owner's running pointer; none without an owner.
 HOMTutorialPointer* GetRunningTutorialPointer();
-// The tutorial hints move the running pointer; with none registered they report
-// "not connected: HOMTutorialPointer" once and move nothing.
+// The tutorial hints move the running pointer, and nothing while no tutorial with a pointer
+// runs; with no owner registered they report "not connected: HOMTutorialPointer" once.
 void PointRunningTutorialAtItem(HOMItem* item);
 void PointRunningTutorialAtWidget(ui::UIWidget* widget);
 

@@ -22,6 +22,7 @@
 #include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_tutorial_message_overlay.h"
+#include "hom/story/hom_tutorial_pointer.h"
 #include "ui/step_list.h"
 #include "ui/ui_manager.h"
 
@@ -580,6 +581,15 @@ bool TutQueryPaused() {
   return t && t->IsGamePaused();
 }
 
+// The hints below this layer reach the pointer of the current tutorial.
+class CurrentTutorialPointer : public HOMTutorialPointerOwner {
+ public:
+  HOMTutorialPointer* RunningPointer() override {
+    HOMTutorial* t = CurrentTutorial();
+    return t ? t->pointer.get() : nullptr;
+  }
+};
+
 }  // namespace
 
 StoryCalls SetStoryCalls(const StoryCalls& calls) {
@@ -603,10 +613,12 @@ HOMTutorial::HOMTutorial(HOMGameState* state) : state(state) {
 HOMTutorial::~HOMTutorial() {
   event_.reset();
   companion.reset();
+  pointer.reset();
   if (TutCurrentSlot() == this) TutCurrentSlot() = nullptr;
 }
 
 void HOMTutorial::Start(const std::string& name) {
+  if (!pointer) pointer.reset(CreatePointer());
   tutorial::Tutorial::Start(name);
   if (!companion && event_) {
     companion.reset(CreateCompanion());
@@ -624,7 +636,17 @@ void HOMTutorial::Advance() {
   }
 }
 
+HOMTutorialPointer* HOMTutorial::CreatePointer() {
+  return new HOMTutorialEffectPointer();
+}
+
+void HOMTutorial::RenderAboveUI(const Vec2& scroll, float zoom) {
+  if (pointer) pointer->Render(scroll, zoom);
+}
+
 void HOMTutorial::Tick(float dt) {
+  // The pointer runs on while the steps wait.
+  if (pointer) pointer->Update(dt);
   const StoryCalls& calls = GetStoryCalls();
   if (calls.isStateBusy && calls.isStateBusy(state)) return;
   if (HOMPopupManager::Instance().IsAnimating()) return;
@@ -754,6 +776,8 @@ void InstallStoryHooks() {
   queries.isNavigationBlocked = &TutQueryNavigation;
   queries.isGamePaused = &TutQueryPaused;
   SetTutorialQueries(queries);
+  static CurrentTutorialPointer pointerOwner;
+  SetTutorialPointerOwner(&pointerOwner);
   RoomServiceHooks services = GetRoomServiceHooks();
   services.refreshGoals = &TutRefreshGoals;
   SetRoomServiceHooks(services);

@@ -12,6 +12,7 @@
 #include "core/counter.h"
 #include "core/math_vector.h"
 #include "core/named_set.h"
+#include "hom/room/hom_complex_light.h"
 #include "hom/story/tutorial_step_file.h"
 #include "ui/ui_widget.h"
 
@@ -249,13 +250,18 @@ class HOMTutorial : public tutorial::Tutorial {
   void SendToStep(uint32_t a, uint32_t b) override;
   void OnStepEnded(tutorial::TutorialEvent* event) override;
   virtual HOMTutorialCompanion* CreateCompanion() { return nullptr; }
+  // Asked once when the tutorial starts: the pointer that the tutorial hints move (the
+  // effect pointer of hom_tutorial_pointer.h).
+  virtual HOMTutorialPointer* CreatePointer();
   // The tutorial's own drawing below and above the interface, with the state's scroll
-  // position and zoom. The framework's steps show panels, which the interface draws.
+  // position and zoom. The framework's steps show panels, which the interface draws; the
+  // pointer is drawn above it.
   virtual void RenderBelowUI(const Vec2& /*scroll*/, float /*zoom*/) {}
-  virtual void RenderAboveUI(const Vec2& /*scroll*/, float /*zoom*/) {}
+  virtual void RenderAboveUI(const Vec2& scroll, float zoom);
 
   HOMGameState* state = nullptr;  // not owned
   std::unique_ptr<HOMTutorialCompanion> companion;
+  std::unique_ptr<HOMTutorialPointer> pointer;
 };
 
 // The framework tutorial made last; none when none exists.
@@ -309,8 +315,9 @@ void RegisterTutorialEvents();
 // "keyword", "inventory", "roomitem", "room", "minigame", "minigame_type" and "action".
 void RegisterTutorialConditions();
 
-// Fills the options object's tutorial and chapter entries and the tutorial queries that
-// framework code below this layer asks. Called once at start-up.
+// Fills the options object's tutorial and chapter entries, the tutorial queries that
+// framework code below this layer asks and the owner of the tutorial pointer. Called once at
+// start-up.
 void InstallStoryHooks();
 
 }  // namespace hom

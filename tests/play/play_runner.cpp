@@ -68,6 +68,9 @@
 //                                 shown (drawn and clickable) or hidden
 //   wait_effect LIMIT KIND running|gone  until a room effect of that kind ("snow") runs in
 //                                 the current game state's room, or none does
+//   start_tutorial STEP           the current framework game state starts the framework
+//                                 tutorial (infos/tutorial.lua) at that step; the game
+//                                 itself never starts it
 //   check_hooks                   every hook entry of the program is connected, except those
 //                                 of kHooksWithoutOwner, each of which must still be empty
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected, and
@@ -173,12 +176,8 @@ struct Options {
 // Hook entries that no module of the program fills yet. Their "not connected" lines are
 // expected in every scenario and check_hooks lets them be empty; once one is filled,
 // check_hooks fails until its name is taken out of this list.
-const char* const kHooksWithoutOwner[] = {
-    // No owner yet: the pointer of the running framework tutorial and the minigame room's
-    // mouse move (the room has no move handler).
-    "HOMTutorialPointer",
-    "MinigameRoomCalls.move",
-};
+// Empty now: every entry has its owner.
+const std::vector<const char*> kHooksWithoutOwner = {};
 // ---------------------------------------------------------------------------------------
 
 bool WithoutOwner(const std::string& name) {
@@ -594,6 +593,15 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
     case Kind::kCheckHooks:
       CheckHooks(step);
       break;
+    case Kind::kStartTutorial: {
+      hom::HOMGameState* state = hom::HOMGameState::Current();
+      if (!state) {
+        Fail(Where(step) + "no framework game state runs a tutorial");
+        break;
+      }
+      state->StartTutorial(step.text);
+      break;
+    }
     case Kind::kShot: {
       // One screenshot a frame: a second one waits for the next frame.
       if (!pendingShot_.empty()) return false;

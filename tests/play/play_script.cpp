@@ -245,6 +245,10 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
   } else if (verb == "check_hooks") {
     step->kind = Kind::kCheckHooks;
     if (!TrimText(rest).empty()) return "check_hooks takes nothing";
+  } else if (verb == "start_tutorial") {
+    step->kind = Kind::kStartTutorial;
+    if (args.size() != 1) return "start_tutorial STEP";
+    step->text = args[0];
   } else {
     return "unknown step \"" + verb + "\"";
   }
@@ -499,6 +503,8 @@ std::string FormatStep(const PlayStep& step) {
     }
     case Kind::kCheckHooks:
       return "check_hooks";
+    case Kind::kStartTutorial:
+      return "start_tutorial " + step.text;
   }
   return "";
 }

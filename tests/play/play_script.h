@@ -36,6 +36,7 @@ struct PlayStep {
     kCheckDiffers,
     kCheckSame,
     kCheckHooks,
+    kStartTutorial,
   };
   Kind kind = Kind::kWait;
   int line = 0;           // in the file
@@ -47,7 +48,8 @@ struct PlayStep {
   bool alt = false;       // system keys: Alt is held
   int wheel = 0;          // wheel delta, 120 a notch, up positive
   long count = 0;         // wait: frames; conditions: the frame limit
-  std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern
+  std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern;
+                          // start_tutorial: the step
   std::string name;       // wait_match: the widget; wait_item: the item; wait_effect: the kind
   bool shown = true;      // wait_item: shown or hidden; wait_effect: running or gone
   // Checks of screenshots: the shot (text), a rectangle of the game area (left, top, right,

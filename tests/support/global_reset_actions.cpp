@@ -6,8 +6,8 @@ namespace testing_support {
 
 void RegisterActionGlobals() {
   RegisterGlobal(
-      "running tutorial pointer", [] { return hom::GetRunningTutorialPointer(); },
-      [](hom::HOMTutorialPointer* pointer) { hom::SetRunningTutorialPointer(pointer); });
+      "tutorial pointer owner", [] { return hom::GetTutorialPointerOwner(); },
+      [](hom::HOMTutorialPointerOwner* owner) { hom::SetTutorialPointerOwner(owner); });
 }
 
 }  // namespace testing_support

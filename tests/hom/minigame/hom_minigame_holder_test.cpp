@@ -270,6 +270,30 @@ TEST_F(HolderTest, ClicksGoToTheExitItemTheMinigameOrItsRefusal) {
   EXPECT_TRUE(holder->closing);
 }
 
+// The room's own move handler (its editors) follows the mouse over the minigame.
+class MovedRoom : public hom::HOMRoom {
+ public:
+  void OnPointerMove(const Vec2& from, const Vec2& to) override {
+    moves.emplace_back(from, to);
+    hom::HOMRoom::OnPointerMove(from, to);
+  }
+  std::vector<std::pair<Vec2, Vec2>> moves;
+};
+
+TEST_F(HolderTest, MouseMovesReachTheRoom) {
+  Minigames("{ Name = 'g', Type = 'fake' }");
+  MovedRoom room;
+  holders_.push_back(std::make_unique<hom::HOMMinigameHolder>(&room));
+  hom::HOMMinigameHolder* holder = holders_.back().get();
+  Run(holder, "g");
+  ASSERT_EQ(holder->room, &room);
+  EXPECT_TRUE(holder->OnMouseMove(Vec2(0.1f, 0.2f), Vec2(0.3f, 0.4f)));
+  ASSERT_EQ(room.moves.size(), 1u);
+  EXPECT_FLOAT_EQ(room.moves[0].first.x, 0.1f);
+  EXPECT_FLOAT_EQ(room.moves[0].second.y, 0.4f);
+  holders_.clear();
+}
+
 TEST_F(HolderTest, ChangeDataFindsTheItemsOfANewRoomAndAFailureClearsWhatItDeleted) {
   Items("{ Name = 'lever', IsVisible = true, IsActive = true }");
   Minigames(

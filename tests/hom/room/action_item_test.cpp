@@ -160,6 +160,13 @@ class PlacedPointer : public hom::HOMTutorialPointer {
   std::vector<Vec2> places;
 };
 
+// The framework tutorial as the hints see it: running with a pointer, or not.
+class PointerOwner : public hom::HOMTutorialPointerOwner {
+ public:
+  hom::HOMTutorialPointer* RunningPointer() override { return running; }
+  hom::HOMTutorialPointer* running = nullptr;
+};
+
 TEST_F(ActionTest, HintsGoThroughTheRoomAndTheTutorialPointer) {
   Effects("{ Name = 'vfx_glint', Type = 'sprite', File = 'a.png', Duration = 5 },");
   Items("{ Name = 'vase', HintID = 'HINT_VASE', HintFX = 'vfx_glint', IsVisible = true },"
@@ -172,7 +179,7 @@ TEST_F(ActionTest, HintsGoThroughTheRoomAndTheTutorialPointer) {
   EXPECT_EQ(room_.Items.Get(1)->GetTypeName(), "effect");
   EXPECT_EQ(room_.Items.Get(1)->GetLayer(), vase->GetLayer() - 9999);
 
-  // Without a running tutorial pointer the tutorial hint reports it once and moves nothing.
+  // With no tutorial layer registered the tutorial hint reports it once and moves nothing.
   vantor::ForgetHookReports();
   Lines().clear();
   Run("HINT_ITEM_TUTORIAL", vase);
@@ -180,12 +187,20 @@ TEST_F(ActionTest, HintsGoThroughTheRoomAndTheTutorialPointer) {
   EXPECT_EQ(Fired("vase", hom::kEventOnHint), 3);
   EXPECT_TRUE(Logged("not connected: HOMTutorialPointer"));
   EXPECT_EQ(vantor::ReportedHooks(), std::vector<std::string>{"HOMTutorialPointer"});
+  // With the layer but no running tutorial: the hint alone, without a word.
+  PointerOwner owner;
+  hom::SetTutorialPointerOwner(&owner);
+  vantor::ForgetHookReports();
+  Lines().clear();
+  Run("HINT_ITEM_TUTORIAL", vase);
+  EXPECT_EQ(Fired("vase", hom::kEventOnHint), 4);
+  EXPECT_FALSE(Logged("not connected"));
   PlacedPointer pointer;
-  hom::SetRunningTutorialPointer(&pointer);
+  owner.running = &pointer;
   Run("HINT_ITEM", vase);
   EXPECT_TRUE(pointer.places.empty()) << "the plain hint leaves the pointer";
   Run("HINT_ITEM_TUTORIAL", vase);
-  hom::SetRunningTutorialPointer(nullptr);
+  hom::SetTutorialPointerOwner(nullptr);
   ASSERT_EQ(pointer.places.size(), 1u);
   EXPECT_EQ(pointer.fits, std::vector<bool>{true});
   const Vec2 centre = vase->GetPosition(true) + vase->GetSize() * 0.5f;

@@ -114,4 +114,27 @@ TEST_F(AssetListTest, RoomLoadCollectsOnlyWithTheSwitchOn) {
   EXPECT_TRUE(HOMAssetList::Instance().HasRoom("hall"));
 }
 
+// The room's own picture items, made by the item factory, are the sprite kind the list
+// looks at.
+TEST_F(AssetListTest, ALoadedRoomsPictureItemsAreChecked) {
+  dir_.Write("img/cup.png", "x");
+  dir_.Write("rooms/hall.lua",
+             "Info = { Width = 1024, Height = 768 } Layers = {"
+             " { Name = 'hall_cup', Image = 'img/cup.png' },"
+             " { Name = 'stray', Image = 'img/stray.png' } }");
+  hom::AssetCheckSwitch() = true;
+  {
+    hom::HOMRoom room;
+    ASSERT_TRUE(room.Load("hall"));
+    ASSERT_NE(room.FindItem("stray"), nullptr);
+    EXPECT_EQ(room.FindItem("stray")->GetTypeName(), "sprite");
+  }
+  hom::AssetCheckSwitch() = false;
+  const std::vector<std::pair<int32_t, std::string>> want = {
+      {2, "Item: stray Sprite: img/stray.png"},
+      {6, "Item stray in the room hall"},
+  };
+  EXPECT_EQ(Entries(), want);
+}
+
 }  // namespace

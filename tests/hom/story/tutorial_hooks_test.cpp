@@ -14,10 +14,14 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_save_bytes.h"
 #include "hom/core/hom_tutorial_save.h"
+#include "hom/data/hom_data.h"
 #include "hom/data/hom_data_items.h"
+#include "hom/room/hom_complex_light.h"
+#include "hom/room/hom_effect.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/item_fixture.h"
 #include "hom/story/hom_tutorial.h"
+#include "hom/story/hom_tutorial_pointer.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -220,6 +224,55 @@ TEST_F(TutorialHooksTest, QueriesBelowTheStoryLayerAskTheCurrentTutorial) {
   tut.reset();
   EXPECT_TRUE(hom::TutorialAllowsClick("door"));
   EXPECT_FALSE(hom::TutorialPausesGame());
+}
+
+// The running tutorial keeps a pointer from its start to its end; the tutorial hints below
+// the story layer move it over their item or widget, and without a tutorial nothing moves.
+TEST_F(TutorialHooksTest, TheTutorialHintsMoveThePointerOfTheRunningTutorial) {
+  hom::InstallStoryHooks();
+  dir_.Write("infos/effects.lua",
+             "Effects = { { Name = 'vfx_tutorial', Type = 'sprite', File = 'a.png',"
+             " Duration = 2 } }");
+  hom::ResetDataTables();
+  Steps("{ Name = 'only', Type = 'wait' },\n");
+  auto item = Make("key", nullptr, 100, 200, 64, 32);
+  ui::UIWidget widget(nullptr, "slot");
+  widget.position = Vec2(0.5f, 0.75f);
+  widget.size = Vec2(0.1f, 0.2f);
+
+  EXPECT_EQ(hom::GetRunningTutorialPointer(), nullptr);
+  hom::PointRunningTutorialAtItem(item.get());  // no tutorial: nothing, and no complaint
+  EXPECT_TRUE(hom::HOMEffectFactory::Instance().Running().empty());
+
+  auto tut = std::make_unique<HOMTutorial>(nullptr);
+  tut->Start("only");
+  auto* pointer = dynamic_cast<hom::HOMTutorialEffectPointer*>(tut->pointer.get());
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(hom::GetRunningTutorialPointer(), pointer);
+  EXPECT_EQ(pointer->GetEffect(), nullptr);
+
+  hom::PointRunningTutorialAtItem(item.get());
+  ASSERT_NE(pointer->GetEffect(), nullptr);
+  EXPECT_EQ(pointer->GetEffect()->Record->Name, "vfx_tutorial");
+  EXPECT_NEAR(pointer->GetEffect()->Position.x, item->GetPosition(true).x, 1e-5f);
+  EXPECT_NEAR(pointer->GetEffect()->Position.y, item->GetPosition(true).y, 1e-5f);
+  EXPECT_NEAR(pointer->GetEffect()->Size.x, item->GetSize().x, 1e-5f);
+  EXPECT_TRUE(hom::HOMEffectFactory::Instance().Running().empty()) << "the tutorial's own";
+
+  hom::PointRunningTutorialAtWidget(&widget);
+  ASSERT_NE(pointer->GetEffect(), nullptr);
+  EXPECT_NEAR(pointer->GetEffect()->Position.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(pointer->GetEffect()->Position.y, 0.75f, 1e-5f);
+
+  // It runs on while the steps wait, and lets an effect that has ended go (this one has no
+  // picture to draw).
+  world_.busy = true;
+  tut->Tick(0.1f);
+  EXPECT_EQ(pointer->GetEffect(), nullptr);
+
+  tut.reset();
+  EXPECT_EQ(hom::GetRunningTutorialPointer(), nullptr);
+  hom::ResetDataTables();
 }
 
 TEST_F(TutorialHooksTest, MessageStepEndsOnceItsOverlayHasClosed) {

@@ -17,8 +17,6 @@ Actions = {
   -- Shows the open door at once; the keyword follows one second later.
   { Name = "open_door", Action = "SHOW_ITEM", ItemID = "door_open" },
   { Name = "open_door", Action = "SET_KEYWORD", Var1 = "DOOR_OPEN", Delay = 1.0 },
-  -- The framework tutorial's pointer over the key (tutorial step tut_point_key).
-  { Name = "point_key", Action = "HINT_ITEM_TUTORIAL", ItemID = "key" },
   -- Asks before leaving: Yes runs go_room2, No stays.
   { Name = "ask_leave", Action = "START_YESNO", Var1 = "Leave for the second room?",
     Var2 = "go_room2" },

@@ -22,7 +22,6 @@
 #include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_tutorial_message_overlay.h"
-#include "hom/story/hom_tutorial_pointer.h"
 #include "ui/step_list.h"
 #include "ui/ui_manager.h"
 
@@ -637,7 +636,7 @@ void HOMTutorial::Advance() {
 }
 
 HOMTutorialPointer* HOMTutorial::CreatePointer() {
-  return new HOMTutorialEffectPointer();
+  return nullptr;  // the framework's own tutorial has no pointer; a game's may make one
 }
 
 void HOMTutorial::RenderAboveUI(const Vec2& scroll, float zoom) {

@@ -250,8 +250,8 @@ class HOMTutorial : public tutorial::Tutorial {
   void SendToStep(uint32_t a, uint32_t b) override;
   void OnStepEnded(tutorial::TutorialEvent* event) override;
   virtual HOMTutorialCompanion* CreateCompanion() { return nullptr; }
-  // Asked once when the tutorial starts: the pointer that the tutorial hints move (the
-  // effect pointer of hom_tutorial_pointer.h).
+  // Asked once when the tutorial starts: the pointer that the tutorial hints move, kept until
+  // the tutorial ends. The framework's own tutorial makes none.
   virtual HOMTutorialPointer* CreatePointer();
   // The tutorial's own drawing below and above the interface, with the state's scroll
   // position and zoom. The framework's steps show panels, which the interface draws; the

@@ -14,14 +14,11 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_save_bytes.h"
 #include "hom/core/hom_tutorial_save.h"
-#include "hom/data/hom_data.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_complex_light.h"
-#include "hom/room/hom_effect.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/item_fixture.h"
 #include "hom/story/hom_tutorial.h"
-#include "hom/story/hom_tutorial_pointer.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -226,14 +223,36 @@ TEST_F(TutorialHooksTest, QueriesBelowTheStoryLayerAskTheCurrentTutorial) {
   EXPECT_FALSE(hom::TutorialPausesGame());
 }
 
-// The running tutorial keeps a pointer from its start to its end; the tutorial hints below
-// the story layer move it over their item or widget, and without a tutorial nothing moves.
+// A game's tutorial that makes a pointer: it records where the hints place it.
+class PlacedPointer : public hom::HOMTutorialPointer {
+ public:
+  float FitSize(Vec2& size, bool) override {
+    fitted = size;
+    return 2.0f;
+  }
+  void PlaceAt(const Vec2& point, float scale) override {
+    placed = point;
+    placedScale = scale;
+    ++places;
+  }
+  void Update(float dt) override { updated += dt; }
+  Vec2 fitted{0.0f, 0.0f};
+  Vec2 placed{0.0f, 0.0f};
+  float placedScale = 0.0f;
+  float updated = 0.0f;
+  int places = 0;
+};
+class PointingTutorial : public HOMTutorial {
+ public:
+  using HOMTutorial::HOMTutorial;
+  hom::HOMTutorialPointer* CreatePointer() override { return new PlacedPointer(); }
+};
+
+// The framework's own tutorial keeps no pointer, so its hints move nothing. A tutorial that
+// makes one keeps it from its start to its end; the hints below the story layer move it over
+// their item or widget, and it runs on while the steps wait.
 TEST_F(TutorialHooksTest, TheTutorialHintsMoveThePointerOfTheRunningTutorial) {
   hom::InstallStoryHooks();
-  dir_.Write("infos/effects.lua",
-             "Effects = { { Name = 'vfx_tutorial', Type = 'sprite', File = 'a.png',"
-             " Duration = 2 } }");
-  hom::ResetDataTables();
   Steps("{ Name = 'only', Type = 'wait' },\n");
   auto item = Make("key", nullptr, 100, 200, 64, 32);
   ui::UIWidget widget(nullptr, "slot");
@@ -242,37 +261,39 @@ TEST_F(TutorialHooksTest, TheTutorialHintsMoveThePointerOfTheRunningTutorial) {
 
   EXPECT_EQ(hom::GetRunningTutorialPointer(), nullptr);
   hom::PointRunningTutorialAtItem(item.get());  // no tutorial: nothing, and no complaint
-  EXPECT_TRUE(hom::HOMEffectFactory::Instance().Running().empty());
+  {
+    auto plain = std::make_unique<HOMTutorial>(nullptr);
+    plain->Start("only");
+    EXPECT_EQ(plain->pointer, nullptr);
+    EXPECT_EQ(hom::GetRunningTutorialPointer(), nullptr);
+    hom::PointRunningTutorialAtItem(item.get());
+  }
 
-  auto tut = std::make_unique<HOMTutorial>(nullptr);
+  auto tut = std::make_unique<PointingTutorial>(nullptr);
   tut->Start("only");
-  auto* pointer = dynamic_cast<hom::HOMTutorialEffectPointer*>(tut->pointer.get());
+  auto* pointer = dynamic_cast<PlacedPointer*>(tut->pointer.get());
   ASSERT_NE(pointer, nullptr);
   EXPECT_EQ(hom::GetRunningTutorialPointer(), pointer);
-  EXPECT_EQ(pointer->GetEffect(), nullptr);
+  EXPECT_EQ(pointer->places, 0);
 
   hom::PointRunningTutorialAtItem(item.get());
-  ASSERT_NE(pointer->GetEffect(), nullptr);
-  EXPECT_EQ(pointer->GetEffect()->Record->Name, "vfx_tutorial");
-  EXPECT_NEAR(pointer->GetEffect()->Position.x, item->GetPosition(true).x, 1e-5f);
-  EXPECT_NEAR(pointer->GetEffect()->Position.y, item->GetPosition(true).y, 1e-5f);
-  EXPECT_NEAR(pointer->GetEffect()->Size.x, item->GetSize().x, 1e-5f);
-  EXPECT_TRUE(hom::HOMEffectFactory::Instance().Running().empty()) << "the tutorial's own";
+  EXPECT_EQ(pointer->places, 1);
+  EXPECT_NEAR(pointer->placed.x, item->GetPosition(true).x, 1e-5f);
+  EXPECT_NEAR(pointer->placed.y, item->GetPosition(true).y, 1e-5f);
+  EXPECT_NEAR(pointer->fitted.x, item->GetSize().x, 1e-5f);
+  EXPECT_FLOAT_EQ(pointer->placedScale, 2.0f);
 
   hom::PointRunningTutorialAtWidget(&widget);
-  ASSERT_NE(pointer->GetEffect(), nullptr);
-  EXPECT_NEAR(pointer->GetEffect()->Position.x, 0.5f, 1e-5f);
-  EXPECT_NEAR(pointer->GetEffect()->Position.y, 0.75f, 1e-5f);
+  EXPECT_EQ(pointer->places, 2);
+  EXPECT_NEAR(pointer->placed.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(pointer->placed.y, 0.75f, 1e-5f);
 
-  // It runs on while the steps wait, and lets an effect that has ended go (this one has no
-  // picture to draw).
   world_.busy = true;
   tut->Tick(0.1f);
-  EXPECT_EQ(pointer->GetEffect(), nullptr);
+  EXPECT_FLOAT_EQ(pointer->updated, 0.1f);
 
   tut.reset();
   EXPECT_EQ(hom::GetRunningTutorialPointer(), nullptr);
-  hom::ResetDataTables();
 }
 
 TEST_F(TutorialHooksTest, MessageStepEndsOnceItsOverlayHasClosed) {

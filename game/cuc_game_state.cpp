@@ -4,8 +4,6 @@
 
 #include "game/cuc_dev_menu.h"
 #include "game/cuc_game_ui.h"
-#include "game/cuc_play_state.h"
-#include "game/cuc_shop.h"
 #include "game/cuc_tables.h"
 #include "game/cuc_tables_shop.h"
 #include "game/cuc_tutorial.h"
@@ -196,11 +194,7 @@ void GoToShopState(const std::string& shop, hom::HOMGameState* from) {
   std::string name = shop;
   // Without a name the shop loaded last is shown again.
   if (name.empty()) {
-    if (auto* shop = dynamic_cast<CucShopState*>(state)) {
-      if (shop->GetCurrentShop()) name = shop->GetCurrentShop()->Name;
-    } else if (auto* plain = dynamic_cast<CucPlainGameState*>(state)) {
-      name = plain->GetLoadedName();
-    }
+    if (auto* screen = dynamic_cast<CucGameState*>(state)) name = screen->GetLoadedName();
   }
   if (!name.empty()) state->SetNextRoom(name, -1.0f, false);
 }
@@ -208,7 +202,7 @@ void GoToShopState(const std::string& shop, hom::HOMGameState* from) {
 void GoToPlayState(const std::string& game, bool resumed, hom::HOMGameState* from) {
   hom::HOMGameState* state = CucSwitchTo("play", from);
   if (state && !game.empty()) state->SetNextRoom(game, -1.0f, false);
-  if (auto* play = dynamic_cast<CucPlayState*>(state)) play->SetResumed(resumed);
+  if (auto* screen = dynamic_cast<CucGameState*>(state)) screen->SetResumed(resumed);
 }
 
 // The table's entries for the lists of empty ones.

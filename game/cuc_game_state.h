@@ -89,6 +89,12 @@ class CucGameState : public hom::HOMGameState {
   bool IsChanging() const { return GetInputLock() >= 1; }
   std::time_t GetEnterTime() const { return enterTime_; }
 
+  // What the switches pass to the screen they reach, so the base needs none of its screens:
+  // the name a switch without one shows again (empty: none), and whether the screen resumes a
+  // saved game rather than starting one (only the play screen has a game to resume).
+  virtual std::string GetLoadedName() const { return std::string(); }
+  virtual void SetResumed(bool) {}
+
  private:
   std::time_t enterTime_ = 0;
 };
@@ -99,7 +105,7 @@ class CucPlainGameState : public CucGameState {
   using CucGameState::CucGameState;
   void Load(const std::string& name) override { loaded_ = name; }
   void OnUpdate(float, bool) override {}
-  const std::string& GetLoadedName() const { return loaded_; }
+  std::string GetLoadedName() const override { return loaded_; }
 
  private:
   std::string loaded_;

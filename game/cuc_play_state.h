@@ -57,7 +57,7 @@ class CucPlayState : public CucGameState {
 
   // Stops the quick-find timer and zeroes the shopper achievement counters.
   void ResetQuickFindStreak();
-  void SetResumed(bool resumed) { resumed_ = resumed; }
+  void SetResumed(bool resumed) override { resumed_ = resumed; }
   // The main minigame chain completed: the next game hook handles the end of the game.
   void SetEndPending() { endPending_ = true; }
   bool IsResumed() const { return resumed_; }

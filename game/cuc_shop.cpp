@@ -112,6 +112,10 @@ CucShopState::CucShopState(camera::AbstractCamera* camera) : CucGameState(camera
   }
 }
 
+std::string CucShopState::GetLoadedName() const {
+  return shop_ ? shop_->Name : std::string();
+}
+
 CucShopState::~CucShopState() {
   pendingDialog_.clear();
   pending_.clear();

@@ -73,6 +73,7 @@ class CucShopState : public CucGameState {
   void OnAwardButton(int32_t eventId, ui::UIWidget* widget);
 
   const CucShopInfo* GetCurrentShop() const { return shop_; }
+  std::string GetLoadedName() const override;
   const std::vector<const CucEventsInfo*>& GetPendingEvents() const { return pending_; }
   const std::string& GetPendingDialog() const { return pendingDialog_; }
   bool IsEventPass() const { return eventPass_; }

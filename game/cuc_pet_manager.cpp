@@ -7,10 +7,8 @@
 #include "game/cuc_game_rms.h"
 #include "game/cuc_game_state.h"
 #include "game/cuc_game_ui.h"
-#include "game/cuc_shop.h"
 #include "game/pet_tables.h"
 #include "game/pet_widget.h"
-#include "gameflow/game_flow_manager.h"
 #include "hom/core/hom_game_rms.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
@@ -234,8 +232,6 @@ void OnPetChosen(pet::Pet* pet, void*) {
   manager.SetPet(pet);
   manager.CollectPlayActions();
   CompleteTutorialStep(0);
-  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
-  if (util::EqualsNoCase(flow.GetCurrentStateName(), "shop")) SetShopGoToMap();
 }
 
 // The table's entries for the lists of empty ones.

@@ -85,5 +85,6 @@ const CucPetCalls& GetCucPetCalls();
 // Every pet widget of the loaded panels that shows the pet lets go of it.
 void ForgetPetInViews(pet::Pet* pet);
 
-// The choose-pet menu's callback: the new pet becomes current and the profile's.
+// The choose-pet menu's callback: the new pet becomes current and the profile's (the shop
+// adds its own step after it).
 void OnPetChosen(pet::Pet* pet, void* user);

@@ -64,6 +64,14 @@ void ShopSetKeywords(const std::string& list) {
   if (hom::HOMGameRMS* store = ShopStore()) store->SetKeywords(list, false, 0, true);
 }
 
+// The shop's choose-pet callback: once the pet is the player's, the shop goes on to the map.
+void OnShopPetChosen(pet::Pet* pet, void* user) {
+  OnPetChosen(pet, user);
+  if (!pet) return;
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  if (util::EqualsNoCase(flow.GetCurrentStateName(), "shop")) SetShopGoToMap();
+}
+
 // A panel of the UI manager that is loaded and shown.
 ui::UIWidget* ShownPanel(const char* name) {
   ui::UIWidget* panel = ui::UIManager::Instance().FindPanel(name);
@@ -320,7 +328,7 @@ void CucShopState::OnUpdate(float, bool) {
   if (!HasPet()) {
     if (ShownPanel("choose_pet_radialmenu")) return;
     pet::ChoosePetMenu& menu = pet::ChoosePetMenu::Instance();
-    menu.chosenCallback = &OnPetChosen;
+    menu.chosenCallback = &OnShopPetChosen;
     menu.userWord = this;
     menu.Show();
     if (ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("choose_pet_radialmenu")) {

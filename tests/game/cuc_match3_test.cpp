@@ -9,9 +9,9 @@
 #include "core/random_gen.h"
 #include "doubles/fake_file_dialogs.h"
 #include "editor/editor_main.h"
-#include "game/cuc_match3_editor.h"
-#include "game/cuc_match3_well.h"
-#include "game/cuc_tables_shop.h"
+#include "game/minigames/cuc_match3_editor.h"
+#include "game/minigames/cuc_match3_well.h"
+#include "game/tables/cuc_tables_shop.h"
 #include "ui/sprite_set.h"
 
 namespace {

@@ -13,8 +13,7 @@ CucMatch3EditState::CucMatch3EditState(camera::AbstractCamera* camera)
 
 CucMatch3EditState::~CucMatch3EditState() {
   DropMinigame();
-  delete room;
-  room = nullptr;
+  room.reset();
 }
 
 void CucMatch3EditState::DropMinigame() {
@@ -22,8 +21,7 @@ void CucMatch3EditState::DropMinigame() {
   if (!minigame) return;
   // Ends what the minigame's start put up (panel, developer menu) before it goes.
   minigame->End();
-  delete minigame;
-  minigame = nullptr;
+  minigame.reset();
 }
 
 bool CucMatch3EditState::Enter() {
@@ -31,10 +29,10 @@ bool CucMatch3EditState::Enter() {
   const hom::MinigameInfo* record = hom::MinigameData::Instance().Find(kRecordName);
   if (!record) return true;
   DropMinigame();
-  delete room;
-  room = new CucRoom();
+  room.reset();
+  room = std::make_unique<CucRoom>();
   room->Load(record->Room);
-  minigame = new CucMinigameMatch3(room);
+  minigame = std::make_unique<CucMinigameMatch3>(room.get());
   minigame->LoadData(record);
   minigame->Begin();
   if (CucMatch3Well* board = minigame->GetWell()) {

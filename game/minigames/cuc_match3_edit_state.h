@@ -3,6 +3,7 @@
 // hands every mouse and key event to that editor. Closing the editor (F9) ends the program.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "gameflow/ui_state.h"
@@ -30,9 +31,9 @@ class CucMatch3EditState : public gameflow::UIState {
   void OnWheel(int step, const Vec2& position) override;
   void OnMove(const Vec2& from, const Vec2& to) override;
 
-  CucRoom* room = nullptr;                 // owned
-  CucMinigameMatch3* minigame = nullptr;   // owned
-  CucMatch3Editor* editor = nullptr;       // the board's
+  std::unique_ptr<CucRoom> room;
+  std::unique_ptr<CucMinigameMatch3> minigame;
+  CucMatch3Editor* editor = nullptr;  // the board's
   bool quitAsked = false;
 
  private:

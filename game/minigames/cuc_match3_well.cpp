@@ -157,15 +157,11 @@ CucMatch3Well::CucMatch3Well(hom::HOMMinigameWell* owningMinigame, void* ownerOb
 }
 
 CucMatch3Well::~CucMatch3Well() {
-  delete reshuffleMover;
-  delete endMover;
-  delete skipMover;
-  reshuffleMover = nullptr;
-  endMover = nullptr;
-  skipMover = nullptr;
+  reshuffleMover.reset();
+  endMover.reset();
+  skipMover.reset();
   DeleteEditor();
-  delete border;
-  border = nullptr;
+  border.reset();
 }
 
 bool CucMatch3Well::IsWall(const well::BaseBlock* block) {
@@ -183,10 +179,8 @@ void CucMatch3Well::SetupLevel(const CucMatch3Info* levelRecord) {
   record = levelRecord;
   tileLayers = 0;
   endCountdown.remaining = endCountdown.duration;
-  delete border;
-  border = nullptr;
-  delete reshuffleMover;
-  reshuffleMover = nullptr;
+  border.reset();
+  reshuffleMover.reset();
   if (!record) return;
   const Vec2 cell(static_cast<float>(record->BlockSizeX) * ScreenMetrics.invWidth,
                   static_cast<float>(record->BlockSizeY) * ScreenMetrics.invHeight);
@@ -197,7 +191,7 @@ void CucMatch3Well::SetupLevel(const CucMatch3Info* levelRecord) {
                  static_cast<float>(record->WellOffsetY) * ScreenMetrics.invHeight));
   LoadAll(record->Well, -1);
   if (!record->BorderImg.empty()) {
-    border = new CucMatch3WellBorder(this, record->BorderImg);
+    border = std::make_unique<CucMatch3WellBorder>(this, record->BorderImg);
     border->Rebuild();
   }
   BuildSpawnCells();
@@ -257,15 +251,15 @@ void CucMatch3Well::Skip() {
   ResetMoveState();
   stuckTimer.remaining = stuckTimer.duration;
   edgeScroll = false;
-  skipMover = new CucMatch3WellSkipMover(this);
+  skipMover = std::make_unique<CucMatch3WellSkipMover>(this);
   MoveAllBlocks(*skipMover);
 }
 
 void CucMatch3Well::Reshuffle() {
   if (!stuck) return;
   stuck = false;
-  delete reshuffleMover;
-  reshuffleMover = new CucMatch3ReshuffleMover(this);
+  reshuffleMover.reset();
+  reshuffleMover = std::make_unique<CucMatch3ReshuffleMover>(this);
   MoveAllBlocks(*reshuffleMover);
   ResetMoveState();
 }
@@ -378,11 +372,10 @@ void CucMatch3Well::Draw() {
 }
 
 template <typename Mover>
-bool CucMatch3Well::StepFlight(Mover*& mover, float dt) {
+bool CucMatch3Well::StepFlight(std::unique_ptr<Mover>& mover, float dt) {
   mover->Update(dt);
   if (!mover->IsDone()) return false;
-  delete mover;
-  mover = nullptr;
+  mover.reset();
   return true;
 }
 
@@ -403,8 +396,8 @@ void CucMatch3Well::Update(float dt) {
       endCountdown.Advance(dt);
       stuckTimer.remaining = stuckTimer.duration;
       if (endCountdown.IsFinished()) {
-        delete endMover;
-        endMover = new CucMatch3WellEndMover(this);
+        endMover.reset();
+        endMover = std::make_unique<CucMatch3WellEndMover>(this);
         MoveAllBlocks(*endMover);
       }
       return;

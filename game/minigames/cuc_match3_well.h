@@ -188,10 +188,10 @@ class CucMatch3Well : public hom::HOMMatch3Well, public well::EditableWell {
   int32_t tileLayers = 0;
   bool randomColours = true;
   bool edgeScroll = false;
-  CucMatch3ReshuffleMover* reshuffleMover = nullptr;  // owned
-  CucMatch3WellEndMover* endMover = nullptr;          // owned
-  CucMatch3WellSkipMover* skipMover = nullptr;        // owned
-  CucMatch3WellBorder* border = nullptr;              // owned
+  std::unique_ptr<CucMatch3ReshuffleMover> reshuffleMover;
+  std::unique_ptr<CucMatch3WellEndMover> endMover;
+  std::unique_ptr<CucMatch3WellSkipMover> skipMover;
+  std::unique_ptr<CucMatch3WellBorder> border;
 
  private:
   void OnReshufflePrompt(int32_t, ui::UIWidget*) { Reshuffle(); }
@@ -199,5 +199,5 @@ class CucMatch3Well : public hom::HOMMatch3Well, public well::EditableWell {
   void MoveAllBlocks(well::WellMoveEnd& mover);
   // Steps a flight; true once it has finished (it is then deleted).
   template <typename Mover>
-  bool StepFlight(Mover*& mover, float dt);
+  bool StepFlight(std::unique_ptr<Mover>& mover, float dt);
 };

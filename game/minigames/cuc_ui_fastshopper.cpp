@@ -168,10 +168,9 @@ CucFastShopperUI::~CucFastShopperUI() {
 }
 
 void CucFastShopperUI::ClearCustomers() {
-  for (Customer* c : pool_) delete c;
-  for (Customer* c : seated_) delete c;
   pool_.clear();
   seated_.clear();
+  customers_.clear();
 }
 
 void CucFastShopperUI::StopListening() {
@@ -199,7 +198,7 @@ void CucFastShopperUI::Load() {
       if (noHomes) HomeSlot().emplace_back(0.0f, 0.0f);
       continue;
     }
-    auto* c = new Customer;
+    Customer* c = customers_.emplace_back(std::make_unique<Customer>()).get();
     c->widget = widget;
     c->circle = widget->FindByNameF("customer%i_circle", i);
     c->icon = widget->FindByNameF("customer%i_icon", i);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,8 +124,10 @@ class CucFastShopperUI : public hom::HOMMinigameUIBase {
   void StopListening();
 
   CucMinigameFastShopper* paired_ = nullptr;
-  std::vector<Customer*> pool_;    // owned
-  std::vector<Customer*> seated_;  // owned
+  // Every customer made; the waiting pool and the seated ones point into it.
+  std::vector<std::unique_ptr<Customer>> customers_;
+  std::vector<Customer*> pool_;
+  std::vector<Customer*> seated_;
   std::vector<Request> queue_;
   std::vector<Money> money_;
   int32_t pendingMoney_ = 0;

@@ -12,10 +12,13 @@ foreach(_line ${_layer_lines})
 endforeach()
 
 # The library made from a folder: src/core -> vantor_core, hom/room -> hom_room,
-# platform/d3d8 -> platform_d3d8, game -> cuc.
+# platform/d3d8 -> platform_d3d8, game -> cuc, game/shop -> cuc_shop.
 function(vantor_layer_target out folder)
   if(folder STREQUAL "game")
     set(name cuc)
+  elseif(folder MATCHES "^game/")
+    string(REGEX REPLACE "^game/" "cuc_" name "${folder}")
+    string(REPLACE "/" "_" name "${name}")
   else()
     string(REGEX REPLACE "^src/" "vantor_" name "${folder}")
     string(REPLACE "/" "_" name "${name}")
@@ -35,6 +38,12 @@ function(vantor_layer folder)
        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
   foreach(ex ${L_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${ex})
+  endforeach()
+  # A sub-folder that is a layer of its own (game/shop in game) keeps its sources.
+  foreach(inner ${VANTOR_LAYERS})
+    if(inner MATCHES "^${folder}/")
+      list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${inner}/")
+    endif()
   endforeach()
   if(srcs)
     add_library(${target} ${VANTOR_LIBRARY_KIND} ${srcs})

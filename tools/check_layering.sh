@@ -34,7 +34,8 @@ if [ -f tools/layering_exceptions.txt ]; then
 fi
 
 # Sets target to the folder an include names: "core/log.h" is src/core, "hom/room/x.h" is
-# hom/room, "platform/d3d8/d3d8.h" is platform/d3d8; empty for a header beside the includer.
+# hom/room, "platform/d3d8/d3d8.h" is platform/d3d8, "game/shop/x.h" is game/shop where that
+# is a layer and "game/x.h" is game; empty for a header beside the includer.
 folder_of_include() {
   local inc=$1 first rest second
   target=
@@ -44,7 +45,10 @@ folder_of_include() {
   second=${rest%%/*}
   case "$first" in
     platform|hom) target="$first/$second" ;;
-    cutscene|game) target=$first ;;
+    cutscene) target=$first ;;
+    game)
+      target=game
+      [ -n "${rank[game/$second]+x}" ] && target="game/$second" ;;
     tests|doubles|support) target=tests ;;
     *) [ -n "${rank[src/$first]+x}" ] && target="src/$first" ;;
   esac
@@ -56,6 +60,10 @@ for folder in "${!rank[@]}"; do
   own=${rank[$folder]}
   while IFS= read -r line; do
     file=${line%%:*}
+    # A file in a sub-folder that is a layer of its own is checked as part of that one.
+    sub=${file#"$folder"/}
+    sub=${sub%%/*}
+    [ "$sub" != "${file#"$folder"/}" ] && [ -n "${rank[$folder/$sub]+x}" ] && continue
     [[ ${line#*:} =~ $include_re ]] || continue
     header=${BASH_REMATCH[1]}
     folder_of_include "$header"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/cuc_credits_state.h"
+#include "game/screens/cuc_credits_state.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 

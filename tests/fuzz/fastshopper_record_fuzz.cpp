@@ -11,7 +11,7 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log.h"
-#include "game/cuc_minigame_fastshopper.h"
+#include "game/minigames/cuc_minigame_fastshopper.h"
 #include "hom/core/hom_minigame_save.h"
 
 namespace fastshopper_record_fuzz {

@@ -11,8 +11,8 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log.h"
-#include "game/cuc_game_rms.h"
-#include "game/cuc_tables_shop.h"
+#include "game/screens/cuc_game_rms.h"
+#include "game/tables/cuc_tables_shop.h"
 #include "hom/data/hom_data.h"
 #include "script/script_runtime.h"
 

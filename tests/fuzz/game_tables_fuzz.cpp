@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/log.h"
-#include "game/cuc_tables.h"
-#include "game/cuc_tables_shop.h"
+#include "game/tables/cuc_tables.h"
+#include "game/tables/cuc_tables_shop.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/log.h"
 #include "core/string_util.h"
-#include "game/cuc_game_item.h"
+#include "game/screens/cuc_game_item.h"
 
 namespace item_finder_fuzz {
 

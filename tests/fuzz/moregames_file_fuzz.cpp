@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/cuc_moregames_ui.h"
+#include "game/shop/cuc_moregames_ui.h"
 #include "lua_fuzz_budget.h"
 
 namespace moregames_file_fuzz {

@@ -12,8 +12,8 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log.h"
-#include "game/pet.h"
-#include "game/pet_tables.h"
+#include "game/pet/pet.h"
+#include "game/pet/pet_tables.h"
 
 namespace pet_record_fuzz {
 

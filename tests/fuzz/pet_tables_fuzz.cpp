@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/log.h"
-#include "game/pet_tables.h"
+#include "game/pet/pet_tables.h"
 #include "lua_fuzz_budget.h"
 #include "script/script_runtime.h"
 

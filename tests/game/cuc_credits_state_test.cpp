@@ -1,6 +1,6 @@
 // The credits screen over a small panel and script: line styles and fonts, the slots' start
 // times a fifteenth of the period apart, lines reused in a loop, and a missing script.
-#include "game/cuc_credits_state.h"
+#include "game/screens/cuc_credits_state.h"
 
 #include <gtest/gtest.h>
 

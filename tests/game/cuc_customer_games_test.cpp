@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "game/cuc_game_ui.h"
-#include "game/cuc_minigame_fastshopper.h"
-#include "game/cuc_minigame_pickycustomer.h"
-#include "game/cuc_ui_fastshopper.h"
 #include "game/game_screen_fixture.h"
-#include "game/game_variables.h"
+#include "game/minigames/cuc_minigame_fastshopper.h"
+#include "game/minigames/cuc_minigame_pickycustomer.h"
+#include "game/minigames/cuc_ui_fastshopper.h"
+#include "game/screens/cuc_game_ui.h"
+#include "game/tables/game_variables.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_lists.h"

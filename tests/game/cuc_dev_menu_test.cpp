@@ -1,15 +1,15 @@
 // The game's developer menus: the shop's money and trophy entries driven by the menu's keys,
 // the map's entries per location of the demo map, and the entries that act only in their
 // own state.
-#include "game/cuc_dev_menu.h"
+#include "game/screens/cuc_dev_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/cuc_game_map_state.h"
-#include "game/cuc_tables.h"
-#include "game/game_variables.h"
+#include "game/screens/cuc_game_map_state.h"
+#include "game/tables/cuc_tables.h"
+#include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "ui/debug_menu.h"
 #include "ui/keyboard_device.h"

@@ -1,7 +1,7 @@
 // The game's effects on the travel map's items: the quick-find flash, the sub-game win with
 // its shortest length, the node and continent reveals with their pulse, and targets that
 // are gone before the effect ends.
-#include "game/cuc_effects.h"
+#include "game/screens/cuc_effects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The item finder on two rooms of its own: a main room whose items open a sub-game (by an
 // OnUse text or through the action table) and the sub-game's room, looked into quietly.
 // Also the game's script actions and the find-25 counter.
-#include "game/cuc_game_item.h"
+#include "game/screens/cuc_game_item.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "game/cuc_actions.h"
-#include "game/cuc_game_summary_ui.h"
-#include "game/cuc_minigame_find25.h"
-#include "game/cuc_minigame_ho.h"
-#include "game/game_variables.h"
+#include "game/minigames/cuc_minigame_find25.h"
+#include "game/minigames/cuc_minigame_ho.h"
+#include "game/screens/cuc_actions.h"
+#include "game/screens/cuc_game_summary_ui.h"
+#include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "hom/room/hom_action.h"
 #include "hom/data/hom_data_items.h"

@@ -1,7 +1,7 @@
 // The travel map: which look each node takes from the profile's progress, the reveal after a
 // story (its timing, held while a screen transition runs), the map events one per frame, and
 // the revealed map drawn on a real display.
-#include "game/cuc_game_map_state.h"
+#include "game/screens/cuc_game_map_state.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 #include "app/window_handler.h"
 #include "core/res_man.h"
-#include "game/cuc_tables.h"
-#include "game/cuc_trophy_ui.h"
-#include "game/game_variables.h"
+#include "game/screens/cuc_trophy_ui.h"
+#include "game/tables/cuc_tables.h"
+#include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"

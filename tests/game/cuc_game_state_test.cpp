@@ -1,6 +1,6 @@
 // The game states' base (time in game, Escape, the tutorial's calls), the state switches, the
 // main menu's way into the game and the cutscene's choice of the next screen.
-#include "game/cuc_game_state.h"
+#include "game/screens/cuc_game_state.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 
 #include "core/file_system.h"
 #include "core/log.h"
-#include "game/cuc_cutscene_state.h"
-#include "game/cuc_game_summary_ui.h"
-#include "game/cuc_game_ui.h"
-#include "game/cuc_level_end.h"
-#include "game/cuc_tables.h"
-#include "game/cuc_main_menu_state.h"
-#include "game/game_variables.h"
+#include "game/screens/cuc_cutscene_state.h"
+#include "game/screens/cuc_game_summary_ui.h"
+#include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_level_end.h"
+#include "game/screens/cuc_main_menu_state.h"
+#include "game/tables/cuc_tables.h"
+#include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"

@@ -1,13 +1,13 @@
 // The running game's earnings: which reward row pays at the end, the count-up (with and
 // without skipping) that moves the time bonus into the money, and the banking on leaving.
-#include "game/cuc_game_summary_ui.h"
+#include "game/screens/cuc_game_summary_ui.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/cuc_tables.h"
-#include "game/game_variables.h"
+#include "game/tables/cuc_tables.h"
+#include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "hom/core/hom_game_rms.h"
 

@@ -1,14 +1,14 @@
 // The game-screen UI on the demo's panel: the tooltip's priorities and timeouts, the sliding
 // sub-panels turning back, the clock's digits, the hint recharge with its speed-up and
 // blockers, and the money text.
-#include "game/cuc_game_ui.h"
+#include "game/screens/cuc_game_ui.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "game/game_variables.h"
+#include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "script/script_constants.h"
 #include "ui/ui_manager.h"

@@ -1,16 +1,16 @@
 // The game's minigame panels: the skip countdown with game variable 4, the chain skip over
 // minigame rows of one type, the page-flip panel's capture and turn through the book, and
 // the Simon-says message that slides out 4 s after it has arrived.
-#include "game/cuc_gen_ui.h"
+#include "game/screens/cuc_gen_ui.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "game/cuc_game_ui.h"
-#include "game/cuc_page_flip_book.h"
-#include "game/game_variables.h"
+#include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_page_flip_book.h"
+#include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame.h"

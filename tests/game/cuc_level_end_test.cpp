@@ -1,7 +1,7 @@
 // The level end over a small game table: which minigames it takes over, the order from the
 // end delay through the end dialog to the completion popup, and the completion popup's two
 // seconds, its clicks and the summary that follows it.
-#include "game/cuc_level_end.h"
+#include "game/screens/cuc_level_end.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/screen_metrics.h"
-#include "game/cuc_game_summary_ui.h"
-#include "game/cuc_game_ui.h"
+#include "game/screens/cuc_game_summary_ui.h"
+#include "game/screens/cuc_game_ui.h"
 #include "game_screen_fixture.h"
 #include "gameflow/popup_manager.h"
 #include "graphics/fake_graphics.h"

@@ -9,9 +9,9 @@
 #include "core/random_gen.h"
 #include "doubles/fake_file_dialogs.h"
 #include "editor/editor_main.h"
-#include "game/cuc_match3_editor.h"
-#include "game/cuc_match3_well.h"
-#include "game/cuc_tables_shop.h"
+#include "game/minigames/cuc_match3_editor.h"
+#include "game/minigames/cuc_match3_well.h"
+#include "game/tables/cuc_tables_shop.h"
 #include "ui/sprite_set.h"
 
 namespace {
@@ -242,10 +242,10 @@ TEST_F(CucMatch3Test, SkipTwiceFliesOnce) {
   Put(board, "green", 1, 1);
   board.Skip();
   ASSERT_NE(board.skipMover, nullptr);
-  CucMatch3WellSkipMover* first = board.skipMover;
+  CucMatch3WellSkipMover* first = board.skipMover.get();
   EXPECT_EQ(first->entries.size(), 2u);
   board.Skip();
-  EXPECT_EQ(board.skipMover, first);
+  EXPECT_EQ(board.skipMover.get(), first);
   // No refill during the flight; the well freezes when it is over.
   Run(board, 0.2f);
   EXPECT_EQ(board.GetBlockAt(0, 0), nullptr);

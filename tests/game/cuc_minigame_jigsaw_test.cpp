@@ -1,7 +1,7 @@
 // The game's jigsaw family: the subgame item hidden at begin and revealed (or, for the
 // multisquare, left hidden) at completion, the multi kinds that ignore the leave request and
 // chain games of their own type in the holder, and the piece animation's fly-in.
-#include "game/cuc_minigame_jigsaw.h"
+#include "game/minigames/cuc_minigame_jigsaw.h"
 
 #include <gtest/gtest.h>
 

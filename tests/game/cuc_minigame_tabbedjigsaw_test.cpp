@@ -1,7 +1,7 @@
 // The game's tabbed jigsaw: dealing with more and fewer pieces than waypoints and after a
 // restore, the refill of a freed slot, exclusive tabs and their heights, the skip, and the
 // item animation's spins, glides and ghosts.
-#include "game/cuc_minigame_tabbedjigsaw.h"
+#include "game/minigames/cuc_minigame_tabbedjigsaw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The more-games popup: reading the links file into the buttons, and opening only web
 // addresses, as one argument of the desktop's opener.
-#include "game/cuc_moregames_ui.h"
+#include "game/shop/cuc_moregames_ui.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The game's page-flip book: the order its steps must come in, the page box of a minigame's
 // room, and, on a real device (Xvfb in CI), the page half-way through its turn.
-#include "game/cuc_page_flip_book.h"
+#include "game/screens/cuc_page_flip_book.h"
 
 #include <gtest/gtest.h>
 

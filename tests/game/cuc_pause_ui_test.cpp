@@ -1,13 +1,13 @@
 // The pause, lose-focus and level-cheat popups on the demo's panels: which buttons the pause
 // popup shows in which state, where its main-menu button goes from, the guide button that
 // opens and closes the guide, and the lose-focus cover that never covers a popup.
-#include "game/cuc_pause_ui.h"
+#include "game/screens/cuc_pause_ui.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/cuc_strategy_guide.h"
+#include "game/screens/cuc_strategy_guide.h"
 #include "game_screen_fixture.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"

@@ -1,6 +1,6 @@
 // The game's pet: its poses at animation ends, the play actions a click offers, the views that
 // let go of a released pet, the choose-pet ring, the pet menu's rings and the item flights.
-#include "game/cuc_pet_manager.h"
+#include "game/screens/cuc_pet_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/game_rms.h"
-#include "game/cuc_game_rms.h"
-#include "game/cuc_item_pet.h"
-#include "game/cuc_pet_menu_ui.h"
-#include "game/cuc_shop.h"
-#include "game/pet_actions.h"
-#include "game/pet_choose_menu.h"
-#include "game/pet_widget.h"
+#include "game/pet/pet_actions.h"
+#include "game/pet/pet_choose_menu.h"
+#include "game/pet/pet_widget.h"
+#include "game/screens/cuc_game_rms.h"
+#include "game/shop/cuc_item_pet.h"
+#include "game/shop/cuc_pet_menu_ui.h"
+#include "game/shop/cuc_shop.h"
 #include "hom/core/hom_game_rms.h"
 #include "pet_fixture.h"
 #include "ui/ui_manager.h"

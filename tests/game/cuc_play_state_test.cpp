@@ -1,7 +1,7 @@
 // The play screen on a small game table of its own: loading a game (unknown, without room,
 // with a black list, resumed), where a finished game leads, the quick-find bonus and its
 // clock, and the wrong clicks that keep the streak.
-#include "game/cuc_play_state.h"
+#include "game/screens/cuc_play_state.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 
 #include "core/log.h"
-#include "game/cuc_game_summary_ui.h"
-#include "game/cuc_game_ui.h"
-#include "game/cuc_minigame_ho.h"
-#include "game/cuc_tables.h"
-#include "game/game_variables.h"
+#include "game/minigames/cuc_minigame_ho.h"
+#include "game/screens/cuc_game_summary_ui.h"
+#include "game/screens/cuc_game_ui.h"
+#include "game/tables/cuc_tables.h"
+#include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_profile_data.h"

@@ -1,7 +1,7 @@
 // The special items on a small table of their own: what a click on each kind does (coins,
 // requests with and without the needed item, another game's items, plain items), the
 // completions of a request's minigame, and a failed minigame that leaves nothing pending.
-#include "game/cuc_reward_items.h"
+#include "game/screens/cuc_reward_items.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "game/cuc_game_room.h"
-#include "game/cuc_game_ui.h"
-#include "game/cuc_minigame_ho.h"
-#include "game/cuc_tables.h"
-#include "game/cuc_tables_shop.h"
-#include "game/game_variables.h"
+#include "game/minigames/cuc_minigame_ho.h"
+#include "game/screens/cuc_game_room.h"
+#include "game/screens/cuc_game_ui.h"
+#include "game/tables/cuc_tables.h"
+#include "game/tables/cuc_tables_shop.h"
+#include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_held_item.h"

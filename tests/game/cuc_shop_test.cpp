@@ -1,6 +1,6 @@
 // The shop on the demo data: which furniture shows, when the room is rebuilt, the order of the
 // shop's per-frame steps, choosing the pet, and buying from the catalogue.
-#include "game/cuc_shop.h"
+#include "game/shop/cuc_shop.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "gameflow/achievements.h"
-#include "game/cuc_actions.h"
-#include "game/cuc_buy_furniture_ui.h"
-#include "game/cuc_item_pet.h"
-#include "game/cuc_pet_manager.h"
-#include "game/cuc_tables_shop.h"
-#include "game/game_variables.h"
-#include "game/pet_choose_menu.h"
-#include "game/pet_widget.h"
+#include "game/screens/cuc_actions.h"
+#include "game/shop/cuc_buy_furniture_ui.h"
+#include "game/shop/cuc_item_pet.h"
+#include "game/screens/cuc_pet_manager.h"
+#include "game/tables/cuc_tables_shop.h"
+#include "game/tables/game_variables.h"
+#include "game/pet/pet_choose_menu.h"
+#include "game/pet/pet_widget.h"
 #include "game_screen_fixture.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/core/hom_game_rms.h"

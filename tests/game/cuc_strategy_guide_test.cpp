@@ -1,6 +1,6 @@
 // The game's guide location: the open minigame's data name in place of the room's, the first
 // opened one with the outermost flag, and the room's answer once no minigame is open.
-#include "game/cuc_strategy_guide.h"
+#include "game/screens/cuc_strategy_guide.h"
 
 #include <gtest/gtest.h>
 

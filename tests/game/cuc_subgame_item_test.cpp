@@ -1,13 +1,13 @@
 // The subgame item that the picture swap and the jigsaw family share: found and hidden at
 // begin, the bracketed effect name of the pieces, and the reveal at completion.
-#include "game/cuc_subgame_item.h"
+#include "game/minigames/cuc_subgame_item.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/cuc_minigame_picswap.h"
+#include "game/minigames/cuc_minigame_picswap.h"
 #include "graphics/fake_graphics.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame.h"

@@ -1,6 +1,6 @@
 // The trophy popups on the demo's panels: the shop button only away from the shop, and the
 // trophy-info popup only for shop items.
-#include "game/cuc_trophy_ui.h"
+#include "game/screens/cuc_trophy_ui.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "game/cuc_tutorial.h"
+#include "game/screens/cuc_tutorial.h"
 
 #include <gtest/gtest.h>
 
 #include "game/game_screen_fixture.h"
-#include "game/game_variables.h"
+#include "game/tables/game_variables.h"
 #include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup_manager.h"
 #include "ui/ui_widget.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/screen_metrics.h"
-#include "game/demo_room_state.h"
+#include "game/screens/demo_room_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/fake_graphics.h"
 #include "hom/room/hom_actions_navigation.h"

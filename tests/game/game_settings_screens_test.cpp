@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/file_system.h"
-#include "game/cuc_game_rms.h"
-#include "game/cuc_settings.h"
-#include "game/game_variables.h"
+#include "game/screens/cuc_game_rms.h"
+#include "game/screens/cuc_settings.h"
+#include "game/tables/game_variables.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_state.h"
 #include "gameflow/popup_manager.h"

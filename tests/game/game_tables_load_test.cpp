@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/log.h"
-#include "game/cuc_game_rms.h"
-#include "game/cuc_tables.h"
-#include "game/cuc_tables_shop.h"
+#include "game/screens/cuc_game_rms.h"
+#include "game/tables/cuc_tables.h"
+#include "game/tables/cuc_tables_shop.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_profile_data.h"
 #include "script/script_fixture.h"

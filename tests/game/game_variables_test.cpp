@@ -1,4 +1,4 @@
-#include "game/game_variables.h"
+#include "game/tables/game_variables.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/hash.h"
-#include "game/cuc_rand.h"
-#include "game/pet.h"
-#include "game/pet_actions.h"
-#include "game/pet_tables.h"
+#include "game/pet/pet.h"
+#include "game/pet/pet_actions.h"
+#include "game/pet/pet_tables.h"
+#include "game/tables/cuc_rand.h"
 #include "script/script_fixture.h"
 #include "ui/biped_file.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "game/pet_radial_panel.h"
-#include "game/pet_widget.h"
+#include "game/pet/pet_radial_panel.h"
+#include "game/pet/pet_widget.h"
 #include "pet_fixture.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_widget.h"

@@ -1,11 +1,11 @@
-#include "game/pet_tables.h"
+#include "game/pet/pet_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "game/cuc_rand.h"
+#include "game/tables/cuc_rand.h"
 #include "pet_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/pet.h"
+#include "game/pet/pet.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "core/file.h"
 #include "core/file_system.h"
-#include "game/pet_actions.h"
-#include "game/pet_radial_panel.h"
+#include "game/pet/pet_actions.h"
+#include "game/pet/pet_radial_panel.h"
 #include "pet_fixture.h"
 
 namespace {

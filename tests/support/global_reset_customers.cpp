@@ -1,6 +1,6 @@
 // The globals of the game tutorial and the customer games' shared counter state.
-#include "game/cuc_tutorial.h"
-#include "game/cuc_ui_fastshopper.h"
+#include "game/minigames/cuc_ui_fastshopper.h"
+#include "game/screens/cuc_tutorial.h"
 #include "script/script_constants.h"
 #include "support/global_reset.h"
 

@@ -1,7 +1,7 @@
 // The globals of the game's level end, completion popup, page-flip book and pause popups.
-#include "game/cuc_level_end.h"
-#include "game/cuc_page_flip_book.h"
-#include "game/cuc_pause_ui.h"
+#include "game/screens/cuc_level_end.h"
+#include "game/screens/cuc_page_flip_book.h"
+#include "game/screens/cuc_pause_ui.h"
 #include "support/global_reset.h"
 
 namespace testing_support {

@@ -1,9 +1,9 @@
 // The globals of the play screen: the calls it makes of popups built elsewhere, the special
 // items (the room's click interceptor), the running game's summary and the probe flag.
-#include "game/cuc_game_summary_ui.h"
-#include "game/cuc_game_item.h"
-#include "game/cuc_play_state.h"
-#include "game/cuc_reward_items.h"
+#include "game/screens/cuc_game_item.h"
+#include "game/screens/cuc_game_summary_ui.h"
+#include "game/screens/cuc_play_state.h"
+#include "game/screens/cuc_reward_items.h"
 #include "support/global_reset.h"
 
 namespace testing_support {

@@ -1,9 +1,9 @@
 // The globals of the game's screens: the game-screen UI, the game's popups and the calls the
 // game states make of modules built elsewhere.
-#include "game/cuc_game_state.h"
-#include "game/cuc_game_ui.h"
-#include "game/cuc_select_shop_ui.h"
-#include "game/cuc_trophy_ui.h"
+#include "game/screens/cuc_game_state.h"
+#include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_select_shop_ui.h"
+#include "game/screens/cuc_trophy_ui.h"
 #include "support/global_reset.h"
 
 namespace testing_support {

@@ -1,7 +1,7 @@
 // The globals of the game's tables, save store and settings.
-#include "game/cuc_game_rms.h"
-#include "game/cuc_strategy_guide.h"
-#include "game/cuc_tables.h"
+#include "game/screens/cuc_game_rms.h"
+#include "game/screens/cuc_strategy_guide.h"
+#include "game/tables/cuc_tables.h"
 #include "support/global_reset.h"
 
 namespace testing_support {

@@ -1,11 +1,11 @@
 // The globals of the shop and the pet: the pet manager, the pet menus, the catalogue, the
 // more-games flag and the calls the shop and the pet manager make of modules built elsewhere.
-#include "game/cuc_buy_furniture_ui.h"
-#include "game/cuc_moregames_ui.h"
-#include "game/cuc_pet_manager.h"
-#include "game/cuc_pet_menu_ui.h"
-#include "game/cuc_shop.h"
-#include "game/pet_choose_menu.h"
+#include "game/pet/pet_choose_menu.h"
+#include "game/screens/cuc_pet_manager.h"
+#include "game/shop/cuc_buy_furniture_ui.h"
+#include "game/shop/cuc_moregames_ui.h"
+#include "game/shop/cuc_pet_menu_ui.h"
+#include "game/shop/cuc_shop.h"
 #include "platform/win32/shell.h"
 #include "support/global_reset.h"
 

@@ -42,5 +42,22 @@ printf '#include <SDL2/SDL.h>\n' > "$tree/src/ui/x.cpp"
 expect fail "SDL above platform"
 rm "$tree/src/ui/x.cpp"
 
+# A folder whose sub-folders are layers of their own: each sub-folder is checked at its own
+# rank, the folder itself at its own.
+mkdir -p "$tree/game/tables" "$tree/game/shop"
+printf 'platform/kernel\nsrc/core\nsrc/ui\ngame/tables\ngame/shop\ngame\n' \
+  > "$tree/cmake/layer_order.txt"
+printf '#include "game/tables/cuc_tables.h"\n#include "ui/ui_sprite.h"\n' \
+  > "$tree/game/shop/cuc_shop.cpp"
+printf '#include "game/shop/cuc_shop.h"\n#include "game/tables/cuc_tables.h"\n' \
+  > "$tree/game/cuc_app.cpp"
+expect pass "sub-folder layers include downward"
+printf '#include "game/shop/cuc_shop.h"\n' > "$tree/game/tables/cuc_tables.cpp"
+expect fail "a lower sub-folder includes a higher one"
+rm "$tree/game/tables/cuc_tables.cpp"
+printf '#include "game/cuc_app.h"\n' > "$tree/game/shop/x.cpp"
+expect fail "a sub-folder includes its parent folder"
+rm "$tree/game/shop/x.cpp"
+
 [ $failures -eq 0 ] && echo "layering check behaves"
 exit $failures

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/demo_room_state.h"
+#include "game/screens/demo_room_state.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"

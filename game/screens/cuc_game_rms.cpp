@@ -1,0 +1,467 @@
+#include "game/screens/cuc_game_rms.h"
+
+#include "core/file.h"
+#include "core/file_system.h"
+#include "core/hash.h"
+#include "core/log.h"
+#include "core/save_io.h"
+#include "core/string_util.h"
+#include "game/pet/pet.h"
+#include "game/screens/cuc_main_menu_state.h"
+#include "game/screens/cuc_pet_manager.h"
+#include "game/screens/cuc_tutorial.h"
+#include "game/tables/cuc_tables_shop.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/popup_manager.h"
+#include "hom/core/hom_sys_opt.h"
+#include "ui/console.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+CucGameRMSHooks& CucRmsHooks() {
+  static CucGameRMSHooks hooks = [] {
+    CucGameRMSHooks made;
+    made.resetTutorialDisplay = &ResetTutorialDisplay;
+    // The pet manager (when one exists) lets go of the pets the store deletes.
+    made.releasePet = [](pet::Pet* pet) {
+      if (CucPetManager* pets = CucPetManager::Existing()) pets->ReleasePet(pet);
+    };
+    made.clearCurrentPet = [] {
+      CucPetManager* pets = CucPetManager::Existing();
+      if (!pets) return;
+      // Every profile's pet is deleted next: the views let go of the shown one first.
+      if (pets->GetPet()) pets->ReleasePet(pets->GetPet());
+      pets->SetPet(nullptr);
+    };
+    return made;
+  }();
+  return hooks;
+}
+
+// Bytes of one stored fast shopper record: key, value and number.
+constexpr uint32_t kCucRecordBytes = 2 * util::kSaveTextBytes + 4;
+
+bool CucRmsSlotValid(int index) {
+  return index >= 0 && index < CucGameRMS::kSlots;
+}
+
+const CucShopItemInfo* CucRmsItemRecord(const CucOwnedShopItem& entry) {
+  return CucShopItemData::Instance().Find(entry.Name);
+}
+
+}  // namespace
+
+const CucGameRMSHooks& GetCucGameRMSHooks() {
+  return CucRmsHooks();
+}
+
+void SetCucGameRMSHooks(const CucGameRMSHooks& hooks) {
+  CucRmsHooks() = hooks;
+}
+
+CucPetSlot::CucPetSlot() = default;
+CucPetSlot::~CucPetSlot() = default;
+CucPetSlot::CucPetSlot(CucPetSlot&&) noexcept = default;
+CucPetSlot& CucPetSlot::operator=(CucPetSlot&&) noexcept = default;
+
+CucGameRMS* CucGameRMS::Instance() {
+  return dynamic_cast<CucGameRMS*>(GameRMS::Instance());
+}
+
+CucGameRMS::CucGameRMS() {
+  // The pet manager registers the pet classes: it must exist before a saved pet is loaded.
+  CucPetManager::Instance();
+}
+
+CucGameRMS::~CucGameRMS() {
+  for (int slot = kSlots - 1; slot >= 0; --slot) {
+    records_[static_cast<size_t>(slot)].clear();
+    pets_[static_cast<size_t>(slot)].Pet.reset();
+    owned_[static_cast<size_t>(slot)].clear();
+  }
+}
+
+// --- Failures -----------------------------------------------------------------------------------
+
+void CucGameRMS::OnError(int code) {
+  const char16_t* message = nullptr;
+  switch (code) {
+    case kErrorNameEmpty:
+      message = u"ERROR_NAME_EMPTY";
+      break;
+    case kErrorNameLong:
+      message = u"ERROR_NAME_TOO_LONG";
+      break;
+    case kErrorNameBlank:
+      message = u"ERROR_NAME_ALLSPACE";
+      break;
+    case kErrorNameUsed:
+      message = u"ERROR_NAME_DUPLICATE";
+      break;
+    case kErrorVersion:
+      // The store keeps the file aside and loads the backup, or starts afresh; its box tells
+      // the player which.
+      VLOG(MSG_ERROR, "The save file did not load completely (error " << code << ")");
+      return;
+    case kErrorOpenTemp:
+    case kErrorWrite:
+      // The store's own box tells the player, once per run.
+      VLOG(MSG_ERROR, "The save file could not be written (error " << code << ")");
+      return;
+    default:
+      return;
+  }
+  gameflow::UIPopupManager::Instance().ShowPrompt(
+      u"NAME_ERROR", message, u"OK", ui::EventDelegate::Make<&CucGameRMS::FocusNameEntry>(this),
+      false, true);
+}
+
+void CucGameRMS::FocusNameEntry(int32_t, ui::UIWidget*) {
+  ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("createprofile");
+  if (ui::UIWidget* name = panel ? panel->FindByName("NAME") : nullptr) {
+    ui::UIManager::Instance().SetFocus(name);
+  }
+}
+
+// --- Profiles -----------------------------------------------------------------------------------
+
+int CucGameRMS::CurrentSlot() const {
+  return HasCurrentProfile() ? GetRecord().currentProfile : -1;
+}
+
+bool CucGameRMS::HasCurrentProfile() const {
+  const RMSRecord& r = GetRecord();
+  return r.currentProfile >= 0 && r.currentProfile < r.profileCount && r.currentProfile < kSlots;
+}
+
+void CucGameRMS::DropPet(int slot) {
+  CucPetSlot& p = pets_[static_cast<size_t>(slot)];
+  if (p.Pet && CucRmsHooks().releasePet) CucRmsHooks().releasePet(p.Pet.get());
+  p.Pet.reset();
+  p.PetName.clear();
+}
+
+void CucGameRMS::ClearSlot(int slot) {
+  owned_[static_cast<size_t>(slot)].clear();
+  DropPet(slot);
+  records_[static_cast<size_t>(slot)].clear();
+}
+
+bool CucGameRMS::OnProfileAdded(int index) {
+  if (!HOMGameRMS::OnProfileAdded(index)) return false;
+  RefreshAfterProfileChange();
+  return true;
+}
+
+void CucGameRMS::OnProfileSelected(int index) {
+  HOMGameRMS::OnProfileSelected(index);
+  RefreshAfterProfileChange();
+}
+
+void CucGameRMS::RefreshAfterProfileChange() {
+  const CucGameRMSHooks& hooks = CucRmsHooks();
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  if (util::EqualsNoCase(flow.GetCurrentStateName(), "MainMenu")) {
+    if (auto* menu = dynamic_cast<CucMainMenuState*>(flow.Find("MainMenu"))) menu->RefreshProfile();
+  }
+  hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
+  console::Console::Instance().SetDisabled(!(options && options->IsDeveloperMode()));
+  if (hooks.resetTutorialDisplay) hooks.resetTutorialDisplay();
+  if (hooks.flagShopForReload) hooks.flagShopForReload();
+}
+
+void CucGameRMS::ResetProfile(int index) {
+  if (CucRmsSlotValid(index)) ClearSlot(index);
+  HOMGameRMS::ResetProfile(index);
+}
+
+void CucGameRMS::OnProfileDeleted(int index) {
+  if (CucRmsSlotValid(index)) {
+    ClearSlot(index);
+    // The later slots move down one place with what they own.
+    for (int j = index; j + 1 < kSlots; ++j) {
+      owned_[static_cast<size_t>(j)] = std::move(owned_[static_cast<size_t>(j + 1)]);
+      pets_[static_cast<size_t>(j)] = std::move(pets_[static_cast<size_t>(j + 1)]);
+      records_[static_cast<size_t>(j)] = std::move(records_[static_cast<size_t>(j + 1)]);
+    }
+    owned_[kSlots - 1].clear();
+    pets_[kSlots - 1].Pet.reset();
+    pets_[kSlots - 1].PetName.clear();
+    records_[kSlots - 1].clear();
+  }
+  HOMGameRMS::OnProfileDeleted(index);
+}
+
+void CucGameRMS::ClearProfiles() {
+  if (CucRmsHooks().clearCurrentPet) CucRmsHooks().clearCurrentPet();
+  for (int slot = 0; slot < kSlots; ++slot) {
+    owned_[static_cast<size_t>(slot)].clear();
+    pets_[static_cast<size_t>(slot)].Pet.reset();
+    pets_[static_cast<size_t>(slot)].PetName.clear();
+    records_[static_cast<size_t>(slot)].clear();
+  }
+  HOMGameRMS::ClearProfiles();
+}
+
+// --- The current profile ------------------------------------------------------------------------
+
+pet::Pet* CucGameRMS::GetPet() const {
+  const int slot = CurrentSlot();
+  return slot < 0 ? nullptr : pets_[static_cast<size_t>(slot)].Pet.get();
+}
+
+void CucGameRMS::SetPet(std::unique_ptr<pet::Pet> pet) {
+  const int slot = CurrentSlot();
+  if (slot < 0 || !pet) return;
+  CucPetSlot& p = pets_[static_cast<size_t>(slot)];
+  if (p.Pet.get() == pet.get()) {
+    (void)pet.release();  // the slot owns it already
+    return;
+  }
+  p.Pet = std::move(pet);
+  p.PetName = p.Pet->GetInfo() ? p.Pet->GetInfo()->Name : std::string();
+}
+
+CucOwnedShopItem* CucGameRMS::FindOwnedShopItem(const std::string& name) const {
+  const int slot = CurrentSlot();
+  if (slot < 0 || name.empty()) return nullptr;
+  const uint32_t hash = HashName(name, true);
+  for (const auto& entry : owned_[static_cast<size_t>(slot)]) {
+    if (entry->NameHash == hash) return entry.get();
+  }
+  return nullptr;
+}
+
+void CucGameRMS::AddOwnedShopItem(const CucShopItemInfo* record, bool reveal) {
+  const int slot = CurrentSlot();
+  if (slot < 0 || !record || FindOwnedShopItem(record->Name)) return;
+  OwnedList& owned = owned_[static_cast<size_t>(slot)];
+  if (!record->IsUnique) {
+    // One non-unique item per group: the new one replaces the others. Entries whose name the
+    // table no longer knows stay.
+    for (size_t i = owned.size(); i-- > 0;) {
+      const CucShopItemInfo* other = CucRmsItemRecord(*owned[i]);
+      if (other && util::EqualsNoCase(other->Group, record->Group)) {
+        owned.erase(owned.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
+  auto entry = std::make_unique<CucOwnedShopItem>();
+  entry->Name = record->Name;
+  entry->NameHash = HashName(record->Name, true);
+  entry->RevealPending = reveal;
+  entry->ShowPending = true;
+  owned.push_back(std::move(entry));
+}
+
+bool CucGameRMS::OwnsItemOfGroup(const std::string& group) const {
+  const int slot = CurrentSlot();
+  if (slot < 0 || group.empty()) return false;
+  for (const auto& entry : owned_[static_cast<size_t>(slot)]) {
+    const CucShopItemInfo* record = CucRmsItemRecord(*entry);
+    if (record && util::EqualsNoCase(record->Group, group)) return true;
+  }
+  return false;
+}
+
+void CucGameRMS::SetOwnedShopItemFlags(const CucShopItemInfo* record, bool reveal, bool show) {
+  if (!record) return;
+  if (CucOwnedShopItem* entry = FindOwnedShopItem(record->Name)) {
+    entry->RevealPending = reveal;
+    entry->ShowPending = show;
+  }
+}
+
+bool CucGameRMS::GetOwnedShopItemFlags(const CucShopItemInfo* record, bool* reveal,
+                                       bool* show) const {
+  const CucOwnedShopItem* entry = record ? FindOwnedShopItem(record->Name) : nullptr;
+  if (!entry) return false;
+  if (reveal) *reveal = entry->RevealPending;
+  if (show) *show = entry->ShowPending;
+  return true;
+}
+
+bool CucGameRMS::GetFastShopperRecord(const std::string& key, std::string* value,
+                                      int32_t* number) const {
+  const int slot = CurrentSlot();
+  if (slot < 0) return false;
+  const uint32_t hash = HashName(key, true);
+  for (const auto& record : records_[static_cast<size_t>(slot)]) {
+    if (record->KeyHash != hash) continue;
+    if (value) *value = record->Value;
+    if (number) *number = record->Number;
+    return true;
+  }
+  return false;
+}
+
+void CucGameRMS::SetFastShopperRecord(const std::string& key, const std::string& value,
+                                      int32_t number) {
+  const int slot = CurrentSlot();
+  // An empty key could not be read back.
+  if (slot < 0 || key.empty()) return;
+  const uint32_t hash = HashName(key, true);
+  RecordList& records = records_[static_cast<size_t>(slot)];
+  for (const auto& record : records) {
+    if (record->KeyHash != hash) continue;
+    record->Value = value;
+    record->Number = number;
+    return;
+  }
+  auto record = std::make_unique<CucFastShopperRecord>();
+  record->KeyHash = hash;
+  record->Key = key;
+  record->Value = value;
+  record->Number = number;
+  records.push_back(std::move(record));
+}
+
+void CucGameRMS::ClearFastShopperRecords() {
+  const int slot = CurrentSlot();
+  if (slot >= 0) records_[static_cast<size_t>(slot)].clear();
+}
+
+void CucGameRMS::ClearKeyword(const std::string& name) {
+  if (!HasCurrentProfile()) return;
+  GetKeywords().Remove(name, true, true, false);
+}
+
+// --- Blocks -------------------------------------------------------------------------------------
+
+bool CucGameRMS::SaveGameData(util::AbstractFile& file) {
+  if (!HOMGameRMS::SaveGameData(file)) return false;
+
+  if (!util::WriteSaveU32(file, kOwnedItemsMarker)) return false;
+  for (const OwnedList& owned : owned_) {
+    if (!util::WriteSaveI32(file, static_cast<int32_t>(owned.size()))) return false;
+    for (const auto& entry : owned) {
+      if (!util::WriteSaveText(file, entry->Name)) return false;
+    }
+  }
+
+  if (!util::WriteSaveU32(file, kPetsMarker)) return false;
+  for (CucPetSlot& slot : pets_) {
+    if (!slot.Pet) slot.PetName.clear();
+    if (!util::WriteSaveText(file, slot.PetName)) return false;
+    if (slot.Pet && !slot.Pet->Save(file)) return false;
+  }
+
+  if (!util::WriteSaveU32(file, kRecordsMarker)) return false;
+  for (const RecordList& records : records_) {
+    if (!util::WriteSaveI32(file, static_cast<int32_t>(records.size()))) return false;
+    for (const auto& record : records) {
+      if (!util::WriteSaveText(file, record->Key) || !util::WriteSaveText(file, record->Value) ||
+          !util::WriteSaveI32(file, record->Number)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool CucGameRMS::LoadGameData(vfs::FileData& data) {
+  if (!HOMGameRMS::LoadGameData(data)) return false;
+  return LoadOwnedItems(data) && LoadPets(data) && LoadRecords(data);
+}
+
+bool CucGameRMS::LoadOwnedItems(vfs::FileData& data) {
+  uint32_t marker = 0;
+  if (!util::ReadSaveU32(data, marker) || marker != kOwnedItemsMarker) {
+    VLOG(MSG_ERROR, "Owned shop items block missing in the save file");
+    return false;
+  }
+  for (int slot = 0; slot < kSlots; ++slot) {
+    OwnedList& owned = owned_[static_cast<size_t>(slot)];
+    owned.clear();
+    int32_t count = 0;
+    if (!util::ReadSaveI32(data, count) ||
+        !util::SaveCountFits(data, count, util::kSaveTextBytes)) {
+      VLOG(MSG_ERROR, "Owned shop items of profile slot " << slot << " are cut off");
+      return false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      std::string name;
+      if (!util::ReadSaveText(data, name)) return false;
+      // Names the table no longer has are dropped; the table's own spelling comes back.
+      const CucShopItemInfo* record = CucShopItemData::Instance().Find(name);
+      if (!record) continue;
+      auto entry = std::make_unique<CucOwnedShopItem>();
+      entry->Name = record->Name;
+      entry->NameHash = HashName(record->Name, true);
+      owned.push_back(std::move(entry));
+    }
+  }
+  return true;
+}
+
+bool CucGameRMS::LoadPets(vfs::FileData& data) {
+  uint32_t marker = 0;
+  if (!util::ReadSaveU32(data, marker) || marker != kPetsMarker) {
+    VLOG(MSG_ERROR, "Pets block missing in the save file");
+    return false;
+  }
+  for (int slot = 0; slot < kSlots; ++slot) {
+    DropPet(slot);
+    CucPetSlot& p = pets_[static_cast<size_t>(slot)];
+    std::string name;
+    if (!util::ReadSaveText(data, name)) {
+      VLOG(MSG_ERROR, "Pet of profile slot " << slot << " is cut off");
+      return false;
+    }
+    if (name.empty()) continue;
+    std::unique_ptr<pet::Pet> made = pet::CreatePet(name);
+    if (!made) {
+      // The record is read past so that the later slots and the records still load.
+      VLOG(MSG_ERROR, "Could not create pet " << name << " !!!");
+      pet::Pet skipped(nullptr);
+      if (!skipped.Load(data)) return false;
+      continue;
+    }
+    p.PetName = name;
+    p.Pet = std::move(made);
+    if (!p.Pet->Load(data)) return false;
+  }
+  return true;
+}
+
+bool CucGameRMS::LoadRecords(vfs::FileData& data) {
+  uint32_t marker = 0;
+  if (!util::ReadSaveU32(data, marker) || marker != kRecordsMarker) {
+    VLOG(MSG_ERROR, "Fast shopper block missing in the save file");
+    return false;
+  }
+  for (int slot = 0; slot < kSlots; ++slot) {
+    RecordList& records = records_[static_cast<size_t>(slot)];
+    records.clear();
+    int32_t count = 0;
+    if (!util::ReadSaveI32(data, count) || !util::SaveCountFits(data, count, kCucRecordBytes)) {
+      VLOG(MSG_ERROR, "Fast shopper records of profile slot " << slot << " are cut off");
+      return false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      auto record = std::make_unique<CucFastShopperRecord>();
+      if (!util::ReadSaveText(data, record->Key) || !util::ReadSaveText(data, record->Value) ||
+          !util::ReadSaveI32(data, record->Number)) {
+        return false;
+      }
+      if (record->Key.empty()) continue;
+      record->KeyHash = HashName(record->Key, true);
+      records.push_back(std::move(record));
+    }
+  }
+  return true;
+}
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucGameRMSHooksEntries(std::vector<vantor::HookState>& out) {
+  const CucGameRMSHooks& t = GetCucGameRMSHooks();
+  vantor::CollectHooks(out, t.releasePet,
+                       t.clearCurrentPet,
+                       t.resetTutorialDisplay,
+                       t.flagShopForReload);
+}
+const vantor::HookTableRegistration kCucGameRMSHooksTable("CucGameRMSHooks", &ListCucGameRMSHooksEntries);
+}  // namespace

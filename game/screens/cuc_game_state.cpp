@@ -1,0 +1,226 @@
+#include "game/screens/cuc_game_state.h"
+
+#include <algorithm>
+
+#include "game/screens/cuc_dev_menu.h"
+#include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_tutorial.h"
+#include "game/tables/cuc_tables.h"
+#include "game/tables/cuc_tables_shop.h"
+#include "game/tables/game_variables.h"
+#include "gameflow/game_flow_manager.h"
+#include "platform/win32/messages.h"
+#include "ui/console.h"
+#include "ui/debug_menu.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+CucGameStateCalls& CucStateCallsSlot() {
+  // The game's tutorial answers unless a test puts its own entries in.
+  static CucGameStateCalls calls = [] {
+    CucGameStateCalls made;
+    FillTutorialCalls(made);
+    made.wallClock = [] { return std::time(nullptr); };
+    made.tutorialOn = [] { return GetGameVariable(kVarTutorials) == 1; };
+    return made;
+  }();
+  return calls;
+}
+
+// The switches' common steps: false when the target is not registered.
+hom::HOMGameState* CucSwitchTo(const char* target, hom::HOMGameState* from) {
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  auto* state = dynamic_cast<hom::HOMGameState*>(flow.Find(target));
+  if (!state) return nullptr;
+  if (flow.GetCurrentState() != state) {
+    if (from) {
+      from->SetNextState(state->GetName(), -1.0f, false);
+    } else {
+      flow.TransitionTo("fade", state->GetName(), std::string(), gameflow::TransitionCallback());
+    }
+  }
+  return state;
+}
+
+}  // namespace
+
+CucGameStateCalls SetCucGameStateCalls(const CucGameStateCalls& calls) {
+  CucGameStateCalls old = CucStateCallsSlot();
+  CucStateCallsSlot() = calls;
+  return old;
+}
+
+const CucGameStateCalls& GetCucGameStateCalls() {
+  return CucStateCallsSlot();
+}
+
+std::time_t CucWallClock() {
+  const CucGameStateCalls& calls = CucStateCallsSlot();
+  return calls.wallClock ? calls.wallClock() : std::time(nullptr);
+}
+
+bool IsTutorialOn() {
+  const CucGameStateCalls& calls = CucStateCallsSlot();
+  if (calls.tutorialOn) return calls.tutorialOn();
+  return GetGameVariable(kVarTutorials) == 1;
+}
+
+void CompleteTutorialStep(int step) {
+  if (CucStateCallsSlot().tutorialCompleteStep) CucStateCallsSlot().tutorialCompleteStep(step);
+}
+
+// --- CucWidgetWatch ---------------------------------------------------------------------------
+
+CucWidgetWatch::CucWidgetWatch() {
+  Listen();
+}
+
+CucWidgetWatch::~CucWidgetWatch() {
+  ui::UIManager::Instance().widgetDestroyed.Unregister(this);
+}
+
+void CucWidgetWatch::Listen() {
+  ui::UIManager::Instance().widgetDestroyed.Register(this, &CucWidgetWatch::OnWidgetGone, this);
+}
+
+void CucWidgetWatch::Watch(ui::UIWidget** slot) {
+  if (std::find(slots_.begin(), slots_.end(), slot) == slots_.end()) slots_.push_back(slot);
+}
+
+void CucWidgetWatch::Unwatch(ui::UIWidget** slot) {
+  slots_.erase(std::remove(slots_.begin(), slots_.end(), slot), slots_.end());
+}
+
+void CucWidgetWatch::OnWidgetGone(ui::UIWidget* widget, void* user) {
+  for (ui::UIWidget** slot : static_cast<CucWidgetWatch*>(user)->slots_) {
+    if (*slot == widget) *slot = nullptr;
+  }
+}
+
+// --- CucGameState -----------------------------------------------------------------------------
+
+CucGameState::CucGameState(camera::AbstractCamera* camera, const std::string& panelFile)
+    : hom::HOMGameState(camera, panelFile, "", "") {
+  showFrameRate = false;
+}
+
+CucGameState::~CucGameState() = default;
+
+bool CucGameState::Enter() {
+  hom::HOMGameState::Enter();
+  showFrameRate = false;
+  enterTime_ = CucWallClock();
+  const CucGameStateCalls& calls = CucStateCallsSlot();
+  if (IsTutorialOn() && calls.tutorialAttach) calls.tutorialAttach(this);
+  return true;
+}
+
+bool CucGameState::Exit() {
+  hom::HOMGameState::Exit();
+  // Only a forward difference counts: a clock set back adds nothing.
+  const std::time_t elapsed = CucWallClock() - enterTime_;
+  if (elapsed > 0) {
+    const int64_t total = static_cast<int64_t>(GetGameVariable(kVarTotalSeconds)) + elapsed;
+    SetGameVariable(kVarTotalSeconds, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+  }
+  const CucGameStateCalls& calls = CucStateCallsSlot();
+  if (IsTutorialOn() && calls.tutorialLeave) calls.tutorialLeave(this);
+  return true;
+}
+
+bool CucGameState::Update(float dt) {
+  hom::HOMGameState::Update(dt);
+  CucGameUI::Instance().Update(dt);
+  const CucGameStateCalls& calls = CucStateCallsSlot();
+  if (IsTutorialOn() && calls.tutorialUpdate) calls.tutorialUpdate(dt);
+  return true;
+}
+
+bool CucGameState::RenderAboveUI() {
+  hom::HOMGameState::RenderAboveUI();
+  const CucGameStateCalls& calls = CucStateCallsSlot();
+  if (IsTutorialOn() && calls.tutorialRender) calls.tutorialRender(position, scale);
+  return true;
+}
+
+void CucGameState::BuildDebugMenu() {
+  hom::HOMGameState::BuildDebugMenu();
+  dd::DebugMenu::Instance().SetFont(kCucDevMenuFont);
+}
+
+void CucGameState::RemoveDebugMenuItems() {
+  hom::HOMGameState::RemoveDebugMenuItems();
+  dd::DebugMenu::Instance().SetFont(kCucDevMenuFont);
+}
+
+void CucGameState::OnKeyDown(const input::KeyRecord& key) {
+  if (console::Console::Instance().open) return;
+  if (key.code == VK_ESCAPE) {
+    if (CucStateCallsSlot().showPause) CucStateCallsSlot().showPause();
+    return;
+  }
+  hom::HOMGameState::OnKeyDown(key);
+}
+
+// --- switches ---------------------------------------------------------------------------------
+
+void GoToMainMenuState(int32_t, ui::UIWidget*) {
+  gameflow::GameFlowManager::Instance().TransitionTo("fade", "MainMenu", std::string(),
+                                                     gameflow::TransitionCallback());
+}
+
+void GoToCutsceneState(const std::string& step, hom::HOMGameState* from) {
+  hom::HOMGameState* state = CucSwitchTo("cutscene", from);
+  if (state && !step.empty()) state->SetNextRoom(step, -1.0f, false);
+}
+
+void GoToGameMapState(const std::string& location, hom::HOMGameState* from) {
+  hom::HOMGameState* state = CucSwitchTo("gamemap", from);
+  if (!state) return;
+  std::string name = location;
+  if (name.empty()) {
+    if (const CucGameMapInfo* current = CucGameMapData::Instance().GetCurrentLocation()) {
+      name = current->Name;
+    }
+  }
+  if (!name.empty()) state->SetNextRoom(name, -1.0f, false);
+}
+
+void GoToShopState(const std::string& shop, hom::HOMGameState* from) {
+  hom::HOMGameState* state = CucSwitchTo("shop", from);
+  if (!state) return;
+  std::string name = shop;
+  // Without a name the shop loaded last is shown again.
+  if (name.empty()) {
+    if (auto* screen = dynamic_cast<CucGameState*>(state)) name = screen->GetLoadedName();
+  }
+  if (!name.empty()) state->SetNextRoom(name, -1.0f, false);
+}
+
+void GoToPlayState(const std::string& game, bool resumed, hom::HOMGameState* from) {
+  hom::HOMGameState* state = CucSwitchTo("play", from);
+  if (state && !game.empty()) state->SetNextRoom(game, -1.0f, false);
+  if (auto* screen = dynamic_cast<CucGameState*>(state)) screen->SetResumed(resumed);
+}
+
+// The table's entries for the lists of empty ones.
+namespace {
+void ListCucGameStateCallsEntries(std::vector<vantor::HookState>& out) {
+  const CucGameStateCalls& t = GetCucGameStateCalls();
+  vantor::CollectHooks(out, t.wallClock,
+                       t.showPause,
+                       t.tutorialOn,
+                       t.tutorialAttach,
+                       t.tutorialLeave,
+                       t.tutorialUpdate,
+                       t.tutorialRender,
+                       t.tutorialStepDue,
+                       t.tutorialStepDueAfter,
+                       t.tutorialShowStepAtItem,
+                       t.tutorialCompleteStep,
+                       t.tutorialDismissPrompt);
+}
+const vantor::HookTableRegistration kCucGameStateCallsTable("CucGameStateCalls", &ListCucGameStateCallsEntries);
+}  // namespace

@@ -1,0 +1,163 @@
+// The game-screen user interface on the panel "game_screen": the sliding sub-panels, the
+// inventory slots that slide with the inventory, the hint button with its recharge bar and
+// the pet on it, the five-digit play clock, the money text, the tooltip and the clock
+// blockers. Beside it the game-mode popup of the main menu.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/counter.h"
+#include "core/delegate.h"
+#include "core/math_vector.h"
+#include "game/screens/cuc_game_state.h"
+
+namespace ui {
+class UIProgress;
+class UIRollerWidget;
+class UIWidget;
+}  // namespace ui
+namespace pet {
+class Pet;
+class PetWidget;
+}  // namespace pet
+namespace hom {
+class ItemRecordView;
+}
+
+class CucGameUI {
+ public:
+  static constexpr int kSubPanelCount = 7;
+  static constexpr const char* const kSubPanelNames[kSubPanelCount] = {
+      "panel_main",     "panel_inventory",     "panel_levelname", "panel_fastshopper",
+      "panel_pickycustomer", "panel_find25", "panel_minigame"};
+  static constexpr int kClockDigits = 5;
+  static constexpr float kSubPanelSlide = 0.5f;
+  static constexpr float kSlotSlide = 0.25f;
+  enum SubPanelState : int32_t { kHidden = 0, kSlidingIn = 1, kShown = 2, kSlidingOut = 3 };
+
+  struct SubPanel {
+    int32_t state = kHidden;
+    math::Counter timer{kSubPanelSlide, -1.0f};
+    Vec2 shownPosition{0.0f, 0.0f};
+    Vec2 hiddenPosition{0.0f, 0.0f};
+    ui::UIWidget* widget = nullptr;
+  };
+  struct Slot {
+    ui::UIWidget* widget = nullptr;
+    math::Counter timer{kSlotSlide, -1.0f};
+    Vec2 shownPosition{0.0f, 0.0f};
+    Vec2 hiddenPosition{0.0f, 0.0f};
+    Vec2 start{0.0f, 0.0f};
+    Vec2 end{0.0f, 0.0f};
+    bool shown = false;
+  };
+
+  // Built on first use.
+  static CucGameUI& Instance();
+  // Deletes the object; the next Instance builds it again (tests).
+  static void ResetInstance();
+  // The object when it exists (null before the first Instance and after its destruction).
+  static CucGameUI* Existing();
+
+  CucGameUI();
+  ~CucGameUI();
+  CucGameUI(const CucGameUI&) = delete;
+  CucGameUI& operator=(const CucGameUI&) = delete;
+
+  void BeginGame();
+  void Update(float dt);
+  void SetClock(bool running, bool set, float seconds);
+  void AddClockTime(float seconds, bool force);
+  void UpdateHintButton(float dt);
+  void RestartHintRecharge();
+  void SpeedUpHint();
+  void AddHintPenalty();
+  void SetTooltipWide(const std::u16string& text, float timeout, int32_t priority);
+  void SetTooltip(const std::string& text, float timeout, int32_t priority);
+  bool IsTooltipShown() const { return !tooltipText_.empty(); }
+  void ShowLevelName(const std::string& text);
+  void ShowPanel(int index);
+  void HidePanel(int index);
+  void ShowMinigamePanel(int index);
+  ui::UIWidget* GetPanelWidget(int index) const;
+  void ShowInventoryPanel(bool show);
+  void SetClockBlocker(bool add, const void* object);
+
+  ui::UIWidget* GetPanel() const { return panel_; }
+  const SubPanel& GetSubPanel(int index) const { return subPanels_[index]; }
+  const std::vector<Slot>& GetSlots() const { return slots_; }
+  float GetClock() const { return clock_; }
+  bool IsClockRunning() const { return clockRunning_; }
+  bool HasClockBlocker() const { return !blockers_.empty(); }
+  const math::Counter& GetHintTimer() const { return hintTimer_; }
+  bool IsHintSpedUp() const { return hintSpeedUp_; }
+  const std::u16string& GetTooltipText() const { return tooltipText_; }
+  int32_t GetTooltipPriority() const { return tooltipPriority_; }
+  float GetTooltipAlpha() const { return tooltipAlpha_; }
+  int32_t GetShownMoney() const { return shownMoney_; }
+  pet::PetWidget* GetPetWidget() const;
+
+ private:
+  static bool ValidIndex(int index) { return index >= 0 && index < kSubPanelCount; }
+  void OnMenuButton(int32_t eventId, ui::UIWidget* widget);
+  void OnHintButton(int32_t eventId, ui::UIWidget* widget);
+  void RefreshSlots(bool instant);
+  // The slots' places are kept as on the shown inventory bar; they ride with the bar while it
+  // slides (the bar's distance from its shown place).
+  Vec2 SlotOffset() const;
+  void StopListening();
+  void ShowMoney(int32_t value);
+  static void OnInventoryChanged(const hom::ItemRecordView* record, void* user);
+  static void OnPetChanged(pet::Pet* first, pet::Pet* second, int64_t key, void* user);
+
+  CucWidgetWatch watch_;
+  ui::UIWidget* panel_ = nullptr;
+  ui::UIWidget* moneyText_ = nullptr;
+  int32_t shownMoney_ = 0;
+  SubPanel subPanels_[kSubPanelCount];
+  std::u16string tooltipText_;
+  int32_t tooltipPriority_ = -1;
+  float tooltipTimeout_ = -1.0f;
+  float tooltipElapsed_ = -1.0f;
+  float tooltipAlpha_ = 0.0f;
+  ui::UIWidget* tooltipPanel_ = nullptr;
+  ui::UIWidget* tooltipTextWidget_ = nullptr;
+  ui::UIWidget* hintButton_ = nullptr;
+  ui::UIWidget* hintProgress_ = nullptr;
+  math::Counter hintTimer_{30.0f, 30.0f};
+  bool hintSpeedUp_ = false;
+  ui::UIWidget* rollers_[kClockDigits] = {};
+  float clock_ = 0.0f;
+  bool clockRunning_ = false;
+  std::vector<const void*> blockers_;
+  ui::UIWidget* petWidget_ = nullptr;  // a pet::PetWidget
+  std::vector<Slot> slots_;
+  bool inventoryChanged_ = false;
+  void* inventory_ = nullptr;  // the inventory whose events this object listens to
+};
+
+// The play-mode question of the main menu: "TimedWidget" and "UntimedWidget".
+class CucGameModeUI {
+ public:
+  using Choice = Delegate<void(int32_t, ui::UIWidget*)>;
+  static constexpr const char* kPanelFile = "ui/gamemode.ui";
+  static constexpr const char* kPopupName = "gamemode";
+
+  static CucGameModeUI& Instance();
+  static void ResetInstance();
+
+  CucGameModeUI();
+  void Show(const Choice& timed, const Choice& untimed);
+
+ private:
+  void OnTimed(int32_t eventId, ui::UIWidget* widget);
+  void OnUntimed(int32_t eventId, ui::UIWidget* widget);
+  void Bind();
+
+  ui::UIWidget* panel_ = nullptr;
+  Choice timed_;
+  Choice untimed_;
+};

@@ -1,0 +1,120 @@
+// The player's shop "shop": a room of the shop table in which the owned furniture shows and
+// the rest hides, the pet stands as a room item, the shop's story dialogs play once, pending
+// story events are announced one a frame, and seven buttons lead to the map, the pause popup,
+// the catalogue, the pet menu, the play state, the achievements and the more-games popup. A
+// profile without a pet chooses one here first.
+#pragma once
+
+#include "core/hook.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/screens/cuc_game_state.h"
+
+class Achievements;
+struct CucEventsInfo;
+struct CucShopInfo;
+class CucItemPet;
+namespace hom {
+class HOMItem;
+}
+namespace pet {
+class Pet;
+}
+
+// The tutorial calls the shop makes of the game's tutorial; unset entries are skipped.
+struct CucShopCalls {
+  // Opens the tutorial question while tutorials are not yet chosen; true when it did.
+  vantor::Hook<"CucShopCalls.askTutorial", bool (*)()> askTutorial;
+  vantor::Hook<"CucShopCalls.showStepAtWidget", void (*)(int step, ui::UIWidget* widget, float delay)> showStepAtWidget;
+  // The achievement manager (the application's when unset).
+  vantor::Hook<"CucShopCalls.achievements", Achievements* (*)()> achievements;
+};
+CucShopCalls SetCucShopCalls(const CucShopCalls& calls);
+const CucShopCalls& GetCucShopCalls();
+
+class CucShopState : public CucGameState {
+ public:
+  static constexpr const char* kPanelFile = "ui/shop.ui";
+  static constexpr const char* kStateName = "shop";
+  static constexpr const char* kPetItemName = "__test_pet";
+
+  explicit CucShopState(camera::AbstractCamera* camera);
+  ~CucShopState() override;
+
+  bool Enter() override;
+  bool Exit() override;
+  bool Update(float dt) override;
+  void Load(const std::string& name) override;
+  std::string GetMusicSetName() override;
+  void OnUpdate(float dt, bool flag) override;
+  void OnKeyDown(const input::KeyRecord& key) override;
+  // The game state's developer entries and the "Shop" menu.
+  void BuildDebugMenu() override;
+  void RemoveDebugMenuItems() override;
+
+  // False for an unknown shop or a room that does not load.
+  bool LoadShop(const std::string& name);
+  void PlaceRoomItems(bool immediate);
+  hom::HOMItem* FindPetItem() const;
+  void QueueShopDialog();
+  void BindButtons();
+  void ClosePetMenus();
+  void AwardTrophies(bool all);
+
+  void OnMapButton(int32_t eventId, ui::UIWidget* widget);
+  void OnMenuButton(int32_t eventId, ui::UIWidget* widget);
+  void OnBuyButton(int32_t eventId, ui::UIWidget* widget);
+  void OnPetButton(int32_t eventId, ui::UIWidget* widget);
+  void OnPlayButton(int32_t eventId, ui::UIWidget* widget);
+  void OnMoreGamesButton(int32_t eventId, ui::UIWidget* widget);
+  void OnAwardButton(int32_t eventId, ui::UIWidget* widget);
+
+  const CucShopInfo* GetCurrentShop() const { return shop_; }
+  std::string GetLoadedName() const override;
+  const std::vector<const CucEventsInfo*>& GetPendingEvents() const { return pending_; }
+  const std::string& GetPendingDialog() const { return pendingDialog_; }
+  bool IsEventPass() const { return eventPass_; }
+  bool IsGoToMap() const { return goToMap_; }
+  void SetGoToMap(bool on) { goToMap_ = on; }
+  bool IsReloadFlagged() const { return reload_; }
+  void FlagReload() { reload_ = true; }
+  ui::UIWidget* GetMoneyCounter() const { return moneyCounter_; }
+
+ private:
+  bool HasPet() const;
+  void ShowGameOver();
+
+  CucWidgetWatch watch_;
+  const CucShopInfo* shop_ = nullptr;
+  bool eventPass_ = false;
+  std::vector<const CucEventsInfo*> pending_;
+  std::string pendingDialog_;
+  bool dialogKeyword_ = false;
+  ui::UIWidget* mapButton_ = nullptr;
+  ui::UIWidget* menuButton_ = nullptr;
+  ui::UIWidget* buyButton_ = nullptr;
+  ui::UIWidget* petButton_ = nullptr;
+  ui::UIWidget* playButton_ = nullptr;
+  ui::UIWidget* moreGamesButton_ = nullptr;
+  ui::UIWidget* awardButton_ = nullptr;
+  ui::UIWidget* moneyCounter_ = nullptr;
+  int32_t shownMoney_ = -1;
+  bool buttonsUnbound_ = true;
+  bool goToMap_ = false;
+  bool tutorialPointer_ = false;
+  bool reload_ = false;
+};
+
+// The registered "shop" state rebuilds its room on the next load.
+void FlagShopStateForReload();
+// The registered "shop" state goes to the map at its next frame.
+void SetShopGoToMap();
+// The achievement manager through the installed call, else the application's; none without.
+Achievements* CucShopAchievements();
+// The save store's calls into the pet manager and the shop.
+void InstallCucShopHooks();
+// The registered "shop" state, or none.
+CucShopState* FindShopState();

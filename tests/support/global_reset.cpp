@@ -88,7 +88,6 @@
 #include "gameflow/transition_manager.h"
 #include "gameflow/ui_state.h"
 #include "graphics/font.h"
-#include "hom/core/hom_room_links.h"
 #include "platform/bass/bass.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/cursor.h"

@@ -48,15 +48,9 @@ stage "unit tests, one process per program, shuffled"
 stage "play scenarios, each on a display of its own"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L play --timeout 900)
 stage "play scenarios again: the same screenshots, byte for byte"
-# story_console is left out: its video story's slides come a frame earlier or later from run
-# to run, a time source not yet found.
-replayed=()
-for scenario in "$root/tests/play/"*.play; do
-  [ "$(basename "$scenario")" = story_console.play ] || replayed+=("$scenario")
-done
 python3 "$root/tools/replay_twice.py" -j "$jobs" --against "$root/build-san/play-shots" \
   "$root/build-san/tests/play_runner" "$root/data" "$root/build-san/replay-shots" \
-  "${replayed[@]}"
+  "$root/tests/play/"*.play
 stage "fuzz targets"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
 stage "done"

@@ -10,6 +10,8 @@
 #include "graphics/image_cache.h"
 #include "graphics/quad_builder.h"
 #include "particles/effect_store.h"
+#include "particles/emitter.h"
+#include "particles/emitter_group.h"
 #include "vfx/soft_body.h"
 
 namespace cutscene {
@@ -249,6 +251,14 @@ void VideoVisParticles::Tick(float dt) {
 
 void VideoVisParticles::Reset() {
   if (system_) system_->Reset();
+}
+
+void VideoVisParticles::Rewind() {
+  if (!system_) return;
+  system_->Reset();
+  for (int32_t i = 0; i < system_->GetEmitterCount(); ++i) {
+    system_->GetEmitter(i)->birthClock = 0.0f;
+  }
 }
 
 // --- Soft body -------------------------------------------------------------------------------

@@ -116,6 +116,9 @@ class VideoVisParticles : public VideoVis {
   void Tick(float dt) override;
   void SetImage(const std::string& name) override;
   void Reset() override;
+  // Back to the state of a freshly loaded video: no sparks, and no emission time carried
+  // over from an earlier playback (the boot splash plays in real time, not frame time).
+  void Rewind() override;
   bool HitTest(const Vec2& point) override { return OwnerBoxHit(point); }
 
   part2d::Part2DSystem* GetSystem() const { return system_; }

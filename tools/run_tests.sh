@@ -10,8 +10,10 @@
 # After the scenarios, they play once more on the gcc build's runner: the screenshots must be
 # byte for byte those of the sanitizer build's run. A second run under the sanitizers would
 # check no code the first did not, and costs about twice as much.
-# Both build without optimisation or debug information (build type "Test"), each library
-# and test program in unity batches, linked with mold. Each stage prints its time.
+# Both build without debug information (build type "Test"): gcc at -O2, which costs it no more
+# than -O0; clang at -O0, its libraries and the scenario runner at -O1 (see CMakeLists.txt).
+# Each library and test program compiles in unity batches, linked with mold. Each stage
+# prints its time and the CPU time it took.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_deps.sh"
@@ -39,7 +41,7 @@ stage() {
 
 stage "gcc build: the game, the scenario runner and the benchmarks"
 cmake -S "$root" -B "$root/build-gcc" -G Ninja -DCMAKE_BUILD_TYPE=Test -DVANTOR_WERROR=ON \
-  -DVANTOR_TESTS=OFF
+  -DVANTOR_TESTS=OFF -DVANTOR_TEST_OPTIMISATION=-O2
 cmake --build "$root/build-gcc" -j "$jobs"
 
 stage "sanitizer build: the game, the test programs and the fuzz targets"
@@ -60,15 +62,9 @@ stage "unit tests, one process per program, shuffled"
 stage "play scenarios, each on a display of its own"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L play --timeout 900)
 stage "play scenarios again, by the gcc build: the same screenshots, byte for byte"
-# story_console is left out: its video story's slides come a frame earlier or later from run
-# to run, a time source not yet found.
-replayed=()
-for scenario in "$root/tests/play/"*.play; do
-  [ "$(basename "$scenario")" = story_console.play ] || replayed+=("$scenario")
-done
 python3 "$root/tools/replay_twice.py" -j "$jobs" --against "$root/build-san/play-shots" \
   "$root/build-gcc/tests/play_runner" "$root/data" "$root/build-san/replay-shots" \
-  "${replayed[@]}"
+  "$root/tests/play/"*.play
 stage "fuzz targets"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
 stage "done"

@@ -24,13 +24,13 @@ Layers = {
   -- The door to the second room: it asks for the key once, then stays unlocked.
   { Name = "door_room2", Image = "door.png", X = 40, Y = 300, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 15 },
-  -- The door to the puzzle hall.
-  { Name = "door_puzzlehall", Image = "door.png", X = 950, Y = 580, Width = 64, Height = 128,
+  -- The door to the puzzle hall, right of the chest and above the inventory bar.
+  { Name = "door_puzzlehall", Image = "door.png", X = 950, Y = 525, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 15 },
   { Name = "chest", Image = "chest.png", X = 820, Y = 440, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 11 },
-  -- The desk opens its close-up.
-  { Name = "desk", Image = "desk.png", X = 40, Y = 600, Width = 128, Height = 128,
+  -- The desk opens its close-up; it stands clear of the inventory bar.
+  { Name = "desk", Image = "desk.png", X = 40, Y = 525, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 15 },
   -- Opened, it gives its coins through the reward panel.
   { Name = "purse", Image = "purse.png", X = 680, Y = 390, Width = 64, Height = 64,
@@ -55,7 +55,8 @@ Layers = {
     ImageWidth = 192, ImageHeight = 48, LayerID = 13 },
   { Name = "wheel[puzzle:demo_box]", X = 830, Y = 60, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 13 },
-  { Name = "spyglass[zoom:spyglass]", Image = "spyglass.png", X = 560, Y = 576, Width = 128,
+  -- The spyglass lies in front of the table, clear of the inventory bar.
+  { Name = "spyglass[zoom:spyglass]", Image = "spyglass.png", X = 576, Y = 526, Width = 128,
     Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 3 },
   -- The guide stands left of the lamp; clicked, it waves (its character data).
   { Name = "guide[character:guide]", X = 150, Y = 230, Width = 64, Height = 128,

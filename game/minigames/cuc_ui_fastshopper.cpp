@@ -549,7 +549,8 @@ void CucFastShopperUI::OnMoneyClicked(int32_t, ui::UIWidget* widget) {
   hom::HOMEffectFactory::Instance().Create(
       "moneyfx[$" + util::IntToGroupedString(amount, ',', 3) + "]", position, widget->size, true,
       0, nullptr);
-  ui::UIMover::AddPartZoom(widget, 0.0f, 0.5f, false, "effects/ui_money_in.p2d");
+  // Collected money leaves the counter: the zoom hides it when it ends.
+  ui::UIMover::AddPartZoomHide(widget, 0.0f, 0.5f, false, "effects/ui_money_in.p2d");
   it->amount = -1;
   --pendingMoney_;
   int32_t more = 1;

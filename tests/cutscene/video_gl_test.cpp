@@ -1,6 +1,7 @@
 // Videos drawn on a real device (Xvfb with Mesa in CI) and read back through screenshots:
-// mask objects cut out what CanMask objects show, DisableMask draws masks as pictures, and
-// the alpha biped fades as one picture.
+// mask objects cut out what CanMask objects show, DisableMask draws masks as pictures, the
+// alpha biped fades as one picture, and a video taken again from the cache starts its
+// particles as a freshly loaded one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include "cutscene/video.h"
 #include "cutscene/video_objects.h"
 #include "cutscene/video_visuals.h"
+#include "particles/emitter.h"
+#include "particles/emitter_group.h"
 #include "ui/biped_file.h"
 
 namespace {
@@ -150,6 +153,50 @@ VideoObjects = {
   EXPECT_NEAR(vfx_test::ChannelOf(At(bonesMid.x, bonesMid.y), 0), 191, 4);
   // Nothing of the picture lands outside its box.
   EXPECT_EQ(At(wholeMid.x, wholeMax.y + 0.05f), 0u);
+}
+
+// The boot splash plays a video in real time and gives it back to the cache; a story that
+// takes it again must not inherit the splash's emission time, or its first held frames
+// (a fade-in ticks the video with no time) emit as many sparks as the splash happened to
+// leave owing.
+TEST_F(VideoGLTest, VideoTakenAgainFromTheCacheStartsItsParticlesAfresh) {
+  if (!Open()) GTEST_SKIP() << "no display";
+  WriteSolidPng("img/spark.png", 8, 8, 0xFFFFFFFF);
+  std::filesystem::create_directories(dir_->File("particles"));
+  std::ofstream(dir_->File("particles/rewind.p2d"))
+      << "Part2D = { { Image = \"img/spark.png\", MaxC = 50, Lifespan = { 5, 5 }, "
+         "GenRate = 0.05 } }\n";
+  std::ofstream(dir_->File("cutscenes/sparks.lua")) << R"(
+VideoSettings = { NativeWidth = 1024, NativeHeight = 768 }
+VideoObjects = {
+  { Type = "partsys", ID = 0, Pos = { 0.5, 0.5 }, Size = { 0.1, 0.1 }, Vis = "p2d",
+    VisImage = "particles/rewind.p2d",
+    Timeline = { { Frame = 0, Pos = { 0.5, 0.5 }, IsVisible = 1,
+                   Image = "particles/rewind.p2d" } } },
+}
+)";
+  cutscene::VideoCache& cache = cutscene::VideoCache::Instance();
+  cutscene::Video* video = cache.Acquire("sparks");
+  ASSERT_NE(video, nullptr);
+  auto* vis =
+      dynamic_cast<cutscene::VideoVisParticles*>(video->Objects().Items()[0]->GetVisual());
+  ASSERT_NE(vis, nullptr);
+  ASSERT_NE(vis->GetSystem(), nullptr);
+  const part2d::Part2DEmitter* emitter = vis->GetSystem()->GetEmitter(0);
+  ASSERT_NE(emitter, nullptr);
+  // One long real-time frame: one spark, and most of a second of emission still owed.
+  video->Tick(1.0f);
+  ASSERT_EQ(emitter->GetLiveCount(), 1);
+  cache.Release(video);
+
+  ASSERT_EQ(cache.Acquire("sparks"), video);
+  EXPECT_EQ(emitter->GetLiveCount(), 0);
+  for (int i = 0; i < 5; ++i) video->Tick(0.0f);
+  EXPECT_EQ(emitter->GetLiveCount(), 0);
+  // From then on it emits by its frames' time alone, as a fresh one does.
+  video->Tick(0.06f);
+  EXPECT_EQ(emitter->GetLiveCount(), 1);
+  cache.Shutdown();
 }
 
 }  // namespace

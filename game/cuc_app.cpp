@@ -334,15 +334,7 @@ void CucApp::CreatePopups() {
   auto* menu =
       dynamic_cast<gameflow::UIState*>(gameflow::GameFlowManager::Instance().Find(kStateNames[1]));
   if (!menu) return;
-  menu->SetWidgetCallback("SETTINGS", ui::EventDelegate::Make<&GameApp::OnMenuSettings>(this),
-                          ui::kEventLmbRelease);
-  menu->SetWidgetCallback("CHANGE_USER", ui::EventDelegate::Make<&GameApp::OnMenuChangeUser>(this),
-                          ui::kEventLmbRelease);
-  menu->SetWidgetCallback("QUIT_GAME", ui::EventDelegate::Make<&GameApp::OnMenuQuit>(this),
-                          ui::kEventLmbRelease);
-  menu->SetWidgetCallback("ACHIEVEMENTS",
-                          ui::EventDelegate::Make<&GameApp::OnMenuAchievements>(this),
-                          ui::kEventLmbRelease);
+  BindMenuButtons(*menu);
   // The main menu's play button is its own; the demo button leads to the demo's screens.
   menu->SetWidgetCallback("DEMO_SCREEN", ui::EventDelegate::Make<&CucApp::OnPlayButton>(this),
                           ui::kEventLmbRelease);

@@ -222,6 +222,18 @@ bool GameApp::OnStartUp() {
   return true;
 }
 
+void GameApp::BindMenuButtons(gameflow::UIState& menu) {
+  menu.SetWidgetCallback("SETTINGS", ui::EventDelegate::Make<&GameApp::OnMenuSettings>(this),
+                         ui::kEventLmbRelease);
+  menu.SetWidgetCallback("CHANGE_USER", ui::EventDelegate::Make<&GameApp::OnMenuChangeUser>(this),
+                         ui::kEventLmbRelease);
+  menu.SetWidgetCallback("QUIT_GAME", ui::EventDelegate::Make<&GameApp::OnMenuQuit>(this),
+                         ui::kEventLmbRelease);
+  menu.SetWidgetCallback("ACHIEVEMENTS",
+                         ui::EventDelegate::Make<&GameApp::OnMenuAchievements>(this),
+                         ui::kEventLmbRelease);
+}
+
 void GameApp::SetupMainMenu() {
   if (!settings_) {
     settings_.reset(CreateSettings());
@@ -237,16 +249,7 @@ void GameApp::SetupMainMenu() {
   if (menu) {
     menu->BindPopupButton("HIGHSCORE", "createprofile", gameflow::PopupCallback(),
                           gameflow::PopupCallback());
-    menu->SetWidgetCallback("SETTINGS", ui::EventDelegate::Make<&GameApp::OnMenuSettings>(this),
-                            ui::kEventLmbRelease);
-    menu->SetWidgetCallback("CHANGE_USER",
-                            ui::EventDelegate::Make<&GameApp::OnMenuChangeUser>(this),
-                            ui::kEventLmbRelease);
-    menu->SetWidgetCallback("QUIT_GAME", ui::EventDelegate::Make<&GameApp::OnMenuQuit>(this),
-                            ui::kEventLmbRelease);
-    menu->SetWidgetCallback("ACHIEVEMENTS",
-                            ui::EventDelegate::Make<&GameApp::OnMenuAchievements>(this),
-                            ui::kEventLmbRelease);
+    BindMenuButtons(*menu);
   }
   auto* credits = dynamic_cast<gameflow::UIState*>(
       flow.Register(kCreditsState, new CreditState(camera_.get())));

@@ -24,6 +24,7 @@ class GameSettings;
 
 namespace gameflow {
 class GameTransition;
+class UIState;
 }
 namespace ui {
 class UIWidget;
@@ -81,6 +82,8 @@ class GameApp : public AppBase {
   void OnMenuChangeUser(int32_t eventId, ui::UIWidget* widget);
   void OnMenuQuit(int32_t eventId, ui::UIWidget* widget);
   void OnMenuAchievements(int32_t eventId, ui::UIWidget* widget);
+  // Wires SETTINGS, CHANGE_USER, QUIT_GAME and ACHIEVEMENTS of a main menu to the above.
+  void BindMenuButtons(gameflow::UIState& menu);
 
   // --- Loading screen ----------------------------------------------------------------------
   // The UI manager's loading callback; user is the application.

@@ -278,15 +278,16 @@ TEST_F(TutorialHooksTest, TheTutorialHintsMoveThePointerOfTheRunningTutorial) {
 
   hom::PointRunningTutorialAtItem(item.get());
   EXPECT_EQ(pointer->places, 1);
-  EXPECT_NEAR(pointer->placed.x, item->GetPosition(true).x, 1e-5f);
-  EXPECT_NEAR(pointer->placed.y, item->GetPosition(true).y, 1e-5f);
+  // At the centre of the 64 x 32 item, of the 1024 x 768 screen.
+  EXPECT_NEAR(pointer->placed.x, item->GetPosition(true).x + 32.0f / 1024.0f, 1e-5f);
+  EXPECT_NEAR(pointer->placed.y, item->GetPosition(true).y + 16.0f / 768.0f, 1e-5f);
   EXPECT_NEAR(pointer->fitted.x, item->GetSize().x, 1e-5f);
   EXPECT_FLOAT_EQ(pointer->placedScale, 2.0f);
 
   hom::PointRunningTutorialAtWidget(&widget);
   EXPECT_EQ(pointer->places, 2);
-  EXPECT_NEAR(pointer->placed.x, 0.5f, 1e-5f);
-  EXPECT_NEAR(pointer->placed.y, 0.75f, 1e-5f);
+  EXPECT_NEAR(pointer->placed.x, 0.55f, 1e-5f);  // the widget's centre
+  EXPECT_NEAR(pointer->placed.y, 0.85f, 1e-5f);
 
   world_.busy = true;
   tut->Tick(0.1f);

@@ -3,7 +3,10 @@
 #  - only platform/ includes SDL, GL, FreeType, FFmpeg, stb or codec headers;
 #  - a folder includes only its own headers and those of folders below it in
 #    cmake/layer_order.txt (exceptions, each with its reason, in tools/layering_exceptions.txt);
-#  - no product code includes a test header.
+#  - no product code includes a test header;
+#  - every header that declares a seam (a class with VANTOR_SEAM, or a vantor::Hook entry) is
+#    listed in tools/layering_exceptions.txt as "<header> - <reason>", and at most
+#    8 such seams remain.
 set -u
 root=${1:-.}
 cd "$root" || exit 2
@@ -26,11 +29,36 @@ while read -r folder _; do
 done < cmake/layer_order.txt
 
 declare -A allowed
+declare -A seams_listed
 if [ -f tools/layering_exceptions.txt ]; then
   while read -r file header _; do
     case "$file" in ''|'#'*) continue ;; esac
     allowed["$file $header"]=1
+    [ "$header" = - ] && seams_listed[$file]=1
   done < tools/layering_exceptions.txt
+fi
+
+# Seams: headers that declare a class a higher layer registers, or hook entries.
+max_seams=8
+seam_count=0
+while IFS= read -r header; do
+  [ -n "$header" ] || continue
+  seam_count=$((seam_count + 1))
+  if [ -z "${seams_listed[$header]+x}" ]; then
+    echo "$header declares a seam that tools/layering_exceptions.txt does not list"
+    status=1
+  fi
+done < <(grep -rlE '^[[:space:]]*VANTOR_SEAM\(|vantor::Hook<' src hom cutscene game --include='*.h' \
+           | grep -v '^src/core/seam.h$' | grep -v '^src/core/hook.h$' | sort)
+for header in "${!seams_listed[@]}"; do
+  if ! grep -qE '^[[:space:]]*VANTOR_SEAM\(|vantor::Hook<' "$header" 2>/dev/null; then
+    echo "tools/layering_exceptions.txt lists $header as a seam, but it declares none"
+    status=1
+  fi
+done
+if [ "$seam_count" -gt "$max_seams" ]; then
+  echo "$seam_count headers declare seams; at most $max_seams may (call down directly instead)"
+  status=1
 fi
 
 # Sets target to the folder an include names: "core/log.h" is src/core, "hom/room/x.h" is

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "core/math_vector.h"
+#include "core/seam.h"
 
 namespace hom {
 
 class HOMSceneView {
+  VANTOR_SEAM(HOMSceneView)
+
  public:
   virtual ~HOMSceneView() = default;
 
@@ -20,11 +23,6 @@ class HOMSceneView {
   virtual void Draw() = 0;
   virtual void GetView(Vec2* offset, float* zoom) = 0;
   virtual void SetZoom(float zoom) = 0;
-
-  // Registers the view (not owned; null unregisters); returns the one registered before.
-  static HOMSceneView* Register(HOMSceneView* view);
-  // The registered view; without one an ERROR line says so (once) and the answer is null.
-  static HOMSceneView* Get();
 };
 
 }  // namespace hom

@@ -31,7 +31,7 @@ BootLoaderState::BootLoaderState(BootLoader* owner) : owner_(owner) {}
 
 BootLoaderState::~BootLoaderState() {
   if (soundChannel == 0) return;
-  if (ui::SoundOutput* sound = ui::GetSoundOutput()) {
+  if (ui::SoundOutput* sound = ui::SoundOutput::Get()) {
     sound->StopChannel(static_cast<uint32_t>(soundChannel));
   }
 }
@@ -61,7 +61,7 @@ void BootLoaderState::Tick(float dt) {
   if (!soundName.empty() && !soundDelay.IsFinished()) {
     soundDelay.Advance(dt);
     if (soundDelay.IsFinished()) {
-      if (ui::SoundOutput* sound = ui::GetSoundOutput()) {
+      if (ui::SoundOutput* sound = ui::SoundOutput::Get()) {
         soundChannel = static_cast<int32_t>(sound->PlaySample(soundName, 1.0f));
       }
     }
@@ -228,7 +228,7 @@ void BootLoader::Tick() {
   const float dt = clock.frameTime;
   if (lastTime_ < 0.0f) SetListening(true);
   lastTime_ = clock.totalTime;
-  if (ui::SoundOutput* sound = ui::GetSoundOutput()) sound->Update(dt);
+  if (ui::SoundOutput* sound = ui::SoundOutput::Get()) sound->Update(dt);
   if (currentPage_ == -1) GoToPage(0);
   if (done_) return;
 

@@ -121,7 +121,7 @@ class AudioSoundOutput final : public ui::SoundOutput {
 
 AudioSoundOutput g_soundOutput;
 // Registered as the program is loaded, before anything can make a sound.
-const bool kSoundOutputRegistered = (ui::SetSoundOutput(&g_soundOutput), true);
+const bool kSoundOutputRegistered = (ui::SoundOutput::Register(&g_soundOutput), true);
 
 }  // namespace
 

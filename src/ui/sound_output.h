@@ -1,15 +1,18 @@
 // Where the engine's sounds go. The audio layer sits above the user interface, the window
 // layer and the boot pages that make sounds: it implements this class and registers its one
-// output when the program is loaded. Asking for the output while none is registered logs an
-// ERROR line and gives null.
+// output when the program is loaded.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "core/seam.h"
+
 namespace ui {
 
 class SoundOutput {
+  VANTOR_SEAM(SoundOutput)
+
  public:
   virtual ~SoundOutput() = default;
   // Plays a named sample once at a volume of 0..1; the channel, 0 when nothing plays.
@@ -18,10 +21,5 @@ class SoundOutput {
   // The output's own per-frame work (streams, finished channels).
   virtual void Update(float dt) = 0;
 };
-
-// Registers the output (null: none); returns the previous one.
-SoundOutput* SetSoundOutput(SoundOutput* output);
-// The registered output; null, after one ERROR line per call, when none is.
-SoundOutput* GetSoundOutput();
 
 }  // namespace ui

@@ -639,7 +639,7 @@ bool IsConsoleOpen() {
 }
 
 void PlayUISound(const std::string& name, float volume) {
-  if (SoundOutput* output = GetSoundOutput()) output->PlaySample(name, volume);
+  if (SoundOutput* output = SoundOutput::Get()) output->PlaySample(name, volume);
 }
 
 const TextInputHooks& GetTextInputHooks() {

@@ -292,7 +292,7 @@ TEST_F(AudioTest, MusicOnlyInTheArchivePlaysFromMemory) {
 
 TEST_F(AudioTest, TheRegisteredSoundOutputAndTheFocusHookReachTheAudioObject) {
   BassAudio& a = Started();
-  ui::SoundOutput* output = ui::GetSoundOutput();
+  ui::SoundOutput* output = ui::SoundOutput::Get();
   ASSERT_NE(output, nullptr) << "the audio layer registers its output as it is loaded";
   const uint32_t channel = output->PlaySample("sounds/a.wav", 1.0f);
   ASSERT_NE(channel, 0u);

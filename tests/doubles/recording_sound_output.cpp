@@ -4,10 +4,10 @@
 
 namespace ui {
 
-RecordingSoundOutput::RecordingSoundOutput() : previous_(SetSoundOutput(this)) {}
+RecordingSoundOutput::RecordingSoundOutput() : previous_(SoundOutput::Register(this)) {}
 
 RecordingSoundOutput::~RecordingSoundOutput() {
-  SetSoundOutput(previous_);
+  SoundOutput::Register(previous_);
 }
 
 uint32_t RecordingSoundOutput::PlaySample(const std::string& name, float volume) {

@@ -561,11 +561,11 @@ void RegisterUi() {
   RegisterGlobal(
       "sound output",
       [] {
-        ui::SoundOutput* output = ui::SetSoundOutput(nullptr);
-        ui::SetSoundOutput(output);
+        ui::SoundOutput* output = ui::SoundOutput::Register(nullptr);
+        ui::SoundOutput::Register(output);
         return output;
       },
-      [](ui::SoundOutput* saved) { ui::SetSoundOutput(saved); });
+      [](ui::SoundOutput* saved) { ui::SoundOutput::Register(saved); });
   RegisterGlobal(
       "text input hooks", [] { return ui::GetTextInputHooks(); },
       [](const ui::TextInputHooks& saved) { ui::SetTextInputHooks(saved); });

@@ -174,11 +174,16 @@ void GameScript::LoadFontDefinitions(const std::string& path, const std::string&
     if (state) LuaPlus::LuaState::Destroy(state);
     return;
   }
+  ReadFontDefinitions(state, path, language);
+  LuaPlus::LuaState::Destroy(state);
+}
+
+void GameScript::ReadFontDefinitions(LuaPlus::LuaState* state, const std::string& path,
+                                     const std::string& language) {
   std::string key = language.empty() ? kDefaultFontKey : language;
   LuaPlus::LuaObject fonts = script::GetGlobal(state, "FONTS");
   if (!fonts.IsTable()) {
     VLOG(MSG_ERROR, "Unable to load font data " << path << ". No active FONTS object!");
-    LuaPlus::LuaState::Destroy(state);
     return;
   }
   LuaPlus::LuaObject entry = script::GetField(fonts, key);
@@ -190,7 +195,6 @@ void GameScript::LoadFontDefinitions(const std::string& path, const std::string&
   }
   if (!entry.IsTable()) {
     VLOG(MSG_ERROR, "Unable to load font data " << path << ". No active language " << key << "!");
-    LuaPlus::LuaState::Destroy(state);
     return;
   }
 
@@ -232,7 +236,6 @@ void GameScript::LoadFontDefinitions(const std::string& path, const std::string&
     }
   }
   ui::UIManager::Instance().ReloadAllFonts();
-  LuaPlus::LuaState::Destroy(state);
 }
 
 Font* GameScript::CreateFont(const std::string& name, const std::string& face, int width,

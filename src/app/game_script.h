@@ -10,6 +10,10 @@
 
 class Font;
 
+namespace LuaPlus {
+class LuaState;
+}
+
 class GameScript {
  public:
   // Told after a localisation table loaded; the game-flow layer installs it. None: skipped.
@@ -36,6 +40,10 @@ class GameScript {
   // table of the font script. Fonts and the current language stay as they were when the
   // script, FONTS or the language's entry is missing.
   virtual void LoadFontDefinitions(const std::string& path, const std::string& language);
+  // The same from a state that ran the font script (path names it in the log); the state
+  // stays the caller's.
+  void ReadFontDefinitions(LuaPlus::LuaState* state, const std::string& path,
+                           const std::string& language);
   // Sets the current language and the UI's language name, and reloads localised pictures.
   virtual void SetCurrentLanguage(const std::string& language);
   // Loads the localisation table of a language. A name with '/', '\' or '.' is taken as a

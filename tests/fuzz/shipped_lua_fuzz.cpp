@@ -1,6 +1,7 @@
 // The readers of the shipped Lua files that lua_table_fuzz's generic walk does not reach:
-// a Lua sprite set, a skin file, the splash pages (distro/distro.lua) and config.ini. The
-// first byte picks the reader; the rest runs under the script budget as that file.
+// a Lua sprite set, a skin file, the splash pages (distro/distro.lua), config.ini and the
+// font table (fonts/fonts.lua). The first byte picks the reader; the rest runs under the
+// script budget as that file.
 #include "fuzz/fuzz_target.h"
 
 #include <cstddef>
@@ -9,10 +10,12 @@
 #include <string>
 
 #include "app/boot_loader.h"
+#include "app/game_script.h"
 #include "core/log.h"
 #include "graphics/fake_graphics.h"
 #include "lua_fuzz_budget.h"
 #include "script/state_holder.h"
+#include "ui/font_manager.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_skin.h"
 
@@ -57,6 +60,14 @@ void ReadConfig(LuaPlus::LuaState* state) {
   config.GetTableInt("Config", "RemapConsole", 0);
 }
 
+// The fonts of the default language and of a mapped one; the fonts made are dropped again.
+void ReadFonts(LuaPlus::LuaState* state) {
+  GameScript script;
+  script.ReadFontDefinitions(state, "fonts/fonts.lua", "");
+  script.ReadFontDefinitions(state, "fonts/fonts.lua", "english");
+  FontManager::Instance().Shutdown();
+}
+
 }  // namespace
 
 VANTOR_FUZZ_TARGET(shipped_lua_fuzz)(const uint8_t* data, size_t size) {
@@ -68,9 +79,10 @@ VANTOR_FUZZ_TARGET(shipped_lua_fuzz)(const uint8_t* data, size_t size) {
   }();
   (void)graphics;
   if (size < 1) return 0;
-  const uint8_t kind = data[0] % 4;
+  const uint8_t kind = data[0] % 5;
   static const char* const kNames[] = {"ui_img/fuzz_sprites.lua", "ui_img/fuzz_skin.lua",
-                                       "distro/distro.lua", "config.ini"};
+                                       "distro/distro.lua", "config.ini",
+                                       "fonts/fonts.lua"};
   LuaPlus::LuaState* state = fuzz_support::RunFuzzScript(data + 1, size - 1, kNames[kind]);
   if (!state) return 0;
   switch (kind) {
@@ -82,6 +94,9 @@ VANTOR_FUZZ_TARGET(shipped_lua_fuzz)(const uint8_t* data, size_t size) {
       break;
     case 2:
       ReadPages(state);
+      break;
+    case 4:
+      ReadFonts(state);
       break;
     default:
       ReadConfig(state);

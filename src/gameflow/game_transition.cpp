@@ -8,13 +8,13 @@
 #include "graphics/graphics.h"
 #include "graphics/image_cache.h"
 #include "graphics/quad_builder.h"
+#include "ui/console.h"
 #include "vfx/vert_grid.h"
 
 namespace gameflow {
 
 namespace {
 
-GameTransition::CommandHook g_transitionCommandHook = nullptr;
 
 // The grid kinds restart the shared array before it overflows.
 constexpr uint32_t kTransitionCellFlushAt = 19994;
@@ -56,7 +56,7 @@ void GameTransition::Tick(float dt) {
   // The frame that ends main already counts towards hold.
   hold.Advance(dt * speed);
   if (hold.remaining >= 0.0f) return;
-  if (!command.empty() && g_transitionCommandHook) g_transitionCommandHook(command);
+  if (!command.empty()) console::Console::Instance().Execute(command);
   if (callback.IsBound()) callback(this);
 }
 
@@ -79,16 +79,6 @@ float GameTransition::GetProgress() const {
 
 bool GameTransition::IsFinished() const {
   return main.remaining < 0.0f && hold.remaining < 0.0f;
-}
-
-GameTransition::CommandHook GameTransition::SetCommandHook(CommandHook hook) {
-  CommandHook previous = g_transitionCommandHook;
-  g_transitionCommandHook = hook;
-  return previous;
-}
-
-GameTransition::CommandHook GameTransition::GetCommandHook() {
-  return g_transitionCommandHook;
 }
 
 // --- Cells -----------------------------------------------------------------------------------

@@ -54,12 +54,6 @@ class GameTransition {
   // Both countdowns below 0.
   bool IsFinished() const;
 
-  // Runs a transition's command (a console line). None: commands are not run. Returns the
-  // previous hook.
-  using CommandHook = void (*)(const std::string& line);
-  static CommandHook SetCommandHook(CommandHook hook);
-  static CommandHook GetCommandHook();
-
   TransitionColor color;
   math::Counter main{0.8f, 0.8f};
   math::Counter hold{0.1f, 0.1f};

@@ -12,6 +12,7 @@
 #include "gameflow/transition_manager.h"
 #include "graphics/fake_graphics.h"
 #include "graphics/image_cache.h"
+#include "ui/console.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 #include "vfx/vert_grid.h"
@@ -24,7 +25,9 @@ using gameflow::TransitionCallback;
 using gameflow::TransitionManager;
 
 std::string g_transitionLog;
+// The transitions' console lines, taken by a console command handler before the script.
 std::vector<std::string> g_transitionCommands;
+constexpr uintptr_t kRecorderId = 0x7e57;
 std::vector<int> g_transitionRandoms;
 size_t g_transitionRandomAt = 0;
 
@@ -32,8 +35,9 @@ bool KeepTransitionLogLine(const char* line) {
   g_transitionLog += line;
   return true;
 }
-void RecordTransitionCommand(const std::string& line) {
+bool RecordTransitionCommand(const std::string& line, uintptr_t) {
   g_transitionCommands.push_back(line);
+  return true;
 }
 int ScriptedTransitionRandom() {
   return g_transitionRandoms[g_transitionRandomAt++ % g_transitionRandoms.size()];
@@ -109,7 +113,7 @@ class TransitionTest : public ::testing::Test {
     log.outputMask[MSG_ERROR] |= LOG_OUT_CALLBACK;
     g_transitionLog.clear();
     g_transitionCommands.clear();
-    GameTransition::SetCommandHook(&RecordTransitionCommand);
+    console::Console::Instance().SetCommandHandler(kRecorderId, &RecordTransitionCommand, 0);
     oldState = AddState("old");
     newState = AddState("new");
   }
@@ -123,7 +127,7 @@ class TransitionTest : public ::testing::Test {
   static void ResetAll() {
     GameFlowManager::Instance().Reset();
     ui::UIManager::Instance().EnableInput(true);
-    GameTransition::SetCommandHook(nullptr);
+    console::Console::Instance().RemoveCommandHandler(kRecorderId);
     TransitionManager::SetRandomSource(nullptr);
   }
   static TransitionTestState* AddState(const std::string& name) {

@@ -789,7 +789,6 @@ void RegisterGameFlow() {
   RegisterGlobal("game script globals", &SaveGameScriptGlobals, &RestoreGameScriptGlobals);
   RegisterHook<platform::FileDialogHandler>("file dialog handler",
                                             &platform::SetFileDialogHandler);
-  RegisterHook("transition command hook", &gameflow::GameTransition::SetCommandHook);
   RegisterHook("transition random source", &gameflow::TransitionManager::SetRandomSource);
   RegisterReset("popup manager", [] { gameflow::UIPopupManager::Instance().Reset(); });
   RegisterReset("popup animations", [] { gameflow::UIPopupAnimations::Reset(); });

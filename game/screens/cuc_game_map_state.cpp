@@ -46,9 +46,9 @@ class HOMActionStartMap : public hom::HOMAction {
   }
 };
 
-hom::HOMAction* CreateStartMapAction(hom::HOMItem* item, hom::ActionInfo* record,
-                                     hom::HOMRoom* room) {
-  return new HOMActionStartMap(item, record, room);
+std::unique_ptr<hom::HOMAction> CreateStartMapAction(hom::HOMItem* item, hom::ActionInfo* record,
+                                                     hom::HOMRoom* room) {
+  return std::make_unique<HOMActionStartMap>(item, record, room);
 }
 
 }  // namespace

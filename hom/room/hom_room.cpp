@@ -718,11 +718,11 @@ void HOMRoom::RunActions(const std::string& list, bool defer, const std::string&
   HOMItem* context = contextItem.empty() ? nullptr : Items.FindByName(contextItem);
   HOMActionRegistry& registry = HOMActionRegistry::Instance();
   for (const std::string& name : SplitActionList(list, true)) {
-    for (HOMAction* action : registry.CreateAction(name, this, context)) {
+    for (std::unique_ptr<HOMAction>& action : registry.CreateAction(name, this, context)) {
       if (HOMItem* owner = action->GetItem()) {
-        owner->AddAction(action, true, true);
+        owner->AddAction(std::move(action), true, true);
       } else {
-        Actions.Place(action);
+        Actions.Place(std::move(action));
       }
     }
   }

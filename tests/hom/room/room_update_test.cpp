@@ -138,11 +138,11 @@ TEST_F(RoomUpdateTest, EffectsFreezeTheRoomOrHideOlderEffects) {
     SCOPED_TRACE(c.what);
     room_.Unload();
     CountingItem* cup = Add("cup", 0);
-    std::vector<hom::HOMAction*> made =
+    std::vector<std::unique_ptr<hom::HOMAction>> made =
         hom::HOMActionRegistry::Instance().CreateAction("ROOMTEST_MARK[later]", &room_, nullptr);
     ASSERT_EQ(made.size(), 1u);
     made[0]->Delay().remaining = 0.05f;  // runs in the room's own update
-    room_.Actions.Place(made[0]);
+    room_.Actions.Place(std::move(made[0]));
     TestFx* lower = AddFx("lower", {});
     TestFx* upper = AddFx("upper", c.upper);
     MarkedRuns().clear();

@@ -67,12 +67,13 @@ class CcFlight : public hom::HOMItemTransition {
   }
   void Update(float) override {}
 };
-hom::HOMItemTransition* CcMakeFlight(const hom::ItemInfo* record, hom::HOMRoom* room) {
+std::unique_ptr<hom::HOMItemTransition> CcMakeFlight(const hom::ItemInfo* record,
+                                                     hom::HOMRoom* room) {
   if (!g_ccFlightTaken) {
     if (g_ccFlights) g_ccFlights->push_back("refused");
     return nullptr;
   }
-  return new CcFlight(nullptr, room, record);
+  return std::make_unique<CcFlight>(nullptr, room, record);
 }
 
 TEST(HOMConsoleTest, ExecuteSplitsTheLineAndHonoursTheGate) {

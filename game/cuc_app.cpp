@@ -266,7 +266,6 @@ void CucApp::LoadResources() {
     // The pet widget of panel files; the pet manager registers the dog.
     pet::RegisterPetWidgetType();
     CucPetManager::Instance();
-    InstallCucShopHooks();
     std::unique_ptr<hom::HOMUIPopup> about = std::make_unique<CucAboutPopup>();
     hom::HOMPopupContainer::Instance().Add(about);
 
@@ -298,7 +297,6 @@ void CucApp::LoadResources() {
     CucLoseFocusUI::Instance();
     CucLevelCheatUI::Instance();
     CucPromptIconUI::Instance();
-    InstallCucPauseUI();
     // Everything is wired by now: a developer sees which hook entries still lead nowhere.
     if (hom::CucDeveloperSwitch()) vantor::LogEmptyHooks();
     ShowBuildVersion(kBuildMajor, kBuildMinor);

@@ -32,10 +32,6 @@ hom::HOMMinigameBase* CreateCucHOSlave(hom::HOMRoom* room) {
   return new CucMinigameHOSlave(room);
 }
 
-bool StepDue(int step) {
-  const CucGameStateCalls& calls = GetCucGameStateCalls();
-  return calls.tutorialStepDue && calls.tutorialStepDue(step);
-}
 
 bool MasterIsFastShopper(const hom::HOMMinigameHO* master) {
   return master && master->data && util::EqualsNoCase(master->data->Type, "ho_fastshopper");
@@ -135,7 +131,7 @@ void CucMinigameHOSlave::End() {
   hom::HOMMinigameHOSlave::End();
   CompleteTutorialStep(9);
   if (IsTutorialOn()) {
-    if (GetCucGameStateCalls().tutorialDismissPrompt) GetCucGameStateCalls().tutorialDismissPrompt();
+    CucTutorial::Instance().DismissPrompt();
   }
 }
 
@@ -166,18 +162,17 @@ void CucMinigameHOSlave::Update(float dt) {
     return;
   }
   idle_ += dt;
-  const CucGameStateCalls& calls = GetCucGameStateCalls();
-  if (StepDue(9) && !closeRequested && !solved) {
+  if (IsTutorialStepDue(9) && !closeRequested && !solved) {
     if (idle_ > kStep9Idle) {
-      if (calls.tutorialShowStepAtItem) calls.tutorialShowStepAtItem(9, nullptr, -1.0f);
+      CucTutorial::Instance().ShowStepAtItem(9, nullptr, -1.0f);
       idle_ = 0.0f;
     }
     return;
   }
-  if (StepDue(11) && room && MasterIsFastShopper(parent) && idle_ > kStep11Idle) {
+  if (IsTutorialStepDue(11) && room && MasterIsFastShopper(parent) && idle_ > kStep11Idle) {
     hom::HOMItem* folio = room->FindItem("mho001_folio");
     if (folio && parent->IsItemListed(folio, true)) {
-      if (calls.tutorialShowStepAtItem) calls.tutorialShowStepAtItem(11, folio, -1.0f);
+      CucTutorial::Instance().ShowStepAtItem(11, folio, -1.0f);
       idle_ = 0.0f;
     }
   }

@@ -33,16 +33,19 @@ std::string CurrentStateName() {
 }
 
 template <typename T>
-hom::HOMAction* Make(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new T(item, record, room);
+std::unique_ptr<hom::HOMAction> Make(hom::HOMItem* item, hom::ActionInfo* record,
+                                     hom::HOMRoom* room) {
+  return std::make_unique<T>(item, record, room);
 }
 
-hom::HOMAction* MakeAddMoney(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new CucAddMoney(item, record, room, false);
+std::unique_ptr<hom::HOMAction> MakeAddMoney(hom::HOMItem* item, hom::ActionInfo* record,
+                                             hom::HOMRoom* room) {
+  return std::make_unique<CucAddMoney>(item, record, room, false);
 }
 
-hom::HOMAction* MakeAddBonus(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new CucAddMoney(item, record, room, true);
+std::unique_ptr<hom::HOMAction> MakeAddBonus(hom::HOMItem* item, hom::ActionInfo* record,
+                                             hom::HOMRoom* room) {
+  return std::make_unique<CucAddMoney>(item, record, room, true);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "core/log.h"
 #include "core/string_util.h"
 #include "game/screens/cuc_dev_menu.h"
+#include "game/screens/cuc_pause_ui.h"
 #include "game/screens/cuc_trophy_ui.h"
+#include "game/screens/cuc_tutorial.h"
 #include "game/tables/cuc_tables.h"
 #include "game/tables/game_variables.h"
 #include "gameflow/game_flow_manager.h"
@@ -27,10 +29,6 @@ bool MapTransitionRunning() {
   return gameflow::GameFlowManager::Instance().GetTransitions().IsRunning();
 }
 
-bool MapTutorialStepDue(int step) {
-  const CucGameStateCalls& calls = GetCucGameStateCalls();
-  return calls.tutorialStepDue && calls.tutorialStepDue(step);
-}
 
 class HOMActionStartMap : public hom::HOMAction {
  public:
@@ -48,9 +46,9 @@ class HOMActionStartMap : public hom::HOMAction {
   }
 };
 
-hom::HOMAction* CreateStartMapAction(hom::HOMItem* item, hom::ActionInfo* record,
-                                     hom::HOMRoom* room) {
-  return new HOMActionStartMap(item, record, room);
+std::unique_ptr<hom::HOMAction> CreateStartMapAction(hom::HOMItem* item, hom::ActionInfo* record,
+                                                     hom::HOMRoom* room) {
+  return std::make_unique<HOMActionStartMap>(item, record, room);
 }
 
 }  // namespace
@@ -332,14 +330,11 @@ void CucGameMapState::OnUpdate(float dt, bool) {
   } else if (fetchEvents_) {
     FetchEvents();
   } else {
-    const CucGameStateCalls& calls = GetCucGameStateCalls();
-    if (MapTutorialStepDue(1)) {
-      if (revealTrigger_ && calls.tutorialShowStepAtItem) {
-        calls.tutorialShowStepAtItem(1, revealTrigger_, 2.5f);
-      }
-    } else if (calls.tutorialStepDueAfter && calls.tutorialStepDueAfter(2, 1) && room_) {
+    if (IsTutorialStepDue(1)) {
+      if (revealTrigger_) CucTutorial::Instance().ShowStepAtItem(1, revealTrigger_, 2.5f);
+    } else if (IsTutorialStepDueAfter(2, 1) && room_) {
       if (hom::HOMItem* node = room_->FindItem("map001_floatplane_current")) {
-        if (calls.tutorialShowStepAtItem) calls.tutorialShowStepAtItem(2, node, 5.0f);
+        CucTutorial::Instance().ShowStepAtItem(2, node, 5.0f);
       }
     }
   }
@@ -424,7 +419,7 @@ void CucGameMapState::OnBackToShop(int32_t, ui::UIWidget*) {
 void CucGameMapState::OnMenu(int32_t, ui::UIWidget*) {
   if (!GetNextStateName().empty()) return;
   startAfterEvents_ = false;
-  if (GetCucGameStateCalls().showPause) GetCucGameStateCalls().showPause();
+  CucPauseUI::Instance().Show();
 }
 
 void CucGameMapState::OnStartMap(const std::string& itemName) {
@@ -432,10 +427,7 @@ void CucGameMapState::OnStartMap(const std::string& itemName) {
       util::EqualsNoCase(revealTrigger_->GetName(), itemName)) {
     SetGameVariable(kVarMapVisitPending, 0);
     StartReveal();
-    const CucGameStateCalls& calls = GetCucGameStateCalls();
-    if (GetGameVariable(kVarTutorialStepFirst + 1) == 1 && calls.tutorialDismissPrompt) {
-      calls.tutorialDismissPrompt();
-    }
+    if (GetGameVariable(kVarTutorialStepFirst + 1) == 1) CucTutorial::Instance().DismissPrompt();
     CompleteTutorialStep(1);
     return;
   }

@@ -20,26 +20,6 @@
 
 namespace {
 
-CucGameRMSHooks& CucRmsHooks() {
-  static CucGameRMSHooks hooks = [] {
-    CucGameRMSHooks made;
-    made.resetTutorialDisplay = &ResetTutorialDisplay;
-    // The pet manager (when one exists) lets go of the pets the store deletes.
-    made.releasePet = [](pet::Pet* pet) {
-      if (CucPetManager* pets = CucPetManager::Existing()) pets->ReleasePet(pet);
-    };
-    made.clearCurrentPet = [] {
-      CucPetManager* pets = CucPetManager::Existing();
-      if (!pets) return;
-      // Every profile's pet is deleted next: the views let go of the shown one first.
-      if (pets->GetPet()) pets->ReleasePet(pets->GetPet());
-      pets->SetPet(nullptr);
-    };
-    return made;
-  }();
-  return hooks;
-}
-
 // Bytes of one stored fast shopper record: key, value and number.
 constexpr uint32_t kCucRecordBytes = 2 * util::kSaveTextBytes + 4;
 
@@ -52,14 +32,6 @@ const CucShopItemInfo* CucRmsItemRecord(const CucOwnedShopItem& entry) {
 }
 
 }  // namespace
-
-const CucGameRMSHooks& GetCucGameRMSHooks() {
-  return CucRmsHooks();
-}
-
-void SetCucGameRMSHooks(const CucGameRMSHooks& hooks) {
-  CucRmsHooks() = hooks;
-}
 
 CucPetSlot::CucPetSlot() = default;
 CucPetSlot::~CucPetSlot() = default;
@@ -138,7 +110,8 @@ bool CucGameRMS::HasCurrentProfile() const {
 
 void CucGameRMS::DropPet(int slot) {
   CucPetSlot& p = pets_[static_cast<size_t>(slot)];
-  if (p.Pet && CucRmsHooks().releasePet) CucRmsHooks().releasePet(p.Pet.get());
+  // The pet manager (when one exists) lets go of the pet deleted next.
+  if (CucPetManager* manager = CucPetManager::Existing()) manager->ReleasePet(p.Pet.get());
   p.Pet.reset();
   p.PetName.clear();
 }
@@ -161,15 +134,20 @@ void CucGameRMS::OnProfileSelected(int index) {
 }
 
 void CucGameRMS::RefreshAfterProfileChange() {
-  const CucGameRMSHooks& hooks = CucRmsHooks();
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   if (util::EqualsNoCase(flow.GetCurrentStateName(), "MainMenu")) {
     if (auto* menu = dynamic_cast<CucMainMenuState*>(flow.Find("MainMenu"))) menu->RefreshProfile();
   }
   hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
   console::Console::Instance().SetDisabled(!(options && options->IsDeveloperMode()));
-  if (hooks.resetTutorialDisplay) hooks.resetTutorialDisplay();
-  if (hooks.flagShopForReload) hooks.flagShopForReload();
+  ResetTutorialDisplay();
+  shopReloadDue_ = true;
+}
+
+bool CucGameRMS::TakeShopReload() {
+  const bool due = shopReloadDue_;
+  shopReloadDue_ = false;
+  return due;
 }
 
 void CucGameRMS::ResetProfile(int index) {
@@ -195,7 +173,11 @@ void CucGameRMS::OnProfileDeleted(int index) {
 }
 
 void CucGameRMS::ClearProfiles() {
-  if (CucRmsHooks().clearCurrentPet) CucRmsHooks().clearCurrentPet();
+  if (CucPetManager* manager = CucPetManager::Existing()) {
+    // Every profile's pet is deleted next: the views let go of the shown one first.
+    if (manager->GetPet()) manager->ReleasePet(manager->GetPet());
+    manager->SetPet(nullptr);
+  }
   for (int slot = 0; slot < kSlots; ++slot) {
     owned_[static_cast<size_t>(slot)].clear();
     pets_[static_cast<size_t>(slot)].Pet.reset();
@@ -453,15 +435,3 @@ bool CucGameRMS::LoadRecords(vfs::FileData& data) {
   }
   return true;
 }
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListCucGameRMSHooksEntries(std::vector<vantor::HookState>& out) {
-  const CucGameRMSHooks& t = GetCucGameRMSHooks();
-  vantor::CollectHooks(out, t.releasePet,
-                       t.clearCurrentPet,
-                       t.resetTutorialDisplay,
-                       t.flagShopForReload);
-}
-const vantor::HookTableRegistration kCucGameRMSHooksTable("CucGameRMSHooks", &ListCucGameRMSHooksEntries);
-}  // namespace

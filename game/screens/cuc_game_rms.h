@@ -3,8 +3,6 @@
 // blocks and kept in step when profiles are added, selected, reset, deleted or cleared.
 #pragma once
 
-#include "core/hook.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -45,20 +43,6 @@ struct CucFastShopperRecord {
   std::string Value;
   int32_t Number = 0;
 };
-
-// What the store asks of the game's other modules (the pet manager, the main menu, the
-// tutorial, the shop state); each may be unset.
-struct CucGameRMSHooks {
-  // The pet manager lets go of the pet if it is the current one (it is deleted next).
-  vantor::Hook<"CucGameRMSHooks.releasePet", void (*)(pet::Pet* pet)> releasePet;
-  // The pet manager makes no pet current.
-  vantor::Hook<"CucGameRMSHooks.clearCurrentPet", void (*)()> clearCurrentPet;
-  vantor::Hook<"CucGameRMSHooks.resetTutorialDisplay", void (*)()> resetTutorialDisplay;
-  // The shop reloads its room on its next entry.
-  vantor::Hook<"CucGameRMSHooks.flagShopForReload", void (*)()> flagShopForReload;
-};
-const CucGameRMSHooks& GetCucGameRMSHooks();
-void SetCucGameRMSHooks(const CucGameRMSHooks& hooks);
 
 class CucGameRMS : public hom::HOMGameRMS {
  public:
@@ -110,6 +94,11 @@ class CucGameRMS : public hom::HOMGameRMS {
   // From the current profile's keywords and the global ones; other profiles keep theirs.
   void ClearKeyword(const std::string& name);
 
+  // The profile changed since the shop last loaded its room: the shop reloads it on entry.
+  // Taking the flag clears it.
+  bool TakeShopReload();
+  bool IsShopReloadDue() const { return shopReloadDue_; }
+
   // The prompt's close callback: the name entry of "createprofile" takes the focus again.
   void FocusNameEntry(int32_t event, ui::UIWidget* widget);
 
@@ -132,4 +121,5 @@ class CucGameRMS : public hom::HOMGameRMS {
   std::array<OwnedList, kSlots> owned_;
   std::array<CucPetSlot, kSlots> pets_;
   std::array<RecordList, kSlots> records_;
+  bool shopReloadDue_ = false;
 };

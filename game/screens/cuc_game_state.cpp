@@ -4,6 +4,7 @@
 
 #include "game/screens/cuc_dev_menu.h"
 #include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_pause_ui.h"
 #include "game/screens/cuc_tutorial.h"
 #include "game/tables/cuc_tables.h"
 #include "game/tables/cuc_tables_shop.h"
@@ -16,18 +17,6 @@
 #include "ui/ui_widget.h"
 
 namespace {
-
-CucGameStateCalls& CucStateCallsSlot() {
-  // The game's tutorial answers unless a test puts its own entries in.
-  static CucGameStateCalls calls = [] {
-    CucGameStateCalls made;
-    FillTutorialCalls(made);
-    made.wallClock = [] { return std::time(nullptr); };
-    made.tutorialOn = [] { return GetGameVariable(kVarTutorials) == 1; };
-    return made;
-  }();
-  return calls;
-}
 
 // The switches' common steps: false when the target is not registered.
 hom::HOMGameState* CucSwitchTo(const char* target, hom::HOMGameState* from) {
@@ -46,29 +35,21 @@ hom::HOMGameState* CucSwitchTo(const char* target, hom::HOMGameState* from) {
 
 }  // namespace
 
-CucGameStateCalls SetCucGameStateCalls(const CucGameStateCalls& calls) {
-  CucGameStateCalls old = CucStateCallsSlot();
-  CucStateCallsSlot() = calls;
-  return old;
+std::time_t CucClock::Now() const {
+  return std::time(nullptr);
 }
 
-const CucGameStateCalls& GetCucGameStateCalls() {
-  return CucStateCallsSlot();
-}
-
-std::time_t CucWallClock() {
-  const CucGameStateCalls& calls = CucStateCallsSlot();
-  return calls.wallClock ? calls.wallClock() : std::time(nullptr);
+const CucClock& CucClock::System() {
+  static const CucClock clock;
+  return clock;
 }
 
 bool IsTutorialOn() {
-  const CucGameStateCalls& calls = CucStateCallsSlot();
-  if (calls.tutorialOn) return calls.tutorialOn();
   return GetGameVariable(kVarTutorials) == 1;
 }
 
 void CompleteTutorialStep(int step) {
-  if (CucStateCallsSlot().tutorialCompleteStep) CucStateCallsSlot().tutorialCompleteStep(step);
+  CucTutorial::CompleteStep(step);
 }
 
 // --- CucWidgetWatch ---------------------------------------------------------------------------
@@ -111,37 +92,35 @@ CucGameState::~CucGameState() = default;
 bool CucGameState::Enter() {
   hom::HOMGameState::Enter();
   showFrameRate = false;
-  enterTime_ = CucWallClock();
-  const CucGameStateCalls& calls = CucStateCallsSlot();
-  if (IsTutorialOn() && calls.tutorialAttach) calls.tutorialAttach(this);
+  enterTime_ = clock_->Now();
+  if (IsTutorialOn()) CucTutorial::Instance().SetState(this);
   return true;
 }
 
 bool CucGameState::Exit() {
   hom::HOMGameState::Exit();
   // Only a forward difference counts: a clock set back adds nothing.
-  const std::time_t elapsed = CucWallClock() - enterTime_;
+  const std::time_t elapsed = clock_->Now() - enterTime_;
   if (elapsed > 0) {
     const int64_t total = static_cast<int64_t>(GetGameVariable(kVarTotalSeconds)) + elapsed;
     SetGameVariable(kVarTotalSeconds, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
   }
-  const CucGameStateCalls& calls = CucStateCallsSlot();
-  if (IsTutorialOn() && calls.tutorialLeave) calls.tutorialLeave(this);
+  if (IsTutorialOn()) {
+    if (CucTutorial* tutorial = CucTutorial::Existing()) tutorial->OnStateLeave(this);
+  }
   return true;
 }
 
 bool CucGameState::Update(float dt) {
   hom::HOMGameState::Update(dt);
   CucGameUI::Instance().Update(dt);
-  const CucGameStateCalls& calls = CucStateCallsSlot();
-  if (IsTutorialOn() && calls.tutorialUpdate) calls.tutorialUpdate(dt);
+  if (IsTutorialOn()) CucTutorial::Instance().Update(dt);
   return true;
 }
 
 bool CucGameState::RenderAboveUI() {
   hom::HOMGameState::RenderAboveUI();
-  const CucGameStateCalls& calls = CucStateCallsSlot();
-  if (IsTutorialOn() && calls.tutorialRender) calls.tutorialRender(position, scale);
+  if (IsTutorialOn()) CucTutorial::Instance().Render(position, scale);
   return true;
 }
 
@@ -158,7 +137,7 @@ void CucGameState::RemoveDebugMenuItems() {
 void CucGameState::OnKeyDown(const input::KeyRecord& key) {
   if (console::Console::Instance().open) return;
   if (key.code == VK_ESCAPE) {
-    if (CucStateCallsSlot().showPause) CucStateCallsSlot().showPause();
+    CucPauseUI::Instance().Show();
     return;
   }
   hom::HOMGameState::OnKeyDown(key);
@@ -204,23 +183,3 @@ void GoToPlayState(const std::string& game, bool resumed, hom::HOMGameState* fro
   if (state && !game.empty()) state->SetNextRoom(game, -1.0f, false);
   if (auto* screen = dynamic_cast<CucGameState*>(state)) screen->SetResumed(resumed);
 }
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListCucGameStateCallsEntries(std::vector<vantor::HookState>& out) {
-  const CucGameStateCalls& t = GetCucGameStateCalls();
-  vantor::CollectHooks(out, t.wallClock,
-                       t.showPause,
-                       t.tutorialOn,
-                       t.tutorialAttach,
-                       t.tutorialLeave,
-                       t.tutorialUpdate,
-                       t.tutorialRender,
-                       t.tutorialStepDue,
-                       t.tutorialStepDueAfter,
-                       t.tutorialShowStepAtItem,
-                       t.tutorialCompleteStep,
-                       t.tutorialDismissPrompt);
-}
-const vantor::HookTableRegistration kCucGameStateCallsTable("CucGameStateCalls", &ListCucGameStateCallsEntries);
-}  // namespace

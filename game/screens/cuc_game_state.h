@@ -3,8 +3,6 @@
 // transition; and the switches through which any part of the game moves to another screen.
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -19,34 +17,19 @@ namespace ui {
 class UIWidget;
 }
 
-class CucGameState;
-
-// What the game states call of modules built elsewhere (the pause popup, the game's
-// tutorial) and the wall clock; an empty entry is skipped. Tests put fakes in.
-struct CucGameStateCalls {
-  // Seconds since 1970 (the C library's time when empty).
-  vantor::Hook<"CucGameStateCalls.wallClock", std::time_t (*)()> wallClock;
-  vantor::Hook<"CucGameStateCalls.showPause", void (*)()> showPause;
-  // Tutorials are on (game variable 2 equals 1 when empty).
-  vantor::Hook<"CucGameStateCalls.tutorialOn", bool (*)()> tutorialOn;
-  vantor::Hook<"CucGameStateCalls.tutorialAttach", void (*)(CucGameState* state)> tutorialAttach;
-  vantor::Hook<"CucGameStateCalls.tutorialLeave", void (*)(CucGameState* state)> tutorialLeave;
-  vantor::Hook<"CucGameStateCalls.tutorialUpdate", void (*)(float dt)> tutorialUpdate;
-  vantor::Hook<"CucGameStateCalls.tutorialRender", void (*)(const Vec2& scroll, float scale)> tutorialRender;
-  // Tutorial steps: due, due after another, pending; show at an item; complete; dismiss.
-  vantor::Hook<"CucGameStateCalls.tutorialStepDue", bool (*)(int step)> tutorialStepDue;
-  vantor::Hook<"CucGameStateCalls.tutorialStepDueAfter", bool (*)(int step, int after)> tutorialStepDueAfter;
-  vantor::Hook<"CucGameStateCalls.tutorialShowStepAtItem", void (*)(int step, hom::HOMItem* item, float delay)> tutorialShowStepAtItem;
-  vantor::Hook<"CucGameStateCalls.tutorialCompleteStep", void (*)(int step)> tutorialCompleteStep;
-  vantor::Hook<"CucGameStateCalls.tutorialDismissPrompt", void (*)()> tutorialDismissPrompt;
+// Seconds since 1970, read when a state is entered and left to count the time in game.
+class CucClock {
+ public:
+  virtual ~CucClock() = default;
+  // The C library's time.
+  virtual std::time_t Now() const;
+  // The one clock of the running game.
+  static const CucClock& System();
 };
-CucGameStateCalls SetCucGameStateCalls(const CucGameStateCalls& calls);
-const CucGameStateCalls& GetCucGameStateCalls();
 
-// Seconds since 1970 through the installed clock.
-std::time_t CucWallClock();
-// Tutorials are on (game variable 2 equals 1, or the installed answer).
+// Tutorials are on (game variable 2 equals 1).
 bool IsTutorialOn();
+// Marks the tutorial's step done.
 void CompleteTutorialStep(int step);
 
 // Forgets cached widget pointers when their widgets are destroyed: each watched slot is set
@@ -88,6 +71,8 @@ class CucGameState : public hom::HOMGameState {
   // A state or room change is queued or runs, or the first update has not run yet.
   bool IsChanging() const { return GetInputLock() >= 1; }
   std::time_t GetEnterTime() const { return enterTime_; }
+  // The clock the time in game is read from (not owned; it outlives the state).
+  void SetClock(const CucClock& clock) { clock_ = &clock; }
 
   // What the switches pass to the screen they reach, so the base needs none of its screens:
   // the name a switch without one shows again (empty: none), and whether the screen resumes a
@@ -96,6 +81,7 @@ class CucGameState : public hom::HOMGameState {
   virtual void SetResumed(bool) {}
 
  private:
+  const CucClock* clock_ = &CucClock::System();
   std::time_t enterTime_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "core/string_util.h"
 #include "game/pet/pet_widget.h"
 #include "game/screens/cuc_gen_ui.h"
+#include "game/screens/cuc_pause_ui.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/tables/game_variables.h"
 #include "gameflow/game_flow_manager.h"
@@ -199,7 +200,7 @@ void CucGameUI::StopListening() {
 }
 
 void CucGameUI::OnMenuButton(int32_t, ui::UIWidget*) {
-  if (GetCucGameStateCalls().showPause) GetCucGameStateCalls().showPause();
+  CucPauseUI::Instance().Show();
 }
 
 void CucGameUI::OnHintButton(int32_t eventId, ui::UIWidget*) {

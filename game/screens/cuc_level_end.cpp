@@ -34,23 +34,12 @@ hom::HOMOverlay* OpenEndDialogOverlay(hom::HOMRoom* room, const std::string& nam
   return dialog;
 }
 
-CucLevelEndCalls& LevelEndCallsSlot() {
-  // The game's own dialog and popup unless a test puts its own entries in.
-  static CucLevelEndCalls calls = [] {
-    CucLevelEndCalls made;
-    made.openEndDialog = &OpenEndDialogOverlay;
-    made.showCompleted = [] { return CucCompletedUI::Instance().Show(); };
-    return made;
-  }();
-  return calls;
-}
-
 hom::HOMOverlay* OpenEndDialog(hom::HOMRoom* room, const std::string& name) {
-  return LevelEndCallsSlot().openEndDialog(room, name);
+  return OpenEndDialogOverlay(room, name);
 }
 
 bool ShowCompleted() {
-  return LevelEndCallsSlot().showCompleted();
+  return CucCompletedUI::Instance().Show();
 }
 
 // The game whose main minigame this is, or none.
@@ -81,16 +70,6 @@ std::unique_ptr<CucCompletedUI>& CompletedSlot() {
 }
 
 }  // namespace
-
-CucLevelEndCalls SetCucLevelEndCalls(const CucLevelEndCalls& calls) {
-  CucLevelEndCalls old = LevelEndCallsSlot();
-  LevelEndCallsSlot() = calls;
-  return old;
-}
-
-const CucLevelEndCalls& GetCucLevelEndCalls() {
-  return LevelEndCallsSlot();
-}
 
 // --- CucLevelEnd -----------------------------------------------------------------------------
 
@@ -291,13 +270,3 @@ void CucCompletedUI::OnClick(int32_t, ui::UIWidget*) {
   if (PictureBusy()) return;
   wait_.remaining = -1.0f;
 }
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListCucLevelEndCallsEntries(std::vector<vantor::HookState>& out) {
-  const CucLevelEndCalls& t = GetCucLevelEndCalls();
-  vantor::CollectHooks(out, t.openEndDialog,
-                       t.showCompleted);
-}
-const vantor::HookTableRegistration kCucLevelEndCallsTable("CucLevelEndCalls", &ListCucLevelEndCallsEntries);
-}  // namespace

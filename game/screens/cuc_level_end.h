@@ -5,8 +5,6 @@
 // Sub-minigames and minigames that are no game's main minigame are left to the framework.
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,15 +26,6 @@ class SpritePointSet;
 namespace part2d {
 class Part2DSystem;
 }
-
-// What the level end calls at its two steps; tests put fakes in, empty entries use the game's
-// own (the end dialog through the options factory, the completion popup).
-struct CucLevelEndCalls {
-  vantor::Hook<"CucLevelEndCalls.openEndDialog", hom::HOMOverlay* (*)(hom::HOMRoom* room, const std::string& dialog)> openEndDialog;
-  vantor::Hook<"CucLevelEndCalls.showCompleted", bool (*)()> showCompleted;
-};
-CucLevelEndCalls SetCucLevelEndCalls(const CucLevelEndCalls& calls);
-const CucLevelEndCalls& GetCucLevelEndCalls();
 
 class CucLevelEnd {
  public:

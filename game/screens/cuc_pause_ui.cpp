@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "game/screens/cuc_play_state.h"
 #include "game/screens/cuc_strategy_guide.h"
+#include "game/screens/cuc_tutorial.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_settings.h"
 #include "gameflow/popup_manager.h"
@@ -107,9 +108,7 @@ void CucPauseUI::Show() {
   }
   hom::HOMPopupManager::Instance().OpenPopup(kPopupName, false, false);
   open_ = true;
-  if (IsTutorialOn() && GetCucGameStateCalls().tutorialDismissPrompt) {
-    GetCucGameStateCalls().tutorialDismissPrompt();
-  }
+  if (IsTutorialOn()) CucTutorial::Instance().DismissPrompt();
   const std::string state = gameflow::GameFlowManager::Instance().GetCurrentStateName();
   if (buttons_[4]) buttons_[4]->SetVisible(state != "shop");
   if (buttons_[5]) buttons_[5]->SetVisible(state == "play");
@@ -262,14 +261,4 @@ void CucLevelCheatUI::Select(int32_t row) {
     }
   }
   hom::HOMPopupManager::Instance().CloseAll(true);
-}
-
-void InstallCucPauseUI() {
-  CucGameStateCalls calls = GetCucGameStateCalls();
-  calls.showPause = [] { CucPauseUI::Instance().Show(); };
-  SetCucGameStateCalls(calls);
-  CucPlayStateCalls play = GetCucPlayStateCalls();
-  play.showLoseFocus = [] { CucLoseFocusUI::Instance().Show(); };
-  play.showLevelCheat = [](hom::HOMRoom* room) { CucLevelCheatUI::Instance().Show(room); };
-  SetCucPlayStateCalls(play);
 }

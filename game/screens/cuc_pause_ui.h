@@ -95,6 +95,3 @@ class CucLevelCheatUI {
   std::vector<const hom::RoomInfo*> rows_;
 };
 
-// Installs the pause popup as the game states' Escape answer and the lose-focus and
-// level-cheat popups as the play state's.
-void InstallCucPauseUI();

@@ -21,22 +21,6 @@ std::unique_ptr<CucPetManager>& PetManagerSlot() {
   return slot;
 }
 
-CucPetCalls& PetCallsSlot() {
-  // The game screen's hint timer and the pet's own hit test unless a test puts its entries in.
-  static CucPetCalls calls = [] {
-    CucPetCalls made;
-    made.hintTimeLeft = [] {
-      CucGameUI* screen = CucGameUI::Existing();
-      return screen ? screen->GetHintTimer().remaining : 0.0f;
-    };
-    made.mouseOverPet = [](pet::Pet* pet) {
-      return pet && pet->HitTest(input::MouseDevice::Instance().position);
-    };
-    return made;
-  }();
-  return calls;
-}
-
 // A chosen pet that no profile could take (no save store or no profile): the manager keeps
 // it alive while it is current.
 std::unique_ptr<pet::Pet>& AdoptedPet() {
@@ -53,16 +37,6 @@ void ForgetPetInTree(ui::UIWidget* widget, pet::Pet* gone) {
 }
 
 }  // namespace
-
-CucPetCalls SetCucPetCalls(const CucPetCalls& calls) {
-  CucPetCalls old = PetCallsSlot();
-  PetCallsSlot() = calls;
-  return old;
-}
-
-const CucPetCalls& GetCucPetCalls() {
-  return PetCallsSlot();
-}
 
 void ForgetPetInViews(pet::Pet* gone) {
   if (!gone) return;
@@ -200,18 +174,12 @@ bool CucPetManager::OnPetAnimationEnd(const std::string&, void* user) {
   auto* pet = static_cast<pet::Pet*>(user);
   int32_t state = manager.state_;
   if (state == kMouseOver) {
-    const CucPetCalls& calls = GetCucPetCalls();
-    const bool over = calls.mouseOverPet ? calls.mouseOverPet(pet)
-                                         : (pet && pet->HitTest(input::MouseDevice::Instance().position));
+    const bool over = pet && pet->HitTest(input::MouseDevice::Instance().position);
     if (!over) state = kDefault;
   } else if (state == kInactive) {
-    const CucPetCalls& calls = GetCucPetCalls();
-    float left = 0.0f;
-    if (calls.hintTimeLeft) {
-      left = calls.hintTimeLeft();
-    } else if (CucGameUI* screen = CucGameUI::Existing()) {
-      left = screen->GetHintTimer().remaining;
-    }
+    // The pose ends once the game screen's hint is ready again.
+    CucGameUI* screen = CucGameUI::Existing();
+    const float left = screen ? screen->GetHintTimer().remaining : 0.0f;
     if (left < 0.0f) state = kDefault;
   } else {
     return false;
@@ -233,13 +201,3 @@ void OnPetChosen(pet::Pet* pet, void*) {
   manager.CollectPlayActions();
   CompleteTutorialStep(0);
 }
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListCucPetCallsEntries(std::vector<vantor::HookState>& out) {
-  const CucPetCalls& t = GetCucPetCalls();
-  vantor::CollectHooks(out, t.hintTimeLeft,
-                       t.mouseOverPet);
-}
-const vantor::HookTableRegistration kCucPetCallsTable("CucPetCalls", &ListCucPetCallsEntries);
-}  // namespace

@@ -4,8 +4,6 @@
 // when the pet changes.
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,18 +67,6 @@ class CucPetManager : public num::NotifyEventEx<pet::Pet*, pet::Pet*> {
   std::vector<std::string> playActions_;
   int32_t lastPlay_ = -1;
 };
-
-// What the pet manager asks of the screens around it; unset entries are skipped. Tests put
-// fakes in.
-struct CucPetCalls {
-  // The game screen's hint recharge time left (below 0: ready).
-  vantor::Hook<"CucPetCalls.hintTimeLeft", float (*)()> hintTimeLeft;
-  // Whether the pointer is over the pet (the mouse position against the pet's hit test
-  // when unset).
-  vantor::Hook<"CucPetCalls.mouseOverPet", bool (*)(pet::Pet* pet)> mouseOverPet;
-};
-CucPetCalls SetCucPetCalls(const CucPetCalls& calls);
-const CucPetCalls& GetCucPetCalls();
 
 // Every pet widget of the loaded panels that shows the pet lets go of it.
 void ForgetPetInViews(pet::Pet* pet);

@@ -12,6 +12,7 @@
 #include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_pause_ui.h"
 #include "game/screens/cuc_reward_items.h"
 #include "game/tables/cuc_tables.h"
 #include "game/tables/cuc_tables_shop.h"
@@ -49,11 +50,6 @@ constexpr const char* const kShopperAchievements[3][2] = {
     {"RAPIDSHOPPER", "RAPIDSHOPPER_TRIG"},
 };
 
-CucPlayStateCalls& PlayCallsSlot() {
-  static CucPlayStateCalls calls;
-  return calls;
-}
-
 void ProgrammerAssert() {
   VLOG(MSG_FATAL, "--- PROGRAMMER ASSERT!!! ---");
 }
@@ -80,16 +76,6 @@ CucPlayState* FromUser(uintptr_t user) {
 }
 
 }  // namespace
-
-CucPlayStateCalls SetCucPlayStateCalls(const CucPlayStateCalls& calls) {
-  CucPlayStateCalls old = PlayCallsSlot();
-  PlayCallsSlot() = calls;
-  return old;
-}
-
-const CucPlayStateCalls& GetCucPlayStateCalls() {
-  return PlayCallsSlot();
-}
 
 void ResetMinigameChain(const std::string& name, bool follow) {
   CucGameRMS* store = CucGameRMS::Instance();
@@ -203,7 +189,7 @@ std::string CucPlayState::GetMusicSetName() {
 }
 
 void CucPlayState::OnFocusLost() {
-  if (PlayCallsSlot().showLoseFocus) PlayCallsSlot().showLoseFocus();
+  CucLoseFocusUI::Instance().Show();
 }
 
 bool CucPlayState::Enter() {
@@ -384,8 +370,8 @@ void CucPlayState::OnKeyDown(const input::KeyRecord& key) {
     }
   }
   if (!IsChanging() && !(room_ && room_->IsEditing())) {
-    if (key.code == 82 && developer && room_ && PlayCallsSlot().showLevelCheat) {
-      PlayCallsSlot().showLevelCheat(room_);
+    if (key.code == 82 && developer && room_) {
+      CucLevelCheatUI::Instance().Show(room_);
     }
   }
 }
@@ -539,13 +525,3 @@ void CucPlayState::HandleItemWrong(hom::HOMMinigameBase* minigame, hom::HOMItem*
     minigame->room->CreateEffectAt("wrongclickfx", mouse, Vec2(0.0f, 0.0f), -1, nullptr, item);
   }
 }
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListCucPlayStateCallsEntries(std::vector<vantor::HookState>& out) {
-  const CucPlayStateCalls& t = GetCucPlayStateCalls();
-  vantor::CollectHooks(out, t.showLoseFocus,
-                       t.showLevelCheat);
-}
-const vantor::HookTableRegistration kCucPlayStateCallsTable("CucPlayStateCalls", &ListCucPlayStateCallsEntries);
-}  // namespace

@@ -4,8 +4,6 @@
 // a finished game leads: the next game in place, a story, the shop, the map or the credits.
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <string>
 
@@ -20,14 +18,6 @@ class ItemRecordView;
 class HOMOverlay;
 class HOMRoom;
 }  // namespace hom
-
-// What the play state calls of popups built elsewhere; an empty entry is skipped.
-struct CucPlayStateCalls {
-  vantor::Hook<"CucPlayStateCalls.showLoseFocus", void (*)()> showLoseFocus;
-  vantor::Hook<"CucPlayStateCalls.showLevelCheat", void (*)(hom::HOMRoom* room)> showLevelCheat;
-};
-CucPlayStateCalls SetCucPlayStateCalls(const CucPlayStateCalls& calls);
-const CucPlayStateCalls& GetCucPlayStateCalls();
 
 class CucPlayState : public CucGameState {
  public:

@@ -25,8 +25,6 @@ class VFXLightScene;
 class VFXLightObj;
 }  // namespace vfx
 
-struct CucGameStateCalls;
-
 // Step tests over the game variables.
 bool IsTutorialStepDue(int step);
 bool IsTutorialStepDueAfter(int step, int after);
@@ -136,7 +134,3 @@ class CucTutorial : public input::MouseListener {
   float scheduledDelay_ = -1.0f;
   math::Counter rearm_{kRearmSeconds, -1.0f};
 };
-
-// The tutorial entries of the game states' calls: the states, map, searches and popups reach
-// the tutorial through them.
-void FillTutorialCalls(CucGameStateCalls& calls);

@@ -226,7 +226,7 @@ bool CucBuyFurnitureUI::Buy(SlotRecord& slot) {
 }
 
 void CucBuyFurnitureUI::CheckShopComplete(const CucShopItemInfo* bought) {
-  Achievements* achievements = CucShopAchievements();
+  Achievements* achievements = shop_ ? shop_->GetAchievements() : nullptr;
   if (!achievements || !bought || achievements->HasKeyword(kShopDoneKeyword)) return;
   std::vector<CucShopItemInfo*> items;
   CucShopItemData::Instance().GetItemsForShop(bought->Shop, items, std::string());

@@ -9,8 +9,8 @@
 namespace {
 
 template <typename T>
-hom::HOMItemTransition* MakeCucFlight(hom::HOMItem* item, hom::HOMRoom* room) {
-  return new T(item, room, item ? item->GetRecord() : nullptr);
+std::unique_ptr<hom::HOMItemTransition> MakeCucFlight(hom::HOMItem* item, hom::HOMRoom* room) {
+  return std::make_unique<T>(item, room, item ? item->GetRecord() : nullptr);
 }
 
 // The item's own picture in its room's folder.

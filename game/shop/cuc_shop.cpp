@@ -9,6 +9,7 @@
 #include "game/screens/cuc_dev_menu.h"
 #include "game/screens/cuc_game_rms.h"
 #include "game/screens/cuc_game_room.h"
+#include "game/screens/cuc_pause_ui.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/screens/cuc_trophy_ui.h"
 #include "game/screens/cuc_tutorial.h"
@@ -36,20 +37,6 @@
 namespace {
 
 constexpr uint32_t kKeyL = 76;
-
-CucShopCalls& ShopCallsSlot() {
-  // The game's tutorial answers unless a test puts its own entries in.
-  static CucShopCalls calls = [] {
-    CucShopCalls made;
-    made.askTutorial = [] { return CucTutorial::Instance().AskToStart(); };
-    made.showStepAtWidget = [](int step, ui::UIWidget* widget, float delay) {
-      CucTutorial::Instance().ShowStepAtWidget(step, widget, delay);
-    };
-    made.achievements = []() -> Achievements* { return g_app ? g_app->GetAchievements() : nullptr; };
-    return made;
-  }();
-  return calls;
-}
 
 hom::HOMGameRMS* ShopStore() {
   return hom::HOMGameRMS::Instance();
@@ -80,40 +67,17 @@ ui::UIWidget* ShownPanel(const char* name) {
 
 }  // namespace
 
-CucShopCalls SetCucShopCalls(const CucShopCalls& calls) {
-  CucShopCalls old = ShopCallsSlot();
-  ShopCallsSlot() = calls;
-  return old;
-}
-
-const CucShopCalls& GetCucShopCalls() {
-  return ShopCallsSlot();
-}
-
-Achievements* CucShopAchievements() {
-  return ShopCallsSlot().achievements();
-}
-
 CucShopState* FindShopState() {
   return dynamic_cast<CucShopState*>(
       gameflow::GameFlowManager::Instance().Find(CucShopState::kStateName));
-}
-
-void InstallCucShopHooks() {
-  CucGameRMSHooks hooks = GetCucGameRMSHooks();
-  hooks.flagShopForReload = &FlagShopStateForReload;
-  SetCucGameRMSHooks(hooks);
-}
-
-void FlagShopStateForReload() {
-  if (CucShopState* shop = FindShopState()) shop->FlagReload();
 }
 
 void SetShopGoToMap() {
   if (CucShopState* shop = FindShopState()) shop->SetGoToMap(true);
 }
 
-CucShopState::CucShopState(camera::AbstractCamera* camera) : CucGameState(camera, kPanelFile) {
+CucShopState::CucShopState(camera::AbstractCamera* camera)
+    : CucGameState(camera, kPanelFile), achievements_(g_app ? g_app->GetAchievements() : nullptr) {
   for (ui::UIWidget** w : {&mapButton_, &menuButton_, &buyButton_, &petButton_, &playButton_,
                            &moreGamesButton_, &awardButton_, &moneyCounter_}) {
     watch_.Watch(w);
@@ -154,11 +118,13 @@ void CucShopState::Load(const std::string& name) {
 }
 
 bool CucShopState::LoadShop(const std::string& name) {
-  if (room_ && shop_ && util::EqualsNoCase(name, shop_->Name) && !reload_) {
+  // A profile change since the last load rebuilds the room.
+  CucGameRMS* store = CucGameRMS::Instance();
+  const bool reload = store && store->TakeShopReload();
+  if (room_ && shop_ && util::EqualsNoCase(name, shop_->Name) && !reload) {
     PlaceRoomItems(true);
     return true;
   }
-  reload_ = false;
   shop_ = CucShopData::Instance().Find(name);
   if (!shop_) {
     VLOG(MSG_WARNING, "Unable to load shop " << name << " !!!");
@@ -323,8 +289,7 @@ void CucShopState::OnUpdate(float, bool) {
     }
     return;
   }
-  const CucShopCalls& calls = ShopCallsSlot();
-  if (calls.askTutorial && GetGameVariable(kVarTutorials) == 0 && calls.askTutorial()) return;
+  if (GetGameVariable(kVarTutorials) == 0 && CucTutorial::Instance().AskToStart()) return;
   if (!HasPet()) {
     if (ShownPanel("choose_pet_radialmenu")) return;
     pet::ChoosePetMenu& menu = pet::ChoosePetMenu::Instance();
@@ -371,12 +336,10 @@ void CucShopState::OnUpdate(float, bool) {
         util::EqualsNoCase(first->Name, record->currentRoom)) {
       return;
     }
-    const CucGameStateCalls& state = GetCucGameStateCalls();
-    if (!calls.showStepAtWidget) return;
-    if (state.tutorialStepDue && state.tutorialStepDue(12) && buyButton_) {
-      calls.showStepAtWidget(12, buyButton_, -1.0f);
-    } else if (state.tutorialStepDueAfter && state.tutorialStepDueAfter(13, 12) && petButton_) {
-      calls.showStepAtWidget(13, petButton_, -1.0f);
+    if (IsTutorialStepDue(12) && buyButton_) {
+      CucTutorial::Instance().ShowStepAtWidget(12, buyButton_, -1.0f);
+    } else if (IsTutorialStepDueAfter(13, 12) && petButton_) {
+      CucTutorial::Instance().ShowStepAtWidget(13, petButton_, -1.0f);
     }
   }
 }
@@ -427,7 +390,7 @@ void CucShopState::OnMapButton(int32_t, ui::UIWidget*) {
 }
 
 void CucShopState::OnMenuButton(int32_t, ui::UIWidget*) {
-  if (GetCucGameStateCalls().showPause) GetCucGameStateCalls().showPause();
+  CucPauseUI::Instance().Show();
 }
 
 void CucShopState::OnBuyButton(int32_t, ui::UIWidget*) {
@@ -475,7 +438,7 @@ void CucShopState::OnMoreGamesButton(int32_t, ui::UIWidget*) {
 }
 
 void CucShopState::OnAwardButton(int32_t eventId, ui::UIWidget* widget) {
-  if (Achievements* achievements = CucShopAchievements()) achievements->ShowList(eventId, widget);
+  if (achievements_) achievements_->ShowList(eventId, widget);
 }
 
 void CucShopState::OnKeyDown(const input::KeyRecord& key) {
@@ -527,14 +490,3 @@ void CucShopState::AwardTrophies(bool all) {
   }
   if (any) eventPass_ = true;
 }
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListCucShopCallsEntries(std::vector<vantor::HookState>& out) {
-  const CucShopCalls& t = GetCucShopCalls();
-  vantor::CollectHooks(out, t.askTutorial,
-                       t.showStepAtWidget,
-                       t.achievements);
-}
-const vantor::HookTableRegistration kCucShopCallsTable("CucShopCalls", &ListCucShopCallsEntries);
-}  // namespace

@@ -5,8 +5,6 @@
 // profile without a pet chooses one here first.
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,17 +21,6 @@ class HOMItem;
 namespace pet {
 class Pet;
 }
-
-// The tutorial calls the shop makes of the game's tutorial; unset entries are skipped.
-struct CucShopCalls {
-  // Opens the tutorial question while tutorials are not yet chosen; true when it did.
-  vantor::Hook<"CucShopCalls.askTutorial", bool (*)()> askTutorial;
-  vantor::Hook<"CucShopCalls.showStepAtWidget", void (*)(int step, ui::UIWidget* widget, float delay)> showStepAtWidget;
-  // The achievement manager (the application's when unset).
-  vantor::Hook<"CucShopCalls.achievements", Achievements* (*)()> achievements;
-};
-CucShopCalls SetCucShopCalls(const CucShopCalls& calls);
-const CucShopCalls& GetCucShopCalls();
 
 class CucShopState : public CucGameState {
  public:
@@ -79,8 +66,9 @@ class CucShopState : public CucGameState {
   bool IsEventPass() const { return eventPass_; }
   bool IsGoToMap() const { return goToMap_; }
   void SetGoToMap(bool on) { goToMap_ = on; }
-  bool IsReloadFlagged() const { return reload_; }
-  void FlagReload() { reload_ = true; }
+  // The achievement manager the shop reports to: the application's from the start.
+  Achievements* GetAchievements() const { return achievements_; }
+  void SetAchievements(Achievements* achievements) { achievements_ = achievements; }
   ui::UIWidget* GetMoneyCounter() const { return moneyCounter_; }
 
  private:
@@ -105,16 +93,10 @@ class CucShopState : public CucGameState {
   bool buttonsUnbound_ = true;
   bool goToMap_ = false;
   bool tutorialPointer_ = false;
-  bool reload_ = false;
+  Achievements* achievements_ = nullptr;  // not owned
 };
 
-// The registered "shop" state rebuilds its room on the next load.
-void FlagShopStateForReload();
 // The registered "shop" state goes to the map at its next frame.
 void SetShopGoToMap();
-// The achievement manager through the installed call, else the application's; none without.
-Achievements* CucShopAchievements();
-// The save store's calls into the pet manager and the shop.
-void InstallCucShopHooks();
 // The registered "shop" state, or none.
 CucShopState* FindShopState();

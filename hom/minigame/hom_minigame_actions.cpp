@@ -20,8 +20,9 @@ namespace hom {
 
 namespace {
 
-HOMAction* MakeStartMinigameAction(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionStartMinigame(item, record, room);
+std::unique_ptr<HOMAction> MakeStartMinigameAction(HOMItem* item, ActionInfo* record,
+                                                   HOMRoom* room) {
+  return std::make_unique<HOMActionStartMinigame>(item, record, room);
 }
 
 void* MinigameForRoom(HOMRoom* room, int32_t direction, void* skip) {
@@ -34,8 +35,9 @@ bool MinigameEntryPosition(void* minigame, const std::string& name, Vec2& positi
   return m && m->ui && m->ui->GetEntryPosition(name, position);
 }
 
-HOMAction* MakeCloseMinigameAction(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionCloseMinigame(item, record, room);
+std::unique_ptr<HOMAction> MakeCloseMinigameAction(HOMItem* item, ActionInfo* record,
+                                                   HOMRoom* room) {
+  return std::make_unique<HOMActionCloseMinigame>(item, record, room);
 }
 
 }  // namespace

@@ -118,8 +118,8 @@ void OverlayCmdTime(HOMMinigameOverlayAnim* anim, const std::string& value, uint
 }
 
 template <bool Opening>
-HOMOverlayAnimBase* MakeMinigameOverlayAnim(HOMOverlay* overlay) {
-  return new HOMMinigameOverlayAnim(overlay, Opening);
+std::unique_ptr<HOMOverlayAnimBase> MakeMinigameOverlayAnim(HOMOverlay* overlay) {
+  return std::make_unique<HOMMinigameOverlayAnim>(overlay, Opening);
 }
 
 }  // namespace

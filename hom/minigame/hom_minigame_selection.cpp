@@ -38,7 +38,7 @@ bool SelectionFlag(const HOMMinigameBase& game, const char* name) {
 
 bool ItemHasRunningActions(const HOMItem* item) {
   if (!item) return false;
-  for (const HOMAction* action : item->GetActions()) {
+  for (const std::unique_ptr<HOMAction>& action : item->GetActions()) {
     if (action && !action->IsDone()) return true;
   }
   return false;

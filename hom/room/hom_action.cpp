@@ -102,8 +102,11 @@ uint32_t HomActionKey(const std::string& name) {
 HOMAction::HOMAction(HOMItem* item, ActionInfo* record, HOMRoom* room)
     : item_(item), room_(room), record_(record) {}
 
-HOMAction::~HOMAction() {
-  if (ownsRecord_) delete record_;
+HOMAction::~HOMAction() = default;
+
+void HOMAction::TakeRecord(std::unique_ptr<ActionInfo> record) {
+  record_ = record.get();
+  ownedRecord_ = std::move(record);
 }
 
 void HOMAction::Run() {
@@ -124,8 +127,8 @@ void HOMAction::SetListName(const std::string& name) {
   listNameHash_ = HashName(name, true);
 }
 
-ActionInfo* ParseInlineAction(const std::string& text) {
-  auto* record = new ActionInfo();
+std::unique_ptr<ActionInfo> ParseInlineAction(const std::string& text) {
+  auto record = std::make_unique<ActionInfo>();
   record->Name = text;
   record->Delay = -1.0f;
   const size_t open = text.find('[');
@@ -193,15 +196,16 @@ bool HOMActionRegistry::IsRegistered(const std::string& name) const {
   return entries_.count(HomActionKey(name)) != 0;
 }
 
-std::vector<HOMAction*> HOMActionRegistry::CreateAction(const std::string& name, HOMRoom* room,
-                                                        HOMItem* item) {
-  std::vector<HOMAction*> out;
+std::vector<std::unique_ptr<HOMAction>> HOMActionRegistry::CreateAction(const std::string& name,
+                                                                        HOMRoom* room,
+                                                                        HOMItem* item) {
+  std::vector<std::unique_ptr<HOMAction>> out;
   const std::vector<ActionInfo*>* set = FindActionTableList(name);
   std::vector<ActionInfo*> inlineSet;
   std::unique_ptr<ActionInfo> inlineRecord;
   const bool isInline = set == nullptr;
   if (isInline) {
-    inlineRecord.reset(ParseInlineAction(name));
+    inlineRecord = ParseInlineAction(name);
     if (!inlineRecord) {
       VLOG(MSG_BADDATA, "Unable to find an action " << name);
       return out;
@@ -217,19 +221,16 @@ std::vector<HOMAction*> HOMActionRegistry::CreateAction(const std::string& name,
     if (!record->ItemID.empty()) {
       target = room ? room->FindItem(record->ItemID) : nullptr;
     }
-    HOMAction* action = creator(target, record, room);
+    std::unique_ptr<HOMAction> action = creator(target, record, room);
     if (!action) continue;
-    if (isInline) {
-      // The first action made takes the record; an inline set has one record.
-      action->SetOwnsRecord(true);
-      inlineRecord.release();
-    }
+    // The first action made takes the record; an inline set has one record.
+    if (isInline) action->TakeRecord(std::move(inlineRecord));
     if (record->Delay > 0.0f) {
       action->Delay().duration = record->Delay;
       action->Delay().remaining = record->Delay;
     }
     action->SetListName(name);
-    out.push_back(action);
+    out.push_back(std::move(action));
   }
   return out;
 }
@@ -238,16 +239,13 @@ HOMActionList::~HOMActionList() {
   DeleteAll();
 }
 
-void HOMActionList::Place(HOMAction* action) {
+void HOMActionList::Place(std::unique_ptr<HOMAction> action) {
   if (!action) return;
   if (action->IsReadyToRun()) {
     action->Run();
-    if (action->IsDone()) {
-      delete action;
-      return;
-    }
+    if (action->IsDone()) return;
   }
-  actions_.push_back(action);
+  actions_.push_back(std::move(action));
 }
 
 void HOMActionList::Update(float dt, float* alpha, bool* hasAlpha, float* scale, bool* hasScale) {
@@ -257,7 +255,7 @@ void HOMActionList::Update(float dt, float* alpha, bool* hasAlpha, float* scale,
   bool anyScale = false;
   // Index loop: an action's work may place further actions on this list.
   for (size_t i = 0; i < actions_.size(); ++i) {
-    HOMAction* a = actions_[i];
+    HOMAction* a = actions_[i].get();
     a->Update(dt);
     if (a->IsReadyToRun()) a->Run();
     if (a->IsDone()) a->Finish();
@@ -278,27 +276,26 @@ void HOMActionList::Update(float dt, float* alpha, bool* hasAlpha, float* scale,
   if (hasScale) *hasScale = anyScale;
   for (size_t i = actions_.size(); i-- > 0;) {
     if (actions_[i]->IsDone()) {
-      HOMAction* a = actions_[i];
+      std::unique_ptr<HOMAction> done = std::move(actions_[i]);
       actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(i));
-      delete a;
     }
   }
 }
 
 void HOMActionList::FinishAll() {
-  for (HOMAction* a : actions_) {
+  for (const std::unique_ptr<HOMAction>& a : actions_) {
     if (!a->IsDone()) a->Finish();
   }
 }
 
 void HOMActionList::DeleteAll() {
-  std::vector<HOMAction*> old;
+  std::vector<std::unique_ptr<HOMAction>> old;
   old.swap(actions_);
-  for (HOMAction* a : old) delete a;
+  for (std::unique_ptr<HOMAction>& a : old) a.reset();
 }
 
 bool HOMActionList::HasBlocking() const {
-  for (HOMAction* a : actions_) {
+  for (const std::unique_ptr<HOMAction>& a : actions_) {
     if (a->IsBlocking()) return true;
   }
   return false;
@@ -306,11 +303,10 @@ bool HOMActionList::HasBlocking() const {
 
 void HOMActionList::RemoveGlowActions() {
   for (size_t i = actions_.size(); i-- > 0;) {
-    HOMAction* a = actions_[i];
-    if (!a->IsGlowAction()) continue;
-    a->Finish();
+    if (!actions_[i]->IsGlowAction()) continue;
+    actions_[i]->Finish();
+    std::unique_ptr<HOMAction> glow = std::move(actions_[i]);
     actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(i));
-    delete a;
   }
 }
 

@@ -58,8 +58,9 @@ class HOMAction {
   const std::string& GetListName() const { return listName_; }
   uint32_t GetListNameHash() const { return listNameHash_; }
   void SetListName(const std::string& name);
-  void SetOwnsRecord(bool owns) { ownsRecord_ = owns; }
-  bool OwnsRecord() const { return ownsRecord_; }
+  // The action keeps the record it was made from (an inline action's, which no table holds).
+  void TakeRecord(std::unique_ptr<ActionInfo> record);
+  bool OwnsRecord() const { return ownedRecord_ != nullptr; }
 
   math::Counter& Timer() { return timer_; }
   math::Counter& Delay() { return delay_; }
@@ -80,13 +81,14 @@ class HOMAction {
   bool done_ = false;
   bool started_ = false;
   ActionInfo* record_;
-  bool ownsRecord_ = false;
+  std::unique_ptr<ActionInfo> ownedRecord_;
 };
 
-using HOMActionCreator = HOMAction* (*)(HOMItem* item, ActionInfo* record, HOMRoom* room);
+using HOMActionCreator = std::unique_ptr<HOMAction> (*)(HOMItem* item, ActionInfo* record,
+                                                        HOMRoom* room);
 
-// Builds a new record from an inline string; the caller owns it.
-ActionInfo* ParseInlineAction(const std::string& text);
+// Builds a new record from an inline string.
+std::unique_ptr<ActionInfo> ParseInlineAction(const std::string& text);
 
 // The names of an action list, split as a room splits them (blank , . ; -) or as an item
 // does (blank , ;). Brackets do not protect separators.
@@ -107,8 +109,9 @@ class HOMActionRegistry {
   // The entry's creator, or none.
   HOMActionCreator FindCreator(const std::string& name) const;
   bool IsRegistered(const std::string& name) const;
-  // The actions of one name, in record order; the caller owns them.
-  std::vector<HOMAction*> CreateAction(const std::string& name, HOMRoom* room, HOMItem* item);
+  // The actions of one name, in record order.
+  std::vector<std::unique_ptr<HOMAction>> CreateAction(const std::string& name, HOMRoom* room,
+                                                       HOMItem* item);
 
   // Back to the framework's own names only. For tests.
   void ResetToDefaults();
@@ -122,7 +125,7 @@ class HOMActionRegistry {
   std::unordered_map<uint32_t, std::unique_ptr<Entry>> entries_;
 };
 
-// A list of running actions, as a room or an item keeps them. It owns its actions.
+// A list of running actions, as a room or an item keeps them.
 class HOMActionList {
  public:
   HOMActionList() = default;
@@ -131,8 +134,8 @@ class HOMActionList {
   HOMActionList& operator=(const HOMActionList&) = delete;
 
   // Runs a ready action at once; one that is then done is deleted without Finish. Others
-  // are kept. Takes ownership either way.
-  void Place(HOMAction* action);
+  // are kept.
+  void Place(std::unique_ptr<HOMAction> action);
   // One frame: update, run when ready, finish when done; then deletes the done ones.
   // With products given, the started alpha and scale actions that are not done multiply
   // into them (both start at 1); the flags tell whether any did.
@@ -146,10 +149,10 @@ class HOMActionList {
   void RemoveGlowActions();
   bool Empty() const { return actions_.empty(); }
   size_t Size() const { return actions_.size(); }
-  HOMAction* Get(size_t i) const { return actions_[i]; }
+  HOMAction* Get(size_t i) const { return actions_[i].get(); }
 
  private:
-  std::vector<HOMAction*> actions_;
+  std::vector<std::unique_ptr<HOMAction>> actions_;
 };
 
 }  // namespace hom

@@ -23,8 +23,8 @@ int32_t ParseSoundType(const std::string& text);
 namespace {
 
 template <typename T, auto... Args>
-HOMAction* EffectActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new T(item, record, room, Args...);
+std::unique_ptr<HOMAction> EffectActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<T>(item, record, room, Args...);
 }
 
 // The application's achievement manager, or none.

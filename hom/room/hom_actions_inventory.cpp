@@ -20,8 +20,8 @@ namespace hom {
 namespace {
 
 template <typename T, auto... Args>
-HOMAction* InventoryActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new T(item, record, room, Args...);
+std::unique_ptr<HOMAction> InventoryActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<T>(item, record, room, Args...);
 }
 
 }  // namespace

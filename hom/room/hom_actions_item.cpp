@@ -59,12 +59,13 @@ ui::UIWidget* ItemActionFindWidget(const std::string& panelName, const std::stri
 }
 
 template <typename T, auto... Args>
-HOMAction* ItemActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new T(item, record, room, Args...);
+std::unique_ptr<HOMAction> ItemActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<T>(item, record, room, Args...);
 }
 
-HOMAction* ItemActionMakeShowHint(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionShowHint(item, record, room);
+std::unique_ptr<HOMAction> ItemActionMakeShowHint(HOMItem* item, ActionInfo* record,
+                                                  HOMRoom* room) {
+  return std::make_unique<HOMActionShowHint>(item, record, room);
 }
 
 }  // namespace

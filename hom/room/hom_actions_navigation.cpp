@@ -54,21 +54,23 @@ bool NavOverlayListed(const std::string& name) {
 }
 
 template <typename T>
-HOMAction* NavCreate(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new T(item, record, room);
+std::unique_ptr<HOMAction> NavCreate(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<T>(item, record, room);
 }
 
-HOMAction* NavCreateStartDialog(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionStartDialog(item, record, room, false);
+std::unique_ptr<HOMAction> NavCreateStartDialog(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<HOMActionStartDialog>(item, record, room, false);
 }
-HOMAction* NavCreateStartDialogHide(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionStartDialog(item, record, room, true);
+std::unique_ptr<HOMAction> NavCreateStartDialogHide(HOMItem* item, ActionInfo* record,
+                                                    HOMRoom* room) {
+  return std::make_unique<HOMActionStartDialog>(item, record, room, true);
 }
-HOMAction* NavCreateStartStory(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionStartStory(item, record, room, false);
+std::unique_ptr<HOMAction> NavCreateStartStory(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<HOMActionStartStory>(item, record, room, false);
 }
-HOMAction* NavCreateStartStoryFade(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionStartStory(item, record, room, true);
+std::unique_ptr<HOMAction> NavCreateStartStoryFade(HOMItem* item, ActionInfo* record,
+                                                   HOMRoom* room) {
+  return std::make_unique<HOMActionStartStory>(item, record, room, true);
 }
 
 }  // namespace

@@ -131,13 +131,14 @@ class HOMActionStartCutscene : public HOMAction {
 };
 
 template <typename T>
-HOMAction* PlacementMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new T(item, record, room);
+std::unique_ptr<HOMAction> PlacementMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<T>(item, record, room);
 }
 
 template <bool Restore>
-HOMAction* PlacementMakeAnimation(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionSetAnimation(item, record, room, Restore);
+std::unique_ptr<HOMAction> PlacementMakeAnimation(HOMItem* item, ActionInfo* record,
+                                                  HOMRoom* room) {
+  return std::make_unique<HOMActionSetAnimation>(item, record, room, Restore);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ uint32_t TestActionOwnerTag(const HOMRoom* room) {
 }
 
 template <typename T, auto... Args>
-HOMAction* TestActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new T(item, record, room, Args...);
+std::unique_ptr<HOMAction> TestActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<T>(item, record, room, Args...);
 }
 
 }  // namespace

@@ -41,28 +41,29 @@ void DrawBackgroundQuad(const Vec2& position, const Vec2& size, const Vec2& uv2,
   g->DrawArray(v, static_cast<uint32_t>(n), GPT_TRIANGLELIST);
 }
 
-HOMBackgroundFxBase* MakeBackgroundShadow(HOMOverlay* overlay) {
-  return new HOMBackgroundShadow(overlay);
+std::unique_ptr<HOMBackgroundFxBase> MakeBackgroundShadow(HOMOverlay* overlay) {
+  return std::make_unique<HOMBackgroundShadow>(overlay);
 }
 
 // Grey tenths, downsample in 1/1000, target alpha in 1/100: template arguments must be
 // integers.
 template <int GreyTenths, int DownsampleMilli, int TargetPercent, int Passes>
-HOMBackgroundFxBase* MakeBackgroundBlur(HOMOverlay* overlay) {
-  return new HOMBackgroundBlur(overlay, GreyTenths / 10.0f, DownsampleMilli / 1000.0f,
-                               TargetPercent / 100.0f, Passes);
+std::unique_ptr<HOMBackgroundFxBase> MakeBackgroundBlur(HOMOverlay* overlay) {
+  return std::make_unique<HOMBackgroundBlur>(overlay, GreyTenths / 10.0f, DownsampleMilli / 1000.0f,
+                                             TargetPercent / 100.0f, Passes);
 }
 
-HOMBackgroundFxBase* MakeBackgroundCache(HOMOverlay* overlay) {
-  return new HOMBackgroundCache(overlay);
+std::unique_ptr<HOMBackgroundFxBase> MakeBackgroundCache(HOMOverlay* overlay) {
+  return std::make_unique<HOMBackgroundCache>(overlay);
 }
 
-HOMBackgroundFxBase* MakeBackgroundFadeToBlack(HOMOverlay* overlay) {
-  return new HOMBackgroundFadeToBlack(overlay);
+std::unique_ptr<HOMBackgroundFxBase> MakeBackgroundFadeToBlack(HOMOverlay* overlay) {
+  return std::make_unique<HOMBackgroundFadeToBlack>(overlay);
 }
 
 HOMBackgroundFx* MakeBackgroundFxFromKinds(const std::string& request, HOMOverlay* overlay) {
-  return HOMBackgroundFxKinds::Instance().Create(request, overlay);
+  // The overlay keeps what its maker gives it.
+  return HOMBackgroundFxKinds::Instance().Create(request, overlay).release();
 }
 
 }  // namespace
@@ -273,15 +274,15 @@ void HOMBackgroundFxKinds::Register(const std::string& name, Creator create, boo
   kinds_.Add(name, std::move(entry));
 }
 
-HOMBackgroundFxBase* HOMBackgroundFxKinds::Create(const std::string& request,
-                                                  HOMOverlay* overlay) const {
+std::unique_ptr<HOMBackgroundFxBase> HOMBackgroundFxKinds::Create(const std::string& request,
+                                                                  HOMOverlay* overlay) const {
   if (request.empty()) return nullptr;
   std::string type;
   std::string inner;
   util::SplitEnclosed(request, '[', ']', type, inner);
   const Entry* entry = Find(type);
   if (!entry || !entry->create) return nullptr;
-  HOMBackgroundFxBase* fx = entry->create(overlay);
+  std::unique_ptr<HOMBackgroundFxBase> fx = entry->create(overlay);
   if (fx) fx->params = inner;
   return fx;
 }

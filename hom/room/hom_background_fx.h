@@ -146,7 +146,7 @@ class HOMBackgroundFadeToBlack : public HOMBackgroundFxBase {
 // asks it once InstallBackgroundFxKinds has run.
 class HOMBackgroundFxKinds {
  public:
-  using Creator = HOMBackgroundFxBase* (*)(HOMOverlay* overlay);
+  using Creator = std::unique_ptr<HOMBackgroundFxBase> (*)(HOMOverlay* overlay);
   struct Entry {
     std::string name;
     Creator create = nullptr;
@@ -159,7 +159,8 @@ class HOMBackgroundFxKinds {
   void Register(const std::string& name, Creator create, bool replace);
   const Entry* Find(const std::string& name) const { return kinds_.Find(name); }
   // "type" or "type[parameter]"; null for an empty request or an unknown type. Not started.
-  HOMBackgroundFxBase* Create(const std::string& request, HOMOverlay* overlay) const;
+  std::unique_ptr<HOMBackgroundFxBase> Create(const std::string& request,
+                                              HOMOverlay* overlay) const;
   // Back to the built-in kinds (for tests).
   void Reset();
 

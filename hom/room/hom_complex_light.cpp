@@ -195,8 +195,8 @@ void HOMComplexLight::Finish() {
   if (room_ && SceneAlive()) room_->StopRoomEffectByObject(scene_, true);
 }
 
-HOMAction* CreateComplexLight(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMComplexLight(item, record, room);
+std::unique_ptr<HOMAction> CreateComplexLight(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<HOMComplexLight>(item, record, room);
 }
 
 // ---- tutorial pointer

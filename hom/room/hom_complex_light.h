@@ -64,7 +64,7 @@ class HOMComplexLight : public HOMAction {
   bool ending_ = false;
 };
 
-HOMAction* CreateComplexLight(HOMItem* item, ActionInfo* record, HOMRoom* room);
+std::unique_ptr<HOMAction> CreateComplexLight(HOMItem* item, ActionInfo* record, HOMRoom* room);
 
 // The tutorial's pointer: sizes itself to an item or a widget and is placed at a point. The
 // tutorial that keeps it updates and draws it.

@@ -111,7 +111,7 @@ HOMItem::~HOMItem() {
   for (HOMItem* child : children_) child->parent_ = nullptr;
   children_.clear();
   HOMItemRegistry::Instance().Remove(this);
-  for (HOMAction* action : actions_) delete action;
+  for (std::unique_ptr<HOMAction>& action : actions_) action.reset();
   actions_.clear();
   currentEffect_ = nullptr;
   DeleteItemEffect(selectedEffect_);
@@ -557,11 +557,10 @@ void HOMItem::SetGlow(bool on, bool selected, bool keepActions, const std::strin
   glowForced_ = on;
   if (on && !keepActions) {
     for (size_t i = actions_.size(); i > 0; --i) {
-      HOMAction* action = actions_[i - 1];
-      if (!action->IsGlowAction()) continue;
-      action->Finish();
+      if (!actions_[i - 1]->IsGlowAction()) continue;
+      actions_[i - 1]->Finish();
+      std::unique_ptr<HOMAction> glow = std::move(actions_[i - 1]);
       actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(i - 1));
-      delete action;
     }
   }
   HOMItemRegistry::Instance().SetUpdating(this, on && selected);

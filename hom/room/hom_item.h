@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,13 +159,13 @@ class HOMItem : public SoundItemView, public HighlightItemView {
   // Actions.
   // Runs the names of an action list (split at blank, comma, semicolon) in the item's room.
   void RunActions(const std::string& list);
-  // Hands an action to its owner item (this one when it has none); takes ownership.
-  void AddAction(HOMAction* action, bool runNow, bool applyNow);
+  // Hands an action to its owner item (this one when it has none).
+  void AddAction(std::unique_ptr<HOMAction> action, bool runNow, bool applyNow);
   void UpdateActions(float dt);
   bool HasBlockingAction() const;
   // Finish on every running action that is not done; they stay in the list.
   void FinishActions();
-  const std::vector<HOMAction*>& GetActions() const { return actions_; }
+  const std::vector<std::unique_ptr<HOMAction>>& GetActions() const { return actions_; }
   // The character hook: runs the event's action text on the item.
   static void OnCharacterEvent(const std::string* actionText, HOMItem* item);
 
@@ -284,7 +285,7 @@ class HOMItem : public SoundItemView, public HighlightItemView {
   bool glowForced_ = false;
   HOMItem* parent_ = nullptr;
   std::vector<HOMItem*> children_;
-  std::vector<HOMAction*> actions_;
+  std::vector<std::unique_ptr<HOMAction>> actions_;
   num::NotifyEvent<HOMItem*> listeners_;
   // Nested action passes (an action running a list on its own item) leave the deletion
   // sweep to the outermost pass.

@@ -347,8 +347,8 @@ class HOMActionScroll : public HOMAction {
 };
 
 template <uint32_t Command>
-HOMAction* MakeScrollAction(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionScroll(item, record, room, Command);
+std::unique_ptr<HOMAction> MakeScrollAction(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<HOMActionScroll>(item, record, room, Command);
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ void HOMItem::OnVisibilityChanged() {
 void HOMItem::RunActions(const std::string& list) {
   std::vector<HOMItem*> owners;
   for (const std::string& name : SplitActionList(list, false)) {
-    std::vector<HOMAction*> made = HOMActionRegistry::Instance().CreateAction(name, room_, this);
-    for (HOMAction* action : made) {
+    std::vector<std::unique_ptr<HOMAction>> made =
+        HOMActionRegistry::Instance().CreateAction(name, room_, this);
+    for (std::unique_ptr<HOMAction>& action : made) {
       HOMItem* owner = action->GetItem();
       if (owner && (action->ControlsAlpha() || action->ControlsScale())) {
         bool known = false;
@@ -70,35 +71,33 @@ void HOMItem::RunActions(const std::string& list) {
         if (!known) owners.push_back(owner);
       }
       if (owner && owner != this) {
-        owner->AddAction(action, true, false);
+        owner->AddAction(std::move(action), true, false);
         continue;
       }
       if (action->IsReadyToRun()) {
         action->Run();
         if (action->IsDone()) {
-          delete action;
+          action.reset();
           continue;
         }
       }
-      actions_.push_back(action);
+      actions_.push_back(std::move(action));
     }
   }
   // Alpha and scale actions take their first values before the next drawing.
   for (HOMItem* owner : owners) owner->UpdateActions(0.0f);
 }
 
-void HOMItem::AddAction(HOMAction* action, bool runNow, bool applyNow) {
+void HOMItem::AddAction(std::unique_ptr<HOMAction> action, bool runNow, bool applyNow) {
   if (!action) return;
   HOMItem* receiver = action->GetItem() ? action->GetItem() : this;
   if (runNow && action->IsReadyToRun()) {
     action->Run();
-    if (action->IsDone()) {
-      delete action;
-      return;
-    }
+    if (action->IsDone()) return;
   }
-  receiver->actions_.push_back(action);
-  if (applyNow && (action->ControlsAlpha() || action->ControlsScale())) {
+  const bool applies = action->ControlsAlpha() || action->ControlsScale();
+  receiver->actions_.push_back(std::move(action));
+  if (applyNow && applies) {
     receiver->UpdateActions(0.0f);
   }
 }
@@ -113,7 +112,7 @@ void HOMItem::UpdateActions(float dt) {
   bool blockingRunning = false;
   // Indexed: actions appended during the pass are visited in it.
   for (size_t i = 0; i < actions_.size(); ++i) {
-    HOMAction* action = actions_[i];
+    HOMAction* action = actions_[i].get();
     action->Update(dt);
     if (action->IsReadyToRun()) action->Run();
     if (action->IsDone()) {
@@ -136,24 +135,23 @@ void HOMItem::UpdateActions(float dt) {
   if (hasScale) scale_ = scale;
   if (--actionPassDepth_ == 0) {
     for (size_t i = actions_.size(); i > 0; --i) {
-      HOMAction* action = actions_[i - 1];
-      if (!action->IsDone()) continue;
+      if (!actions_[i - 1]->IsDone()) continue;
+      std::unique_ptr<HOMAction> done = std::move(actions_[i - 1]);
       actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(i - 1));
-      delete action;
     }
   }
   if (blockingFinished && !blockingRunning) MarkItemInventoryDirty(record_);
 }
 
 bool HOMItem::HasBlockingAction() const {
-  for (const HOMAction* action : actions_) {
+  for (const std::unique_ptr<HOMAction>& action : actions_) {
     if (action->IsBlocking()) return true;
   }
   return false;
 }
 
 void HOMItem::FinishActions() {
-  for (HOMAction* action : actions_) {
+  for (const std::unique_ptr<HOMAction>& action : actions_) {
     if (!action->IsDone()) action->Finish();
   }
 }

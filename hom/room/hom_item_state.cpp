@@ -66,8 +66,8 @@ class HOMActionSetState : public HOMAction {
   }
 };
 
-HOMAction* StateActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionSetState(item, record, room);
+std::unique_ptr<HOMAction> StateActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<HOMActionSetState>(item, record, room);
 }
 
 }  // namespace

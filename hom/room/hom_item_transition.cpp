@@ -65,13 +65,13 @@ std::string TransitItemPicture(const HOMItem& item) {
 }
 
 template <typename T>
-HOMItemTransition* MakeTransitForItem(HOMItem* item, HOMRoom* room) {
-  return new T(item, room, nullptr);
+std::unique_ptr<HOMItemTransition> MakeTransitForItem(HOMItem* item, HOMRoom* room) {
+  return std::make_unique<T>(item, room, nullptr);
 }
 
 template <typename T>
-HOMItemTransition* MakeTransitForRecord(const ItemInfo* record, HOMRoom* room) {
-  return new T(nullptr, room, record);
+std::unique_ptr<HOMItemTransition> MakeTransitForRecord(const ItemInfo* record, HOMRoom* room) {
+  return std::make_unique<T>(nullptr, room, record);
 }
 
 }  // namespace
@@ -456,8 +456,9 @@ const HOMTransitionFactory::Entry* HOMTransitionFactory::FindEntry(const std::st
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-HOMItemTransition* HOMTransitionFactory::CreateForItem(const std::string& type, HOMItem* item,
-                                                       HOMRoom* room) {
+std::unique_ptr<HOMItemTransition> HOMTransitionFactory::CreateForItem(const std::string& type,
+                                                                       HOMItem* item,
+                                                                       HOMRoom* room) {
   if (!item) {
     PROGRAMMER_ASSERT();
     return nullptr;
@@ -469,8 +470,9 @@ HOMItemTransition* HOMTransitionFactory::CreateForItem(const std::string& type, 
   return nullptr;
 }
 
-HOMItemTransition* HOMTransitionFactory::CreateForRecord(const std::string& type,
-                                                         const ItemInfo* record, HOMRoom* room) {
+std::unique_ptr<HOMItemTransition> HOMTransitionFactory::CreateForRecord(const std::string& type,
+                                                                         const ItemInfo* record,
+                                                                         HOMRoom* room) {
   if (!record) {
     PROGRAMMER_ASSERT();
     return nullptr;
@@ -502,20 +504,20 @@ HOMTransitionManager::~HOMTransitionManager() {
     HOMItemRegistry::Instance().GetEvent(HOMItemRegistry::kDestroyed).Unregister(this);
   }
   gTransitManager = nullptr;
-  for (HOMItemTransition* t : running_) delete t;
-  for (HOMItemTransition* t : pending_) delete t;
+  for (std::unique_ptr<HOMItemTransition>& t : running_) t.reset();
+  for (std::unique_ptr<HOMItemTransition>& t : pending_) t.reset();
 }
 
-void HOMTransitionManager::Add(HOMItemTransition* transition) {
+void HOMTransitionManager::Add(std::unique_ptr<HOMItemTransition> transition) {
   // Registering again only replaces the entry; the registry may have been reset meanwhile.
   HOMItemRegistry::Instance()
       .GetEvent(HOMItemRegistry::kDestroyed)
       .Register(this, &HOMTransitionManager::OnItemDestroyed, this);
   listening_ = true;
   if (walking_ > 0) {
-    pending_.push_back(transition);
+    pending_.push_back(std::move(transition));
   } else {
-    running_.push_back(transition);
+    running_.push_back(std::move(transition));
   }
 }
 
@@ -525,12 +527,13 @@ HOMItemTransition* HOMTransitionManager::Start(const std::string& text, HOMItem*
   std::string type;
   std::string args;
   util::SplitEnclosed(text, '[', ']', type, args);
-  HOMItemTransition* t = HOMTransitionFactory::Instance().CreateForItem(type, item, room);
+  std::unique_ptr<HOMItemTransition> t =
+      HOMTransitionFactory::Instance().CreateForItem(type, item, room);
   if (!t) return nullptr;
   t->Args = args;
   t->TargetData = targetData;
   t->HideDeferred = hideDeferred;
-  return Instance().Launch(t);
+  return Instance().Launch(std::move(t));
 }
 
 HOMItemTransition* HOMTransitionManager::StartWithTarget(const std::string& text,
@@ -540,33 +543,35 @@ HOMItemTransition* HOMTransitionManager::StartWithTarget(const std::string& text
   std::string type;
   std::string args;
   util::SplitEnclosed(text, '[', ']', type, args);
-  HOMItemTransition* t = HOMTransitionFactory::Instance().CreateForRecord(type, record, room);
+  std::unique_ptr<HOMItemTransition> t =
+      HOMTransitionFactory::Instance().CreateForRecord(type, record, room);
   if (!t) return nullptr;
   t->Args = args;
   t->TargetData = targetData;
   t->TargetCount = targetCount;
-  return Instance().Launch(t);
+  return Instance().Launch(std::move(t));
 }
 
-HOMItemTransition* HOMTransitionManager::Launch(HOMItemTransition* t) {
+HOMItemTransition* HOMTransitionManager::Launch(std::unique_ptr<HOMItemTransition> transition) {
+  HOMItemTransition* t = transition.get();
   starting_ = t;
   t->Start();
   starting_ = nullptr;
-  Add(t);
+  Add(std::move(transition));
   OnStarted.Fire(t);
   return t;
 }
 
 void HOMTransitionManager::DropDone() {
   if (walking_ > 0) return;
-  for (HOMItemTransition* t : pending_) running_.push_back(t);
+  for (std::unique_ptr<HOMItemTransition>& t : pending_) running_.push_back(std::move(t));
   pending_.clear();
-  std::vector<HOMItemTransition*> done;
-  auto keep = std::stable_partition(running_.begin(), running_.end(),
-                                    [](const HOMItemTransition* t) { return !t->Done; });
-  done.assign(keep, running_.end());
+  auto keep =
+      std::stable_partition(running_.begin(), running_.end(),
+                            [](const std::unique_ptr<HOMItemTransition>& t) { return !t->Done; });
+  TransitionList done(std::make_move_iterator(keep), std::make_move_iterator(running_.end()));
   running_.erase(keep, running_.end());
-  for (HOMItemTransition* t : done) delete t;
+  for (std::unique_ptr<HOMItemTransition>& t : done) t.reset();
 }
 
 void HOMTransitionManager::Update(float dt) {
@@ -575,7 +580,7 @@ void HOMTransitionManager::Update(float dt) {
   ++manager->walking_;
   // Indexed: transitions started meanwhile wait in pending_.
   for (size_t i = 0; i < manager->running_.size(); ++i) {
-    HOMItemTransition* t = manager->running_[i];
+    HOMItemTransition* t = manager->running_[i].get();
     if (t->Paused || t->Done) continue;
     if (!t->RunsOverOverlays && TransitHeldByOverlay(t)) continue;
     t->Update(dt);
@@ -592,7 +597,7 @@ void HOMTransitionManager::Render(const Vec2& origin, float scale) {
   const bool blocking = !HOMBlockingEffects::Instance().IsEmpty();
   ++manager->walking_;
   for (size_t i = 0; i < manager->running_.size(); ++i) {
-    HOMItemTransition* t = manager->running_[i];
+    HOMItemTransition* t = manager->running_[i].get();
     if (t->Done) continue;
     if (!t->RunsOverOverlays && (blocking || TransitHeldByOverlay(t))) continue;
     t->Render(origin, scale);
@@ -604,9 +609,9 @@ void HOMTransitionManager::CancelFor(HOMRoom* room, HOMItem* item) {
   HOMTransitionManager* manager = gTransitManager;
   if (!manager) return;
   ++manager->walking_;
-  for (std::vector<HOMItemTransition*>* list : {&manager->running_, &manager->pending_}) {
+  for (TransitionList* list : {&manager->running_, &manager->pending_}) {
     for (size_t i = 0; i < list->size(); ++i) {
-      HOMItemTransition* t = (*list)[i];
+      HOMItemTransition* t = (*list)[i].get();
       if (t->Done) continue;
       if (room && t->Room != room) continue;
       if (item && t->Item != item) continue;
@@ -623,9 +628,9 @@ void HOMTransitionManager::OnItemDestroyed(HOMItem* item, void* user) {
   auto* manager = static_cast<HOMTransitionManager*>(user);
   if (manager->starting_ && manager->starting_->Item == item) manager->starting_->Item = nullptr;
   ++manager->walking_;
-  for (std::vector<HOMItemTransition*>* list : {&manager->running_, &manager->pending_}) {
+  for (TransitionList* list : {&manager->running_, &manager->pending_}) {
     for (size_t i = 0; i < list->size(); ++i) {
-      HOMItemTransition* t = (*list)[i];
+      HOMItemTransition* t = (*list)[i].get();
       if (t->Item != item) continue;
       // The item is going away: the transition ends without it.
       t->Item = nullptr;
@@ -641,8 +646,8 @@ void HOMTransitionManager::OnItemDestroyed(HOMItem* item, void* user) {
 bool HOMTransitionManager::IsBlocking() {
   HOMTransitionManager* manager = gTransitManager;
   if (!manager) return false;
-  for (const auto* list : {&manager->running_, &manager->pending_}) {
-    for (HOMItemTransition* t : *list) {
+  for (const TransitionList* list : {&manager->running_, &manager->pending_}) {
+    for (const std::unique_ptr<HOMItemTransition>& t : *list) {
       if (!t->Done && t->IsBlocking()) return true;
     }
   }
@@ -659,8 +664,8 @@ bool HOMTransitionManager::IsInTransit(const HOMItem* item, const ItemInfo* reco
   HOMTransitionManager* manager = gTransitManager;
   if (!manager || (!item && !record && !group)) return false;
   const ItemInfo* itemRecord = item ? item->GetRecord() : nullptr;
-  for (const auto* list : {&manager->running_, &manager->pending_}) {
-    for (const HOMItemTransition* t : *list) {
+  for (const TransitionList* list : {&manager->running_, &manager->pending_}) {
+    for (const std::unique_ptr<HOMItemTransition>& t : *list) {
       const ItemInfo* flying = t->Item ? t->Item->GetRecord() : nullptr;
       if (item && (t->Item == item || (itemRecord && t->ItemRecord == itemRecord))) return true;
       if (record && (t->ItemRecord == record || flying == record)) return true;
@@ -676,11 +681,11 @@ bool HOMTransitionManager::IsInTransit(const HOMItem* item, const ItemInfo* reco
 bool HOMTransitionManager::IsTargetInTransit(const HOMTransitTarget* entry, bool byName) {
   HOMTransitionManager* manager = gTransitManager;
   if (!manager || !entry || !entry->Target) return false;
-  const std::vector<HOMItemTransition*>* lists[] = {&manager->running_, &manager->pending_};
+  const TransitionList* lists[] = {&manager->running_, &manager->pending_};
   if (byName) {
     const std::string wanted = util::ToLower(entry->Name);
     for (const auto* list : lists) {
-      for (const HOMItemTransition* t : *list) {
+      for (const std::unique_ptr<HOMItemTransition>& t : *list) {
         if (t->ItemRecord && util::ToLower(t->ItemRecord->Name) == wanted) return true;
         if (t->Item && util::ToLower(t->Item->GetName()) == wanted) return true;
       }
@@ -698,8 +703,10 @@ bool HOMTransitionManager::IsTargetInTransit(const HOMTransitTarget* entry, bool
 bool HOMTransitionManager::Contains(const HOMItemTransition* transition) {
   HOMTransitionManager* manager = gTransitManager;
   if (!manager || !transition) return false;
-  for (const auto* list : {&manager->running_, &manager->pending_}) {
-    if (std::find(list->begin(), list->end(), transition) != list->end()) return true;
+  for (const TransitionList* list : {&manager->running_, &manager->pending_}) {
+    for (const std::unique_ptr<HOMItemTransition>& t : *list) {
+      if (t.get() == transition) return true;
+    }
   }
   return false;
 }
@@ -707,8 +714,8 @@ bool HOMTransitionManager::Contains(const HOMItemTransition* transition) {
 void HOMTransitionManager::Clear() {
   HOMTransitionManager* manager = gTransitManager;
   if (!manager) return;
-  for (HOMItemTransition* t : manager->running_) delete t;
-  for (HOMItemTransition* t : manager->pending_) delete t;
+  for (std::unique_ptr<HOMItemTransition>& t : manager->running_) t.reset();
+  for (std::unique_ptr<HOMItemTransition>& t : manager->pending_) t.reset();
   manager->running_.clear();
   manager->pending_.clear();
   manager->walking_ = 0;

@@ -206,8 +206,9 @@ class HOMItemTransitionWaypoint : public HOMItemTransition {
 // The kinds by type name (letter case aside); an unknown name falls back to "default".
 class HOMTransitionFactory {
  public:
-  using ItemCreator = HOMItemTransition* (*)(HOMItem* item, HOMRoom* room);
-  using RecordCreator = HOMItemTransition* (*)(const ItemInfo* record, HOMRoom* room);
+  using ItemCreator = std::unique_ptr<HOMItemTransition> (*)(HOMItem* item, HOMRoom* room);
+  using RecordCreator = std::unique_ptr<HOMItemTransition> (*)(const ItemInfo* record,
+                                                               HOMRoom* room);
   struct Entry {
     ItemCreator forItem = nullptr;
     RecordCreator forRecord = nullptr;
@@ -218,9 +219,10 @@ class HOMTransitionFactory {
 
   void Register(const std::string& name, ItemCreator forItem, RecordCreator forRecord,
                 bool overwrite);
-  HOMItemTransition* CreateForItem(const std::string& type, HOMItem* item, HOMRoom* room);
-  HOMItemTransition* CreateForRecord(const std::string& type, const ItemInfo* record,
-                                     HOMRoom* room);
+  std::unique_ptr<HOMItemTransition> CreateForItem(const std::string& type, HOMItem* item,
+                                                   HOMRoom* room);
+  std::unique_ptr<HOMItemTransition> CreateForRecord(const std::string& type,
+                                                     const ItemInfo* record, HOMRoom* room);
   // The framework's kinds only.
   void RegisterDefaults();
 
@@ -271,21 +273,22 @@ class HOMTransitionManager {
   HOMTransitionManager(const HOMTransitionManager&) = delete;
   HOMTransitionManager& operator=(const HOMTransitionManager&) = delete;
 
-  const std::vector<HOMItemTransition*>& Running() const { return running_; }
+  using TransitionList = std::vector<std::unique_ptr<HOMItemTransition>>;
+  const TransitionList& Running() const { return running_; }
 
   num::NotifyEvent<HOMItemTransition*> OnStarted;
   num::NotifyEvent<HOMItemTransition*> OnUpdated;
 
  private:
   HOMTransitionManager();
-  void Add(HOMItemTransition* transition);
+  void Add(std::unique_ptr<HOMItemTransition> transition);
   // Starts a made transition, adds it to the running list and tells the listeners.
-  HOMItemTransition* Launch(HOMItemTransition* transition);
+  HOMItemTransition* Launch(std::unique_ptr<HOMItemTransition> transition);
   void DropDone();
   static void OnItemDestroyed(HOMItem* item, void* user);
 
-  std::vector<HOMItemTransition*> running_;  // owned
-  std::vector<HOMItemTransition*> pending_;  // owned, started during a walk
+  TransitionList running_;
+  TransitionList pending_;                   // started during a walk
   HOMItemTransition* starting_ = nullptr;    // inside its Start, not listed yet
   int32_t walking_ = 0;
   bool listening_ = false;

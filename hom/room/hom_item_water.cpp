@@ -53,7 +53,8 @@ void HOMItemWater::Init(const std::string& name, const std::string& customData, 
 
 bool HOMItemWater::EffectAlive() const {
   if (!effect_ || !room_) return false;
-  return std::find(room_->Effects.begin(), room_->Effects.end(), effect_) != room_->Effects.end();
+  return std::any_of(room_->Effects.begin(), room_->Effects.end(),
+                     [this](const std::unique_ptr<HOMRoomFx>& fx) { return fx.get() == effect_; });
 }
 
 void HOMItemWater::Update(float dt) {

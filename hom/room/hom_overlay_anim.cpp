@@ -48,28 +48,30 @@ bool HasCurrentState() {
 }
 
 template <bool Opening, bool NoZoom, bool FixedAlpha>
-HOMOverlayAnimBase* MakeZoomFade(HOMOverlay* overlay) {
-  return new HOMOverlayZoomFade(overlay, Opening ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 0.0f), NoZoom,
-                                FixedAlpha, !Opening);
+std::unique_ptr<HOMOverlayAnimBase> MakeZoomFade(HOMOverlay* overlay) {
+  return std::make_unique<HOMOverlayZoomFade>(
+      overlay, Opening ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 0.0f), NoZoom, FixedAlpha, !Opening);
 }
 
 template <bool Opening>
-HOMOverlayAnimBase* MakeStateFade(HOMOverlay* overlay) {
-  return new HOMOverlayStateFade(overlay, Opening ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 0.0f));
+std::unique_ptr<HOMOverlayAnimBase> MakeStateFade(HOMOverlay* overlay) {
+  return std::make_unique<HOMOverlayStateFade>(overlay,
+                                               Opening ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 0.0f));
 }
 
-HOMOverlayAnimBase* MakeCrossfadeIn(HOMOverlay* overlay) {
-  return new HOMOverlayCrossfade(overlay, true, 1.0f);
+std::unique_ptr<HOMOverlayAnimBase> MakeCrossfadeIn(HOMOverlay* overlay) {
+  return std::make_unique<HOMOverlayCrossfade>(overlay, true, 1.0f);
 }
-HOMOverlayAnimBase* MakeFastCrossfadeIn(HOMOverlay* overlay) {
-  return new HOMOverlayCrossfade(overlay, true, kFastCrossfadeTime);
+std::unique_ptr<HOMOverlayAnimBase> MakeFastCrossfadeIn(HOMOverlay* overlay) {
+  return std::make_unique<HOMOverlayCrossfade>(overlay, true, kFastCrossfadeTime);
 }
-HOMOverlayAnimBase* MakeCrossfadeOut(HOMOverlay* overlay) {
-  return new HOMOverlayCrossfade(overlay, false, 0.0f);
+std::unique_ptr<HOMOverlayAnimBase> MakeCrossfadeOut(HOMOverlay* overlay) {
+  return std::make_unique<HOMOverlayCrossfade>(overlay, false, 0.0f);
 }
 
 HOMOverlayAnim* MakeOverlayAnimFromKinds(const std::string& request, HOMOverlay* overlay) {
-  return HOMOverlayAnimKinds::Instance().Create(request, overlay);
+  // The overlay keeps what its maker gives it.
+  return HOMOverlayAnimKinds::Instance().Create(request, overlay).release();
 }
 
 }  // namespace
@@ -318,8 +320,8 @@ void HOMOverlayAnimKinds::Register(const std::string& name, Creator create) {
   kinds_.Add(name, std::move(entry));
 }
 
-HOMOverlayAnimBase* HOMOverlayAnimKinds::Create(const std::string& request,
-                                                HOMOverlay* overlay) const {
+std::unique_ptr<HOMOverlayAnimBase> HOMOverlayAnimKinds::Create(const std::string& request,
+                                                                HOMOverlay* overlay) const {
   if (request.empty()) return nullptr;
   std::string type;
   std::string inner;
@@ -327,7 +329,7 @@ HOMOverlayAnimBase* HOMOverlayAnimKinds::Create(const std::string& request,
   if (type.empty()) return nullptr;
   const Entry* entry = Find(type);
   if (!entry || !entry->create) return nullptr;
-  HOMOverlayAnimBase* anim = entry->create(overlay);
+  std::unique_ptr<HOMOverlayAnimBase> anim = entry->create(overlay);
   if (anim) anim->params = inner;
   return anim;
 }

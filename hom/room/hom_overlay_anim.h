@@ -4,6 +4,7 @@
 // the overlays' animation maker hands its requests to.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/counter.h"
@@ -117,7 +118,7 @@ class HOMOverlayCrossfade : public HOMOverlayAnimBase {
 // asks it once InstallOverlayAnimKinds has run.
 class HOMOverlayAnimKinds {
  public:
-  using Creator = HOMOverlayAnimBase* (*)(HOMOverlay* overlay);
+  using Creator = std::unique_ptr<HOMOverlayAnimBase> (*)(HOMOverlay* overlay);
   struct Entry {
     std::string name;
     Creator create = nullptr;
@@ -130,7 +131,7 @@ class HOMOverlayAnimKinds {
   void Register(const std::string& name, Creator create);
   const Entry* Find(const std::string& name) const { return kinds_.Find(name); }
   // "type" or "type[parameter]"; null for an empty or unknown type. Not started.
-  HOMOverlayAnimBase* Create(const std::string& request, HOMOverlay* overlay) const;
+  std::unique_ptr<HOMOverlayAnimBase> Create(const std::string& request, HOMOverlay* overlay) const;
   // Back to the built-in kinds (for tests).
   void Reset();
 

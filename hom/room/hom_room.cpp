@@ -230,14 +230,15 @@ void HOMRoomFxFactory::Register(const std::string& name, Creator creator, bool r
   creators_[key] = creator;
 }
 
-HOMRoomFx* HOMRoomFxFactory::Create(const std::string& request, HOMRoom* room) const {
+std::unique_ptr<HOMRoomFx> HOMRoomFxFactory::Create(const std::string& request,
+                                                    HOMRoom* room) const {
   if (request.empty()) return nullptr;
   std::string type;
   std::string params;
   util::SplitEnclosed(request, '[', ']', type, params);
   auto it = creators_.find(HashName(type, true));
   if (it == creators_.end() || !it->second) return nullptr;
-  HOMRoomFx* fx = it->second(room);
+  std::unique_ptr<HOMRoomFx> fx = it->second(room);
   if (!fx) return nullptr;
   fx->Type = type;
   fx->Params = params;
@@ -525,9 +526,9 @@ void HOMRoom::Reset() {
 }
 
 void HOMRoom::DeleteEffects() {
-  std::vector<HOMRoomFx*> effects;
+  std::vector<std::unique_ptr<HOMRoomFx>> effects;
   effects.swap(Effects);
-  for (HOMRoomFx* fx : effects) delete fx;
+  for (std::unique_ptr<HOMRoomFx>& fx : effects) fx.reset();
 }
 
 void HOMRoom::Unload() {
@@ -718,32 +719,31 @@ void HOMRoom::RunActions(const std::string& list, bool defer, const std::string&
   HOMItem* context = contextItem.empty() ? nullptr : Items.FindByName(contextItem);
   HOMActionRegistry& registry = HOMActionRegistry::Instance();
   for (const std::string& name : SplitActionList(list, true)) {
-    for (HOMAction* action : registry.CreateAction(name, this, context)) {
+    for (std::unique_ptr<HOMAction>& action : registry.CreateAction(name, this, context)) {
       if (HOMItem* owner = action->GetItem()) {
-        owner->AddAction(action, true, true);
+        owner->AddAction(std::move(action), true, true);
       } else {
-        Actions.Place(action);
+        Actions.Place(std::move(action));
       }
     }
   }
 }
 
 HOMRoomFx* HOMRoom::StartRoomEffect(const std::string& request) {
-  HOMRoomFx* fx = HOMRoomFxFactory::Instance().Create(request, this);
+  std::unique_ptr<HOMRoomFx> fx = HOMRoomFxFactory::Instance().Create(request, this);
   if (!fx) return nullptr;
   fx->Start();
   if (fx->Finished) {
     VLOG(MSG_ERROR, "Unable to start room effect " << request);
-    delete fx;
     return nullptr;
   }
-  Effects.push_back(fx);
-  return fx;
+  Effects.push_back(std::move(fx));
+  return Effects.back().get();
 }
 
 HOMRoomFx* HOMRoom::FindRoomEffect(const std::string& type, void* object) const {
   for (size_t i = Effects.size(); i > 0; --i) {
-    HOMRoomFx* fx = Effects[i - 1];
+    HOMRoomFx* fx = Effects[i - 1].get();
     if (!type.empty() && fx->Type != type) continue;
     if (object && fx->GetEffectObject() != object) continue;
     return fx;
@@ -752,7 +752,7 @@ HOMRoomFx* HOMRoom::FindRoomEffect(const std::string& type, void* object) const 
 }
 
 void HOMRoom::StopRoomEffect(const std::string& type, bool graceful) {
-  for (HOMRoomFx* fx : Effects) {
+  for (const std::unique_ptr<HOMRoomFx>& fx : Effects) {
     if (fx->Type != type) continue;
     if (graceful) {
       fx->Stop();
@@ -767,11 +767,11 @@ void HOMRoom::StopRoomEffect(const std::string& type, bool graceful) {
 void HOMRoom::UpdateEffects(float dt, bool& roomRuns) {
   bool updateLower = true;
   for (size_t i = Effects.size(); i > 0; --i) {
-    HOMRoomFx* fx = Effects[i - 1];
+    HOMRoomFx* fx = Effects[i - 1].get();
     if (updateLower) fx->Update(dt);
     if (fx->Finished) {
       fx->OnRemoved();
-      delete fx;
+      std::unique_ptr<HOMRoomFx> finished = std::move(Effects[i - 1]);
       Effects.erase(Effects.begin() + static_cast<std::ptrdiff_t>(i - 1));
       continue;
     }
@@ -895,7 +895,7 @@ void HOMRoom::Draw(const Vec2& offset, float scale) {
   size_t first = Effects.size();
   bool drawItems = true;
   for (size_t i = Effects.size(); i > 0; --i) {
-    HOMRoomFx* fx = Effects[i - 1];
+    HOMRoomFx* fx = Effects[i - 1].get();
     if (!fx->Enabled) continue;
     first = i - 1;
     if (!fx->NeedsRoomDrawn()) drawItems = false;

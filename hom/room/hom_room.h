@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,8 @@
 #include "app/scrolling.h"
 #include "core/counter.h"
 #include "core/math_vector.h"
-#include "hom/room/hom_action.h"
 #include "hom/core/hom_records.h"
+#include "hom/room/hom_action.h"
 
 namespace LuaPlus {
 class LuaState;
@@ -128,7 +129,7 @@ class HOMRoomFx {
 // The registry of room effects by type name (letter case aside), made with the eight kinds.
 class HOMRoomFxFactory {
  public:
-  using Creator = HOMRoomFx* (*)(HOMRoom* room);
+  using Creator = std::unique_ptr<HOMRoomFx> (*)(HOMRoom* room);
   static HOMRoomFxFactory& Instance();
   HOMRoomFxFactory();
 
@@ -137,7 +138,7 @@ class HOMRoomFxFactory {
   const std::map<uint32_t, Creator>& Creators() const { return creators_; }
   void SetCreators(const std::map<uint32_t, Creator>& creators) { creators_ = creators; }
   // "TYPE" or "TYPE[PARAMS]"; none for an empty request or an unknown type. Not started.
-  HOMRoomFx* Create(const std::string& request, HOMRoom* room) const;
+  std::unique_ptr<HOMRoomFx> Create(const std::string& request, HOMRoom* room) const;
 
  private:
   std::map<uint32_t, Creator> creators_;
@@ -329,7 +330,7 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   float TooltipTime = 4.0f;
   HOMActionList Actions;
   std::vector<std::pair<std::string, std::string>> QueuedActions;
-  std::vector<HOMRoomFx*> Effects;  // owned, newest last
+  std::vector<std::unique_ptr<HOMRoomFx>> Effects;  // newest last
   int32_t Width = 0;
   int32_t Height = 0;
   float InvWidth = 0.0f;

@@ -45,7 +45,7 @@ bool HOMRoom::IsBusy(bool blockingOnly) {
 }
 
 void HOMRoom::StopRoomEffectByObject(void* object, bool graceful) {
-  for (HOMRoomFx* fx : Effects) {
+  for (const std::unique_ptr<HOMRoomFx>& fx : Effects) {
     if (fx->GetEffectObject() != object) continue;
     if (graceful) {
       fx->Stop();

@@ -31,8 +31,8 @@ namespace {
 constexpr const char* kDefaultLightSprite = "decals/spr_glow_007.png";
 
 template <typename T>
-HOMRoomFx* MakeRoomFx(HOMRoom* room) {
-  return new T(room);
+std::unique_ptr<HOMRoomFx> MakeRoomFx(HOMRoom* room) {
+  return std::make_unique<T>(room);
 }
 
 Vec2 MousePosition() {

@@ -75,8 +75,8 @@ class HOMActionEndSurvey : public HOMAction {
   void Execute() override { SetDone(true); }
 };
 
-HOMAction* CreateEndSurveyAction(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionEndSurvey(item, record, room);
+std::unique_ptr<HOMAction> CreateEndSurveyAction(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<HOMActionEndSurvey>(item, record, room);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ namespace hom {
 
 namespace {
 
-HOMAction* ChapterActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionStartChapter(item, record, room);
+std::unique_ptr<HOMAction> ChapterActionMake(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<HOMActionStartChapter>(item, record, room);
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ bool JournalReadText(platform::ByteReader& in, std::string* text) {
   return true;
 }
 
-HOMAction* JournalActionMakeAdd(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionAddJournal(item, record, room, false);
+std::unique_ptr<HOMAction> JournalActionMakeAdd(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<HOMActionAddJournal>(item, record, room, false);
 }
 
-HOMAction* JournalActionMakeShow(HOMItem* item, ActionInfo* record, HOMRoom* room) {
-  return new HOMActionAddJournal(item, record, room, true);
+std::unique_ptr<HOMAction> JournalActionMakeShow(HOMItem* item, ActionInfo* record, HOMRoom* room) {
+  return std::make_unique<HOMActionAddJournal>(item, record, room, true);
 }
 
 }  // namespace

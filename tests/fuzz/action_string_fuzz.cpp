@@ -14,8 +14,9 @@ namespace action_string_fuzz {
 
 namespace {
 
-hom::HOMAction* FuzzCreateProbe(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new hom::HOMAction(item, record, room);
+std::unique_ptr<hom::HOMAction> FuzzCreateProbe(hom::HOMItem* item, hom::ActionInfo* record,
+                                                hom::HOMRoom* room) {
+  return std::make_unique<hom::HOMAction>(item, record, room);
 }
 
 }  // namespace
@@ -31,15 +32,14 @@ VANTOR_FUZZ_TARGET(action_string_fuzz)(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (bool forRoom : {true, false}) {
     for (const std::string& name : hom::SplitActionList(text, forRoom)) {
-      hom::ActionInfo* record = hom::ParseInlineAction(name);
+      std::unique_ptr<hom::ActionInfo> record = hom::ParseInlineAction(name);
       if (record->Name != name) std::abort();
       if (record->Var1.empty() && (!record->Var2.empty() || !record->Var3.empty())) std::abort();
-      delete record;
       hom::HOMActionList list;
-      for (hom::HOMAction* a :
+      for (std::unique_ptr<hom::HOMAction>& a :
            hom::HOMActionRegistry::Instance().CreateAction(name, nullptr, nullptr)) {
         if (!a->OwnsRecord()) std::abort();
-        list.Place(a);
+        list.Place(std::move(a));
       }
       list.Update(5.0f);
       if (!list.Empty()) std::abort();  // the probe ends by its 4-second timer

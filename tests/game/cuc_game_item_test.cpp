@@ -167,7 +167,7 @@ class CucActionsTest : public game_screen_test::GameScreenFixture {
     record.Var1 = var1;
     hom::HOMActionCreator create = hom::HOMActionRegistry::Instance().FindCreator(type);
     ASSERT_NE(create, nullptr) << type;
-    std::unique_ptr<hom::HOMAction> action(create(nullptr, &record, nullptr));
+    std::unique_ptr<hom::HOMAction> action = create(nullptr, &record, nullptr);
     action->Run();
     EXPECT_TRUE(action->GetDone()) << type << " " << var1;
   }

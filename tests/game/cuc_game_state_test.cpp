@@ -1,18 +1,22 @@
-// The game states' base (time in game, Escape, the tutorial's calls), the state switches, the
+// The game states' base (time in game, Escape, the tutorial), the state switches, the
 // main menu's way into the game and the cutscene's choice of the next screen.
 #include "game/screens/cuc_game_state.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/file_system.h"
 #include "core/log.h"
+#include "doubles/fake_clock.h"
 #include "game/screens/cuc_cutscene_state.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_level_end.h"
 #include "game/screens/cuc_main_menu_state.h"
+#include "game/screens/cuc_pause_ui.h"
+#include "game/screens/cuc_tutorial.h"
 #include "game/tables/cuc_tables.h"
 #include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
@@ -28,10 +32,6 @@
 
 namespace {
 
-using game_screen_test::FakeNow;
-
-int g_pauses = 0;
-int g_tutorialCalls = 0;
 std::string g_drawOrder;
 
 // Notes where the frame ends, so draws after it show.
@@ -47,25 +47,33 @@ class OrderCamera : public camera::AbstractCamera {
   }
 };
 
+// A widget that notes when it is drawn.
+class DrawProbe : public ui::UIWidget {
+ public:
+  DrawProbe(ui::UIWidget* parent, const char* note) : UIWidget(parent, "probe"), note_(note) {}
+  bool Render(bool force) override {
+    g_drawOrder += note_;
+    return UIWidget::Render(force);
+  }
+
+ private:
+  std::string note_;
+};
+
+bool PauseShown() {
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  return popups.GetPopup("pause", false) && popups.CountActivePopups(true) > 0;
+}
+
 class GameStateTest : public game_screen_test::GameScreenFixture {
  protected:
-  void SetUp() override {
-    GameScreenFixture::SetUp();
-    g_pauses = 0;
-    g_tutorialCalls = 0;
-    CucGameStateCalls calls = GetCucGameStateCalls();
-    calls.showPause = [] { ++g_pauses; };
-    calls.tutorialAttach = [](CucGameState*) { ++g_tutorialCalls; };
-    calls.tutorialLeave = [](CucGameState*) { ++g_tutorialCalls; };
-    calls.tutorialUpdate = [](float) { ++g_tutorialCalls; };
-    SetCucGameStateCalls(calls);
-  }
   // Registers a plain game state under the name; the manager owns it.
   CucPlainGameState* AddPlain(const char* name, const char* panel = "ui/shop.ui") {
     return static_cast<CucPlainGameState*>(
         flow().Register(name, new CucPlainGameState(nullptr, panel)));
   }
   static gameflow::GameFlowManager& flow() { return gameflow::GameFlowManager::Instance(); }
+  std::unique_ptr<OrderCamera> camera_;
 };
 
 TEST_F(GameStateTest, SwitchesQueueTheirNamesOnlyForRegisteredStates) {
@@ -106,14 +114,17 @@ TEST_F(GameStateTest, TimeInGameCountsWholeForwardSecondsOnly) {
     int32_t added;
   } cases[] = {{125, 125}, {0, 0}, {-30, 0}};
   CucPlainGameState* state = AddPlain("shop");
+  test_doubles::FakeClock clock;
+  state->SetClock(clock);
   for (const Case& c : cases) {
     SetGameVariable(kVarTotalSeconds, 10);
-    FakeNow() = 2000000;
+    clock.now = 2000000;
     state->Enter();
-    FakeNow() += c.elapsed;
+    clock.now += c.elapsed;
     state->Exit();
     EXPECT_EQ(GetGameVariable(kVarTotalSeconds), 10 + c.added) << c.elapsed;
   }
+  state->SetClock(CucClock::System());
 }
 
 TEST_F(GameStateTest, EscapePausesUnlessTheConsoleIsOpen) {
@@ -122,12 +133,12 @@ TEST_F(GameStateTest, EscapePausesUnlessTheConsoleIsOpen) {
   input::KeyRecord escape;
   escape.code = VK_ESCAPE;
   escape.down = true;
-  state->OnKeyDown(escape);
-  EXPECT_EQ(g_pauses, 1);
   console::Console::Instance().open = true;
   state->OnKeyDown(escape);
   console::Console::Instance().open = false;
-  EXPECT_EQ(g_pauses, 1);
+  EXPECT_FALSE(PauseShown());
+  state->OnKeyDown(escape);
+  EXPECT_TRUE(PauseShown());
 }
 
 TEST_F(GameStateTest, EnteringTurnsTheFrameRateOffAndTutorialsFollowVariableTwo) {
@@ -137,23 +148,30 @@ TEST_F(GameStateTest, EnteringTurnsTheFrameRateOffAndTutorialsFollowVariableTwo)
   EXPECT_FALSE(state->showFrameRate);
   state->Update(0.02f);
   state->Exit();
-  EXPECT_EQ(g_tutorialCalls, 0);
+  EXPECT_EQ(CucTutorial::Existing(), nullptr);
 
   SetGameVariable(kVarTutorials, 1);
   state->Enter();
-  state->Update(0.02f);
+  ASSERT_NE(CucTutorial::Existing(), nullptr);
+  EXPECT_EQ(CucTutorial::Existing()->GetState(), state);
+  CucTutorial::Existing()->ResetDisplay();
+  CucTutorial::Existing()->SetState(state);
+  state->Update(0.5f);
+  EXPECT_FLOAT_EQ(CucTutorial::Existing()->GetRearmTimer().remaining, CucTutorial::kRearmSeconds - 0.5f);
   state->Exit();
-  EXPECT_EQ(g_tutorialCalls, 3);  // attached, updated, left
+  EXPECT_EQ(CucTutorial::Existing()->GetState(), nullptr);
 }
 
 TEST_F(GameStateTest, TheTutorialDrawsInsideTheFrameOnlyWhileTutorialsAreOn) {
-  CucGameStateCalls calls = GetCucGameStateCalls();
-  calls.tutorialRender = [](const Vec2&, float) { g_drawOrder += "tutorial;"; };
-  SetCucGameStateCalls(calls);
-  static OrderCamera camera;  // outlives the state the manager keeps until the reset
+  camera_ = std::make_unique<OrderCamera>();  // outlives the state until the tear-down
   auto* state = static_cast<CucPlainGameState*>(
-      flow().Register("shop", new CucPlainGameState(&camera, "ui/shop.ui")));
+      flow().Register("shop", new CucPlainGameState(camera_.get(), "ui/shop.ui")));
   state->Enter();
+  // A bubble on screen, noted when drawn.
+  CucTutorial& tutorial = CucTutorial::Instance();
+  tutorial.ShowStep(3, -1.0f);
+  ASSERT_TRUE(tutorial.IsPanelShown());
+  tutorial.GetPanel()->AddChild(new DrawProbe(tutorial.GetPanel(), "tutorial;"));
   g_drawOrder.clear();
   state->Render();
   EXPECT_EQ(g_drawOrder, "end;");

@@ -19,9 +19,11 @@
 #include "graphics/fake_graphics.h"
 #include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup_manager.h"
+#include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_end_delay.h"
 #include "hom/minigame/hom_minigame.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/room/hom_room.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
@@ -60,14 +62,11 @@ class NamedOverlay : public hom::HOMOverlay {
   void Render(const Vec2&, float) override {}
 };
 
-std::vector<std::string>& Steps() {
-  static std::vector<std::string> steps;
-  return steps;
-}
-
-NamedOverlay*& FakeDialog() {
-  static NamedOverlay* dialog = nullptr;
-  return dialog;
+// Whether the completion popup showed since the last ask: showing it prepares the summary.
+bool CompletionShown() {
+  const bool shown = CucGameSummaryUI::Instance().IsPrepared();
+  CucGameSummaryUI::ResetInstance();
+  return shown;
 }
 
 class LevelEndTest : public ::testing::Test {
@@ -78,28 +77,18 @@ class LevelEndTest : public ::testing::Test {
       { Name = "harbour", Room = "r1", Minigame = "harbour_ho" },
       { Name = "lighthouse", Room = "r2", Minigame = "lighthouse_ho", EndDialog = "Outro" },
     })");
-    Steps().clear();
-    CucLevelEndCalls calls;
-    calls.openEndDialog = [](hom::HOMRoom*, const std::string& name) -> hom::HOMOverlay* {
-      Steps().push_back("dialog " + name);
-      return FakeDialog();
-    };
-    calls.showCompleted = [] {
-      Steps().push_back("completed");
-      return true;
-    };
-    SetCucLevelEndCalls(calls);
-    FakeDialog() = &dialog_;
+    // The completion popup's panel, so that it can show.
+    dir_.Write(CucCompletedUI::kPanelFile,
+               R"(Panel = { Type = "Widget", Name = "completed", Pos = { 0, 0 }, Size = { 1, 1 } })");
     CucLevelEnd::Instance().Init();
     CucGameUI::Instance().SetClock(true, true, 12.0f);
   }
-  void TearDown() override { FakeDialog() = nullptr; }
 
   graphics_test::FakeGraphics gfx_;
   testing_support::TempDir dir_;
   testing_support::ScopedWorkingFolder cwd_{dir_.path()};
+  hom::HOMSysOpt options_;  // makes the end dialog
   hom::HOMRoom room_;
-  NamedOverlay dialog_;
 };
 
 TEST_F(LevelEndTest, OnlyMainMinigamesSkipTheDefaultDelayAndStopTheClock) {
@@ -125,18 +114,21 @@ TEST_F(LevelEndTest, OnlyMainMinigamesSkipTheDefaultDelayAndStopTheClock) {
 TEST_F(LevelEndTest, EndDialogComesFirstAndItsClosingOpensTheCompletionOnce) {
   EndMinigame minigame(&room_, "lighthouse_ho", "default");
   minigame.RunEndDelay(true);
-  EXPECT_EQ(Steps(), std::vector<std::string>{"dialog Outro"});
-  EXPECT_EQ(CucLevelEnd::Instance().GetEndDialog(), &dialog_);
+  auto* dialog = dynamic_cast<hom::HOMDialog*>(CucLevelEnd::Instance().GetEndDialog());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->dialogName, "Outro");
+  EXPECT_EQ(dialog->room, &room_);
+  EXPECT_FALSE(CompletionShown());
 
   NamedOverlay other;
   hom::HOMPopupManager::Instance().closing.Fire(&other);
-  EXPECT_EQ(Steps().size(), 1u);
-  hom::HOMPopupManager::Instance().closing.Fire(&dialog_);
-  EXPECT_EQ(Steps(), (std::vector<std::string>{"dialog Outro", "completed"}));
+  EXPECT_FALSE(CompletionShown());
+  hom::HOMPopupManager::Instance().closing.Fire(dialog);
+  EXPECT_TRUE(CompletionShown());
   // Forgotten once closing: an overlay at the same address later opens nothing.
   EXPECT_EQ(CucLevelEnd::Instance().GetEndDialog(), nullptr);
-  hom::HOMPopupManager::Instance().closing.Fire(&dialog_);
-  EXPECT_EQ(Steps().size(), 2u);
+  hom::HOMPopupManager::Instance().closing.Fire(dialog);
+  EXPECT_FALSE(CompletionShown());
 }
 
 TEST_F(LevelEndTest, GamesWithoutDialogCompleteAtOnceAndSubGamesNever) {
@@ -145,23 +137,24 @@ TEST_F(LevelEndTest, GamesWithoutDialogCompleteAtOnceAndSubGamesNever) {
     EndMinigame minigame(&room_, "harbour_ho", "");
     minigame.RunEndDelay(true);
   }
-  EXPECT_EQ(Steps(), std::vector<std::string>{"completed"});
+  EXPECT_TRUE(CompletionShown());
   EXPECT_NE(log.text().find("Level end for game harbour without end dialog.."), std::string::npos);
   {
     EndMinigame sub(&room_, "lighthouse_sub", "");
     sub.RunEndDelay(true);
   }
+  EXPECT_FALSE(CompletionShown());
   // A main minigame without a room has no dialog to play either.
   EndMinigame roomless(nullptr, "lighthouse_ho", "");
   roomless.RunEndDelay(true);
-  EXPECT_EQ(Steps(), (std::vector<std::string>{"completed", "completed"}));
+  EXPECT_TRUE(CompletionShown());
 }
 
 TEST_F(LevelEndTest, ShutdownStopsListening) {
   CucLevelEnd::Instance().Shutdown();
   EndMinigame minigame(&room_, "harbour_ho", "default");
   minigame.RunEndDelay(true);
-  EXPECT_TRUE(Steps().empty());
+  EXPECT_FALSE(CompletionShown());
   EXPECT_TRUE(CucGameUI::Instance().IsClockRunning());
 }
 

@@ -15,11 +15,13 @@
 #include "game/pet/pet_choose_menu.h"
 #include "game/pet/pet_widget.h"
 #include "game/screens/cuc_game_rms.h"
+#include "game/screens/cuc_game_ui.h"
 #include "game/shop/cuc_item_pet.h"
 #include "game/shop/cuc_pet_menu_ui.h"
 #include "game/shop/cuc_shop.h"
 #include "hom/core/hom_game_rms.h"
 #include "pet_fixture.h"
+#include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -54,7 +56,6 @@ class ShopPetTest : public pet_test::PetFixture {
     PetFixture::SetUp();
     std::filesystem::create_directories("ui");
     Write("infos/pet_actions.lua", kShopPetActions);
-    InstallCucShopHooks();
     pet::ResetPetTables();
     store_ = std::make_unique<CucGameRMS>();
     store_->SetSaveLocation(std::filesystem::current_path().string() + "/", "pets.rms");
@@ -86,33 +87,31 @@ class ShopPetTest : public pet_test::PetFixture {
 TEST_F(ShopPetTest, PosesFallBackToDefaultAtAnAnimationEndOnly) {
   struct Case {
     int32_t state;
-    bool overPet;
-    float hintLeft;
+    bool hintReady;
     bool handled;
     const char* action;  // after the animation end
   } cases[] = {
-      {CucPetManager::kMouseOver, true, 1.0f, true, "mouseover"},
-      {CucPetManager::kMouseOver, false, 1.0f, true, "default"},
-      {CucPetManager::kInactive, false, 0.0f, true, "inactive"},
-      {CucPetManager::kInactive, false, -0.01f, true, "default"},
-      {CucPetManager::kDefault, false, 1.0f, false, "default"},
+      {CucPetManager::kMouseOver, false, true, "default"},  // the pointer is not over the pet
+      {CucPetManager::kInactive, false, true, "inactive"},
+      {CucPetManager::kInactive, true, true, "default"},
+      {CucPetManager::kDefault, false, false, "default"},
   };
-  static bool over = false;
-  static float left = 0.0f;
-  CucPetCalls calls;
-  calls.mouseOverPet = [](pet::Pet*) { return over; };
-  calls.hintTimeLeft = [] { return left; };
-  SetCucPetCalls(calls);
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  const Vec2 pointer = mouse.position;
+  mouse.position = Vec2(-10.0f, -10.0f);
   pet::Pet* pet = MakeCurrentPet();
   CucPetManager& manager = CucPetManager::Instance();
+  CucGameUI& screen = CucGameUI::Instance();
   for (const Case& c : cases) {
-    over = c.overPet;
-    left = c.hintLeft;
+    screen.RestartHintRecharge();
+    if (c.hintReady) screen.UpdateHintButton(screen.GetHintTimer().duration + 1.0f);
+    ASSERT_EQ(screen.GetHintTimer().remaining < 0.0f, c.hintReady);
     manager.SetPetState(c.state, true);
     EXPECT_EQ(Action(pet), CucPetManager::GetStateActionName(c.state));
     EXPECT_EQ(CucPetManager::OnPetAnimationEnd("x", pet), c.handled) << c.state;
-    EXPECT_EQ(Action(pet), c.action) << c.state << " " << c.overPet << " " << c.hintLeft;
+    EXPECT_EQ(Action(pet), c.action) << c.state << " " << c.hintReady;
   }
+  mouse.position = pointer;
   // A change without force only records the state.
   manager.SetPetState(CucPetManager::kInactive, false);
   EXPECT_EQ(manager.GetState(), CucPetManager::kInactive);

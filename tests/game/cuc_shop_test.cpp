@@ -31,9 +31,8 @@ class ShopTest : public game_screen_test::GameScreenFixture {
  protected:
   void SetUp() override {
     GameScreenFixture::SetUp();
-    // No tutorial question: the shop goes straight on (the reset listener restores the calls).
-    SetCucShopCalls(CucShopCalls{});
-    InstallCucShopHooks();
+    // Tutorials chosen off: no tutorial question, the shop goes straight on.
+    SetGameVariable(kVarTutorials, 2);
     RegisterCucItemPet();
     RegisterCucActions();
     shop_ = static_cast<CucShopState*>(flow().Register("shop", new CucShopState(nullptr)));
@@ -107,10 +106,11 @@ TEST_F(ShopTest, TheSameShopKeepsItsRoomUntilFlaggedForReload) {
   Item("shop001_bg")->SetName("marker");
   ASSERT_TRUE(shop_->LoadShop("HARBOURSHOP"));
   EXPECT_NE(Item("marker"), nullptr);
-  FlagShopStateForReload();
-  EXPECT_TRUE(shop_->IsReloadFlagged());
+  // A profile change flags the reload.
+  store_->SetProfile(0);
+  EXPECT_TRUE(store_->IsShopReloadDue());
   ASSERT_TRUE(shop_->LoadShop("harbourshop"));
-  EXPECT_FALSE(shop_->IsReloadFlagged());
+  EXPECT_FALSE(store_->IsShopReloadDue());
   EXPECT_EQ(Item("marker"), nullptr);
   EXPECT_NE(Item("shop001_bg"), nullptr);
   // An unknown shop leaves no current shop.
@@ -171,9 +171,7 @@ class BuyFurnitureTest : public ShopTest {
     ShopTest::SetUp();
     GiveDog();
     EnterShop();
-    CucShopCalls calls;
-    calls.achievements = [] { return &Awards(); };
-    SetCucShopCalls(calls);
+    shop_->SetAchievements(&Awards());
     Awards().ClearKeyword(CucBuyFurnitureUI::kShopDoneKeyword);
   }
   static Achievements& Awards() {

@@ -11,6 +11,8 @@
 #include "core/log.h"
 #include "game/pet/pet.h"
 #include "game/screens/cuc_game_rms.h"
+#include "game/screens/cuc_pet_manager.h"
+#include "game/screens/cuc_tutorial.h"
 #include "game/tables/cuc_tables_shop.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_state.h"
@@ -315,27 +317,25 @@ TEST_F(GameRmsTest, DeletingAProfileMovesTheLaterSlotsDown) {
   EXPECT_EQ(OwnedNames(*store_, 1), (std::vector<std::string>{"Rug_Red"}));
 }
 
-std::vector<pet::Pet*>& ReleasedPets() {
-  static std::vector<pet::Pet*> released;
-  return released;
-}
-
 TEST_F(GameRmsTest, ResetAndClearLetThePetManagerGoFirst) {
-  ReleasedPets().clear();
-  CucGameRMSHooks hooks;
-  hooks.releasePet = [](pet::Pet* p) { ReleasedPets().push_back(p); };
-  hooks.clearCurrentPet = [] { ReleasedPets().push_back(nullptr); };
-  SetCucGameRMSHooks(hooks);
   FillTwoProfiles(*store_);
+  store_->SetProfile(0);
   pet::Pet* rex = store_->GetPetSlot(0).Pet.get();
+  CucPetManager& pets = CucPetManager::Instance();
+  pets.SetPet(rex);
+  ASSERT_EQ(pets.GetPet(), rex);
   store_->ResetProfile(0);
-  EXPECT_EQ(ReleasedPets(), (std::vector<pet::Pet*>{rex}));
+  EXPECT_EQ(pets.GetPet(), nullptr);
   EXPECT_TRUE(store_->GetOwnedItems(0).empty());
   EXPECT_TRUE(store_->GetFastShopperRecords(0).empty());
   EXPECT_EQ(store_->GetPetSlot(0).PetName, "");
   EXPECT_EQ(OwnedNames(*store_, 1), (std::vector<std::string>{"Chair"}));
+  store_->SetProfile(1);
+  store_->SetPet(pet::CreatePet("Rex"));
+  pets.SetPet(store_->GetPet());
+  ASSERT_NE(pets.GetPet(), nullptr);
   store_->ClearProfiles();
-  EXPECT_EQ(ReleasedPets().back(), nullptr);
+  EXPECT_EQ(pets.GetPet(), nullptr);
   EXPECT_TRUE(store_->GetOwnedItems(1).empty());
   store_->ResetProfile(9);  // outside the slots: only the framework's part runs
 }
@@ -346,27 +346,24 @@ class RmsBareState : public gameflow::GameState {
   void PreEnter() override {}
 };
 
-std::vector<std::string>& RefreshCalls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-
 // The main menu's own refresh is tested with the real menu state (cuc_game_state_test).
 TEST_F(GameRmsTest, ProfileChangesRefreshTutorialShopAndConsole) {
-  RefreshCalls().clear();
-  CucGameRMSHooks hooks;
-  hooks.resetTutorialDisplay = [] { RefreshCalls().push_back("tutorial"); };
-  hooks.flagShopForReload = [] { RefreshCalls().push_back("shop"); };
-  SetCucGameRMSHooks(hooks);
+  // A step waiting to show: a profile change forgets it.
+  CucTutorial& tutorial = CucTutorial::Instance();
+  tutorial.ShowStep(3, 5.0f);
+  ASSERT_EQ(tutorial.GetScheduledStep(), 3);
   console::Console::Instance().SetDisabled(false);
   ASSERT_TRUE(store_->AddProfile("Ann", "english", ""));
-  EXPECT_EQ(RefreshCalls(), (std::vector<std::string>{"tutorial", "shop"}));
+  EXPECT_EQ(tutorial.GetScheduledStep(), CucTutorial::kNoStep);
+  EXPECT_TRUE(store_->TakeShopReload());
+  EXPECT_FALSE(store_->TakeShopReload());  // taken once
   EXPECT_TRUE(console::Console::Instance().IsDisabled());  // no developer switch
   gameflow::GameFlowManager::Instance().Register("MainMenu", new RmsBareState());
   gameflow::GameFlowManager::Instance().Jump("mainmenu");
-  RefreshCalls().clear();
+  tutorial.ShowStep(3, 5.0f);
   store_->SetProfile(0);
-  EXPECT_EQ(RefreshCalls(), (std::vector<std::string>{"tutorial", "shop"}));
+  EXPECT_EQ(tutorial.GetScheduledStep(), CucTutorial::kNoStep);
+  EXPECT_TRUE(store_->IsShopReloadDue());
 }
 
 TEST_F(GameRmsTest, ClearKeywordNeedsAProfile) {

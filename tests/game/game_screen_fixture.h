@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -28,12 +27,6 @@
 
 namespace game_screen_test {
 
-// The wall clock the game states read, set by the tests.
-inline std::time_t& FakeNow() {
-  static std::time_t now = 1000000;
-  return now;
-}
-
 class GameScreenFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,10 +43,6 @@ class GameScreenFixture : public ::testing::Test {
     hom::InstallGameStateServices();
     RegisterCucEffects();
     RegisterMapActions();
-    FakeNow() = 1000000;
-    CucGameStateCalls calls;
-    calls.wallClock = [] { return FakeNow(); };
-    SetCucGameStateCalls(calls);
   }
   void TearDown() override {
     // The states give their rooms back before the pool deletes them.

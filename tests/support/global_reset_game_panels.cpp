@@ -7,9 +7,6 @@
 namespace testing_support {
 
 void RegisterGamePanelGlobals() {
-  RegisterGlobal(
-      "level end calls", [] { return GetCucLevelEndCalls(); },
-      [](const CucLevelEndCalls& saved) { SetCucLevelEndCalls(saved); });
   RegisterReset("level end", [] { CucLevelEnd::Instance().Shutdown(); });
   RegisterReset("completion popup", [] { CucCompletedUI::ResetInstance(); });
   RegisterReset("page-flip book", [] { ReleasePageFlipBook(); });

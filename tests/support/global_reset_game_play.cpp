@@ -1,17 +1,13 @@
-// The globals of the play screen: the calls it makes of popups built elsewhere, the special
-// items (the room's click interceptor), the running game's summary and the probe flag.
+// The globals of the play screen: the special items (the room's click interceptor), the
+// running game's summary and the probe flag.
 #include "game/screens/cuc_game_item.h"
 #include "game/screens/cuc_game_summary_ui.h"
-#include "game/screens/cuc_play_state.h"
 #include "game/screens/cuc_reward_items.h"
 #include "support/global_reset.h"
 
 namespace testing_support {
 
 void RegisterGamePlayGlobals() {
-  RegisterGlobal(
-      "play state calls", [] { return GetCucPlayStateCalls(); },
-      [](const CucPlayStateCalls& saved) { SetCucPlayStateCalls(saved); });
   RegisterReset("special items", [] { CucSpecialItems::ResetInstance(); });
   RegisterReset("game summary", [] { CucGameSummaryUI::ResetInstance(); });
   RegisterGlobal(

@@ -1,6 +1,4 @@
-// The globals of the game's screens: the game-screen UI, the game's popups and the calls the
-// game states make of modules built elsewhere.
-#include "game/screens/cuc_game_state.h"
+// The globals of the game's screens: the game-screen UI and the game's popups.
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_select_shop_ui.h"
 #include "game/screens/cuc_trophy_ui.h"
@@ -9,9 +7,6 @@
 namespace testing_support {
 
 void RegisterGameScreenGlobals() {
-  RegisterGlobal(
-      "game state calls", [] { return GetCucGameStateCalls(); },
-      [](const CucGameStateCalls& saved) { SetCucGameStateCalls(saved); });
   // Built on first use from the UI manager's panels: they go before the panels do.
   RegisterReset("game-screen UI", [] { CucGameUI::ResetInstance(); });
   RegisterReset("game-mode popup", [] { CucGameModeUI::ResetInstance(); });

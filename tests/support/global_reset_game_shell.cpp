@@ -1,5 +1,4 @@
 // The globals of the game's tables, save store and settings.
-#include "game/screens/cuc_game_rms.h"
 #include "game/screens/cuc_strategy_guide.h"
 #include "game/tables/cuc_tables.h"
 #include "support/global_reset.h"
@@ -9,9 +8,6 @@ namespace testing_support {
 void RegisterGameShellGlobals() {
   // The eight game tables: read afresh, from the next test's folder, on next use.
   RegisterReset("game tables", [] { ResetGameTables(); });
-  RegisterGlobal(
-      "game save store hooks", [] { return GetCucGameRMSHooks(); },
-      [](const CucGameRMSHooks& saved) { SetCucGameRMSHooks(saved); });
   // The game's guide lives for the program: its pages and listening go after each test.
   RegisterReset("game strategy guide", [] { CucStrategyGuide::Instance().Shutdown(); });
 }

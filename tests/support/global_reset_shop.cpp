@@ -1,5 +1,5 @@
-// The globals of the shop and the pet: the pet manager, the pet menus, the catalogue, the
-// more-games flag and the calls the shop and the pet manager make of modules built elsewhere.
+// The globals of the shop and the pet: the pet manager, the pet menus, the catalogue and the
+// more-games flag.
 #include "game/pet/pet_choose_menu.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/shop/cuc_buy_furniture_ui.h"
@@ -12,12 +12,6 @@
 namespace testing_support {
 
 void RegisterShopGlobals() {
-  RegisterGlobal(
-      "shop calls", [] { return GetCucShopCalls(); },
-      [](const CucShopCalls& saved) { SetCucShopCalls(saved); });
-  RegisterGlobal(
-      "pet calls", [] { return GetCucPetCalls(); },
-      [](const CucPetCalls& saved) { SetCucPetCalls(saved); });
   RegisterGlobal(
       "more games available", [] { return MoreGamesAvailable; },
       [](bool saved) { MoreGamesAvailable = saved; });

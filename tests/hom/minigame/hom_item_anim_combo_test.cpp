@@ -23,8 +23,9 @@ class NoteShowHide : public hom::HOMAction {
   }
 };
 
-hom::HOMAction* MakeNoteShowHide(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new NoteShowHide(item, record, room);
+std::unique_ptr<hom::HOMAction> MakeNoteShowHide(hom::HOMItem* item, hom::ActionInfo* record,
+                                                 hom::HOMRoom* room) {
+  return std::make_unique<NoteShowHide>(item, record, room);
 }
 
 class ComboAnimTest : public minigame_test::MinigameTest {

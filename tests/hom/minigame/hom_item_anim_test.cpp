@@ -25,9 +25,9 @@ class NoteItemAction : public hom::HOMAction {
   }
 };
 
-hom::HOMAction* MakeNoteItemAction(hom::HOMItem* item, hom::ActionInfo* record,
-                                   hom::HOMRoom* room) {
-  return new NoteItemAction(item, record, room);
+std::unique_ptr<hom::HOMAction> MakeNoteItemAction(hom::HOMItem* item, hom::ActionInfo* record,
+                                                   hom::HOMRoom* room) {
+  return std::make_unique<NoteItemAction>(item, record, room);
 }
 
 class ItemAnimTest : public MinigameTest {

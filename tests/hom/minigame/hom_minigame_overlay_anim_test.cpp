@@ -80,14 +80,14 @@ class MinigameOverlayAnimTest : public MinigameTest {
 };
 
 TEST_F(MinigameOverlayAnimTest, KindsAreRegisteredWithTheirCommandList) {
-  std::unique_ptr<hom::HOMOverlayAnimBase> start(
-      hom::HOMOverlayAnimKinds::Instance().Create("GameStart[nozoom|rotate]", overlay_.get()));
+  std::unique_ptr<hom::HOMOverlayAnimBase> start =
+      hom::HOMOverlayAnimKinds::Instance().Create("GameStart[nozoom|rotate]", overlay_.get());
   auto* opening = dynamic_cast<hom::HOMMinigameOverlayAnim*>(start.get());
   ASSERT_NE(opening, nullptr);
   EXPECT_TRUE(opening->opening);
   EXPECT_EQ(opening->params, "nozoom|rotate");
-  std::unique_ptr<hom::HOMOverlayAnimBase> end(
-      hom::HOMOverlayAnimKinds::Instance().Create("gameend", overlay_.get()));
+  std::unique_ptr<hom::HOMOverlayAnimBase> end =
+      hom::HOMOverlayAnimKinds::Instance().Create("gameend", overlay_.get());
   auto* closing = dynamic_cast<hom::HOMMinigameOverlayAnim*>(end.get());
   ASSERT_NE(closing, nullptr);
   EXPECT_TRUE(closing->closing);

@@ -139,8 +139,8 @@ TEST_F(WellMinigameTest, WinWaitsForTheItemsActions) {
   DemoMatch3Minigame game(parent_);
   game.LoadData(hom::MinigameData::Instance().Find("m3"));
   game.GetGameObject()->SetComplete();
-  game.wellItem->AddAction(new room_test::MarkAction(game.wellItem, nullptr, parent_), false,
-                           false);
+  game.wellItem->AddAction(std::make_unique<room_test::MarkAction>(game.wellItem, nullptr, parent_),
+                           false, false);
   EXPECT_FALSE(game.IsWon());
   EXPECT_FALSE(game.solved);
   game.wellItem->UpdateActions(0.1f);

@@ -39,9 +39,9 @@ class NoteItemAction : public hom::HOMAction {
 };
 
 template <const char* Name, bool Show>
-hom::HOMAction* MakeNoteItemAction(hom::HOMItem* item, hom::ActionInfo* record,
-                                   hom::HOMRoom* room) {
-  return new NoteItemAction<Name, Show>(item, record, room);
+std::unique_ptr<hom::HOMAction> MakeNoteItemAction(hom::HOMItem* item, hom::ActionInfo* record,
+                                                   hom::HOMRoom* room) {
+  return std::make_unique<NoteItemAction<Name, Show>>(item, record, room);
 }
 
 inline constexpr char kShowItem[] = "SHOW_ITEM";

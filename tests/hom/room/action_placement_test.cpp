@@ -72,10 +72,10 @@ TEST_F(PlacementTest, MoveItemRunsToThePixelTargetOverItsTime) {
 TEST_F(PlacementTest, MoveItemWaitsOutItsDelayAndStartsFromWhereTheItemThenIs) {
   hom::HOMItem* item = Add("cart", 0, 0);
   hom::ActionInfo record{"mv", "MOVE_ITEM", "cart", 2.0f, "1024", "0", "1"};
-  auto* action = new hom::HOMActionMoveItem(item, &record, &room_);
+  auto action = std::make_unique<hom::HOMActionMoveItem>(item, &record, &room_);
   action->Delay().duration = 2.0f;
   action->Delay().remaining = 2.0f;
-  item->AddAction(action, true, true);
+  item->AddAction(std::move(action), true, true);
   Tick(1.0f);
   item->SetPosition(Vec2(0.5f, 0.0f), true);
   Tick(0.9f);

@@ -95,12 +95,12 @@ class ActionTest : public effect_test::EffectTest {
   // the room's own list.
   void Run(const std::string& text, hom::HOMItem* item = nullptr, bool withRoom = true) {
     hom::HOMRoom* room = withRoom ? &room_ : nullptr;
-    for (hom::HOMAction* action :
+    for (std::unique_ptr<hom::HOMAction>& action :
          hom::HOMActionRegistry::Instance().CreateAction(text, room, item)) {
-      if (action->GetItem()) {
-        action->GetItem()->AddAction(action, true, true);
+      if (hom::HOMItem* owner = action->GetItem()) {
+        owner->AddAction(std::move(action), true, true);
       } else {
-        roomActions_.Place(action);
+        roomActions_.Place(std::move(action));
       }
     }
   }
@@ -155,13 +155,14 @@ class ActionTest : public effect_test::EffectTest {
       SetDone(true);
     }
   };
-  static hom::HOMAction* MakeListRecorder(hom::HOMItem* item, hom::ActionInfo* record,
-                                          hom::HOMRoom* room) {
-    return new ListRecorder(item, record, room);
+  static std::unique_ptr<hom::HOMAction> MakeListRecorder(hom::HOMItem* item,
+                                                          hom::ActionInfo* record,
+                                                          hom::HOMRoom* room) {
+    return std::make_unique<ListRecorder>(item, record, room);
   }
-  static hom::HOMAction* MakeRecorder(hom::HOMItem* item, hom::ActionInfo* record,
-                                      hom::HOMRoom* room) {
-    return new Recorder(item, record, room);
+  static std::unique_ptr<hom::HOMAction> MakeRecorder(hom::HOMItem* item, hom::ActionInfo* record,
+                                                      hom::HOMRoom* room) {
+    return std::make_unique<Recorder>(item, record, room);
   }
 };
 

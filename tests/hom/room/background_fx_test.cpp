@@ -52,8 +52,7 @@ class BackgroundFxTest : public ::testing::Test {
   }
 
   std::unique_ptr<hom::HOMBackgroundFxBase> Make(const std::string& request) {
-    return std::unique_ptr<hom::HOMBackgroundFxBase>(
-        hom::HOMBackgroundFxKinds::Instance().Create(request, &overlay_));
+    return hom::HOMBackgroundFxKinds::Instance().Create(request, &overlay_);
   }
   std::unique_ptr<hom::HOMBackgroundBlur> MakeBlur(const std::string& request) {
     auto fx = Make(request);
@@ -100,8 +99,8 @@ TEST_F(BackgroundFxTest, RequestsMakeTheirKind) {
   EXPECT_EQ(Make(""), nullptr);
   EXPECT_EQ(Make("mist"), nullptr);
 
-  auto makeFade = [](hom::HOMOverlay* o) -> hom::HOMBackgroundFxBase* {
-    return new hom::HOMBackgroundFadeToBlack(o);
+  auto makeFade = [](hom::HOMOverlay* o) -> std::unique_ptr<hom::HOMBackgroundFxBase> {
+    return std::make_unique<hom::HOMBackgroundFadeToBlack>(o);
   };
   hom::HOMBackgroundFxKinds::Instance().Register("cache", makeFade, false);
   EXPECT_NE(dynamic_cast<hom::HOMBackgroundCache*>(Make("cache").get()), nullptr);

@@ -55,8 +55,8 @@ class FakeLightFx : public hom::HOMRoomFx {
   FakeScene scene;
 };
 
-hom::HOMRoomFx* MakeFakeLightFx(hom::HOMRoom* room) {
-  return new FakeLightFx(room);
+std::unique_ptr<hom::HOMRoomFx> MakeFakeLightFx(hom::HOMRoom* room) {
+  return std::make_unique<FakeLightFx>(room);
 }
 
 class ComplexLightTest : public RoomTest {

@@ -40,7 +40,7 @@ TEST(ParseInlineActionTest, SplitsNameAndParameters) {
       {"X[a[b]c]", "X", "a[b]c", "", ""},  // first '[' to last ']'
   };
   for (const auto& c : cases) {
-    std::unique_ptr<ActionInfo> r(hom::ParseInlineAction(c.text));
+    std::unique_ptr<ActionInfo> r = hom::ParseInlineAction(c.text);
     SCOPED_TRACE(c.text);
     EXPECT_EQ(r->Name, c.text);
     EXPECT_EQ(r->Action, c.action);
@@ -83,15 +83,16 @@ class ProbeAction : public HOMAction {
   }
 };
 
-HOMAction* CreateProbe(hom::HOMItem* item, ActionInfo* record, hom::HOMRoom* room) {
-  return new ProbeAction(item, record, room);
+std::unique_ptr<HOMAction> CreateProbe(hom::HOMItem* item, ActionInfo* record, hom::HOMRoom* room) {
+  return std::make_unique<ProbeAction>(item, record, room);
 }
-HOMAction* CreateOtherProbe(hom::HOMItem* item, ActionInfo* record, hom::HOMRoom* room) {
-  auto* a = new ProbeAction(item, record, room);
+std::unique_ptr<HOMAction> CreateOtherProbe(hom::HOMItem* item, ActionInfo* record,
+                                            hom::HOMRoom* room) {
+  auto a = std::make_unique<ProbeAction>(item, record, room);
   a->Timer().remaining = 99.0f;
   return a;
 }
-HOMAction* CreateNothing(hom::HOMItem*, ActionInfo*, hom::HOMRoom*) {
+std::unique_ptr<HOMAction> CreateNothing(hom::HOMItem*, ActionInfo*, hom::HOMRoom*) {
   return nullptr;
 }
 
@@ -139,7 +140,8 @@ TEST_F(ActionBuildTest, SetRecordsBecomeActionsInOrderWithDelaysAndItems) {
   AddRecord("OPEN", "", "a", -1.0f);
   AddRecord("OPEN", "", "b", 1.0f, "door");
   AddRecord("OPEN", "", "c", 0.0f, "missing");
-  std::vector<HOMAction*> made = HOMActionRegistry::Instance().CreateAction("OPEN", &room_, nullptr);
+  std::vector<std::unique_ptr<HOMAction>> made =
+      HOMActionRegistry::Instance().CreateAction("OPEN", &room_, nullptr);
   ASSERT_EQ(made.size(), 3u);
   EXPECT_EQ(made[0]->GetRecord()->Var2, "a");
   EXPECT_EQ(made[0]->GetItem(), nullptr);
@@ -149,22 +151,21 @@ TEST_F(ActionBuildTest, SetRecordsBecomeActionsInOrderWithDelaysAndItems) {
   EXPECT_FLOAT_EQ(made[1]->Delay().remaining, 1.0f);
   EXPECT_FLOAT_EQ(made[1]->Delay().duration, 1.0f);
   EXPECT_LT(made[2]->Delay().remaining, 0.0f);  // a delay of 0 does not delay
-  for (HOMAction* a : made) {
+  for (const std::unique_ptr<HOMAction>& a : made) {
     EXPECT_EQ(a->GetListName(), "OPEN");
     EXPECT_FALSE(a->OwnsRecord());
     EXPECT_FLOAT_EQ(a->Timer().remaining, 4.0f);
-    delete a;
   }
 }
 
 TEST_F(ActionBuildTest, InlineStringsOwnTheirRecordAndUnknownTypesMakeNothing) {
-  std::vector<HOMAction*> made =
+  std::vector<std::unique_ptr<HOMAction>> made =
       HOMActionRegistry::Instance().CreateAction("probe[x|y]", &room_, door_);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_TRUE(made[0]->OwnsRecord());
   EXPECT_EQ(made[0]->GetItem(), door_);
   EXPECT_EQ(made[0]->GetRecord()->Var1, "x");
-  delete made[0];  // deletes its record too (checked by the sanitizer runs)
+  made.clear();  // deletes its record too (checked by the sanitizer runs)
 
   EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("PORBE[x]", &room_, nullptr).empty());
   EXPECT_TRUE(HOMActionRegistry::Instance().CreateAction("SHOW_ITEM", &room_, nullptr).empty());
@@ -177,8 +178,9 @@ TEST_F(ActionBuildTest, DelaysCountFromTheListStart) {
   AddRecord("SEQ", "", "b", 1.0f);
   AddRecord("SEQ", "", "c", 2.0f);
   HOMActionList list;
-  for (HOMAction* a : HOMActionRegistry::Instance().CreateAction("SEQ", &room_, nullptr))
-    list.Place(a);
+  for (std::unique_ptr<HOMAction>& a :
+       HOMActionRegistry::Instance().CreateAction("SEQ", &room_, nullptr))
+    list.Place(std::move(a));
   EXPECT_EQ(journal_.events, (std::vector<std::string>{"a:run"}));
   list.Update(0.6f);
   list.Update(0.6f);  // 1.2 s
@@ -196,8 +198,9 @@ TEST_F(ActionBuildTest, DelaysCountFromTheListStart) {
 TEST_F(ActionBuildTest, ActionDoneAtOnceIsDeletedWithoutFinish) {
   AddRecord("QUICK", "done", "q", -1.0f);
   HOMActionList list;
-  for (HOMAction* a : HOMActionRegistry::Instance().CreateAction("QUICK", &room_, nullptr))
-    list.Place(a);
+  for (std::unique_ptr<HOMAction>& a :
+       HOMActionRegistry::Instance().CreateAction("QUICK", &room_, nullptr))
+    list.Place(std::move(a));
   EXPECT_EQ(journal_.events, (std::vector<std::string>{"q:run", "q:delete"}));
   EXPECT_TRUE(list.Empty());
 }

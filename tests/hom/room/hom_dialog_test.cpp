@@ -40,8 +40,9 @@ class DialogRunAction : public hom::HOMAction {
     done_ = true;
   }
 };
-hom::HOMAction* MakeDialogRun(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new DialogRunAction(item, record, room);
+std::unique_ptr<hom::HOMAction> MakeDialogRun(hom::HOMItem* item, hom::ActionInfo* record,
+                                              hom::HOMRoom* room) {
+  return std::make_unique<DialogRunAction>(item, record, room);
 }
 
 class HOMDialogTest : public ::testing::Test {

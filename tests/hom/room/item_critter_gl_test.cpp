@@ -29,8 +29,9 @@ class MarkAction : public hom::HOMAction {
   }
 };
 
-hom::HOMAction* MakeMark(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new MarkAction(item, record, room);
+std::unique_ptr<hom::HOMAction> MakeMark(hom::HOMItem* item, hom::ActionInfo* record,
+                                         hom::HOMRoom* room) {
+  return std::make_unique<MarkAction>(item, record, room);
 }
 
 class ScrollGLTest : public vfx_test::VfxGLTest {

@@ -72,8 +72,9 @@ class ItemActionTest : public item_test::ItemTest {
     auto& reg = hom::HOMActionRegistry::Instance();
     reg.Register(
         "TLOG",
-        [](hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) -> hom::HOMAction* {
-          auto* action = new LogAction(item, record, room);
+        [](hom::HOMItem* item, hom::ActionInfo* record,
+           hom::HOMRoom* room) -> std::unique_ptr<hom::HOMAction> {
+          auto action = std::make_unique<LogAction>(item, record, room);
           const float delay = VarFloat(record->Var2, -1.0f);
           if (delay > 0.0f) action->Delay() = math::Counter{delay, delay};
           return action;
@@ -81,20 +82,23 @@ class ItemActionTest : public item_test::ItemTest {
         true);
     reg.Register(
         "TFADE",
-        [](hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) -> hom::HOMAction* {
-          return new FadeAction(OwnerByName(item, record), record, room, false);
+        [](hom::HOMItem* item, hom::ActionInfo* record,
+           hom::HOMRoom* room) -> std::unique_ptr<hom::HOMAction> {
+          return std::make_unique<FadeAction>(OwnerByName(item, record), record, room, false);
         },
         true);
     reg.Register(
         "TGROW",
-        [](hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) -> hom::HOMAction* {
-          return new FadeAction(OwnerByName(item, record), record, room, true);
+        [](hom::HOMItem* item, hom::ActionInfo* record,
+           hom::HOMRoom* room) -> std::unique_ptr<hom::HOMAction> {
+          return std::make_unique<FadeAction>(OwnerByName(item, record), record, room, true);
         },
         true);
     reg.Register(
         "TGLOW",
-        [](hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) -> hom::HOMAction* {
-          return new GlowAction(item, record, room);
+        [](hom::HOMItem* item, hom::ActionInfo* record,
+           hom::HOMRoom* room) -> std::unique_ptr<hom::HOMAction> {
+          return std::make_unique<GlowAction>(item, record, room);
         },
         true);
   }
@@ -151,7 +155,7 @@ TEST_F(ItemActionTest, AnActionOfAnotherItemRunsInThatItemsList) {
   ASSERT_EQ(other->GetActions().size(), 1u);
   EXPECT_FLOAT_EQ(other->GetAlpha(), 0.4f);
   EXPECT_TRUE(other->HasBlockingAction());
-  auto* fade = static_cast<FadeAction*>(other->GetActions()[0]);
+  auto* fade = static_cast<FadeAction*>(other->GetActions()[0].get());
   other->FinishActions();
   EXPECT_EQ(fade->finishes, 1);
   other->Update(2.0f);
@@ -160,12 +164,12 @@ TEST_F(ItemActionTest, AnActionOfAnotherItemRunsInThatItemsList) {
 
 TEST_F(ItemActionTest, AddActionRunsNowAndAppliesAlphaToTheOwner) {
   auto item = Make("thing", nullptr);
-  auto* record = new hom::ActionInfo();
+  auto record = std::make_unique<hom::ActionInfo>();
   record->Var1 = "0.3";
-  auto* fade = new FadeAction(item.get(), record, nullptr, false);
-  fade->SetOwnsRecord(true);
+  auto fade = std::make_unique<FadeAction>(item.get(), record.get(), nullptr, false);
+  fade->TakeRecord(std::move(record));
   auto other = Make("other", nullptr);
-  other->AddAction(fade, false, true);  // the owner receives it
+  other->AddAction(std::move(fade), false, true);  // the owner receives it
   EXPECT_TRUE(other->GetActions().empty());
   ASSERT_EQ(item->GetActions().size(), 1u);
   EXPECT_FLOAT_EQ(item->GetAlpha(), 0.3f);  // not run yet: the pass runs it

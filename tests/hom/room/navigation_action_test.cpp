@@ -70,8 +70,8 @@ class NavListAction : public HOMAction {
     done_ = true;
   }
 };
-HOMAction* MakeNavList(hom::HOMItem* item, ActionInfo* record, hom::HOMRoom* room) {
-  return new NavListAction(item, record, room);
+std::unique_ptr<HOMAction> MakeNavList(hom::HOMItem* item, ActionInfo* record, hom::HOMRoom* room) {
+  return std::make_unique<NavListAction>(item, record, room);
 }
 
 class NavigationActionTest : public ::testing::Test {
@@ -124,9 +124,8 @@ class NavigationActionTest : public ::testing::Test {
     hom::HOMActionCreator creator = hom::HOMActionRegistry::Instance().FindCreator(type);
     EXPECT_NE(creator, nullptr) << type;
     if (!creator) return nullptr;
-    std::unique_ptr<HOMAction> action(creator(item, record.get(), room));
-    action->SetOwnsRecord(true);
-    record.release();
+    std::unique_ptr<HOMAction> action = creator(item, record.get(), room);
+    action->TakeRecord(std::move(record));
     action->Run();
     actions_.push_back(std::move(action));
     return actions_.back().get();

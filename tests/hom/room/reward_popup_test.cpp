@@ -43,8 +43,10 @@ class RewardPopupTest : public effect_test::EffectTest {
     // A kind that flies only items standing in a room: none can start for a reward.
     hom::HOMTransitionFactory::Instance().Register(
         "walk_only",
-        [](hom::HOMItem*, hom::HOMRoom*) -> hom::HOMItemTransition* { return nullptr; }, nullptr,
-        true);
+        [](hom::HOMItem*, hom::HOMRoom*) -> std::unique_ptr<hom::HOMItemTransition> {
+          return nullptr;
+        },
+        nullptr, true);
     room_ = hom::HOMRoomPool::Instance().Allocate(this);
   }
   ~RewardPopupTest() override {

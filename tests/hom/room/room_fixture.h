@@ -30,9 +30,9 @@ class MarkAction : public hom::HOMAction {
   }
 };
 
-inline hom::HOMAction* MakeMarkAction(hom::HOMItem* item, hom::ActionInfo* record,
-                                      hom::HOMRoom* room) {
-  return new MarkAction(item, record, room);
+inline std::unique_ptr<hom::HOMAction> MakeMarkAction(hom::HOMItem* item, hom::ActionInfo* record,
+                                                      hom::HOMRoom* room) {
+  return std::make_unique<MarkAction>(item, record, room);
 }
 
 inline std::vector<std::string>& RoomLogLines() {

@@ -43,8 +43,8 @@ class CountingFx : public hom::HOMRoomFx {
   int renders = 0;
 };
 
-hom::HOMRoomFx* MakeCountingFx(hom::HOMRoom* room) {
-  return new CountingFx(room);
+std::unique_ptr<hom::HOMRoomFx> MakeCountingFx(hom::HOMRoom* room) {
+  return std::make_unique<CountingFx>(room);
 }
 
 TEST_F(RoomFxTest, TheRegistryKnowsTheEightKindsWithoutRegardToCase) {

@@ -90,11 +90,11 @@ class RoomUpdateTest : public RoomTest {
     return item;
   }
   TestFx* AddFx(const std::string& type, FxFlags flags) {
-    auto* fx = new TestFx(&room_, flags);
+    auto fx = std::make_unique<TestFx>(&room_, flags);
     fx->Type = type;
     fx->deletions = &deletions_;
-    room_.Effects.push_back(fx);
-    return fx;
+    room_.Effects.push_back(std::move(fx));
+    return static_cast<TestFx*>(room_.Effects.back().get());
   }
   void MouseAt(float x, float y) { input::MouseDevice::Instance().position = Vec2(x, y); }
 
@@ -138,11 +138,11 @@ TEST_F(RoomUpdateTest, EffectsFreezeTheRoomOrHideOlderEffects) {
     SCOPED_TRACE(c.what);
     room_.Unload();
     CountingItem* cup = Add("cup", 0);
-    std::vector<hom::HOMAction*> made =
+    std::vector<std::unique_ptr<hom::HOMAction>> made =
         hom::HOMActionRegistry::Instance().CreateAction("ROOMTEST_MARK[later]", &room_, nullptr);
     ASSERT_EQ(made.size(), 1u);
     made[0]->Delay().remaining = 0.05f;  // runs in the room's own update
-    room_.Actions.Place(made[0]);
+    room_.Actions.Place(std::move(made[0]));
     TestFx* lower = AddFx("lower", {});
     TestFx* upper = AddFx("upper", c.upper);
     MarkedRuns().clear();
@@ -162,7 +162,7 @@ TEST_F(RoomUpdateTest, AFinishedEffectGoesEvenBelowOneThatHidesIt) {
   ASSERT_EQ(room_.Effects.size(), 1u);
   EXPECT_EQ(room_.Effects[0]->Type, "upper");
   EXPECT_EQ(deletions_, 1);
-  TestFx* upper = static_cast<TestFx*>(room_.Effects[0]);
+  TestFx* upper = static_cast<TestFx*>(room_.Effects[0].get());
   upper->flags.finishAtUpdate = true;
   room_.Update(0.1f);
   EXPECT_TRUE(room_.Effects.empty());
@@ -263,8 +263,8 @@ TEST_F(RoomUpdateTest, EqualLayersMayBeDrawnInEitherOrder) {
 
 namespace {
 
-hom::HOMRoomFx* MakeRunningFx(hom::HOMRoom* room) {
-  return new TestFx(room, FxFlags{});
+std::unique_ptr<hom::HOMRoomFx> MakeRunningFx(hom::HOMRoom* room) {
+  return std::make_unique<TestFx>(room, FxFlags{});
 }
 
 class RefusingFx : public TestFx {
@@ -273,8 +273,8 @@ class RefusingFx : public TestFx {
   void Start() override { Finished = true; }
 };
 
-hom::HOMRoomFx* MakeRefusingFx(hom::HOMRoom* room) {
-  return new RefusingFx(room, FxFlags{});
+std::unique_ptr<hom::HOMRoomFx> MakeRefusingFx(hom::HOMRoom* room) {
+  return std::make_unique<RefusingFx>(room, FxFlags{});
 }
 
 TEST_F(RoomUpdateTest, RoomEffectsStartByRequestAndStopByType) {

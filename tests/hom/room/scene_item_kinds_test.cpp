@@ -51,8 +51,9 @@ class SceneRecAction : public hom::HOMAction {
   }
 };
 
-hom::HOMAction* MakeSceneRec(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new SceneRecAction(item, record, room);
+std::unique_ptr<hom::HOMAction> MakeSceneRec(hom::HOMItem* item, hom::ActionInfo* record,
+                                             hom::HOMRoom* room) {
+  return std::make_unique<SceneRecAction>(item, record, room);
 }
 
 class SceneItemTest : public room_test::RoomTest {

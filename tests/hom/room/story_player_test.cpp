@@ -71,8 +71,9 @@ class StoryEndAction : public hom::HOMAction {
     done_ = true;
   }
 };
-hom::HOMAction* MakeStoryEnd(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new StoryEndAction(item, record, room);
+std::unique_ptr<hom::HOMAction> MakeStoryEnd(hom::HOMItem* item, hom::ActionInfo* record,
+                                             hom::HOMRoom* room) {
+  return std::make_unique<StoryEndAction>(item, record, room);
 }
 
 struct StoryDeveloperOptions : hom::HOMSysOpt {

@@ -41,8 +41,9 @@ class MarkAction : public hom::HOMAction {
   }
 };
 
-inline hom::HOMAction* MakeMark(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new MarkAction(item, record, room);
+inline std::unique_ptr<hom::HOMAction> MakeMark(hom::HOMItem* item, hom::ActionInfo* record,
+                                                hom::HOMRoom* room) {
+  return std::make_unique<MarkAction>(item, record, room);
 }
 
 class TipRoom : public hom::HOMRoom {

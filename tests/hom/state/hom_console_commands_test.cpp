@@ -67,12 +67,13 @@ class CcFlight : public hom::HOMItemTransition {
   }
   void Update(float) override {}
 };
-hom::HOMItemTransition* CcMakeFlight(const hom::ItemInfo* record, hom::HOMRoom* room) {
+std::unique_ptr<hom::HOMItemTransition> CcMakeFlight(const hom::ItemInfo* record,
+                                                     hom::HOMRoom* room) {
   if (!g_ccFlightTaken) {
     if (g_ccFlights) g_ccFlights->push_back("refused");
     return nullptr;
   }
-  return new CcFlight(nullptr, room, record);
+  return std::make_unique<CcFlight>(nullptr, room, record);
 }
 
 TEST(HOMConsoleTest, ExecuteSplitsTheLineAndHonoursTheGate) {
@@ -243,9 +244,10 @@ TEST_F(ConsoleCommandsTest, ItemFliesWithItsCountOrIsAddedDirectly) {
 std::vector<std::string>* g_ccActions = nullptr;
 
 template <const char* kName>
-hom::HOMAction* CcMakeAction(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
+std::unique_ptr<hom::HOMAction> CcMakeAction(hom::HOMItem* item, hom::ActionInfo* record,
+                                             hom::HOMRoom* room) {
   if (g_ccActions) g_ccActions->push_back(std::string(kName) + " " + record->Var1);
-  return new hom::HOMAction(item, record, room);
+  return std::make_unique<hom::HOMAction>(item, record, room);
 }
 
 constexpr char kCcRec[] = "REC";
@@ -287,12 +289,11 @@ TEST_F(ConsoleCommandsTest, ActionListsRunOnlyInTheFlowsCurrentState) {
 
 TEST(EndSurveyTest, CompletesAtOnce) {
   hom::RegisterEndSurveyAction();
-  std::vector<hom::HOMAction*> actions =
+  std::vector<std::unique_ptr<hom::HOMAction>> actions =
       hom::HOMActionRegistry::Instance().CreateAction("END_SURVEY", nullptr, nullptr);
   ASSERT_EQ(actions.size(), 1u);
   actions[0]->Run();
   EXPECT_TRUE(actions[0]->IsDone());
-  for (hom::HOMAction* action : actions) delete action;
 }
 
 }  // namespace

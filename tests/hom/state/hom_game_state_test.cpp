@@ -73,8 +73,9 @@ class GsFlight : public hom::HOMItemTransition {
   void Update(float) override { GsEvent("item transitions"); }
   bool IsBlocking() override { return false; }
 };
-hom::HOMItemTransition* MakeGsFlight(const hom::ItemInfo* record, hom::HOMRoom* room) {
-  return new GsFlight(nullptr, room, record);
+std::unique_ptr<hom::HOMItemTransition> MakeGsFlight(const hom::ItemInfo* record,
+                                                     hom::HOMRoom* room) {
+  return std::make_unique<GsFlight>(nullptr, room, record);
 }
 
 // A running effect that only notes its frames.

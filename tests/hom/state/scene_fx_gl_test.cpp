@@ -82,7 +82,8 @@ TEST_F(SceneFxGLTest, ZoomFadeInAtItsMidpointIsHalfSizeCentredAndHalfTransparent
   if (!Open("zoom fade test")) GTEST_SKIP() << "no display";
   GreenOverlay overlay;
   hom::HOMOverlayAnimKinds& kinds = hom::HOMOverlayAnimKinds::Instance();
-  overlay.transitionAnim = kinds.Create("zoomfadein[2]", &overlay);
+  // The overlay deletes its animation.
+  overlay.transitionAnim = kinds.Create("zoomfadein[2]", &overlay).release();
   ASSERT_NE(overlay.transitionAnim, nullptr);
   overlay.transitionAnim->Start();
   overlay.transitionAnim->Update(1.0f);

@@ -59,9 +59,9 @@ class ChapterListAction : public hom::HOMAction {
     done_ = true;
   }
 };
-hom::HOMAction* MakeChapterList(hom::HOMItem* item, hom::ActionInfo* record,
-                                hom::HOMRoom* room) {
-  return new ChapterListAction(item, record, room);
+std::unique_ptr<hom::HOMAction> MakeChapterList(hom::HOMItem* item, hom::ActionInfo* record,
+                                                hom::HOMRoom* room) {
+  return std::make_unique<ChapterListAction>(item, record, room);
 }
 void ChapterShown(HOMChapterPopup*, void*) {
   ++g_chapterWorld->shown;

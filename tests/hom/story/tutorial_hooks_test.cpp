@@ -61,8 +61,9 @@ class HookListAction : public hom::HOMAction {
     done_ = true;
   }
 };
-hom::HOMAction* MakeHookList(hom::HOMItem* item, hom::ActionInfo* record, hom::HOMRoom* room) {
-  return new HookListAction(item, record, room);
+std::unique_ptr<hom::HOMAction> MakeHookList(hom::HOMItem* item, hom::ActionInfo* record,
+                                             hom::HOMRoom* room) {
+  return std::make_unique<HookListAction>(item, record, room);
 }
 
 class TutorialHooksTest : public item_test::ItemTest {

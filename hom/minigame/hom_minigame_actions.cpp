@@ -24,16 +24,6 @@ HOMAction* MakeStartMinigameAction(HOMItem* item, ActionInfo* record, HOMRoom* r
   return new HOMActionStartMinigame(item, record, room);
 }
 
-void* MinigameForRoom(HOMRoom* room, int32_t direction, void* skip) {
-  return HOMOpenMinigames::Instance().FindByRoom(room, direction,
-                                                 static_cast<HOMMinigameBase*>(skip));
-}
-
-bool MinigameEntryPosition(void* minigame, const std::string& name, Vec2& position) {
-  auto* m = static_cast<HOMMinigameBase*>(minigame);
-  return m && m->ui && m->ui->GetEntryPosition(name, position);
-}
-
 HOMAction* MakeCloseMinigameAction(HOMItem* item, ActionInfo* record, HOMRoom* room) {
   return new HOMActionCloseMinigame(item, record, room);
 }
@@ -106,10 +96,6 @@ void InstallMinigameHooks() {
   SysOptHooks sysOpt = GetSysOptHooks();
   sysOpt.registerOverlayAnimCommands = &HOMMinigameOverlayAnim::RegisterCommands;
   SetSysOptHooks(sysOpt);
-  RoomMinigameCalls calls = GetRoomMinigameCalls();
-  calls.findByRoom = &MinigameForRoom;
-  calls.entryPosition = &MinigameEntryPosition;
-  SetRoomMinigameCalls(calls);
   InstallItemCombination();
 }
 

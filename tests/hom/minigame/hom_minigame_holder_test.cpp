@@ -7,13 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include "gameflow/popup_manager.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_actions.h"
 #include "hom/minigame/hom_minigame_overlay.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_overlay_anim.h"
+#include "hom/room/hom_reward_popup.h"
 #include "hom_minigame_fixture.h"
 
 namespace {
@@ -21,21 +24,8 @@ namespace {
 using minigame_test::FakeMinigame;
 using minigame_test::MinigameTest;
 
-std::vector<std::pair<std::string, int32_t>>& HolderRewards() {
-  static std::vector<std::pair<std::string, int32_t>> rewards;
-  return rewards;
-}
-
 class HolderTest : public MinigameTest {
  protected:
-  HolderTest() {
-    HolderRewards().clear();
-    hom::MinigameRoomCalls calls = hom::GetMinigameRoomCalls();
-    calls.addReward = [](const std::string& item, int32_t quantity, hom::HOMRoom*) {
-      HolderRewards().emplace_back(item, quantity);
-    };
-    hom::SetMinigameRoomCalls(calls);
-  }
   ~HolderTest() override {
     holders_.clear();
     hom::HOMPopupManager::ResetInstance();
@@ -120,8 +110,9 @@ TEST_F(HolderTest, RoundsAdvanceUntilTheLastThenTheHolderCompletes) {
 
 TEST_F(HolderTest, CompletionPaysOnlyForAWinAndASkipLosesOnlyTheWinActions) {
   Minigames(
-      "{ Name = 'g', Type = 'fake', CompletedKeyword = 'WON_KW', RewardItem = 'coin[3];gem',"
+      "{ Name = 'g', Type = 'fake', CompletedKeyword = 'WON_KW', RewardItem = 'gem;coin[3]',"
       "  OnWinGame = 'ROOMTEST_MARK[win]', OnComplete = 'ROOMTEST_MARK[complete]' }");
+  Items("{ Name = 'coin' }, { Name = 'gem' }");
   NoteEvents();
   struct Case {
     const char* how;
@@ -134,7 +125,11 @@ TEST_F(HolderTest, CompletionPaysOnlyForAWinAndASkipLosesOnlyTheWinActions) {
   };
   for (const Case& c : cases) {
     room_test::MarkedRuns().clear();
-    HolderRewards().clear();
+    // The last case's reward is gone, and the flight it started too.
+    hom::HOMPopupManager::ResetInstance();
+    gameflow::UIPopupManager::Instance().Reset();
+    hom::RewardPopup::ResetInstance();
+    hom::HOMTransitionManager::Clear();
     hom::HOMGameRMS& store = Keywords("");
     hom::HOMMinigameHolder* holder = Holder();
     FakeMinigame* game = Run(holder, "g");
@@ -150,11 +145,25 @@ TEST_F(HolderTest, CompletionPaysOnlyForAWinAndASkipLosesOnlyTheWinActions) {
     EXPECT_TRUE(holder->closing) << how;
     EXPECT_EQ(room_test::MarkedRuns(), c.runs) << how;
     EXPECT_EQ(store.TestKeywords("WON_KW", false), c.paid) << how;
+    // The first reward shows in the parent room, the others wait behind it.
+    hom::RewardPopup* rewards = hom::RewardPopup::Existing();
+    std::vector<std::pair<std::string, int32_t>> queued;
+    if (rewards) {
+      for (const auto& entry : rewards->GetQueue()) {
+        EXPECT_EQ(entry->room, parent_);
+        queued.emplace_back(entry->itemName, entry->count);
+      }
+    }
     if (c.paid) {
-      EXPECT_EQ(HolderRewards(),
-                (std::vector<std::pair<std::string, int32_t>>{{"coin", 3}, {"gem", 1}}));
+      ASSERT_NE(rewards, nullptr) << how;
+      EXPECT_TRUE(rewards->IsShown()) << how;
+      ASSERT_NE(rewards->GetRecord(), nullptr) << how;
+      EXPECT_EQ(rewards->GetRecord()->Name, "gem") << how;
+      EXPECT_EQ(rewards->GetRoom(), parent_) << how;
+      EXPECT_EQ(queued, (std::vector<std::pair<std::string, int32_t>>{{"coin", 3}}));
     } else {
-      EXPECT_TRUE(HolderRewards().empty());
+      EXPECT_TRUE(!rewards || !rewards->IsShown()) << how;
+      EXPECT_TRUE(queued.empty()) << how;
     }
     holders_.clear();
   }

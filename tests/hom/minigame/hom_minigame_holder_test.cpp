@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "doubles/fake_scene_view.h"
 #include "gameflow/popup_manager.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sys_opt.h"
@@ -167,6 +168,22 @@ TEST_F(HolderTest, CompletionPaysOnlyForAWinAndASkipLosesOnlyTheWinActions) {
     }
     holders_.clear();
   }
+}
+
+// A hint that neither the minigame nor its room gives goes on to the game state, when the
+// minigame passes hints on.
+TEST_F(HolderTest, AHintNobodyGivesGoesToTheStateWhenTheMinigamePassesIt) {
+  Minigames("{ Name = 'g', Type = 'fake' }");
+  test_doubles::FakeSceneView view;
+  hom::HOMMinigameHolder* holder = Holder();
+  FakeMinigame* game = Run(holder, "g");
+  EXPECT_TRUE(holder->OnHintRequest(3));
+  EXPECT_TRUE(view.stateHints.empty());
+  game->passHint = true;
+  EXPECT_TRUE(holder->OnHintRequest(3));
+  ASSERT_EQ(view.stateHints.size(), 1u);
+  EXPECT_EQ(view.stateHints[0].first, 3);
+  EXPECT_EQ(view.stateHints[0].second, holder->room);
 }
 
 TEST_F(HolderTest, ActionsWithAnAtSignRunDeferredInTheParentRoom) {

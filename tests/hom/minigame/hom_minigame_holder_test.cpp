@@ -126,11 +126,6 @@ TEST_F(HolderTest, CompletionPaysOnlyForAWinAndASkipLosesOnlyTheWinActions) {
   };
   for (const Case& c : cases) {
     room_test::MarkedRuns().clear();
-    // The last case's reward is gone, and the flight it started too.
-    hom::HOMPopupManager::ResetInstance();
-    gameflow::UIPopupManager::Instance().Reset();
-    hom::RewardPopup::ResetInstance();
-    hom::HOMTransitionManager::Clear();
     hom::HOMGameRMS& store = Keywords("");
     hom::HOMMinigameHolder* holder = Holder();
     FakeMinigame* game = Run(holder, "g");
@@ -166,6 +161,11 @@ TEST_F(HolderTest, CompletionPaysOnlyForAWinAndASkipLosesOnlyTheWinActions) {
       EXPECT_TRUE(!rewards || !rewards->IsShown()) << how;
       EXPECT_TRUE(queued.empty()) << how;
     }
+    // The reward goes, with its panel and its flight, while the case's data still stands.
+    hom::RewardPopup::ResetInstance();
+    hom::HOMPopupManager::ResetInstance();
+    gameflow::UIPopupManager::Instance().Reset();
+    hom::HOMTransitionManager::Clear();
     holders_.clear();
   }
 }

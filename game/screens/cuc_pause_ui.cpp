@@ -10,7 +10,6 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_settings.h"
 #include "gameflow/popup_manager.h"
-#include "hom/room/hom_actions_navigation.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/state/hom_game_state.h"
@@ -255,10 +254,6 @@ void CucLevelCheatUI::Select(int32_t row) {
   // The room current now: the one that was current when the list opened may have gone.
   hom::HOMGameState* state = hom::HOMGameState::Current();
   hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
-  if (room) {
-    if (auto request = hom::GetNavigationHooks().requestRoom) {
-      request(room, rows_[static_cast<size_t>(row)]->Name);
-    }
-  }
+  if (room) state->RequestRoom(rows_[static_cast<size_t>(row)]->Name);
   hom::HOMPopupManager::Instance().CloseAll(true);
 }

@@ -3,6 +3,7 @@
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/minigame/hom_minigame_services.h"
 #include "hom/minigame/hom_minigame_ui.h"
+#include "hom/room/hom_item_transition.h"
 
 namespace hom {
 
@@ -21,7 +22,7 @@ void HOMMinigameCloseup::SetupItems() {
 
 void HOMMinigameCloseup::RequestClose() {
   if (disableClickClose) return;
-  if (MinigameTransitionsBusy()) return;
+  if (HOMTransitionManager::IsBusy()) return;
   if (TutorialBlocksNavigation()) return;
   closeRequested = true;
 }

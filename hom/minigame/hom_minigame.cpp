@@ -118,10 +118,7 @@ void HOMMinigameBase::Begin() {
     ui->Open();
     SetupItems();
   }
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (data && !data->HintID.empty() && room && calls.showHintMessage) {
-    calls.showHintMessage(room, data->HintID, 1.0f, 0, false);
-  }
+  if (data && !data->HintID.empty() && room) room->ShowHintText(data->HintID, 1.0f, 0, 0);
   if (openEditorOnBegin) {
     if (HasEditor()) OpenEditor(true);
     openEditorOnBegin = false;
@@ -178,9 +175,8 @@ void HOMMinigameBase::Update(float dt) {
   if (endDelay) endDelay->Update(dt);
   if (roundDelay) roundDelay->Update(dt);
   if (ui) ui->Update(dt);
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (room && !room->IsTooltipShown() && data && !data->HintID.empty() && calls.showHintMessage) {
-    calls.showHintMessage(room, data->HintID, 4.0f, -1, false);
+  if (room && !room->IsTooltipShown() && data && !data->HintID.empty()) {
+    room->ShowHintText(data->HintID, 4.0f, -1, 0);
   }
   if (editor) {
     editor->Tick(dt);
@@ -377,7 +373,7 @@ bool HOMMinigameBase::CanClick(bool skipEndDelay) {
     return false;
   }
   if (solved || !AcceptsClicks() || closeRequested) return false;
-  if (room && MinigameRoomBusy(room, false)) return false;
+  if (room && room->IsBusy(false)) return false;
   return true;
 }
 

@@ -25,16 +25,6 @@ std::unique_ptr<HOMAction> MakeStartMinigameAction(HOMItem* item, ActionInfo* re
   return std::make_unique<HOMActionStartMinigame>(item, record, room);
 }
 
-void* MinigameForRoom(HOMRoom* room, int32_t direction, void* skip) {
-  return HOMOpenMinigames::Instance().FindByRoom(room, direction,
-                                                 static_cast<HOMMinigameBase*>(skip));
-}
-
-bool MinigameEntryPosition(void* minigame, const std::string& name, Vec2& position) {
-  auto* m = static_cast<HOMMinigameBase*>(minigame);
-  return m && m->ui && m->ui->GetEntryPosition(name, position);
-}
-
 std::unique_ptr<HOMAction> MakeCloseMinigameAction(HOMItem* item, ActionInfo* record,
                                                    HOMRoom* room) {
   return std::make_unique<HOMActionCloseMinigame>(item, record, room);
@@ -108,10 +98,6 @@ void InstallMinigameHooks() {
   SysOptHooks sysOpt = GetSysOptHooks();
   sysOpt.registerOverlayAnimCommands = &HOMMinigameOverlayAnim::RegisterCommands;
   SetSysOptHooks(sysOpt);
-  RoomMinigameCalls calls = GetRoomMinigameCalls();
-  calls.findByRoom = &MinigameForRoom;
-  calls.entryPosition = &MinigameEntryPosition;
-  SetRoomMinigameCalls(calls);
   InstallItemCombination();
 }
 

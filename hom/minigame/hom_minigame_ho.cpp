@@ -331,12 +331,7 @@ int32_t HOMMinigameHO::HintItem(HOMItem** out) {
   if (out) {
     *out = picked.first;
   } else if (room) {
-    const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-    if (calls.hintEffect) {
-      calls.hintEffect(room, picked.first);
-    } else {
-      room->ShowHintFX(picked.first, 0);
-    }
+    room->ShowHintFX(picked.first, 0);
   }
   if (ui) ui->OnItemHinted(picked.second);
   return kHintGiven;
@@ -365,7 +360,7 @@ void HOMMinigameHO::RequestClose() {
     SkipEndDelay(true);
     return;
   }
-  if (MinigameTransitionsBusy() || TutorialBlocksNavigation()) return;
+  if (HOMTransitionManager::IsBusy() || TutorialBlocksNavigation()) return;
   closeRequested = true;
 }
 

@@ -214,12 +214,7 @@ int32_t HOMMinigameHOPair::HintItem(HOMItem** out) {
   if (out) {
     *out = partner;
   } else if (room) {
-    const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-    if (calls.hintEffect) {
-      calls.hintEffect(room, partner);
-    } else {
-      room->ShowHintFX(partner, 0);
-    }
+    room->ShowHintFX(partner, 0);
   }
   return kHintGiven;
 }

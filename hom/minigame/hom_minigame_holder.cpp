@@ -26,6 +26,9 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/room/hom_reward_popup.h"
+#include "hom/room/hom_scene_view.h"
+#include "hom/room/hom_item_transition.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -350,8 +353,7 @@ void HOMMinigameHolder::Update(float dt) {
     pendingStart.clear();
     room->RunActions(start, false, std::string());
   }
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (room && calls.updateHover) calls.updateHover(room, dt);
+  if (room) room->Update(dt);
   if (dt <= 0.0f) return;
   if (ui && ui->IsModal()) {
     ui->Update(dt);
@@ -374,7 +376,7 @@ void HOMMinigameHolder::Update(float dt) {
       }
     }
   }
-  if (room && MinigameRoomBusy(room, false)) return;
+  if (room && room->IsBusy(false)) return;
   if (ui && ui->IsBusy()) return;
   HOMSysOpt* options = HOMSysOpt::Instance();
   const bool coveredRuns = options && options->m_holdersAlwaysActive;
@@ -402,7 +404,7 @@ void HOMMinigameHolder::Update(float dt) {
     }
   }
   if (!completedNow && !ignoreCompletion && data && !data->CompletionKeyword.empty()) {
-    if (MinigameTransitionsBusy()) return;
+    if (HOMTransitionManager::IsBusy()) return;
     if (HolderKeywordSet(data->CompletionKeyword)) Complete(true, nullptr);
   }
   if (!minigame) return;
@@ -426,17 +428,12 @@ void HOMMinigameHolder::Complete(bool completed, const MinigameInfo* record) {
   HOMGameRMS* rms = HOMGameRMS::Instance();
   if (!r->CompletedKeyword.empty() && rms) rms->SetKeywords(r->CompletedKeyword, false, 0, true);
   if (!r->RewardItem.empty()) {
-    const MinigameRoomCalls& calls = GetMinigameRoomCalls();
     for (const std::string& entry : util::Tokenize(r->RewardItem, ",;|", true, "[]")) {
       std::string item;
       std::string count;
       util::SplitEnclosed(entry, '[', ']', item, count);
       const int32_t quantity = count.empty() ? 1 : std::atoi(count.c_str());
-      if (calls.addReward) {
-        calls.addReward(item, quantity, parent);
-      } else {
-        VLOG(MSG_COMMENT, "Minigame reward " << item << " x" << quantity);
-      }
+      RewardPopup::Instance().Add(item, std::string(), quantity, parent, nullptr);
     }
   }
   if (!r->OnWinGame.empty() && minigame->won && !minigame->skipped) RunInParent(r->OnWinGame);
@@ -516,7 +513,7 @@ void HOMMinigameHolder::DrawRoomEditor(const Vec2& offset, float scale) {
 bool HOMMinigameHolder::InputGuards() {
   if (ui && ui->IsBusy()) return false;
   if (!room || !minigame) return false;
-  if (MinigameRoomBusy(room, true)) return false;
+  if (room->IsBusy(true)) return false;
   return !minigame->IsEditing();
 }
 
@@ -537,11 +534,13 @@ bool HOMMinigameHolder::OnKeyDown(const input::KeyRecord& key) {
 
 bool HOMMinigameHolder::OnMouseDown(const Vec2& point, bool secondary) {
   if (!InputGuards()) return true;
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
   Vec2 q = point;
   Vec2 scroll;
   float zoom = 1.0f;
-  if (calls.stateView && calls.stateView(scroll, zoom) && zoom > 0.0f) {
+  HOMSceneView* view = HOMSceneView::Get();
+  const bool hasScene = view && view->HasScene();
+  if (hasScene) view->GetView(&scroll, &zoom);
+  if (hasScene && zoom > 0.0f) {
     q = point * (1.0f / zoom) + scroll;
   }
   if (!minigame->HitTest(q)) {
@@ -619,14 +618,13 @@ bool HOMMinigameHolder::OnMouseDown(const Vec2& point, bool secondary) {
       }
     }
   }
-  if (minigame->AllowsRoomInput() && calls.click) calls.click(room, point, secondary);
+  if (minigame->AllowsRoomInput() && room) room->OnClick(point, secondary);
   return true;
 }
 
 bool HOMMinigameHolder::OnMouseUp(const Vec2& point, bool secondary) {
   if (secondary || !InputGuards()) return true;
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (minigame->AllowsRoomInput() && calls.release) calls.release(room, point, true);
+  if (minigame->AllowsRoomInput() && room) room->OnRelease(point, false);
   return true;
 }
 
@@ -654,20 +652,22 @@ bool HOMMinigameHolder::OnHintRequest(int32_t value) {
     return true;
   }
   if (minigame->Hint(0) >= 1) return true;
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
   if (!minigame->AllowsRoomInput()) {
-    if (calls.hintEffect) calls.hintEffect(room, nullptr);
+    if (room) room->ShowHintFX(nullptr, 0);
     return true;
   }
-  const bool given = calls.hint && calls.hint(room, value);
-  if (!given && minigame->PassesHintToState() && calls.stateHint) calls.stateHint(value, room);
+  const bool given = room && room->ShowHint(value);
+  if (!given && minigame->PassesHintToState()) {
+    if (HOMSceneView* view = HOMSceneView::Get()) view->ShowStateHint(value, room);
+  }
   return true;
 }
 
 bool HOMMinigameHolder::OnGlintRequest() {
   if (!InputGuards()) return true;
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (minigame->GiveGlint(0) < 1 && minigame->AllowsRoomInput() && calls.glint) calls.glint(room);
+  if (minigame->GiveGlint(0) < 1 && minigame->AllowsRoomInput() && room) {
+    room->SparkleRandomItem();
+  }
   return true;
 }
 

@@ -117,8 +117,7 @@ void HOMMinigameOverlay::UpdateAnims(float dt) {
     }
     return;
   }
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (holder && holder->room && calls.updateHover) calls.updateHover(holder->room, 0.0f);
+  if (holder && holder->room) holder->room->Update(0.0f);
   HOMOverlay::UpdateAnims(dt);
 }
 

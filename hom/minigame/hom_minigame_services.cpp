@@ -17,16 +17,11 @@
 #include "hom/room/hom_effect.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_item.h"
-#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 
 namespace hom {
 
-namespace {
-
-// The play rectangle of the room's active-area item (the options object's name), else the
-// whole room.
-void RoomActiveArea(HOMRoom* room, Vec2& topLeft, Vec2& bottomRight) {
+void MinigameRoomPlayArea(HOMRoom* room, Vec2& topLeft, Vec2& bottomRight) {
   topLeft = Vec2(0.0f, 0.0f);
   bottomRight = Vec2(1.0f, 1.0f);
   HOMSysOpt* options = HOMSysOpt::Instance();
@@ -37,69 +32,12 @@ void RoomActiveArea(HOMRoom* room, Vec2& topLeft, Vec2& bottomRight) {
   bottomRight = topLeft + area->GetSize();
 }
 
-// The held item's own query, else the room's topmost item with a record under the point.
-HOMItem* RoomItemUnderPoint(const Vec2& point, HOMRoom* room, bool primary) {
+HOMItem* MinigameItemUnderPoint(const Vec2& point, HOMRoom* room, bool primary) {
   if (!room) return nullptr;
   if (HOMMouseItem* held = HOMMouseItem::Existing()) {
     return held->ItemUnderCursor(point, room, primary);
   }
   return room->Items.FindAt(point, kItemClassRecord, -1);
-}
-
-void RoomHintEffect(HOMRoom* room, HOMItem* item) {
-  if (room) room->ShowHintFX(item, 0);
-}
-
-MinigameRoomCalls& MinigameRoomCallSlot() {
-  // The room's own answers of this library; the framework state fills the rest.
-  static MinigameRoomCalls calls = [] {
-    MinigameRoomCalls made;
-    made.getPlayArea = &RoomActiveArea;
-    made.itemUnderPoint = &RoomItemUnderPoint;
-    made.transitionsBusy = &HOMTransitionManager::IsBusy;
-    made.hintEffect = &RoomHintEffect;
-    return made;
-  }();
-  return calls;
-}
-
-}  // namespace
-
-MinigameRoomCalls SetMinigameRoomCalls(const MinigameRoomCalls& calls) {
-  MinigameRoomCalls before = MinigameRoomCallSlot();
-  MinigameRoomCallSlot() = calls;
-  return before;
-}
-
-const MinigameRoomCalls& GetMinigameRoomCalls() {
-  return MinigameRoomCallSlot();
-}
-
-bool MinigameRoomBusy(HOMRoom* room, bool blockingOnly) {
-  if (!room) return false;
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (calls.isBusy) return calls.isBusy(room, blockingOnly);
-  return blockingOnly ? room->Actions.HasBlocking() : !room->Actions.Empty();
-}
-
-void MinigameRoomPlayArea(HOMRoom* room, Vec2& topLeft, Vec2& bottomRight) {
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (calls.getPlayArea) {
-    calls.getPlayArea(room, topLeft, bottomRight);
-    return;
-  }
-  RoomActiveArea(room, topLeft, bottomRight);
-}
-
-HOMItem* MinigameItemUnderPoint(const Vec2& point, HOMRoom* room, bool primary) {
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (calls.itemUnderPoint) return calls.itemUnderPoint(point, room, primary);
-  return RoomItemUnderPoint(point, room, primary);
-}
-
-bool MinigameTransitionsBusy() {
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  return calls.transitionsBusy ? calls.transitionsBusy() : HOMTransitionManager::IsBusy();
 }
 
 // ---- services of the minigame base ---------------------------------------------------------
@@ -299,25 +237,3 @@ std::string HOMMinigameBase::TimerText(const dd::DebugMenu::Item&, uintptr_t min
 }
 
 }  // namespace hom
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListMinigameRoomCallsEntries(std::vector<vantor::HookState>& out) {
-  const hom::MinigameRoomCalls& t = hom::GetMinigameRoomCalls();
-  vantor::CollectHooks(out, t.isBusy,
-                       t.getPlayArea,
-                       t.showHintMessage,
-                       t.updateHover,
-                       t.click,
-                       t.release,
-                       t.hint,
-                       t.hintEffect,
-                       t.glint,
-                       t.itemUnderPoint,
-                       t.transitionsBusy,
-                       t.addReward,
-                       t.stateView,
-                       t.stateHint);
-}
-const vantor::HookTableRegistration kMinigameRoomCallsTable("MinigameRoomCalls", &ListMinigameRoomCallsEntries);
-}  // namespace

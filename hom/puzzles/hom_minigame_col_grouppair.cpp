@@ -351,10 +351,7 @@ void HOMMinigameColAllPair::Update(float dt) {
     oddSlot->item->SetActive(true);
     oddGlowing = true;
   }
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
-  if (data && !data->HintID.empty() && room && calls.showHintMessage) {
-    calls.showHintMessage(room, data->HintID, 4.0f, 0, false);
-  }
+  if (data && !data->HintID.empty() && room) room->ShowHintText(data->HintID, 4.0f, 0, 0);
 }
 
 void HOMMinigameColAllPair::AutoSolve() {

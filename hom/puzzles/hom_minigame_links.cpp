@@ -19,6 +19,7 @@
 #include "hom/puzzles/hom_link_graph.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_item_transition.h"
 #include "ui/mouse_device.h"
 #include "vfx/textured_line.h"
 
@@ -506,7 +507,7 @@ void HOMMinigameLinks::RequestClose() {
     SkipEndDelay(true);
     return;
   }
-  if (MinigameTransitionsBusy() || TutorialBlocksNavigation()) return;
+  if (HOMTransitionManager::IsBusy() || TutorialBlocksNavigation()) return;
   closeRequested = true;
 }
 

@@ -20,6 +20,7 @@
 #include "hom/puzzles/hom_item_manipulator.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_scene_view.h"
 #include "ui/mouse_device.h"
 
 namespace hom {
@@ -145,10 +146,12 @@ SwapPiece* HOMMinigameSwapBase::FindPiece(const HOMItem* item) const {
 
 Vec2 HOMMinigameSwapBase::CursorPosition() const {
   Vec2 point = input::MouseDevice::Instance().GetCursorPos();
-  const MinigameRoomCalls& calls = GetMinigameRoomCalls();
   Vec2 scroll;
   float zoom = 1.0f;
-  if (calls.stateView && calls.stateView(scroll, zoom) && zoom > 0.0f) {
+  HOMSceneView* view = HOMSceneView::Get();
+  const bool hasScene = view && view->HasScene();
+  if (hasScene) view->GetView(&scroll, &zoom);
+  if (hasScene && zoom > 0.0f) {
     point = point * (1.0f / zoom) + scroll;
   }
   return point;

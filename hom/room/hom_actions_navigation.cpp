@@ -9,6 +9,9 @@
 #include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup.h"
 #include "hom/core/hom_popup_manager.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
+#include "hom/room/hom_scene_view.h"
 #include "hom/room/hom_story_overlay.h"
 #include "hom/core/hom_sys_opt.h"
 #include "ui/ui_widget.h"
@@ -16,11 +19,6 @@
 namespace hom {
 
 namespace {
-
-NavigationHooks& NavigationHookSlot() {
-  static NavigationHooks hooks;
-  return hooks;
-}
 
 // The one yes/no box reaches its asker through this slot, never through a pointer the
 // engine keeps: an action that ends or goes away leaves the slot, and a late answer then
@@ -75,16 +73,6 @@ std::unique_ptr<HOMAction> NavCreateStartStoryFade(HOMItem* item, ActionInfo* re
 
 }  // namespace
 
-NavigationHooks SetNavigationHooks(NavigationHooks hooks) {
-  NavigationHooks old = NavigationHookSlot();
-  NavigationHookSlot() = hooks;
-  return old;
-}
-
-const NavigationHooks& GetNavigationHooks() {
-  return NavigationHookSlot();
-}
-
 void RegisterNavigationActions() {
   HOMActionRegistry& registry = HOMActionRegistry::Instance();
   const struct {
@@ -124,7 +112,7 @@ void HOMActionGoRoom::Execute() {
     return;
   }
   if (record_->Var1.empty()) return;
-  if (auto request = GetNavigationHooks().requestRoom) request(room_, record_->Var1);
+  if (HOMSceneView* view = HOMSceneView::Get()) view->RequestRoom(record_->Var1);
 }
 
 // --- Dialogs ---------------------------------------------------------------------------------
@@ -162,21 +150,20 @@ void HOMActionStartStory::Execute() {
     VLOG(MSG_BADDATA, r.Name << " Start story needs at least Var1 to be set!");
     return;
   }
-  const NavigationHooks& hooks = GetNavigationHooks();
   if (fade_) {
     if (!room_) {
       VLOG(MSG_BADDATA, r.Name << " Start story needs a valid room!");
       return;
     }
     const std::string text = FadeStoryEffectText(r.Var1, r.Var2);
-    if (!hooks.startRoomEffect || !hooks.startRoomEffect(room_, text)) {
+    if (!room_->StartRoomEffect(text)) {
       VLOG(MSG_BADDATA,
            r.Name << " Failed to start cutscene '" << r.Var1 << "' with fade effect!!");
     }
     return;
   }
   auto* overlay = new HOMStoryOverlay(room_);
-  if (room_ && hooks.showTooltip) hooks.showTooltip(room_, std::string(), 0.1f, 9999);
+  if (room_) room_->ShowTooltip(std::string(), 0.1f, 9999);
   overlay->Setup(r.Var1, r.Var2, r.Var3);
   HOMPopupManager::Instance().AddOverlay(overlay, true, std::string(), std::string(),
                                          std::string());
@@ -237,10 +224,9 @@ void HOMActionStartYesNo::Answer(bool yes) {
   if (IsDone()) return;
   const std::string& list = yes ? record_->Var2 : record_->Var3;
   if (!list.empty()) {
-    const NavigationHooks& hooks = GetNavigationHooks();
-    if (item_ && hooks.runItemActions) {
-      hooks.runItemActions(item_, list);
-    } else if (!item_ && room_) {
+    if (item_) {
+      item_->RunActions(list);
+    } else if (room_) {
       room_->RunActions(list, false, std::string());
     }
   }
@@ -279,25 +265,13 @@ void HOMActionSetTooltip::Execute() {
   }
   const float seconds = r.Var2.empty() ? 4.0f : static_cast<float>(NavParamToInt(r.Var2));
   const int32_t style = r.Var3.empty() ? -1 : NavParamToInt(r.Var3);
-  if (auto show = GetNavigationHooks().showTooltip) show(room_, r.Var1, seconds, style);
+  room_->ShowTooltip(r.Var1, seconds, style);
 }
 
 void HOMActionClearTooltip::Execute() {
   done_ = true;
   if (!room_) return;
-  if (auto show = GetNavigationHooks().showTooltip) show(room_, std::string(), 0.0f, 100);
+  room_->ShowTooltip(std::string(), 0.0f, 100);
 }
 
 }  // namespace hom
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListNavigationHooksEntries(std::vector<vantor::HookState>& out) {
-  const hom::NavigationHooks& t = hom::GetNavigationHooks();
-  vantor::CollectHooks(out, t.requestRoom,
-                       t.showTooltip,
-                       t.startRoomEffect,
-                       t.runItemActions);
-}
-const vantor::HookTableRegistration kNavigationHooksTable("NavigationHooks", &ListNavigationHooksEntries);
-}  // namespace

@@ -4,31 +4,12 @@
 // START_YESNO, START_GENPOPUP, SET_TOOLTIP, CLEAR_TOOLTIP.
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <string>
 
 #include "hom/room/hom_action.h"
 
 namespace hom {
-
-// What these actions ask of the game state (the room request, filled by hom/state) and of
-// rooms and items (filled by InstallNavigationRoomHooks). Without them the request is dropped
-// (GO_ROOM, tooltips) or refused (the fade story).
-struct NavigationHooks {
-  // Sets the room's requested next room; the framework state changes room from it.
-  vantor::Hook<"NavigationHooks.requestRoom", void (*)(HOMRoom* room, const std::string& roomName)> requestRoom;
-  // An empty text clears the tooltip.
-  vantor::Hook<"NavigationHooks.showTooltip", void (*)(HOMRoom* room, const std::string& text, float seconds, int32_t style)> showTooltip;
-  // Starts a room effect from "name[parameters]"; false when none starts.
-  vantor::Hook<"NavigationHooks.startRoomEffect", bool (*)(HOMRoom* room, const std::string& text)> startRoomEffect;
-  // Runs an action list through the item (its own list runner).
-  vantor::Hook<"NavigationHooks.runItemActions", void (*)(HOMItem* item, const std::string& list)> runItemActions;
-};
-// Returns the hooks in place before.
-NavigationHooks SetNavigationHooks(NavigationHooks hooks);
-const NavigationHooks& GetNavigationHooks();
 
 // Gives the registry the creators of the types above where it holds none for them yet.
 void RegisterNavigationActions();

@@ -1,7 +1,5 @@
-// What the navigation actions and the story player ask of items, rooms and data tables,
-// answered from this layer: an item's own list runner for yes/no branches, the room's
-// tooltip and fade-to-story effect, the room's ambience around a story, the music named by a
-// room's record, and the story summary lookup.
+// What the story player asks of rooms and data tables, answered from this layer: the room's
+// ambience around a story, the music named by a room's record, and the story summary lookup.
 #pragma once
 
 #include <cstdint>
@@ -9,18 +7,11 @@
 
 namespace hom {
 
-class HOMItem;
 class HOMRoom;
 
-// Fills the item runner, tooltip and room effect of the navigation hooks and the ambience,
-// music and summary of the story hooks; the room request keeps what it holds.
+// Fills the ambience, music and summary of the story hooks.
 void InstallNavigationRoomHooks();
 
-void RunNavigationItemActions(HOMItem* item, const std::string& list);
-// HOMRoom::ShowTooltip; an empty text clears the tooltip.
-void ShowNavigationTooltip(HOMRoom* room, const std::string& text, float seconds, int32_t style);
-// HOMRoom::StartRoomEffect: false when none starts.
-bool StartNavigationRoomEffect(HOMRoom* room, const std::string& text);
 // HOMRoom::StopAmbience and HOMRoom::StartAmbience.
 void StopNavigationAmbience(HOMRoom* room, bool stopSounds);
 void StartNavigationAmbience(HOMRoom* room, bool start);

@@ -21,6 +21,7 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_scene_view.h"
 #include "ui/mouse_device.h"
 #include "vfx/shatter.h"
 
@@ -31,11 +32,6 @@ namespace {
 constexpr float kTransitPi = 3.14159265358979f;
 const Vec2 kTransitInventoryPoint(0.5f, 0.96f);
 const Vec2 kTransitScreenCentre(0.5f, 0.5f);
-
-RoomMinigameCalls& TransitMinigameCalls() {
-  static RoomMinigameCalls calls;
-  return calls;
-}
 
 HOMTransitionManager* gTransitManager = nullptr;
 
@@ -75,21 +71,6 @@ std::unique_ptr<HOMItemTransition> MakeTransitForRecord(const ItemInfo* record, 
 }
 
 }  // namespace
-
-RoomMinigameCalls SetRoomMinigameCalls(RoomMinigameCalls calls) {
-  RoomMinigameCalls old = TransitMinigameCalls();
-  TransitMinigameCalls() = calls;
-  return old;
-}
-
-const RoomMinigameCalls& GetRoomMinigameCalls() {
-  return TransitMinigameCalls();
-}
-
-void* FindOpenMinigameByRoom(HOMRoom* room, int32_t direction, void* skip) {
-  const RoomMinigameCalls& calls = TransitMinigameCalls();
-  return calls.findByRoom ? calls.findByRoom(room, direction, skip) : nullptr;
-}
 
 // ---- base
 
@@ -314,13 +295,10 @@ void HOMItemTransitionFoundToUI::Start() {
   const std::string picture = FoundPicture();
   Vec2 target(0.0f, 0.0f);
   bool found = false;
-  const RoomMinigameCalls& calls = TransitMinigameCalls();
-  if (void* minigame = FindOpenMinigameByRoom(Room, -1, nullptr)) {
-    if (calls.entryPosition) {
-      found = calls.entryPosition(minigame, Item->GetName(), target);
-      if (!found && Item->HasGroups()) {
-        found = calls.entryPosition(minigame, Item->GetGroupName(0), target);
-      }
+  if (HOMSceneView* view = HOMSceneView::Get()) {
+    found = view->MinigameEntryPosition(Room, Item->GetName(), &target);
+    if (!found && Item->HasGroups()) {
+      found = view->MinigameEntryPosition(Room, Item->GetGroupName(0), &target);
     }
   }
   if (found) {
@@ -723,13 +701,3 @@ void HOMTransitionManager::Clear() {
 }
 
 }  // namespace hom
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListRoomMinigameCallsEntries(std::vector<vantor::HookState>& out) {
-  const hom::RoomMinigameCalls& t = hom::GetRoomMinigameCalls();
-  vantor::CollectHooks(out, t.findByRoom,
-                       t.entryPosition);
-}
-const vantor::HookTableRegistration kRoomMinigameCallsTable("RoomMinigameCalls", &ListRoomMinigameCallsEntries);
-}  // namespace

@@ -4,8 +4,6 @@
 // HOMTransitionManager, which the game state updates and draws once a frame.
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,22 +26,6 @@ class HOMRoom;
 class ItemInfo;
 struct GroupInfo;
 struct HOMWaypoint;
-
-// What the room needs of the minigames above it. Empty entries answer as no open minigame.
-struct RoomMinigameCalls {
-  // The open minigame running in the room, searched from the most recently opened one when
-  // direction is below 0, else from the first; never skip. None when there is none.
-  vantor::Hook<"RoomMinigameCalls.findByRoom", void* (*)(HOMRoom* room, int32_t direction, void* skip)> findByRoom;
-  // The screen position of the minigame panel's entry listing the name (an item or group
-  // name); false when the minigame has no panel or the panel lists no such name.
-  vantor::Hook<"RoomMinigameCalls.entryPosition", bool (*)(void* minigame, const std::string& name, Vec2& position)> entryPosition;
-};
-// Returns the calls in place before.
-RoomMinigameCalls SetRoomMinigameCalls(RoomMinigameCalls calls);
-const RoomMinigameCalls& GetRoomMinigameCalls();
-
-// The open minigame running in the room through the installed calls; none without them.
-void* FindOpenMinigameByRoom(HOMRoom* room, int32_t direction, void* skip);
 
 class HOMItemTransition {
  public:

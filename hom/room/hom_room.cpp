@@ -38,6 +38,7 @@
 #include "hom/room/hom_room_hooks.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/room/hom_scene_item_kinds.h"
+#include "hom/room/hom_scene_view.h"
 #include "platform/luaplus/luaplus.h"
 #include "script/script_runtime.h"
 #include "script/state_cache.h"
@@ -497,7 +498,7 @@ void HOMRoom::RefreshKeywords() {
   Items.BeginIteration();
   for (HOMItem* item : Items.Items()) item->RefreshFromKeywords();
   Items.EndIteration();
-  if (auto refresh = GetRoomServiceHooks().refreshGoals) refresh();
+  if (HOMSceneView* view = HOMSceneView::Get()) view->RefreshGoals();
   RefreshingItems = false;
 }
 

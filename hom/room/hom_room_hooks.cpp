@@ -20,11 +20,6 @@ HOMIntercept*& InterceptSlot() {
   return intercept;
 }
 
-RoomServiceHooks& RoomServiceSlot() {
-  static RoomServiceHooks hooks;
-  return hooks;
-}
-
 // Inventory first, then the cursor, then the keywords; the first unmet one decides.
 bool PrerequisiteMet(const PrerequisiteInfo& info) {
   if (!info.Inventory.empty()) {
@@ -91,16 +86,6 @@ bool HOMIntercept::OnHoverItem(HOMItem*) {
   return false;
 }
 
-RoomServiceHooks SetRoomServiceHooks(RoomServiceHooks hooks) {
-  RoomServiceHooks old = RoomServiceSlot();
-  RoomServiceSlot() = hooks;
-  return old;
-}
-
-const RoomServiceHooks& GetRoomServiceHooks() {
-  return RoomServiceSlot();
-}
-
 std::string CurrentRoomLocation(bool outermost) {
   HOMRoom* room = HOMRoomPool::Instance().CurrentRoom(nullptr);
   if (!room) return std::string();
@@ -114,12 +99,3 @@ void InstallRoomHooks() {
 }
 
 }  // namespace hom
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListRoomServiceHooksEntries(std::vector<vantor::HookState>& out) {
-  const hom::RoomServiceHooks& t = hom::GetRoomServiceHooks();
-  vantor::CollectHooks(out, t.refreshGoals);
-}
-const vantor::HookTableRegistration kRoomServiceHooksTable("RoomServiceHooks", &ListRoomServiceHooksEntries);
-}  // namespace

@@ -1,9 +1,7 @@
 // What rooms ask of the layers around them, and what they install below them. The story
-// layer above asks for the current room by name. Services not built yet answer as the framework's
-// neutral defaults: the special-item interceptor takes nothing.
+// layer above asks for the current room by name. The framework's special-item interceptor
+// takes nothing.
 #pragma once
-
-#include "core/hook.h"
 
 #include <cstdint>
 #include <string>
@@ -37,16 +35,6 @@ class HOMIntercept {
   virtual bool OnInventoryHover(const ItemRecordView* record, HOMInventory* inventory);
   virtual bool OnHoverItem(HOMItem* item);
 };
-
-// Services of layers above rooms (the goal tracker). An empty entry reports itself and
-// refreshes nothing.
-struct RoomServiceHooks {
-  // The goal tracker's refresh after the room's keyword refresh.
-  vantor::Hook<"RoomServiceHooks.refreshGoals", void (*)()> refreshGoals;
-};
-// Returns the hooks in place before.
-RoomServiceHooks SetRoomServiceHooks(RoomServiceHooks hooks);
-const RoomServiceHooks& GetRoomServiceHooks();
 
 // The current room's name (with outermost, of the room it lies over, down to the first);
 // empty when there is no current room. For the strategy guide's location query.

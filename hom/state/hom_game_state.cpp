@@ -1085,55 +1085,7 @@ void HOMGameState::DebugDump() {
 
 // --- Services for the folders below ------------------------------------------------------
 
-namespace {
-
-HOMGameState* StoryActiveState() {
-  return HOMGameState::Current();
-}
-
-HOMRoom* StoryStateRoom(HOMGameState* state) {
-  return state ? state->GetRoom() : nullptr;
-}
-
-bool StoryStateBusy(HOMGameState* state) {
-  return state && state->IsBusy();
-}
-
-void StorySetNextRoom(HOMGameState* state, const std::string& room, float seconds,
-                      bool closeOverlays) {
-  if (state) state->SetNextRoom(room, seconds, closeOverlays);
-}
-
-HOMRoom* StoryCurrentRoom() {
-  HOMRoomPool& pool = HOMRoomPool::Instance();
-  return pool.CurrentRoom(HOMRoomPool::GetDefaultOwner());
-}
-
-bool StoryTransitionsBusy() {
-  return HOMTransitionManager::IsBusy();
-}
-
-// GO_ROOM: the request waits in the current state until its next update.
-void StateRequestRoom(HOMRoom* room, const std::string& roomName) {
-  HOMGameState* state = HOMGameState::Current();
-  if (!state || !room) return;
-  state->RequestRoom(roomName);
-}
-
-}  // namespace
-
 void InstallGameStateServices() {
-  StoryCalls story = GetStoryCalls();
-  story.activeState = &StoryActiveState;
-  story.stateRoom = &StoryStateRoom;
-  story.isStateBusy = &StoryStateBusy;
-  story.setNextRoom = &StorySetNextRoom;
-  if (!story.currentRoom.IsSet()) story.currentRoom = &StoryCurrentRoom;
-  if (!story.transitionsBusy.IsSet()) story.transitionsBusy = &StoryTransitionsBusy;
-  SetStoryCalls(story);
-  NavigationHooks navigation = GetNavigationHooks();
-  if (!navigation.requestRoom.IsSet()) navigation.requestRoom = &StateRequestRoom;
-  SetNavigationHooks(navigation);
   if (HOMSysOpt* options = HOMSysOpt::Instance()) RegisterFrameworkConsoleCommands(*options);
   RegisterEndSurveyAction();
 }

@@ -215,9 +215,8 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   bool entered_ = false;
 };
 
-// Fills the hooks that lower folders ask of the framework state (the story layer's calls,
-// the room request of GO_ROOM, the pool's default owner) and registers the console commands
-// and END_SURVEY. Called once at start-up after the options object exists.
+// Registers the framework state's console commands and END_SURVEY. Called once at start-up
+// after the options object exists.
 void InstallGameStateServices();
 
 }  // namespace hom

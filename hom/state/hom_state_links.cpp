@@ -5,6 +5,7 @@
 #include "hom/data/hom_data_sound_choice.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_minigame_actions.h"
+#include "hom/minigame/hom_minigame_ui.h"
 #include "hom/minigame/hom_minigame_services.h"
 #include "hom/minigame/hom_open_minigames.h"
 #include "hom/puzzles/hom_draw_kinds.h"
@@ -25,6 +26,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_scene_view.h"
 #include "hom/state/hom_game_state.h"
+#include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_touch_scroll.h"
 #include "hom/story/hom_tutorial.h"
@@ -34,10 +36,7 @@ namespace hom {
 
 namespace {
 
-bool LinkRoomHint(HOMRoom* room, int32_t mode) { return room && room->ShowHint(mode); }
-
-// The current framework game state's scene for the overlay animations and background
-// effects of the rooms' layer.
+// The current framework game state as the rooms, minigames and stories see it.
 class CurrentStateSceneView : public HOMSceneView {
  public:
   bool HasScene() override { return HOMGameState::Current() != nullptr; }
@@ -59,58 +58,30 @@ class CurrentStateSceneView : public HOMSceneView {
   void SetZoom(float zoom) override {
     if (HOMGameState* state = HOMGameState::Current()) state->scale = zoom;
   }
+
+  HOMGameState* CurrentState() override { return HOMGameState::Current(); }
+  HOMRoom* StateRoom(HOMGameState* state) override { return state ? state->GetRoom() : nullptr; }
+  bool IsStateBusy(HOMGameState* state) override { return state && state->IsBusy(); }
+  void SetNextRoom(HOMGameState* state, const std::string& room, float seconds,
+                   bool closeOverlays) override {
+    if (state) state->SetNextRoom(room, seconds, closeOverlays);
+  }
+  void RequestRoom(const std::string& room) override {
+    if (HOMGameState* state = HOMGameState::Current()) state->RequestRoom(room);
+  }
+  void ShowStateHint(int32_t value, HOMRoom* room) override {
+    if (HOMGameState* state = HOMGameState::Current()) state->ShowGlobalHint(value, room);
+  }
+
+  bool MinigameEntryPosition(HOMRoom* room, const std::string& name, Vec2* position) override {
+    HOMMinigameBase* minigame = HOMOpenMinigames::Instance().FindByRoom(room, -1, nullptr);
+    return minigame && minigame->ui && position &&
+           minigame->ui->GetEntryPosition(name, *position);
+  }
+  void RefreshGoals() override {
+    if (HOMGoalTracker* goals = GetGoalTracker()) goals->Refresh();
+  }
 };
-
-bool LinkTopMinigame(std::string* name, std::string* type) {
-  HOMMinigameBase* top = HOMOpenMinigames::Instance().Top();
-  if (!top) return false;
-  if (name) *name = top->data ? top->data->Name : top->GetDataName();
-  if (type) *type = top->data ? top->data->Type : std::string();
-  return true;
-}
-
-bool LinkMinigameRoomBusy(HOMRoom* room, bool blockingOnly) {
-  return room && room->IsBusy(blockingOnly);
-}
-
-void LinkMinigameHintMessage(HOMRoom* room, const std::string& key, float seconds,
-                             int32_t priority, bool explicitHint) {
-  if (room) room->ShowHintText(key, seconds, priority, explicitHint ? 1 : 0);
-}
-
-void LinkMinigameClick(HOMRoom* room, const Vec2& point, bool secondary) {
-  if (room) room->OnClick(point, secondary);
-}
-
-void LinkMinigameRelease(HOMRoom* room, const Vec2& point, bool primary) {
-  if (room) room->OnRelease(point, !primary);
-}
-
-// The minigame room's own update (its items' actions and glow, sorting, hover), which the
-// holder forwards every frame.
-void LinkMinigameRoomUpdate(HOMRoom* room, float dt) {
-  if (room) room->Update(dt);
-}
-
-void LinkMinigameGlint(HOMRoom* room) {
-  if (room) room->SparkleRandomItem();
-}
-
-void LinkMinigameReward(const std::string& item, int32_t quantity, HOMRoom* room) {
-  RewardPopup::Instance().Add(item, std::string(), quantity, room, nullptr);
-}
-
-bool LinkMinigameStateView(Vec2& scroll, float& zoom) {
-  HOMGameState* state = HOMGameState::Current();
-  if (!state) return false;
-  scroll = state->position;
-  zoom = state->scale;
-  return true;
-}
-
-void LinkMinigameStateHint(int32_t value, HOMRoom* room) {
-  if (HOMGameState* state = HOMGameState::Current()) state->ShowGlobalHint(value, room);
-}
 
 }  // namespace
 
@@ -130,6 +101,11 @@ class DataSoundEventTable : public SoundEventTable {
 
 }  // namespace
 
+HOMSceneView& FrameworkSceneView() {
+  static CurrentStateSceneView view;
+  return view;
+}
+
 void InstallFrameworkModules() {
   static DataSoundEventTable sounds;
   SetSoundEventTable(&sounds);
@@ -146,23 +122,7 @@ void InstallFrameworkModules() {
   RegisterTangramPuzzleKinds();
   RegisterLinkKinds();
   RegisterDrawMinigameKinds();
-  static CurrentStateSceneView sceneView;
-  HOMSceneView::Register(&sceneView);
-  MinigameRoomCalls rooms = GetMinigameRoomCalls();
-  if (!rooms.isBusy.IsSet()) rooms.isBusy = &LinkMinigameRoomBusy;
-  if (!rooms.showHintMessage.IsSet()) rooms.showHintMessage = &LinkMinigameHintMessage;
-  if (!rooms.click.IsSet()) rooms.click = &LinkMinigameClick;
-  if (!rooms.release.IsSet()) rooms.release = &LinkMinigameRelease;
-  if (!rooms.hint.IsSet()) rooms.hint = &LinkRoomHint;
-  if (!rooms.glint.IsSet()) rooms.glint = &LinkMinigameGlint;
-  if (!rooms.updateHover.IsSet()) rooms.updateHover = &LinkMinigameRoomUpdate;
-  if (!rooms.addReward.IsSet()) rooms.addReward = &LinkMinigameReward;
-  if (!rooms.stateView.IsSet()) rooms.stateView = &LinkMinigameStateView;
-  if (!rooms.stateHint.IsSet()) rooms.stateHint = &LinkMinigameStateHint;
-  SetMinigameRoomCalls(rooms);
-  StoryCalls story = GetStoryCalls();
-  if (!story.topMinigame.IsSet()) story.topMinigame = &LinkTopMinigame;
-  SetStoryCalls(story);
+  HOMSceneView::Register(&FrameworkSceneView());
 }
 
 }  // namespace hom

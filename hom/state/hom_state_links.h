@@ -1,13 +1,17 @@
-// Connects the framework game state's folder to the hooks of the folders below it that
-// answer from here: the room transitions' view of the state, the minigame rooms and the
-// story layer's top minigame.
+// Connects the framework game state's folder to the folders below it: the one view of the
+// state that rooms, minigames and stories ask, and the modules that start with it.
 #pragma once
+
+#include "hom/room/hom_scene_view.h"
 
 namespace hom {
 
-// Installs the framework's room-level modules that answer through hooks set from above:
-// overlay animations and background effects, the minigames behind the room and the story
-// layer, the swap minigames' type names, and the game state's view for room transitions.
+// The view of the current framework game state; InstallFrameworkModules registers it.
+HOMSceneView& FrameworkSceneView();
+
+// Installs the framework's room-level modules: overlay animations and background effects,
+// the minigames and their kinds, and the one view of the framework game state that the
+// rooms, minigames and stories ask.
 // Called once at start-up, after the room hooks.
 void InstallFrameworkModules();
 

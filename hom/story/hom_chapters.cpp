@@ -14,6 +14,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/story/hom_tutorial.h"
+#include "hom/room/hom_scene_view.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -27,13 +28,13 @@ std::unique_ptr<HOMChapterManager>& ChapterManagerSlot() {
 }
 
 HOMGameState* ChapterActiveState() {
-  const StoryCalls& calls = GetStoryCalls();
-  return calls.activeState ? calls.activeState() : nullptr;
+  HOMSceneView* view = HOMSceneView::Get();
+  return view ? view->CurrentState() : nullptr;
 }
 
 HOMRoom* ChapterStateRoom(HOMGameState* state) {
-  const StoryCalls& calls = GetStoryCalls();
-  return state && calls.stateRoom ? calls.stateRoom(state) : nullptr;
+  HOMSceneView* view = state ? HOMSceneView::Get() : nullptr;
+  return view ? view->StateRoom(state) : nullptr;
 }
 
 ui::UIWidget* ChapterPanel() {
@@ -202,7 +203,7 @@ void HOMChapterManager::ChangeToChapterRoom() {
     Forget();
     return;
   }
-  if (GetStoryCalls().setNextRoom) GetStoryCalls().setNextRoom(state, current->Room, -1.0f, true);
+  if (HOMSceneView* view = HOMSceneView::Get()) view->SetNextRoom(state, current->Room, -1.0f, true);
 }
 
 void HOMChapterManager::ShowChapterPopup() {

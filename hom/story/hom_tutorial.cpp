@@ -19,9 +19,14 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom/story/hom_chapters.h"
-#include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_tutorial_message_overlay.h"
+#include "hom/room/hom_room_pool.h"
+#include "hom/room/hom_item_transition.h"
+#include "hom/room/hom_scene_view.h"
+#include "hom/minigame/hom_minigame.h"
+#include "hom/minigame/hom_open_minigames.h"
+#include "hom/data/hom_data_minigames.h"
 #include "ui/step_list.h"
 #include "ui/ui_manager.h"
 
@@ -460,19 +465,21 @@ HOMTutorial*& TutCurrentSlot() {
   return current;
 }
 
-StoryCalls& TutStoryCallSlot() {
-  static StoryCalls calls;
-  return calls;
-}
-
 HOMRoom* TutCurrentRoom() {
-  const StoryCalls& calls = GetStoryCalls();
-  return calls.currentRoom ? calls.currentRoom() : nullptr;
+  return HOMRoomPool::Instance().CurrentRoom(HOMRoomPool::GetDefaultOwner());
 }
 
 bool TutTransitionsBusy() {
-  const StoryCalls& calls = GetStoryCalls();
-  return calls.transitionsBusy && calls.transitionsBusy();
+  return HOMTransitionManager::IsBusy();
+}
+
+// The record of the minigame opened last: false when no minigame is open.
+bool TutTopMinigame(std::string* name, std::string* type) {
+  HOMMinigameBase* top = HOMOpenMinigames::Instance().Top();
+  if (!top) return false;
+  if (name) *name = top->data ? top->data->Name : top->GetDataName();
+  if (type) *type = top->data ? top->data->Type : std::string();
+  return true;
 }
 
 void TutQueueModal(HOMOverlay* overlay) {
@@ -521,17 +528,13 @@ bool TutTestRoom(const std::string& data, tutorial::TutorialEvent*) {
 }
 
 bool TutTestMinigame(const std::string& data, tutorial::TutorialEvent*) {
-  const StoryCalls& calls = GetStoryCalls();
   std::string name;
-  std::string type;
-  return calls.topMinigame && calls.topMinigame(&name, &type) && util::EqualsNoCase(name, data);
+  return TutTopMinigame(&name, nullptr) && util::EqualsNoCase(name, data);
 }
 
 bool TutTestMinigameType(const std::string& data, tutorial::TutorialEvent*) {
-  const StoryCalls& calls = GetStoryCalls();
-  std::string name;
   std::string type;
-  return calls.topMinigame && calls.topMinigame(&name, &type) && util::EqualsNoCase(type, data);
+  return TutTopMinigame(nullptr, &type) && util::EqualsNoCase(type, data);
 }
 
 void TutRunAction(const std::string& data, const std::string& target, tutorial::TutorialEvent*) {
@@ -566,10 +569,6 @@ bool TutQueryClick(const std::string& name) {
   return !t || t->IsClickAllowed(name);
 }
 
-void TutRefreshGoals() {
-  if (HOMGoalTracker* goals = GetGoalTracker()) goals->Refresh();
-}
-
 bool TutQueryNavigation() {
   HOMTutorial* t = CurrentTutorial();
   return t && t->IsNavigationBlocked();
@@ -590,16 +589,6 @@ class CurrentTutorialPointer : public HOMTutorialPointerOwner {
 };
 
 }  // namespace
-
-StoryCalls SetStoryCalls(const StoryCalls& calls) {
-  StoryCalls before = TutStoryCallSlot();
-  TutStoryCallSlot() = calls;
-  return before;
-}
-
-const StoryCalls& GetStoryCalls() {
-  return TutStoryCallSlot();
-}
 
 HOMTutorial* CurrentTutorial() {
   return TutCurrentSlot();
@@ -646,8 +635,10 @@ void HOMTutorial::RenderAboveUI(const Vec2& scroll, float zoom) {
 void HOMTutorial::Tick(float dt) {
   // The pointer runs on while the steps wait.
   if (pointer) pointer->Update(dt);
-  const StoryCalls& calls = GetStoryCalls();
-  if (calls.isStateBusy && calls.isStateBusy(state)) return;
+  if (state) {
+    HOMSceneView* view = HOMSceneView::Get();
+    if (view && view->IsStateBusy(state)) return;
+  }
   if (HOMPopupManager::Instance().IsAnimating()) return;
   if (TutTransitionsBusy()) return;
   if (companion) companion->Update(dt);
@@ -777,25 +768,7 @@ void InstallStoryHooks() {
   SetTutorialQueries(queries);
   static CurrentTutorialPointer pointerOwner;
   SetTutorialPointerOwner(&pointerOwner);
-  RoomServiceHooks services = GetRoomServiceHooks();
-  services.refreshGoals = &TutRefreshGoals;
-  SetRoomServiceHooks(services);
   InstallJournalHooks();
 }
 
 }  // namespace hom
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListStoryCallsEntries(std::vector<vantor::HookState>& out) {
-  const hom::StoryCalls& t = hom::GetStoryCalls();
-  vantor::CollectHooks(out, t.activeState,
-                       t.stateRoom,
-                       t.isStateBusy,
-                       t.setNextRoom,
-                       t.currentRoom,
-                       t.transitionsBusy,
-                       t.topMinigame);
-}
-const vantor::HookTableRegistration kStoryCallsTable("StoryCalls", &ListStoryCallsEntries);
-}  // namespace

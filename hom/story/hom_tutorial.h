@@ -3,8 +3,6 @@
 // the framework's tutorial object with its message, dialog, world-condition and action kinds.
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -203,27 +201,6 @@ class Tutorial {
 }  // namespace tutorial
 
 namespace hom {
-
-// What the story layer asks of modules that do not stand yet (the framework game state, the
-// room pool, the item transitions, the open minigames). Each entry starts as its least form
-// (no state, no room, nothing busy, no minigame); the module that brings the real operation
-// fills it at start-up. Tests put fakes in.
-struct StoryCalls {
-  // The framework game state entered last.
-  vantor::Hook<"StoryCalls.activeState", HOMGameState* (*)()> activeState;
-  vantor::Hook<"StoryCalls.stateRoom", HOMRoom* (*)(HOMGameState* state)> stateRoom;
-  vantor::Hook<"StoryCalls.isStateBusy", bool (*)(HOMGameState* state)> isStateBusy;
-  // HOMGameState::SetNextRoom (name, seconds, close overlays).
-  vantor::Hook<"StoryCalls.setNextRoom", void (*)(HOMGameState* state, const std::string& room, float seconds, bool closeOverlays)> setNextRoom;
-  // HOMRoomPool::CurrentRoom of the default owner.
-  vantor::Hook<"StoryCalls.currentRoom", HOMRoom* (*)()> currentRoom;
-  // HOMTransitionManager::IsBusy.
-  vantor::Hook<"StoryCalls.transitionsBusy", bool (*)()> transitionsBusy;
-  // The record of HOMOpenMinigames::Top: false when no minigame is open.
-  vantor::Hook<"StoryCalls.topMinigame", bool (*)(std::string* name, std::string* type)> topMinigame;
-};
-StoryCalls SetStoryCalls(const StoryCalls& calls);
-const StoryCalls& GetStoryCalls();
 
 // Something that follows the tutorial's steps beside it; no class of this framework makes
 // one.

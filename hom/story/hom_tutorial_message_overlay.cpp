@@ -7,6 +7,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/story/hom_tutorial.h"
 #include "hom/story/tutorial_step_file.h"
+#include "hom/room/hom_room_pool.h"
 #include "ui/ui_auto_resize.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -99,7 +100,7 @@ void HOMTutorialMessageOverlay::Render(const Vec2&, float) {}
 
 bool HOMTutorialMessageOverlay::TakeRoomClick(const Vec2& point) {
   if (step && !step->WhiteList.empty()) {
-    HOMRoom* room = GetStoryCalls().currentRoom ? GetStoryCalls().currentRoom() : nullptr;
+    HOMRoom* room = HOMRoomPool::Instance().CurrentRoom(HOMRoomPool::GetDefaultOwner());
     if (room) {
       const std::vector<HOMItem*>& items = room->Items.Items();
       for (auto it = items.rbegin(); it != items.rend(); ++it) {

@@ -12,7 +12,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
 #include "gameflow/ui_state.h"
-#include "hom/room/hom_actions_navigation.h"
+#include "hom/state/hom_game_state.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_items.h"
 #include "support/temp_dir.h"
@@ -99,28 +99,18 @@ TEST_F(PauseUITest, LoseFocusNeverCoversAFrameworkPopup) {
   cover.OnClick(ui::kEventLmbRelease, nullptr);
 }
 
-std::string& RequestedRoom() {
-  static std::string room;
-  return room;
-}
-
 TEST_F(PauseUITest, LevelCheatListsEveryRoomAndRequestsThePickedOne) {
   CucLevelCheatUI& cheat = CucLevelCheatUI::Instance();
   ASSERT_NE(cheat.GetList(), nullptr);
-  hom::NavigationHooks hooks = hom::GetNavigationHooks();
-  hom::NavigationHooks fake = hooks;
-  RequestedRoom().clear();
-  fake.requestRoom = [](hom::HOMRoom*, const std::string& name) { RequestedRoom() = name; };
-  hom::SetNavigationHooks(fake);
   cheat.Show(nullptr);
   const size_t rooms = hom::RoomData::Instance().Records().Size();
   ASSERT_GT(rooms, 0u);
   EXPECT_EQ(cheat.GetRows().size(), rooms);
   EXPECT_EQ(static_cast<size_t>(cheat.GetList()->GetRowCount()), rooms);
-  // Without a current room the pick goes nowhere.
+  // Without a current state the pick goes nowhere.
+  ASSERT_EQ(hom::HOMGameState::Current(), nullptr);
   cheat.Select(0);
-  EXPECT_TRUE(RequestedRoom().empty());
-  hom::SetNavigationHooks(hooks);
+  EXPECT_EQ(hom::HOMGameState::Current(), nullptr);
 }
 
 }  // namespace

@@ -23,9 +23,6 @@ void RegisterItemMoveGlobals() {
         hom::HOMTransitionFactory::Instance().SetEntries(saved);
       });
   RegisterGlobal(
-      "room minigame calls", [] { return hom::GetRoomMinigameCalls(); },
-      [](const hom::RoomMinigameCalls& saved) { hom::SetRoomMinigameCalls(saved); });
-  RegisterGlobal(
       "combination journal adder", [] { return hom::GetCombineJournalAdder(); },
       [](hom::CombineJournalAdder saved) { hom::SetCombineJournalAdder(saved); });
 }

@@ -29,12 +29,6 @@ void RegisterMinigameGlobals() {
                 [] { hom::HOMMinigameOverlayAnimCommands::Instance().Clear(); });
   RegisterReset("minigame item animation kinds",
                 [] { hom::HOMItemAnimFactory::Instance().Reset(); });
-  RegisterGlobal(
-      "minigame room calls", [] { return hom::GetMinigameRoomCalls(); },
-      [](const hom::MinigameRoomCalls& calls) { hom::SetMinigameRoomCalls(calls); });
-  RegisterGlobal(
-      "room minigame calls", [] { return hom::GetRoomMinigameCalls(); },
-      [](const hom::RoomMinigameCalls& calls) { hom::SetRoomMinigameCalls(calls); });
 }
 
 }  // namespace testing_support

@@ -27,14 +27,6 @@ void RegisterRoomGlobals() {
   });
   RegisterReset("water table", [] { hom::DataTableSlot<hom::WaterData>().reset(); });
   RegisterGlobal(
-      "room service hooks",
-      [] {
-        hom::RoomServiceHooks current = hom::SetRoomServiceHooks(hom::RoomServiceHooks());
-        hom::SetRoomServiceHooks(current);
-        return current;
-      },
-      [](const hom::RoomServiceHooks& saved) { hom::SetRoomServiceHooks(saved); });
-  RegisterGlobal(
       "room effect registry", [] { return hom::HOMRoomFxFactory::Instance().Creators(); },
       [](const std::map<uint32_t, hom::HOMRoomFxFactory::Creator>& saved) {
         hom::HOMRoomFxFactory::Instance().SetCreators(saved);

@@ -13,9 +13,6 @@ void RegisterStoryGlobals() {
   RegisterGlobal(
       "story hooks", [] { return hom::GetStoryHooks(); },
       [](const hom::StoryHooks& saved) { hom::SetStoryHooks(saved); });
-  RegisterGlobal(
-      "navigation action hooks", [] { return hom::GetNavigationHooks(); },
-      [](const hom::NavigationHooks& saved) { hom::SetNavigationHooks(saved); });
   RegisterReset("yes/no asker", [] { hom::HOMActionStartYesNo::ResetAsker(); });
 }
 

@@ -19,9 +19,6 @@ void RegisterTutorialGlobals() {
       "tutorial boxes", [] { return tutorial::GetTutorialBoxes(); },
       [](const tutorial::TutorialBoxes& saved) { tutorial::SetTutorialBoxes(saved); });
   RegisterGlobal(
-      "story calls", [] { return hom::GetStoryCalls(); },
-      [](const hom::StoryCalls& saved) { hom::SetStoryCalls(saved); });
-  RegisterGlobal(
       "tutorial queries", [] { return hom::GetTutorialQueries(); },
       [](const hom::TutorialQueries& saved) { hom::SetTutorialQueries(saved); });
   RegisterReset("goal tracker", [] { hom::ResetGoalTrackerInstance(); });

@@ -8,15 +8,21 @@
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/minigame/hom_closeup_minigame.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom_minigame_fixture.h"
 
 namespace {
 
 using minigame_test::MinigameTest;
 
-bool& CloseupFlying() {
-  static bool flying = false;
-  return flying;
+// An item flying somewhere without blocking the room's input.
+class CloseupFlight : public hom::HOMItemTransition {
+ public:
+  using HOMItemTransition::HOMItemTransition;
+  bool IsBlocking() override { return false; }
+};
+hom::HOMItemTransition* MakeCloseupFlight(hom::HOMItem* item, hom::HOMRoom* room) {
+  return new CloseupFlight(item, room, nullptr);
 }
 
 bool& CloseupNavigationBlocked() {
@@ -27,11 +33,9 @@ bool& CloseupNavigationBlocked() {
 class CloseupTest : public MinigameTest {
  protected:
   CloseupTest() {
-    CloseupFlying() = false;
     CloseupNavigationBlocked() = false;
-    hom::MinigameRoomCalls calls = hom::GetMinigameRoomCalls();
-    calls.transitionsBusy = [] { return CloseupFlying(); };
-    hom::SetMinigameRoomCalls(calls);
+    hom::HOMTransitionFactory::Instance().Register("closeup_flight", &MakeCloseupFlight, nullptr,
+                                                   true);
     saved_ = hom::GetTutorialQueries();
     hom::TutorialQueries queries;
     queries.isNavigationBlocked = [] { return CloseupNavigationBlocked(); };
@@ -46,6 +50,7 @@ class CloseupTest : public MinigameTest {
   }
   ~CloseupTest() override {
     holder_.reset();
+    hom::HOMTransitionManager::Clear();
     hom::SetTutorialQueries(saved_);
   }
 
@@ -80,10 +85,12 @@ TEST_F(CloseupTest, TheRecordDecidesWhetherAnOutsideClickCloses) {
 
 TEST_F(CloseupTest, FlyingItemsAndABlockingTutorialKeepItOpenUntilTheNextClick) {
   hom::HOMMinigameCloseup* closeup = Open("open");
-  CloseupFlying() = true;
+  ASSERT_NE(hom::HOMTransitionManager::Start("closeup_flight", parent_->FindItem("exit"), parent_,
+                                             0),
+            nullptr);
   ClickOutside();
   EXPECT_FALSE(closeup->closeRequested);
-  CloseupFlying() = false;
+  hom::HOMTransitionManager::Clear();
   CloseupNavigationBlocked() = true;
   ClickOutside();
   EXPECT_FALSE(closeup->closeRequested);

@@ -61,6 +61,7 @@ class FakeMinigame : public hom::HOMMinigameBase {
     HOMMinigameBase::OnResumed(closed);
   }
   void OnTaskDone() override { ++tasksDone; }
+  bool PassesHintToState() override { return passHint; }
   void Draw(const Vec2& offset, float scale) override {
     ++draws;
     drewIntoImage = drawingIntoImage;
@@ -71,6 +72,7 @@ class FakeMinigame : public hom::HOMMinigameBase {
   bool wonAnswer = false;
   bool nextRoundAnswer = true;
   bool solveOnAutoSolve = false;
+  bool passHint = false;
   int32_t clickAnswer = 1;
   int wonPolls = 0;
   int setups = 0;

@@ -7,13 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "doubles/fake_scene_view.h"
+#include "gameflow/popup_manager.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_actions.h"
 #include "hom/minigame/hom_minigame_overlay.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_overlay_anim.h"
+#include "hom/room/hom_reward_popup.h"
 #include "hom_minigame_fixture.h"
 
 namespace {
@@ -21,21 +25,8 @@ namespace {
 using minigame_test::FakeMinigame;
 using minigame_test::MinigameTest;
 
-std::vector<std::pair<std::string, int32_t>>& HolderRewards() {
-  static std::vector<std::pair<std::string, int32_t>> rewards;
-  return rewards;
-}
-
 class HolderTest : public MinigameTest {
  protected:
-  HolderTest() {
-    HolderRewards().clear();
-    hom::MinigameRoomCalls calls = hom::GetMinigameRoomCalls();
-    calls.addReward = [](const std::string& item, int32_t quantity, hom::HOMRoom*) {
-      HolderRewards().emplace_back(item, quantity);
-    };
-    hom::SetMinigameRoomCalls(calls);
-  }
   ~HolderTest() override {
     holders_.clear();
     hom::HOMPopupManager::ResetInstance();
@@ -120,8 +111,9 @@ TEST_F(HolderTest, RoundsAdvanceUntilTheLastThenTheHolderCompletes) {
 
 TEST_F(HolderTest, CompletionPaysOnlyForAWinAndASkipLosesOnlyTheWinActions) {
   Minigames(
-      "{ Name = 'g', Type = 'fake', CompletedKeyword = 'WON_KW', RewardItem = 'coin[3];gem',"
+      "{ Name = 'g', Type = 'fake', CompletedKeyword = 'WON_KW', RewardItem = 'gem;coin[3]',"
       "  OnWinGame = 'ROOMTEST_MARK[win]', OnComplete = 'ROOMTEST_MARK[complete]' }");
+  Items("{ Name = 'coin' }, { Name = 'gem' }");
   NoteEvents();
   struct Case {
     const char* how;
@@ -134,7 +126,6 @@ TEST_F(HolderTest, CompletionPaysOnlyForAWinAndASkipLosesOnlyTheWinActions) {
   };
   for (const Case& c : cases) {
     room_test::MarkedRuns().clear();
-    HolderRewards().clear();
     hom::HOMGameRMS& store = Keywords("");
     hom::HOMMinigameHolder* holder = Holder();
     FakeMinigame* game = Run(holder, "g");
@@ -150,14 +141,49 @@ TEST_F(HolderTest, CompletionPaysOnlyForAWinAndASkipLosesOnlyTheWinActions) {
     EXPECT_TRUE(holder->closing) << how;
     EXPECT_EQ(room_test::MarkedRuns(), c.runs) << how;
     EXPECT_EQ(store.TestKeywords("WON_KW", false), c.paid) << how;
-    if (c.paid) {
-      EXPECT_EQ(HolderRewards(),
-                (std::vector<std::pair<std::string, int32_t>>{{"coin", 3}, {"gem", 1}}));
-    } else {
-      EXPECT_TRUE(HolderRewards().empty());
+    // The first reward shows in the parent room, the others wait behind it.
+    hom::RewardPopup* rewards = hom::RewardPopup::Existing();
+    std::vector<std::pair<std::string, int32_t>> queued;
+    if (rewards) {
+      for (const auto& entry : rewards->GetQueue()) {
+        EXPECT_EQ(entry->room, parent_);
+        queued.emplace_back(entry->itemName, entry->count);
+      }
     }
+    if (c.paid) {
+      ASSERT_NE(rewards, nullptr) << how;
+      EXPECT_TRUE(rewards->IsShown()) << how;
+      ASSERT_NE(rewards->GetRecord(), nullptr) << how;
+      EXPECT_EQ(rewards->GetRecord()->Name, "gem") << how;
+      EXPECT_EQ(rewards->GetRoom(), parent_) << how;
+      EXPECT_EQ(queued, (std::vector<std::pair<std::string, int32_t>>{{"coin", 3}}));
+    } else {
+      EXPECT_TRUE(!rewards || !rewards->IsShown()) << how;
+      EXPECT_TRUE(queued.empty()) << how;
+    }
+    // The reward goes, with its panel and its flight, while the case's data still stands.
+    hom::RewardPopup::ResetInstance();
+    hom::HOMPopupManager::ResetInstance();
+    gameflow::UIPopupManager::Instance().Reset();
+    hom::HOMTransitionManager::Clear();
     holders_.clear();
   }
+}
+
+// A hint that neither the minigame nor its room gives goes on to the game state, when the
+// minigame passes hints on.
+TEST_F(HolderTest, AHintNobodyGivesGoesToTheStateWhenTheMinigamePassesIt) {
+  Minigames("{ Name = 'g', Type = 'fake' }");
+  test_doubles::FakeSceneView view;
+  hom::HOMMinigameHolder* holder = Holder();
+  FakeMinigame* game = Run(holder, "g");
+  EXPECT_TRUE(holder->OnHintRequest(3));
+  EXPECT_TRUE(view.stateHints.empty());
+  game->passHint = true;
+  EXPECT_TRUE(holder->OnHintRequest(3));
+  ASSERT_EQ(view.stateHints.size(), 1u);
+  EXPECT_EQ(view.stateHints[0].first, 3);
+  EXPECT_EQ(view.stateHints[0].second, holder->room);
 }
 
 TEST_F(HolderTest, ActionsWithAnAtSignRunDeferredInTheParentRoom) {

@@ -187,13 +187,14 @@ TEST_F(MinigameTest, UnknownTypesOfTheTableAreCounted) {
   EXPECT_EQ(hom::ReportUnknownMinigameTypes(), 2);
 }
 
-TEST_F(MinigameTest, RoomsFindTheirMinigamesOnceTheHooksAreInstalled) {
+TEST_F(MinigameTest, RoomsFindTheirMinigamesAndTheHooksOpenThem) {
+  hom::HOMOpenMinigames& open = hom::HOMOpenMinigames::Instance();
+  EXPECT_EQ(open.FindByRoom(parent_, -1, nullptr), nullptr);
   auto game = std::make_unique<FakeMinigame>(parent_);
-  EXPECT_EQ(hom::FindOpenMinigameByRoom(parent_, -1, nullptr), nullptr);
+  EXPECT_EQ(open.FindByRoom(parent_, -1, nullptr), game.get());
+  EXPECT_EQ(open.FindByRoom(parent_, -1, game.get()), nullptr);
+  // The action registry opens minigames once the hooks are installed.
   hom::InstallMinigameHooks();
-  EXPECT_EQ(hom::FindOpenMinigameByRoom(parent_, -1, nullptr), game.get());
-  EXPECT_EQ(hom::FindOpenMinigameByRoom(parent_, -1, game.get()), nullptr);
-  // The action registry now opens minigames.
   EXPECT_TRUE(hom::HOMActionRegistry::Instance().IsRegistered("START_MINIGAME"));
 }
 

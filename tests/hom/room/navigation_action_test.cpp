@@ -15,7 +15,9 @@
 #include "hom/room/hom_dialog.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_room_fx.h"
 #include "hom/room/hom_story_overlay.h"
+#include "doubles/fake_scene_view.h"
 #include "item_fixture.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
@@ -34,39 +36,29 @@ using testing_support::TempDir;
 hom::HOMRoom* kNavRoom = nullptr;
 hom::HOMItem* kNavItem = nullptr;
 
-// What the hooks and runners were asked, one line each.
+// What the state, the room's tooltip and the list runners were asked, one line each.
 std::vector<std::string>* g_navCalls = nullptr;
 
 void NavCall(const std::string& line) {
   if (g_navCalls) g_navCalls->push_back(line);
 }
 
-void NavRequestRoom(hom::HOMRoom* /*room*/, const std::string& name) {
-  NavCall("room " + name);
-}
+// A room that says which tooltips it was asked to show.
+class NavRoom : public hom::HOMRoom {
+ public:
+  void ShowTooltip(const std::string& text, float seconds, int32_t style) override {
+    char line[160];
+    std::snprintf(line, sizeof line, "tooltip '%s' %.1f %d", text.c_str(), seconds, style);
+    NavCall(line);
+  }
+};
 
-void NavTooltip(hom::HOMRoom* /*room*/, const std::string& text, float seconds, int32_t style) {
-  char line[160];
-  std::snprintf(line, sizeof line, "tooltip '%s' %.1f %d", text.c_str(), seconds, style);
-  NavCall(line);
-}
-
-bool g_navEffectStarts = true;
-bool NavRoomEffect(hom::HOMRoom* /*room*/, const std::string& text) {
-  NavCall("effect " + text);
-  return g_navEffectStarts;
-}
-
-void NavItemRun(hom::HOMItem* /*item*/, const std::string& list) {
-  NavCall("item runs " + list);
-}
-
-// The branch lists "leave" and "stay", run by the room, say so.
+// The branch lists "leave" and "stay" say whether the room or the item ran them.
 class NavListAction : public HOMAction {
  public:
   using HOMAction::HOMAction;
   void Execute() override {
-    NavCall("room runs " + GetListName());
+    NavCall((GetItem() ? "item runs " : "room runs ") + GetListName());
     done_ = true;
   }
 };
@@ -84,13 +76,6 @@ class NavigationActionTest : public ::testing::Test {
     folder_ = std::make_unique<ScopedWorkingFolder>(dir_.path());
     hom::RegisterNavigationActions();
     g_navCalls = &calls_;
-    g_navEffectStarts = true;
-    hom::NavigationHooks hooks;
-    hooks.requestRoom = &NavRequestRoom;
-    hooks.showTooltip = &NavTooltip;
-    hooks.startRoomEffect = &NavRoomEffect;
-    hooks.runItemActions = &NavItemRun;
-    hom::SetNavigationHooks(hooks);
     for (const char* list : {"leave", "stay"})
       hom::HOMActionRegistry::Instance().Register(list, &MakeNavList, true);
     SetScreenMetrics(1024, 768);
@@ -142,7 +127,8 @@ class NavigationActionTest : public ::testing::Test {
   graphics_test::FakeGraphics gfx_;
   DebugCapture capture_;
   std::vector<std::string> calls_;
-  hom::HOMRoom room_;
+  test_doubles::FakeSceneView view_;
+  NavRoom room_;
   std::vector<std::unique_ptr<HOMAction>> actions_;
 };
 
@@ -175,6 +161,7 @@ TEST_F(NavigationActionTest, RefusalsLogTheirLineAndEndAtOnce) {
     EXPECT_NE(capture_.text().find(c.line), std::string::npos) << capture_.text();
   }
   EXPECT_TRUE(calls_.empty());
+  EXPECT_TRUE(view_.requestedRooms.empty());
   EXPECT_TRUE(Manager().GetPending().empty());
 }
 
@@ -185,25 +172,35 @@ TEST_F(NavigationActionTest, RoomRequestsAndTooltips) {
     const char* v2;
     const char* v3;
     const char* call;  // empty: none
+    const char* requested;  // the room the state was asked for; empty: none
   };
   const Case cases[] = {
-      {"GO_ROOM", "hall", "", "", "room hall"},
-      {"GO_ROOM", "", "", "", ""},
-      {"SET_TOOLTIP", "HINT_DOOR", "", "", "tooltip 'HINT_DOOR' 4.0 -1"},
-      {"SET_TOOLTIP", "HINT_DOOR", "2.5", "6", "tooltip 'HINT_DOOR' 2.0 6"},
-      {"CLEAR_TOOLTIP", "", "", "", "tooltip '' 0.0 100"},
+      {"GO_ROOM", "hall", "", "", "", "hall"},
+      {"GO_ROOM", "", "", "", "", ""},
+      {"SET_TOOLTIP", "HINT_DOOR", "", "", "tooltip 'HINT_DOOR' 4.0 -1", ""},
+      {"SET_TOOLTIP", "HINT_DOOR", "2.5", "6", "tooltip 'HINT_DOOR' 2.0 6", ""},
+      {"CLEAR_TOOLTIP", "", "", "", "tooltip '' 0.0 100", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.v1 + " " + c.v2);
     calls_.clear();
+    view_.requestedRooms.clear();
     EXPECT_TRUE(Run(c.type, c.v1, c.v2, c.v3)->IsDone());
     const std::vector<std::string> expected =
         *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
     EXPECT_EQ(calls_, expected);
+    const std::vector<std::string> requested =
+        *c.requested ? std::vector<std::string>{c.requested} : std::vector<std::string>{};
+    EXPECT_EQ(view_.requestedRooms, requested);
   }
   calls_.clear();
   Run("CLEAR_TOOLTIP", "", "", "", nullptr);
   EXPECT_TRUE(calls_.empty());
+  // Without a current state the request goes nowhere.
+  view_.hasScene = false;
+  view_.requestedRooms.clear();
+  EXPECT_TRUE(Run("GO_ROOM", "hall")->IsDone());
+  EXPECT_TRUE(view_.requestedRooms.empty());
 }
 
 TEST_F(NavigationActionTest, DialogsOpenOnceAndCloseByName) {
@@ -242,12 +239,25 @@ TEST_F(NavigationActionTest, StoryOverlayAndFadeStoryEffect) {
   EXPECT_EQ(story->closeTransition, "fade_out");
   EXPECT_EQ(calls_, std::vector<std::string>{"tooltip '' 0.1 9999"});
 
+  // The fade story starts the room's fade effect with the scene and the action list.
   calls_.clear();
-  Run("START_STORY_FADE", "intro");
-  Run("START_STORY_FADE", "X", "Y");
-  EXPECT_EQ(calls_, (std::vector<std::string>{"effect fadestory[scene['intro']]",
-                                              "effect fadestory[scene['X'],action['Y']]"}));
-  g_navEffectStarts = false;
+  struct Fade {
+    const char* scene;
+    const char* actions;
+  };
+  for (const Fade& f : {Fade{"intro", ""}, Fade{"X", "Y"}}) {
+    SCOPED_TRACE(f.scene);
+    Run("START_STORY_FADE", f.scene, f.actions);
+    auto* fade = dynamic_cast<hom::HOMRoomFxFadeStory*>(room_.FindRoomEffect("fadestory", nullptr));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->Scene, f.scene);
+    EXPECT_EQ(fade->Action, f.actions);
+    room_.StopRoomEffect("fadestory", false);
+  }
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_EQ(capture_.text().find("Failed to start cutscene"), std::string::npos);
+  // A room without the effect kind refuses it.
+  hom::HOMRoomFxFactory::Instance().Clear();
   Run("START_STORY_FADE", "intro");
   EXPECT_NE(capture_.text().find("rec Failed to start cutscene 'intro' with fade effect!!"),
             std::string::npos);

@@ -60,7 +60,6 @@ TEST_F(StoryRoomHooksTest, RoomMusicAndSummaryComeFromTheTables) {
   EXPECT_TRUE(hom::ShowNavigationStorySummary("Intro"));
   EXPECT_FALSE(hom::ShowNavigationStorySummary("Outro"));
   EXPECT_EQ(hom::GetStoryHooks().showSummary, &hom::ShowNavigationStorySummary);
-  EXPECT_EQ(hom::GetNavigationHooks().runItemActions, &hom::RunNavigationItemActions);
 
   // The overlay asks for its room's music when it goes; a released room hands over to none.
   std::vector<std::string> asked;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/fake_scene_view.h"
 #include "graphics/fake_graphics.h"
 #include "hom/core/hom_item_state_store.h"
 #include "hom/room/hom_layout.h"
@@ -169,6 +170,7 @@ TEST_F(ItemTransitionTest, FactoryFallsBackToDefaultAndFindsRoomItemsForRecords)
 TEST_F(ItemTransitionTest, FoundItemPopsInPlaceOrFliesToTheMinigameEntry) {
   hom::HOMItem* cup = Add("cup", 100, 100);
   hom::HOMItem* vase = Add("vase", 300, 300);
+  test_doubles::FakeSceneView view;
   // No open minigame: a pop of 0.7 s at the item, which is hidden at once.
   auto* pop = AsSprite(HOMTransitionManager::Start("found_item_ui", cup, &room_, 0));
   ASSERT_NE(pop, nullptr);
@@ -182,22 +184,16 @@ TEST_F(ItemTransitionTest, FoundItemPopsInPlaceOrFliesToTheMinigameEntry) {
   EXPECT_FALSE(HOMTransitionManager::Contains(pop));
 
   // With a minigame listing the item's group: a pop and a flight of 0.5 s each.
-  static int minigame = 0;
-  hom::RoomMinigameCalls calls;
-  calls.findByRoom = [](hom::HOMRoom*, int32_t direction, void*) -> void* {
-    return direction < 0 ? &minigame : nullptr;
-  };
-  calls.entryPosition = [](void* game, const std::string& name, Vec2& at) {
-    if (game != &minigame || name != "kitchen") return false;
-    at = Vec2(0.9f, 0.1f);
-    return true;
-  };
-  hom::SetRoomMinigameCalls(calls);
+  view.entryRoom = &room_;
+  view.entries["kitchen"] = Vec2(0.9f, 0.1f);
+  view.entryQueries.clear();
   auto* listed = AsSprite(HOMTransitionManager::Start("found_item_ui", cup, &room_, 0));
   ASSERT_NE(listed, nullptr);
   EXPECT_TRUE(listed->HasFlight);
   EXPECT_FLOAT_EQ(listed->Timer.duration, 0.5f);
   EXPECT_VEC2(listed->To, 0.9f, 0.1f);
+  // The item's own name first, then its first group.
+  EXPECT_EQ(view.entryQueries, (std::vector<std::string>{"cup", "kitchen"}));
   // An item of no listed name or group only pops.
   auto* unlisted = AsSprite(HOMTransitionManager::Start("found_item_ui", vase, &room_, 0));
   ASSERT_NE(unlisted, nullptr);

@@ -28,6 +28,7 @@
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_room_transition.h"
 #include "hom/state/hom_game_state.h"
+#include "hom/state/hom_state_links.h"
 #include "hom/story/hom_tutorial.h"
 #include "hom/story/tutorial_step_file.h"
 #include "platform/win32/messages.h"
@@ -384,6 +385,36 @@ TEST_F(GameStateTest, RoomRequestOfTheRoomBecomesTheQueuedChange) {
   state.Update(0.01f);
   EXPECT_EQ(state.GetNextRoomName(), "r2");
   EXPECT_TRUE(state.GetRoomRequest().empty());
+}
+
+// The view the folders below ask answers for the state entered last, and for none before.
+TEST_F(GameStateTest, TheFrameworkViewAnswersForTheCurrentState) {
+  hom::HOMSceneView& view = hom::FrameworkSceneView();
+  EXPECT_FALSE(view.HasScene());
+  EXPECT_EQ(view.CurrentState(), nullptr);
+  EXPECT_EQ(view.StateRoom(nullptr), nullptr);
+  EXPECT_FALSE(view.IsStateBusy(nullptr));
+  view.RequestRoom("r2");  // nobody to ask
+  GsState& state = EnterInRoom();
+  EXPECT_TRUE(view.HasScene());
+  EXPECT_EQ(view.CurrentState(), &state);
+  EXPECT_EQ(view.StateRoom(&state), state.GetRoom());
+  EXPECT_FALSE(view.IsStateBusy(&state));
+  Vec2 offset(1.0f, 1.0f);
+  float zoom = 0.0f;
+  view.GetView(&offset, &zoom);
+  EXPECT_EQ(offset.x, state.position.x);
+  EXPECT_EQ(zoom, state.scale);
+  // GO_ROOM's request waits for the next frame; the state is busy meanwhile.
+  view.RequestRoom("r2");
+  EXPECT_TRUE(view.IsStateBusy(&state));
+  state.Update(0.01f);
+  EXPECT_EQ(state.GetNextRoomName(), "r2");
+  view.SetNextRoom(&state, "r3", 0.5f, false);
+  EXPECT_EQ(state.GetNextRoomName(), "r3");
+  // No minigame runs in the room: a found item has no panel entry to fly to.
+  Vec2 entry;
+  EXPECT_FALSE(view.MinigameEntryPosition(state.GetRoom(), "key", &entry));
 }
 
 TEST_F(GameStateTest, StateChangeWinsAndWaitsForPausingPopups) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/fake_scene_view.h"
 #include "hom/room/hom_action.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_popup_manager.h"
@@ -28,10 +29,6 @@ using hom::HOMChapterManager;
 using hom::HOMChapterPopup;
 
 struct ChapterWorld {
-  int stateTag = 0;
-  bool hasState = true;
-  hom::HOMRoom* room = nullptr;
-  std::vector<std::string> nextRooms;
   std::vector<std::string> roomActions;
   int shown = 0;
   int ended = 0;
@@ -39,17 +36,6 @@ struct ChapterWorld {
 };
 ChapterWorld* g_chapterWorld = nullptr;
 
-hom::HOMGameState* ChapterTestState() {
-  return g_chapterWorld->hasState ? reinterpret_cast<hom::HOMGameState*>(&g_chapterWorld->stateTag)
-                                  : nullptr;
-}
-hom::HOMRoom* ChapterTestRoom(hom::HOMGameState*) {
-  return g_chapterWorld->room;
-}
-void ChapterTestNextRoom(hom::HOMGameState*, const std::string& room, float seconds, bool close) {
-  g_chapterWorld->nextRooms.push_back(room + "|" + std::to_string(static_cast<int>(seconds)) +
-                                      (close ? "|close" : ""));
-}
 // The list OPEN_DOOR, run by a room, records itself.
 class ChapterListAction : public hom::HOMAction {
  public:
@@ -77,14 +63,9 @@ class ChapterTest : public item_test::ItemTest {
  protected:
   ChapterTest() {
     g_chapterWorld = &world_;
-    hom::StoryCalls calls;
-    calls.activeState = &ChapterTestState;
-    calls.stateRoom = &ChapterTestRoom;
-    calls.setNextRoom = &ChapterTestNextRoom;
-    hom::SetStoryCalls(calls);
     hom::HOMActionRegistry::Instance().Register("OPEN_DOOR", &MakeChapterList, true);
     room_.Name = "Hall";
-    world_.room = &room_;
+    view_.stateRoom = &room_;
     HOMChapterManager& manager = GetChapterManager();
     manager.PopupShown.Register(this, &ChapterShown, nullptr);
     manager.DisplayEnded.Register(this, &ChapterEnded, nullptr);
@@ -120,6 +101,7 @@ class ChapterTest : public item_test::ItemTest {
   }
 
   ChapterWorld world_;
+  test_doubles::FakeSceneView view_;
   hom::HOMRoom room_;
 };
 
@@ -170,13 +152,13 @@ TEST_F(ChapterTest, CorrectionsBringItemsAndKeywordsInLine) {
 
 TEST_F(ChapterTest, ActionsNeedAStateAndARoom) {
   testing_support::DebugCapture log;
-  world_.hasState = false;
+  view_.hasScene = false;
   ASSERT_TRUE(GetChapterManager().StartChapter("one", false));
   EXPECT_NE(log.text().find("There is no active state to execute chapter actions"),
             std::string::npos);
   GetChapterManager().Reset();
-  world_.hasState = true;
-  world_.room = nullptr;
+  view_.hasScene = true;
+  view_.stateRoom = nullptr;
   ASSERT_TRUE(GetChapterManager().StartChapter("one", false));
   EXPECT_NE(log.text().find("no room loaded in the active state"), std::string::npos);
   EXPECT_TRUE(world_.roomActions.empty());
@@ -189,14 +171,14 @@ TEST_F(ChapterTest, ActionsNeedAStateAndARoom) {
 TEST_F(ChapterTest, RoomChangeThenPopupOnLoad) {
   HOMChapterManager& manager = GetChapterManager();
   ASSERT_TRUE(manager.StartChapter("here", false));
-  EXPECT_TRUE(world_.nextRooms.empty());
+  EXPECT_TRUE(view_.nextRooms.empty());
   EXPECT_TRUE(manager.popupShown);
   manager.Reset();
   hom::HOMPopupManager::ResetInstance();
   hom::DestroyChapterManager();
   HOMChapterManager& fresh = GetChapterManager();
   ASSERT_TRUE(fresh.StartChapter("away", false));
-  EXPECT_EQ(world_.nextRooms, std::vector<std::string>{"cellar|-1|close"});
+  EXPECT_EQ(view_.nextRooms, std::vector<std::string>{"cellar|-1|close"});
   EXPECT_FALSE(fresh.popupShown);
   // The room pool's own load event reaches the manager.
   hom::HOMRoom other;
@@ -222,7 +204,7 @@ TEST_F(ChapterTest, NavigationBlockDropsTheChapter) {
   EXPECT_NE(log.text().find("Cutscene unable to continue because tutorial blocks navigation!!"),
             std::string::npos);
   EXPECT_EQ(GetChapterManager().GetCurrentChapter(), nullptr);
-  EXPECT_TRUE(world_.nextRooms.empty());
+  EXPECT_TRUE(view_.nextRooms.empty());
   EXPECT_TRUE(GetChapterManager().StartChapter("here", false));
 }
 

@@ -11,6 +11,7 @@
 #include "hom/data/data_table_fixture.h"
 #include "hom/data/hom_data_recipes.h"
 #include "hom/room/hom_room.h"
+#include "hom/state/hom_state_links.h"
 #include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_tutorial.h"
 
@@ -155,7 +156,7 @@ TEST_F(GoalTrackerTest, CollectGroupsTakesTheHighestIndexesInOrder) {
   EXPECT_TRUE(out.empty());
 }
 
-// With the story layer's hooks in place a room's keyword refresh reaches the one tracker.
+// Through the framework state's view a room's keyword refresh reaches the one tracker.
 TEST_F(GoalTrackerTest, ARoomsKeywordRefreshRefreshesTheGoals) {
   Store("");
   Goals("{ Name = 'find', GroupName = 'g1', IncludeKeywords = 'a', ExcludeKeywords = 'b' }");
@@ -163,7 +164,7 @@ TEST_F(GoalTrackerTest, ARoomsKeywordRefreshRefreshesTheGoals) {
   ASSERT_NE(tracker, nullptr);
   tracker->Reset();
   EXPECT_EQ(Goal("g1", 0)->State, 1);
-  hom::InstallStoryHooks();
+  hom::HOMSceneView::Register(&hom::FrameworkSceneView());
   store_->SetKeywords("a", false, 0, false);
   hom::HOMRoom room;
   room.KeywordsChanged = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/file.h"
+#include "doubles/fake_scene_view.h"
 #include "hom/room/hom_action.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_overlay.h"
@@ -15,7 +16,11 @@
 #include "hom/core/hom_save_bytes.h"
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/data/hom_data_items.h"
+#include "hom/data/hom_data_minigames.h"
+#include "hom/minigame/hom_minigame.h"
 #include "hom/room/hom_complex_light.h"
+#include "hom/room/hom_item_transition.h"
+#include "hom/room/hom_room_pool.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/item_fixture.h"
 #include "hom/story/hom_tutorial.h"
@@ -28,30 +33,25 @@ using hom_test::FileOver;
 using hom_test::ToBytes;
 
 struct HookWorld {
-  hom::HOMRoom* room = nullptr;
-  bool flying = false;
-  bool busy = false;
-  std::string minigame;
-  std::string minigameType;
   std::vector<std::string> roomActions;
 };
 HookWorld* g_hookWorld = nullptr;
 
-hom::HOMRoom* HookRoom() {
-  return g_hookWorld->room;
+// An item flying somewhere: the tutorial waits for it.
+hom::HOMItemTransition* MakeHookFlight(hom::HOMItem* item, hom::HOMRoom* room) {
+  return new hom::HOMItemTransition(item, room, nullptr);
 }
-bool HookFlying() {
-  return g_hookWorld->flying;
-}
-bool HookBusy(hom::HOMGameState*) {
-  return g_hookWorld->busy;
-}
-bool HookMinigame(std::string* name, std::string* type) {
-  if (g_hookWorld->minigame.empty()) return false;
-  *name = g_hookWorld->minigame;
-  *type = g_hookWorld->minigameType;
-  return true;
-}
+
+// A minigame that only stands open under its record.
+class HookMinigame : public hom::HOMMinigameBase {
+ public:
+  explicit HookMinigame(const hom::MinigameInfo* record) : HOMMinigameBase(nullptr) {
+    data = record;
+  }
+  bool IsWon() override { return false; }
+  void SetupItems() override {}
+  void AutoSolve() override {}
+};
 // The list SHOW_DOOR, run by a room, records itself.
 class HookListAction : public hom::HOMAction {
  public:
@@ -70,17 +70,26 @@ class TutorialHooksTest : public item_test::ItemTest {
  protected:
   TutorialHooksTest() {
     g_hookWorld = &world_;
-    hom::StoryCalls calls;
-    calls.currentRoom = &HookRoom;
-    calls.transitionsBusy = &HookFlying;
-    calls.isStateBusy = &HookBusy;
-    calls.topMinigame = &HookMinigame;
-    hom::SetStoryCalls(calls);
+    hom::HOMTransitionFactory::Instance().Register("hook_flight", &MakeHookFlight, nullptr, true);
     hom::HOMActionRegistry::Instance().Register("SHOW_DOOR", &MakeHookList, true);
     hom::RegisterTutorialConditions();
     hom::RegisterTutorialEvents();
   }
-  ~TutorialHooksTest() override { g_hookWorld = nullptr; }
+  ~TutorialHooksTest() override {
+    hom::HOMTransitionManager::Clear();
+    g_hookWorld = nullptr;
+  }
+
+  // The pool's current room.
+  hom::HOMRoom* CurrentRoom() { return hom::HOMRoomPool::Instance().Allocate(nullptr); }
+  void Fly(bool flying) {
+    if (!flying) {
+      hom::HOMTransitionManager::Clear();
+      return;
+    }
+    flyer_ = Make("flyer", nullptr);
+    ASSERT_NE(hom::HOMTransitionManager::Start("hook_flight", flyer_.get(), nullptr, 0), nullptr);
+  }
 
   void Steps(const std::string& body) {
     dir_.Write("infos/tutorial.lua", "Tutorial = {\n" + body + "}\n");
@@ -92,6 +101,8 @@ class TutorialHooksTest : public item_test::ItemTest {
   }
 
   HookWorld world_;
+  test_doubles::FakeSceneView view_;
+  std::unique_ptr<item_test::TestItem> flyer_;
 };
 
 TEST_F(TutorialHooksTest, KeywordAndRoomConditions) {
@@ -102,11 +113,10 @@ TEST_F(TutorialHooksTest, KeywordAndRoomConditions) {
 
   EXPECT_FALSE(Test("room", "hall"));
   EXPECT_FALSE(Test("roomitem", "key"));
-  hom::HOMRoom room;
+  hom::HOMRoom& room = *CurrentRoom();
   hom::RoomInfo info;
   info.Name = "Hall";
   room.Info = &info;
-  world_.room = &room;
   EXPECT_TRUE(Test("room", "HALL"));
   EXPECT_FALSE(Test("room", "cellar"));
 
@@ -117,10 +127,12 @@ TEST_F(TutorialHooksTest, KeywordAndRoomConditions) {
   key->SetRemoved(true);
   EXPECT_TRUE(Test("roomitem", "KEY"));
   key->SetRemoved(false);
-  world_.flying = true;
+  Fly(true);
   key->SetVisibleFlag(false);
   EXPECT_FALSE(Test("roomitem", "key"));
-  world_.room = nullptr;
+  Fly(false);
+  EXPECT_TRUE(Test("roomitem", "key"));
+  room.Info = nullptr;
 }
 
 TEST_F(TutorialHooksTest, InventoryWaitsForFlightsUnlessTheStepPauses) {
@@ -133,15 +145,17 @@ TEST_F(TutorialHooksTest, InventoryWaitsForFlightsUnlessTheStepPauses) {
   EXPECT_FALSE(Test("inventory", "gem", &plain));
   ASSERT_TRUE(hom::HOMInventory::Current()->Add("gem", true, 1));
   EXPECT_TRUE(Test("inventory", "gem", &plain));
-  world_.flying = true;
+  Fly(true);
   EXPECT_FALSE(Test("inventory", "gem", &plain));
   EXPECT_TRUE(Test("inventory", "gem", &paused));
 }
 
 TEST_F(TutorialHooksTest, MinigameConditionsAskTheTopMinigame) {
   EXPECT_FALSE(Test("minigame", "mg1"));
-  world_.minigame = "MG1";
-  world_.minigameType = "HO_Normal";
+  hom::MinigameInfo record;
+  record.Name = "MG1";
+  record.Type = "HO_Normal";
+  HookMinigame game(&record);
   EXPECT_TRUE(Test("minigame", "mg1"));
   EXPECT_FALSE(Test("minigame", "ho_normal"));
   EXPECT_TRUE(Test("minigame_type", "ho_normal"));
@@ -152,14 +166,12 @@ TEST_F(TutorialHooksTest, ActionHandlerRunsInTheCurrentRoom) {
   tutorial::TutorialActionHandler& actions = tutorial::TutorialActionHandler::Instance();
   actions.Run("action", "SHOW_DOOR", "", nullptr);
   EXPECT_TRUE(world_.roomActions.empty());
-  hom::HOMRoom room;
-  world_.room = &room;
+  CurrentRoom();
   actions.Run("ACTION", "SHOW_DOOR", "", nullptr);
   EXPECT_EQ(world_.roomActions, std::vector<std::string>{"SHOW_DOOR"});
   // A target the room does not have runs nothing.
   actions.Run("action", "OPEN", "missing", nullptr);
   EXPECT_EQ(world_.roomActions.size(), 1u);
-  world_.room = nullptr;
 }
 
 TEST_F(TutorialHooksTest, SavedStepFollowsAdvanceAndClearsAtTheEnd) {
@@ -192,16 +204,16 @@ TEST_F(TutorialHooksTest, SavedStepFollowsAdvanceAndClearsAtTheEnd) {
 
 TEST_F(TutorialHooksTest, TickWaitsWhileTheGameIsBusy) {
   Steps("{ Name = 'A', Type = 'default', Next = 'B' },\n{ Name = 'B', Type = 'wait' },\n");
-  HOMTutorial tut(nullptr);
+  HOMTutorial tut(view_.State());
   tut.Start("A");
-  world_.busy = true;
+  view_.stateBusy = true;
   tut.Tick(0.1f);
   EXPECT_EQ(tut.GetEvent()->info->Name, "A");
-  world_.busy = false;
-  world_.flying = true;
+  view_.stateBusy = false;
+  Fly(true);
   tut.Tick(0.1f);
   EXPECT_EQ(tut.GetEvent()->info->Name, "A");
-  world_.flying = false;
+  Fly(false);
   tut.Tick(0.1f);
   EXPECT_EQ(tut.GetEvent()->info->Name, "B");
 }
@@ -270,7 +282,7 @@ TEST_F(TutorialHooksTest, TheTutorialHintsMoveThePointerOfTheRunningTutorial) {
     hom::PointRunningTutorialAtItem(item.get());
   }
 
-  auto tut = std::make_unique<PointingTutorial>(nullptr);
+  auto tut = std::make_unique<PointingTutorial>(view_.State());
   tut->Start("only");
   auto* pointer = dynamic_cast<PlacedPointer*>(tut->pointer.get());
   ASSERT_NE(pointer, nullptr);
@@ -290,7 +302,7 @@ TEST_F(TutorialHooksTest, TheTutorialHintsMoveThePointerOfTheRunningTutorial) {
   EXPECT_NEAR(pointer->placed.x, 0.55f, 1e-5f);  // the widget's centre
   EXPECT_NEAR(pointer->placed.y, 0.85f, 1e-5f);
 
-  world_.busy = true;
+  view_.stateBusy = true;
   tut->Tick(0.1f);
   EXPECT_FLOAT_EQ(pointer->updated, 0.1f);
 

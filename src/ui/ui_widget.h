@@ -101,7 +101,7 @@ ChunkRunner GetChunkRunner();
 // The installed runner's result; false when none is installed or the chunk is empty.
 bool RunChunk(const std::string& chunk, UIWidget* widget);
 
-// The console-shown query and the interface-sound player are the text block's
+// Whether the console is shown and the interface-sound player are the text block's
 // (IsConsoleOpen, PlayUISound).
 
 // Process-wide counters of generated names: "Clone_" + clone counter (from 0) and

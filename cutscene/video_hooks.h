@@ -5,9 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/app_base.h"
 #include "ui/ui_video_widget.h"
-
-class BootVideo;
 
 namespace cutscene {
 

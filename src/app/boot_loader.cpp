@@ -90,6 +90,8 @@ void BootLoaderSprite::Render() {
   sprite_.Render();
 }
 
+BootLoaderVideo::BootLoaderVideo(BootLoader* owner) : BootLoaderState(owner) {}
+
 BootLoaderVideo::~BootLoaderVideo() = default;
 
 void BootLoaderVideo::Load(const std::string& imageName) {

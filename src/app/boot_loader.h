@@ -88,7 +88,7 @@ class BootLoaderVideo : public BootLoaderState {
  public:
   static constexpr float kFramesPerSecond = 30.0f;
 
-  explicit BootLoaderVideo(BootLoader* owner) : BootLoaderState(owner) {}
+  explicit BootLoaderVideo(BootLoader* owner);
   ~BootLoaderVideo() override;
   void Load(const std::string& imageName) override;
   void Render() override;

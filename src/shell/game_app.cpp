@@ -422,6 +422,7 @@ bool GameApp::Shutdown() {
   if (ui::GetLoadingCallback(&user) == &GameApp::LoadingCallback && user == this) {
     ui::UIManager::Instance().SetLoadingCallback(nullptr, nullptr);
   }
+  gameflow::UIPopupManager::Instance().ForgetPanels();
   ui::UIManager::Instance().DeleteAllPanels();
   loadingPanel_ = nullptr;
   loadingBar_ = nullptr;

@@ -86,9 +86,9 @@ void AudioManager::Init(SoundMap* map, bool ownsMap, bool musicOn) {
 
   Audio& audio = Audio::Instance();
   audio.Init(map->GetSoundFolder() + map->GetBankFile(), preloadBank_);
-  AppBase* app = AppBase::Get();
-  if (app && app->GetRMS()) {
-    const RMSRecord& record = app->GetRMS()->GetRecord();
+  // The running application's store.
+  if (GameRMS* rms = GameRMS::Instance()) {
+    const RMSRecord& record = rms->GetRecord();
     audio.SetMusicVolume(static_cast<int>(record.musicVolume));
     audio.SetSfxVolume(static_cast<int>(record.soundVolume));
     VLOG(MSG_INIT, "Audio Manager Init");

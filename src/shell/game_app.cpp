@@ -101,7 +101,7 @@ std::unique_ptr<ui::UIWidgetParticles> GameAppServices::LoadWidgetParticles(
 }
 
 bool GameAppServices::IsCheatProfile() {
-  return g_app && g_app->IsCheatProfile();
+  return app_.IsCheatProfile();
 }
 
 std::unique_ptr<background::BGSceneEditor> GameAppServices::OpenBackgroundEditor(

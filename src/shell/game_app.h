@@ -34,8 +34,10 @@ class UIWidget;
 // What the interface and the scenes below ask of the application: the loading task, the
 // particle systems, the background editor and the cheat flag (ui::AppServices). GameApp
 // registers it for as long as it lives.
+class GameApp;
 class GameAppServices : public ui::AppServices {
  public:
+  explicit GameAppServices(GameApp& app) : app_(app) {}
   bool IsLoadingTaskRunning() override;
   std::unique_ptr<ui::MoverParticles> TakeMoverParticles(const std::string& particleFile) override;
   std::unique_ptr<ui::UIWidgetParticles> LoadWidgetParticles(
@@ -43,6 +45,9 @@ class GameAppServices : public ui::AppServices {
   bool IsCheatProfile() override;
   std::unique_ptr<background::BGSceneEditor> OpenBackgroundEditor(
       background::BGScene* scene) override;
+
+ private:
+  GameApp& app_;
 };
 
 class GameApp : public AppBase {
@@ -127,7 +132,7 @@ class GameApp : public AppBase {
 
   Achievements* achievements_ = nullptr;  // lives until the process ends
   std::unique_ptr<GameSettings> settings_;
-  GameAppServices services_;
+  GameAppServices services_{*this};
 };
 
 // The running application; null before it is made and after it is deleted.

@@ -1,6 +1,6 @@
 #include "cutscene/video_hooks.h"
 
-#include "app/boot_loader.h"
+#include "app/app_base.h"
 #include "cutscene/video.h"
 
 namespace cutscene {
@@ -9,24 +9,19 @@ namespace {
 
 UIVideoCacheAdapter g_uiVideoCacheAdapter;
 
-void* BootVideoAcquire(const std::string& name) {
-  return VideoCache::Instance().Acquire(name);
-}
-void BootVideoRelease(void* video) {
-  VideoCache::Instance().Release(static_cast<Video*>(video));
-}
-int32_t BootVideoFrameCount(void* video) {
-  return static_cast<Video*>(video)->frameCount;
-}
-float BootVideoPlayTime(void* video) {
-  return static_cast<Video*>(video)->GetTime();
-}
-void BootVideoTick(void* video, float dt) {
-  static_cast<Video*>(video)->Tick(dt);
-}
-void BootVideoRender(void* video) {
-  static_cast<Video*>(video)->Render(Vec2(0.0f, 0.0f), 1.0f);
-}
+// A boot page's video from the cache, given back when the page is done with it.
+class CachedBootVideo : public BootVideo {
+ public:
+  explicit CachedBootVideo(Video* video) : video_(video) {}
+  ~CachedBootVideo() override { VideoCache::Instance().Release(video_); }
+  int32_t GetFrameCount() override { return video_->frameCount; }
+  float GetPlayTime() override { return video_->GetTime(); }
+  void Tick(float dt) override { video_->Tick(dt); }
+  void Render() override { video_->Render(Vec2(0.0f, 0.0f), 1.0f); }
+
+ private:
+  Video* video_;
+};
 
 }  // namespace
 
@@ -41,14 +36,12 @@ void UIVideoCacheAdapter::Release(ui::UIVideoClip* video) {
 
 void InstallVideoHooks() {
   ui::SetVideoCache(&g_uiVideoCacheAdapter);
-  BootVideoHooks hooks;
-  hooks.acquire = &BootVideoAcquire;
-  hooks.release = &BootVideoRelease;
-  hooks.frameCount = &BootVideoFrameCount;
-  hooks.playTime = &BootVideoPlayTime;
-  hooks.tick = &BootVideoTick;
-  hooks.render = &BootVideoRender;
-  BootLoaderVideo::SetHooks(hooks);
+}
+
+std::unique_ptr<BootVideo> OpenBootVideo(const std::string& name) {
+  Video* video = VideoCache::Instance().Acquire(name);
+  if (!video) return nullptr;
+  return std::make_unique<CachedBootVideo>(video);
 }
 
 void DestroyCachedVideos() {

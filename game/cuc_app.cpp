@@ -92,9 +92,6 @@ class CucAboutPopup : public hom::HOMUIPopup {
 
 void InstallGameHooks() {
   console::InstallConsoleHooks();
-  gameflow::InstallPopupParticleSource();
-  part2d::InstallWidgetParticleSource();
-  background::InstallBackgroundEditor();
   cutscene::InstallVideoHooks();
   cutscene::SetCharacterRandom(&CucRand);
   hom::SetMinigameRandom(&CucRand);
@@ -128,8 +125,10 @@ std::string CucAchievements::FormatProgress(const AchievementInfo* record,
 }
 
 CucApp::CucApp(std::unique_ptr<WindowHandler> handler, const std::string& logPath)
-    : GameApp(std::move(handler), logPath) {
-  gameflow::GameFlowManager::AttachWindow(GetWindowHandler());
+    : GameApp(std::move(handler), logPath) {}
+
+std::unique_ptr<BootVideo> CucApp::OpenBootVideo(const std::string& name) {
+  return cutscene::OpenBootVideo(name);
 }
 
 CucApp::~CucApp() {

@@ -57,6 +57,8 @@ class CucApp : public GameApp {
   std::string GetSaveFileName() override;
   void MountArchive() override;
   std::string GetCheatName() const override { return "velmorund"; }
+  // The splash's video pages are the cutscene layer's keyframed videos.
+  std::unique_ptr<BootVideo> OpenBootVideo(const std::string& name) override;
   std::unique_ptr<GameRMS> CreateRMS() override;
   Achievements* CreateAchievements() override;
   GameSettings* CreateSettings() override;

@@ -10,7 +10,7 @@
 #include "graphics/graphics.h"
 #include "platform/win32/message_box.h"
 
-AppBase* g_appBase = nullptr;
+VANTOR_SEAM_DEFINE(AppBase, "AppBase")
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr const char* kAppEnglish = "english";
 AppBase::AppBase(std::unique_ptr<WindowHandler> handler, const std::string& logPath)
     : windowHandler_(std::move(handler)) {
   // First, so that the handler's language lookup below can ask the application.
-  g_appBase = this;
+  Register(this);
   if (windowHandler_) {
     // The engine's own rule here: a derived class is not constructed yet.
     const std::string language = CheckedLanguage(windowHandler_->GetOSLanguage(), "system");
@@ -35,7 +35,7 @@ AppBase::AppBase(std::unique_ptr<WindowHandler> handler, const std::string& logP
 
 AppBase::~AppBase() {
   SetRMS(nullptr);
-  if (g_appBase == this) g_appBase = nullptr;
+  if (IsRegistered() && Get() == this) Register(nullptr);
 }
 
 std::string AppBase::LocalizationPathOf(const std::string& language) {
@@ -74,6 +74,12 @@ void AppBase::CreateGameScript() {
 
 std::unique_ptr<GameRMS> AppBase::CreateRMS() {
   return std::make_unique<GameRMS>();
+}
+
+std::unique_ptr<BootVideo> AppBase::OpenBootVideo(const std::string& name) {
+  // Only the game's application plays keyframed videos; a page asking for one here is dropped.
+  VLOG(MSG_ERROR, "No boot videos in this application: " << name);
+  return nullptr;
 }
 
 bool AppBase::SetupDisplay() {

@@ -1,9 +1,10 @@
 // The application as the engine's lower layers see it: the window handler, the
 // configuration script, the saved-game store, the game-script helper, the camera, the
 // display mode and the loading-screen progress, and the questions the engine asks of the
-// running game (save-file name, cheat mode, wide layout, language files). The application
-// object of the program (GameApp, which composes the game flow, audio and console above this
-// layer) derives from it; constructing it makes it the running one (g_appBase).
+// running game (save-file name, cheat mode, wide layout, language files, focus, prompts, the
+// quit question, boot videos). The application object of the program (GameApp, which composes
+// the game flow, audio and console above this layer) derives from it; constructing it
+// registers it as the running one (AppBase::Get), deleting it unregisters it.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "app/window_handler.h"
 #include "core/game_rms.h"
+#include "core/seam.h"
 #include "script/state_holder.h"
 
 class GameScript;
@@ -23,7 +25,21 @@ namespace ui {
 class UIWidget;
 }
 
+// A keyframed video of the boot splash, open for as long as the object lives.
+class BootVideo {
+ public:
+  virtual ~BootVideo() = default;
+  virtual int32_t GetFrameCount() = 0;
+  // Seconds played so far.
+  virtual float GetPlayTime() = 0;
+  virtual void Tick(float dt) = 0;
+  // Drawn at (0, 0) at scale 1.
+  virtual void Render() = 0;
+};
+
 class AppBase {
+  VANTOR_SEAM(AppBase)
+
  public:
   static constexpr const char* kDefaultCheatName = GameRMS::kDefaultCheatName;
   static constexpr const char* kDefaultSaveName = "quillet";
@@ -62,6 +78,21 @@ class AppBase {
   virtual void CreateGameScript();
   // Makes the application's save store; the game returns its own store class.
   virtual std::unique_ptr<GameRMS> CreateRMS();
+
+  // --- What the window layer asks of the layers above it ------------------------------------
+  // The window gained (true) or lost (false) the focus.
+  virtual void OnWindowFocus(bool gained) = 0;
+  // The close box of a handler that confirms quitting: shows the question; false when it
+  // cannot be shown (the handler then quits at once).
+  virtual bool AskQuitQuestion() = 0;
+  // A localisation table loaded: the running screens refresh their texts.
+  virtual void OnLanguageChanged() = 0;
+  // Shows the prompt box (name text, message, button text; no callback, not instant, kept on
+  // top).
+  virtual void ShowPrompt(const std::string& name, const std::string& message,
+                          const std::string& button) = 0;
+  // The boot splash's video of that name, or none (logged) when it cannot be had.
+  virtual std::unique_ptr<BootVideo> OpenBootVideo(const std::string& name);
 
   // --- Start-up pieces ---------------------------------------------------------------------
   // The window and display mode, once the graphics object exists; false (after a message
@@ -151,7 +182,3 @@ class AppBase {
   bool initialized_ = false;
   bool wideLayout_ = false;
 };
-
-// The running application as the layers below the shell see it; null before it is made and
-// after it is deleted.
-extern AppBase* g_appBase;

@@ -16,8 +16,6 @@
 
 namespace {
 
-BootVideoHooks g_bootVideo;
-
 template <typename T>
 std::unique_ptr<BootLoaderState> MakeBootPage(BootLoader* owner) {
   return std::make_unique<T>(owner);
@@ -92,44 +90,39 @@ void BootLoaderSprite::Render() {
   sprite_.Render();
 }
 
-BootVideoHooks BootLoaderVideo::SetHooks(BootVideoHooks hooks) {
-  return std::exchange(g_bootVideo, hooks);
-}
+BootLoaderVideo::BootLoaderVideo(BootLoader* owner) : BootLoaderState(owner) {}
 
-BootLoaderVideo::~BootLoaderVideo() {
-  if (video_ && g_bootVideo.release) g_bootVideo.release(video_);
-}
+BootLoaderVideo::~BootLoaderVideo() = default;
 
 void BootLoaderVideo::Load(const std::string& imageName) {
   BootLoaderState::Load(imageName);
-  video_ = g_bootVideo.acquire ? g_bootVideo.acquire(imageName) : nullptr;
+  video_.reset();
+  if (AppBase* app = AppBase::Get()) video_ = app->OpenBootVideo(imageName);
   if (video_) {
-    const float length = g_bootVideo.frameCount
-                             ? static_cast<float>(g_bootVideo.frameCount(video_)) / kFramesPerSecond
-                             : 0.0f;
+    const float length = static_cast<float>(video_->GetFrameCount()) / kFramesPerSecond;
     stay = math::Counter(length, length);
   }
 }
 
 bool BootLoaderVideo::ReachedEnd() const {
-  if (!video_ || !g_bootVideo.playTime || !g_bootVideo.frameCount) return true;
-  const auto frame = static_cast<int32_t>(std::floor(g_bootVideo.playTime(video_) * 29.999998f));
-  return frame >= g_bootVideo.frameCount(video_);
+  if (!video_) return true;
+  const auto frame = static_cast<int32_t>(std::floor(video_->GetPlayTime() * 29.999998f));
+  return frame >= video_->GetFrameCount();
 }
 
 void BootLoaderVideo::Tick(float dt) {
   BootLoaderState::Tick(dt);
-  if (!video_ || !g_bootVideo.tick) return;
+  if (!video_) return;
   if ((fadeIn.IsFinished() || playDuringFadeIn) && !stay.IsFinished()) {
-    g_bootVideo.tick(video_, dt);
+    video_->Tick(dt);
     if (ReachedEnd()) stay.remaining = -1.0f;
   } else {
-    g_bootVideo.tick(video_, 0.0f);
+    video_->Tick(0.0f);
   }
 }
 
 void BootLoaderVideo::Render() {
-  if (video_ && g_bootVideo.render) g_bootVideo.render(video_);
+  if (video_) video_->Render();
   if (fadeIn.IsFinished() && !stay.IsFinished()) return;
   Graphics* graphics = Graphics::Instance();
   if (!graphics) return;
@@ -241,7 +234,8 @@ void BootLoader::Tick() {
   // On the splash task's worker the main thread pumps the messages (only it may) and hands
   // the quit flag over through the task, which stops the loop itself.
   if (TaskLoader::IsTaskRunning()) return;
-  WindowHandler* handler = g_appBase ? g_appBase->GetWindowHandler() : nullptr;
+  AppBase* app = AppBase::Get();
+  WindowHandler* handler = app ? app->GetWindowHandler() : nullptr;
   if (!handler) return;
   handler->SleepIfInactive();
   handler->PumpMessages(dt);
@@ -288,17 +282,3 @@ void BootLoader::OnKeyUp(const input::KeyRecord& /*key*/) {
 void BootLoader::OnButtonUp(const input::ButtonRecord& /*button*/, const Vec2& /*position*/) {
   if (skippable_) RequestSkip();
 }
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListBootVideoHooksEntries(std::vector<vantor::HookState>& out) {
-  const BootVideoHooks& t = g_bootVideo;
-  vantor::CollectHooks(out, t.acquire,
-                       t.release,
-                       t.frameCount,
-                       t.playTime,
-                       t.tick,
-                       t.render);
-}
-const vantor::HookTableRegistration kBootVideoHooksTable("BootVideoHooks", &ListBootVideoHooksEntries);
-}  // namespace

@@ -8,8 +8,6 @@
 // interleaves with the tick of the same page.
 #pragma once
 
-#include "core/hook.h"
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -28,6 +26,7 @@ class LuaState;
 #include "ui/ui_sprite.h"
 
 class BootLoader;
+class BootVideo;
 
 class BootLoaderState {
  public:
@@ -83,36 +82,22 @@ class BootLoaderSprite : public BootLoaderState {
   Vec2 naturalSize_{0.0f, 0.0f};
 };
 
-// The keyframed video of a video page lives in the cutscene layer, which hands its
-// operations down; a video page without them finds no video and is dropped.
-struct BootVideoHooks {
-  // The video of that name from the video cache, or none; Release gives it back.
-  vantor::Hook<"BootVideoHooks.acquire", void* (*)(const std::string& name)> acquire;
-  vantor::Hook<"BootVideoHooks.release", void (*)(void* video)> release;
-  vantor::Hook<"BootVideoHooks.frameCount", int32_t (*)(void* video)> frameCount;
-  // Seconds played so far.
-  vantor::Hook<"BootVideoHooks.playTime", float (*)(void* video)> playTime;
-  vantor::Hook<"BootVideoHooks.tick", void (*)(void* video, float dt)> tick;
-  // Drawn at (0, 0) at scale 1.
-  vantor::Hook<"BootVideoHooks.render", void (*)(void* video)> render;
-};
-
+// The keyframed video of a video page is opened by the running application
+// (AppBase::OpenBootVideo); a video page without one is dropped.
 class BootLoaderVideo : public BootLoaderState {
  public:
   static constexpr float kFramesPerSecond = 30.0f;
 
-  explicit BootLoaderVideo(BootLoader* owner) : BootLoaderState(owner) {}
+  explicit BootLoaderVideo(BootLoader* owner);
   ~BootLoaderVideo() override;
   void Load(const std::string& imageName) override;
   void Render() override;
   void Tick(float dt) override;
   bool IsValid() override { return video_ != nullptr; }
 
-  static BootVideoHooks SetHooks(BootVideoHooks hooks);
-
  private:
   bool ReachedEnd() const;
-  void* video_ = nullptr;
+  std::unique_ptr<BootVideo> video_;
 };
 
 class BootStateFactory : public num::MetaFactory1<BootLoaderState, BootLoader*> {

@@ -26,8 +26,6 @@ constexpr size_t kGsMaxLanguageName = 64;
 struct GsState {
   std::string currentLanguage = "english";
   bool eastAsianText = false;
-  GameScript::LanguageChangedHook languageChanged = nullptr;
-  GameScript::PromptHook prompt = nullptr;
 };
 
 GsState& GsGlobals() {
@@ -49,11 +47,13 @@ void GsRefreshTexts() {
 }
 
 WindowHandler* GsWindowHandler() {
-  return g_appBase ? g_appBase->GetWindowHandler() : nullptr;
+  AppBase* app = AppBase::Get();
+  return app ? app->GetWindowHandler() : nullptr;
 }
 
 void GsStoreFullScreen(bool on) {
-  if (GameRMS* rms = g_appBase ? g_appBase->GetRMS() : nullptr) rms->SetFullScreen(on);
+  AppBase* app = AppBase::Get();
+  if (GameRMS* rms = app ? app->GetRMS() : nullptr) rms->SetFullScreen(on);
 }
 
 // Filters as the dialog record takes them: (description, patterns) pairs, each ending with
@@ -79,22 +79,6 @@ bool GameScript::IsEastAsianLanguage(const std::string& language) {
          util::EqualsNoCase(language, "chinese") || util::EqualsNoCase(language, "korean");
 }
 
-void GameScript::SetLanguageChangedHook(LanguageChangedHook hook) {
-  GsGlobals().languageChanged = hook;
-}
-
-GameScript::LanguageChangedHook GameScript::GetLanguageChangedHook() {
-  return GsGlobals().languageChanged;
-}
-
-void GameScript::SetPromptHook(PromptHook hook) {
-  GsGlobals().prompt = hook;
-}
-
-GameScript::PromptHook GameScript::GetPromptHook() {
-  return GsGlobals().prompt;
-}
-
 const std::string& GameScript::GetCurrentLanguage() {
   return GsGlobals().currentLanguage;
 }
@@ -105,15 +89,13 @@ bool GameScript::IsEastAsianText() {
 
 GameScriptGlobals SaveGameScriptGlobals() {
   const GsState& state = GsGlobals();
-  return {state.currentLanguage, state.eastAsianText, state.languageChanged, state.prompt};
+  return {state.currentLanguage, state.eastAsianText};
 }
 
 void RestoreGameScriptGlobals(const GameScriptGlobals& globals) {
   GsState& state = GsGlobals();
   state.currentLanguage = globals.currentLanguage;
   state.eastAsianText = globals.eastAsianText;
-  state.languageChanged = globals.languageChangedHook;
-  state.prompt = globals.promptHook;
 }
 
 // --- Language ---------------------------------------------------------------------------
@@ -126,32 +108,35 @@ void GameScript::LoadLanguageFonts(const std::string& requested) {
     language = LoadDefaultLanguage();
     VLOG(MSG_COMMENT, "Defaulting to default language " << language);
   }
-  if (GameRMS* rms = g_appBase ? g_appBase->GetRMS() : nullptr) rms->SetLanguage(language);
+  AppBase* app = AppBase::Get();
+  if (GameRMS* rms = app ? app->GetRMS() : nullptr) rms->SetLanguage(language);
   SetCurrentLanguage(language);
   GsGlobals().eastAsianText = IsEastAsianLanguage(language);
-  if (g_appBase) LoadFontDefinitions(g_appBase->GetFontsFile(), language);
+  if (app) LoadFontDefinitions(app->GetFontsFile(), language);
 }
 
 bool GameScript::LoadLocalization(const std::string& language) {
   // A name with a separator or a dot is a path the caller chose; anything else is a name.
+  AppBase* app = AppBase::Get();
   std::string path;
   if (language.find_first_of("/\\.") != std::string::npos) {
     path = language;
-  } else if (g_appBase) {
-    path = g_appBase->GetLocalizationPath(language);
+  } else if (app) {
+    path = app->GetLocalizationPath(language);
   } else {
     path = "localization/" + language + ".bin";
   }
   if (!lang::StrMan::Instance().Load(path)) return false;
   GsRefreshTexts();
-  if (LanguageChangedHook hook = GsGlobals().languageChanged) hook();
+  if (app) app->OnLanguageChanged();
   return true;
 }
 
 std::string GameScript::LoadDefaultLanguage() {
-  std::string language = g_appBase ? g_appBase->GetDefaultLanguage() : "english";
+  AppBase* app = AppBase::Get();
+  std::string language = app ? app->GetDefaultLanguage() : "english";
   std::string path =
-      g_appBase ? g_appBase->GetLocalizationPath(language) : "localization/" + language + ".bin";
+      app ? app->GetLocalizationPath(language) : "localization/" + language + ".bin";
   lang::StrMan::Instance().Load(path);
   GsRefreshTexts();
   return language;
@@ -277,8 +262,8 @@ bool GameScript::SwitchToWindowed() {
   handler->GetFrameSize(&frameX, &frameY);
   if (ScreenMetrics.width + static_cast<uint32_t>(frameX) > desktopWidth ||
       ScreenMetrics.height + static_cast<uint32_t>(frameY) > desktopHeight) {
-    if (PromptHook prompt = GsGlobals().prompt) {
-      prompt("RESOLUTION_TOO_SMALL", "RESOLUTION_TOO_SMALL_TXT", "OK_TXT");
+    if (AppBase* app = AppBase::Get()) {
+      app->ShowPrompt("RESOLUTION_TOO_SMALL", "RESOLUTION_TOO_SMALL_TXT", "OK_TXT");
     }
     return false;
   }

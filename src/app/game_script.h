@@ -16,13 +16,6 @@ class LuaState;
 
 class GameScript {
  public:
-  // Told after a localisation table loaded; the game-flow layer installs it. None: skipped.
-  using LanguageChangedHook = void (*)();
-  // Shows the prompt box (name text, message, button text; no callback, not instant, kept on
-  // top); the game-flow layer installs it. None: nothing is shown.
-  using PromptHook = void (*)(const std::string& name, const std::string& message,
-                              const std::string& button);
-
   static constexpr const char* kDefaultFontKey = "default";
   static constexpr const char* kSaveDialogTitle = "Save Level";
   static constexpr const char* kOpenDialogTitle = "Load Level";
@@ -49,7 +42,7 @@ class GameScript {
   // Loads the localisation table of a language. A name with '/', '\' or '.' is taken as a
   // file path (for callers passing a path on purpose); names from config, saves or the OS
   // must pass IsBareLanguageName first. On success texts are laid out again and the
-  // language-changed hook runs.
+  // running application hears of the change (AppBase::OnLanguageChanged).
   virtual bool LoadLocalization(const std::string& language);
   // Loads the default language's table (result not examined), refreshes texts and returns
   // the default language's name.
@@ -78,11 +71,6 @@ class GameScript {
   // True for "taiwanese", "japanese", "chinese" and "korean" in any letter case.
   static bool IsEastAsianLanguage(const std::string& language);
 
-  static void SetLanguageChangedHook(LanguageChangedHook hook);
-  static LanguageChangedHook GetLanguageChangedHook();
-  static void SetPromptHook(PromptHook hook);
-  static PromptHook GetPromptHook();
-
   // The current language ("english" at program start); font creation reads it.
   static const std::string& GetCurrentLanguage();
   // True while the running language is East-Asian; the text layout reads it.
@@ -93,8 +81,6 @@ class GameScript {
 struct GameScriptGlobals {
   std::string currentLanguage;
   bool eastAsianText = false;
-  GameScript::LanguageChangedHook languageChangedHook = nullptr;
-  GameScript::PromptHook promptHook = nullptr;
   bool operator==(const GameScriptGlobals&) const = default;
 };
 GameScriptGlobals SaveGameScriptGlobals();

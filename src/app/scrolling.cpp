@@ -56,7 +56,8 @@ bool Scrolling::UpdateMouseScroll(float dt) {
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
   float mx = mouse.GetX();
   float my = mouse.GetY();
-  if (UseLetterboxCorrection() && g_appBase && g_appBase->IsGameAreaLetterboxed()) {
+  AppBase* app = UseLetterboxCorrection() ? AppBase::Get() : nullptr;
+  if (app && app->IsGameAreaLetterboxed()) {
     // The 4:3 game area spans the middle three quarters of the wide window.
     mx = std::clamp((mx - 0.12500001f) * 1.3333334f, 0.0f, 1.0f);
   }

@@ -60,7 +60,8 @@ float BendTouchTarget(float p, float limit) {
 }  // namespace
 
 void TouchScroll::Update(float dt) {
-  WindowHandler* handler = g_appBase ? g_appBase->GetWindowHandler() : nullptr;
+  AppBase* app = AppBase::Get();
+  WindowHandler* handler = app ? app->GetWindowHandler() : nullptr;
   if (!handler) return;
   if (IsLocked()) {
     held = false;

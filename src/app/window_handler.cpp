@@ -86,26 +86,16 @@ void WindowHandler::SetInstance(WindowHandler* handler) {
   ui::UIManager::Instance().SetViewRectQuery(handler ? &HandlerViewRect : nullptr);
 }
 
-void WindowHandler::AddFocusHook(FocusHook hook) {
-  if (hook && std::find(focusHooks_.begin(), focusHooks_.end(), hook) == focusHooks_.end()) {
-    focusHooks_.push_back(hook);
-  }
-}
-
-void WindowHandler::RemoveFocusHook(FocusHook hook) {
-  focusHooks_.erase(std::remove(focusHooks_.begin(), focusHooks_.end(), hook), focusHooks_.end());
-}
-
 bool WindowHandler::OnFocusGained() {
   VLOG(MSG_WARNING, "GAINED FOCUS");
-  for (FocusHook hook : std::vector<FocusHook>(focusHooks_)) hook(true);
+  if (AppBase* app = AppBase::Get()) app->OnWindowFocus(true);
   active = true;
   windowHasFocus = true;
   return true;
 }
 
 bool WindowHandler::OnFocusLost() {
-  for (FocusHook hook : std::vector<FocusHook>(focusHooks_)) hook(false);
+  if (AppBase* app = AppBase::Get()) app->OnWindowFocus(false);
   windowHasFocus = false;
   if (desktopWide && fullScreen && desktopChanged && !modeIsDesktop) {
     VLOG(MSG_COMMENT, "Resolution was changed. Restoring...");
@@ -116,7 +106,8 @@ bool WindowHandler::OnFocusLost() {
 }
 
 bool WindowHandler::SleepIfInactive() {
-  if (!active && (!g_appBase || g_appBase->SleepsWhenInactive())) {
+  AppBase* app = active ? nullptr : AppBase::Get();
+  if (!active && (!app || app->SleepsWhenInactive())) {
     Sleep(100);
     sleeping = true;
   } else {
@@ -395,7 +386,8 @@ LRESULT WindowHandlerWin32::WindowProc(HWND target, UINT message, WPARAM wParam,
       break;
     case WM_CLOSE:
       if (ConfirmsQuit()) {
-        if (!quitQuestion_ || !quitQuestion_()) RequestQuit();
+        AppBase* app = AppBase::Get();
+        if (!app || !app->AskQuitQuestion()) RequestQuit();
       } else {
         OnCloseRequest(8, 0);
         RequestQuit();
@@ -564,7 +556,7 @@ void WindowHandlerWin32::EnterFullScreen(int, int) {
     currentWidth = w;
     currentHeight = h;
   }
-  if (g_appBase) g_appBase->ComputeLetterbox();
+  if (AppBase* app = AppBase::Get()) app->ComputeLetterbox();
   fullScreen = true;
   style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
   exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
@@ -605,6 +597,7 @@ void WindowHandlerWin32::ApplyDisplayMode() {
 }
 
 std::string WindowHandlerWin32::GetOSLanguage() {
+  AppBase* app = AppBase::Get();
   std::string language;
   switch (GetUserDefaultUILanguage() & 0x3FF) {
     case 0x04: language = "chinese"; break;
@@ -617,14 +610,14 @@ std::string WindowHandlerWin32::GetOSLanguage() {
     case 0x13: language = "dutch"; break;
     case 0x16: language = "portuguese"; break;
     case 0x1D: language = "swedish"; break;
-    default: language = g_appBase ? g_appBase->GetDefaultLanguage() : "english"; break;
+    default: language = app ? app->GetDefaultLanguage() : "english"; break;
   }
-  if (g_appBase) {
-    const std::string path = g_appBase->GetLocalizationPath(language);
+  if (app) {
+    const std::string path = app->GetLocalizationPath(language);
     if (FILE* file = std::fopen(path.c_str(), "r")) {
       std::fclose(file);
     } else {
-      language = g_appBase->GetDefaultLanguage();
+      language = app->GetDefaultLanguage();
     }
   }
   return language;

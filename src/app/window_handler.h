@@ -17,13 +17,8 @@
 
 class WindowHandler : public DisplayHost {
  public:
-  // Told when the window gains (true) or loses (false) the focus: the layers above (the
-  // game-flow manager, the audio) hook in here.
-  using FocusHook = void (*)(bool gained);
-  // Asked on the close box when the handler confirms quitting; returns whether the
-  // question could be shown (none: quit at once).
-  using QuitQuestion = bool (*)();
-
+  // The focus changes and the quit question go to the running application (AppBase), which
+  // tells the layers it composes.
   WindowHandler(uint32_t width, uint32_t height, std::string gameFolder);
   ~WindowHandler() override;
 
@@ -73,10 +68,6 @@ class WindowHandler : public DisplayHost {
   bool IsGameAreaWide() const { return gameAreaWide; }
   const std::string& GetTitle() const { return title_; }
 
-  void AddFocusHook(FocusHook hook);
-  void RemoveFocusHook(FocusHook hook);
-  void SetQuitQuestion(QuitQuestion question) { quitQuestion_ = question; }
-
   // The handler of the running program (the window procedure reads it); none after
   // RequestQuit.
   static WindowHandler* Instance();
@@ -103,8 +94,6 @@ class WindowHandler : public DisplayHost {
   std::string className_;
   std::string title_;
   std::string gameFolder_;
-  std::vector<FocusHook> focusHooks_;
-  QuitQuestion quitQuestion_ = nullptr;
 };
 
 // How much a window fitted to a small desktop was shrunk (1 while it was not).

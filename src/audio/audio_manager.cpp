@@ -86,8 +86,9 @@ void AudioManager::Init(SoundMap* map, bool ownsMap, bool musicOn) {
 
   Audio& audio = Audio::Instance();
   audio.Init(map->GetSoundFolder() + map->GetBankFile(), preloadBank_);
-  if (g_appBase && g_appBase->GetRMS()) {
-    const RMSRecord& record = g_appBase->GetRMS()->GetRecord();
+  // The running application's store.
+  if (GameRMS* rms = GameRMS::Instance()) {
+    const RMSRecord& record = rms->GetRecord();
     audio.SetMusicVolume(static_cast<int>(record.musicVolume));
     audio.SetSfxVolume(static_cast<int>(record.soundVolume));
     VLOG(MSG_INIT, "Audio Manager Init");
@@ -261,8 +262,9 @@ void AudioManager::RefreshLoopVolumes() {
 }
 
 void AudioManager::Update(float dt) {
-  if (!map_ || !g_appBase) return;
-  const WindowHandler* handler = g_appBase->GetWindowHandler();
+  AppBase* app = map_ ? AppBase::Get() : nullptr;
+  if (!app) return;
+  const WindowHandler* handler = app->GetWindowHandler();
   if (!handler || !handler->windowHasFocus || handler->quit) return;
   Audio& audio = Audio::Instance();
   const bool effectsOn = VolumeOn(audio.GetSfxVolume());

@@ -11,6 +11,7 @@
 #include "graphics/quad_builder.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
+#include "ui/app_services.h"
 #include "ui/font_manager.h"
 #include "ui/ui_manager.h"
 
@@ -65,31 +66,14 @@ BGScene::~BGScene() {
   Clear();
 }
 
-namespace {
-
-BGEditorHooks& BGEditorHookSlot() {
-  static BGEditorHooks hooks;
-  return hooks;
-}
-
-}  // namespace
-
-BGEditorHooks BGScene::SetEditorHooks(const BGEditorHooks& hooks) {
-  BGEditorHooks old = BGEditorHookSlot();
-  BGEditorHookSlot() = hooks;
-  return old;
-}
-
-const BGEditorHooks& BGScene::GetEditorHooks() {
-  return BGEditorHookSlot();
-}
-
 void BGScene::ToggleEditor() {
   if (editor_) {
     editor_.reset();
     return;
   }
-  if (BGEditorHookSlot().open) editor_ = BGEditorHookSlot().open(this);
+  if (ui::AppServices* services = ui::AppServices::Get()) {
+    editor_ = services->OpenBackgroundEditor(this);
+  }
 }
 
 Vec2 BGScene::GetReferenceSize() {
@@ -705,9 +689,9 @@ void BGScene::OnWheel(int step, const Vec2& position) {
 }
 
 void BGScene::OnKeyDown(const input::KeyRecord& key) {
-  const BGEditorHooks& hooks = BGEditorHookSlot();
-  if (static_cast<int32_t>(key.code) == editorKey && hooks.cheatEnabled && hooks.cheatEnabled()) {
-    ToggleEditor();
+  if (static_cast<int32_t>(key.code) == editorKey) {
+    ui::AppServices* services = ui::AppServices::Get();
+    if (services && services->IsCheatProfile()) ToggleEditor();
   }
   if (editor_) editor_->OnKeyDown(key);
 }
@@ -717,13 +701,3 @@ void BGScene::OnKeyHeld(const input::KeyRecord& key) {
 }
 
 }  // namespace background
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListBGEditorHooksEntries(std::vector<vantor::HookState>& out) {
-  const background::BGEditorHooks& t = background::BGScene::GetEditorHooks();
-  vantor::CollectHooks(out, t.open,
-                       t.cheatEnabled);
-}
-const vantor::HookTableRegistration kBGEditorHooksTable("BGEditorHooks", &ListBGEditorHooksEntries);
-}  // namespace

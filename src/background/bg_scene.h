@@ -4,8 +4,6 @@
 // is read from and written as the Lua table `BGScene`.
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,8 +47,8 @@ struct BGWaypoint {
 
 using BGElementList = std::vector<std::unique_ptr<BGElement>>;
 
-// The background editor as the scene sees it. The editor lives above this layer and installs
-// an opener (BGScene::SetEditorHooks); the scene owns what the opener makes.
+// The background editor as the scene sees it. The editor lives above this layer: the
+// application opens one (ui::AppServices::OpenBackgroundEditor); the scene owns it.
 class BGSceneEditor {
  public:
   virtual ~BGSceneEditor() = default;
@@ -66,14 +64,6 @@ class BGSceneEditor {
   virtual void OnWheel(int step, const Vec2& position) = 0;
   virtual void OnKeyDown(const input::KeyRecord& key) = 0;
   virtual void OnKeyHeld(const input::KeyRecord& key) = 0;
-};
-
-struct BGEditorHooks {
-  // A new editor for the scene; none when it cannot be made.
-  vantor::Hook<"BGEditorHooks.open", std::unique_ptr<BGSceneEditor> (*)(BGScene* scene)> open;
-  // The application's cheat flag of the current profile.
-  vantor::Hook<"BGEditorHooks.cheatEnabled", bool (*)()> cheatEnabled;
-  bool operator==(const BGEditorHooks&) const = default;
 };
 
 class BGScene {
@@ -192,11 +182,8 @@ class BGScene {
   bool HasEditor() const { return editorAttached_ || editor_ != nullptr; }
   void SetEditorAttached(bool attached) { editorAttached_ = attached; }
   BGSceneEditor* GetEditor() const { return editor_.get(); }
-  // Attaches the editor opened by the hooks, or deletes the attached one.
+  // Attaches an editor the application opens, or deletes the attached one.
   void ToggleEditor();
-  // Returns the previous hooks.
-  static BGEditorHooks SetEditorHooks(const BGEditorHooks& hooks);
-  static const BGEditorHooks& GetEditorHooks();
 
   Vec2 cameraMin{0.0f, 0.0f};
   Vec2 cameraMax{1.0f, 1.0f};

@@ -51,7 +51,7 @@
     return impl;                                                                    \
   }                                                                                 \
   bool Class::IsRegistered() { return SeamSlot() != nullptr; }                      \
-  static const ::vantor::HookTableRegistration VANTOR_SEAM_CONCAT(kSeamTable_, __LINE__)( \
+  static const ::vantor::HookTableRegistration VANTOR_SEAM_CONCAT(kSeamTable_, __COUNTER__)( \
       Name, [](std::vector<::vantor::HookState>& out) {                              \
         out.push_back(::vantor::HookState{Name, Class::IsRegistered()});             \
       });

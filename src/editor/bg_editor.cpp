@@ -73,6 +73,8 @@ std::unique_ptr<editor::EditorBrush> MakeSoftbodyBrush(editor::EditorMain* e) {
   return brush;
 }
 
+}  // namespace
+
 std::unique_ptr<BGSceneEditor> OpenBackgroundEditor(BGScene* scene) {
   auto made = std::make_unique<BGEditor>(scene);
   // Components registered from outside bring their own brushes.
@@ -85,22 +87,13 @@ std::unique_ptr<BGSceneEditor> OpenBackgroundEditor(BGScene* scene) {
   return made;
 }
 
-bool BackgroundCheatEnabled() {
-  return g_appBase && g_appBase->IsCheatProfile();
-}
+namespace {
 
 Vec2 BgEdScreen(const Vec2& p, const Vec2& camera, float zoom) {
   return Vec2((p.x - camera.x) * zoom, (p.y - camera.y) * zoom);
 }
 
 }  // namespace
-
-void InstallBackgroundEditor() {
-  BGEditorHooks hooks;
-  hooks.open = &OpenBackgroundEditor;
-  hooks.cheatEnabled = &BackgroundCheatEnabled;
-  BGScene::SetEditorHooks(hooks);
-}
 
 bool BGSceneDocument::Save(const std::string& fileName) {
   return scene_->Save(fileName);

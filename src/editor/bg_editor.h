@@ -2,7 +2,7 @@
 // decals, particle systems, bipeds and soft bodies, paint tiles, draw spline paths, set
 // waypoints and save a rectangle of the scene as a prefab; F9 and F10 save and load the scene
 // and its autosaves give undo. The scene attaches it with the editor key while the cheat flag
-// is set (see InstallBackgroundEditor).
+// is set (see OpenBackgroundEditor).
 #pragma once
 
 #include <cstdint>
@@ -222,7 +222,8 @@ class PrefabSaveBrush : public editor::EditorBrush {
   bool firstSet_ = false;
 };
 
-// Makes the scenes' editor key open this editor while the application's cheat flag is set.
-void InstallBackgroundEditor();
+// A new editor for the scene, with the brushes of the registered custom components; what the
+// application opens when a scene's editor key is pressed while the cheat flag is set.
+std::unique_ptr<BGSceneEditor> OpenBackgroundEditor(BGScene* scene);
 
 }  // namespace background

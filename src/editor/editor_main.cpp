@@ -65,7 +65,8 @@ float EdFrameTime() {
 }
 
 GameScript& DialogScript() {
-  if (g_appBase && g_appBase->GetGameScript()) return *g_appBase->GetGameScript();
+  AppBase* app = AppBase::Get();
+  if (app && app->GetGameScript()) return *app->GetGameScript();
   static GameScript plain;
   return plain;
 }

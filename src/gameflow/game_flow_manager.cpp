@@ -23,7 +23,8 @@ namespace gameflow {
 namespace {
 
 WindowHandler* FlowWindowHandler() {
-  return g_appBase ? g_appBase->GetWindowHandler() : nullptr;
+  AppBase* app = AppBase::Get();
+  return app ? app->GetWindowHandler() : nullptr;
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ void GameFlowManager::Tick() {
       util::ProfilingScope scope("GameLoop");
       UpdateFrame(dt, paused);
     }
-    if (g_appBase) {
+    if (AppBase::Get()) {
       util::ProfilingScope scope("Render");
       DrawCurrent();
       transitions_.Render();
@@ -196,8 +197,9 @@ void GameFlowManager::AddDelayedCommand(const std::string& command, float delay)
 }
 
 void GameFlowManager::OnLanguageChanged() {
-  if (g_appBase && g_appBase->GetRMS()) {
-    ui::UIManager::Instance().SetLanguageName(g_appBase->GetRMS()->GetLanguageText());
+  AppBase* app = AppBase::Get();
+  if (app && app->GetRMS()) {
+    ui::UIManager::Instance().SetLanguageName(app->GetRMS()->GetLanguageText());
   }
   for (auto& entry : *this) {
     if (entry.second) entry.second->OnLanguageChanged();
@@ -216,10 +218,6 @@ void GameFlowManager::OnWindowFocus(bool gained) {
   } else if (manager.current_) {
     manager.current_->OnFocusLost();
   }
-}
-
-void GameFlowManager::AttachWindow(WindowHandler* handler) {
-  if (handler) handler->AddFocusHook(&GameFlowManager::OnWindowFocus);
 }
 
 void GameFlowManager::Shutdown() {

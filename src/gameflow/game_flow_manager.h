@@ -74,9 +74,8 @@ class GameFlowManager : public num::NamedSet<GameState*> {
   const std::vector<DelayedCommand>& GetDelayedCommands() const { return delayedCommands_; }
 
   // Focus changes of the game window: the time stamp of a gain, then the current state's
-  // focus operation. Installed on a window handler by AttachWindow.
+  // focus operation. The application calls it (GameApp::OnWindowFocus).
   static void OnWindowFocus(bool gained);
-  static void AttachWindow(WindowHandler* handler);
 
   // The application's shut-down: the current state exits, then every state is deleted.
   void Shutdown();

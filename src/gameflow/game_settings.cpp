@@ -38,7 +38,8 @@ ui::EventDelegate SettingsDelegate(GameSettings* self) {
 }
 
 GameRMS* SettingsStore() {
-  return g_appBase ? g_appBase->GetRMS() : nullptr;
+  AppBase* app = AppBase::Get();
+  return app ? app->GetRMS() : nullptr;
 }
 
 bool SettingsNamesEqual(const std::string& a, const std::string& b) {
@@ -131,13 +132,14 @@ void GameSettings::OpenSettings(int32_t, ui::UIWidget*) {
 }
 
 void GameSettings::SetupSettingsScreen(gameflow::UIPopup* popup, bool wire) {
-  if (!popup || !popup->panel || !g_appBase || !g_appBase->GetRMS()) return;
+  AppBase* app = AppBase::Get();
+  if (!popup || !popup->panel || !app || !app->GetRMS()) return;
   ui::UIWidget* panel = popup->panel;
-  RMSRecord& record = g_appBase->GetRMS()->GetRecord();
+  RMSRecord& record = app->GetRMS()->GetRecord();
   if (ui::UICheckBox* box = SettingsCheckBoxIn(panel, "HintsOn"))
     box->SetChecked(record.hints != 0);
   if (ui::UICheckBox* box = SettingsCheckBoxIn(panel, "FULLSCREEN_ON")) {
-    box->SetChecked(g_appBase->IsFullScreen());
+    box->SetChecked(app->IsFullScreen());
   }
   if (ui::UICheckBox* box = SettingsCheckBoxIn(panel, "SYSTEMCURSOR_ON")) {
     box->SetChecked(record.systemCursor != 0);
@@ -241,16 +243,17 @@ void GameSettings::OnSoundVolumeChanged(int32_t, ui::UIWidget* widget) {
 }
 
 void GameSettings::ApplyFullScreen(ui::UIWidget* widget, bool prompts) {
-  if (!g_appBase) return;
-  WindowHandler* handler = g_appBase->GetWindowHandler();
-  GameRMS* rms = g_appBase->GetRMS();
+  AppBase* app = AppBase::Get();
+  if (!app) return;
+  WindowHandler* handler = app->GetWindowHandler();
+  GameRMS* rms = app->GetRMS();
   if (!handler || !rms) return;
   uint32_t desktopW = 0;
   uint32_t desktopH = 0;
   uint32_t depth = 0;
   handler->GetDesktopMode(&desktopW, &desktopH, &depth);
-  if (g_appBase->IsFullScreen() && g_appBase->IsFullScreenAllowed() &&
-      !(g_appBase->IsCheatProfile() && input::IsCtrlDown())) {
+  if (app->IsFullScreen() && app->IsFullScreenAllowed() &&
+      !(app->IsCheatProfile() && input::IsCtrlDown())) {
     const int w = handler->GetWindowWidth();
     const int h = handler->GetWindowHeight();
     int fx = 0;
@@ -268,7 +271,7 @@ void GameSettings::ApplyFullScreen(ui::UIWidget* widget, bool prompts) {
       return;
     }
   }
-  if (!g_appBase->IsFullScreen() && desktopH > desktopW) {
+  if (!app->IsFullScreen() && desktopH > desktopW) {
     if (prompts) {
       ShowSettingsPrompt("", "PORTRAIT_MODE_IS_NOT_SUPPORTED_TXT", "OK");
       SetSettingsCheckBox(widget, false);
@@ -276,8 +279,8 @@ void GameSettings::ApplyFullScreen(ui::UIWidget* widget, bool prompts) {
     rms->SetFullScreen(false);
     return;
   }
-  const bool fullScreen = !g_appBase->IsFullScreen();
-  g_appBase->SetFullScreen(fullScreen);
+  const bool fullScreen = !app->IsFullScreen();
+  app->SetFullScreen(fullScreen);
   const int width = static_cast<int>(handler->currentWidth);
   const int height = static_cast<int>(handler->currentHeight);
   if (fullScreen) {
@@ -297,7 +300,8 @@ void GameSettings::AskQuit() {
 }
 
 void GameSettings::OnQuitConfirmed(int32_t, ui::UIWidget*) {
-  if (WindowHandler* handler = g_appBase ? g_appBase->GetWindowHandler() : nullptr) {
+  AppBase* app = AppBase::Get();
+  if (WindowHandler* handler = app ? app->GetWindowHandler() : nullptr) {
     handler->RequestQuit();
   }
 }
@@ -404,7 +408,7 @@ void GameSettings::OnLanguageEntryClicked(int32_t, ui::UIWidget* widget) {
     if (!rms || SettingsNamesEqual(lang, rms->GetLanguageText())) return;
     // The binding list is rebuilt below: keep the name.
     const std::string chosen = lang;
-    if (GameScript* script = g_appBase->GetGameScript()) script->LoadLanguageFonts(chosen);
+    if (GameScript* script = AppBase::Get()->GetGameScript()) script->LoadLanguageFonts(chosen);
     RefreshLanguagePage();
     return;
   }
@@ -629,8 +633,10 @@ void GameSettings::OnProfileOk(int32_t, ui::UIWidget* widget) {
   if (!rms || rms->GetRecord().profileCount < 1) return;
   gameflow::UIPopupManager::Instance().HidePopup(kSettingsProfilePopup,
                                                  gameflow::PopupDoneCallback(), false);
-  if (g_appBase->IsFullScreenAllowed() && rms->UsesProfileFullScreen() &&
-      g_appBase->IsFullScreen() != rms->GetFullScreen()) {
+  // A store exists only with a running application.
+  AppBase* app = AppBase::Get();
+  if (app->IsFullScreenAllowed() && rms->UsesProfileFullScreen() &&
+      app->IsFullScreen() != rms->GetFullScreen()) {
     ApplyFullScreen(widget, false);
   }
 }
@@ -647,9 +653,10 @@ void GameSettings::OnCreateProfileOk(int32_t, ui::UIWidget* widget) {
   if (!rms->ValidateProfileName(name)) return;
   if (!rms->AddProfile(name, rms->GetLanguageText(), location)) return;
   popups.HidePopup(kSettingsCreatePopup, gameflow::PopupDoneCallback(), false);
-  if (g_appBase->IsFullScreenAllowed() && rms->UsesProfileFullScreen()) {
+  AppBase* app = AppBase::Get();
+  if (app->IsFullScreenAllowed() && rms->UsesProfileFullScreen()) {
     rms->SetFullScreen(true);
-    if (!g_appBase->IsFullScreen()) ApplyFullScreen(widget, false);
+    if (!app->IsFullScreen()) ApplyFullScreen(widget, false);
   }
 }
 

@@ -5,45 +5,12 @@
 #include <memory>
 
 #include "audio/audio_manager.h"
-#include "particles/effect_store.h"
-#include "particles/emitter.h"
-#include "particles/emitter_group.h"
 #include "script/script_runtime.h"
-#include "ui/ui_mover_kinds.h"
 #include "ui/ui_widget.h"
 
 namespace gameflow {
 
 namespace {
-
-// A running copy from the particle cache, given back when the action is deleted.
-class CachedMoverParticles : public ui::MoverParticles {
- public:
-  explicit CachedMoverParticles(part2d::Part2DSystem* system) : system_(system) {}
-  ~CachedMoverParticles() override { part2d::Part2DCache::Instance().Release(system_); }
-  int32_t GetEmitterCount() override { return system_->GetEmitterCount(); }
-  int32_t GetFirstEmitterMax() override {
-    part2d::Part2DEmitter* e = system_->GetEmitter(0);
-    return e ? e->MaxC : 0;
-  }
-  bool FirstEmitterHasLive() override {
-    part2d::Part2DEmitter* e = system_->GetEmitter(0);
-    return e && e->GetLiveCount() > 0;
-  }
-  void EmitOnLine(const Vec2& from, const Vec2& to) override { system_->EmitOnLine(from, to); }
-  void Tick(float dt) override { system_->Tick(dt); }
-  void Render() override {
-    system_->Render(Vec2(0.0f, 0.0f), 1.0f, Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f));
-  }
-
- private:
-  part2d::Part2DSystem* system_;
-};
-
-ui::MoverParticles* TakeCachedParticles(const std::string& file) {
-  part2d::Part2DSystem* system = part2d::Part2DCache::Instance().Acquire(file, 0, false);
-  return system ? new CachedMoverParticles(system) : nullptr;
-}
 
 void ReadNameList(const LuaPlus::LuaObject& table, std::vector<std::string>& out) {
   if (!table.IsTable()) return;
@@ -56,10 +23,6 @@ bool PopupVecDiffers(const Vec2& a, const Vec2& b) {
 }
 
 }  // namespace
-
-void InstallPopupParticleSource() {
-  ui::SetMoverParticleSource(&TakeCachedParticles);
-}
 
 std::string PickRandomName(const std::vector<std::string>& names) {
   if (names.empty()) return std::string();

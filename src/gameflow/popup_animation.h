@@ -15,9 +15,6 @@ class UIWidget;
 
 namespace gameflow {
 
-// Makes the particle cache the source of the particle systems of timed widget actions.
-void InstallPopupParticleSource();
-
 class UIPopupAnimations : public script::StateHolder {
  public:
   static constexpr const char* kFileName = "infos/popup_anim.lua";

@@ -514,6 +514,12 @@ void UIPopupManager::Navigate(int32_t horizontal, int32_t vertical, int32_t pres
 }
 
 void UIPopupManager::Reset() {
+  ForgetPanels();
+  OnShow.Clear();
+  OnHide.Clear();
+}
+
+void UIPopupManager::ForgetPanels() {
   pendingShows_.clear();
   pendingHides_.clear();
   buttons_.clear();
@@ -525,8 +531,6 @@ void UIPopupManager::Reset() {
   promptCallback_.Clear();
   fadePanel_ = nullptr;
   keepOnTop_ = nullptr;
-  OnShow.Clear();
-  OnHide.Clear();
 }
 
 }  // namespace gameflow

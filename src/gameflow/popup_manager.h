@@ -126,6 +126,10 @@ class UIPopupManager {
   // Back to the state after construction (for tests): no popups, requests, buttons, fade
   // panel or listeners. Panels stay with the UI manager.
   void Reset();
+  // Before the UI manager deletes every panel (the application's shut-down): the popups,
+  // their requests and buttons, the Yes/No widgets and the fade panel are forgotten, so
+  // that nothing here points into a deleted panel. The show and hide listeners stay.
+  void ForgetPanels();
 
   num::NotifyEvent<UIPopup*> OnShow;
   num::NotifyEvent<UIPopup*> OnHide;

@@ -134,7 +134,8 @@ bool UIState::Render() {
   dd::DebugDraw::Instance().Render();
 
   if (drawTransitions) RenderFlowTransitions();
-  if (g_appBase && g_appBase->GetWindowHandler()) g_appBase->GetWindowHandler()->OnRender(0);
+  AppBase* app = AppBase::Get();
+  if (app && app->GetWindowHandler()) app->GetWindowHandler()->OnRender(0);
 
   camera_->End();
   // Only the frame-buffer camera shows its frame.

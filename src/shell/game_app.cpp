@@ -7,6 +7,7 @@
 #include "app/game_script.h"
 #include "app/loading_task.h"
 #include "audio/audio.h"
+#include "background/bg_scene.h"
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/game_clock.h"
@@ -15,6 +16,7 @@
 #include "core/profiler.h"
 #include "core/screen_metrics.h"
 #include "core/str_man.h"
+#include "editor/bg_editor.h"
 #include "core/string_util.h"
 #include "gameflow/achievements.h"
 #include "gameflow/credit_state.h"
@@ -25,12 +27,15 @@
 #include "graphics/camera.h"
 #include "graphics/debug_draw.h"
 #include "graphics/graphics.h"
+#include "particles/widget_effect_source.h"
 #include "script/write_lua.h"
 #include "ui/console.h"
 #include "ui/font_manager.h"
 #include "ui/sprite_set.h"
 #include "ui/swear_filter.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_mover_kinds.h"
+#include "ui/ui_particle_widget.h"
 #include "ui/ui_progress_bar.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
@@ -51,20 +56,6 @@ void ShowAppPrompt(const char* message) {
                                                   ui::EventDelegate(), false, true);
 }
 
-// A language table loaded: the game states refresh their texts.
-void OnAppLanguageChanged() {
-  gameflow::GameFlowManager::Instance().OnLanguageChanged();
-}
-
-// The game script's prompts (a window that no longer fits): no callback, not instant, kept on
-// top.
-void ShowScriptPrompt(const std::string& name, const std::string& message,
-                      const std::string& button) {
-  gameflow::UIPopupManager::Instance().ShowPrompt(util::Utf8ToWide(name), util::Utf8ToWide(message),
-                                                  util::Utf8ToWide(button), ui::EventDelegate(),
-                                                  false, true);
-}
-
 // A save name becomes part of a file path: no folder parts.
 bool IsPlainSaveName(const std::string& name) {
   return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
@@ -76,11 +67,7 @@ bool IsPlainSaveName(const std::string& name) {
 GameApp::GameApp(std::unique_ptr<WindowHandler> handler, const std::string& logPath)
     : AppBase(std::move(handler), logPath) {
   g_app = this;
-  // What the window layer and the console below ask of the layers this object composes.
-  if (windowHandler_) windowHandler_->AddFocusHook(&audio::PauseOnFocusLoss);
-  GameScript::SetLanguageChangedHook(&OnAppLanguageChanged);
-  GameScript::SetPromptHook(&ShowScriptPrompt);
-  ui::SetLoadingTaskQuery(&TaskLoader::IsTaskRunning);
+  ui::AppServices::Register(&services_);
 }
 
 GameApp::~GameApp() {
@@ -91,7 +78,66 @@ GameApp::~GameApp() {
   }
   settings_.reset();
   SetRMS(nullptr);
+  if (ui::AppServices::IsRegistered() && ui::AppServices::Get() == &services_) {
+    ui::AppServices::Register(nullptr);
+  }
   if (g_app == this) g_app = nullptr;
+}
+
+// --- What the layers below ask ---------------------------------------------------------------
+
+bool GameAppServices::IsLoadingTaskRunning() {
+  return TaskLoader::IsTaskRunning();
+}
+
+std::unique_ptr<ui::MoverParticles> GameAppServices::TakeMoverParticles(
+    const std::string& particleFile) {
+  return part2d::TakeMoverParticles(particleFile);
+}
+
+std::unique_ptr<ui::UIWidgetParticles> GameAppServices::LoadWidgetParticles(
+    const std::string& particleFile) {
+  return part2d::LoadWidgetParticles(particleFile);
+}
+
+bool GameAppServices::IsCheatProfile() {
+  return app_.IsCheatProfile();
+}
+
+std::unique_ptr<background::BGSceneEditor> GameAppServices::OpenBackgroundEditor(
+    background::BGScene* scene) {
+  return background::OpenBackgroundEditor(scene);
+}
+
+void GameApp::OnWindowFocus(bool gained) {
+  audio::PauseOnFocusLoss(gained);
+  gameflow::GameFlowManager::OnWindowFocus(gained);
+}
+
+bool GameApp::AskQuitQuestion() {
+  return gameflow::UIPopupManager::Instance().ShowYesNo(
+             u"QUIT_YES_NO", ui::EventDelegate::Make<&GameApp::OnQuitConfirmed>(this),
+             ui::EventDelegate(), false, u"YES_TXT", u"NO_TXT", true) != nullptr;
+}
+
+void GameApp::OnQuitConfirmed(int32_t, ui::UIWidget*) {
+  if (auto* handler = dynamic_cast<WindowHandlerWin32*>(windowHandler_.get())) {
+    handler->OnCloseRequest(0, 0);
+  } else if (windowHandler_) {
+    windowHandler_->RequestQuit();
+  }
+}
+
+void GameApp::OnLanguageChanged() {
+  gameflow::GameFlowManager::Instance().OnLanguageChanged();
+}
+
+// A window that no longer fits: no callback, not instant, kept on top.
+void GameApp::ShowPrompt(const std::string& name, const std::string& message,
+                         const std::string& button) {
+  gameflow::UIPopupManager::Instance().ShowPrompt(util::Utf8ToWide(name), util::Utf8ToWide(message),
+                                                  util::Utf8ToWide(button), ui::EventDelegate(),
+                                                  false, true);
 }
 
 bool GameApp::Run() {
@@ -376,6 +422,7 @@ bool GameApp::Shutdown() {
   if (ui::GetLoadingCallback(&user) == &GameApp::LoadingCallback && user == this) {
     ui::UIManager::Instance().SetLoadingCallback(nullptr, nullptr);
   }
+  gameflow::UIPopupManager::Instance().ForgetPanels();
   ui::UIManager::Instance().DeleteAllPanels();
   loadingPanel_ = nullptr;
   loadingBar_ = nullptr;

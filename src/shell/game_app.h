@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/app_base.h"
+#include "ui/app_services.h"
 
 class Achievements;
 class GameSettings;
@@ -29,6 +30,25 @@ class UIState;
 namespace ui {
 class UIWidget;
 }
+
+// What the interface and the scenes below ask of the application: the loading task, the
+// particle systems, the background editor and the cheat flag (ui::AppServices). GameApp
+// registers it for as long as it lives.
+class GameApp;
+class GameAppServices : public ui::AppServices {
+ public:
+  explicit GameAppServices(GameApp& app) : app_(app) {}
+  bool IsLoadingTaskRunning() override;
+  std::unique_ptr<ui::MoverParticles> TakeMoverParticles(const std::string& particleFile) override;
+  std::unique_ptr<ui::UIWidgetParticles> LoadWidgetParticles(
+      const std::string& particleFile) override;
+  bool IsCheatProfile() override;
+  std::unique_ptr<background::BGSceneEditor> OpenBackgroundEditor(
+      background::BGScene* scene) override;
+
+ private:
+  GameApp& app_;
+};
 
 class GameApp : public AppBase {
  public:
@@ -76,6 +96,16 @@ class GameApp : public AppBase {
   // registers the states "MainMenu" (its buttons wired) and "credits".
   virtual void SetupMainMenu();
 
+  // --- What the window layer asks ----------------------------------------------------------
+  // Pauses or resumes the audio and tells the game flow's current state.
+  void OnWindowFocus(bool gained) override;
+  // The Yes/No box "QUIT_YES_NO"; Yes closes the window as the close box would.
+  bool AskQuitQuestion() override;
+  // The game states refresh their texts.
+  void OnLanguageChanged() override;
+  void ShowPrompt(const std::string& name, const std::string& message,
+                  const std::string& button) override;
+
   // --- The main menu's buttons -------------------------------------------------------------
   // Each does nothing while its object is missing.
   void OnMenuSettings(int32_t eventId, ui::UIWidget* widget);
@@ -97,8 +127,12 @@ class GameApp : public AppBase {
   // The credits' return button: back on the main menu, the settings popup is shown.
   void OnCreditsReturn(gameflow::GameTransition* transition);
 
+  // The quit question's Yes.
+  void OnQuitConfirmed(int32_t eventId, ui::UIWidget* widget);
+
   Achievements* achievements_ = nullptr;  // lives until the process ends
   std::unique_ptr<GameSettings> settings_;
+  GameAppServices services_{*this};
 };
 
 // The running application; null before it is made and after it is deleted.

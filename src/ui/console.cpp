@@ -4,25 +4,10 @@
 #include "core/screen_metrics.h"
 #include "platform/luaplus/luaplus.h"
 #include "script/script_runtime.h"
+#include "ui/app_services.h"
 #include "ui/font_manager.h"
 #include "ui/ui_text_block.h"
 #include "ui/ui_widget.h"
-
-namespace ui {
-
-namespace {
-LoadingTaskQuery g_loadingTaskQuery = nullptr;
-}  // namespace
-
-void SetLoadingTaskQuery(LoadingTaskQuery query) {
-  g_loadingTaskQuery = query;
-}
-
-LoadingTaskQuery GetLoadingTaskQuery() {
-  return g_loadingTaskQuery;
-}
-
-}  // namespace ui
 
 namespace console {
 
@@ -142,8 +127,8 @@ void Console::BindKey(uint32_t key, const std::string& command) {
 }
 
 bool Console::LoadingTaskRuns() {
-  const ui::LoadingTaskQuery query = ui::GetLoadingTaskQuery();
-  if (!query || !query()) return false;
+  ui::AppServices* services = ui::AppServices::Get();
+  if (!services || !services->IsLoadingTaskRunning()) return false;
   // Its drawing and its Lua would run beside the worker thread's loading.
   open = false;
   return true;

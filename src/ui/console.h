@@ -15,16 +15,6 @@ namespace LuaPlus {
 class LuaState;
 }
 
-namespace ui {
-
-// Whether a loading task runs on the worker thread now; the application installs it (none:
-// no task). The console stays closed meanwhile.
-using LoadingTaskQuery = bool (*)();
-void SetLoadingTaskQuery(LoadingTaskQuery query);
-LoadingTaskQuery GetLoadingTaskQuery();
-
-}  // namespace ui
-
 namespace console {
 
 struct KeyBinding {

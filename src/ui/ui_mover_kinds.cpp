@@ -1,14 +1,13 @@
 #include "ui/ui_mover_kinds.h"
 
 #include "graphics/quad_builder.h"
+#include "ui/app_services.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace ui {
 
 namespace {
-
-MoverParticleSource g_moverParticleSource = nullptr;
 
 math::Vec4 MoverColorOf(const UIWidget* w) {
   const uint32_t c = w->color;
@@ -20,8 +19,10 @@ math::Vec4 MoverColorOf(const UIWidget* w) {
 // A running copy and its emit rounds (a quarter of the first emitter's maximum).
 std::unique_ptr<MoverParticles> TakeMoverParticles(const std::string& file, int32_t& rounds) {
   rounds = 0;
-  if (file.empty() || !g_moverParticleSource) return nullptr;
-  std::unique_ptr<MoverParticles> p(g_moverParticleSource(file));
+  if (file.empty()) return nullptr;
+  AppServices* services = AppServices::Get();
+  if (!services) return nullptr;
+  std::unique_ptr<MoverParticles> p = services->TakeMoverParticles(file);
   if (p && p->GetEmitterCount() > 0) rounds = p->GetFirstEmitterMax() / 4;
   return p;
 }
@@ -52,14 +53,6 @@ UIMover* QueueMover(UIWidget* widget, T* mover) {
 }
 
 }  // namespace
-
-void SetMoverParticleSource(MoverParticleSource source) {
-  g_moverParticleSource = source;
-}
-
-MoverParticleSource GetMoverParticleSource() {
-  return g_moverParticleSource;
-}
 
 UIMover* UIMover::AddSetImage(UIWidget* widget, float delay, const std::string& image,
                               const std::string& script) {

@@ -13,8 +13,8 @@
 namespace ui {
 
 // A running particle system as the particle actions use it. The particle layer sits above
-// this one, so it hands these out through the source below; deleting one gives its system
-// back to the particle cache.
+// this one, so the application hands these out (AppServices::TakeMoverParticles); deleting
+// one gives its system back to the particle cache.
 class MoverParticles {
  public:
   virtual ~MoverParticles() = default;
@@ -27,12 +27,6 @@ class MoverParticles {
   // At offset (0, 0), scale 1.
   virtual void Render() = 0;
 };
-
-// A running copy of the particle file, or null when it cannot be had. None installed: no
-// particle action has particles.
-using MoverParticleSource = MoverParticles* (*)(const std::string& particleFile);
-void SetMoverParticleSource(MoverParticleSource source);
-MoverParticleSource GetMoverParticleSource();
 
 }  // namespace ui
 

@@ -3,23 +3,11 @@
 #include "core/log.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
+#include "ui/app_services.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget_clone.h"
 
 namespace ui {
-
-namespace {
-
-WidgetParticleSource g_particleWidgetSource = nullptr;
-
-}  // namespace
-
-void SetWidgetParticleSource(WidgetParticleSource source) {
-  g_particleWidgetSource = source;
-}
-WidgetParticleSource GetWidgetParticleSource() {
-  return g_particleWidgetSource;
-}
 
 UIPart2DWidget::UIPart2DWidget(UIWidget* parentWidget, const std::string& widgetName)
     : UIWidget(parentWidget, widgetName) {
@@ -44,8 +32,8 @@ void UIPart2DWidget::SetPartsys(const std::string& fileName) {
     return;
   }
   system_.reset();
-  if (fileName.empty() || !g_particleWidgetSource) return;
-  system_.reset(g_particleWidgetSource(fileName));
+  if (fileName.empty()) return;
+  if (AppServices* services = AppServices::Get()) system_ = services->LoadWidgetParticles(fileName);
 }
 
 bool UIPart2DWidget::Tick(float dt) {

@@ -11,7 +11,7 @@
 namespace ui {
 
 // A loaded particle system as the particle widget runs it. The particle layer sits above
-// this one and hands these out through the source below.
+// this one; the application hands these out (AppServices::LoadWidgetParticles).
 class UIWidgetParticles {
  public:
   virtual ~UIWidgetParticles() = default;
@@ -23,12 +23,6 @@ class UIWidgetParticles {
   // In screen space: origin (0, 0), scale 1, offset (0, 0), size factor (1, 1).
   virtual void Render() = 0;
 };
-
-// A new system loaded from the file, or null when it cannot be loaded (the loader reports
-// why). None installed: particle widgets get no system.
-using WidgetParticleSource = UIWidgetParticles* (*)(const std::string& particleFile);
-void SetWidgetParticleSource(WidgetParticleSource source);
-WidgetParticleSource GetWidgetParticleSource();
 
 class UIPart2DWidget : public UIWidget {
  public:

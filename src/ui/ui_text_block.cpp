@@ -27,9 +27,6 @@ TextSubstitutions& TextBlockSubstitutionList() {
   return list;
 }
 
-TextInputHooks g_textBlockInputHooks{&input::IsCtrlDown, &input::IsShiftDown,
-                                     &input::GetClipboardText, &input::SetClipboardText};
-
 bool TextBlockNearOne(float value) {
   return value > 0.999999f && value < 1.000001f;
 }
@@ -370,14 +367,12 @@ void UITextBlock::CopyToClipboard() const {
   const std::u16string text = start == end ? displayText
                                            : displayText.substr(static_cast<size_t>(start),
                                                                 static_cast<size_t>(end - start));
-  if (g_textBlockInputHooks.setClipboard) g_textBlockInputHooks.setClipboard(text);
+  input::SetClipboardText(text);
 }
 
 void UITextBlock::Paste() {
   std::string clipboard;
-  if (!g_textBlockInputHooks.getClipboard || !g_textBlockInputHooks.getClipboard(clipboard)) {
-    return;
-  }
+  if (!input::GetClipboardText(clipboard)) return;
   const int32_t room = EditLimit() - static_cast<int32_t>(displayText.size());
   if (room <= 0) return;
   std::u16string added;
@@ -450,9 +445,9 @@ void UITextBlock::OnKeyDown(uint32_t key) {
       if (owner && !owner->HasMovers()) owner->FireEvent(kEventTextEnter);
       break;
     case VK_INSERT:
-      if (g_textBlockInputHooks.ctrlDown && g_textBlockInputHooks.ctrlDown()) {
+      if (input::IsCtrlDown()) {
         CopyToClipboard();
-      } else if (g_textBlockInputHooks.shiftDown && g_textBlockInputHooks.shiftDown()) {
+      } else if (input::IsShiftDown()) {
         Paste();
       }
       break;
@@ -598,7 +593,7 @@ bool UITextBlock::IsNameChar(char16_t character) {
     return true;
   }
   if (character >= u'0' && character <= u'9') {
-    return !(g_textBlockInputHooks.shiftDown && g_textBlockInputHooks.shiftDown());
+    return !input::IsShiftDown();
   }
   return false;
 }
@@ -642,24 +637,4 @@ void PlayUISound(const std::string& name, float volume) {
   if (SoundOutput* output = SoundOutput::Get()) output->PlaySample(name, volume);
 }
 
-const TextInputHooks& GetTextInputHooks() {
-  return g_textBlockInputHooks;
-}
-
-void SetTextInputHooks(const TextInputHooks& hooks) {
-  g_textBlockInputHooks = hooks;
-}
-
 }  // namespace ui
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListTextInputHooksEntries(std::vector<vantor::HookState>& out) {
-  const ui::TextInputHooks& t = ui::GetTextInputHooks();
-  vantor::CollectHooks(out, t.ctrlDown,
-                       t.shiftDown,
-                       t.getClipboard,
-                       t.setClipboard);
-}
-const vantor::HookTableRegistration kTextInputHooksTable("TextInputHooks", &ListTextInputHooksEntries);
-}  // namespace

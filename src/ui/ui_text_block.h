@@ -4,8 +4,6 @@
 // selection, and copies to and pastes from the clipboard.
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -220,16 +218,5 @@ bool IsConsoleOpen();
 
 // Plays a named sound sample through the registered sound output.
 void PlayUISound(const std::string& name, float volume);
-
-// The modifier and clipboard calls of the editing keys (the input device's by default);
-// tests put their own in and restore the saved set.
-struct TextInputHooks {
-  vantor::Hook<"TextInputHooks.ctrlDown", bool (*)()> ctrlDown;
-  vantor::Hook<"TextInputHooks.shiftDown", bool (*)()> shiftDown;
-  vantor::Hook<"TextInputHooks.getClipboard", bool (*)(std::string& text)> getClipboard;
-  vantor::Hook<"TextInputHooks.setClipboard", bool (*)(const std::u16string& text)> setClipboard;
-};
-const TextInputHooks& GetTextInputHooks();
-void SetTextInputHooks(const TextInputHooks& hooks);
 
 }  // namespace ui

@@ -101,8 +101,8 @@ ChunkRunner GetChunkRunner();
 // The installed runner's result; false when none is installed or the chunk is empty.
 bool RunChunk(const std::string& chunk, UIWidget* widget);
 
-// The console-shown query and the interface-sound player are the text block's
-// (IsConsoleOpen, PlayUISound).
+// Whether the console is open, and the interface sounds, are asked of the text block's
+// functions (IsConsoleOpen, PlayUISound), which call the console and the sound output directly.
 
 // Process-wide counters of generated names: "Clone_" + clone counter (from 0) and
 // "Noname_widget" + noname counter (from 1). The getters and setters let tests restore them.

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/app_base.h"
 #include "core/game_clock.h"
 #include "doubles/recording_sound_output.h"
 #include "support/archive_builder.h"
+#include "shell/game_app.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,26 +23,39 @@ struct BootFakeVideo {
 };
 std::vector<BootFakeVideo*> g_bootVideos;
 
+class OpenedBootVideo : public BootVideo {
+ public:
+  explicit OpenedBootVideo(BootFakeVideo* video) : video_(video) {}
+  ~OpenedBootVideo() override { video_->released = true; }
+  int32_t GetFrameCount() override { return video_->frames; }
+  float GetPlayTime() override { return video_->time; }
+  void Tick(float dt) override { video_->time += dt; }
+  void Render() override {}
+
+ private:
+  BootFakeVideo* video_;
+};
+
+// Only "intro.avi" exists.
+class BootVideoApp : public GameApp {
+ public:
+  BootVideoApp() : GameApp(nullptr) {}
+  std::string GetSaveFileName() override { return "boot.rms"; }
+  std::unique_ptr<BootVideo> OpenBootVideo(const std::string& name) override {
+    if (name != "intro.avi") return nullptr;
+    g_bootVideos.push_back(new BootFakeVideo);
+    return std::make_unique<OpenedBootVideo>(g_bootVideos.back());
+  }
+};
+
 class BootLoaderTest : public ::testing::Test {
  protected:
   BootLoaderTest() : cwd_(dir_.path()) {
-    BootVideoHooks video;
-    video.acquire = [](const std::string& name) -> void* {
-      if (name != "intro.avi") return nullptr;
-      g_bootVideos.push_back(new BootFakeVideo);
-      return g_bootVideos.back();
-    };
-    video.release = [](void* v) { static_cast<BootFakeVideo*>(v)->released = true; };
-    video.frameCount = [](void* v) { return static_cast<BootFakeVideo*>(v)->frames; };
-    video.playTime = [](void* v) { return static_cast<BootFakeVideo*>(v)->time; };
-    video.tick = [](void* v, float dt) { static_cast<BootFakeVideo*>(v)->time += dt; };
-    previousVideo_ = BootLoaderVideo::SetHooks(video);
     // The loader's own ticks see no time pass: the tests advance the pages by hand.
     GameClock::Instance().frameTime = 0.0f;
     GameClock::Instance().lastCounterTime = GameClock::Now();
   }
   ~BootLoaderTest() override {
-    BootLoaderVideo::SetHooks(previousVideo_);
     for (BootFakeVideo* v : g_bootVideos) delete v;
     g_bootVideos.clear();
   }
@@ -78,7 +94,7 @@ class BootLoaderTest : public ::testing::Test {
   testing_support::FakeCounter counter_;
   testing_support::DebugCapture log_;
   ui::RecordingSoundOutput sound_;
-  BootVideoHooks previousVideo_;
+  BootVideoApp app_;
 };
 
 constexpr const char* kTimedVideo =

@@ -265,6 +265,44 @@ TEST_F(GameAppTest, RunStartsUpTicksUntilQuitAndShutsDownInOrder) {
   EXPECT_FALSE(app.Tick()) << "no frame after shut-down";
 }
 
+TEST_F(GameAppTest, ShutDownLeavesThePopupManagerNoDeletedPanel) {
+  dir_.Write("ui/fade.ui", R"(Panel = { Name = "Fade" })");
+  AppUnderTest& app = MakeApp();
+  ASSERT_TRUE(app.Init());
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  popups.AddPopup("prompt", "");
+  popups.SetFadePanel("ui/fade.ui");
+  ASSERT_NE(popups.ShowPrompt(u"", u"message", u"OK_TXT", ui::EventDelegate(), true, true),
+            nullptr);
+  ASSERT_NE(popups.GetFadePanel(), nullptr);
+
+  EXPECT_TRUE(app.Shutdown());
+  EXPECT_TRUE(popups.GetPopups().empty());
+  EXPECT_EQ(popups.GetFadePanel(), nullptr);
+  EXPECT_EQ(popups.GetKeepOnTop(), nullptr);
+  EXPECT_EQ(popups.CountActivePopups(true), 0);
+}
+
+TEST_F(GameAppTest, TheQuitQuestionIsTheYesNoBoxAndItsYesCloses) {
+  AppUnderTest& app = MakeApp();
+  ASSERT_TRUE(app.Init());
+  EXPECT_FALSE(app.AskQuitQuestion()) << "no Yes/No box to show";
+
+  dir_.Write("ui/yesno.ui", R"(Panel = { Name = "Yesno", Children = {
+    { Name = "YesNoText" }, { Name = "YesWidget" }, { Name = "NoWidget" } } })");
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  gameflow::UIPopup* box = popups.AddPopup("yesno", "");
+  ASSERT_TRUE(app.AskQuitQuestion());
+  EXPECT_EQ(box->FindWidget("YesNoText")->GetDisplayText(), "QUIT_YES_NO");
+  EXPECT_FALSE(handler_->quit);
+  box->FindWidget("NoWidget")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_FALSE(handler_->quit);
+  ASSERT_TRUE(app.AskQuitQuestion());
+  box->FindWidget("YesWidget")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_TRUE(handler_->quit);
+  app.Shutdown();
+}
+
 TEST_F(GameAppTest, StartUpMakesTheCameraTheStoreAndTheScript) {
   AppUnderTest& app = MakeApp();
   ASSERT_TRUE(app.Init());

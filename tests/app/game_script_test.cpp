@@ -80,23 +80,21 @@ class ScriptedHandler : public WindowHandlerWin32 {
   std::vector<std::string> calls;
 };
 
+std::vector<std::string> g_prompts;
+int g_languageChanges = 0;
+
+// Records the prompts and counts the language changes it hears of.
 class ScriptApp : public GameApp {
  public:
   explicit ScriptApp(std::unique_ptr<WindowHandler> handler = nullptr)
       : GameApp(std::move(handler)) {}
   std::string GetSaveFileName() override { return "script_test.rms"; }
+  void ShowPrompt(const std::string& name, const std::string& message,
+                  const std::string& button) override {
+    g_prompts.push_back(name + "|" + message + "|" + button);
+  }
+  void OnLanguageChanged() override { ++g_languageChanges; }
 };
-
-std::vector<std::string> g_prompts;
-int g_languageChanges = 0;
-
-void RecordPrompt(const std::string& name, const std::string& message, const std::string& button) {
-  g_prompts.push_back(name + "|" + message + "|" + button);
-}
-
-void CountLanguageChange() {
-  ++g_languageChanges;
-}
 
 class GameScriptTest : public DrawingGlobalsTest {
  protected:
@@ -217,7 +215,6 @@ TEST_F(GameScriptTest, MapToIsFollowedOneStepAndKeepsTheRequestedLanguage) {
 
 TEST_F(GameScriptTest, BrokenFontScriptsChangeNeitherFontsNorLanguage) {
   Font* kept = FontManager::Instance().AddFont("GsKept", "Arial", 0, 12, false, 500, 1);
-  GameScript::SetLanguageChangedHook(nullptr);
   script_.SetCurrentLanguage("english");
   struct Case {
     const char* script;  // nullptr: no file
@@ -310,7 +307,6 @@ class LanguageSwitchTest : public GameScriptTest {
     WriteFonts(R"(FONTS = { english = { { Name = "GsEnglish", Face = "Arial" } },
                             french = { { Name = "GsFrench", Face = "Arial" } },
                             japanese = { MapTo = "english" } })");
-    GameScript::SetLanguageChangedHook(&CountLanguageChange);
   }
   void TearDown() override {
     app_.reset();
@@ -433,7 +429,6 @@ class DisplaySwitchTest : public GameScriptTest {
     app_ = std::make_unique<ScriptApp>(std::move(handler));
     app_->SetRMS(std::make_unique<GameRMS>());
     SetScreenMetrics(1024, 768);
-    GameScript::SetPromptHook(&RecordPrompt);
   }
   void TearDown() override {
     app_.reset();
@@ -489,10 +484,6 @@ TEST_F(DisplaySwitchTest, ADesktopTooSmallForTheWindowKeepsFullScreen) {
                 std::vector<std::string>{"RESOLUTION_TOO_SMALL|RESOLUTION_TOO_SMALL_TXT|OK_TXT"});
     }
   }
-  // Without a prompt installed the refusal is silent.
-  GameScript::SetPromptHook(nullptr);
-  handler_->desktopW = 800;
-  EXPECT_FALSE(script_.SwitchToWindowed());
 }
 
 // --- File dialogs -------------------------------------------------------------------------

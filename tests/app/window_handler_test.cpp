@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/game_app.h"
 #include "core/screen_metrics.h"
@@ -236,25 +237,54 @@ TEST_F(WindowProcTest, MonitorPowerDownIsAFocusLossUntilTheNextInput) {
   handler->fullScreen = false;
 }
 
-bool g_focusGained = false;
-int g_focusCalls = 0;
+// Records the focus changes and quit questions the window handler hands up.
+class FocusApp : public GameApp {
+ public:
+  FocusApp() : GameApp(nullptr) {}
+  std::string GetSaveFileName() override { return "unused.rms"; }
+  void OnWindowFocus(bool gained) override { focus.push_back(gained); }
+  bool AskQuitQuestion() override {
+    ++questions;
+    return questionShown;
+  }
 
-TEST_F(WindowProcTest, FocusHooksAndTheCloseBox) {
-  g_focusCalls = 0;
-  handler->AddFocusHook([](bool gained) {
-    g_focusGained = gained;
-    ++g_focusCalls;
-  });
+  std::vector<bool> focus;
+  int questions = 0;
+  bool questionShown = true;
+};
+
+TEST_F(WindowProcTest, FocusChangesReachTheApplicationAndTheCloseBoxQuits) {
+  FocusApp app;
   Activate();
-  EXPECT_TRUE(g_focusGained);
   Send(WM_ACTIVATE, WA_ACTIVE | (1 << 16));  // minimised: a loss
-  EXPECT_FALSE(g_focusGained);
-  EXPECT_EQ(g_focusCalls, 2);
+  EXPECT_EQ(app.focus, (std::vector<bool>{true, false}));
 
   EXPECT_EQ(WindowHandler::Instance(), handler.get());
   EXPECT_EQ(Send(WM_CLOSE), 0);
+  EXPECT_EQ(app.questions, 0) << "only a handler that confirms quitting asks";
   EXPECT_TRUE(handler->quit);
   EXPECT_EQ(WindowHandler::Instance(), nullptr);  // later messages get default handling
+}
+
+// A handler that asks before it quits.
+class ConfirmingHandler : public WindowHandlerWin32 {
+ public:
+  ConfirmingHandler() : WindowHandlerWin32(1024, 768) {}
+  bool ConfirmsQuit() override { return true; }
+};
+
+TEST_F(WindowProcTest, AConfirmingHandlerAsksAndQuitsAtOnceWhenTheQuestionCannotShow) {
+  handler.reset();
+  handler = std::make_unique<ConfirmingHandler>();
+  ASSERT_TRUE(handler->CreateGameWindow("window proc test", true));
+  FocusApp app;
+  EXPECT_EQ(Send(WM_CLOSE), 0);
+  EXPECT_EQ(app.questions, 1);
+  EXPECT_FALSE(handler->quit) << "the question's Yes quits";
+  app.questionShown = false;
+  EXPECT_EQ(Send(WM_CLOSE), 0);
+  EXPECT_EQ(app.questions, 2);
+  EXPECT_TRUE(handler->quit);
 }
 
 TEST_F(WindowProcTest, ASecondCopyIsRefused) {
@@ -335,7 +365,14 @@ TEST_F(WindowProcTest, ViewRectAndWindowFitting) {
 
 namespace {
 
-int g_displayGains = 0;
+// Counts the focus gains.
+class GainCountingApp : public GameApp {
+ public:
+  GainCountingApp() : GameApp(nullptr) {}
+  std::string GetSaveFileName() override { return "unused.rms"; }
+  void OnWindowFocus(bool gained) override { gains += gained ? 1 : 0; }
+  int gains = 0;
+};
 
 TEST(WindowHandlerOnDisplay, AShownWindowIsActivatedAndTakesKeysThroughThePump) {
   if (!platform::StartVideo()) GTEST_SKIP() << "no display";
@@ -344,13 +381,12 @@ TEST(WindowHandlerOnDisplay, AShownWindowIsActivatedAndTakesKeysThroughThePump) 
   ASSERT_TRUE(handler.CreateGameWindow("pump test"));
   ShowWindow(handler.window, SW_SHOW);
   // Without a window manager no focus event may come: the first activation still does.
-  g_displayGains = 0;
-  handler.AddFocusHook([](bool gained) { g_displayGains += gained ? 1 : 0; });
-  for (int i = 0; i < 20 && g_displayGains == 0; ++i) {
+  GainCountingApp app;
+  for (int i = 0; i < 20 && app.gains == 0; ++i) {
     handler.PumpMessages(0.0f);
     Sleep(5);
   }
-  ASSERT_GT(g_displayGains, 0);
+  ASSERT_GT(app.gains, 0);
   // Windows of other tests on the same display may take the focus away again: a key is
   // tried again after a fresh activation.
   for (int attempt = 0; attempt < 5 && !keyboard.IsKeyDown('K'); ++attempt) {

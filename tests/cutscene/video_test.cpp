@@ -14,6 +14,7 @@
 #include "cutscene/video_hooks.h"
 #include "cutscene/video_objects.h"
 #include "cutscene/video_visuals.h"
+#include "shell/game_app.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 #include "ui/ui_video_widget.h"
@@ -367,7 +368,17 @@ TEST_F(VideoTest, MovingObjectsSwapsIdsAndResorts) {
   EXPECT_EQ(items.size(), 2u);
 }
 
-TEST_F(VideoTest, WidgetAndBootLoaderReachTheCacheThroughTheHooks) {
+// Opens the boot pages' videos as the game's application does.
+class BootVideoApp : public GameApp {
+ public:
+  BootVideoApp() : GameApp(nullptr) {}
+  std::string GetSaveFileName() override { return "unused.rms"; }
+  std::unique_ptr<BootVideo> OpenBootVideo(const std::string& name) override {
+    return cutscene::OpenBootVideo(name);
+  }
+};
+
+TEST_F(VideoTest, WidgetAndBootLoaderReachTheCache) {
   WriteVideo("intro", kTwoKeyVideo);
   cutscene::InstallVideoHooks();
   ui::UIVideoCache* ui = ui::GetVideoCache();
@@ -380,12 +391,14 @@ TEST_F(VideoTest, WidgetAndBootLoaderReachTheCacheThroughTheHooks) {
   EXPECT_EQ(VideoCache::Instance().Released().size(), 1u);
 
   // A boot page with the video stays for its length.
+  BootVideoApp app;
   dir_.Write("pages.lua", R"(Pages = { { Type = "video", Image = "intro", FadeIn = 0 } })");
   {
     BootLoader loader(true);
     loader.Load("pages.lua");
     ASSERT_EQ(loader.GetPageCount(), 1u);
     EXPECT_EQ(VideoCache::Instance().Active().size(), 1u);
+    EXPECT_GT(loader.GetPage(0)->stay.remaining, 0.0f);
   }
   EXPECT_TRUE(VideoCache::Instance().Active().empty());
   EXPECT_EQ(VideoCache::Instance().Released().size(), 1u);

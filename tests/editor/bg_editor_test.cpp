@@ -8,6 +8,7 @@
 
 #include "background/bg_element.h"
 #include "background/bg_scene.h"
+#include "doubles/fake_app_services.h"
 #include "doubles/fake_file_dialogs.h"
 #include "editor_fixture.h"
 
@@ -15,37 +16,27 @@ namespace editor_test {
 namespace {
 
 
-bool& CheatFlag() {
-  static bool on = false;
-  return on;
-}
-
 class BGEditorTest : public EditorFixture {
  protected:
   void SetUp() override {
     EditorFixture::SetUp();
     gfx_.AddImage("cloud.png", 100, 50);
-    background::InstallBackgroundEditor();
-    background::BGEditorHooks hooks = background::BGScene::GetEditorHooks();
-    hooks.cheatEnabled = [] { return CheatFlag(); };
-    background::BGScene::SetEditorHooks(hooks);
-    CheatFlag() = true;
-  }
-  void TearDown() override {
-    CheatFlag() = false;
-    EditorFixture::TearDown();
+    services_.editor = &background::OpenBackgroundEditor;
+    services_.cheat = true;
   }
   background::BGEditor* Editor(background::BGScene& scene) {
     return static_cast<background::BGEditor*>(scene.GetEditor());
   }
+
+  ui::FakeAppServices services_;
 };
 
 TEST_F(BGEditorTest, TheEditorKeyOpensAndClosesOnlyWithTheCheatFlag) {
   background::BGScene scene;
-  CheatFlag() = false;
+  services_.cheat = false;
   scene.OnKeyDown(Key(kVkF2));
   EXPECT_FALSE(scene.HasEditor());
-  CheatFlag() = true;
+  services_.cheat = true;
   scene.OnKeyDown(Key(kVkF2));
   ASSERT_NE(Editor(scene), nullptr);
   EXPECT_EQ(editor::GetAutoSaveState().prefix, "background");

@@ -54,6 +54,7 @@
 #include "script/state_holder.h"
 #include "ui/biped_file.h"
 #include "ui/debug_menu.h"
+#include "ui/app_services.h"
 #include "ui/sound_output.h"
 #include "gameflow/game_flow_manager.h"
 #include "game/tables/cuc_rand.h"
@@ -348,8 +349,15 @@ void RegisterInstancePointers() {
       [](Graphics* saved) { Graphics::SetInstance(saved); });
   RegisterGlobal(
       "g_app", [] { return g_app; }, [](GameApp* saved) { g_app = saved; });
+  // Read without the missing-application report: most tests run without one.
   RegisterGlobal(
-      "g_appBase", [] { return g_appBase; }, [](AppBase* saved) { g_appBase = saved; });
+      "running application",
+      [] {
+        AppBase* app = AppBase::Register(nullptr);
+        AppBase::Register(app);
+        return app;
+      },
+      [](AppBase* saved) { AppBase::Register(saved); });
   RegisterGlobal(
       "GameRMS::Instance", [] { return GameRMS::Instance(); },
       [](GameRMS* saved) { GameRMS::SetInstance(saved); });
@@ -521,12 +529,6 @@ void RegisterUi() {
   RegisterReset("auto-arrange groups", [] { ui::UIAutoArrange::Instance().Clear(); });
   RegisterReset("auto-resize records", [] { ui::UIAutoResize::Instance().Clear(); });
   RegisterGlobal(
-      "mover particle source", [] { return ui::GetMoverParticleSource(); },
-      [](ui::MoverParticleSource saved) { ui::SetMoverParticleSource(saved); });
-  RegisterGlobal(
-      "widget particle source", [] { return ui::GetWidgetParticleSource(); },
-      [](ui::WidgetParticleSource saved) { ui::SetWidgetParticleSource(saved); });
-  RegisterGlobal(
       "video widget cache", [] { return ui::GetVideoCache(); },
       [](ui::UIVideoCache* saved) { ui::SetVideoCache(saved); });
   RegisterGlobal(
@@ -534,8 +536,13 @@ void RegisterUi() {
       [](ui::CalendarTodayQuery saved) { ui::SetCalendarTodayQuery(saved); });
   RegisterReset("drag widget state", [] { ui::UIDragWidget::ResetDragState(); });
   RegisterGlobal(
-      "loading task query", [] { return ui::GetLoadingTaskQuery(); },
-      [](ui::LoadingTaskQuery saved) { ui::SetLoadingTaskQuery(saved); });
+      "application services",
+      [] {
+        ui::AppServices* services = ui::AppServices::Register(nullptr);
+        ui::AppServices::Register(services);
+        return services;
+      },
+      [](ui::AppServices* saved) { ui::AppServices::Register(saved); });
   // The UI manager listens to both devices for the program's life: made before their
   // listeners are saved.
   RegisterReset(
@@ -566,9 +573,6 @@ void RegisterUi() {
         return output;
       },
       [](ui::SoundOutput* saved) { ui::SoundOutput::Register(saved); });
-  RegisterGlobal(
-      "text input hooks", [] { return ui::GetTextInputHooks(); },
-      [](const ui::TextInputHooks& saved) { ui::SetTextInputHooks(saved); });
   RegisterGlobal(
       "keyboard",
       [] {
@@ -780,10 +784,9 @@ void RegisterGameFlow() {
   RegisterReset(
       "game flow manager", [] { gameflow::GameFlowManager::Instance().Reset(); },
       [] { gameflow::GameFlowManager::Instance(); });
-  // The loading tasks' thread maker, the boot pages' video operations and the developer
-  // auto-reload object (made only when a test asks for it).
+  // The loading tasks' thread maker and the developer auto-reload object (made only when a
+  // test asks for it).
   RegisterHook("thread create hook", &Thread::SetCreateHook);
-  RegisterHook<BootVideoHooks>("boot video hooks", &BootLoaderVideo::SetHooks);
   RegisterHook("auto-reload modifier query", &AutoReload::SetModifierQuery);
   RegisterReset("auto-reload object", [] { AutoReload::Destroy(); });
   RegisterGlobal("game script globals", &SaveGameScriptGlobals, &RestoreGameScriptGlobals);
@@ -810,9 +813,6 @@ void RegisterBackground() {
       [](const Vec2& saved) { background::BGScene::SetReferenceSize(saved); });
   RegisterReset("background components",
                 [] { background::CustomComponentFactory::Instance().Clear(); });
-  RegisterGlobal(
-      "background editor hooks", [] { return background::BGScene::GetEditorHooks(); },
-      [](const background::BGEditorHooks& saved) { background::BGScene::SetEditorHooks(saved); });
 }
 
 void RegisterEditor() {

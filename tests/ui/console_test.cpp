@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/screen_metrics.h"
+#include "doubles/fake_app_services.h"
 #include "graphics/font.h"
 #include "platform/luaplus/luaplus.h"
 #include "script/script_runtime.h"
@@ -32,11 +33,6 @@ bool TakeColonLines(const std::string& line, uintptr_t user) {
 bool SeeEveryLine(const std::string& line, uintptr_t user) {
   g_consoleSeen.push_back("h" + std::to_string(user) + " " + line);
   return false;
-}
-
-bool g_loadingTask = false;
-bool LoadingTaskRunning() {
-  return g_loadingTask;
 }
 
 input::KeyRecord Key(uint32_t code) {
@@ -66,7 +62,6 @@ class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_consoleSeen.clear();
-    g_loadingTask = false;
     console_.Reset();
   }
   void TearDown() override { console_.Reset(); }
@@ -84,6 +79,8 @@ class ConsoleTest : public ::testing::Test {
   }
 
   Console& console_ = Console::Instance();
+  // The program's console always has the application's services to ask.
+  ui::FakeAppServices services_;
 };
 
 TEST_F(ConsoleTest, OutputKeepsTheNewestFiftyLinesWithoutTheirLastLineFeed) {
@@ -244,15 +241,14 @@ TEST_F(ConsoleTest, EditingAndHistory) {
 }
 
 TEST_F(ConsoleTest, StaysClosedWhileALoadingTaskRuns) {
-  ui::SetLoadingTaskQuery(&LoadingTaskRunning);
   console_.open = true;
-  g_loadingTask = true;
+  services_.loadingTask = true;
   console_.OnChar('a');
   EXPECT_FALSE(console_.open);
   console_.OnKeyDown(Key(0x7A));
   EXPECT_FALSE(console_.open);
   EXPECT_EQ("", console_.GetInput());
-  g_loadingTask = false;
+  services_.loadingTask = false;
   console_.OnKeyDown(Key(0x7A));
   EXPECT_TRUE(console_.open);
 }

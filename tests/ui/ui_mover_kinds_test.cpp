@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/screen_metrics.h"
+#include "doubles/fake_app_services.h"
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
 #include "graphics/quad_builder.h"
@@ -45,8 +47,9 @@ class FakeMoverParticles : public ui::MoverParticles {
   void Render() override { NoteMover("render"); }
 };
 
-ui::MoverParticles* MakeFakeParticles(const std::string& file) {
-  return file == "burst.p2d" ? new FakeMoverParticles : nullptr;
+std::unique_ptr<ui::MoverParticles> MakeFakeParticles(const std::string& file) {
+  if (file != "burst.p2d") return nullptr;
+  return std::make_unique<FakeMoverParticles>();
 }
 
 float AlphaOf(const UIWidget& w) {
@@ -69,7 +72,7 @@ class UIMoverKindsTest : public DrawingGlobalsTest {
     g_moverJournal = &journal_;
     g_liveParticles = 0;
     ui::SetChunkRunner(&RecordMoverScript);
-    ui::SetMoverParticleSource(&MakeFakeParticles);
+    services_.moverParticles = &MakeFakeParticles;
     widget_.Init("w", Vec2(0.0f, 0.0f), Vec2(0.2f, 0.1f));
   }
   void TearDown() override {
@@ -89,6 +92,7 @@ class UIMoverKindsTest : public DrawingGlobalsTest {
 
   graphics_test::FakeGraphics gfx_;
   std::vector<std::string> journal_;
+  ui::FakeAppServices services_;
   UIWidget widget_{nullptr, "w"};
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/fake_app_services.h"
 #include "graphics/camera.h"
 #include "panel_table_fixture.h"
 
@@ -32,10 +33,10 @@ class ParticleFakeSystem : public ui::UIWidgetParticles {
   std::string file;
 };
 
-ui::UIWidgetParticles* ParticleFakeSource(const std::string& file) {
+std::unique_ptr<ui::UIWidgetParticles> ParticleFakeSource(const std::string& file) {
   if (file == "missing.p2d") return nullptr;
   ParticleLog().push_back("load " + file);
-  return new ParticleFakeSystem(file);
+  return std::make_unique<ParticleFakeSystem>(file);
 }
 
 // Only its presence matters to the widget.
@@ -53,7 +54,7 @@ class ParticleWidgetTest : public PanelTableTest {
   void SetUp() override {
     PanelTableTest::SetUp();
     ParticleLog().clear();
-    ui::SetWidgetParticleSource(&ParticleFakeSource);
+    services_.widgetParticles = &ParticleFakeSource;
   }
   std::unique_ptr<UIPart2DWidget> Make(const std::string& keys) {
     return Build<UIPart2DWidget>(
@@ -61,6 +62,7 @@ class ParticleWidgetTest : public PanelTableTest {
         keys + " }");
   }
   ParticleTestCamera camera_;
+  ui::FakeAppServices services_;
 };
 
 TEST_F(ParticleWidgetTest, HiddenWidgetsKeepTickingAndNothingDrawsWithoutACamera) {

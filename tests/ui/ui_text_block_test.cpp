@@ -10,9 +10,12 @@
 #include "doubles/recording_sound_output.h"
 #include "ui/console.h"
 #include "core/str_man.h"
+#include "core/string_util.h"
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/window.h"
+#include "ui/keyboard_device.h"
 #include "ui/font_manager.h"
 #include "ui/swear_filter.h"
 #include "ui/ui_manager.h"
@@ -71,38 +74,47 @@ class TenPixelFont : public Font {
   int endDraws = 0;
 };
 
-// What the hooks of the editing keys saw and answer.
-struct FakeInput {
-  static inline bool ctrl = false;
-  static inline bool shift = false;
-  static inline bool hasClipboard = false;
-  static inline std::string clipboardIn;
-  static inline std::vector<std::u16string> copied;
+// The modifier keys as the system reports them: a key message taken out of the queue of a
+// window record sets the key state the editing keys read.
+class HeldModifiers {
+ public:
+  HeldModifiers() : window_(platform::CreateAppWindow("text block keys", 100, 100, true)) {}
+  ~HeldModifiers() {
+    Set(VK_CONTROL, false);
+    Set(VK_SHIFT, false);
+    platform::DestroyAppWindow(window_);
+  }
+  void Set(UINT key, bool down) {
+    platform::PostInputMessage(window_, down ? WM_KEYDOWN : WM_KEYUP, key, 0);
+    MSG msg;
+    while (PeekMessageA(&msg, window_, 0, 0, PM_REMOVE)) {
+    }
+  }
 
-  static bool Ctrl() { return ctrl; }
-  static bool Shift() { return shift; }
-  static bool Get(std::string& text) {
-    if (!hasClipboard) return false;
-    text = clipboardIn;
-    return true;
-  }
-  static bool Set(const std::u16string& text) {
-    copied.push_back(text);
-    return true;
-  }
+ private:
+  HWND window_;
 };
+
+// The clipboard lives in the display: without one the tests that paste or copy are skipped.
+bool HaveClipboard() {
+  return platform::StartVideo();
+}
+void PutClipboard(const std::string& utf8) {
+  ASSERT_TRUE(input::SetClipboardText(util::Utf8ToWide(utf8)));
+}
+// The clipboard's text, "" when it holds none.
+std::string ClipboardText() {
+  std::string text;
+  input::GetClipboardText(text);
+  return text;
+}
 
 class TextBlockTest : public DrawingGlobalsTest {
  protected:
   void SetUp() override {
     DrawingGlobalsTest::SetUp();
     SetScreenMetrics(1000, 500);
-    savedHooks_ = ui::GetTextInputHooks();
-    FakeInput::ctrl = FakeInput::shift = FakeInput::hasClipboard = false;
     console::Console::Instance().open = false;
-    FakeInput::clipboardIn.clear();
-    FakeInput::copied.clear();
-    ui::SetTextInputHooks({&FakeInput::Ctrl, &FakeInput::Shift, &FakeInput::Get, &FakeInput::Set});
 
     auto owned = std::make_unique<TenPixelFont>();
     font_ = owned.get();
@@ -114,7 +126,6 @@ class TextBlockTest : public DrawingGlobalsTest {
   void TearDown() override {
     ui::UIManager::Instance().SetEditedTextBlock(nullptr);
     FontManager::Instance().Remove("TenPixel");
-    ui::SetTextInputHooks(savedHooks_);
     console::Console::Instance().open = false;
     DrawingGlobalsTest::TearDown();
   }
@@ -136,9 +147,7 @@ class TextBlockTest : public DrawingGlobalsTest {
   TenPixelFont* font_ = nullptr;
   UITextBlock block_;
   ui::RecordingSoundOutput sound_;
-
- private:
-  ui::TextInputHooks savedHooks_{};
+  HeldModifiers keys_;
 };
 
 TEST_F(TextBlockTest, MaximumInputDropsTheSixthCharacterAndFilterRejectsCharacters) {
@@ -153,7 +162,7 @@ TEST_F(TextBlockTest, MaximumInputDropsTheSixthCharacterAndFilterRejectsCharacte
   block_.charFilter = &UITextBlock::IsNameChar;
   Type(u"a-1 B");
   EXPECT_EQ(block_.displayText, u"a1B");
-  FakeInput::shift = true;  // shifted digits are punctuation on the keyboard
+  keys_.Set(VK_SHIFT, true);  // shifted digits are punctuation on the keyboard
   Type(u"2c");
   EXPECT_EQ(block_.displayText, u"a1Bc");
 }
@@ -252,45 +261,48 @@ TEST_F(TextBlockTest, KeysPlayTheKeySoundExceptModifiers) {
 TEST_F(TextBlockTest, WhileTheConsoleIsOpenEditingKeysDoNothingButCharactersArrive) {
   MakeBox(u"abc", 3, 3);
   console::Console::Instance().open = true;
-  FakeInput::hasClipboard = true;
-  FakeInput::clipboardIn = "zz";
+  const bool clipboard = HaveClipboard();
+  if (clipboard) PutClipboard("zz");
   for (uint32_t key : {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_BACK, VK_DELETE, VK_RETURN}) {
     block_.OnKeyDown(key);
   }
-  FakeInput::shift = true;
+  keys_.Set(VK_SHIFT, true);
   block_.OnKeyDown(VK_INSERT);
-  FakeInput::shift = false;
-  FakeInput::ctrl = true;
+  keys_.Set(VK_SHIFT, false);
+  keys_.Set(VK_CONTROL, true);
   block_.OnKeyDown(VK_INSERT);
   EXPECT_EQ(block_.displayText, u"abc");
   EXPECT_EQ(block_.selStart, 3);
   EXPECT_TRUE(sound_.plays().empty());
-  EXPECT_TRUE(FakeInput::copied.empty());
+  if (clipboard) EXPECT_EQ(ClipboardText(), "zz") << "nothing copied";
   block_.OnChar(u'd');
   EXPECT_EQ(block_.displayText, u"abcd");
 }
 
 TEST_F(TextBlockTest, CtrlInsertCopiesTheSelectionOrAllButNothingFromAPassword) {
+  if (!HaveClipboard()) GTEST_SKIP() << "no display: no clipboard";
   MakeBox(u"secret", 1, 3);
-  FakeInput::ctrl = true;
+  keys_.Set(VK_CONTROL, true);
   block_.OnKeyDown(VK_INSERT);
+  EXPECT_EQ(ClipboardText(), "ec");
   block_.selStart = block_.selEnd = 2;
   block_.OnKeyDown(VK_INSERT);
-  EXPECT_EQ(FakeInput::copied, (std::vector<std::u16string>{u"ec", u"secret"}));
+  EXPECT_EQ(ClipboardText(), "secret");
 
+  PutClipboard("kept");
   block_.password = true;
   block_.SelectAll();
   block_.OnKeyDown(VK_INSERT);
-  EXPECT_EQ(FakeInput::copied.size(), 2u);
+  EXPECT_EQ(ClipboardText(), "kept");
   EXPECT_EQ(block_.GetShownText(), u"XXXXXX");
 }
 
 TEST_F(TextBlockTest, ShiftInsertPastesAtTheEndWithinEveryBound) {
-  FakeInput::shift = true;
-  FakeInput::hasClipboard = true;
+  if (!HaveClipboard()) GTEST_SKIP() << "no display: no clipboard";
+  keys_.Set(VK_SHIFT, true);
 
   MakeBox(u"ab", 0, 0);
-  FakeInput::clipboardIn = "c\xc3\xa9\n";  // UTF-8; the line break is not typed
+  PutClipboard("c\xc3\xa9\n");  // UTF-8; the line break is not typed
   block_.OnKeyDown(VK_INSERT);
   EXPECT_EQ(block_.displayText, u"abc\u00e9");
   EXPECT_EQ(block_.selStart, 4);
@@ -298,7 +310,7 @@ TEST_F(TextBlockTest, ShiftInsertPastesAtTheEndWithinEveryBound) {
   // The maximum input length holds for pasted text too.
   MakeBox(u"ab", 0, 0);
   block_.maxInput = 4;
-  FakeInput::clipboardIn = "cdefg";
+  PutClipboard("cdefg");
   block_.OnKeyDown(VK_INSERT);
   EXPECT_EQ(block_.displayText, u"abcd");
 
@@ -306,14 +318,14 @@ TEST_F(TextBlockTest, ShiftInsertPastesAtTheEndWithinEveryBound) {
   MakeBox(u"", 0, 0);
   block_.maxInput = 256;
   block_.charFilter = &UITextBlock::IsNameChar;
-  FakeInput::clipboardIn = "a-b-c-dddddddddddddddddddddd";
+  PutClipboard("a-b-c-dddddddddddddddddddddd");
   block_.OnKeyDown(VK_INSERT);
   EXPECT_EQ(block_.displayText, u"abcdddddddddddddd");
   EXPECT_EQ(block_.selStart, 17);
 
   // A clipboard without text changes nothing.
   MakeBox(u"ab", 1, 1);
-  FakeInput::hasClipboard = false;
+  PutClipboard("");
   block_.OnKeyDown(VK_INSERT);
   EXPECT_EQ(block_.displayText, u"ab");
 }
@@ -325,11 +337,12 @@ TEST_F(TextBlockTest, FilteredBlocksPassTypedAndPastedTextThroughTheSwearFilter)
   block_.filtered = true;
   Type(u"oh darn");
   EXPECT_EQ(block_.displayText, u"oh ****");
-  FakeInput::shift = true;
-  FakeInput::hasClipboard = true;
-  FakeInput::clipboardIn = "darn";
-  block_.OnKeyDown(VK_INSERT);
-  EXPECT_EQ(block_.displayText, u"oh ********");
+  if (HaveClipboard()) {
+    keys_.Set(VK_SHIFT, true);
+    PutClipboard("darn");
+    block_.OnKeyDown(VK_INSERT);
+    EXPECT_EQ(block_.displayText, u"oh ********");
+  }
   SwearFilter::Instance().SetEntries(saved);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "background/bg_scene.h"
+#include "doubles/fake_app_services.h"
 #include "editor/bg_editor.h"
 #include "editor/editor_main.h"
 #include "editor/part_editor.h"
@@ -96,10 +97,9 @@ TEST_F(RoomEditorsTest, TheParticleEditorTakesTheRoomsKeysPointerAndFrames) {
 }
 
 TEST_F(RoomEditorsTest, TheSelectedSceneOpensItsEditorFromTheRoomAndTakesItsInput) {
-  background::InstallBackgroundEditor();
-  background::BGEditorHooks hooks = background::BGScene::GetEditorHooks();
-  hooks.cheatEnabled = [] { return true; };
-  background::BGScene::SetEditorHooks(hooks);
+  ui::FakeAppServices services;
+  services.editor = &background::OpenBackgroundEditor;
+  services.cheat = true;
   background::BGScene first, second;
   room_.Backgrounds = {&first, &second};
   room_.OnKeyDown(Key(kPageUp));

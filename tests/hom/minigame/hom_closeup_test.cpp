@@ -21,8 +21,8 @@ class CloseupFlight : public hom::HOMItemTransition {
   using HOMItemTransition::HOMItemTransition;
   bool IsBlocking() override { return false; }
 };
-hom::HOMItemTransition* MakeCloseupFlight(hom::HOMItem* item, hom::HOMRoom* room) {
-  return new CloseupFlight(item, room, nullptr);
+std::unique_ptr<hom::HOMItemTransition> MakeCloseupFlight(hom::HOMItem* item, hom::HOMRoom* room) {
+  return std::make_unique<CloseupFlight>(item, room, nullptr);
 }
 
 bool& CloseupNavigationBlocked() {

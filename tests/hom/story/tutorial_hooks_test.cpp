@@ -38,8 +38,8 @@ struct HookWorld {
 HookWorld* g_hookWorld = nullptr;
 
 // An item flying somewhere: the tutorial waits for it.
-hom::HOMItemTransition* MakeHookFlight(hom::HOMItem* item, hom::HOMRoom* room) {
-  return new hom::HOMItemTransition(item, room, nullptr);
+std::unique_ptr<hom::HOMItemTransition> MakeHookFlight(hom::HOMItem* item, hom::HOMRoom* room) {
+  return std::make_unique<hom::HOMItemTransition>(item, room, nullptr);
 }
 
 // A minigame that only stands open under its record.

@@ -78,6 +78,23 @@ def buttons_icon(size, count):
     return p
 
 
+def gangway_icon(size):
+    # The dock's gangway: a plank with cleats, lying aslant as it does on the dock.
+    p = canvas(size)
+    s = size / 48.0
+    wood, dark = (150, 100, 60), (90, 58, 30)
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5) / s, (y + 0.5) / s
+            across = (v - (36 - 0.5 * u)) / 1.12
+            if 3 < u < 45 and abs(across) < 6:
+                p[y][x] = (dark if abs(across) > 4.5 else wood) + (255,)
+    for cu in (10, 19, 28, 37):
+        cv = 36 - 0.5 * cu
+        box(p, (cu - 1.2) * s, (cv - 5) * s, (cu + 1.2) * s, (cv + 5) * s, dark)
+    return p
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "data")
@@ -89,6 +106,8 @@ def main():
         "icon_coins_sm": (64, coins_icon(64)),
         "icon_coins_lg": (128, coins_icon(128)),
         "icon_buttons_lg": (128, buttons_icon(128, 3)),
+        "icon_rmm001_gangway001_sm": (64, gangway_icon(64)),
+        "icon_rmm001_gangway001_lg": (128, gangway_icon(128)),
     }
     for n in (1, 2, 3):
         icons["icon_buttons_sm_%d" % n] = (64, buttons_icon(64, n))

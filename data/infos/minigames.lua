@@ -157,7 +157,9 @@ Minigames = {
   -- picky customers (rmm002).
   { Name = "rmm001_fs", Type = "ho_fastshopper", Room = "rmm001", UIType = "ui_fastshopper",
     ItemList = "rmm001_fs", ItemC = 9, WinDelay = 1.0 },
-  { Name = "mho001", Type = "ho_slave", Room = "mho001", ExitItem = "mho001_exit" },
+  -- The hatch opens whether or not a customer wants the folio, and the folio lies in it.
+  { Name = "mho001", Type = "ho_slave", Room = "mho001", ExitItem = "mho001_exit",
+    Parameters = "DontCloseEmpty[1],ShowAllItems[1]" },
   { Name = "rmm002_pc", Type = "ho_pickycustomer", Room = "rmm002", UIType = "ui_pickycustomer",
     ItemList = "rmm002_pc", ItemC = 6, WinDelay = 1.0 },
   -- The puzzle hall's link games on one table. Untangle: drag the nodes until no lines cross

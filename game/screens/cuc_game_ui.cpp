@@ -306,7 +306,11 @@ void CucGameUI::RefreshSlots(bool instant) {
 
 void CucGameUI::OnPetChanged(pet::Pet*, pet::Pet* second, num::ListenerKey, void* user) {
   auto* self = static_cast<CucGameUI*>(user);
-  if (pet::PetWidget* view = self->GetPetWidget()) view->SetPet(second);
+  pet::PetWidget* view = self->GetPetWidget();
+  if (!view) return;
+  view->SetPet(second);
+  // The shop draws the pet full size; on the game bar it sits small by the hint button.
+  if (second) view->SetScale(script::ScriptConstants::Lookup("PET_GAME_SCALE", 0.75f));
 }
 
 void CucGameUI::Update(float dt) {

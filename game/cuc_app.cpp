@@ -62,6 +62,7 @@
 #include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_flee_mouse.h"
 #include "hom/room/hom_room_hooks.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/state/hom_game_state.h"
 #include "hom/state/hom_state_links.h"
 #include "hom/story/hom_chapter_actions.h"
@@ -98,13 +99,8 @@ void InstallGameHooks() {
   cutscene::InstallVideoHooks();
   cutscene::SetCharacterRandom(&CucRand);
   hom::SetMinigameRandom(&CucRand);
-  hom::InstallFleeMouseHook();
-  hom::InstallHOSaveRecordHooks();
-  hom::InstallColorDropSaveRecordHook();
   hom::InstallStoryHooks();
-  hom::SysOptHooks sysOptHooks = hom::GetSysOptHooks();
-  sysOptHooks.destroyCachedVideos = &cutscene::DestroyCachedVideos;
-  hom::SetSysOptHooks(sysOptHooks);
+  hom::HOMContent::Register(&hom::FrameworkContent());
 }
 
 const char* const CucApp::kSpriteSetFiles[CucApp::kSpriteSetFileCount] = {

@@ -43,12 +43,12 @@ CucSysOpt::CucSysOpt() {
 CucSysOpt::~CucSysOpt() = default;
 
 void CucSysOpt::Init() {
-  HOMSysOpt::Init();
+  HOMFrameworkSysOpt::Init();
   CucFastShopperSaveData::Register();
 }
 
 void CucSysOpt::RegisterTypes() {
-  HOMSysOpt::RegisterTypes();
+  HOMFrameworkSysOpt::RegisterTypes();
   // Rooms remember which state took them, so a state that forgets one is reported.
   HOMRoomPool::Instance().TrackOwners = true;
   CucStrategyGuide::Instance().Init();
@@ -93,7 +93,7 @@ HOMTutorial* CucSysOpt::CreateTutorial(HOMGameState* state) {
 }
 
 void CucSysOpt::Shutdown() {
-  HOMSysOpt::Shutdown();
+  HOMFrameworkSysOpt::Shutdown();
   Uninstall();
   CucStrategyGuide::Instance().Shutdown();
   CucLevelEnd::Instance().Shutdown();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hom/core/hom_sys_opt.h"
+#include "hom/state/hom_framework_sys_opt.h"
 
 namespace hom {
 
@@ -14,7 +14,7 @@ namespace hom {
 void SetCucDeveloperSwitch(bool on);
 bool CucDeveloperSwitch();
 
-class CucSysOpt : public HOMSysOpt {
+class CucSysOpt : public HOMFrameworkSysOpt {
  public:
   CucSysOpt();
   ~CucSysOpt() override;

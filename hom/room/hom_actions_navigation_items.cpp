@@ -2,7 +2,6 @@
 
 #include "hom/room/hom_actions_navigation.h"
 #include "hom/core/hom_popup.h"
-#include "hom/core/hom_story_player.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_misc.h"
 #include "hom/room/hom_item.h"
@@ -17,12 +16,6 @@ void InstallNavigationRoomHooks() {
   navigation.showTooltip = &ShowNavigationTooltip;
   navigation.startRoomEffect = &StartNavigationRoomEffect;
   SetNavigationHooks(navigation);
-  StoryHooks story = GetStoryHooks();
-  story.stopAmbience = &StopNavigationAmbience;
-  story.startAmbience = &StartNavigationAmbience;
-  story.roomMusic = &NavigationRoomMusic;
-  story.showSummary = &ShowNavigationStorySummary;
-  SetStoryHooks(story);
 }
 
 void RunNavigationItemActions(HOMItem* item, const std::string& list) {

@@ -1,7 +1,7 @@
-// What the navigation actions and the story player ask of items, rooms and data tables,
-// answered from this layer: an item's own list runner for yes/no branches, the room's
-// tooltip and fade-to-story effect, the room's ambience around a story, the music named by a
-// room's record, and the story summary lookup.
+// What the navigation actions ask of items, rooms and data tables, answered from this layer:
+// an item's own list runner for yes/no branches, the room's tooltip and fade-to-story
+// effect, the room's ambience, the music named by a room's record, and the story summary
+// lookup.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,8 @@ namespace hom {
 class HOMItem;
 class HOMRoom;
 
-// Fills the item runner, tooltip and room effect of the navigation hooks and the ambience,
-// music and summary of the story hooks; the room request keeps what it holds.
+// Fills the item runner, tooltip and room effect of the navigation hooks; the room request
+// keeps what it holds.
 void InstallNavigationRoomHooks();
 
 void RunNavigationItemActions(HOMItem* item, const std::string& list);

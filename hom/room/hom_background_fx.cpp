@@ -61,10 +61,6 @@ HOMBackgroundFxBase* MakeBackgroundFadeToBlack(HOMOverlay* overlay) {
   return new HOMBackgroundFadeToBlack(overlay);
 }
 
-HOMBackgroundFx* MakeBackgroundFxFromKinds(const std::string& request, HOMOverlay* overlay) {
-  return HOMBackgroundFxKinds::Instance().Create(request, overlay);
-}
-
 }  // namespace
 
 // --- Shadow ----------------------------------------------------------------------------------
@@ -289,10 +285,6 @@ HOMBackgroundFxBase* HOMBackgroundFxKinds::Create(const std::string& request,
 void HOMBackgroundFxKinds::Reset() {
   kinds_.Clear();
   RegisterBuiltIns();
-}
-
-BackgroundFxMaker InstallBackgroundFxKinds() {
-  return SetBackgroundFxMaker(&MakeBackgroundFxFromKinds);
 }
 
 }  // namespace hom

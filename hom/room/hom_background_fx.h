@@ -142,8 +142,8 @@ class HOMBackgroundFadeToBlack : public HOMBackgroundFxBase {
   bool fadingIn_ = true;
 };
 
-// The background-effect kinds by name, letter case folded. The overlays' background maker
-// asks it once InstallBackgroundFxKinds has run.
+// The background-effect kinds by name, letter case folded; the framework's content makes the
+// overlays' background effects with it.
 class HOMBackgroundFxKinds {
  public:
   using Creator = HOMBackgroundFxBase* (*)(HOMOverlay* overlay);
@@ -168,9 +168,5 @@ class HOMBackgroundFxKinds {
 
   num::NamedSet<Entry*> kinds_;
 };
-
-// Hands the overlays' background requests to the kinds registry; returns the maker it
-// replaced.
-BackgroundFxMaker InstallBackgroundFxKinds();
 
 }  // namespace hom

@@ -68,10 +68,6 @@ HOMOverlayAnimBase* MakeCrossfadeOut(HOMOverlay* overlay) {
   return new HOMOverlayCrossfade(overlay, false, 0.0f);
 }
 
-HOMOverlayAnim* MakeOverlayAnimFromKinds(const std::string& request, HOMOverlay* overlay) {
-  return HOMOverlayAnimKinds::Instance().Create(request, overlay);
-}
-
 }  // namespace
 
 ImageCache* AcquireSceneCapture(const char* tag, int line) {
@@ -335,10 +331,6 @@ HOMOverlayAnimBase* HOMOverlayAnimKinds::Create(const std::string& request,
 void HOMOverlayAnimKinds::Reset() {
   kinds_.Clear();
   RegisterBuiltIns();
-}
-
-OverlayAnimMaker InstallOverlayAnimKinds() {
-  return SetOverlayAnimMaker(&MakeOverlayAnimFromKinds);
 }
 
 void DrawOverlayWithAnim(HOMOverlay* overlay, const Vec2& offset, float zoom) {

@@ -113,8 +113,8 @@ class HOMOverlayCrossfade : public HOMOverlayAnimBase {
   bool opening_ = false;
 };
 
-// The overlay-animation kinds by name, letter case folded. The overlays' animation maker
-// asks it once InstallOverlayAnimKinds has run.
+// The overlay-animation kinds by name, letter case folded; the framework's content makes the
+// overlays' animations with it.
 class HOMOverlayAnimKinds {
  public:
   using Creator = HOMOverlayAnimBase* (*)(HOMOverlay* overlay);
@@ -139,10 +139,6 @@ class HOMOverlayAnimKinds {
 
   num::NamedSet<Entry*> kinds_;
 };
-
-// Hands the overlays' animation requests to the kinds registry; returns the maker it
-// replaced.
-OverlayAnimMaker InstallOverlayAnimKinds();
 
 // The overlay's drawing with its animation: the animation's picture while it runs and is not
 // capturing, else the overlay's own content.

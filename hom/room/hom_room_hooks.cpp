@@ -110,7 +110,6 @@ std::string CurrentRoomLocation(bool outermost) {
 }
 
 void InstallRoomHooks() {
-  InstallInventoryItemTable();
 }
 
 }  // namespace hom

@@ -6,8 +6,7 @@
 namespace hom {
 
 // Installs the framework's room-level modules that answer through hooks set from above:
-// overlay animations and background effects, the minigames behind the room and the story
-// layer, the swap minigames' type names, and the game state's view for room transitions.
+// the minigames behind the room and the story layer, the swap minigames' type names, and the game state's view for room transitions.
 // Called once at start-up, after the room hooks.
 void InstallFrameworkModules();
 

@@ -764,12 +764,6 @@ void RegisterTutorialConditions() {
 }
 
 void InstallStoryHooks() {
-  SysOptHooks hooks = GetSysOptHooks();
-  hooks.registerTutorialConditions = &RegisterTutorialConditions;
-  hooks.registerTutorialEvents = &RegisterTutorialEvents;
-  hooks.shutdownChapterManager = &ShutdownChapterManager;
-  hooks.resetChapterManager = &ResetChapterManager;
-  SetSysOptHooks(hooks);
   TutorialQueries queries;
   queries.isClickAllowed = &TutQueryClick;
   queries.isNavigationBlocked = &TutQueryNavigation;

@@ -315,9 +315,8 @@ void RegisterTutorialEvents();
 // "keyword", "inventory", "roomitem", "room", "minigame", "minigame_type" and "action".
 void RegisterTutorialConditions();
 
-// Fills the options object's tutorial and chapter entries, the tutorial queries that
-// framework code below this layer asks and the owner of the tutorial pointer. Called once at
-// start-up.
+// Fills the tutorial queries that framework code below this layer asks and the owner of the
+// tutorial pointer. Called once at start-up.
 void InstallStoryHooks();
 
 }  // namespace hom

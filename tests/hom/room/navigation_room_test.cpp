@@ -16,6 +16,7 @@
 #include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_room_fx.h"
 #include "hom/room/hom_room_hooks.h"
+#include "hom/state/hom_framework_content.h"
 
 namespace navigation_room_test {
 
@@ -27,6 +28,7 @@ class NavigationRoomTest : public ActionTest {
   NavigationRoomTest() {
     hom::RegisterNavigationActions();
     hom::InstallRoomHooks();
+    hom::HOMContent::Register(&hom::FrameworkContent());
     hom::InstallNavigationRoomHooks();
   }
   ~NavigationRoomTest() override { hom::HOMPopupManager::ResetInstance(); }

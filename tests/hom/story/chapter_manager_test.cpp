@@ -15,6 +15,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/room/item_fixture.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/story/hom_chapter_actions.h"
 #include "hom/story/hom_chapters.h"
 #include "hom/story/hom_tutorial.h"
@@ -140,7 +141,7 @@ TEST_F(ChapterTest, CorrectionsBringItemsAndKeywordsInLine) {
   Items(
       "{ Name = 'gem', IsInventory = true, MaxQuantity = 9 },"
       "{ Name = 'coin', IsInventory = true }, { Name = 'key', IsInventory = true }");
-  hom::InstallInventoryItemTable();
+  hom::HOMContent::Register(&hom::FrameworkContent());
   hom::HOMGameRMS& store = Keywords("k");
   for (bool warn : {true, false}) {
     hom::HOMInventory* inventory = hom::HOMInventory::Current();

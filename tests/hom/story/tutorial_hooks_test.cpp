@@ -18,6 +18,7 @@
 #include "hom/room/hom_complex_light.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/item_fixture.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/story/hom_tutorial.h"
 #include "ui/ui_manager.h"
 
@@ -124,7 +125,7 @@ TEST_F(TutorialHooksTest, KeywordAndRoomConditions) {
 
 TEST_F(TutorialHooksTest, InventoryWaitsForFlightsUnlessTheStepPauses) {
   Items("{ Name = 'gem', IsInventory = true }");
-  hom::InstallInventoryItemTable();
+  hom::HOMContent::Register(&hom::FrameworkContent());
   Steps("{ Name = 'plain', Type = 'wait' },\n{ Name = 'paused', Type = 'wait', PauseGame = 1 },\n");
   tutorial::Tutorial owner;
   tutorial::TutorialEvent plain(&owner, tutorial::TutorialData::Instance().Find("plain"));

@@ -1,6 +1,6 @@
 // What the framework core asks of the content that the framework folders above it build:
-// item records of the item table, the overlay-animation and background-effect kinds, and the
-// sound-event table. The framework's content (hom/state) implements it and the game
+// item records of the item table, the overlay-animation and background-effect kinds, the
+// sound-event table and a game record's journal. The framework's content (hom/state) implements it and the game
 // registers that one object at start-up.
 #pragma once
 
@@ -14,6 +14,7 @@ namespace hom {
 class HOMBackgroundFx;
 class HOMOverlay;
 class HOMOverlayAnim;
+class HOMRecordJournal;
 class ItemRecordView;
 class SoundEventTable;
 
@@ -32,6 +33,8 @@ class HOMContent {
   virtual HOMBackgroundFx* MakeBackgroundFx(const std::string& request, HOMOverlay* overlay) = 0;
   // The sound events of infos/sounds.lua.
   virtual SoundEventTable* GetSoundEventTable() = 0;
+  // A new, empty journal for a game record (asked while the journal switch is on).
+  virtual HOMRecordJournal* CreateRecordJournal() = 0;
 };
 
 }  // namespace hom

@@ -6,6 +6,7 @@
 #include "hom/room/hom_background_fx.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/hom_overlay_anim.h"
+#include "hom/story/hom_journal.h"
 
 namespace hom {
 
@@ -49,6 +50,10 @@ HOMBackgroundFx* HOMFrameworkContent::MakeBackgroundFx(const std::string& reques
 
 SoundEventTable* HOMFrameworkContent::GetSoundEventTable() {
   return sounds_.get();
+}
+
+HOMRecordJournal* HOMFrameworkContent::CreateRecordJournal() {
+  return CreateProfileJournal();
 }
 
 HOMFrameworkContent& FrameworkContent() {

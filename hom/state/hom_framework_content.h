@@ -1,5 +1,6 @@
-// The framework's content: the item table, the overlay-animation and background-effect kinds
-// and the sound-event table of infos/sounds.lua, as the framework core asks for them. The
+// The framework's content: the item table, the overlay-animation and background-effect
+// kinds, the sound-event table of infos/sounds.lua and the story layer's journal of a game
+// record, as the framework core asks for them. The
 // game registers the one object (FrameworkContent) at start-up.
 #pragma once
 
@@ -19,6 +20,7 @@ class HOMFrameworkContent : public HOMContent {
   HOMOverlayAnim* MakeOverlayAnim(const std::string& request, HOMOverlay* overlay) override;
   HOMBackgroundFx* MakeBackgroundFx(const std::string& request, HOMOverlay* overlay) override;
   SoundEventTable* GetSoundEventTable() override;
+  HOMRecordJournal* CreateRecordJournal() override;
 
  private:
   std::unique_ptr<SoundEventTable> sounds_;

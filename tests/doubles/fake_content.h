@@ -1,5 +1,5 @@
 // Framework content a test makes up: item records, traits, overlay animations, background
-// effects and the sound-event table come from what the test sets (unset: none, and the traits
+// effects, the sound-event table and record journals come from what the test sets (unset: none, and the traits
 // of a single piece). It registers itself while it lives and puts back the content before.
 #pragma once
 
@@ -33,12 +33,16 @@ class FakeContent : public hom::HOMContent {
     return backgroundFx ? backgroundFx(request, overlay) : nullptr;
   }
   hom::SoundEventTable* GetSoundEventTable() override { return sounds; }
+  hom::HOMRecordJournal* CreateRecordJournal() override {
+    return recordJournal ? recordJournal() : nullptr;
+  }
 
   std::function<const hom::ItemRecordView*(const std::string&)> findItem;
   std::function<hom::InventoryItemTraits(const hom::ItemRecordView*)> traits;
   std::function<hom::HOMOverlayAnim*(const std::string&, hom::HOMOverlay*)> overlayAnim;
   std::function<hom::HOMBackgroundFx*(const std::string&, hom::HOMOverlay*)> backgroundFx;
   hom::SoundEventTable* sounds = nullptr;
+  std::function<hom::HOMRecordJournal*()> recordJournal;
 
  private:
   hom::HOMContent* previous_;

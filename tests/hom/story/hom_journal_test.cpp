@@ -16,6 +16,7 @@
 #include "hom/core/hom_profile_data.h"
 #include "hom/core/hom_save_bytes.h"
 #include "hom/data/hom_data_lists.h"
+#include "hom/state/hom_framework_content.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 
@@ -294,7 +295,7 @@ TEST_F(HOMJournalTest, ACurrentEntryPastTheEntriesIsPulledBackWithAWarning) {
 }
 
 TEST_F(HOMJournalTest, GameRecordsKeepAJournalOnlyWhileTheSwitchIsOn) {
-  hom::SetRecordJournalCreator(&hom::CreateProfileJournal);
+  hom::HOMContent::Register(&hom::FrameworkContent());
   hom::JournalEnabled = false;
   {
     hom::HOMSubgame off("main");

@@ -1,6 +1,6 @@
 // What the framework core asks of the content that the framework folders above it build:
 // item records of the item table, the overlay-animation and background-effect kinds, the
-// sound-event table and a game record's journal. The framework's content (hom/state) implements it and the game
+// sound-event table, a game record's journal and the say of the running tutorial. The framework's content (hom/state) implements it and the game
 // registers that one object at start-up.
 #pragma once
 
@@ -35,6 +35,12 @@ class HOMContent {
   virtual SoundEventTable* GetSoundEventTable() = 0;
   // A new, empty journal for a game record (asked while the journal switch is on).
   virtual HOMRecordJournal* CreateRecordJournal() = 0;
+  // The running tutorial, when there is one: whether a click on the named thing goes
+  // through, whether leaving the room or closing a minigame is blocked, and whether the
+  // game stands still.
+  virtual bool IsClickAllowed(const std::string& name) = 0;
+  virtual bool IsNavigationBlocked() = 0;
+  virtual bool IsGamePaused() = 0;
 };
 
 }  // namespace hom

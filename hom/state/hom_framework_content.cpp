@@ -7,6 +7,7 @@
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/hom_overlay_anim.h"
 #include "hom/story/hom_journal.h"
+#include "hom/story/hom_tutorial.h"
 
 namespace hom {
 
@@ -54,6 +55,21 @@ SoundEventTable* HOMFrameworkContent::GetSoundEventTable() {
 
 HOMRecordJournal* HOMFrameworkContent::CreateRecordJournal() {
   return CreateProfileJournal();
+}
+
+bool HOMFrameworkContent::IsClickAllowed(const std::string& name) {
+  HOMTutorial* tutorial = CurrentTutorial();
+  return !tutorial || tutorial->IsClickAllowed(name);
+}
+
+bool HOMFrameworkContent::IsNavigationBlocked() {
+  HOMTutorial* tutorial = CurrentTutorial();
+  return tutorial && tutorial->IsNavigationBlocked();
+}
+
+bool HOMFrameworkContent::IsGamePaused() {
+  HOMTutorial* tutorial = CurrentTutorial();
+  return tutorial && tutorial->IsGamePaused();
 }
 
 HOMFrameworkContent& FrameworkContent() {

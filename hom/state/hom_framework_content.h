@@ -1,6 +1,6 @@
 // The framework's content: the item table, the overlay-animation and background-effect
-// kinds, the sound-event table of infos/sounds.lua and the story layer's journal of a game
-// record, as the framework core asks for them. The
+// kinds, the sound-event table of infos/sounds.lua, the story layer's journal of a game
+// record and its current tutorial, as the framework core asks for them. The
 // game registers the one object (FrameworkContent) at start-up.
 #pragma once
 
@@ -21,6 +21,9 @@ class HOMFrameworkContent : public HOMContent {
   HOMBackgroundFx* MakeBackgroundFx(const std::string& request, HOMOverlay* overlay) override;
   SoundEventTable* GetSoundEventTable() override;
   HOMRecordJournal* CreateRecordJournal() override;
+  bool IsClickAllowed(const std::string& name) override;
+  bool IsNavigationBlocked() override;
+  bool IsGamePaused() override;
 
  private:
   std::unique_ptr<SoundEventTable> sounds_;

@@ -561,23 +561,8 @@ ui::UIWidget* TutLoadPanel(const std::string& name) {
 
 // --- Queries for the layers below -----------------------------------------------------------
 
-bool TutQueryClick(const std::string& name) {
-  HOMTutorial* t = CurrentTutorial();
-  return !t || t->IsClickAllowed(name);
-}
-
 void TutRefreshGoals() {
   if (HOMGoalTracker* goals = GetGoalTracker()) goals->Refresh();
-}
-
-bool TutQueryNavigation() {
-  HOMTutorial* t = CurrentTutorial();
-  return t && t->IsNavigationBlocked();
-}
-
-bool TutQueryPaused() {
-  HOMTutorial* t = CurrentTutorial();
-  return t && t->IsGamePaused();
 }
 
 // The hints below this layer reach the pointer of the current tutorial.
@@ -764,11 +749,6 @@ void RegisterTutorialConditions() {
 }
 
 void InstallStoryHooks() {
-  TutorialQueries queries;
-  queries.isClickAllowed = &TutQueryClick;
-  queries.isNavigationBlocked = &TutQueryNavigation;
-  queries.isGamePaused = &TutQueryPaused;
-  SetTutorialQueries(queries);
   static CurrentTutorialPointer pointerOwner;
   SetTutorialPointerOwner(&pointerOwner);
   RoomServiceHooks services = GetRoomServiceHooks();

@@ -1,6 +1,7 @@
 // Framework content a test makes up: item records, traits, overlay animations, background
-// effects, the sound-event table and record journals come from what the test sets (unset: none, and the traits
-// of a single piece). It registers itself while it lives and puts back the content before.
+// effects, the sound-event table, record journals and the tutorial's say come from what the
+// test sets (unset: none, the traits of a single piece, and no tutorial). It registers itself
+// while it lives and puts back the content before.
 #pragma once
 
 #include <functional>
@@ -36,6 +37,11 @@ class FakeContent : public hom::HOMContent {
   hom::HOMRecordJournal* CreateRecordJournal() override {
     return recordJournal ? recordJournal() : nullptr;
   }
+  bool IsClickAllowed(const std::string& name) override {
+    return !clickAllowed || clickAllowed(name);
+  }
+  bool IsNavigationBlocked() override { return navigationBlocked && navigationBlocked(); }
+  bool IsGamePaused() override { return gamePaused && gamePaused(); }
 
   std::function<const hom::ItemRecordView*(const std::string&)> findItem;
   std::function<hom::InventoryItemTraits(const hom::ItemRecordView*)> traits;
@@ -43,6 +49,9 @@ class FakeContent : public hom::HOMContent {
   std::function<hom::HOMBackgroundFx*(const std::string&, hom::HOMOverlay*)> backgroundFx;
   hom::SoundEventTable* sounds = nullptr;
   std::function<hom::HOMRecordJournal*()> recordJournal;
+  std::function<bool(const std::string&)> clickAllowed;
+  std::function<bool()> navigationBlocked;
+  std::function<bool()> gamePaused;
 
  private:
   hom::HOMContent* previous_;

@@ -21,9 +21,6 @@ void RegisterTutorialGlobals() {
   RegisterGlobal(
       "story calls", [] { return hom::GetStoryCalls(); },
       [](const hom::StoryCalls& saved) { hom::SetStoryCalls(saved); });
-  RegisterGlobal(
-      "tutorial queries", [] { return hom::GetTutorialQueries(); },
-      [](const hom::TutorialQueries& saved) { hom::SetTutorialQueries(saved); });
   RegisterReset("goal tracker", [] { hom::ResetGoalTrackerInstance(); });
   RegisterReset("chapter manager", [] { hom::DestroyChapterManager(); });
 }

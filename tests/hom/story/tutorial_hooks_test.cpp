@@ -207,7 +207,7 @@ TEST_F(TutorialHooksTest, TickWaitsWhileTheGameIsBusy) {
 }
 
 TEST_F(TutorialHooksTest, QueriesBelowTheStoryLayerAskTheCurrentTutorial) {
-  hom::InstallStoryHooks();
+  hom::HOMContent::Register(&hom::FrameworkContent());
   Steps(
       "{ Name = 'only', Type = 'wait', WhiteList = 'key', BlockNavigation = true,"
       "  PauseGame = true },\n");

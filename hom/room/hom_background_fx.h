@@ -1,7 +1,7 @@
 // Effects between an overlay and what lies below it: a drop shadow, a blur of the screen
 // behind (optionally darkened), a cached picture of the background and a fade to black.
 // Made by request text ("type" or "type[parameter]") through the kinds registry, which the
-// overlays' background maker hands its requests to. The overlay owns its effect.
+// framework content hands the overlays' requests to. The overlay owns its effect.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Opening and closing animations of overlays: zooms and fades of a captured picture of the
 // overlay, a fade of a picture of the whole screen, and a cross-fade from the screen as it
 // was. Made by request text ("type" or "type[parameter]") through the kinds registry, which
-// the overlays' animation maker hands its requests to.
+// the framework content hands the overlays' requests to.
 #pragma once
 
 #include <string>

@@ -34,6 +34,13 @@ class FakeContent : public hom::HOMContent {
     return backgroundFx ? backgroundFx(request, overlay) : nullptr;
   }
   hom::SoundEventTable* GetSoundEventTable() override { return sounds; }
+  // Item records and their traits from other content (the framework's own, say).
+  void UseItemsOf(hom::HOMContent& content) {
+    findItem = [&content](const std::string& name) { return content.FindItemRecord(name); };
+    traits = [&content](const hom::ItemRecordView* record) {
+      return content.GetItemTraits(record);
+    };
+  }
   hom::HOMRecordJournal* CreateRecordJournal() override {
     return recordJournal ? recordJournal() : nullptr;
   }

@@ -72,7 +72,7 @@ class ActionTest : public effect_test::EffectTest {
     hom::HOMActionRegistry::Instance().Register("REC", &MakeRecorder, true);
     for (const char* list : kRoomLists)
       hom::HOMActionRegistry::Instance().Register(list, &MakeListRecorder, true);
-    hom::HOMContent::Register(&hom::FrameworkContent());
+    content_.UseItemsOf(hom::FrameworkContent());
   }
   ~ActionTest() override {
     roomActions_.DeleteAll();

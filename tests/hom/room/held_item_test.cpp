@@ -96,6 +96,7 @@ class HeldItemTest : public ::testing::Test {
 
   graphics_test::FakeGraphics graphics_;
   IconFileOptions options_;
+  test_doubles::FakeContent content_;
   hom::ItemInfo key_;
   hom::ItemInfo coin_;
   hom::HOMInventory* inventory_ = nullptr;

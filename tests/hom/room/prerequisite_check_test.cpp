@@ -69,6 +69,7 @@ class PrerequisiteTest : public room_test::RoomTest {
     return r;
   }
 
+  test_doubles::FakeContent content_;
   hom::ItemInfo lamp_ = Record("lamp");
   hom::ItemInfo gem_ = Record("gem");
   hom::ItemInfo coin_ = Record("coin");

@@ -39,7 +39,7 @@ class RewardPopupTest : public effect_test::EffectTest {
       { Name = "key", Description = "" },
       { Name = "gem", Description = "A gem", FlyInFX = "walk_only" },
     })");
-    hom::HOMContent::Register(&hom::FrameworkContent());
+    content_.UseItemsOf(hom::FrameworkContent());
     savedKinds_ = hom::HOMTransitionFactory::Instance().Entries();
     // A kind that flies only items standing in a room: none can start for a reward.
     hom::HOMTransitionFactory::Instance().Register(

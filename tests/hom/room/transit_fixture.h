@@ -81,7 +81,7 @@ class TransitTest : public effect_test::EffectTest {
     Marks().clear();
     hom::RegisterRoomActions();
     hom::HOMActionRegistry::Instance().Register("MARK", &MakeMark, true);
-    hom::HOMContent::Register(&hom::FrameworkContent());
+    content_.UseItemsOf(hom::FrameworkContent());
     // Icons 0.064 wide and high; the star 0.1.
     for (const char* name : {"icons/key.png", "icons/coins.png", "icons/gem.png"}) {
       graphics_.AddImage(name, 64, 64);

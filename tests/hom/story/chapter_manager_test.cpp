@@ -102,6 +102,8 @@ class ChapterTest : public item_test::ItemTest {
   }
   ~ChapterTest() override {
     hom::DestroyChapterManager();
+    // The story overlays hold the room and give its music back as they go: before the room.
+    hom::HOMPopupManager::ResetInstance();
     g_chapterWorld = nullptr;
   }
 

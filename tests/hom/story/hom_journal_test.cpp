@@ -53,6 +53,8 @@ class HOMJournalTest : public ::testing::Test {
     dir_.Write("infos/journal.lua", kJournalTable);
     hom::JournalData::Instance().Load();
     hom::JournalEnabled = true;
+    // Game records get their journal from the framework content.
+    hom::HOMContent::Register(&hom::FrameworkContent());
     hom::GetJournalEntryListeners().push_back({&RecordAdded, &added_});
   }
 
@@ -295,7 +297,6 @@ TEST_F(HOMJournalTest, ACurrentEntryPastTheEntriesIsPulledBackWithAWarning) {
 }
 
 TEST_F(HOMJournalTest, GameRecordsKeepAJournalOnlyWhileTheSwitchIsOn) {
-  hom::HOMContent::Register(&hom::FrameworkContent());
   hom::JournalEnabled = false;
   {
     hom::HOMSubgame off("main");

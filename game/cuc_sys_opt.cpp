@@ -20,7 +20,6 @@
 #include "game/shop/cuc_moregames_ui.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_console_commands.h"
-#include "hom/story/hom_tutorial.h"
 
 namespace hom {
 
@@ -86,10 +85,6 @@ HOMRoom* CucSysOpt::CreateRoom() {
 
 HOMDialog* CucSysOpt::CreateDialog(HOMRoom* room, const std::string& dialogData) {
   return new CucDialog(room, dialogData);
-}
-
-HOMTutorial* CucSysOpt::CreateTutorial(HOMGameState* state) {
-  return new HOMTutorial(state);
 }
 
 void CucSysOpt::Shutdown() {

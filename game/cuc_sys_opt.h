@@ -38,7 +38,6 @@ class CucSysOpt : public HOMFrameworkSysOpt {
   // The game's room and dialog (the dialog holds the play clock while it exists).
   HOMRoom* CreateRoom() override;
   HOMDialog* CreateDialog(HOMRoom* room, const std::string& dialogData) override;
-  HOMTutorial* CreateTutorial(HOMGameState* state) override;
 };
 
 }  // namespace hom

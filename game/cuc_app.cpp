@@ -55,13 +55,10 @@
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/minigame/hom_difficulty.h"
-#include "hom/minigame/hom_minigame_ho_records.h"
 #include "hom/minigame/hom_minigame_registry.h"
-#include "hom/puzzles/hom_minigame_colordropper.h"
 #include "hom/room/hom_actions_common.h"
-#include "hom/room/hom_actions_navigation_items.h"
-#include "hom/room/hom_flee_mouse.h"
 #include "hom/room/hom_room_hooks.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/state/hom_game_state.h"
 #include "hom/state/hom_state_links.h"
 #include "hom/story/hom_chapter_actions.h"
@@ -95,13 +92,8 @@ void InstallGameHooks() {
   cutscene::InstallVideoHooks();
   cutscene::SetCharacterRandom(&CucRand);
   hom::SetMinigameRandom(&CucRand);
-  hom::InstallFleeMouseHook();
-  hom::InstallHOSaveRecordHooks();
-  hom::InstallColorDropSaveRecordHook();
   hom::InstallStoryHooks();
-  hom::SysOptHooks sysOptHooks = hom::GetSysOptHooks();
-  sysOptHooks.destroyCachedVideos = &cutscene::DestroyCachedVideos;
-  hom::SetSysOptHooks(sysOptHooks);
+  hom::HOMContent::Register(&hom::FrameworkContent());
 }
 
 const char* const CucApp::kSpriteSetFiles[CucApp::kSpriteSetFileCount] = {
@@ -234,7 +226,6 @@ void CucApp::LoadResources() {
     hom::InstallRoomHooks();
     hom::SetGuideLocationQuery(&hom::CurrentRoomLocation);
     hom::RegisterChapterActions();
-    hom::InstallNavigationRoomHooks();
     hom::InstallFrameworkModules();
     hom::InstallGameStateServices();
     if (hom::HOMSysOpt* options = hom::HOMSysOpt::Instance()) options->RegisterTypes();

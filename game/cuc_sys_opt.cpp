@@ -20,7 +20,6 @@
 #include "game/shop/cuc_moregames_ui.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_console_commands.h"
-#include "hom/story/hom_tutorial.h"
 
 namespace hom {
 
@@ -43,12 +42,12 @@ CucSysOpt::CucSysOpt() {
 CucSysOpt::~CucSysOpt() = default;
 
 void CucSysOpt::Init() {
-  HOMSysOpt::Init();
+  HOMFrameworkSysOpt::Init();
   CucFastShopperSaveData::Register();
 }
 
 void CucSysOpt::RegisterTypes() {
-  HOMSysOpt::RegisterTypes();
+  HOMFrameworkSysOpt::RegisterTypes();
   // Rooms remember which state took them, so a state that forgets one is reported.
   HOMRoomPool::Instance().TrackOwners = true;
   CucStrategyGuide::Instance().Init();
@@ -88,12 +87,8 @@ HOMDialog* CucSysOpt::CreateDialog(HOMRoom* room, const std::string& dialogData)
   return new CucDialog(room, dialogData);
 }
 
-HOMTutorial* CucSysOpt::CreateTutorial(HOMGameState* state) {
-  return new HOMTutorial(state);
-}
-
 void CucSysOpt::Shutdown() {
-  HOMSysOpt::Shutdown();
+  HOMFrameworkSysOpt::Shutdown();
   Uninstall();
   CucStrategyGuide::Instance().Shutdown();
   CucLevelEnd::Instance().Shutdown();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hom/core/hom_sys_opt.h"
+#include "hom/state/hom_framework_sys_opt.h"
 
 namespace hom {
 
@@ -14,7 +14,7 @@ namespace hom {
 void SetCucDeveloperSwitch(bool on);
 bool CucDeveloperSwitch();
 
-class CucSysOpt : public HOMSysOpt {
+class CucSysOpt : public HOMFrameworkSysOpt {
  public:
   CucSysOpt();
   ~CucSysOpt() override;
@@ -38,7 +38,6 @@ class CucSysOpt : public HOMSysOpt {
   // The game's room and dialog (the dialog holds the play clock while it exists).
   HOMRoom* CreateRoom() override;
   HOMDialog* CreateDialog(HOMRoom* room, const std::string& dialogData) override;
-  HOMTutorial* CreateTutorial(HOMGameState* state) override;
 };
 
 }  // namespace hom

@@ -5,7 +5,7 @@
 #include "game/tables/cuc_tables.h"
 #include "game/tables/game_variables.h"
 #include "hom/core/hom_game_rms.h"
-#include "hom/core/hom_story_player.h"
+#include "hom/room/hom_story_player.h"
 
 CucCutsceneState::CucCutsceneState(camera::AbstractCamera* camera)
     : CucGameState(camera, kPanelFile) {}

@@ -10,6 +10,7 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/hash.h"
+#include "core/hook.h"
 #include "core/log.h"
 #include "core/string_util.h"
 #include "hom/core/hom_deferred_room.h"
@@ -33,7 +34,11 @@ Achievements* HomRmsAchievements() {
 }
 
 void HomRmsResetChapters() {
-  if (GetSysOptHooks().resetChapterManager) GetSysOptHooks().resetChapterManager();
+  if (HOMSysOpt* options = HOMSysOpt::Instance()) {
+    options->ResetChapters();
+  } else {
+    vantor::ReportNotConnected("HOMSysOpt");
+  }
 }
 
 // The leading decimal integer of the text, kept within 32 bits; 0 when there is none.

@@ -8,6 +8,7 @@
 #include "core/game_rms.h"
 #include "core/hash.h"
 #include "core/log.h"
+#include "hom/core/hom_content.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_profile_data.h"
 #include "hom/core/hom_records.h"
@@ -21,8 +22,6 @@ namespace hom {
 
 namespace {
 
-InventoryItemLookup g_homInventoryItemLookup = nullptr;
-InventoryTraitsLookup g_homInventoryTraitsLookup = nullptr;
 int32_t g_homInventoryCountedSlots = -1;
 
 constexpr int32_t kInventorySaveLevel = 4;
@@ -66,29 +65,15 @@ void InvSaveIfAsked() {
 
 }  // namespace
 
-InventoryItemLookup SetInventoryItemLookup(InventoryItemLookup lookup) {
-  InventoryItemLookup old = g_homInventoryItemLookup;
-  g_homInventoryItemLookup = lookup;
-  return old;
-}
-
-InventoryItemLookup GetInventoryItemLookup() {
-  return g_homInventoryItemLookup;
-}
-
-InventoryTraitsLookup SetInventoryTraitsLookup(InventoryTraitsLookup lookup) {
-  InventoryTraitsLookup old = g_homInventoryTraitsLookup;
-  g_homInventoryTraitsLookup = lookup;
-  return old;
-}
-
-InventoryTraitsLookup GetInventoryTraitsLookup() {
-  return g_homInventoryTraitsLookup;
-}
-
 InventoryItemTraits GetInventoryItemTraits(const ItemRecordView* record) {
-  if (record && g_homInventoryTraitsLookup) return g_homInventoryTraitsLookup(record);
-  return InventoryItemTraits{};
+  if (!record) return InventoryItemTraits{};
+  HOMContent* content = HOMContent::Get();
+  return content ? content->GetItemTraits(record) : InventoryItemTraits{};
+}
+
+const ItemRecordView* FindInventoryItemRecord(const std::string& name) {
+  HOMContent* content = HOMContent::Get();
+  return content ? content->FindItemRecord(name) : nullptr;
 }
 
 // ---- slots ----
@@ -414,8 +399,7 @@ bool HOMInventory::Add(const std::string& name, bool instant, int32_t count) {
     e->quantity += count;
     if (!instant) e->inFlight = std::min(e->inFlight + 1, e->quantity - (e->held ? 1 : 0));
   } else {
-    const ItemRecordView* record =
-        g_homInventoryItemLookup ? g_homInventoryItemLookup(name) : nullptr;
+    const ItemRecordView* record = FindInventoryItemRecord(name);
     if (!record) {
       VLOG(MSG_ERROR, "Unable to add new Item " << name << ". Does not exist in data!");
       return false;
@@ -592,8 +576,7 @@ bool HOMInventory::Load(vfs::FileData& file) {
       VLOG(MSG_WARNING, "Inventory block ends inside entry " << i << " of " << count);
       return false;
     }
-    const ItemRecordView* record =
-        g_homInventoryItemLookup ? g_homInventoryItemLookup(name) : nullptr;
+    const ItemRecordView* record = FindInventoryItemRecord(name);
     if (!record) continue;
     HOMInventoryEntry entry;
     entry.record = record;

@@ -36,17 +36,11 @@ struct InventoryItemTraits {
   int32_t iconType = 0;  // 0 picture, 1 biped, 2 video
 };
 
-// The item table's record of a name, or none; installed by the data tables.
-using InventoryItemLookup = const ItemRecordView* (*)(const std::string& name);
-InventoryItemLookup SetInventoryItemLookup(InventoryItemLookup lookup);
-InventoryItemLookup GetInventoryItemLookup();
-
-// The traits of a record (never called with null); installed with the lookup. Without one
-// every record counts as a single piece used at once.
-using InventoryTraitsLookup = InventoryItemTraits (*)(const ItemRecordView* record);
-InventoryTraitsLookup SetInventoryTraitsLookup(InventoryTraitsLookup lookup);
-InventoryTraitsLookup GetInventoryTraitsLookup();
+// The traits of a record as the content (HOMContent) gives them. Without a record or
+// content every record counts as a single piece used at once.
 InventoryItemTraits GetInventoryItemTraits(const ItemRecordView* record);
+// The item table's record of a name as the content gives it; none without content.
+const ItemRecordView* FindInventoryItemRecord(const std::string& name);
 
 // A removal that can still be undone: what it changed.
 struct HOMInventoryRemoval {

@@ -1,34 +1,9 @@
 #include "hom/core/hom_overlay.h"
 
 #include "core/log.h"
+#include "hom/core/hom_content.h"
 
 namespace hom {
-
-namespace {
-
-OverlayAnimMaker& OverlayAnimMakerSlot() {
-  static OverlayAnimMaker maker = nullptr;
-  return maker;
-}
-
-BackgroundFxMaker& OverlayBgFxMakerSlot() {
-  static BackgroundFxMaker maker = nullptr;
-  return maker;
-}
-
-}  // namespace
-
-OverlayAnimMaker SetOverlayAnimMaker(OverlayAnimMaker maker) {
-  OverlayAnimMaker old = OverlayAnimMakerSlot();
-  OverlayAnimMakerSlot() = maker;
-  return old;
-}
-
-BackgroundFxMaker SetBackgroundFxMaker(BackgroundFxMaker maker) {
-  BackgroundFxMaker old = OverlayBgFxMakerSlot();
-  OverlayBgFxMakerSlot() = maker;
-  return old;
-}
 
 HOMOverlayAnimFactory& HOMOverlayAnimFactory::Instance() {
   static HOMOverlayAnimFactory factory;
@@ -36,8 +11,8 @@ HOMOverlayAnimFactory& HOMOverlayAnimFactory::Instance() {
 }
 
 HOMOverlayAnim* HOMOverlayAnimFactory::Create(const std::string& name, HOMOverlay* overlay) {
-  OverlayAnimMaker maker = OverlayAnimMakerSlot();
-  return maker ? maker(name, overlay) : nullptr;
+  HOMContent* content = HOMContent::Get();
+  return content ? content->MakeOverlayAnim(name, overlay) : nullptr;
 }
 
 HOMBackgroundFxFactory& HOMBackgroundFxFactory::Instance() {
@@ -46,8 +21,8 @@ HOMBackgroundFxFactory& HOMBackgroundFxFactory::Instance() {
 }
 
 HOMBackgroundFx* HOMBackgroundFxFactory::Create(const std::string& name, HOMOverlay* overlay) {
-  BackgroundFxMaker maker = OverlayBgFxMakerSlot();
-  return maker ? maker(name, overlay) : nullptr;
+  HOMContent* content = HOMContent::Get();
+  return content ? content->MakeBackgroundFx(name, overlay) : nullptr;
 }
 
 HOMOverlay::HOMOverlay(const std::string& overlayName, ui::UIWidget* overlayPanel)

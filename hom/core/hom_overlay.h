@@ -51,13 +51,7 @@ class HOMBackgroundFx {
   virtual void Render(const Vec2& scroll, float zoom) = 0;
 };
 
-// The factories answer none until the animation kinds exist; a maker installed here (the
-// animation kinds, or a test) makes them.
-using OverlayAnimMaker = HOMOverlayAnim* (*)(const std::string& name, HOMOverlay* overlay);
-using BackgroundFxMaker = HOMBackgroundFx* (*)(const std::string& name, HOMOverlay* overlay);
-OverlayAnimMaker SetOverlayAnimMaker(OverlayAnimMaker maker);
-BackgroundFxMaker SetBackgroundFxMaker(BackgroundFxMaker maker);
-
+// The factories hand the requests to the content's kinds (HOMContent); none without it.
 class HOMOverlayAnimFactory {
  public:
   static HOMOverlayAnimFactory& Instance();

@@ -4,6 +4,7 @@
 #include "core/file_system.h"
 #include "core/hash.h"
 #include "core/log.h"
+#include "hom/core/hom_content.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_item_state_store.h"
 #include "hom/core/hom_save_io.h"
@@ -24,14 +25,11 @@ HOMInventory* HomProfileMakeInventory() {
   return inventory ? inventory : new HOMInventory();
 }
 
-RecordJournalCreator& HomRecordJournalCreatorSlot() {
-  static RecordJournalCreator creator = nullptr;
-  return creator;
-}
-
+// While the switch is on, the content makes the journal (HOMContent).
 HOMRecordJournal* HomProfileMakeJournal() {
-  RecordJournalCreator creator = HomRecordJournalCreatorSlot();
-  return JournalEnabled && creator ? creator() : nullptr;
+  if (!JournalEnabled) return nullptr;
+  HOMContent* content = HOMContent::Get();
+  return content ? content->CreateRecordJournal() : nullptr;
 }
 
 // Smallest stored forms, for checking counts against the bytes left.
@@ -41,16 +39,6 @@ constexpr uint32_t kHomSubgameMinBytes = 3 * 250 + 8;
 }  // namespace
 
 bool JournalEnabled = false;
-
-RecordJournalCreator SetRecordJournalCreator(RecordJournalCreator creator) {
-  RecordJournalCreator previous = HomRecordJournalCreatorSlot();
-  HomRecordJournalCreatorSlot() = creator;
-  return previous;
-}
-
-RecordJournalCreator GetRecordJournalCreator() {
-  return HomRecordJournalCreatorSlot();
-}
 
 HOMSubgame::HOMSubgame(const std::string& name)
     : name_(name), inventory_(HomProfileMakeInventory()), journal_(HomProfileMakeJournal()) {}

@@ -34,11 +34,6 @@ class HOMRecordJournal {
   virtual bool Load(vfs::FileData& file) = 0;
   virtual bool Save(util::AbstractFile& file) = 0;
 };
-// Makes a game record's journal while the switch is on; the story layer installs it.
-// Returns the creator in place before.
-using RecordJournalCreator = HOMRecordJournal* (*)();
-RecordJournalCreator SetRecordJournalCreator(RecordJournalCreator creator);
-RecordJournalCreator GetRecordJournalCreator();
 
 class HOMSubgame {
  public:

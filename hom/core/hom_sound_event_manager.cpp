@@ -7,17 +7,13 @@
 #include "audio/audio_manager.h"
 #include "core/hash.h"
 #include "core/log.h"
+#include "hom/core/hom_content.h"
 #include "hom/core/hom_sound_bank.h"
 #include "hom/core/hom_sys_opt.h"
 
 namespace hom {
 
 namespace {
-
-SoundEventTable*& SoundTableSlot() {
-  static SoundEventTable* table = nullptr;
-  return table;
-}
 
 std::unique_ptr<HOMAudioManager>& AudioManagerSlot() {
   static std::unique_ptr<HOMAudioManager> manager;
@@ -85,14 +81,9 @@ const char* GenericSoundName(int32_t kind, int32_t event) {
 
 }  // namespace
 
-SoundEventTable* SetSoundEventTable(SoundEventTable* table) {
-  SoundEventTable* previous = SoundTableSlot();
-  SoundTableSlot() = table;
-  return previous;
-}
-
 SoundEventTable* GetSoundEventTable() {
-  return SoundTableSlot();
+  HOMContent* content = HOMContent::Get();
+  return content ? content->GetSoundEventTable() : nullptr;
 }
 
 HOMAudioManager& HOMAudioManager::Instance() {

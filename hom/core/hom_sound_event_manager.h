@@ -79,8 +79,7 @@ class SoundEventTable {
   virtual bool HasGroupRecords() const = 0;
 };
 
-// Where the manager finds the sound-event table; none until the data tables install it.
-SoundEventTable* SetSoundEventTable(SoundEventTable* table);
+// The content's sound-event table (HOMContent); none without content.
 SoundEventTable* GetSoundEventTable();
 
 class HOMAudioManager {

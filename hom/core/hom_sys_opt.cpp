@@ -6,6 +6,7 @@
 #include "shell/game_app.h"
 #include "app/window_cursor.h"
 #include "core/game_rms.h"
+#include "core/hook.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_records.h"
@@ -23,11 +24,6 @@ HOMSysOpt*& SysOptSlot() {
   return instance;
 }
 
-SysOptHooks& SysOptHookSlot() {
-  static SysOptHooks hooks;
-  return hooks;
-}
-
 uint32_t SysOptChannel(float value) {
   return static_cast<uint32_t>(static_cast<int32_t>(value * 255.0f)) & 0xFFu;
 }
@@ -37,16 +33,6 @@ bool SysOptCheatMode() {
 }
 
 }  // namespace
-
-SysOptHooks SetSysOptHooks(SysOptHooks hooks) {
-  SysOptHooks previous = SysOptHookSlot();
-  SysOptHookSlot() = hooks;
-  return previous;
-}
-
-const SysOptHooks& GetSysOptHooks() {
-  return SysOptHookSlot();
-}
 
 uint32_t PackColorARGB(const math::Vec4& colour) {
   return SysOptChannel(colour.w) << 24 | SysOptChannel(colour.x) << 16 |
@@ -100,10 +86,6 @@ std::string HOMSysOpt::GetNameLargeIcon(const std::string& name) {
 }
 
 void HOMSysOpt::Init() {
-  const SysOptHooks& hooks = GetSysOptHooks();
-  if (hooks.registerColorDropSaveRecord) hooks.registerColorDropSaveRecord();
-  if (hooks.registerHOSaveRecords) hooks.registerHOSaveRecords(m_slaveMinigames);
-  if (hooks.registerHOSubsetSaveRecord) hooks.registerHOSubsetSaveRecord();
   if (UseScriptStateCache()) script::StateCache::Instance().SetEnabled(true);
 }
 
@@ -118,19 +100,11 @@ void HOMSysOpt::InitAudio() {
 
 void HOMSysOpt::RegisterTypes() {
   Install();
-  const SysOptHooks& hooks = GetSysOptHooks();
-  if (hooks.registerTutorialConditions) hooks.registerTutorialConditions();
-  if (hooks.registerTutorialEvents) hooks.registerTutorialEvents();
-  if (hooks.registerOverlayAnimCommands) hooks.registerOverlayAnimCommands();
-  if (hooks.registerFleeMouse) hooks.registerFleeMouse();
 }
 
 void HOMSysOpt::Shutdown() {
   Uninstall();
   if (UseScriptStateCache()) script::StateCache::Instance().ClearAll(true);
-  const SysOptHooks& hooks = GetSysOptHooks();
-  if (hooks.destroyCachedVideos) hooks.destroyCachedVideos();
-  if (hooks.shutdownChapterManager) hooks.shutdownChapterManager();
 }
 
 HOMRoom* HOMSysOpt::CreateRoom() {
@@ -145,12 +119,12 @@ HOMSoundBank* HOMSysOpt::CreateSoundBank(const std::string& soundMapFile) {
 }
 
 HOMJournalPopup* HOMSysOpt::CreateJournalPopup() {
-  const SysOptHooks& hooks = GetSysOptHooks();
-  return hooks.createJournalPopup ? hooks.createJournalPopup() : nullptr;
+  vantor::ReportNotConnected("HOMSysOpt::CreateJournalPopup");
+  return nullptr;
 }
 HOMHelpPopup* HOMSysOpt::CreateHelpPopup() {
-  const SysOptHooks& hooks = GetSysOptHooks();
-  return hooks.createHelpPopup ? hooks.createHelpPopup() : nullptr;
+  vantor::ReportNotConnected("HOMSysOpt::CreateHelpPopup");
+  return nullptr;
 }
 HOMGoalTracker* HOMSysOpt::CreateGoalTracker() {
   return nullptr;
@@ -172,8 +146,11 @@ HOMTutorial* HOMSysOpt::CreateTutorial(HOMGameState* /*state*/) {
   return nullptr;
 }
 HOMTouchScroll* HOMSysOpt::CreateTouchScroll() {
-  const SysOptHooks& hooks = GetSysOptHooks();
-  return hooks.createTouchScroll ? hooks.createTouchScroll() : nullptr;
+  vantor::ReportNotConnected("HOMSysOpt::CreateTouchScroll");
+  return nullptr;
+}
+void HOMSysOpt::ResetChapters() {
+  vantor::ReportNotConnected("HOMSysOpt::ResetChapters");
 }
 
 std::string HOMSysOpt::GetSmallIconName(const std::string& name) {
@@ -443,24 +420,3 @@ bool HOMSysOpt::ReservedSwitch() {
 }
 
 }  // namespace hom
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListSysOptHooksEntries(std::vector<vantor::HookState>& out) {
-  const hom::SysOptHooks& t = hom::GetSysOptHooks();
-  vantor::CollectHooks(out, t.registerColorDropSaveRecord,
-                       t.registerHOSaveRecords,
-                       t.registerHOSubsetSaveRecord,
-                       t.registerTutorialConditions,
-                       t.registerTutorialEvents,
-                       t.registerOverlayAnimCommands,
-                       t.registerFleeMouse,
-                       t.destroyCachedVideos,
-                       t.shutdownChapterManager,
-                       t.resetChapterManager,
-                       t.createJournalPopup,
-                       t.createHelpPopup,
-                       t.createTouchScroll);
-}
-const vantor::HookTableRegistration kSysOptHooksTable("SysOptHooks", &ListSysOptHooksEntries);
-}  // namespace

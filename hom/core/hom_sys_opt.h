@@ -4,8 +4,6 @@
 // before the application, and the framework reaches it through Instance().
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <string>
 
@@ -31,32 +29,6 @@ class ItemRecordView;
 class HighlightItemView;
 struct HOMInventoryEntry;
 
-// The registrations and clean-ups of the options object that other framework folders own:
-// each fills its entry when it is built; an empty entry is skipped.
-struct SysOptHooks {
-  vantor::Hook<"SysOptHooks.registerColorDropSaveRecord", void (*)()> registerColorDropSaveRecord;
-  // Registers "ho_normal", "ho_extgroups", "ho_pair", and "ho_slave" when asked.
-  vantor::Hook<"SysOptHooks.registerHOSaveRecords", void (*)(bool slave)> registerHOSaveRecords;
-  vantor::Hook<"SysOptHooks.registerHOSubsetSaveRecord", void (*)()> registerHOSubsetSaveRecord;
-  vantor::Hook<"SysOptHooks.registerTutorialConditions", void (*)()> registerTutorialConditions;
-  vantor::Hook<"SysOptHooks.registerTutorialEvents", void (*)()> registerTutorialEvents;
-  vantor::Hook<"SysOptHooks.registerOverlayAnimCommands", void (*)()> registerOverlayAnimCommands;
-  vantor::Hook<"SysOptHooks.registerFleeMouse", void (*)()> registerFleeMouse;
-  // Destroys every video of the video cache, active and released.
-  vantor::Hook<"SysOptHooks.destroyCachedVideos", void (*)()> destroyCachedVideos;
-  vantor::Hook<"SysOptHooks.shutdownChapterManager", void (*)()> shutdownChapterManager;
-  // Clears the current chapter and its flags.
-  vantor::Hook<"SysOptHooks.resetChapterManager", void (*)()> resetChapterManager;
-  // The story layer's replaceable objects, made by the factories below when filled.
-  vantor::Hook<"SysOptHooks.createJournalPopup", HOMJournalPopup* (*)()> createJournalPopup;
-  vantor::Hook<"SysOptHooks.createHelpPopup", HOMHelpPopup* (*)()> createHelpPopup;
-  vantor::Hook<"SysOptHooks.createTouchScroll", HOMTouchScroll* (*)()> createTouchScroll;
-};
-
-// Returns the hooks in place before.
-SysOptHooks SetSysOptHooks(SysOptHooks hooks);
-const SysOptHooks& GetSysOptHooks();
-
 // a << 24 | r << 16 | g << 8 | b, each channel the float times 255 truncated to 8 bits.
 uint32_t PackColorARGB(const math::Vec4& colour);
 
@@ -80,13 +52,17 @@ class HOMSysOpt : public HOMConsole {
   std::string GetInfoLargeIcon(const ItemRecordView* record);
   std::string GetNameLargeIcon(const std::string& name);
 
+  // Init, RegisterTypes and Shutdown do the core's part here: the script-state cache and
+  // the console commands. The framework's options object (hom/state) adds what the folders
+  // above the core register and clean up.
   virtual void Init();
   // Called once the window exists: the sound map and bank, the cursors and the cursor kind.
   virtual void InitAudio();
   virtual void RegisterTypes();
   virtual void Shutdown();
 
-  // Factories. Those of classes that do not exist yet answer none.
+  // Factories. Those of classes above this library report that nothing makes them and
+  // answer none here; the framework's options object makes them.
   virtual HOMRoom* CreateRoom();
   virtual HOMMinigameHolder* CreateMinigameHolder(HOMRoom* parentRoom);
   virtual HOMSoundBank* CreateSoundBank(const std::string& soundMapFile);
@@ -96,13 +72,13 @@ class HOMSysOpt : public HOMConsole {
   virtual HOMInventorySlot* CreateInventorySlots(int32_t count);
   virtual HOMInventory* CreateInventory();
   virtual HOMMouseItem* CreateMouseItem();
-  // The game's dialog overlay; none here: the dialog stands above this library, and
-  // CreateRoomDialog (hom/room) makes the framework's own then.
+  // The game's dialog overlay; none here: CreateRoomDialog (hom/room) makes the
+  // framework's own then.
   virtual HOMDialog* CreateDialog(HOMRoom* room, const std::string& closeActions);
-  // The tutorial a game state runs. The tutorial classes stand above this library: the
-  // game's options object makes them; this one reports that nothing does.
   virtual HOMTutorial* CreateTutorial(HOMGameState* state);
   virtual HOMTouchScroll* CreateTouchScroll();
+  // A profile was added, selected or cleared: the current chapter and its flags go.
+  virtual void ResetChapters();
 
   virtual std::string GetSmallIconName(const std::string& name);
   virtual std::string GetLargeIconName(const std::string& name);

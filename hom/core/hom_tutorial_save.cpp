@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/log.h"
+#include "hom/core/hom_content.h"
 #include "hom/core/hom_save_io.h"
 
 namespace hom {
@@ -12,38 +13,19 @@ std::string& HOMTutorialSave() {
   return step;
 }
 
-namespace {
-
-TutorialQueries& TutorialQuerySlot() {
-  static TutorialQueries queries;
-  return queries;
-}
-
-}  // namespace
-
-TutorialQueries SetTutorialQueries(const TutorialQueries& queries) {
-  TutorialQueries before = TutorialQuerySlot();
-  TutorialQuerySlot() = queries;
-  return before;
-}
-
-const TutorialQueries& GetTutorialQueries() {
-  return TutorialQuerySlot();
-}
-
 bool TutorialAllowsClick(const std::string& name) {
-  const TutorialQueries& q = TutorialQuerySlot();
-  return !q.isClickAllowed || q.isClickAllowed(name);
+  HOMContent* content = HOMContent::Get();
+  return !content || content->IsClickAllowed(name);
 }
 
 bool TutorialBlocksNavigation() {
-  const TutorialQueries& q = TutorialQuerySlot();
-  return q.isNavigationBlocked && q.isNavigationBlocked();
+  HOMContent* content = HOMContent::Get();
+  return content && content->IsNavigationBlocked();
 }
 
 bool TutorialPausesGame() {
-  const TutorialQueries& q = TutorialQuerySlot();
-  return q.isGamePaused && q.isGamePaused();
+  HOMContent* content = HOMContent::Get();
+  return content && content->IsGamePaused();
 }
 
 bool WriteTutorialData(const std::string& step, util::AbstractFile& file) {

@@ -27,17 +27,9 @@ bool WriteTutorialData(const std::string& step, util::AbstractFile& file);
 // a zero ends after 250 bytes) even when the end word then fails.
 bool ReadTutorialData(std::string& step, vfs::FileData& file);
 
-// What framework code below the story layer asks of the running tutorial. The story layer
-// installs the answers; with none installed (or no tutorial running) every click is
-// allowed, navigation is free and the game runs.
-struct TutorialQueries {
-  bool (*isClickAllowed)(const std::string& name) = nullptr;
-  bool (*isNavigationBlocked)() = nullptr;
-  bool (*isGamePaused)() = nullptr;
-};
-// Returns the queries in place before.
-TutorialQueries SetTutorialQueries(const TutorialQueries& queries);
-const TutorialQueries& GetTutorialQueries();
+// What framework code below the story layer asks of the running tutorial, through the
+// content (HOMContent). Without content every click is allowed, navigation is free and the
+// game runs.
 bool TutorialAllowsClick(const std::string& name);
 bool TutorialBlocksNavigation();
 bool TutorialPausesGame();

@@ -94,10 +94,6 @@ void InstallMinigameHooks() {
   HOMMinigameTypeRegistry::Instance();
   RegisterMinigameActions();
   HOMMinigameOverlayAnim::RegisterCommands();
-  // The options object registers them again with its types.
-  SysOptHooks sysOpt = GetSysOptHooks();
-  sysOpt.registerOverlayAnimCommands = &HOMMinigameOverlayAnim::RegisterCommands;
-  SetSysOptHooks(sysOpt);
   InstallItemCombination();
 }
 

@@ -269,11 +269,4 @@ void RegisterHOSubsetSaveRecord() {
                                           false);
 }
 
-void InstallHOSaveRecordHooks() {
-  SysOptHooks hooks = GetSysOptHooks();
-  hooks.registerHOSaveRecords = &RegisterHOSaveRecords;
-  hooks.registerHOSubsetSaveRecord = &RegisterHOSubsetSaveRecord;
-  SetSysOptHooks(hooks);
-}
-
 }  // namespace hom

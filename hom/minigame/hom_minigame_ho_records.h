@@ -82,8 +82,3 @@ void RegisterHOSaveRecords(bool saveSlaves);
 void RegisterHOSubsetSaveRecord();
 
 }  // namespace hom
-
-namespace hom {
-// Fills the options object's hooks with the two registrations above.
-void InstallHOSaveRecordHooks();
-}  // namespace hom

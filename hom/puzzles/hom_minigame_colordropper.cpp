@@ -222,10 +222,4 @@ void RegisterColorDropSaveRecord() {
                                           false);
 }
 
-void InstallColorDropSaveRecordHook() {
-  SysOptHooks hooks = GetSysOptHooks();
-  hooks.registerColorDropSaveRecord = &RegisterColorDropSaveRecord;
-  SetSysOptHooks(hooks);
-}
-
 }  // namespace hom

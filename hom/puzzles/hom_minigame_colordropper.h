@@ -67,7 +67,5 @@ class ColorDropSaveData : public AbstractMinigameSave {
 void RegisterDropMinigames();
 // "colordrop" in the minigame save registry.
 void RegisterColorDropSaveRecord();
-// Lets the options object run the registration above when it registers its save kinds.
-void InstallColorDropSaveRecordHook();
 
 }  // namespace hom

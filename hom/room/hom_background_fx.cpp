@@ -61,11 +61,6 @@ std::unique_ptr<HOMBackgroundFxBase> MakeBackgroundFadeToBlack(HOMOverlay* overl
   return std::make_unique<HOMBackgroundFadeToBlack>(overlay);
 }
 
-HOMBackgroundFx* MakeBackgroundFxFromKinds(const std::string& request, HOMOverlay* overlay) {
-  // The overlay keeps what its maker gives it.
-  return HOMBackgroundFxKinds::Instance().Create(request, overlay).release();
-}
-
 }  // namespace
 
 // --- Shadow ----------------------------------------------------------------------------------
@@ -290,10 +285,6 @@ std::unique_ptr<HOMBackgroundFxBase> HOMBackgroundFxKinds::Create(const std::str
 void HOMBackgroundFxKinds::Reset() {
   kinds_.Clear();
   RegisterBuiltIns();
-}
-
-BackgroundFxMaker InstallBackgroundFxKinds() {
-  return SetBackgroundFxMaker(&MakeBackgroundFxFromKinds);
 }
 
 }  // namespace hom

@@ -1,7 +1,7 @@
 // Effects between an overlay and what lies below it: a drop shadow, a blur of the screen
 // behind (optionally darkened), a cached picture of the background and a fade to black.
 // Made by request text ("type" or "type[parameter]") through the kinds registry, which the
-// overlays' background maker hands its requests to. The overlay owns its effect.
+// framework content hands the overlays' requests to. The overlay owns its effect.
 #pragma once
 
 #include <memory>
@@ -142,8 +142,8 @@ class HOMBackgroundFadeToBlack : public HOMBackgroundFxBase {
   bool fadingIn_ = true;
 };
 
-// The background-effect kinds by name, letter case folded. The overlays' background maker
-// asks it once InstallBackgroundFxKinds has run.
+// The background-effect kinds by name, letter case folded; the framework's content makes the
+// overlays' background effects with it.
 class HOMBackgroundFxKinds {
  public:
   using Creator = std::unique_ptr<HOMBackgroundFxBase> (*)(HOMOverlay* overlay);
@@ -169,9 +169,5 @@ class HOMBackgroundFxKinds {
 
   num::NamedSet<Entry*> kinds_;
 };
-
-// Hands the overlays' background requests to the kinds registry; returns the maker it
-// replaced.
-BackgroundFxMaker InstallBackgroundFxKinds();
 
 }  // namespace hom

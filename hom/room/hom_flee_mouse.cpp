@@ -31,10 +31,4 @@ void HOMFleeMouse::Register() {
   HOMBehaviourRegistry::Instance().Register(kName, &HOMFleeMouse::Create, false);
 }
 
-void InstallFleeMouseHook() {
-  SysOptHooks hooks = GetSysOptHooks();
-  hooks.registerFleeMouse = &HOMFleeMouse::Register;
-  SetSysOptHooks(hooks);
-}
-
 }  // namespace hom

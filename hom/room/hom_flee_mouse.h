@@ -23,7 +23,4 @@ class HOMFleeMouse : public HOMBehaviour {
   static void Register();
 };
 
-// Lets the options object register the behaviour during its type registration.
-void InstallFleeMouseHook();
-
 }  // namespace hom

@@ -5,14 +5,6 @@
 
 namespace hom {
 
-namespace {
-
-const ItemRecordView* InventoryTableLookup(const std::string& name) {
-  return ItemData::Instance().Find(name);
-}
-
-}  // namespace
-
 InventoryItemTraits InventoryTraitsOfItemInfo(const ItemRecordView* record) {
   InventoryItemTraits traits;
   const auto* info = dynamic_cast<const ItemInfo*>(record);
@@ -23,11 +15,6 @@ InventoryItemTraits InventoryTraitsOfItemInfo(const ItemRecordView* record) {
   traits.useIndexedIcon = info->UseIndexedIcon;
   traits.iconType = info->IconType;
   return traits;
-}
-
-void InstallInventoryItemTable() {
-  SetInventoryItemLookup(&InventoryTableLookup);
-  SetInventoryTraitsLookup(&InventoryTraitsOfItemInfo);
 }
 
 }  // namespace hom

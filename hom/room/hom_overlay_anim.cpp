@@ -69,11 +69,6 @@ std::unique_ptr<HOMOverlayAnimBase> MakeCrossfadeOut(HOMOverlay* overlay) {
   return std::make_unique<HOMOverlayCrossfade>(overlay, false, 0.0f);
 }
 
-HOMOverlayAnim* MakeOverlayAnimFromKinds(const std::string& request, HOMOverlay* overlay) {
-  // The overlay keeps what its maker gives it.
-  return HOMOverlayAnimKinds::Instance().Create(request, overlay).release();
-}
-
 }  // namespace
 
 ImageCache* AcquireSceneCapture(const char* tag, int line) {
@@ -337,10 +332,6 @@ std::unique_ptr<HOMOverlayAnimBase> HOMOverlayAnimKinds::Create(const std::strin
 void HOMOverlayAnimKinds::Reset() {
   kinds_.Clear();
   RegisterBuiltIns();
-}
-
-OverlayAnimMaker InstallOverlayAnimKinds() {
-  return SetOverlayAnimMaker(&MakeOverlayAnimFromKinds);
 }
 
 void DrawOverlayWithAnim(HOMOverlay* overlay, const Vec2& offset, float zoom) {

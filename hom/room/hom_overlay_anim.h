@@ -1,7 +1,7 @@
 // Opening and closing animations of overlays: zooms and fades of a captured picture of the
 // overlay, a fade of a picture of the whole screen, and a cross-fade from the screen as it
 // was. Made by request text ("type" or "type[parameter]") through the kinds registry, which
-// the overlays' animation maker hands its requests to.
+// the framework content hands the overlays' requests to.
 #pragma once
 
 #include <memory>
@@ -114,8 +114,8 @@ class HOMOverlayCrossfade : public HOMOverlayAnimBase {
   bool opening_ = false;
 };
 
-// The overlay-animation kinds by name, letter case folded. The overlays' animation maker
-// asks it once InstallOverlayAnimKinds has run.
+// The overlay-animation kinds by name, letter case folded; the framework's content makes the
+// overlays' animations with it.
 class HOMOverlayAnimKinds {
  public:
   using Creator = std::unique_ptr<HOMOverlayAnimBase> (*)(HOMOverlay* overlay);
@@ -140,10 +140,6 @@ class HOMOverlayAnimKinds {
 
   num::NamedSet<Entry*> kinds_;
 };
-
-// Hands the overlays' animation requests to the kinds registry; returns the maker it
-// replaced.
-OverlayAnimMaker InstallOverlayAnimKinds();
 
 // The overlay's drawing with its animation: the animation's picture while it runs and is not
 // capturing, else the overlay's own content.

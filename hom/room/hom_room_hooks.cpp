@@ -95,7 +95,6 @@ std::string CurrentRoomLocation(bool outermost) {
 }
 
 void InstallRoomHooks() {
-  InstallInventoryItemTable();
 }
 
 }  // namespace hom

@@ -4,7 +4,8 @@
 #include "core/string_util.h"
 #include "hom/room/hom_action.h"
 #include "hom/core/hom_cursor_manager.h"
-#include "hom/core/hom_story_player.h"
+#include "hom/data/hom_data_items.h"
+#include "hom/room/hom_story_player.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "ui/ui_widget.h"
@@ -18,11 +19,9 @@ HOMStoryOverlay::HOMStoryOverlay(HOMRoom* storyRoom)
 }
 
 HOMStoryOverlay::~HOMStoryOverlay() {
-  const StoryHooks& hooks = GetStoryHooks();
-  if (room && hooks.roomMusic) {
-    const std::string music = hooks.roomMusic(room);
-    if (!music.empty()) audio::AudioManager::Instance().SetMusicTrack(music, true);
-  }
+  // The room's own music comes back once its story is over.
+  const RoomInfo* info = room ? RoomData::Instance().Find(room->GetName()) : nullptr;
+  if (info && !info->Music.empty()) audio::AudioManager::Instance().SetMusicTrack(info->Music, true);
   RoomReleasedEvent().Unregister(this);
   // A stopped story holds the story panel's widgets: it goes with the overlay that played
   // it, before the interface does.
@@ -46,8 +45,7 @@ bool HOMStoryOverlay::Setup(const std::string& spec, const std::string& actions,
     if (!names.empty()) openTransition = names[0];
     if (names.size() > 1) closeTransition = names[1];
   }
-  const StoryHooks& hooks = GetStoryHooks();
-  if (room && hooks.stopAmbience) hooks.stopAmbience(room, true);
+  if (room) room->StopAmbience(true);
   return true;
 }
 
@@ -80,8 +78,7 @@ void HOMStoryOverlay::Close(const std::string& /*closeTransition*/) {
   HOMOverlay::Close(closeTransition);
   HOMStoryPlayer::Instance().Stop();
   started = false;
-  const StoryHooks& hooks = GetStoryHooks();
-  if (room && hooks.startAmbience) hooks.startAmbience(room, true);
+  if (room) room->StartAmbience(true);
 }
 
 void HOMStoryOverlay::Render(const Vec2& /*scroll*/, float /*zoom*/) {

@@ -22,7 +22,7 @@
 #include "hom/room/hom_layout.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
-#include "hom/core/hom_story_player.h"
+#include "hom/room/hom_story_player.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/data/hom_data_effects.h"

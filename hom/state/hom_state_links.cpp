@@ -85,32 +85,12 @@ class CurrentStateSceneView : public HOMSceneView {
 
 }  // namespace
 
-namespace {
-
-// The audio manager reads infos/sounds.lua through the data table.
-class DataSoundEventTable : public SoundEventTable {
- public:
-  bool Choose(const std::string& name, int32_t kind, int32_t event, Choice* out) override {
-    Choice chosen;
-    if (!ChooseTableSound(name, kind, event, &chosen.sound, &chosen.type)) return false;
-    if (out) *out = chosen;
-    return true;
-  }
-  bool HasGroupRecords() const override { return TableHasGroupSounds(); }
-};
-
-}  // namespace
-
 HOMSceneView& FrameworkSceneView() {
   static CurrentStateSceneView view;
   return view;
 }
 
 void InstallFrameworkModules() {
-  static DataSoundEventTable sounds;
-  SetSoundEventTable(&sounds);
-  InstallOverlayAnimKinds();
-  InstallBackgroundFxKinds();
   InstallMinigameHooks();
   RegisterSwapMinigames();
   RegisterJigsawSliderLayerTypes();

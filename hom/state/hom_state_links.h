@@ -9,9 +9,9 @@ namespace hom {
 // The view of the current framework game state; InstallFrameworkModules registers it.
 HOMSceneView& FrameworkSceneView();
 
-// Installs the framework's room-level modules: overlay animations and background effects,
-// the minigames and their kinds, and the one view of the framework game state that the
-// rooms, minigames and stories ask.
+// Installs the framework's room-level modules: the minigames and their kinds, the swap
+// minigames' type names, and the one view of the framework game state that the rooms,
+// minigames and stories ask.
 // Called once at start-up, after the room hooks.
 void InstallFrameworkModules();
 

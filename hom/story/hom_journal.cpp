@@ -529,7 +529,6 @@ void RegisterJournalActions() {
   if (!registry.FindCreator("SHOW_JOURNAL")) {
     registry.Register("SHOW_JOURNAL", &JournalActionMakeShow, true);
   }
-  SetRecordJournalCreator(&CreateProfileJournal);
 }
 
 }  // namespace hom

@@ -41,18 +41,6 @@ ui::UIWidget* JournalFindWidget(ui::UIWidget* root, const std::string& name) {
   return root ? root->FindByName(name) : nullptr;
 }
 
-HOMJournalPopup* JournalMakePopup() {
-  return new HOMJournalPopup();
-}
-
-HOMHelpPopup* JournalMakeHelpPopup() {
-  return new HOMHelpPopup();
-}
-
-HOMTouchScroll* JournalMakeTouchScroll() {
-  return new HOMTouchScroll();
-}
-
 // Rows under the header, without laying the list out.
 int32_t JournalListRows(const ui::UIListWidget* list) {
   return static_cast<int32_t>(list->rows.size()) - list->HeaderOffset();
@@ -429,11 +417,6 @@ void ResetJournalPopup() {
 }
 
 void InstallJournalHooks() {
-  SysOptHooks hooks = GetSysOptHooks();
-  hooks.createJournalPopup = &JournalMakePopup;
-  hooks.createHelpPopup = &JournalMakeHelpPopup;
-  hooks.createTouchScroll = &JournalMakeTouchScroll;
-  SetSysOptHooks(hooks);
   RegisterJournalActions();
 }
 

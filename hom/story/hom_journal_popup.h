@@ -210,8 +210,7 @@ HOMJournalPopup* ExistingJournalPopup();
 // Deletes it (for tests; the program keeps it to the end).
 void ResetJournalPopup();
 
-// Lets the options object make the journal popup, the help popup and the touch scroll,
-// gives game records their journal and registers ADD_JOURNAL and SHOW_JOURNAL.
+// Gives game records their journal and registers ADD_JOURNAL and SHOW_JOURNAL.
 void InstallJournalHooks();
 
 }  // namespace hom

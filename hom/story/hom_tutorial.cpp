@@ -562,22 +562,7 @@ ui::UIWidget* TutLoadPanel(const std::string& name) {
   return manager.LoadPanel(file);
 }
 
-// --- Queries for the layers below -----------------------------------------------------------
-
-bool TutQueryClick(const std::string& name) {
-  HOMTutorial* t = CurrentTutorial();
-  return !t || t->IsClickAllowed(name);
-}
-
-bool TutQueryNavigation() {
-  HOMTutorial* t = CurrentTutorial();
-  return t && t->IsNavigationBlocked();
-}
-
-bool TutQueryPaused() {
-  HOMTutorial* t = CurrentTutorial();
-  return t && t->IsGamePaused();
-}
+// --- For the layers below ------------------------------------------------------------------
 
 // The hints below this layer reach the pointer of the current tutorial.
 class CurrentTutorialPointer : public HOMTutorialPointerOwner {
@@ -755,17 +740,6 @@ void RegisterTutorialConditions() {
 }
 
 void InstallStoryHooks() {
-  SysOptHooks hooks = GetSysOptHooks();
-  hooks.registerTutorialConditions = &RegisterTutorialConditions;
-  hooks.registerTutorialEvents = &RegisterTutorialEvents;
-  hooks.shutdownChapterManager = &ShutdownChapterManager;
-  hooks.resetChapterManager = &ResetChapterManager;
-  SetSysOptHooks(hooks);
-  TutorialQueries queries;
-  queries.isClickAllowed = &TutQueryClick;
-  queries.isNavigationBlocked = &TutQueryNavigation;
-  queries.isGamePaused = &TutQueryPaused;
-  SetTutorialQueries(queries);
   static CurrentTutorialPointer pointerOwner;
   SetTutorialPointerOwner(&pointerOwner);
   InstallJournalHooks();

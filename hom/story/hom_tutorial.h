@@ -292,9 +292,8 @@ void RegisterTutorialEvents();
 // "keyword", "inventory", "roomitem", "room", "minigame", "minigame_type" and "action".
 void RegisterTutorialConditions();
 
-// Fills the options object's tutorial and chapter entries, the tutorial queries that
-// framework code below this layer asks and the owner of the tutorial pointer. Called once at
-// start-up.
+// Fills the owner of the tutorial pointer and the goal refresh that framework code below
+// this layer asks for. Called once at start-up.
 void InstallStoryHooks();
 
 }  // namespace hom

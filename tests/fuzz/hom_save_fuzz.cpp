@@ -10,6 +10,7 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log.h"
+#include "doubles/fake_content.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_minigame_save.h"
@@ -75,7 +76,8 @@ std::string FuzzSave(hom::HOMGameRMS& store) {
 VANTOR_FUZZ_TARGET(hom_save_fuzz)(const uint8_t* data, size_t size) {
   static hom::HOMGameRMS* store = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
-    hom::SetInventoryItemLookup(&FuzzFindItem);
+    static auto* content = new test_doubles::FakeContent();
+    content->findItem = &FuzzFindItem;
     hom::HOMMinigameSaveRegistry::Instance().Add("ho_normal", &FuzzMakeSave, &FuzzReadSave,
                                                  &FuzzWriteSave, false);
     auto* made = new hom::HOMGameRMS();

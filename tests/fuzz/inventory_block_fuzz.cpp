@@ -11,6 +11,7 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log.h"
+#include "doubles/fake_content.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_records.h"
 
@@ -69,8 +70,9 @@ std::string InvFuzzSave(hom::HOMInventory& inventory) {
 VANTOR_FUZZ_TARGET(inventory_block_fuzz)(const uint8_t* data, size_t size) {
   static bool ready = [] {
     for (uint32_t& mask : Log::Instance().outputMask) mask = 0;
-    hom::SetInventoryItemLookup(&InvFuzzFind);
-    hom::SetInventoryTraitsLookup(&InvFuzzTraits);
+    static auto* content = new test_doubles::FakeContent();
+    content->findItem = &InvFuzzFind;
+    content->traits = &InvFuzzTraits;
     return true;
   }();
   (void)ready;

@@ -25,6 +25,7 @@
 #include "hom/core/hom_profile_data.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
+#include "hom/state/hom_framework_content.h"
 #include "platform/d3d8/d3d8_gl.h"
 #include "support/bmp_shot.h"
 #include "support/temp_dir.h"
@@ -243,6 +244,7 @@ TEST(GameMapPixelTest, TheRevealedMapShowsItsCoastAndNodes) {
     hom::HOMSysOpt options;
     hom::RegisterRoomActions();
     hom::InstallRoomHooks();
+    hom::HOMContent::Register(&hom::FrameworkContent());
     hom::InstallGameStateServices();
     RegisterCucEffects();
     auto* map = static_cast<CucGameMapState*>(

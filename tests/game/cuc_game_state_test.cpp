@@ -24,7 +24,7 @@
 #include "gameflow/popup_manager.h"
 #include "graphics/camera.h"
 #include "hom/core/hom_game_rms.h"
-#include "hom/core/hom_story_player.h"
+#include "hom/room/hom_story_player.h"
 #include "platform/win32/messages.h"
 #include "support/temp_dir.h"
 #include "ui/console.h"

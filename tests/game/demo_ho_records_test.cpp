@@ -29,6 +29,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/state/hom_game_state.h"
 #include "support/archive_builder.h"
 
@@ -45,7 +46,7 @@ class DemoHORecordsTest : public ::testing::Test {
     hom::RegisterRoomActions();
     hom::RegisterNavigationActions();
     hom::InstallRoomHooks();
-    hom::InstallInventoryItemTable();
+    hom::HOMContent::Register(&hom::FrameworkContent());
     hom::InstallGameStateServices();
     hom::InstallMinigameHooks();
     state_ = std::make_unique<CucDemoRoomState>(nullptr);

@@ -18,6 +18,7 @@
 #include "hom/room/hom_room_hooks.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/state/hom_console_commands.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/state/hom_game_state.h"
 #include "support/archive_builder.h"
 
@@ -35,7 +36,7 @@ TEST(DemoRoomConsoleTest, ActionAddsTheKeyAndRoomChangesRoom) {
   hom::RegisterRoomActions();
   hom::RegisterNavigationActions();
   hom::InstallRoomHooks();
-  hom::InstallInventoryItemTable();
+  hom::HOMContent::Register(&hom::FrameworkContent());
   hom::InstallGameStateServices();
   auto state = std::make_unique<CucDemoRoomState>(nullptr);
   gameflow::GameFlowManager::Instance().Enter(state.get());

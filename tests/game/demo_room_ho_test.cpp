@@ -25,6 +25,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/state/hom_game_state.h"
 #include "support/archive_builder.h"
 
@@ -42,7 +43,7 @@ TEST(DemoRoomHOTest, TheConsoleOpensTheSearchAndEveryEntryCanBeFound) {
   hom::RegisterRoomActions();
   hom::RegisterNavigationActions();
   hom::InstallRoomHooks();
-  hom::InstallInventoryItemTable();
+  hom::HOMContent::Register(&hom::FrameworkContent());
   hom::InstallGameStateServices();
   hom::InstallMinigameHooks();
   auto state = std::make_unique<CucDemoRoomState>(nullptr);

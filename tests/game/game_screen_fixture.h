@@ -21,6 +21,7 @@
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/state/hom_game_state.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
@@ -39,7 +40,7 @@ class GameScreenFixture : public ::testing::Test {
     hom::RegisterRoomActions();
     hom::RegisterNavigationActions();
     hom::InstallRoomHooks();
-    hom::InstallInventoryItemTable();
+    hom::HOMContent::Register(&hom::FrameworkContent());
     hom::InstallGameStateServices();
     RegisterCucEffects();
     RegisterMapActions();

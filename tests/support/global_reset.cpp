@@ -62,6 +62,7 @@
 #include "game/pet/pet_actions.h"
 #include "game/pet/pet_tables.h"
 #include "script/script_constants.h"
+#include "hom/core/hom_content.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
@@ -747,15 +748,20 @@ void RegisterAudio() {
     audio::Audio::ResetInstance();
     platform::bass::ResetForTests();
   });
-  // The framework's cursor and sound-event managers, the sound-event table they read and
-  // the options object's hooks.
+  // The framework's cursor and sound-event managers and the content they read.
   RegisterReset("framework cursor manager", [] { hom::HOMCursorManager::ResetInstance(); });
   RegisterReset("framework sound-event manager", [] { hom::HOMAudioManager::ResetInstance(); });
   // The framework data tables of "infos/": built and read again on next use.
   RegisterReset("framework data tables", [] { hom::ResetDataTables(); });
   RegisterReset("recipe key buffer", [] { hom::RecipeKeyList::ResetInstance(); });
-  RegisterHook("framework sound-event table", &hom::SetSoundEventTable);
-  RegisterHook<hom::SysOptHooks>("framework options hooks", &hom::SetSysOptHooks);
+  RegisterGlobal(
+      "framework content",
+      [] {
+        hom::HOMContent* current = hom::HOMContent::Register(nullptr);
+        hom::HOMContent::Register(current);
+        return current;
+      },
+      [](hom::HOMContent* const& saved) { hom::HOMContent::Register(saved); });
   // The framework's save store parts and the action registry.
   RegisterReset("framework save store parts", [] {
     hom::KeywordData::ResetInstance();
@@ -767,12 +773,9 @@ void RegisterAudio() {
   });
   RegisterReset("framework action registry",
                 [] { hom::HOMActionRegistry::Instance().ResetToDefaults(); });
-  RegisterHook("framework inventory item lookup", &hom::SetInventoryItemLookup);
-  // The framework's popups and overlays, the animation makers and the room events.
+  // The framework's popups and overlays and the room events.
   RegisterReset("framework popup container", [] { hom::HOMPopupContainer::ResetInstance(); });
   RegisterReset("framework popup manager", [] { hom::HOMPopupManager::ResetInstance(); });
-  RegisterHook("framework overlay animation maker", &hom::SetOverlayAnimMaker);
-  RegisterHook("framework background effect maker", &hom::SetBackgroundFxMaker);
   RegisterReset("framework room events", [] {
     hom::RoomReleasedEvent().Clear();
     hom::ItemRemovedEvent().Clear();

@@ -7,9 +7,6 @@ namespace testing_support {
 
 void RegisterInventoryGlobals() {
   RegisterGlobal(
-      "inventory traits lookup", [] { return hom::GetInventoryTraitsLookup(); },
-      [](hom::InventoryTraitsLookup lookup) { hom::SetInventoryTraitsLookup(lookup); });
-  RegisterGlobal(
       "inventory counted slots", [] { return hom::HOMInventory::GetCountedSlots(); },
       [](int32_t count) { hom::HOMInventory::SetCountedSlots(count); });
   RegisterReset("fallback inventory", [] {

@@ -13,9 +13,6 @@ void RegisterJournalGlobals() {
       "journal switch", [] { return hom::JournalEnabled; },
       [](bool value) { hom::JournalEnabled = value; });
   RegisterGlobal(
-      "game record journal creator", [] { return hom::GetRecordJournalCreator(); },
-      [](hom::RecordJournalCreator creator) { hom::SetRecordJournalCreator(creator); });
-  RegisterGlobal(
       "journal entry listeners", [] { return hom::GetJournalEntryListeners(); },
       [](const std::vector<hom::JournalEntryListener>& listeners) {
         hom::GetJournalEntryListeners() = listeners;

@@ -1,6 +1,6 @@
 // The globals of the story players, the story overlay and the navigation actions.
 #include "hom/room/hom_actions_navigation.h"
-#include "hom/core/hom_story_player.h"
+#include "hom/room/hom_story_player.h"
 #include "support/global_reset.h"
 
 namespace testing_support {
@@ -10,9 +10,6 @@ void RegisterStoryGlobals() {
   // still live; this only catches a player made without a story.
   RegisterReset("story player", [] { hom::HOMStoryPlayer::ResetInstance(); });
   RegisterReset("story kinds", [] { hom::HOMStoryFactory::Instance().ResetToDefaults(); });
-  RegisterGlobal(
-      "story hooks", [] { return hom::GetStoryHooks(); },
-      [](const hom::StoryHooks& saved) { hom::SetStoryHooks(saved); });
   RegisterReset("yes/no asker", [] { hom::HOMActionStartYesNo::ResetAsker(); });
 }
 

@@ -18,9 +18,6 @@ void RegisterTutorialGlobals() {
   RegisterGlobal(
       "tutorial boxes", [] { return tutorial::GetTutorialBoxes(); },
       [](const tutorial::TutorialBoxes& saved) { tutorial::SetTutorialBoxes(saved); });
-  RegisterGlobal(
-      "tutorial queries", [] { return hom::GetTutorialQueries(); },
-      [](const hom::TutorialQueries& saved) { hom::SetTutorialQueries(saved); });
   RegisterReset("goal tracker", [] { hom::ResetGoalTrackerInstance(); });
   RegisterReset("chapter manager", [] { hom::DestroyChapterManager(); });
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/fake_content.h"
 #include "shell/game_app.h"
 #include "app/window_handler.h"
 #include "core/file.h"
@@ -94,7 +95,7 @@ bool WriteTick(util::AbstractFile& f, hom::AbstractMinigameSave* r) {
 class HOMGameRMSTest : public ::testing::Test {
  protected:
   HOMGameRMSTest() : app_(dir_.path() + "/") {
-    hom::SetInventoryItemLookup(&FindKeyRecord);
+    content_.findItem = &FindKeyRecord;
     hom::HOMMinigameSaveRegistry::Instance().Add("ho_normal", &MakeTick, &ReadTick, &WriteTick,
                                                  false);
   }
@@ -168,6 +169,7 @@ class HOMGameRMSTest : public ::testing::Test {
     for (int i = 0; i < 4; ++i) file[kRMSChecksumOffset + i] = static_cast<char>(sum >> (8 * i));
   }
 
+  test_doubles::FakeContent content_;
   TempDir dir_;
   RmsTestApp app_;
   platform::FakeMessageBoxes boxes_;

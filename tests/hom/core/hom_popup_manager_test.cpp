@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/fake_content.h"
 #include "gameflow/popup_manager.h"
 #include "graphics/fake_graphics.h"
 #include "hom/core/hom_overlay.h"
@@ -69,7 +70,7 @@ class HOMPopupManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_pmLog = &log_;
-    hom::SetOverlayAnimMaker(&PmMakeAnim);
+    content_.overlayAnim = &PmMakeAnim;
     ui_.Reset();
     std::filesystem::create_directories(dir_.File("ui"));
     // The demo's own About panel.
@@ -100,6 +101,7 @@ class HOMPopupManagerTest : public ::testing::Test {
 
   HOMPopupManager& pm_ = HOMPopupManager::Instance();
   ui::UIManager& ui_ = ui::UIManager::Instance();
+  test_doubles::FakeContent content_;
   std::vector<std::string> log_;
   TempDir dir_;
   std::unique_ptr<ScopedWorkingFolder> folder_;

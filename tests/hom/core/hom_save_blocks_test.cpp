@@ -8,6 +8,7 @@
 
 #include "core/file.h"
 #include "core/file_system.h"
+#include "doubles/fake_content.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_item_state_store.h"
 #include "hom/core/hom_minigame_save.h"
@@ -165,7 +166,8 @@ const hom::ItemRecordView* FindFixtureItemRecord(const std::string& name) {
 }
 
 TEST(HOMInventoryBlockTest, RoundTripDropsUnknownItems) {
-  hom::SetInventoryItemLookup(&FindFixtureItemRecord);
+  test_doubles::FakeContent content;
+  content.findItem = &FindFixtureItemRecord;
   hom::HOMInventory inv;
   inv.AddEntry({FindFixtureItemRecord("key"), 1, 2, true});
   inv.AddEntry({FindFixtureItemRecord("coin"), 3, 0, false});

@@ -11,6 +11,7 @@
 
 #include "audio/audio.h"
 #include "audio/audio_manager.h"
+#include "doubles/fake_content.h"
 #include "hom/core/hom_sound_bank.h"
 #include "hom/core/hom_sys_opt.h"
 #include "platform/bass/bass.h"
@@ -115,7 +116,7 @@ class HOMAudioManagerTest : public ::testing::Test {
     dir_.Write("infos/soundmap.lua",
                "SoundMap = { { Name = 'hum', Type = 'loop' }, { Name = 'wind', Type = 'loop' },\n"
                "  { Name = 'theme', Type = 'music' } }\n");
-    hom::SetSoundEventTable(&table_);
+    content_.sounds = &table_;
     ASSERT_EQ(Manager().Init(hom::HOMSoundBank::kDefaultSoundMap, true), &Manager());
   }
 
@@ -140,6 +141,7 @@ class HOMAudioManagerTest : public ::testing::Test {
   testing_support::ScopedWorkingFolder cwd_{dir_.path()};
   hom::HOMSysOpt options_;
   FakeSoundTable table_;
+  test_doubles::FakeContent content_;
 };
 
 TEST_F(HOMAudioManagerTest, InitHandsTheOptionsBankToTheEngine) {

@@ -1,5 +1,4 @@
-// The options object: its texts and numbers, the survey link, the hooks its life-cycle
-// calls, and the audio start-up that sets up the sound bank and the cursors.
+// The options object: its texts and numbers, the survey link, its own life cycle, and the audio start-up that sets up the sound bank and the cursors.
 #include "hom/core/hom_sys_opt.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "app/window_cursor.h"
 #include "audio/audio_manager.h"
 #include "core/game_rms.h"
+#include "core/hook.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_sound_bank.h"
 #include "hom/core/hom_sound_event_manager.h"
@@ -94,53 +94,38 @@ TEST_F(HOMSysOptFileTest, SurveyLinkIsTheFirstNonEmptyUrl) {
   EXPECT_EQ(options.GetSurveyURL(), "https://a.example/s");
 }
 
-std::vector<std::string>& SysOptCalls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-
 class CachingOptions : public HOMSysOpt {
  public:
   bool UseScriptStateCache() override { return true; }
 };
 
-TEST(HOMSysOptTest, LifeCycleRunsTheHooksInOrder) {
-  SysOptCalls().clear();
-  hom::SysOptHooks hooks;
-  hooks.registerColorDropSaveRecord = [] { SysOptCalls().push_back("colordrop"); };
-  hooks.registerHOSaveRecords = [](bool slave) {
-    SysOptCalls().push_back(slave ? "ho+slave" : "ho");
-  };
-  hooks.registerHOSubsetSaveRecord = [] { SysOptCalls().push_back("ho_subset"); };
-  hooks.registerTutorialConditions = [] { SysOptCalls().push_back("conditions"); };
-  hooks.registerTutorialEvents = [] { SysOptCalls().push_back("events"); };
-  hooks.registerOverlayAnimCommands = [] { SysOptCalls().push_back("overlay"); };
-  hooks.registerFleeMouse = [] { SysOptCalls().push_back("flee_mouse"); };
-  hooks.destroyCachedVideos = [] { SysOptCalls().push_back("videos"); };
-  hooks.shutdownChapterManager = [] { SysOptCalls().push_back("chapters"); };
-  hom::SetSysOptHooks(hooks);
-
+// The core's life cycle switches the script-state cache and the console commands; the
+// objects of the folders above it are made by the framework's options object, and asking the
+// core's for one reports that nothing makes it.
+TEST(HOMSysOptTest, TheCoreLifeCycleAndTheFactoriesOfTheLayersAbove) {
   CachingOptions options;
-  options.m_slaveMinigames = true;
   script::StateCache& cache = script::StateCache::Instance();
   const bool wasEnabled = cache.IsEnabled();
   cache.SetEnabled(false);
   options.Init();
   EXPECT_TRUE(cache.IsEnabled());
   options.RegisterTypes();
+  EXPECT_TRUE(options.IsInstalled());
   options.Shutdown();
+  EXPECT_FALSE(options.IsInstalled());
   cache.SetEnabled(wasEnabled);
-  EXPECT_EQ(SysOptCalls(),
-            (std::vector<std::string>{"colordrop", "ho+slave", "ho_subset", "conditions", "events",
-                                      "overlay", "flee_mouse", "videos", "chapters"}));
 
-  // Without hooks nothing is called and nothing fails.
-  hom::SetSysOptHooks(hom::SysOptHooks());
-  SysOptCalls().clear();
-  options.Init();
-  options.RegisterTypes();
-  options.Shutdown();
-  EXPECT_TRUE(SysOptCalls().empty());
+  vantor::ForgetHookReports();
+  EXPECT_EQ(options.CreateJournalPopup(), nullptr);
+  EXPECT_EQ(options.CreateHelpPopup(), nullptr);
+  EXPECT_EQ(options.CreateTouchScroll(), nullptr);
+  EXPECT_EQ(options.CreateTutorial(nullptr), nullptr);
+  options.ResetChapters();
+  EXPECT_EQ(vantor::ReportedHooks(),
+            (std::vector<std::string>{"HOMSysOpt::CreateHelpPopup", "HOMSysOpt::CreateJournalPopup",
+                                      "HOMSysOpt::CreateTouchScroll", "HOMSysOpt::CreateTutorial",
+                                      "HOMSysOpt::ResetChapters"}));
+  vantor::ForgetHookReports();
 }
 
 TEST_F(HOMSysOptFileTest, AudioStartUpMakesTheBankAndShowsTheNormalCursor) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "doubles/fake_content.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_records.h"
 #include "ui/ui_widget.h"
@@ -70,8 +71,8 @@ class InventoryTest : public ::testing::Test {
   InventoryTest() {
     FakeItemTable().clear();
     LoggedLines().clear();
-    hom::SetInventoryItemLookup(&FakeItemLookup);
-    hom::SetInventoryTraitsLookup(&FakeItemTraits);
+    content_.findItem = &FakeItemLookup;
+    content_.traits = &FakeItemTraits;
     Log::Instance().lineCallback = &KeepLogLine;
   }
   ~InventoryTest() override {
@@ -122,6 +123,7 @@ class InventoryTest : public ::testing::Test {
     return inventory.GetSlot(number - 1)->quantityWidget->GetText();
   }
 
+  test_doubles::FakeContent content_;
   hom::HOMInventory inventory;
 
  private:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "doubles/fake_content.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/minigame/hom_closeup_minigame.h"
@@ -36,10 +37,7 @@ class CloseupTest : public MinigameTest {
     CloseupNavigationBlocked() = false;
     hom::HOMTransitionFactory::Instance().Register("closeup_flight", &MakeCloseupFlight, nullptr,
                                                    true);
-    saved_ = hom::GetTutorialQueries();
-    hom::TutorialQueries queries;
-    queries.isNavigationBlocked = [] { return CloseupNavigationBlocked(); };
-    hom::SetTutorialQueries(queries);
+    content_.navigationBlocked = [] { return CloseupNavigationBlocked(); };
     Items("{ Name = 'exit', IsVisible = true, IsActive = true }");
     Minigames(
         "{ Name = 'open', Type = 'closeup', ExitItem = 'exit' },"
@@ -51,7 +49,6 @@ class CloseupTest : public MinigameTest {
   ~CloseupTest() override {
     holder_.reset();
     hom::HOMTransitionManager::Clear();
-    hom::SetTutorialQueries(saved_);
   }
 
   hom::HOMMinigameCloseup* Open(const std::string& name) {
@@ -63,7 +60,7 @@ class CloseupTest : public MinigameTest {
   void ClickOutside() { holder_->OnMouseDown(Vec2(0.1f, 0.1f), false); }
 
   hom::HOMSysOpt options_;
-  hom::TutorialQueries saved_;
+  test_doubles::FakeContent content_;
   std::unique_ptr<hom::HOMMinigameHolder> holder_;
 };
 

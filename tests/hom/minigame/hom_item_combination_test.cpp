@@ -14,6 +14,7 @@
 #include "hom/room/hom_item_combine.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom_minigame_fixture.h"
+#include "hom/state/hom_framework_content.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ class CombinationTest : public MinigameTest {
  protected:
   CombinationTest() {
     Keywords("");
-    savedLookup_ = hom::GetInventoryItemLookup();
-    hom::InstallInventoryItemTable();
+    hom::HOMContent::Register(&hom::FrameworkContent());
     Items(
         "{ Name = 'key', IsInventory = true, CombineFailed = 'KEY_NO' },"
         "{ Name = 'box', IsInventory = true, IsVisible = true, IsActive = true },"
@@ -71,8 +71,6 @@ class CombinationTest : public MinigameTest {
     mouse_ = hom::HOMMouseItem::Instance();
   }
 
-  ~CombinationTest() override { hom::SetInventoryItemLookup(savedLookup_); }
-
   const hom::ItemInfo* Record(const std::string& name) {
     return hom::ItemData::Instance().Find(name);
   }
@@ -82,7 +80,6 @@ class CombinationTest : public MinigameTest {
     mouse_->PickUp(Record(name));
   }
 
-  hom::InventoryItemLookup savedLookup_ = nullptr;
   TipRoom room_;
   hom::HOMInventory* inventory_ = nullptr;
   hom::HOMMouseItem* mouse_ = nullptr;

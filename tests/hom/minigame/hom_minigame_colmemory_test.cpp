@@ -20,6 +20,7 @@
 #include "hom/room/hom_asset_list.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom_minigame_fixture.h"
+#include "hom/state/hom_framework_content.h"
 #include "ui/sprite_set.h"
 
 namespace {
@@ -73,6 +74,7 @@ class CollectionTest : public MinigameTest {
   CollectionTest() {
     std::srand(11);
     hom::InstallRoomHooks();
+    hom::HOMContent::Register(&hom::FrameworkContent());
     std::string sprites = "Sprites = {";
     for (const char* name : {"c1", "c2", "c3", "c4", "c5", "c1_back", "c2_back", "c3_back",
                              "c4_back", "c5_back", "c1_pair", "c1_back_pair"}) {

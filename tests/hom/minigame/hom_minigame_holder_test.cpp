@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "doubles/fake_content.h"
 #include "doubles/fake_scene_view.h"
 #include "gameflow/popup_manager.h"
 #include "hom/core/hom_popup_manager.h"
@@ -480,12 +481,14 @@ TEST_F(HolderTest, TheClosingAnimationPlaysOnceBeforeTheOverlayGoes) {
     using HOMOverlayAnimBase::HOMOverlayAnimBase;
     void Draw(const Vec2*, float) override {}
   };
-  hom::SetOverlayAnimMaker([](const std::string& name, hom::HOMOverlay* overlay) {
+  test_doubles::FakeContent content;
+  content.overlayAnim = [](const std::string& name,
+                           hom::HOMOverlay* overlay) -> hom::HOMOverlayAnim* {
     HolderAnimRequests().push_back(name);
     auto* anim = new ShortAnim(overlay);
     anim->timer = math::Counter(0.2f, 0.2f);
-    return static_cast<hom::HOMOverlayAnim*>(anim);
-  });
+    return anim;
+  };
   ASSERT_TRUE(hom::OpenMinigameOverlay(parent_, "g", false));
   hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
   for (int i = 0; i < 5; ++i) popups.Update(0.1f);

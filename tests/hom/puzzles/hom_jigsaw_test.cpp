@@ -16,6 +16,7 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room_hooks.h"
 #include "puzzle_drag_fixture.h"
+#include "hom/state/hom_framework_content.h"
 
 namespace {
 
@@ -193,6 +194,7 @@ TEST_F(JigsawTest, APressWithoutMovingTurnsOneStepBackAboutTheCursorAndIsJudged)
 
 TEST_F(JigsawTest, AWrongDropReturnsToItsStartOrIntoTheNearestVolumeOrStays) {
   hom::InstallRoomHooks();  // the layout's volume test reads items through them
+  hom::HOMContent::Register(&hom::FrameworkContent());
   Pieces(1);
   Lists("{ Name = 'l', Item = 'p1' }");
   Layout("scatter", {Vec2(500, 500)}, "{ From = { 0.5, 0.5 }, To = { 1.0, 1.0 }, Type = 0 }");

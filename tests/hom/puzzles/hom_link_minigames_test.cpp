@@ -23,6 +23,7 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room_hooks.h"
 #include "puzzle_drag_fixture.h"
+#include "hom/state/hom_framework_content.h"
 #include "ui/sprite_set.h"
 #include "vfx/textured_line.h"
 
@@ -42,6 +43,7 @@ class LinkTest : public PuzzleDragTest {
   LinkTest() {
     std::srand(11);
     hom::InstallRoomHooks();
+    hom::HOMContent::Register(&hom::FrameworkContent());
     hom::RegisterLinkKinds();
     std::string sprites = "Sprites = {";
     for (int i = 1; i <= 8; ++i) {

@@ -21,6 +21,7 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_kinds.h"
 #include "hom/room/hom_room_hooks.h"
+#include "hom/state/hom_framework_content.h"
 #include "ui/sprite_set.h"
 
 namespace {
@@ -32,6 +33,7 @@ class ColPairTest : public MinigameTest {
   ColPairTest() {
     std::srand(7);
     hom::InstallRoomHooks();
+    hom::HOMContent::Register(&hom::FrameworkContent());
     hom::RegisterPairSelectionSequencerKinds();
     std::string sprites = "Sprites = {";
     for (const char* base : {"x1", "x2", "y1", "y2", "z1", "r", "o", "p1", "p2", "p3", "p4", "p5"}) {

@@ -18,6 +18,7 @@
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
+#include "hom/state/hom_framework_content.h"
 
 namespace action_test {
 
@@ -71,7 +72,7 @@ class ActionTest : public effect_test::EffectTest {
     hom::HOMActionRegistry::Instance().Register("REC", &MakeRecorder, true);
     for (const char* list : kRoomLists)
       hom::HOMActionRegistry::Instance().Register(list, &MakeListRecorder, true);
-    hom::InstallInventoryItemTable();
+    content_.UseItemsOf(hom::FrameworkContent());
   }
   ~ActionTest() override {
     roomActions_.DeleteAll();

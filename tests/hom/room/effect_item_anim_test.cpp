@@ -400,14 +400,12 @@ TEST_F(AnimSpriteTest, FleeMouse) {
   }
 }
 
-// The options object's type registration registers the behaviour; objects of a crowd that
+// The behaviour registers under its name; objects of a crowd that
 // names it carry it and leave their rest when the mouse comes.
 TEST_F(AnimSpriteTest, FleeMouseRegistrationAndCrowd) {
   hom::HOMBehaviourRegistry& registry = hom::HOMBehaviourRegistry::Instance();
   EXPECT_EQ(registry.Create("flee_mouse", nullptr), nullptr);
-  hom::InstallFleeMouseHook();
-  ASSERT_NE(hom::GetSysOptHooks().registerFleeMouse, nullptr);
-  hom::GetSysOptHooks().registerFleeMouse();
+  hom::HOMFleeMouse::Register();
   EXPECT_NE(dynamic_cast<hom::HOMFleeMouse*>(registry.Create("FLEE_MOUSE", nullptr).get()),
             nullptr);
   // A creator registered before is kept.

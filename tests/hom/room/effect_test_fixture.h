@@ -12,6 +12,7 @@
 
 #include "core/log.h"
 #include "core/screen_metrics.h"
+#include "doubles/fake_content.h"
 #include "graphics/fake_graphics.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/room/hom_effect.h"
@@ -48,7 +49,7 @@ class EffectTest : public ::testing::Test {
     std::filesystem::create_directories(dir_.File("effects"));
     std::filesystem::create_directories(dir_.File("cutscenes"));
     SetScreenMetrics(1024, 768);
-    previousSounds_ = hom::SetSoundEventTable(&sounds_);
+    content_.sounds = &sounds_;
     Lines().clear();
     Log::Instance().lineCallback = &Capture;
     for (const char* name : {"a.png", "b.png", "c.png", "particles/spark.png"}) {
@@ -59,7 +60,6 @@ class EffectTest : public ::testing::Test {
     // The effects go before the caches they hold things of.
     hom::HOMEffectFactory::Instance().DeleteAll();
     Log::Instance().lineCallback = nullptr;
-    hom::SetSoundEventTable(previousSounds_);
   }
 
   // Writes infos/effects.lua; the table reads it at its first use.
@@ -102,7 +102,7 @@ class EffectTest : public ::testing::Test {
   testing_support::ScopedWorkingFolder cwd_{dir_.path()};
   graphics_test::FakeGraphics graphics_;
   RecordingSounds sounds_;
-  hom::SoundEventTable* previousSounds_ = nullptr;
+  test_doubles::FakeContent content_;
 };
 
 }  // namespace effect_test

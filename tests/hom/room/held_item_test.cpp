@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "doubles/fake_content.h"
 #include "graphics/fake_graphics.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_sys_opt.h"
@@ -59,8 +60,8 @@ class HeldItemTest : public ::testing::Test {
     coin_.MaxQuantity = 5;
     HeldTestRecords()["key"] = &key_;
     HeldTestRecords()["coin"] = &coin_;
-    hom::SetInventoryItemLookup(&HeldTestLookup);
-    hom::SetInventoryTraitsLookup(&hom::InventoryTraitsOfItemInfo);
+    content_.findItem = &HeldTestLookup;
+    content_.traits = &hom::InventoryTraitsOfItemInfo;
     inventory_ = hom::HOMInventory::Current();
     MakePanel();
     inventory_->SetupPanel(panel_.get(), 2);
@@ -95,6 +96,7 @@ class HeldItemTest : public ::testing::Test {
 
   graphics_test::FakeGraphics graphics_;
   IconFileOptions options_;
+  test_doubles::FakeContent content_;
   hom::ItemInfo key_;
   hom::ItemInfo coin_;
   hom::HOMInventory* inventory_ = nullptr;

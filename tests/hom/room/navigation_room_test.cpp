@@ -13,9 +13,9 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/room/hom_story_overlay.h"
-#include "hom/room/hom_actions_navigation_items.h"
 #include "hom/room/hom_room_fx.h"
 #include "hom/room/hom_room_hooks.h"
+#include "hom/state/hom_framework_content.h"
 
 namespace navigation_room_test {
 
@@ -27,7 +27,7 @@ class NavigationRoomTest : public ActionTest {
   NavigationRoomTest() {
     hom::RegisterNavigationActions();
     hom::InstallRoomHooks();
-    hom::InstallNavigationRoomHooks();
+    hom::HOMContent::Register(&hom::FrameworkContent());
   }
   ~NavigationRoomTest() override { hom::HOMPopupManager::ResetInstance(); }
 

@@ -9,6 +9,7 @@
 #include "hom/core/hom_overlay.h"
 #include "hom/room/hom_overlay_anim.h"
 #include "doubles/fake_scene_view.h"
+#include "hom/state/hom_framework_content.h"
 #include "ui/ui_manager.h"
 #include "vfx/recording_targets.h"
 
@@ -37,7 +38,7 @@ class OverlayAnimTest : public ::testing::Test {
   OverlayAnimTest() {
     SetScreenMetrics(800, 600);
     graphics_.GivePool();
-    hom::InstallOverlayAnimKinds();
+    hom::HOMContent::Register(&hom::FrameworkContent());
   }
 
   hom::HOMOverlayAnimBase* Anim() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/fake_content.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_held_item.h"
@@ -47,8 +48,8 @@ class PrerequisiteTest : public room_test::RoomTest {
     gem_.MaxQuantity = 3;
     coin_.IsMultiItem = true;
     coin_.MaxQuantity = 9;
-    hom::SetInventoryItemLookup(&PrereqTestLookup);
-    hom::SetInventoryTraitsLookup(&hom::InventoryTraitsOfItemInfo);
+    content_.findItem = &PrereqTestLookup;
+    content_.traits = &hom::InventoryTraitsOfItemInfo;
     dir_.Write("infos/prerequisites.lua",
                "Prerequisites = {\n"
                "  { Item = 'gate', Keyword = 'OPEN;BLESSED' },\n"
@@ -68,6 +69,7 @@ class PrerequisiteTest : public room_test::RoomTest {
     return r;
   }
 
+  test_doubles::FakeContent content_;
   hom::ItemInfo lamp_ = Record("lamp");
   hom::ItemInfo gem_ = Record("gem");
   hom::ItemInfo coin_ = Record("coin");

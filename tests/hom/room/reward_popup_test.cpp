@@ -16,6 +16,7 @@
 #include "hom/room/hom_reward_popup.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/state/hom_framework_content.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -38,7 +39,7 @@ class RewardPopupTest : public effect_test::EffectTest {
       { Name = "key", Description = "" },
       { Name = "gem", Description = "A gem", FlyInFX = "walk_only" },
     })");
-    hom::InstallInventoryItemTable();
+    content_.UseItemsOf(hom::FrameworkContent());
     savedKinds_ = hom::HOMTransitionFactory::Instance().Entries();
     // A kind that flies only items standing in a room: none can start for a reward.
     hom::HOMTransitionFactory::Instance().Register(

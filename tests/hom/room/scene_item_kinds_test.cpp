@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cutscene/video.h"
+#include "doubles/fake_content.h"
 #include "editor/part_editor.h"
 #include "effect_test_fixture.h"
 #include "hom/room/hom_action.h"
@@ -70,11 +71,10 @@ class SceneItemTest : public room_test::RoomTest {
         "{ Name = 'box', IsVisible = true, IsActive = true }");
     SceneRuns().clear();
     hom::HOMActionRegistry::Instance().Register("SCENE_REC", &MakeSceneRec, true);
-    previousSounds_ = hom::SetSoundEventTable(&sounds_);
+    content_.sounds = &sounds_;
   }
   ~SceneItemTest() override {
     room_.Items.Clear();
-    hom::SetSoundEventTable(previousSounds_);
     hom::HOMActionRegistry::Instance().Unregister("SCENE_REC");
     hom::HOMBlockingEffects::Instance().Clear(true);
   }
@@ -104,7 +104,7 @@ class SceneItemTest : public room_test::RoomTest {
 
   hom::HOMRoom room_;
   effect_test::RecordingSounds sounds_;
-  hom::SoundEventTable* previousSounds_ = nullptr;
+  test_doubles::FakeContent content_;
 };
 
 TEST_F(SceneItemTest, VideoNameSetTwiceBeforeAnUpdatePlaysOnlyTheSecondAndRunsItsActions) {

@@ -14,10 +14,12 @@
 #include "graphics/fake_graphics.h"
 #include "hom/room/hom_action.h"
 #include "hom/room/hom_actions_navigation.h"
+#include "hom/core/hom_popup.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_story_overlay.h"
-#include "hom/core/hom_story_player.h"
+#include "hom/room/hom_story_summary.h"
+#include "hom/room/hom_story_player.h"
 #include "hom/core/hom_sys_opt.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
@@ -54,12 +56,13 @@ const char* const kStoryPages = R"(Storyboard = {
   { Name = "Second", Text = "page two", Prev = "Intro", Next = "END" },
 })";
 
-std::vector<std::string>* g_storySummaries = nullptr;
 std::vector<std::string>* g_storyRoomRuns = nullptr;
 
-bool StoryTestSummary(const std::string& name) {
-  if (g_storySummaries) g_storySummaries->push_back(name);
-  return true;
+// The story whose summary the popup container was asked to show; empty when none.
+std::string ShownSummary() {
+  auto* popup = dynamic_cast<hom::HOMStorySummaryPopup*>(
+      hom::HOMPopupContainer::Instance().Find("story_summary"));
+  return popup ? popup->GetStory() : std::string();
 }
 
 // The end list "after_story", run by the room, records itself.
@@ -95,11 +98,9 @@ class StoryPlayerTest : public ::testing::Test {
                TempDir::Read(std::string(VANTOR_TEST_DATA) + "/../../data/ui/story.ui"));
     folder_ = std::make_unique<ScopedWorkingFolder>(dir_.path());
     cutscene::VideoStoryboardData::Instance().Reload();
-    g_storySummaries = &summaries_;
+    dir_.Write("infos/story_summary.lua",
+               R"(StorySummary = { { Name = "quick", Title = "T", Text = "X" } })");
     g_storyRoomRuns = &roomRuns_;
-    hom::StoryHooks hooks;
-    hooks.showSummary = &StoryTestSummary;
-    hom::SetStoryHooks(hooks);
     hom::HOMActionRegistry::Instance().Register("after_story", &MakeStoryEnd, true);
   }
   void TearDown() override {
@@ -107,7 +108,6 @@ class StoryPlayerTest : public ::testing::Test {
     hom::HOMPopupManager::ResetInstance();
     HOMStoryPlayer::ResetInstance();
     ui::UIManager::Instance().Reset();
-    g_storySummaries = nullptr;
     g_storyRoomRuns = nullptr;
   }
   cutscene::VideoStoryboard* Video() {
@@ -129,7 +129,6 @@ class StoryPlayerTest : public ::testing::Test {
   TempDir dir_;
   std::unique_ptr<ScopedWorkingFolder> folder_;
   graphics_test::FakeGraphics gfx_;
-  std::vector<std::string> summaries_;
   std::vector<std::string> roomRuns_;
   hom::HOMRoom room_;
   HOMStoryPlayer& player_ = HOMStoryPlayer::Instance();
@@ -245,7 +244,7 @@ TEST_F(StoryPlayerTest, PageStoryForwardButtonWaitsForTheCooldown) {
   for (int i = 0; i < 10 && !player_.IsEnded(); ++i) player_.Update(0.2f);
   EXPECT_TRUE(player_.IsEnded());
   EXPECT_FALSE(pages->IsBusy());
-  EXPECT_TRUE(summaries_.empty());  // pages have no summary
+  EXPECT_EQ(ShownSummary(), "");  // pages have no summary
 }
 
 TEST_F(StoryPlayerTest, SummaryOnlyAfterSkipOrForwardOnTheLastSlide) {
@@ -255,7 +254,10 @@ TEST_F(StoryPlayerTest, SummaryOnlyAfterSkipOrForwardOnTheLastSlide) {
   };
   for (const Case& c : {Case{"run", false}, Case{"skip", true}, Case{"forward", true}}) {
     SCOPED_TRACE(c.how);
-    summaries_.clear();
+    if (auto* shown = dynamic_cast<hom::HOMStorySummaryPopup*>(
+            hom::HOMPopupContainer::Instance().Find("story_summary"))) {
+      shown->SetStory(std::string());
+    }
     player_.Start("quick[video]");
     const std::string how = c.how;
     if (how == "skip") Widget("btn_skip")->FireEvent(ui::kEventLmbRelease);
@@ -267,8 +269,7 @@ TEST_F(StoryPlayerTest, SummaryOnlyAfterSkipOrForwardOnTheLastSlide) {
     for (int i = 0; i < 200 && !player_.IsEnded(); ++i) player_.Update(0.02f);
     EXPECT_TRUE(player_.IsEnded());
     EXPECT_TRUE(player_.IsActive());  // ended, not stopped yet
-    EXPECT_EQ(summaries_,
-              c.summary ? std::vector<std::string>{"quick"} : std::vector<std::string>{});
+    EXPECT_EQ(ShownSummary(), c.summary ? "quick" : "");
     player_.Stop();
   }
 }
@@ -295,7 +296,7 @@ TEST_F(StoryPlayerTest, UnknownSlideEndsAtOnceAndRunsTheEndActions) {
   manager_.Update(0.01f);
   EXPECT_TRUE(player_.IsEnded());
   EXPECT_EQ(roomRuns_, std::vector<std::string>{"after_story"});
-  EXPECT_TRUE(summaries_.empty());
+  EXPECT_EQ(ShownSummary(), "");
 }
 
 TEST_F(StoryPlayerTest, DeveloperKeysRecreateAndToggleDebugInsteadOfSkipping) {

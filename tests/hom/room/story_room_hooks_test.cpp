@@ -1,6 +1,5 @@
-// What the room layer answers the stories and navigation actions: the music of a room's
-// record (given back when a story overlay of that room goes), the story summary lookup, and
-// yes/no branches run through an item's own list.
+// What the room layer answers the stories: the music of a room's record (given back when a
+// story overlay of that room goes) and the story summary lookup.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_manager.h"
 #include "core/screen_metrics.h"
+#include "doubles/listed_sound_map.h"
 #include "hom/room/hom_actions_navigation.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/room/hom_story_overlay.h"
-#include "hom/core/hom_story_player.h"
-#include "hom/room/hom_actions_navigation_items.h"
+#include "hom/room/hom_story_player.h"
+#include "hom/room/hom_story_summary.h"
 #include "hom/room/hom_room.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
@@ -22,14 +23,6 @@ namespace story_room_hooks_test {
 
 using testing_support::ScopedWorkingFolder;
 using testing_support::TempDir;
-
-std::vector<std::string>* g_storyHookMusic = nullptr;
-
-std::string StoryHookMusic(hom::HOMRoom* room) {
-  const std::string music = hom::NavigationRoomMusic(room);
-  if (g_storyHookMusic) g_storyHookMusic->push_back(music);
-  return std::string();  // nothing to start: the test has no sound map
-}
 
 class StoryRoomHooksTest : public ::testing::Test {
  protected:
@@ -42,38 +35,36 @@ class StoryRoomHooksTest : public ::testing::Test {
     dir_.Write("infos/story_summary.lua",
                R"(StorySummary = { { Name = "Intro", Title = "T", Text = "X" } })");
     folder_ = std::make_unique<ScopedWorkingFolder>(dir_.path());
-    hom::InstallNavigationRoomHooks();
   }
 
   TempDir dir_;
   std::unique_ptr<ScopedWorkingFolder> folder_;
 };
 
-TEST_F(StoryRoomHooksTest, RoomMusicAndSummaryComeFromTheTables) {
+TEST_F(StoryRoomHooksTest, SummaryAndRoomMusicComeFromTheTables) {
   hom::HOMRoom hall;
   hall.Name = "HALL";
   hom::HOMRoom cellar;
   cellar.Name = "cellar";
-  EXPECT_EQ(hom::NavigationRoomMusic(&hall), "night_theme");
-  EXPECT_EQ(hom::NavigationRoomMusic(&cellar), "");
-  EXPECT_EQ(hom::NavigationRoomMusic(nullptr), "");
-  EXPECT_TRUE(hom::ShowNavigationStorySummary("Intro"));
-  EXPECT_FALSE(hom::ShowNavigationStorySummary("Outro"));
-  EXPECT_EQ(hom::GetStoryHooks().showSummary, &hom::ShowNavigationStorySummary);
+  EXPECT_TRUE(hom::ShowStorySummary("Intro"));
+  EXPECT_FALSE(hom::ShowStorySummary("Outro"));
 
-  // The overlay asks for its room's music when it goes; a released room hands over to none.
-  std::vector<std::string> asked;
-  g_storyHookMusic = &asked;
-  hom::StoryHooks hooks = hom::GetStoryHooks();
-  hooks.roomMusic = &StoryHookMusic;
-  hom::SetStoryHooks(hooks);
-  delete new hom::HOMStoryOverlay(&hall);
-  auto* released = new hom::HOMStoryOverlay(&cellar);
-  hom::RoomReleasedEvent().Fire(&cellar);
+  // The overlay gives its room's music back when it goes; a released room hands over to
+  // none, and a room without music leaves the track alone.
+  audio::ListedSoundMap map;
+  map.music = {"day_theme", "night_theme"};
+  audio::AudioManager& music = audio::AudioManager::Instance();
+  music.Init(&map, false, false);
+  const int before = music.GetCurrentMusic();
+  auto* released = new hom::HOMStoryOverlay(&hall);
+  hom::RoomReleasedEvent().Fire(&hall);
   EXPECT_EQ(released->room, nullptr);
   delete released;
-  EXPECT_EQ(asked, std::vector<std::string>{"night_theme"});
-  g_storyHookMusic = nullptr;
+  delete new hom::HOMStoryOverlay(&cellar);
+  EXPECT_EQ(music.GetCurrentMusic(), before);
+  delete new hom::HOMStoryOverlay(&hall);
+  EXPECT_EQ(music.GetCurrentMusic(), 1);
+  audio::AudioManager::ResetInstance();
 }
 
 }  // namespace story_room_hooks_test

@@ -22,6 +22,7 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
+#include "hom/state/hom_framework_content.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_widget.h"
 
@@ -81,7 +82,7 @@ class TransitTest : public effect_test::EffectTest {
     Marks().clear();
     hom::RegisterRoomActions();
     hom::HOMActionRegistry::Instance().Register("MARK", &MakeMark, true);
-    hom::InstallInventoryItemTable();
+    content_.UseItemsOf(hom::FrameworkContent());
     // Icons 0.064 wide and high; the star 0.1.
     for (const char* name : {"icons/key.png", "icons/coins.png", "icons/gem.png"}) {
       graphics_.AddImage(name, 64, 64);

@@ -20,6 +20,7 @@
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/state/hom_game_state.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
@@ -218,7 +219,7 @@ TEST_F(ConsoleCommandsTest, RoomQueuesAKnownRoomOnTheFlowsCurrentState) {
 }
 
 TEST_F(ConsoleCommandsTest, ItemFliesWithItsCountOrIsAddedDirectly) {
-  hom::InstallInventoryItemTable();
+  hom::HOMContent::Register(&hom::FrameworkContent());
   hom::HOMInventory* inventory = hom::HOMInventory::Current();
   ASSERT_NE(inventory, nullptr);
   auto quantity = [&] {

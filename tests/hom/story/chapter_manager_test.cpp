@@ -16,6 +16,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/room/item_fixture.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/story/hom_chapter_actions.h"
 #include "hom/story/hom_chapters.h"
 #include "hom/story/hom_tutorial.h"
@@ -82,6 +83,8 @@ class ChapterTest : public item_test::ItemTest {
   }
   ~ChapterTest() override {
     hom::DestroyChapterManager();
+    // The story overlays hold the room and give its music back as they go: before the room.
+    hom::HOMPopupManager::ResetInstance();
     g_chapterWorld = nullptr;
   }
 
@@ -122,7 +125,7 @@ TEST_F(ChapterTest, CorrectionsBringItemsAndKeywordsInLine) {
   Items(
       "{ Name = 'gem', IsInventory = true, MaxQuantity = 9 },"
       "{ Name = 'coin', IsInventory = true }, { Name = 'key', IsInventory = true }");
-  hom::InstallInventoryItemTable();
+  hom::HOMContent::Register(&hom::FrameworkContent());
   hom::HOMGameRMS& store = Keywords("k");
   for (bool warn : {true, false}) {
     hom::HOMInventory* inventory = hom::HOMInventory::Current();

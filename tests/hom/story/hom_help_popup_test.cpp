@@ -231,17 +231,5 @@ TEST(HOMHelpPopupDemoTest, TheDemoPanelLeafsThroughTheThreePages) {
   EXPECT_NE(panel->FindByName("close_button"), nullptr);
 }
 
-TEST(HOMSysOptStoryFactoryTest, TheFrameworkOptionsMakeTheStoryPopupsOnceTheHooksAreIn) {
-  hom::HOMSysOpt options;
-  EXPECT_EQ(options.CreateHelpPopup(), nullptr);
-  EXPECT_EQ(options.CreateTouchScroll(), nullptr);
-  hom::InstallJournalHooks();
-  std::unique_ptr<HOMHelpPopup> help(options.CreateHelpPopup());
-  EXPECT_NE(help, nullptr);
-  std::unique_ptr<hom::HOMTouchScroll> scroll(options.CreateTouchScroll());
-  EXPECT_NE(scroll, nullptr);
-  std::unique_ptr<hom::HOMJournalPopup> journal(options.CreateJournalPopup());
-  EXPECT_NE(journal, nullptr);
-}
 
 }  // namespace

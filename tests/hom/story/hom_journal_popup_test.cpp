@@ -2,6 +2,7 @@
 // hung inside the panel (a missing one skipped), entries shown in layouts or in the panel's
 // own widgets, arrows and page numbers, page switching through the pending page, closing
 // by a release on the panel, and the touch scroll locked while it is open.
+#include "hom/state/hom_framework_content.h"
 #include "hom/story/hom_journal_popup.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ class HOMJournalPopupTest : public ::testing::Test {
     hom::JournalData::Instance().Load();
     for (const char* name : {"a1.png", "a2.png"}) gfx_.AddImage(name, 4, 4);
     hom::JournalEnabled = true;
-    hom::SetRecordJournalCreator(&hom::CreateProfileJournal);
+    hom::HOMContent::Register(&hom::FrameworkContent());
     hom::HOMProfileData& data = hom::HOMProfileData::Instance();
     data.Clear();
     data.SetProfile(new hom::HOMProfile("p"), -1);

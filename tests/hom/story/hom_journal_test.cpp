@@ -16,6 +16,7 @@
 #include "hom/core/hom_profile_data.h"
 #include "hom/core/hom_save_bytes.h"
 #include "hom/data/hom_data_lists.h"
+#include "hom/state/hom_framework_content.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +53,8 @@ class HOMJournalTest : public ::testing::Test {
     dir_.Write("infos/journal.lua", kJournalTable);
     hom::JournalData::Instance().Load();
     hom::JournalEnabled = true;
+    // Game records get their journal from the framework content.
+    hom::HOMContent::Register(&hom::FrameworkContent());
     hom::GetJournalEntryListeners().push_back({&RecordAdded, &added_});
   }
 
@@ -294,7 +297,6 @@ TEST_F(HOMJournalTest, ACurrentEntryPastTheEntriesIsPulledBackWithAWarning) {
 }
 
 TEST_F(HOMJournalTest, GameRecordsKeepAJournalOnlyWhileTheSwitchIsOn) {
-  hom::SetRecordJournalCreator(&hom::CreateProfileJournal);
   hom::JournalEnabled = false;
   {
     hom::HOMSubgame off("main");

@@ -23,6 +23,7 @@
 #include "hom/room/hom_room_pool.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/item_fixture.h"
+#include "hom/state/hom_framework_content.h"
 #include "hom/story/hom_tutorial.h"
 #include "ui/ui_manager.h"
 
@@ -137,7 +138,7 @@ TEST_F(TutorialHooksTest, KeywordAndRoomConditions) {
 
 TEST_F(TutorialHooksTest, InventoryWaitsForFlightsUnlessTheStepPauses) {
   Items("{ Name = 'gem', IsInventory = true }");
-  hom::InstallInventoryItemTable();
+  hom::HOMContent::Register(&hom::FrameworkContent());
   Steps("{ Name = 'plain', Type = 'wait' },\n{ Name = 'paused', Type = 'wait', PauseGame = 1 },\n");
   tutorial::Tutorial owner;
   tutorial::TutorialEvent plain(&owner, tutorial::TutorialData::Instance().Find("plain"));
@@ -219,7 +220,7 @@ TEST_F(TutorialHooksTest, TickWaitsWhileTheGameIsBusy) {
 }
 
 TEST_F(TutorialHooksTest, QueriesBelowTheStoryLayerAskTheCurrentTutorial) {
-  hom::InstallStoryHooks();
+  hom::HOMContent::Register(&hom::FrameworkContent());
   Steps(
       "{ Name = 'only', Type = 'wait', WhiteList = 'key', BlockNavigation = true,"
       "  PauseGame = true },\n");

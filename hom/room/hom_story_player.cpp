@@ -1,4 +1,4 @@
-#include "hom/core/hom_story_player.h"
+#include "hom/room/hom_story_player.h"
 
 #include "audio/audio_manager.h"
 #include "core/file_system.h"
@@ -7,6 +7,7 @@
 #include "cutscene/video_storyboard.h"
 #include "gameflow/storyboard.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/room/hom_story_summary.h"
 #include "ui/keyboard_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -14,11 +15,6 @@
 namespace hom {
 
 namespace {
-
-StoryHooks& StoryHookSlot() {
-  static StoryHooks hooks;
-  return hooks;
-}
 
 // Never destroyed at exit: overlays and the popup manager may still ask for it then, and its
 // story holds widgets the interface has already deleted.
@@ -40,16 +36,6 @@ void StoryShow(ui::UIWidget* widget, bool show) {
 }
 
 }  // namespace
-
-StoryHooks SetStoryHooks(StoryHooks hooks) {
-  StoryHooks old = StoryHookSlot();
-  StoryHookSlot() = hooks;
-  return old;
-}
-
-const StoryHooks& GetStoryHooks() {
-  return StoryHookSlot();
-}
 
 // --- Page storyboard -------------------------------------------------------------------------
 
@@ -313,8 +299,7 @@ void HOMStoryPlayer::Update(float dt) {
   if (story_) story_->Update(dt);
   if (!story_ || !story_->IsAtEnd() || story_->IsBusy()) return;
   ended_ = true;
-  const StoryHooks& hooks = GetStoryHooks();
-  if (story_->WantsSummary() && hooks.showSummary) hooks.showSummary(storyName_);
+  if (story_->WantsSummary()) ShowStorySummary(storyName_);
 }
 
 void HOMStoryPlayer::Render(bool force) {
@@ -387,15 +372,3 @@ void HOMStoryPlayer::OnKey(const input::KeyRecord& key) {
 }
 
 }  // namespace hom
-
-// The table's entries for the lists of empty ones.
-namespace {
-void ListStoryHooksEntries(std::vector<vantor::HookState>& out) {
-  const hom::StoryHooks& t = hom::GetStoryHooks();
-  vantor::CollectHooks(out, t.showSummary,
-                       t.stopAmbience,
-                       t.startAmbience,
-                       t.roomMusic);
-}
-const vantor::HookTableRegistration kStoryHooksTable("StoryHooks", &ListStoryHooksEntries);
-}  // namespace

@@ -4,8 +4,6 @@
 // storyboard for anything else).
 #pragma once
 
-#include "core/hook.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,22 +30,7 @@ class UIWidget;
 
 namespace hom {
 
-class HOMRoom;
 class HOMStoryPlayer;
-
-// What stories ask of the rooms and data tables further up; the room layer installs them.
-// Without them a story shows no summary and leaves ambience and music alone.
-struct StoryHooks {
-  // Shows the summary popup of a story name; false when the story has no summary.
-  vantor::Hook<"StoryHooks.showSummary", bool (*)(const std::string& storyName)> showSummary;
-  vantor::Hook<"StoryHooks.stopAmbience", void (*)(HOMRoom* room, bool stopSounds)> stopAmbience;
-  vantor::Hook<"StoryHooks.startAmbience", void (*)(HOMRoom* room, bool start)> startAmbience;
-  // The music named by the room's record; empty when none.
-  vantor::Hook<"StoryHooks.roomMusic", std::string (*)(HOMRoom* room)> roomMusic;
-};
-// Returns the hooks in place before.
-StoryHooks SetStoryHooks(StoryHooks hooks);
-const StoryHooks& GetStoryHooks();
 
 // One kind of story; the player owns it.
 class HOMStory {

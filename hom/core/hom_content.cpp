@@ -1,0 +1,3 @@
+#include "hom/core/hom_content.h"
+
+VANTOR_SEAM_DEFINE(hom::HOMContent, "hom::HOMContent")

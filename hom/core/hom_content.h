@@ -1,9 +1,11 @@
 // What the framework core asks of the content that the framework folders above it build:
 // item records of the item table, the overlay-animation and background-effect kinds, the
-// sound-event table, a game record's journal and the say of the running tutorial. The framework's content (hom/state) implements it and the game
-// registers that one object at start-up.
+// sound-event table, a game record's journal and the say of the running tutorial. The
+// framework's content (hom/state) implements it and the game registers that one object at
+// start-up.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/seam.h"
@@ -29,8 +31,10 @@ class HOMContent {
   // What the inventory reads of a record besides its name (never asked for null).
   virtual InventoryItemTraits GetItemTraits(const ItemRecordView* record) = 0;
   // "type" or "type[parameter]": a new, not started animation or effect, or none.
-  virtual HOMOverlayAnim* MakeOverlayAnim(const std::string& request, HOMOverlay* overlay) = 0;
-  virtual HOMBackgroundFx* MakeBackgroundFx(const std::string& request, HOMOverlay* overlay) = 0;
+  virtual std::unique_ptr<HOMOverlayAnim> MakeOverlayAnim(const std::string& request,
+                                                          HOMOverlay* overlay) = 0;
+  virtual std::unique_ptr<HOMBackgroundFx> MakeBackgroundFx(const std::string& request,
+                                                            HOMOverlay* overlay) = 0;
   // The sound events of infos/sounds.lua.
   virtual SoundEventTable* GetSoundEventTable() = 0;
   // A new, empty journal for a game record (asked while the journal switch is on).

@@ -12,7 +12,8 @@ HOMOverlayAnimFactory& HOMOverlayAnimFactory::Instance() {
 
 HOMOverlayAnim* HOMOverlayAnimFactory::Create(const std::string& name, HOMOverlay* overlay) {
   HOMContent* content = HOMContent::Get();
-  return content ? content->MakeOverlayAnim(name, overlay) : nullptr;
+  // The overlay keeps what it is given in its own field and deletes it.
+  return content ? content->MakeOverlayAnim(name, overlay).release() : nullptr;
 }
 
 HOMBackgroundFxFactory& HOMBackgroundFxFactory::Instance() {
@@ -22,7 +23,7 @@ HOMBackgroundFxFactory& HOMBackgroundFxFactory::Instance() {
 
 HOMBackgroundFx* HOMBackgroundFxFactory::Create(const std::string& name, HOMOverlay* overlay) {
   HOMContent* content = HOMContent::Get();
-  return content ? content->MakeBackgroundFx(name, overlay) : nullptr;
+  return content ? content->MakeBackgroundFx(name, overlay).release() : nullptr;
 }
 
 HOMOverlay::HOMOverlay(const std::string& overlayName, ui::UIWidget* overlayPanel)

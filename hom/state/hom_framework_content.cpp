@@ -39,13 +39,13 @@ InventoryItemTraits HOMFrameworkContent::GetItemTraits(const ItemRecordView* rec
   return InventoryTraitsOfItemInfo(record);
 }
 
-HOMOverlayAnim* HOMFrameworkContent::MakeOverlayAnim(const std::string& request,
-                                                     HOMOverlay* overlay) {
+std::unique_ptr<HOMOverlayAnim> HOMFrameworkContent::MakeOverlayAnim(const std::string& request,
+                                                                     HOMOverlay* overlay) {
   return HOMOverlayAnimKinds::Instance().Create(request, overlay);
 }
 
-HOMBackgroundFx* HOMFrameworkContent::MakeBackgroundFx(const std::string& request,
-                                                       HOMOverlay* overlay) {
+std::unique_ptr<HOMBackgroundFx> HOMFrameworkContent::MakeBackgroundFx(const std::string& request,
+                                                                       HOMOverlay* overlay) {
   return HOMBackgroundFxKinds::Instance().Create(request, overlay);
 }
 

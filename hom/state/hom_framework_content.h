@@ -17,8 +17,10 @@ class HOMFrameworkContent : public HOMContent {
 
   const ItemRecordView* FindItemRecord(const std::string& name) override;
   InventoryItemTraits GetItemTraits(const ItemRecordView* record) override;
-  HOMOverlayAnim* MakeOverlayAnim(const std::string& request, HOMOverlay* overlay) override;
-  HOMBackgroundFx* MakeBackgroundFx(const std::string& request, HOMOverlay* overlay) override;
+  std::unique_ptr<HOMOverlayAnim> MakeOverlayAnim(const std::string& request,
+                                                  HOMOverlay* overlay) override;
+  std::unique_ptr<HOMBackgroundFx> MakeBackgroundFx(const std::string& request,
+                                                    HOMOverlay* overlay) override;
   SoundEventTable* GetSoundEventTable() override;
   HOMRecordJournal* CreateRecordJournal() override;
   bool IsClickAllowed(const std::string& name) override;

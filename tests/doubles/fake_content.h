@@ -5,10 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "hom/core/hom_content.h"
 #include "hom/core/hom_inventory.h"
+#include "hom/core/hom_overlay.h"
 
 namespace test_doubles {
 
@@ -25,13 +27,15 @@ class FakeContent : public hom::HOMContent {
   hom::InventoryItemTraits GetItemTraits(const hom::ItemRecordView* record) override {
     return traits ? traits(record) : hom::InventoryItemTraits{};
   }
-  hom::HOMOverlayAnim* MakeOverlayAnim(const std::string& request,
-                                       hom::HOMOverlay* overlay) override {
-    return overlayAnim ? overlayAnim(request, overlay) : nullptr;
+  std::unique_ptr<hom::HOMOverlayAnim> MakeOverlayAnim(const std::string& request,
+                                                       hom::HOMOverlay* overlay) override {
+    return std::unique_ptr<hom::HOMOverlayAnim>(overlayAnim ? overlayAnim(request, overlay)
+                                                            : nullptr);
   }
-  hom::HOMBackgroundFx* MakeBackgroundFx(const std::string& request,
-                                         hom::HOMOverlay* overlay) override {
-    return backgroundFx ? backgroundFx(request, overlay) : nullptr;
+  std::unique_ptr<hom::HOMBackgroundFx> MakeBackgroundFx(const std::string& request,
+                                                         hom::HOMOverlay* overlay) override {
+    return std::unique_ptr<hom::HOMBackgroundFx>(backgroundFx ? backgroundFx(request, overlay)
+                                                              : nullptr);
   }
   hom::SoundEventTable* GetSoundEventTable() override { return sounds; }
   // Item records and their traits from other content (the framework's own, say).

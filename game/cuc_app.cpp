@@ -224,7 +224,6 @@ void CucApp::LoadResources() {
     hom::RegisterRoomActions();
     hom::RegisterNavigationActions();
     hom::InstallRoomHooks();
-    hom::SetGuideLocationQuery(&hom::CurrentRoomLocation);
     hom::RegisterChapterActions();
     hom::InstallFrameworkModules();
     hom::InstallGameStateServices();

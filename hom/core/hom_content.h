@@ -1,8 +1,8 @@
 // What the framework core asks of the content that the framework folders above it build:
 // item records of the item table, the overlay-animation and background-effect kinds, the
-// sound-event table, a game record's journal and the say of the running tutorial. The
-// framework's content (hom/state) implements it and the game registers that one object at
-// start-up.
+// sound-event table, a game record's journal and its entries, and the say of the running
+// tutorial. The framework's content (hom/state) implements it and the game registers that
+// one object at start-up.
 #pragma once
 
 #include <memory>
@@ -39,6 +39,9 @@ class HOMContent {
   virtual SoundEventTable* GetSoundEventTable() = 0;
   // A new, empty journal for a game record (asked while the journal switch is on).
   virtual HOMRecordJournal* CreateRecordJournal() = 0;
+  // Adds the journal entry of the name (all its pages, selected) to the current profile's
+  // journal; nothing when that has none.
+  virtual void AddJournalEntry(const std::string& name) = 0;
   // The running tutorial, when there is one: whether a click on the named thing goes
   // through, whether leaving the room or closing a minigame is blocked, and whether the
   // game stands still.

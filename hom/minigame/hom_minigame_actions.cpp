@@ -6,7 +6,6 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/minigame/hom_minigame.h"
-#include "hom/minigame/hom_item_combination.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_overlay.h"
 #include "hom/minigame/hom_minigame_overlay_anim.h"
@@ -94,7 +93,6 @@ void InstallMinigameHooks() {
   HOMMinigameTypeRegistry::Instance();
   RegisterMinigameActions();
   HOMMinigameOverlayAnim::RegisterCommands();
-  InstallItemCombination();
 }
 
 }  // namespace hom

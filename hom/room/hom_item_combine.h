@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace hom {
 
@@ -24,20 +23,8 @@ struct CombineRequest {
   int32_t mode = 0;
 };
 
-// True when the two combined (or the held item was used). A pair without a usable
-// combination plays the wrong sound and, unless quiet, shows the failure text for 4 seconds.
+// True when the two combined (or the held item was used); the rules of hom_item_combination.h
+// decide, with the request's mode as their flags.
 bool CombineItems(const CombineRequest& request);
-
-// The combination rules of the minigame layer; while one is installed, CombineItems hands
-// every request to it. Returns the handler in place before.
-using CombineHandler = bool (*)(const CombineRequest& request);
-CombineHandler SetCombineHandler(CombineHandler handler);
-CombineHandler GetCombineHandler();
-
-// Adds a combination's journal entry to the current profile's journal; the story layer
-// installs it. Returns the adder in place before.
-using CombineJournalAdder = void (*)(const std::string& entry);
-CombineJournalAdder SetCombineJournalAdder(CombineJournalAdder adder);
-CombineJournalAdder GetCombineJournalAdder();
 
 }  // namespace hom

@@ -57,6 +57,10 @@ HOMRecordJournal* HOMFrameworkContent::CreateRecordJournal() {
   return CreateProfileJournal();
 }
 
+void HOMFrameworkContent::AddJournalEntry(const std::string& name) {
+  if (HOMJournal* journal = GetProfileJournal()) journal->AddEntry(name, std::string(), true);
+}
+
 bool HOMFrameworkContent::IsClickAllowed(const std::string& name) {
   HOMTutorial* tutorial = CurrentTutorial();
   return !tutorial || tutorial->IsClickAllowed(name);

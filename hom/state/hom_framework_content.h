@@ -23,6 +23,7 @@ class HOMFrameworkContent : public HOMContent {
                                                     HOMOverlay* overlay) override;
   SoundEventTable* GetSoundEventTable() override;
   HOMRecordJournal* CreateRecordJournal() override;
+  void AddJournalEntry(const std::string& name) override;
   bool IsClickAllowed(const std::string& name) override;
   bool IsNavigationBlocked() override;
   bool IsGamePaused() override;

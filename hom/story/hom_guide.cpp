@@ -4,24 +4,11 @@
 #include "core/string_util.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_popup_manager.h"
+#include "hom/room/hom_room_hooks.h"
 #include "hom/story/guide_data.h"
 #include "ui/ui_widget.h"
 
 namespace hom {
-
-namespace {
-
-GuideLocationQuery g_guideLocationQuery = nullptr;
-
-}  // namespace
-
-void SetGuideLocationQuery(GuideLocationQuery query) {
-  g_guideLocationQuery = query;
-}
-
-GuideLocationQuery GetGuideLocationQuery() {
-  return g_guideLocationQuery;
-}
 
 guide::GuidePage* HOMStrategyGuide::CreatePage(const std::string& name,
                                                const std::string& typeName) {
@@ -99,7 +86,7 @@ guide::GuideEntryInfo* HOMStrategyGuide::FindEntryForLocation(const std::string&
 }
 
 std::string HOMStrategyGuide::GetCurrentLocation(bool outermost) {
-  return g_guideLocationQuery ? g_guideLocationQuery(outermost) : std::string();
+  return CurrentRoomLocation(outermost);
 }
 
 }  // namespace hom

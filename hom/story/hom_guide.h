@@ -13,12 +13,6 @@ struct GuideEntryInfo;
 
 namespace hom {
 
-// The current place for the guide: the name of the current room (with outermost, of its
-// outermost parent room). The room layer installs it; none means no current place.
-using GuideLocationQuery = std::string (*)(bool outermost);
-void SetGuideLocationQuery(GuideLocationQuery query);
-GuideLocationQuery GetGuideLocationQuery();
-
 class HOMStrategyGuide : public guide::GuideManager {
  public:
   HOMStrategyGuide() = default;
@@ -30,6 +24,8 @@ class HOMStrategyGuide : public guide::GuideManager {
   void OnLink(const std::string& type, const std::string& data) override;
   // The base's page, registered as a popup under its panel's name.
   guide::GuidePage* CreatePage(const std::string& name, const std::string& typeName) override;
+  // The current place: the name of the current room (with outermost, of the room below it);
+  // empty without a room.
   virtual std::string GetCurrentLocation(bool outermost);
 
   // The entry placed at the location: one tied to keywords of which one is set wins, else

@@ -30,31 +30,6 @@ WindowHandler* g_windowHandler = nullptr;
 
 constexpr size_t kDroppedNameLength = 512;
 
-// The input devices ask the window through these while a handler runs.
-bool HandlerIsActive() {
-  WindowHandler* handler = WindowHandler::Instance();
-  return !handler || handler->active;
-}
-
-bool HandlerCursor(Vec2* position) {
-  auto* handler = dynamic_cast<WindowHandlerWin32*>(WindowHandler::Instance());
-  if (!handler || !handler->active || !handler->window) return false;
-  POINT point{0, 0};
-  if (!GetCursorPos(&point) || !ScreenToClient(handler->window, &point)) return false;
-  *position = handler->ToNormalized(point.x, point.y);
-  return true;
-}
-
-// Panels snap inside the part of the screen the game area lies on.
-void HandlerViewRect(float* x0, float* y0, float* x1, float* y1) {
-  if (WindowHandler* handler = WindowHandler::Instance()) {
-    handler->GetViewRect(x0, y0, x1, y1, false);
-  } else {
-    *x0 = *y0 = 0.0f;
-    *x1 = *y1 = 1.0f;
-  }
-}
-
 }  // namespace
 
 WindowScaleValues WindowScale;
@@ -81,9 +56,30 @@ WindowHandler* WindowHandler::Instance() {
 
 void WindowHandler::SetInstance(WindowHandler* handler) {
   g_windowHandler = handler;
-  input::KeyboardDevice::Instance().SetActiveQuery(handler ? &HandlerIsActive : nullptr);
-  input::MouseDevice::Instance().SetCursorQuery(handler ? &HandlerCursor : nullptr);
-  ui::UIManager::Instance().SetViewRectQuery(handler ? &HandlerViewRect : nullptr);
+}
+
+bool WindowHandler::IsCurrentActive() {
+  WindowHandler* handler = Instance();
+  return !handler || handler->active;
+}
+
+bool WindowHandler::GetCurrentCursor(Vec2* position) {
+  auto* handler = dynamic_cast<WindowHandlerWin32*>(Instance());
+  if (!handler || !handler->active || !handler->window) return false;
+  POINT point{0, 0};
+  if (!GetCursorPos(&point) || !ScreenToClient(handler->window, &point)) return false;
+  *position = handler->ToNormalized(point.x, point.y);
+  return true;
+}
+
+// Panels snap inside the part of the screen the game area lies on.
+void WindowHandler::GetCurrentViewRect(float* x0, float* y0, float* x1, float* y1) {
+  if (WindowHandler* handler = Instance()) {
+    handler->GetViewRect(x0, y0, x1, y1, false);
+  } else {
+    *x0 = *y0 = 0.0f;
+    *x1 = *y1 = 1.0f;
+  }
 }
 
 bool WindowHandler::OnFocusGained() {

@@ -71,6 +71,13 @@ class WindowHandler : public DisplayHost {
   // The handler of the running program (the window procedure reads it); none after
   // RequestQuit.
   static WindowHandler* Instance();
+  // What the input devices and panels ask of the running handler (the application passes it
+  // on): whether it is active (true without one), the system cursor over its window in
+  // screen fractions (false without one), and its view rectangle (the whole screen without
+  // one).
+  static bool IsCurrentActive();
+  static bool GetCurrentCursor(Vec2* position);
+  static void GetCurrentViewRect(float* x0, float* y0, float* x1, float* y1);
 
   uint32_t currentWidth = 0;  // the back buffer in use
   uint32_t currentHeight = 0;

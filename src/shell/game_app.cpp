@@ -86,6 +86,18 @@ GameApp::~GameApp() {
 
 // --- What the layers below ask ---------------------------------------------------------------
 
+bool GameAppServices::IsWindowActive() {
+  return WindowHandler::IsCurrentActive();
+}
+
+bool GameAppServices::GetWindowCursor(Vec2* position) {
+  return WindowHandler::GetCurrentCursor(position);
+}
+
+void GameAppServices::GetWindowViewRect(float* x0, float* y0, float* x1, float* y1) {
+  WindowHandler::GetCurrentViewRect(x0, y0, x1, y1);
+}
+
 bool GameAppServices::IsLoadingTaskRunning() {
   return TaskLoader::IsTaskRunning();
 }

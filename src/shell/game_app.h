@@ -38,6 +38,9 @@ class GameApp;
 class GameAppServices : public ui::AppServices {
  public:
   explicit GameAppServices(GameApp& app) : app_(app) {}
+  bool IsWindowActive() override;
+  bool GetWindowCursor(Vec2* position) override;
+  void GetWindowViewRect(float* x0, float* y0, float* x1, float* y1) override;
   bool IsLoadingTaskRunning() override;
   std::unique_ptr<ui::MoverParticles> TakeMoverParticles(const std::string& particleFile) override;
   std::unique_ptr<ui::UIWidgetParticles> LoadWidgetParticles(

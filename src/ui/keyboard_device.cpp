@@ -4,9 +4,19 @@
 #include <cstring>
 
 #include "core/game_clock.h"
+#include "ui/app_services.h"
 #include "platform/win32/messages.h"
 
 namespace input {
+
+namespace {
+
+// Without an application there is no window, and keys count.
+bool WindowInactive() {
+  return ui::AppServices::IsRegistered() && !ui::AppServices::Get()->IsWindowActive();
+}
+
+}  // namespace
 
 void InputLock::SetLocked(bool locked) {
   if (locked) {
@@ -93,7 +103,7 @@ void KeyboardDevice::OnChar(uint32_t code) {
 
 bool KeyboardDevice::Update() {
   auto held = lock_.Hold();
-  if (activeQuery_ && !activeQuery_()) {
+  if (WindowInactive()) {
     for (KeyRecord& record : keys_) {
       record.changed = false;
       record.down = false;

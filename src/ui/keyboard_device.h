@@ -88,11 +88,6 @@ class KeyboardDevice {
   // Every key up and unchanged at time 0, as at start; listeners hear nothing.
   void ClearKeys();
 
-  // Whether the game window is active; the window handler installs it (none: active).
-  using ActiveQuery = bool (*)();
-  void SetActiveQuery(ActiveQuery query) { activeQuery_ = query; }
-  ActiveQuery GetActiveQuery() const { return activeQuery_; }
-
  private:
   KeyboardDevice();
   KeyboardDevice(const KeyboardDevice&) = delete;
@@ -108,7 +103,6 @@ class KeyboardDevice {
   std::vector<KeyboardListener*> listeners_;
   int passDepth_ = 0;
   InputLock lock_;
-  ActiveQuery activeQuery_ = nullptr;
 };
 
 // True while the left or the right key of the modifier is down, as the system reports it

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/app_services.h"
+
 namespace input {
 
 MouseListener::MouseListener() : device_(&MouseDevice::Instance()) {
@@ -136,7 +138,8 @@ bool MouseDevice::Update(float dt) {
 
 Vec2 MouseDevice::GetCursorPos() const {
   Vec2 at;
-  if (cursorQuery_ && cursorQuery_(&at)) {
+  // Without an application there is no window to ask.
+  if (ui::AppServices::IsRegistered() && ui::AppServices::Get()->GetWindowCursor(&at)) {
     return Vec2(std::clamp(at.x, 0.0f, 1.0f), std::clamp(at.y, 0.0f, 1.0f));
   }
   return position;

@@ -88,9 +88,6 @@ class MouseDevice {
 
   // The cursor over the game area as the window handler computes it, or false when it
   // cannot tell (inactive window); the handler installs it.
-  using CursorQuery = bool (*)(Vec2* position);
-  void SetCursorQuery(CursorQuery query) { cursorQuery_ = query; }
-  CursorQuery GetCursorQuery() const { return cursorQuery_; }
 
   // Read directly by rooms, minigames and editors. The centre until the first mouse
   // message, so nothing scrolls at start-up.
@@ -115,7 +112,6 @@ class MouseDevice {
 
   std::vector<MouseListener*> listeners_;
   InputLock lock_;
-  CursorQuery cursorQuery_ = nullptr;
 };
 
 }  // namespace input

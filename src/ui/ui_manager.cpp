@@ -12,6 +12,7 @@
 #include "platform/luaplus/luaplus.h"
 #include "platform/win32/messages.h"
 #include "script/script_runtime.h"
+#include "ui/app_services.h"
 #include "ui/font_manager.h"
 #include "ui/ui_biped_widget.h"
 #include "ui/ui_calendar.h"
@@ -333,7 +334,8 @@ void UIManager::DeleteAllPanels() {
 
 void UIManager::GetViewRect(Vec2& min, Vec2& max) const {
   float x0 = 0.0f, y0 = 0.0f, x1 = 1.0f, y1 = 1.0f;
-  if (viewRectQuery_) viewRectQuery_(&x0, &y0, &x1, &y1);
+  // Without an application there is no window: the whole screen.
+  if (AppServices::IsRegistered()) AppServices::Get()->GetWindowViewRect(&x0, &y0, &x1, &y1);
   min = Vec2(x0, y0);
   max = Vec2(x1, y1);
 }
@@ -566,7 +568,6 @@ void UIManager::Reset() {
   tipCountdown_ = math::Counter(0.0f, 0.0f);
   ForgetTextBlocks();
   editedText_ = nullptr;
-  viewRectQuery_ = nullptr;
   captureOpenQuery_ = nullptr;
   RegisterBuiltInTypes();
 

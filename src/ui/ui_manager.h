@@ -151,9 +151,6 @@ class UIManager : public input::KeyboardListener, public input::MouseListener {
 
   // --- Hooks and settings -----------------------------------------------------------------
   // The view rectangle for FitToScreen; the window handler installs it. None: (0, 0, 1, 1).
-  using ViewRectQuery = void (*)(float* x0, float* y0, float* x1, float* y1);
-  void SetViewRectQuery(ViewRectQuery query) { viewRectQuery_ = query; }
-  ViewRectQuery GetViewRectQuery() const { return viewRectQuery_; }
 
   // The loading callback called at the start of every panel load (the one the sprite and
   // biped loaders also call; see ui_sprite.h).
@@ -241,7 +238,6 @@ class UIManager : public input::KeyboardListener, public input::MouseListener {
   std::vector<UITextBlock*> textBlocks_;
   UITextBlock* editedText_ = nullptr;
   std::unique_ptr<FlashDriver> flash_;
-  ViewRectQuery viewRectQuery_ = nullptr;
   CaptureOpenFlagQuery captureOpenQuery_ = nullptr;
   std::vector<FactoryEntry> factories_;
 };

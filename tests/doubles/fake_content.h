@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hom/core/hom_content.h"
 #include "hom/core/hom_inventory.h"
@@ -48,6 +49,7 @@ class FakeContent : public hom::HOMContent {
   hom::HOMRecordJournal* CreateRecordJournal() override {
     return recordJournal ? recordJournal() : nullptr;
   }
+  void AddJournalEntry(const std::string& name) override { journalEntries.push_back(name); }
   bool IsClickAllowed(const std::string& name) override {
     return !clickAllowed || clickAllowed(name);
   }
@@ -60,6 +62,7 @@ class FakeContent : public hom::HOMContent {
   std::function<hom::HOMBackgroundFx*(const std::string&, hom::HOMOverlay*)> backgroundFx;
   hom::SoundEventTable* sounds = nullptr;
   std::function<hom::HOMRecordJournal*()> recordJournal;
+  std::vector<std::string> journalEntries;
   std::function<bool(const std::string&)> clickAllowed;
   std::function<bool()> navigationBlocked;
   std::function<bool()> gamePaused;

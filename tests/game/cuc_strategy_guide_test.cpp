@@ -9,6 +9,7 @@
 
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame.h"
+#include "support/scoped_rooms.h"
 
 namespace {
 
@@ -27,12 +28,8 @@ class GuideMinigame : public hom::HOMMinigameBase {
   hom::MinigameInfo record_;
 };
 
-std::string RoomLocation(bool outermost) {
-  return outermost ? "harbour" : "harbour_cellar";
-}
-
 TEST(CucStrategyGuideTest, OpenMinigamesNameTheLocation) {
-  hom::SetGuideLocationQuery(&RoomLocation);
+  const testing_support::ScopedRooms rooms("harbour_cellar", "harbour");
   CucStrategyGuide& guide = CucStrategyGuide::Instance();
   EXPECT_EQ(guide.GetCurrentLocation(false), "harbour_cellar");
   EXPECT_EQ(guide.GetCurrentLocation(true), "harbour");

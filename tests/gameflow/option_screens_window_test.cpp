@@ -121,9 +121,6 @@ TEST_F(OptionScreensWindowTest, TheScreensOfTheDemoAreDrawnAndTakeClicks) {
     ASSERT_NE(w, nullptr);
     const Vec2 at = w->position + w->size * 0.5f;
     const int x = static_cast<int>(at.x * kOptionShotW), y = static_cast<int>(at.y * kOptionShotH);
-    // The mouse follows the posted messages only: while the window has the focus it would
-    // read the real pointer, which other windows on the shared display move.
-    input::MouseDevice::Instance().SetCursorQuery(nullptr);
     PostMessageA(handler.window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     PostMessageA(handler.window, WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
     handler.PumpMessages(0.0f);

@@ -549,11 +549,6 @@ void RegisterUi() {
   RegisterReset(
       "ui manager", [] { ui::UIManager::Instance().Reset(); }, [] { ui::UIManager::Instance(); });
   RegisterGlobal(
-      "ui manager hooks", [] { return ui::UIManager::Instance().GetViewRectQuery(); },
-      [](ui::UIManager::ViewRectQuery saved) {
-        ui::UIManager::Instance().SetViewRectQuery(saved);
-      });
-  RegisterGlobal(
       "widget counters", [] { return std::make_pair(ui::GetCloneCounter(), ui::GetNonameCounter()); },
       [](const std::pair<int32_t, int32_t>& saved) {
         ui::SetCloneCounter(saved.first);
@@ -578,17 +573,15 @@ void RegisterUi() {
       "keyboard",
       [] {
         input::KeyboardDevice& k = input::KeyboardDevice::Instance();
-        return std::make_tuple(k.GetListeners(), k.GetActiveQuery(), k.IsLocked());
+        return std::make_pair(k.GetListeners(), k.IsLocked());
       },
-      [](const std::tuple<std::vector<input::KeyboardListener*>, input::KeyboardDevice::ActiveQuery,
-                          bool>& saved) {
+      [](const std::pair<std::vector<input::KeyboardListener*>, bool>& saved) {
         input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
         keyboard.ClearKeys();
-        keyboard.SetActiveQuery(std::get<1>(saved));
-        keyboard.SetLocked(std::get<2>(saved));
+        keyboard.SetLocked(saved.second);
         // A listener a test left alive stops listening; one of the start state that is gone
         // was destroyed and must not come back.
-        const auto& listeners = std::get<0>(saved);
+        const auto& listeners = saved.first;
         std::vector<input::KeyboardListener*> extra;
         for (input::KeyboardListener* l : keyboard.GetListeners()) {
           if (std::find(listeners.begin(), listeners.end(), l) == listeners.end()) {
@@ -601,15 +594,13 @@ void RegisterUi() {
       "mouse",
       [] {
         input::MouseDevice& m = input::MouseDevice::Instance();
-        return std::make_tuple(m.position, m.GetListeners(), m.GetCursorQuery(), m.IsLocked());
+        return std::make_tuple(m.position, m.GetListeners(), m.IsLocked());
       },
-      [](const std::tuple<Vec2, std::vector<input::MouseListener*>,
-                          input::MouseDevice::CursorQuery, bool>& saved) {
+      [](const std::tuple<Vec2, std::vector<input::MouseListener*>, bool>& saved) {
         input::MouseDevice& mouse = input::MouseDevice::Instance();
         mouse.Reset();
         mouse.position = mouse.previousPosition = std::get<0>(saved);
-        mouse.SetCursorQuery(std::get<2>(saved));
-        mouse.SetLocked(std::get<3>(saved));
+        mouse.SetLocked(std::get<2>(saved));
         const auto& listeners = std::get<1>(saved);
         std::vector<input::MouseListener*> extra;
         for (input::MouseListener* l : mouse.GetListeners()) {

@@ -2,7 +2,6 @@
 #include "hom/story/guide_data.h"
 #include "hom/story/guide_layout.h"
 #include "hom/story/guide_manager.h"
-#include "hom/story/hom_guide.h"
 #include "support/global_reset.h"
 
 namespace testing_support {
@@ -15,9 +14,6 @@ void RegisterGuideGlobals() {
   });
   RegisterReset("guide layout manager", [] { guide::GuideLayoutManager::ResetInstance(); });
   RegisterReset("guide page factory", [] { guide::GuidePageFactory::ResetInstance(); });
-  RegisterGlobal(
-      "guide location query", [] { return hom::GetGuideLocationQuery(); },
-      [](hom::GuideLocationQuery saved) { hom::SetGuideLocationQuery(saved); });
 }
 
 }  // namespace testing_support

@@ -1,7 +1,6 @@
-// The globals of the item transitions, room clicks and combining.
+// The globals of the item transitions, room clicks.
 #include <map>
 
-#include "hom/room/hom_item_combine.h"
 #include "hom/room/hom_item_transition.h"
 #include "support/global_reset.h"
 
@@ -22,9 +21,6 @@ void RegisterItemMoveGlobals() {
       [](const std::map<uint32_t, hom::HOMTransitionFactory::Entry>& saved) {
         hom::HOMTransitionFactory::Instance().SetEntries(saved);
       });
-  RegisterGlobal(
-      "combination journal adder", [] { return hom::GetCombineJournalAdder(); },
-      [](hom::CombineJournalAdder saved) { hom::SetCombineJournalAdder(saved); });
 }
 
 }  // namespace testing_support

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "doubles/fake_app_services.h"
+
 namespace {
 
 using input::KeyboardDevice;
@@ -109,8 +111,6 @@ TEST(KeyboardDevice, AListenerLeavingDuringAPassDoesNotMakeItSkipTheNext) {
   device.OnKeyUp(71);
 }
 
-bool g_inactive = false;
-
 TEST(KeyboardDevice, UpdateTellsOfHeldKeysOncePerFrameAndClearsThemWhileInactive) {
   KeyboardDevice& device = KeyboardDevice::Instance();
   std::vector<std::string> journal;
@@ -123,13 +123,11 @@ TEST(KeyboardDevice, UpdateTellsOfHeldKeysOncePerFrameAndClearsThemWhileInactive
   EXPECT_EQ(journal, (std::vector<std::string>{"a:down:66", "a:held:66", "a:held:66"}));
 
   journal.clear();
-  device.SetActiveQuery([] { return !g_inactive; });
-  g_inactive = true;
+  ui::FakeAppServices app;
+  app.windowActive = false;
   EXPECT_FALSE(device.Update());
   EXPECT_FALSE(device.IsKeyDown(66));  // keys read as up while inactive
   EXPECT_TRUE(journal.empty());
-  g_inactive = false;
-  device.SetActiveQuery(nullptr);
 }
 
 // Adds a listener from inside a pass while the device is locked.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "doubles/fake_app_services.h"
+
 // Its own namespace: test files are compiled in batches.
 namespace mouse_device_test {
 
@@ -144,15 +146,15 @@ TEST_F(MouseDeviceTest, AListenerRemovedDuringAPassNeitherSkipsNorRepeatsAnother
 TEST_F(MouseDeviceTest, GetCursorPosClampsWhatTheWindowReportsAndElseKeepsThePosition) {
   mouse.SetPosition(0.25f, 0.75f);
   EXPECT_FLOAT_EQ(mouse.GetCursorPos().x, 0.25f);
-  mouse.SetCursorQuery([](Vec2* at) {
+  ui::FakeAppServices app;
+  app.cursor = [](Vec2* at) {
     *at = Vec2(1.5f, -0.5f);
     return true;
-  });
+  };
   EXPECT_FLOAT_EQ(mouse.GetCursorPos().x, 1.0f);
   EXPECT_FLOAT_EQ(mouse.GetCursorPos().y, 0.0f);
-  mouse.SetCursorQuery([](Vec2*) { return false; });
+  app.cursor = [](Vec2*) { return false; };
   EXPECT_FLOAT_EQ(mouse.GetCursorPos().y, 0.75f);
-  mouse.SetCursorQuery(nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/file_system.h"
 #include "core/screen_metrics.h"
+#include "doubles/fake_app_services.h"
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
 #include "platform/luaplus/luaplus.h"
@@ -127,12 +128,9 @@ void CountLoading(void*) {
 TEST_F(UIManagerTest, LoadPanelOnceAndReportsBrokenFiles) {
   g_loadingCalls = 0;
   ui_.SetLoadingCallback(&CountLoading, nullptr);
-  ui_.SetViewRectQuery([](float* x0, float* y0, float* x1, float* y1) {
-    *x0 = 0.1f;
-    *y0 = 0.0f;
-    *x1 = 0.9f;
-    *y1 = 1.0f;
-  });
+  ui::FakeAppServices app;
+  app.viewRect[0] = 0.1f;
+  app.viewRect[2] = 0.9f;
 
   UIWidget* panel = Load("ui/buttons.ui", kButtonsPanel);
   ASSERT_NE(nullptr, panel);

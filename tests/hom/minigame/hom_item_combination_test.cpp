@@ -8,13 +8,16 @@
 #include "hom/core/hom_inventory.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/data/hom_data_items.h"
-#include "hom/minigame/hom_item_combination.h"
+#include "hom/data/hom_data_lists.h"
+#include "hom/core/hom_profile_data.h"
+#include "hom/room/hom_item_combination.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/hom_item_combine.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom_minigame_fixture.h"
 #include "hom/state/hom_framework_content.h"
+#include "hom/story/hom_journal.h"
 
 namespace {
 
@@ -66,6 +69,7 @@ class CombinationTest : public MinigameTest {
                "{ ItemA = 'twig', ItemB = 'twig', DeleteB = true, ForceDelete = true },"
                "{ ItemA = 'stone', ItemB = 'chest', DeleteA = true, ForceDelete = true },"
                "{ ItemA = 'coins', ItemB = 'chest', Result = 'gem' },"
+               "{ ItemA = 'gem', ItemB = 'oil', Journal = 'diary' },"
                "}");
     inventory_ = hom::HOMInventory::Current();
     mouse_ = hom::HOMMouseItem::Instance();
@@ -215,8 +219,26 @@ TEST_F(CombinationTest, MissingPartsAnswerFalseWithoutAMessage) {
   EXPECT_TRUE(room_.tips.empty());
 }
 
+TEST_F(CombinationTest, AJournalEntryGoesToTheProfilesJournal) {
+  dir_.Write("infos/journal.lua",
+             "Journal = { { ID = 'diary', Title = 'd1' }, { ID = 'diary', Title = 'd2' } }");
+  hom::JournalData::Instance().Load();
+  hom::JournalEnabled = true;
+  hom::HOMProfileData& profiles = hom::HOMProfileData::Instance();
+  profiles.Clear();
+  profiles.SetProfile(new hom::HOMProfile("p"), -1);
+  hom::HOMInventory* inventory = hom::HOMInventory::Current();
+  inventory->Add("gem", true, 1);
+  inventory->Add("oil", true, 1);
+  EXPECT_TRUE(hom::CombineInventoryItems(Record("oil"), Record("gem"), &room_, 0));
+  hom::HOMJournal* journal = hom::GetProfileJournal();
+  ASSERT_NE(journal, nullptr);
+  const hom::HOMJournalEntry* entry = journal->FindEntry("diary", nullptr);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetPageStates(), (std::vector<int32_t>{1, 1}));
+}
+
 TEST_F(CombinationTest, TheRoomHandsItsRequestsToTheRules) {
-  hom::InstallItemCombination();
   hom::HOMItem* key = Put("key");
   Hold("box");
   hom::CombineRequest request;

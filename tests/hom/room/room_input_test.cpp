@@ -20,6 +20,8 @@ using hom::HOMTransitionManager;
 class RoomClickTest : public transit_test::TransitTest {
  protected:
   RoomClickTest() {
+    // Combining reads the prerequisite keywords from the game's store.
+    Keywords("");
     Items(
         "{ Name = 'key', IsVisible = true, IsActive = true, IsInventory = true,"
         "  Tooltip = 'TIP_KEY' },"
@@ -91,10 +93,10 @@ TEST_F(RoomClickTest, RoomClicksRouteByHeldItemAndTarget) {
        "chest", nullptr},
       {"the held key opens the chest and is used up", "key", "chest", false, nullptr, nullptr,
        false, "opened", "coins"},
-      {"no combination: the held item's text, and it stays", "gem", "chest", false, nullptr,
-       "GEM_FAILED", true, nullptr, nullptr},
-      {"click-through without combination clicks the item", "gem", "gate", false, nullptr,
-       "GEM_FAILED", true, "gate", nullptr},
+      {"no combination: the held item's text, and it goes back", "gem", "chest", false, nullptr,
+       "GEM_FAILED", false, nullptr, nullptr},
+      {"click-through without combination clicks the item, without a text", "gem", "gate", false,
+       nullptr, nullptr, true, "gate", nullptr},
   };
   for (const RoomClickCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,24 +226,29 @@ TEST_F(RoomClickTest, CombiningGivesTheResultAndTheFailureTexts) {
   request.firstRecord = key;
   request.second = items_[2].second;
   request.secondRecord = chest;
-  // Not in the inventory: no use, and the default text.
+  // Not in the inventory: no use, and no text.
   EXPECT_FALSE(hom::CombineItems(request));
-  EXPECT_EQ(room_.tips, std::vector<std::string>{"DEFAULT_COMBINE_FAILED"});
+  EXPECT_TRUE(room_.tips.empty());
   ASSERT_TRUE(inventory_->Add("key", true, 1));
   EXPECT_TRUE(hom::CombineItems(request));
   EXPECT_FALSE(inventory_->HasItem("key", true, false));
   EXPECT_TRUE(Flying("coins"));
   EXPECT_EQ(transit_test::Marks(), std::vector<std::string>{"opened"});
-  // Quiet drops show nothing; a failing pair is refused whichever way round.
+  // Quiet drops show nothing; otherwise a failing pair shows its text.
   room_.tips.clear();
+  ASSERT_TRUE(inventory_->Add("gem", true, 1));
   request.firstRecord = gem;
   request.mode = hom::CombineRequest::kQuiet;
   EXPECT_FALSE(hom::CombineItems(request));
   EXPECT_TRUE(room_.tips.empty());
   request.mode = 0;
+  EXPECT_FALSE(hom::CombineItems(request));
+  EXPECT_EQ(room_.tips, std::vector<std::string>{"GEM_FAILED"});
+  // Without a record there is nothing to combine.
+  room_.tips.clear();
   request.firstRecord = nullptr;
   EXPECT_FALSE(hom::CombineItems(request));
-  EXPECT_EQ(room_.tips, std::vector<std::string>{"DEFAULT_COMBINE_FAILED"});
+  EXPECT_TRUE(room_.tips.empty());
 }
 
 TEST_F(RoomClickTest, ReleaseWaitsForTheEditorsAndTheDragLock) {

@@ -19,6 +19,7 @@
 #include "hom/story/guide_ui_page.h"
 #include "hom/story/hom_guide.h"
 #include "support/archive_builder.h"
+#include "support/scoped_rooms.h"
 #include "support/temp_dir.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_list.h"
@@ -74,13 +75,6 @@ constexpr const char* kBasicLayout = R"(Panel = { Name = 'basic', Children = {
 constexpr const char* kThinLayout = R"(Panel = { Name = 'thin', Children = {
   { Name = 'thin_title' }, { Name = 'thin_body' } } })";
 
-std::string g_guideHere;
-std::string g_guideOuter;
-
-std::string GuideTestLocation(bool outermost) {
-  return outermost ? g_guideOuter : g_guideHere;
-}
-
 int g_popupTicks = 0;
 
 // The image popup counting its ticks.
@@ -112,8 +106,6 @@ class GuideUiTest : public ::testing::Test {
          {"a.png", "b.png", "c1.png", "p1.png", "p2.png", "p3.png", "solo.png"}) {
       gfx_.AddImage(name, 4, 4);
     }
-    g_guideHere.clear();
-    g_guideOuter.clear();
     g_popupTicks = 0;
   }
   ~GuideUiTest() override {
@@ -323,9 +315,7 @@ class GuidePlaceTest : public GuideUiTest, public ::testing::WithParamInterface<
 
 TEST_P(GuidePlaceTest, OpensTheEntryOfThePlace) {
   const PlaceCase& c = GetParam();
-  hom::SetGuideLocationQuery(c.here ? &GuideTestLocation : nullptr);
-  g_guideHere = c.here ? c.here : "";
-  g_guideOuter = c.outer ? c.outer : "";
+  const testing_support::ScopedRooms rooms(c.here, c.outer);
   if (c.keywords) Keywords(c.keywords);
   Guide().ShowPage("", "ignored");
   ASSERT_EQ(Guide().GetOpenPages().size(), 1u);
@@ -569,7 +559,7 @@ TEST(GuideDemoDataTest, OpensTheDemoRoomEntryWithItsLinks) {
   DebugCapture log;
   ScopedWorkingFolder folder(std::string(VANTOR_TEST_DATA) + "/../../data");
   graphics_test::FakeGraphics gfx;
-  hom::SetGuideLocationQuery([](bool) -> std::string { return "demo_room"; });
+  const testing_support::ScopedRooms rooms("demo_room", nullptr);
   hom::HOMStrategyGuide guide;
   guide.Init();
   auto* entry = dynamic_cast<GuideEntryPage*>(guide.FindPage("guide_page"));

@@ -1,6 +1,7 @@
-#include "hom/minigame/hom_item_combination.h"
+#include "hom/room/hom_item_combination.h"
 
 #include "core/string_util.h"
+#include "hom/core/hom_content.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_profile_data.h"
@@ -9,7 +10,6 @@
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_item.h"
-#include "hom/room/hom_item_combine.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 
@@ -69,21 +69,6 @@ void GiveResult(CombineContext& context, HOMInventory& inventory, bool& release)
   }
   inventory.Add(combination.Result, true, 1);
   if (context.room) context.room->ShowFoundMessage(combination.Result);
-}
-
-// The room's combination through CombineItems: the request's mode bits are the flags.
-bool CombineFromRoom(const CombineRequest& request) {
-  const uint32_t flags = static_cast<uint32_t>(request.mode);
-  if (request.first && request.second) {
-    return CombineRoomItems(request.first, request.second, request.room, flags);
-  }
-  if (!request.first && request.second) {
-    return UseItemOnRoomItem(request.firstRecord, request.second, request.room, flags);
-  }
-  if (request.first && !request.second) {
-    return UseItemOnRoomItem(request.secondRecord, request.first, request.room, flags);
-  }
-  return CombineInventoryItems(request.firstRecord, request.secondRecord, request.room, flags);
 }
 
 }  // namespace
@@ -146,7 +131,7 @@ bool CombineItems(CombineContext& context) {
       context.room->CreateEffectOnItem(combination->PlayEffect, onItem, onItem, 1);
     }
     if (!combination->Journal.empty() && JournalEnabled) {
-      if (CombineJournalAdder adder = GetCombineJournalAdder()) adder(combination->Journal);
+      if (HOMContent* content = HOMContent::Get()) content->AddJournalEntry(combination->Journal);
     }
     if (combination->DeleteA) {
       RemoveUsedItem(context, combination->ItemA, release, combination->ForceDelete, false);
@@ -224,10 +209,6 @@ bool CombineRoomItems(HOMItem* itemA, HOMItem* itemB, HOMRoom* room, uint32_t fl
   context.recordB = itemB->GetRecord();
   context.flags = flags;
   return CombineItems(context);
-}
-
-void InstallItemCombination() {
-  SetCombineHandler(&CombineFromRoom);
 }
 
 }  // namespace hom

@@ -45,7 +45,4 @@ bool CombineRoomItems(HOMItem* itemA, HOMItem* itemB, HOMRoom* room, uint32_t fl
 void RemoveUsedItem(CombineContext& context, const std::string& name, bool& release, bool force,
                     bool preferB);
 
-// Makes the room's combinations go through CombineItems.
-void InstallItemCombination();
-
 }  // namespace hom

@@ -20,6 +20,7 @@ namespace {
 bool g_draw_merging = true;
 bool g_exact_nearest = true;
 bool g_window_presentation = true;
+bool g_opaque_unblended = true;
 }  // namespace
 
 uint64_t GLCallCount() {
@@ -39,6 +40,12 @@ void SetExactNearestSampling(bool on) {
 }
 bool ExactNearestSampling() {
   return g_exact_nearest;
+}
+void SetOpaqueDrawsUnblended(bool on) {
+  g_opaque_unblended = on;
+}
+bool OpaqueDrawsUnblended() {
+  return g_opaque_unblended;
 }
 void SetWindowPresentation(bool on) {
   g_window_presentation = on;
@@ -1686,7 +1693,7 @@ void Device::FlushDraws() {
   pending_ = Pending{};
   // Judged now, not when the draws came: the texture's texels may have changed since.
   bool nearest = p.nearest || SamplesAlike();
-  bool alphaOne = p.opaque_vertices && StagesGiveAlphaOne();
+  bool alphaOne = p.opaque_vertices && OpaqueDrawsUnblended() && StagesGiveAlphaOne();
   PrepareDraw(p.pretransformed, p.sets, nearest, alphaOne);
   glDrawArrays(Primitive(p.type), 0, static_cast<GLsizei>(p.count));
 }

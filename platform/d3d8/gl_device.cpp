@@ -1385,11 +1385,11 @@ void Device::ApplyRenderStates(bool alphaOne) {
     DWORD src = rs_[D3DRS_SRCBLEND];
     DWORD dst = rs_[D3DRS_DESTBLEND];
     DWORD op = rs_[D3DRS_BLENDOP];
-    bool add = op != D3DBLENDOP_SUBTRACT && op != D3DBLENDOP_REVSUBTRACT &&
-               op != D3DBLENDOP_MIN && op != D3DBLENDOP_MAX;
-    if (add && (src == D3DBLEND_BOTHSRCALPHA ||
-                ((src == D3DBLEND_SRCALPHA || src == D3DBLEND_ONE) &&
-                 dst == D3DBLEND_INVSRCALPHA))) {
+    bool add = op != D3DBLENDOP_SUBTRACT && op != D3DBLENDOP_REVSUBTRACT && op != D3DBLENDOP_MIN &&
+               op != D3DBLENDOP_MAX;
+    if (add &&
+        (src == D3DBLEND_BOTHSRCALPHA ||
+         ((src == D3DBLEND_SRCALPHA || src == D3DBLEND_ONE) && dst == D3DBLEND_INVSRCALPHA))) {
       blend = false;
     }
   }

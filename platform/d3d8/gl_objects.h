@@ -190,10 +190,10 @@ class Texture final : public IDirect3DTexture8, public Tracked {
   std::vector<Surface*> levels_;
   std::vector<Memory> memory_;  // CPU copies of the levels (not for render targets)
   GLuint name_ = 0;
-  std::vector<bool> defined_;  // levels whose GL storage exists
-  std::vector<uint8_t> opaque_;    // per level, as sent
-  std::vector<uint8_t> uniform_;   // per level, as sent
-  std::vector<uint32_t> texel_;    // per level: the texel of a uniform level
+  std::vector<bool> defined_;     // levels whose GL storage exists
+  std::vector<uint8_t> opaque_;   // per level, as sent
+  std::vector<uint8_t> uniform_;  // per level, as sent
+  std::vector<uint32_t> texel_;   // per level: the texel of a uniform level
   Target target_;
   ULONG refs_ = 1;
   bool ok_ = true;

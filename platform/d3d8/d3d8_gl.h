@@ -47,6 +47,12 @@ bool DrawMerging();
 void SetExactNearestSampling(bool on);
 bool ExactNearestSampling();
 
+// A draw whose every fragment has alpha 1 leaves blending by that alpha and an alpha test it
+// passes off, the same picture at less cost; off, every draw blends and tests as its states
+// say (on by default).
+void SetOpaqueDrawsUnblended(bool on);
+bool OpaqueDrawsUnblended();
+
 // Whether Present shows the frame in the window (on by default). Off, Present still copies
 // the back buffer to the device's front buffer, but leaves the window as it is: a scripted
 // run that reads its pictures from the back buffer skips the scaling blit and the swap.

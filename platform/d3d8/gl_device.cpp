@@ -20,6 +20,7 @@ namespace {
 bool g_draw_merging = true;
 bool g_exact_nearest = true;
 bool g_window_presentation = true;
+bool g_opaque_unblended = true;
 }  // namespace
 
 uint64_t GLCallCount() {
@@ -39,6 +40,12 @@ void SetExactNearestSampling(bool on) {
 }
 bool ExactNearestSampling() {
   return g_exact_nearest;
+}
+void SetOpaqueDrawsUnblended(bool on) {
+  g_opaque_unblended = on;
+}
+bool OpaqueDrawsUnblended() {
+  return g_opaque_unblended;
 }
 void SetWindowPresentation(bool on) {
   g_window_presentation = on;
@@ -1351,8 +1358,43 @@ void Device::SetClientUnit(GLint unit) {
   }
 }
 
-void Device::ApplyRenderStates() {
-  if (rs_[D3DRS_ALPHATESTENABLE]) {
+void Device::ApplyRenderStates(bool alphaOne) {
+  bool alphaTest = rs_[D3DRS_ALPHATESTENABLE] != 0;
+  if (alphaTest && alphaOne) {
+    DWORD ref = rs_[D3DRS_ALPHAREF] & 0xFF;
+    switch (rs_[D3DRS_ALPHAFUNC]) {
+      case D3DCMP_GREATEREQUAL:
+      case D3DCMP_ALWAYS:
+        alphaTest = false;
+        break;
+      case D3DCMP_GREATER:
+      case D3DCMP_NOTEQUAL:
+        alphaTest = ref == 0xFF;
+        break;
+      case D3DCMP_EQUAL:
+      case D3DCMP_LESSEQUAL:
+        alphaTest = ref != 0xFF;
+        break;
+      default:
+        break;
+    }
+  }
+  bool blend = rs_[D3DRS_ALPHABLENDENABLE] != 0;
+  if (blend && alphaOne) {
+    // Source weighed by its alpha (1) over the target weighed by one minus it (0): the source.
+    DWORD src = rs_[D3DRS_SRCBLEND];
+    DWORD dst = rs_[D3DRS_DESTBLEND];
+    DWORD op = rs_[D3DRS_BLENDOP];
+    bool add = op != D3DBLENDOP_SUBTRACT && op != D3DBLENDOP_REVSUBTRACT && op != D3DBLENDOP_MIN &&
+               op != D3DBLENDOP_MAX;
+    if (add &&
+        (src == D3DBLEND_BOTHSRCALPHA ||
+         ((src == D3DBLEND_SRCALPHA || src == D3DBLEND_ONE) && dst == D3DBLEND_INVSRCALPHA))) {
+      blend = false;
+    }
+  }
+  applied_alpha_one_ = alphaOne;
+  if (alphaTest) {
     SetCap(GLShadow::kAlphaTest, GL_ALPHA_TEST, true);
     GLenum func = CompareFunc(rs_[D3DRS_ALPHAFUNC]);
     float ref = (rs_[D3DRS_ALPHAREF] & 0xFF) / 255.0f;
@@ -1360,7 +1402,7 @@ void Device::ApplyRenderStates() {
   } else {
     SetCap(GLShadow::kAlphaTest, GL_ALPHA_TEST, false);
   }
-  if (rs_[D3DRS_ALPHABLENDENABLE]) {
+  if (blend) {
     SetCap(GLShadow::kBlend, GL_BLEND, true);
     DWORD src = rs_[D3DRS_SRCBLEND];
     DWORD dst = rs_[D3DRS_DESTBLEND];
@@ -1637,8 +1679,8 @@ void Device::BindArrays(UINT sets) {
   }
 }
 
-void Device::PrepareDraw(bool pretransformed, UINT sets, bool nearest) {
-  if (rs_dirty_) ApplyRenderStates();
+void Device::PrepareDraw(bool pretransformed, UINT sets, bool nearest, bool alphaOne) {
+  if (rs_dirty_ || alphaOne != applied_alpha_one_) ApplyRenderStates(alphaOne);
   ApplyStages(nearest);
   SetupTransforms(pretransformed);
   BindArrays(sets);
@@ -1649,8 +1691,55 @@ void Device::FlushDraws() {
   if (pending_.count == 0 || !IsCurrent()) return;
   Pending p = pending_;
   pending_ = Pending{};
-  PrepareDraw(p.pretransformed, p.sets, p.nearest);
+  // Judged now, not when the draws came: the texture's texels may have changed since.
+  bool nearest = p.nearest || SamplesAlike();
+  bool alphaOne = p.opaque_vertices && OpaqueDrawsUnblended() && StagesGiveAlphaOne();
+  PrepareDraw(p.pretransformed, p.sets, nearest, alphaOne);
   glDrawArrays(Primitive(p.type), 0, static_cast<GLsizei>(p.count));
+}
+
+bool Device::StagesGiveAlphaOne() {
+  auto* texture = static_cast<Texture*>(textures_[0]);
+  const DWORD* s = tss_[0];
+  // As ApplyStages: a stage that is off passes the diffuse colour on.
+  if (s[D3DTSS_COLOROP] == D3DTOP_DISABLE || (!texture && ReadsTexture(s))) return true;
+  if (texture_units_ > 1) {
+    const DWORD* s1 = tss_[1];
+    bool second = s1[D3DTSS_COLOROP] != D3DTOP_DISABLE && (textures_[1] || !ReadsTexture(s1));
+    if (second) return false;
+  }
+  // Plain arguments only: a modifier flag (complement, alpha replicate) changes the value.
+  auto one = [&](DWORD arg) {
+    switch (arg) {
+      case D3DTA_DIFFUSE:
+      case D3DTA_CURRENT:
+        return true;
+      case D3DTA_TEXTURE:
+        return !texture || texture->Opaque();
+      case D3DTA_TFACTOR:
+        return (rs_[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
+      default:
+        return false;
+    }
+  };
+  switch (s[D3DTSS_ALPHAOP]) {
+    case D3DTOP_SELECTARG1:
+      return one(s[D3DTSS_ALPHAARG1]);
+    case D3DTOP_SELECTARG2:
+      return one(s[D3DTSS_ALPHAARG2]);
+    case D3DTOP_MODULATE:
+      return one(s[D3DTSS_ALPHAARG1]) && one(s[D3DTSS_ALPHAARG2]);
+    default:
+      return false;
+  }
+}
+
+bool Device::SamplesAlike() {
+  auto* texture = static_cast<Texture*>(textures_[0]);
+  if (!ExactNearestSampling() || !texture || !texture->Uniform()) return false;
+  // Filtering between equal texels gives that texel, but not at a border of another colour.
+  const DWORD* s = tss_[0];
+  return s[D3DTSS_ADDRESSU] != D3DTADDRESS_BORDER && s[D3DTSS_ADDRESSV] != D3DTADDRESS_BORDER;
 }
 
 void Device::CloseDraws() {
@@ -1801,6 +1890,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   ReserveScratch(vertexCount, sets);
   UINT first = pending_.count;
 
+  bool opaque = true;
   for (UINT i = 0; i < vertexCount; ++i) {
     const uint8_t* p = v + size_t(i) * stride;
     float xyzw[4] = {0, 0, 0, 1};
@@ -1820,6 +1910,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     }
     uint32_t argb = 0xFFFFFFFF;
     if (diffuse >= 0) std::memcpy(&argb, p + diffuse, 4);
+    opaque = opaque && (argb >> 24) == 0xFF;
     uint8_t* c = &colours_[size_t(first + i) * 4];
     c[0] = static_cast<uint8_t>(argb >> 16);
     c[1] = static_cast<uint8_t>(argb >> 8);
@@ -1841,17 +1932,18 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
                  !indices && type == D3DPT_TRIANGLELIST && set0 < sets &&
                  MapsTexelsToPixels(v, vertexCount, stride, rhw, setOffset[set0], setFloats[set0]);
   if (indices) {
-    PrepareDraw(rhw, sets, false);
+    PrepareDraw(rhw, sets, false, false);
     glDrawElements(Primitive(type), static_cast<GLsizei>(VertexCountOf(type, primitiveCount)),
                    GL_UNSIGNED_INT, indices);
     return D3D_OK;
   }
   if (first == 0) {
-    pending_ = Pending{type, vertexCount, rhw, sets, nearest};
+    pending_ = Pending{type, vertexCount, rhw, sets, nearest, opaque};
   } else {
     // The run samples the nearest texel only when every draw in it may.
     pending_.count += vertexCount;
     pending_.nearest = pending_.nearest && nearest;
+    pending_.opaque_vertices = pending_.opaque_vertices && opaque;
   }
   if (!merging) CloseDraws();
   return D3D_OK;

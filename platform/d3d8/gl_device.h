@@ -180,7 +180,9 @@ class Device final : public IDirect3DDevice8 {
  private:
   HRESULT MakeSwapChain(const D3DPRESENT_PARAMETERS& pp);
   void ResetStates();
-  void ApplyRenderStates();
+  // alphaOne: every fragment of the draw has alpha 1, so blending that weighs by it and an
+  // alpha test it passes leave the same pixels and are left off.
+  void ApplyRenderStates(bool alphaOne);
   // Unit 0 samples the nearest texel when `nearest`, whatever its filters.
   void ApplyStages(bool nearest);
   void ApplySampler(DWORD stage, Texture* texture, bool nearest);
@@ -193,7 +195,11 @@ class Device final : public IDirect3DDevice8 {
   // Whether a triangle list maps the texels of unit 0 one to one onto whole pixels.
   bool MapsTexelsToPixels(const uint8_t* vertices, UINT count, UINT stride, bool pretransformed,
                           UINT setOffset, UINT setFloats);
-  void PrepareDraw(bool pretransformed, UINT sets, bool nearest);
+  void PrepareDraw(bool pretransformed, UINT sets, bool nearest, bool alphaOne);
+  // Whether the stages give every fragment alpha 1, given that every vertex has alpha 1.
+  bool StagesGiveAlphaOne();
+  // Whether stage 0's texture looks the same under nearest sampling as under filtering.
+  bool SamplesAlike();
   void SetupTransforms(bool pretransformed);
   void BindArrays(UINT sets);
   Target* CurrentTarget();
@@ -260,7 +266,9 @@ class Device final : public IDirect3DDevice8 {
     bool pretransformed = false;
     UINT sets = 0;
     bool nearest = false;
+    bool opaque_vertices = false;  // every vertex's diffuse alpha is 1
   } pending_;
+  bool applied_alpha_one_ = false;  // what ApplyRenderStates was last given
 
   // Scratch arrays of the draw path. They keep their size, so the client array pointers set
   // on them stay valid from draw to draw.

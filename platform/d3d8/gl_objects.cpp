@@ -424,6 +424,9 @@ Texture::Texture(Device* device, UINT w, UINT h, UINT levels, DWORD usage, D3DFO
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
     defined_.assign(levels, false);
+    opaque_.assign(levels, 0);
+    uniform_.assign(levels, 0);
+    texel_.assign(levels, 0);
     ok_ = name_ != 0 && glGetError() == GL_NO_ERROR;
   }
   device_->RebindTarget();
@@ -514,6 +517,46 @@ void Texture::Send(UINT level) {
     glTexSubImage2D(GL_TEXTURE_2D, lv, 0, 0, w, h, fmt.format, fmt.type, m.bytes.data());
   }
   ++g_texture_uploads;
+  // A format without alpha samples alpha 1 whatever its spare bits hold.
+  bool noAlpha = fmt.internal == GL_RGB8 && !fmt.compressed;
+  opaque_[level] = noAlpha;
+  uniform_[level] = 0;
+  bool argb = format_ == D3DFMT_A8R8G8B8;
+  if ((!argb && format_ != D3DFMT_X8R8G8B8) || m.width == 0 || m.height == 0) return;
+  const uint32_t mask = argb ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  bool opaque = true;
+  bool uniform = true;
+  uint32_t first = 0;
+  std::memcpy(&first, m.bytes.data(), 4);
+  first &= mask;
+  for (UINT y = 0; y < m.height && (opaque || uniform); ++y) {
+    const uint8_t* row = m.bytes.data() + size_t(y) * m.pitch;
+    for (UINT x = 0; x < m.width; ++x) {
+      uint32_t t;
+      std::memcpy(&t, row + size_t(x) * 4, 4);
+      opaque = opaque && (t >> 24) == 0xFF;
+      uniform = uniform && (t & mask) == first;
+    }
+  }
+  opaque_[level] = noAlpha || opaque;
+  uniform_[level] = uniform;
+  texel_[level] = first;
+}
+
+bool Texture::Opaque() const {
+  if (render_target() || opaque_.empty()) return false;
+  for (UINT i = 0; i < opaque_.size(); ++i) {
+    if (!defined_[i] || !opaque_[i]) return false;
+  }
+  return true;
+}
+
+bool Texture::Uniform() const {
+  if (render_target() || uniform_.empty()) return false;
+  for (UINT i = 0; i < uniform_.size(); ++i) {
+    if (!defined_[i] || !uniform_[i] || texel_[i] != texel_[0]) return false;
+  }
+  return true;
 }
 
 void Texture::Orphan() {

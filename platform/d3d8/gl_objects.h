@@ -173,6 +173,11 @@ class Texture final : public IDirect3DTexture8, public Tracked {
   Surface* level(UINT i) { return levels_[i]; }
   void Upload(UINT level);
 
+  // What every level last sent to GL holds: only alpha 1 (blending and alpha tests change
+  // nothing), or one texel everywhere (filtering changes nothing). False until all are sent.
+  bool Opaque() const;
+  bool Uniform() const;
+
   // Sampler state last given to the GL texture, to skip repeats.
   GLint applied[6] = {-1, -1, -1, -1, -1, -1};
   DWORD applied_border = 0;
@@ -185,7 +190,10 @@ class Texture final : public IDirect3DTexture8, public Tracked {
   std::vector<Surface*> levels_;
   std::vector<Memory> memory_;  // CPU copies of the levels (not for render targets)
   GLuint name_ = 0;
-  std::vector<bool> defined_;  // levels whose GL storage exists
+  std::vector<bool> defined_;     // levels whose GL storage exists
+  std::vector<uint8_t> opaque_;   // per level, as sent
+  std::vector<uint8_t> uniform_;  // per level, as sent
+  std::vector<uint32_t> texel_;   // per level: the texel of a uniform level
   Target target_;
   ULONG refs_ = 1;
   bool ok_ = true;

@@ -293,6 +293,9 @@ void RegisterPlatform() {
       "exact nearest sampling", [] { return platform::d3d8::ExactNearestSampling(); },
       [](bool saved) { platform::d3d8::SetExactNearestSampling(saved); });
   RegisterGlobal(
+      "opaque draws unblended", [] { return platform::d3d8::OpaqueDrawsUnblended(); },
+      [](bool saved) { platform::d3d8::SetOpaqueDrawsUnblended(saved); });
+  RegisterGlobal(
       "window presentation", [] { return platform::d3d8::WindowPresentation(); },
       [](bool saved) { platform::d3d8::SetWindowPresentation(saved); });
 

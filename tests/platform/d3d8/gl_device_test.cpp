@@ -555,6 +555,7 @@ class GLDrawTest : public GLDeviceTest {
   void TearDown() override {
     platform::d3d8::SetDrawMerging(true);
     platform::d3d8::SetExactNearestSampling(true);
+    platform::d3d8::SetOpaqueDrawsUnblended(true);
     for (IDirect3DTexture8* t : textures_) t->Release();
     GLDeviceTest::TearDown();
   }
@@ -589,6 +590,11 @@ TEST_F(GLDrawTest, BusyFrameIsTheSameWithMergingAndNearestSamplingOnOrOff) {
     small.push_back(Keep(MakeTexture(16, 16, D3DFMT_A8R8G8B8, Noise(16, 16, 10 + i, 0))));
   }
   IDirect3DTexture8* large = Keep(MakeTexture(64, 64, D3DFMT_A8R8G8B8, Noise(64, 64, 99, 60)));
+  IDirect3DTexture8* opaque = Keep(MakeTexture(16, 16, D3DFMT_A8R8G8B8, Noise(16, 16, 5, 255)));
+  IDirect3DTexture8* veil =
+      Keep(MakeTexture(4, 4, D3DFMT_A8R8G8B8, std::vector<uint32_t>(16, 0x80336699)));
+  IDirect3DTexture8* plainOpaque =
+      Keep(MakeTexture(4, 4, D3DFMT_A8R8G8B8, std::vector<uint32_t>(16, 0xFF996633)));
   ASSERT_NE(background, nullptr);
   ASSERT_NE(large, nullptr);
   Bilinear();
@@ -627,12 +633,31 @@ TEST_F(GLDrawTest, BusyFrameIsTheSameWithMergingAndNearestSamplingOnOrOff) {
       float y = static_cast<float>(r.Below(128));
       Draw(Quad(x, y, x + 64, y + 64, 0xC0FFFFFF));
     }
+    // Opaque texels, scaled and off the grid: with opaque vertices, and half transparent ones.
+    device_->SetTexture(0, opaque);
+    Draw(Quad(10.3f, 20, 50.3f, 47, 0xFFC0E0FF));
+    Draw(Quad(30, 40.6f, 90, 80.6f, 0x80FFFFFF));
+    // One colour stretched: a veil over much of the frame and an opaque panel.
+    device_->SetTexture(0, veil);
+    Draw(Quad(5.25f, 7.5f, 200.25f, 150.5f, 0xFFFFFFFF, 0.1f, 0.2f, 3.7f, 2.9f));
+    device_->SetTexture(0, plainOpaque);
+    Draw(Quad(120.5f, 100, 250, 180.25f, 0xFFFFFFFF));
+    // A texel made transparent: the texture blends again from the next draw on.
+    D3DLOCKED_RECT lr;
+    EXPECT_EQ(plainOpaque->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    static_cast<uint32_t*>(lr.pBits)[5] = 0x20FF0000;
+    EXPECT_EQ(plainOpaque->UnlockRect(0), D3D_OK);
+    Draw(Quad(100, 90.5f, 200, 160, 0xFFFFFFFF));
+    EXPECT_EQ(plainOpaque->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    static_cast<uint32_t*>(lr.pBits)[5] = 0xFF996633;
+    EXPECT_EQ(plainOpaque->UnlockRect(0), D3D_OK);
     return ReadBackBuffer();
   };
 
   auto fast = frame();
   platform::d3d8::SetDrawMerging(false);
   platform::d3d8::SetExactNearestSampling(false);
+  platform::d3d8::SetOpaqueDrawsUnblended(false);
   auto plain = frame();
   ASSERT_EQ(fast.size(), plain.size());
   size_t differing = 0;
@@ -704,6 +729,45 @@ TEST_F(GLDrawTest, OnlyDrawsMappingTexelsOneToOneOntoPixelsSampleNearest) {
   Draw(exact);
   platform::d3d8::SetExactNearestSampling(false);
   EXPECT_GT(CallsOf(exact), 1u);
+}
+
+// Blending and the alpha test are left off only where every fragment has alpha 1: leaving
+// them off after a half-transparent draw costs OpenGL calls, so a draw's calls tell.
+TEST_F(GLDrawTest, OnlyDrawsOfOpaqueFragmentsSkipBlending) {
+  std::vector<uint32_t> holed = Noise(8, 8, 4, 255);
+  holed[9] = 0x00FFFFFF;
+  IDirect3DTexture8* argb = Keep(MakeTexture(8, 8, D3DFMT_A8R8G8B8, Noise(8, 8, 3, 255)));
+  IDirect3DTexture8* xrgb = Keep(MakeTexture(8, 8, D3DFMT_X8R8G8B8, Noise(8, 8, 3, 0)));
+  IDirect3DTexture8* hole = Keep(MakeTexture(8, 8, D3DFMT_A8R8G8B8, holed));
+  platform::d3d8::SetDrawMerging(false);
+  struct Case {
+    const char* name;
+    IDirect3DTexture8* texture;
+    uint32_t colour;
+    DWORD alphaOp;
+    bool skips;
+  } cases[] = {
+      {"opaque texels, opaque vertices", argb, 0xFFFFFFFF, D3DTOP_MODULATE, true},
+      {"a format without alpha", xrgb, 0xFFFFFFFF, D3DTOP_MODULATE, true},
+      {"a transparent texel", hole, 0xFFFFFFFF, D3DTOP_MODULATE, false},
+      {"a transparent texel the stage ignores", hole, 0xFFFFFFFF, D3DTOP_SELECTARG2, true},
+      {"opaque vertices of another colour", argb, 0xFFC08040, D3DTOP_MODULATE, true},
+      {"half-transparent vertices", argb, 0x80FFFFFF, D3DTOP_MODULATE, false},
+      {"alpha added signed", argb, 0xFFFFFFFF, D3DTOP_ADDSIGNED, false},
+  };
+  auto quad = [](uint32_t colour) { return Quad(3, 5, 11, 13, colour); };
+  for (const Case& c : cases) {
+    device_->SetTexture(0, c.texture);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
+    Draw(quad(0x80FFFFFF));  // blends: what comes next switches blending off or leaves it
+    EXPECT_EQ(CallsOf(quad(c.colour)) > 1, c.skips) << c.name;
+  }
+  // Switched off, every draw blends as set.
+  device_->SetTexture(0, argb);
+  device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  platform::d3d8::SetOpaqueDrawsUnblended(false);
+  Draw(quad(0x80FFFFFF));
+  EXPECT_EQ(CallsOf(quad(0xFFFFFFFF)), 1u);
 }
 
 TEST_F(GLDrawTest, MergedDrawsKeepTheirOrderAndGoOutBeforePixelsAreTouched) {

@@ -2,19 +2,27 @@
 # Runs every test program of a build with all its tests in one process, shuffled and repeated,
 # so that a test that leaks global state into another, or needs another to run first, fails:
 #
-#   run_shuffled.sh <build dir> [seed [repeat]]
+#   run_shuffled.sh [-j JOBS] <build dir> [seed [repeat]]
 #
 # Each executable <build dir>/tests/test_* runs once, from <build dir>/tests (as under CTest),
 # with --gtest_shuffle --gtest_repeat=<repeat, 2> --gtest_random_seed=<seed, 7; also
-# VANTOR_SHUFFLE_SEED>. Tests that need a display use the current one: wrap the call in
-# xvfb-run where there is none. Prints each program's verdict, the failed tests and the
-# command that repeats a failure; exits non-zero when any program fails or none is found.
+# VANTOR_SHUFFLE_SEED>. Programs run one at a time on the current display (wrap the call in
+# xvfb-run where there is none), or with -j, up to JOBS side by side, each on an X display
+# of its own (tools/with_display.sh), so no window test sees another program's windows.
+# Prints each program's verdict, the failed tests and the command that repeats a failure;
+# exits non-zero when any program fails or none is found.
 set -u
 
-if [ $# -lt 1 ] || [ $# -gt 3 ]; then
-  echo "usage: $0 <build dir> [seed [repeat]]" >&2
+jobs=1
+if [ "${1:-}" = "-j" ]; then
+  jobs=${2:-}
+  shift 2 || true
+fi
+if [ $# -lt 1 ] || [ $# -gt 3 ] || ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [-j JOBS] <build dir> [seed [repeat]]" >&2
   exit 2
 fi
+with_display=$(cd "$(dirname "$0")" && pwd)/with_display.sh
 build=$(cd "$1" && pwd) || exit 2
 seed=${2:-${VANTOR_SHUFFLE_SEED:-7}}
 repeat=${3:-2}
@@ -36,13 +44,33 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 args=(--gtest_shuffle "--gtest_repeat=$repeat" "--gtest_random_seed=$seed")
 failed=()
-echo "Shuffled run: seed $seed, $repeat repeats, ${#programs[@]} programs"
+echo "Shuffled run: seed $seed, $repeat repeats, ${#programs[@]} programs, $jobs at a time"
+run_one() {
+  local name
+  name=$(basename "$1")
+  if [ "$jobs" -gt 1 ]; then
+    (cd "$tests" && bash "$with_display" "$1" "${args[@]}") >"$logs/$name.log" 2>&1
+  else
+    (cd "$tests" && "$1" "${args[@]}") >"$logs/$name.log" 2>&1
+  fi
+  echo $? >"$logs/$name.rc"
+}
+# The longest programs start first, so the last one to finish is a short one.
+running=0
+for program in $(ls -S "${programs[@]}"); do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  run_one "$program" &
+  running=$((running + 1))
+done
+wait
 for program in "${programs[@]}"; do
   name=$(basename "$program")
   log="$logs/$name.log"
-  (cd "$tests" && "$program" "${args[@]}") >"$log" 2>&1
-  rc=$?
-  if [ $rc -eq 0 ]; then
+  rc=$(cat "$logs/$name.rc" 2>/dev/null || echo 1)
+  if [ "$rc" -eq 0 ]; then
     echo "PASS $name"
     continue
   fi

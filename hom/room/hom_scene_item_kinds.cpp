@@ -490,6 +490,9 @@ void HOMItemZoom::Update(float dt) {
   ImageCache* target = lens_->GetSourceTarget();
   if (!target || zoomRecord_->ScaleX <= 0.0f || zoomRecord_->ScaleY <= 0.0f) return;
   if (target->BeginRender()) {
+    // Each frame's capture starts clear: what the room does not cover would keep an older
+    // frame's pixels.
+    target->Clear(0);
     capturing_ = true;
     room_->CaptureAlpha = true;
     const Vec2 source(size_.x / zoomRecord_->ScaleX, size_.y / zoomRecord_->ScaleY);

@@ -59,6 +59,18 @@ bool OpaqueDrawsUnblended();
 void SetWindowPresentation(bool on);
 bool WindowPresentation();
 
+// Whether the pixels of the frames drawn now are wanted (on by default). Off, a device drops
+// the draws and clears aimed at its back buffer, and those aimed at a render target that the
+// program clears whole frame after frame (a capture made anew for each frame), from that
+// clear on; Present leaves the front buffer and the window as they are. The program's own
+// drawing code runs all the same: a scripted run that only looks at some frames skips the
+// software rasteriser's work on the others. Pixels left out of date that way must not be
+// used: a draw that reaches pixels while it draws over or samples out-of-date ones, and a
+// read of them, count in StalePixelUses.
+void SetFramePixels(bool on);
+bool FramePixels();
+uint64_t StalePixelUses();
+
 // Keeps large freed blocks with the allocator instead of returning them to the system.
 // The software renderer allocates and frees megabyte buffers as it draws; with glibc's
 // adaptive thresholds each of them comes back as fresh pages, and faulting those in costs

@@ -21,6 +21,8 @@ bool g_draw_merging = true;
 bool g_exact_nearest = true;
 bool g_window_presentation = true;
 bool g_opaque_unblended = true;
+bool g_frame_pixels = true;
+uint64_t g_stale_pixel_uses = 0;
 }  // namespace
 
 uint64_t GLCallCount() {
@@ -52,6 +54,18 @@ void SetWindowPresentation(bool on) {
 }
 bool WindowPresentation() {
   return g_window_presentation;
+}
+void SetFramePixels(bool on) {
+  g_frame_pixels = on;
+}
+bool FramePixels() {
+  return g_frame_pixels;
+}
+uint64_t StalePixelUses() {
+  return g_stale_pixel_uses;
+}
+void CountStalePixelUse() {
+  ++g_stale_pixel_uses;
 }
 
 void KeepLargeBlocksAllocated() {
@@ -686,6 +700,23 @@ Target* Device::CurrentTarget() {
   return target_ ? target_->target() : nullptr;
 }
 
+bool Device::DropsPixels(Target* t, bool wholeClear) {
+  if (FramePixels()) return false;
+  if ((back_buffer_ && t == back_buffer_->target()) || t->stale) return true;
+  return wholeClear && frame_ > 0 && t->cleared_in == frame_;  // cleared whole last frame
+}
+
+bool Device::SamplesStale() {
+  const DWORD stages = std::min<DWORD>(static_cast<DWORD>(texture_units_), D3DTSS_STAGE_COUNT);
+  for (DWORD stage = 0; stage < stages; ++stage) {
+    if (tss_[stage][D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
+    auto* texture = dynamic_cast<Texture*>(textures_[stage]);
+    Target* t = texture ? texture->target() : nullptr;
+    if (t && t->stale) return true;
+  }
+  return false;
+}
+
 void Device::RebindTarget() {
   Target* t = CurrentTarget();
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
@@ -756,6 +787,9 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   Target* bb = back_buffer_ ? back_buffer_->target() : nullptr;
   if (!bb || !front_.framebuffer) return D3DERR_INVALIDCALL;
   FlushDraws();
+  ++frame_;
+  front_stale_ = !FramePixels();
+  if (front_stale_) return D3D_OK;
   GLint w = static_cast<GLint>(bb->width);
   GLint h = static_cast<GLint>(bb->height);
   SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, false);
@@ -961,6 +995,7 @@ HRESULT Device::GetFrontBuffer(IDirect3DSurface8* dst) {
       d->height() != front_.height || d->locked()) {
     return D3DERR_INVALIDCALL;
   }
+  if (front_stale_) CountStalePixelUse();
   Target as32 = front_;
   as32.format = D3DFMT_A8R8G8B8;
   RECT whole{0, 0, static_cast<LONG>(front_.width), static_cast<LONG>(front_.height)};
@@ -1035,6 +1070,17 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   if (flags & D3DCLEAR_ZBUFFER) bits |= GL_DEPTH_BUFFER_BIT;
   if (flags & D3DCLEAR_STENCIL) bits |= GL_STENCIL_BUFFER_BIT;
   if (!bits) return D3D_OK;
+  Target* target = CurrentTarget();
+  bool whole = count == 0 && (bits & GL_COLOR_BUFFER_BIT);
+  if (target && DropsPixels(target, whole)) {
+    target->stale = true;
+    if (whole) target->cleared_in = frame_ + 1;
+    return D3D_OK;
+  }
+  if (target && whole) {
+    target->stale = false;
+    target->cleared_in = frame_ + 1;
+  }
   FlushDraws();
   SetColourMask(true, true, true, true);
   if (bits & GL_DEPTH_BUFFER_BIT) {
@@ -1848,7 +1894,15 @@ bool Device::MapsTexelsToPixels(const uint8_t* v, UINT count, UINT stride, bool 
 HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* v, UINT vertexCount,
                      UINT stride, const uint32_t* indices) {
   DWORD position = fvf_ & D3DFVF_POSITION_MASK;
-  if (position == 0 || stride < FvfStride(fvf_) || !CurrentTarget()) return D3DERR_INVALIDCALL;
+  Target* target = CurrentTarget();
+  if (position == 0 || stride < FvfStride(fvf_) || !target) return D3DERR_INVALIDCALL;
+  // What is drawn from out-of-date pixels is out of date too, and is dropped with them.
+  const bool samplesStale = SamplesStale();
+  if (DropsPixels(target, false) || (samplesStale && !FramePixels())) {
+    target->stale = true;
+    return D3D_OK;
+  }
+  if (target->stale || samplesStale) CountStalePixelUse();
   bool rhw = position == D3DFVF_XYZRHW;
   UINT offset = 0;
   switch (position) {

@@ -203,6 +203,11 @@ class Device final : public IDirect3DDevice8 {
   void SetupTransforms(bool pretransformed);
   void BindArrays(UINT sets);
   Target* CurrentTarget();
+  // Whether a draw or clear aimed at `t` is dropped now (SetFramePixels); a whole clear may
+  // start dropping a target cleared whole in the frame before.
+  bool DropsPixels(Target* t, bool wholeClear);
+  // A texture that a draw would sample holds out-of-date pixels.
+  bool SamplesStale();
   void UnbindAll();
   // Everything OpenGL holds is unknown again.
   void InvalidateShadow() {
@@ -235,6 +240,8 @@ class Device final : public IDirect3DDevice8 {
   bool has_mirror_clamp_ = false;
   GLint max_texture_size_ = 2048;
   GLint texture_units_ = 1;
+  uint64_t frame_ = 0;  // frames presented
+  bool front_stale_ = false;
 
   Surface* back_buffer_ = nullptr;  // one reference held by the device
   Surface* auto_depth_ = nullptr;

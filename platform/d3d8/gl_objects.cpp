@@ -309,6 +309,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* out, const RECT* rect, DWORD flags) {
     UINT pitch = RowPitch(format_, static_cast<UINT>(r.right - r.left));
     lock_buffer_.assign(static_cast<size_t>(pitch) * static_cast<UINT>(r.bottom - r.top), 0);
     if (!(flags & D3DLOCK_DISCARD)) {
+      if (t->stale) CountStalePixelUse();
       t->Read(r, lock_buffer_.data(), pitch);
       device_->RebindTarget();
     }
@@ -350,6 +351,7 @@ bool Surface::ReadRect(const RECT& r, uint8_t* dst, UINT pitch) {
   }
   Target* t = target();
   if (!t || !device_) return false;
+  if (t->stale) CountStalePixelUse();
   t->Read(r, dst, pitch);
   device_->RebindTarget();
   return true;

@@ -42,6 +42,11 @@ struct Target {
   UINT width = 0;
   UINT height = 0;
   D3DFORMAT format = D3DFMT_UNKNOWN;
+  // Draws were dropped (SetFramePixels): the pixels are out of date until a whole clear.
+  bool stale = false;
+  // 1 + the device's frame of its last whole clear (0: never), so that a capture made anew
+  // each frame is known.
+  uint64_t cleared_in = 0;
 
   bool Create(UINT w, UINT h, D3DFORMAT f);
   void Destroy();

@@ -11,4 +11,7 @@ UINT TexCoordFloats(DWORD fvf, UINT set);
 
 IDirect3D8* CreateGLDirect3D();
 
+// Out-of-date pixels were used (SetFramePixels).
+void CountStalePixelUse();
+
 }  // namespace platform::d3d8

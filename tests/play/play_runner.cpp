@@ -15,7 +15,8 @@
 // --developer (the game's developer switch on, as the program's own --developer: the console
 // runs its ":" commands, the editors and the debug menu are on), --update-crops (check_crop
 // writes its reference picture from this run instead of comparing; tools: update_crops.sh),
-// --show (a replay shows its frames in the window too). A person's play runs at 64 frames a
+// --show (a replay shows its frames in the window too), --every-frame (a replay draws the
+// pixels of every frame, not only of those it takes a shot of). A person's play runs at 64 frames a
 // second.
 // Exit code 0 when the scenario passed, 1 when it failed, 2 for bad arguments or a bad file,
 // 77 without a display.
@@ -24,16 +25,21 @@
 // during start-up, which draws no frame of the scenario), the game clock starts from zero at
 // the first frame, the random generators are seeded with fixed numbers, the save folder is a
 // fresh temporary one (unless --save-dir names one) and the sound goes to SDL's dummy driver.
-// A replay draws every frame into the back buffer, where its screenshots come from, but does
-// not show it in the window (unless --show): scaling it into the window and the swap cost a
-// software renderer much and prove nothing a shot does. A recording and a driven recording
-// show every frame, as a person's play does.
+// A replay runs every frame's drawing code, but only the frames it takes a shot of reach the
+// back buffer's pixels (where shots come from; --every-frame draws all of them), and it does
+// not show them in the window (unless --show): the software renderer's rasterising, the
+// scaling into the window and the swap cost most of a run and prove nothing a shot does.
+// The device keeps count of pixels a frame without a shot left out of date: a frame that
+// uses them fails the run, which then needs every frame drawn (--every-frame, or the
+// scenario's "every_frame" line). A recording and a driven recording show every frame, as a
+// person's play does.
 //
 // Scenario format: a line "developer" before the first step turns the developer switch on
 // for the run (as --developer does); a line "windowed" starts the program in a window (the
 // saved full-screen preference off); a line "window_pixels" makes the points of move, down
 // and up pixels of the window's client area as the window system has it, wherever the game
-// area is drawn in it; a line profile "NAME" makes that player in the game's profile store
+// area is drawn in it; a line "every_frame" draws every frame's pixels in a replay (see
+// above); a line profile "NAME" makes that player in the game's profile store
 // before the main menu opens, as the create-profile screen's OK does (the menu then asks for
 // no name), once for each such line. One step a line; '#' at the start of a line or after a
 // blank, outside quoted text, starts a comment. A step may start with "frame N": it then
@@ -169,6 +175,7 @@ struct Options {
   bool developer = false;
   bool updateCrops = false;
   bool show = false;
+  bool everyFrame = false;
   Mode mode = Mode::kReplay;
 };
 
@@ -312,6 +319,12 @@ class PlayRun {
   bool EndFrame(long frame);
   // The program ended on its own (the window closed) in this frame.
   void Closed(long frame);
+  // Whether this frame's pixels are drawn: a replay draws only the frames it takes a shot
+  // of; the game runs every frame's drawing code all the same.
+  bool DrawsFrame() const {
+    return options_.mode != Mode::kReplay || options_.show || options_.everyFrame ||
+           script_.everyFrame || !pendingShot_.empty();
+  }
   // Whether every step has run.
   bool Finished() const { return next_ >= script_.steps.size() && !RecordsPerson(); }
   bool StepsLeft() const { return next_ < script_.steps.size(); }
@@ -863,7 +876,18 @@ class PlayApp : public CucApp {
       std::this_thread::sleep_until(firstFrame_ + std::chrono::nanoseconds(kCounterStep) * frame);
     }
     if (!run_.BeginFrame(*this, frame)) return false;
-    if (!CucApp::Tick()) {
+    platform::d3d8::SetFramePixels(run_.DrawsFrame());
+    const uint64_t staleUses = platform::d3d8::StalePixelUses();
+    const bool running = CucApp::Tick();
+    if (platform::d3d8::StalePixelUses() != staleUses) {
+      // Whatever used them saw pixels of an older frame: the shot could differ from a run
+      // that draws every frame.
+      run_.Fail("frame " + std::to_string(frame) +
+                " used pixels that frames without a shot left out of date: the scenario "
+                "needs its every frame drawn (an \"every_frame\" line)");
+      return false;
+    }
+    if (!running) {
       run_.EndFrame(frame);
       run_.Closed(frame);
       return false;
@@ -888,7 +912,7 @@ class PlayApp : public CucApp {
 int Usage(const char* why) {
   std::cerr << "play_runner: " << why
             << "\nusage: play_runner [--data DIR] [--shots DIR] [--max-frames N] [--keep] "
-               "[--save-dir DIR] [--developer] [--update-crops] [--show] "
+               "[--save-dir DIR] [--developer] [--update-crops] [--show] [--every-frame] "
                "(SCENARIO.play | --record OUT.play [--drive SCENARIO.play] [--shot-every N])\n";
   return 2;
 }
@@ -980,6 +1004,8 @@ int RunPlay(int argc, char** argv) {
       options.updateCrops = true;
     } else if (arg == "--show") {
       options.show = true;
+    } else if (arg == "--every-frame") {
+      options.everyFrame = true;
     } else if (arg == "--save-dir") {
       if (!value(&options.saveDir) || options.saveDir.empty()) return Usage("--save-dir DIR");
     } else if (!arg.empty() && arg[0] != '-' && options.scenario.empty()) {
@@ -1080,6 +1106,7 @@ int RunPlay(int argc, char** argv) {
   platform::SetMessageObserver(nullptr);
   platform::SetInputMode(platform::InputMode::kWindowSystem);
   platform::d3d8::SetWindowPresentation(true);
+  platform::d3d8::SetFramePixels(true);
   platform::SetSleepHook(nullptr);
   platform::SetCounterSource(nullptr);
   g_playFrame.store(0);

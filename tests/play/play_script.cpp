@@ -412,13 +412,16 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->profiles.push_back(name);
       continue;
     }
-    if (verb == "developer" || verb == "windowed" || verb == "window_pixels") {
+    if (verb == "developer" || verb == "windowed" || verb == "window_pixels" ||
+        verb == "every_frame") {
       if (!TrimText(rest).empty() || step.frame >= 0 || !script->steps.empty()) {
         *error = "line " + std::to_string(number) + ": " + verb + " comes alone, before the steps";
         return false;
       }
-      (verb == "developer" ? script->developer
-                           : verb == "windowed" ? script->windowed : script->windowPixels) = true;
+      (verb == "developer"     ? script->developer
+       : verb == "windowed"    ? script->windowed
+       : verb == "every_frame" ? script->everyFrame
+                               : script->windowPixels) = true;
       continue;
     }
     std::istringstream args(rest);

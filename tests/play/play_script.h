@@ -79,6 +79,10 @@ struct PlayScript {
   // The "window_pixels" line: the points of move, down and up are pixels of the window's
   // client area as the window system has it, not of the game area.
   bool windowPixels = false;
+  // The "every_frame" line: a replay draws every frame's pixels (as --every-frame), for a
+  // scenario whose shots show what a frame without a shot drew (a capture that stops being
+  // made anew and is shown after).
+  bool everyFrame = false;
   // The "profile "NAME"" lines: players the game's profile store adds, as the create-profile
   // screen's OK does, before the first screen opens (the main menu then asks for none).
   std::vector<std::string> profiles;

@@ -298,6 +298,9 @@ void RegisterPlatform() {
   RegisterGlobal(
       "window presentation", [] { return platform::d3d8::WindowPresentation(); },
       [](bool saved) { platform::d3d8::SetWindowPresentation(saved); });
+  RegisterGlobal(
+      "frame pixels", [] { return platform::d3d8::FramePixels(); },
+      [](bool saved) { platform::d3d8::SetFramePixels(saved); });
 
   // Lua: the allocator of new states.
   RegisterGlobal(

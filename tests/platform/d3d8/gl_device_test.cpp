@@ -279,6 +279,99 @@ TEST_F(GLTargetTest, TargetDrawnBackShowsUpright) {
   EXPECT_EQ(At(px, 4, 14), 0x00FF00u);
 }
 
+// Frames whose pixels are not wanted: the back buffer and a target cleared whole frame after
+// frame keep their pixels, a target cleared once is drawn all the same, and every use of
+// pixels left out of date counts.
+class GLFramePixelsTest : public GLTargetTest {
+ protected:
+  void TearDown() override {
+    platform::d3d8::SetFramePixels(true);
+    if (back_) back_->Release();
+    GLTargetTest::TearDown();
+  }
+  void SetUp() override {
+    GLTargetTest::SetUp();
+    if (!device_) return;
+    ASSERT_EQ(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back_), D3D_OK);
+  }
+  // One frame of the kind a reflection makes: the target cleared and drawn, then shown on a
+  // cleared back buffer, then presented.
+  void Frame(bool pixels, uint32_t targetColour) {
+    platform::d3d8::SetFramePixels(pixels);
+    ASSERT_EQ(device_->SetRenderTarget(surface_, nullptr), D3D_OK);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    Draw(Quad(0, 0, 8, 8, targetColour));
+    ShowTarget();
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  }
+  void ShowTarget() {
+    ASSERT_EQ(device_->SetRenderTarget(back_, nullptr), D3D_OK);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF202020, 1.0f, 0);
+    device_->SetTexture(0, target_);
+    Draw(Quad(0, 0, 16, 16, 0xFFFFFFFF));
+    device_->SetTexture(0, nullptr);
+  }
+  uint64_t Uses() const { return platform::d3d8::StalePixelUses(); }
+  IDirect3DSurface8* back_ = nullptr;
+};
+
+TEST_F(GLFramePixelsTest, CaptureMadeEachFrameIsDroppedUntilPixelsAreWanted) {
+  Frame(true, 0xFFFF0000);
+  const uint64_t before = Uses();
+  Frame(false, 0xFF00FF00);  // cleared the frame before: dropped from its clear on
+  Frame(false, 0xFF0000FF);
+  // The back buffer still holds the last frame whose pixels were wanted.
+  EXPECT_EQ(At(ReadBackBuffer(), 4, 4), 0xFF0000u);
+  EXPECT_EQ(Uses(), before + 1);  // that read of out-of-date pixels counted
+  Frame(true, 0xFFFFFF00);
+  EXPECT_EQ(At(ReadBackBuffer(), 4, 4), 0xFFFF00u);
+  EXPECT_EQ(Uses(), before + 1);  // cleared whole again before it was drawn on or sampled
+}
+
+TEST_F(GLFramePixelsTest, TargetClearedOnceIsDrawnAndAStoppedCaptureCounts) {
+  Frame(true, 0xFFFF0000);
+  const uint64_t before = Uses();
+  // Not cleared the frame before: a picture kept for later frames is drawn.
+  platform::d3d8::SetFramePixels(false);
+  ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  Frame(false, 0xFF00FF00);
+  platform::d3d8::SetFramePixels(true);
+  ShowTarget();
+  EXPECT_EQ(At(ReadBackBuffer(), 4, 4), 0x00FF00u);
+  EXPECT_EQ(Uses(), before);
+
+  // Made anew two frames running, then shown without being made again: out of date.
+  Frame(false, 0xFF0000FF);
+  platform::d3d8::SetFramePixels(true);
+  ShowTarget();
+  EXPECT_EQ(Uses(), before + 1);
+}
+
+TEST_F(GLFramePixelsTest, DrawFromOutOfDatePixelsIsDroppedWithThem) {
+  Frame(true, 0xFFFF0000);
+  Frame(false, 0xFF00FF00);  // the target is out of date now
+  IDirect3DTexture8* copy = nullptr;
+  ASSERT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                   D3DPOOL_DEFAULT, &copy),
+            D3D_OK);
+  IDirect3DSurface8* copySurface = nullptr;
+  ASSERT_EQ(copy->GetSurfaceLevel(0, &copySurface), D3D_OK);
+  const uint64_t before = Uses();
+  // A kept target drawn from the out-of-date one in a frame whose pixels are not wanted is
+  // out of date too, and reading it counts.
+  ASSERT_EQ(device_->SetRenderTarget(copySurface, nullptr), D3D_OK);
+  device_->SetTexture(0, target_);
+  Draw(Quad(0, 0, 8, 8, 0xFFFFFFFF));
+  device_->SetTexture(0, nullptr);
+  EXPECT_EQ(Uses(), before);
+  platform::d3d8::SetFramePixels(true);
+  Read(copySurface);
+  EXPECT_EQ(Uses(), before + 1);
+  ASSERT_EQ(device_->SetRenderTarget(back_, nullptr), D3D_OK);
+  copySurface->Release();
+  copy->Release();
+}
+
 TEST_F(GLDeviceTest, CullingFollowsOnScreenWinding) {
   // On screen with y down: the first triangle runs clockwise, the second counter-clockwise.
   std::vector<Vertex> cw = {{0, 0, 0, 1, 0xFFFF0000, 0, 0},

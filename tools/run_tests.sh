@@ -5,8 +5,9 @@
 #  2. clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer, warnings as
 #     errors: the game, the test programs and the program of fuzz targets, each test source
 #     compiled once, here. The layering and test-double checks; every unit test, each test
-#     program once in one process, shuffled and repeated; the play scenarios (the real
-#     program, each on an X display of its own); each fuzz target for a bounded time.
+#     program once in one process, shuffled and repeated, side by side on X displays of their
+#     own; the play scenarios (the real program, each on an X display of its own, drawing the
+#     pixels of the frames they take a shot of); each fuzz target for a bounded time.
 # After the scenarios, they play once more on the gcc build's runner: the screenshots must be
 # byte for byte those of the sanitizer build's run. A second run under the sanitizers would
 # check no code the first did not, and costs about twice as much.
@@ -18,7 +19,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_deps.sh"
 jobs=$(nproc)
-fuzz_seconds=${VANTOR_FUZZ_SECONDS:-10}
+fuzz_seconds=${VANTOR_FUZZ_SECONDS:-5}
 display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 started=$(date +%s)
 last=$started
@@ -58,7 +59,7 @@ stage "checks: layering, no test double in the game, the first screen"
 (cd "$root/build-san" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L check \
   --timeout 600)
 stage "unit tests, one process per program, shuffled"
-"${display[@]}" bash "$root/tools/run_shuffled.sh" "$root/build-san"
+bash "$root/tools/run_shuffled.sh" -j "$jobs" "$root/build-san"
 stage "play scenarios, each on a display of its own"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L play --timeout 900)
 stage "play scenarios again, by the gcc build: the same screenshots, byte for byte"

@@ -46,14 +46,27 @@ args=(--gtest_shuffle "--gtest_repeat=$repeat" "--gtest_random_seed=$seed")
 failed=()
 echo "Shuffled run: seed $seed, $repeat repeats, ${#programs[@]} programs, $jobs at a time"
 run_one() {
-  local name
+  local name rc
   name=$(basename "$1")
-  if [ "$jobs" -gt 1 ]; then
-    (cd "$tests" && bash "$with_display" "$1" "${args[@]}") >"$logs/$name.log" 2>&1
-  else
-    (cd "$tests" && "$1" "${args[@]}") >"$logs/$name.log" 2>&1
-  fi
-  echo $? >"$logs/$name.rc"
+  for attempt in 1 2; do
+    if [ "$jobs" -gt 1 ]; then
+      (cd "$tests" && bash "$with_display" "$1" "${args[@]}") >"$logs/$name.log" 2>&1
+    else
+      (cd "$tests" && "$1" "${args[@]}") >"$logs/$name.log" 2>&1
+    fi
+    rc=$?
+    # LeakSanitizer's own tracer can crash while it stops the threads at exit, on a busy
+    # machine; that says nothing of the tests, which passed: run the program once more.
+    # A leak it found is reported otherwise and is not run again.
+    if [ $rc -ne 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$logs/$name.log" &&
+      grep -q '^\[  PASSED  \]' "$logs/$name.log" && ! grep -q '^\[  FAILED  \]' "$logs/$name.log" &&
+      [ $attempt -eq 1 ]; then
+      echo "note: $name: LeakSanitizer's tracer failed at exit; running it again"
+      continue
+    fi
+    break
+  done
+  echo $rc >"$logs/$name.rc"
 }
 # The longest programs start first, so the last one to finish is a short one.
 running=0

@@ -4,7 +4,7 @@
 #  - a folder includes only its own headers and those of folders below it in
 #    cmake/layer_order.txt (exceptions, each with its reason, in tools/layering_exceptions.txt);
 #  - no product code includes a test header;
-#  - every header that declares a seam (a class with VANTOR_SEAM, or a vantor::Hook entry) is
+#  - every header that declares a seam (a class with VANTOR_SEAM) is
 #    listed in tools/layering_exceptions.txt as "<header> - <reason>", and at most
 #    8 such seams remain.
 set -u
@@ -48,10 +48,10 @@ while IFS= read -r header; do
     echo "$header declares a seam that tools/layering_exceptions.txt does not list"
     status=1
   fi
-done < <(grep -rlE '^[[:space:]]*VANTOR_SEAM\(|vantor::Hook<' src hom cutscene game --include='*.h' \
+done < <(grep -rlE '^[[:space:]]*VANTOR_SEAM\(' src hom cutscene game --include='*.h' \
            | grep -v '^src/core/seam.h$' | grep -v '^src/core/hook.h$' | sort)
 for header in "${!seams_listed[@]}"; do
-  if ! grep -qE '^[[:space:]]*VANTOR_SEAM\(|vantor::Hook<' "$header" 2>/dev/null; then
+  if ! grep -qE '^[[:space:]]*VANTOR_SEAM\(' "$header" 2>/dev/null; then
     echo "tools/layering_exceptions.txt lists $header as a seam, but it declares none"
     status=1
   fi

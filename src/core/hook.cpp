@@ -74,8 +74,8 @@ std::vector<std::string> EmptyHooks() {
 
 std::size_t LogEmptyHooks() {
   const std::vector<std::string> empty = EmptyHooks();
-  for (const std::string& name : empty) VLOG(MSG_WARNING, "Empty hook entry: " << name);
-  VLOG(MSG_INIT, "Hook entries still empty at start-up: " << static_cast<uint32_t>(empty.size()));
+  for (const std::string& name : empty) VLOG(MSG_WARNING, "Seam not connected: " << name);
+  VLOG(MSG_INIT, "Seams not connected at start-up: " << static_cast<uint32_t>(empty.size()));
   return empty.size();
 }
 

@@ -1,5 +1,5 @@
-// Hook entries: an empty one reports itself by name once when asked for or called, a filled
-// one calls through, and the registered tables list their empty entries.
+// Seams: one asked for while nothing is registered reports its name once, a registered one
+// answers, and the lists name the seams not connected.
 #include "core/hook.h"
 
 #include <gtest/gtest.h>
@@ -8,33 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "core/seam.h"
 #include "support/temp_dir.h"
+
+namespace hook_test {
+
+class ProbeSeam {
+  VANTOR_SEAM(ProbeSeam)
+
+ public:
+  virtual ~ProbeSeam() = default;
+  virtual int Twice(int value) = 0;
+};
+
+}  // namespace hook_test
+
+VANTOR_SEAM_DEFINE(hook_test::ProbeSeam, "ProbeSeam")
 
 namespace hook_test {
 namespace {
 
 using testing_support::DebugCapture;
 
-int Twice(int value) { return value * 2; }
-std::string Named(const std::string& name) { return "<" + name + ">"; }
-
-struct ProbeCalls {
-  vantor::Hook<"ProbeCalls.twice", int (*)(int)> twice;
-  vantor::Hook<"ProbeCalls.named", std::string (*)(const std::string&)> named;
-  vantor::Hook<"ProbeCalls.touch", void (*)()> touch;
+class Doubler : public ProbeSeam {
+ public:
+  int Twice(int value) override { return value * 2; }
 };
-
-ProbeCalls& ProbeSlot() {
-  static ProbeCalls calls;
-  return calls;
-}
-
-void ListProbeCalls(std::vector<vantor::HookState>& out) {
-  const ProbeCalls& t = ProbeSlot();
-  vantor::CollectHooks(out, t.twice, t.named, t.touch);
-}
-
-const vantor::HookTableRegistration kProbeTable("ProbeCalls", &ListProbeCalls);
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -48,59 +47,46 @@ bool Listed(const std::vector<std::string>& names, const std::string& name) {
 
 class HookTest : public ::testing::Test {
  protected:
-  void SetUp() override { ProbeSlot() = ProbeCalls{}; }
-  void TearDown() override { ProbeSlot() = ProbeCalls{}; }
+  void SetUp() override { ProbeSeam::Register(nullptr); }
+  void TearDown() override { ProbeSeam::Register(nullptr); }
 };
 
-TEST_F(HookTest, AnEmptyEntryReportsItsNameOnceWhetherAskedForOrCalled) {
+TEST_F(HookTest, AnUnconnectedSeamReportsItsNameOnceAndARegisteredOneAnswers) {
   DebugCapture log;
-  const ProbeCalls& calls = ProbeSlot();
-  EXPECT_FALSE(calls.twice);
-  EXPECT_EQ(calls.twice(4), 0);  // the type's default
-  EXPECT_EQ(calls.named("x"), "");
-  calls.touch();
-  EXPECT_EQ(Count(log.text(), "not connected: ProbeCalls.twice"), 1u);
-  EXPECT_EQ(Count(log.text(), "not connected: ProbeCalls.named"), 1u);
-  EXPECT_EQ(Count(log.text(), "not connected: ProbeCalls.touch"), 1u);
+  EXPECT_EQ(ProbeSeam::Get(), nullptr);
+  EXPECT_EQ(ProbeSeam::Get(), nullptr);
+  EXPECT_EQ(Count(log.text(), "not connected: ProbeSeam"), 1u);
   EXPECT_NE(log.text().find("[MSG_ERROR]"), std::string::npos);
-  EXPECT_TRUE(Listed(vantor::ReportedHooks(), "ProbeCalls.touch"));
-  // Installers look without a report.
+  EXPECT_TRUE(Listed(vantor::ReportedHooks(), "ProbeSeam"));
+  // Looking without asking reports nothing.
   vantor::ForgetHookReports();
   log.clear();
-  EXPECT_FALSE(calls.twice.IsSet());
-  EXPECT_TRUE(calls.twice == nullptr);
+  EXPECT_FALSE(ProbeSeam::IsRegistered());
   EXPECT_EQ(log.text(), "");
-}
 
-TEST_F(HookTest, AFilledEntryCallsThroughAndCopiesWithItsTable) {
-  DebugCapture log;
-  ProbeCalls calls;
-  calls.twice = &Twice;
-  calls.named = [](const std::string& name) { return Named(name); };
-  ASSERT_TRUE(calls.twice);
-  EXPECT_EQ(calls.twice(21), 42);
-  EXPECT_EQ(calls.named("a"), "<a>");
-  ProbeSlot() = calls;
-  EXPECT_TRUE(ProbeSlot().twice == &Twice);
-  EXPECT_TRUE(ProbeSlot().twice == calls.twice);
+  Doubler doubler;
+  EXPECT_EQ(ProbeSeam::Register(&doubler), nullptr);
+  ASSERT_EQ(ProbeSeam::Get(), &doubler);
+  EXPECT_EQ(ProbeSeam::Get()->Twice(21), 42);
+  EXPECT_EQ(ProbeSeam::Register(nullptr), &doubler);  // gives back the one before
   EXPECT_EQ(log.text().find("not connected"), std::string::npos);
 }
 
-TEST_F(HookTest, TheRegisteredTablesListTheirEmptyEntries) {
-  ProbeSlot().twice = &Twice;
-  const std::vector<std::string> empty = vantor::EmptyHooks();
-  EXPECT_FALSE(Listed(empty, "ProbeCalls.twice"));
-  EXPECT_TRUE(Listed(empty, "ProbeCalls.named"));
-  EXPECT_TRUE(Listed(empty, "ProbeCalls.touch"));
-  // Registering the same lister again adds nothing.
-  vantor::RegisterHookTable("ProbeCalls", &ListProbeCalls);
-  const std::vector<std::string> again = vantor::EmptyHooks();
-  EXPECT_EQ(std::count(again.begin(), again.end(), "ProbeCalls.named"), 1);
-
-  DebugCapture log;
-  EXPECT_EQ(vantor::LogEmptyHooks(), again.size());
-  EXPECT_NE(log.text().find("Empty hook entry: ProbeCalls.touch"), std::string::npos);
-  EXPECT_EQ(log.text().find("Empty hook entry: ProbeCalls.twice"), std::string::npos);
+TEST_F(HookTest, TheListsNameTheSeamsNotConnected) {
+  EXPECT_TRUE(Listed(vantor::EmptyHooks(), "ProbeSeam"));
+  {
+    DebugCapture log;
+    const size_t empty = vantor::LogEmptyHooks();
+    EXPECT_EQ(empty, vantor::EmptyHooks().size());
+    EXPECT_NE(log.text().find("Seam not connected: ProbeSeam"), std::string::npos);
+  }
+  Doubler doubler;
+  ProbeSeam::Register(&doubler);
+  EXPECT_FALSE(Listed(vantor::EmptyHooks(), "ProbeSeam"));
+  const std::vector<vantor::HookState> all = vantor::ListHooks();
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const vantor::HookState& s) { return s.name == "ProbeSeam"; }),
+            1);
 }
 
 }  // namespace

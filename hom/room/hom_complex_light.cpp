@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/hook.h"
 #include "core/log.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_game_rms.h"
@@ -20,27 +19,9 @@ namespace hom {
 
 namespace {
 
-constexpr const char* kTutorialPointerName = "HOMTutorialPointer";
-
-HOMTutorialPointerOwner*& PointerOwnerSlot() {
-  static HOMTutorialPointerOwner* owner = nullptr;
-  return owner;
-}
-
-// The owner as the lists of empty entries see it.
-void ListTutorialPointer(std::vector<vantor::HookState>& out) {
-  out.push_back(vantor::HookState{kTutorialPointerName, PointerOwnerSlot() != nullptr});
-}
-const vantor::HookTableRegistration kTutorialPointerEntry(kTutorialPointerName,
-                                                          &ListTutorialPointer);
-
 HOMTutorialPointer* RunningPointerOrReport() {
-  HOMTutorialPointerOwner* owner = PointerOwnerSlot();
-  if (!owner) {
-    vantor::ReportNotConnected(kTutorialPointerName);
-    return nullptr;
-  }
-  return owner->RunningPointer();
+  HOMTutorialPointerOwner* owner = HOMTutorialPointerOwner::Get();
+  return owner ? owner->RunningPointer() : nullptr;
 }
 
 bool KeywordsSet(const std::string& keywords) {
@@ -215,19 +196,9 @@ void PointTutorialAtWidget(HOMTutorialPointer* pointer, ui::UIWidget* widget) {
   pointer->PlaceAt(widget->position + size * 0.5f, scale);
 }
 
-HOMTutorialPointerOwner* SetTutorialPointerOwner(HOMTutorialPointerOwner* owner) {
-  HOMTutorialPointerOwner* old = PointerOwnerSlot();
-  PointerOwnerSlot() = owner;
-  return old;
-}
-
-HOMTutorialPointerOwner* GetTutorialPointerOwner() {
-  return PointerOwnerSlot();
-}
-
 HOMTutorialPointer* GetRunningTutorialPointer() {
-  HOMTutorialPointerOwner* owner = PointerOwnerSlot();
-  return owner ? owner->RunningPointer() : nullptr;
+  if (!HOMTutorialPointerOwner::IsRegistered()) return nullptr;
+  return HOMTutorialPointerOwner::Get()->RunningPointer();
 }
 
 void PointRunningTutorialAtItem(HOMItem* item) {
@@ -241,3 +212,5 @@ void PointRunningTutorialAtWidget(ui::UIWidget* widget) {
 }
 
 }  // namespace hom
+
+VANTOR_SEAM_DEFINE(hom::HOMTutorialPointerOwner, "HOMTutorialPointer")

@@ -9,6 +9,7 @@
 
 #include "core/counter.h"
 #include "core/math_vector.h"
+#include "core/seam.h"
 #include "hom/room/hom_action.h"
 
 namespace ui {
@@ -84,15 +85,14 @@ void PointTutorialAtWidget(HOMTutorialPointer* pointer, ui::UIWidget* widget);
 // The framework tutorial as the hints below it see it: the tutorial's layer registers it once
 // at start-up.
 class HOMTutorialPointerOwner {
+  VANTOR_SEAM(HOMTutorialPointerOwner)
+
  public:
   virtual ~HOMTutorialPointerOwner() = default;
   // The pointer of the running tutorial; none while no tutorial runs or it keeps none.
   virtual HOMTutorialPointer* RunningPointer() = 0;
 };
-// Returns the owner registered before.
-HOMTutorialPointerOwner* SetTutorialPointerOwner(HOMTutorialPointerOwner* owner);
-HOMTutorialPointerOwner* GetTutorialPointerOwner();
-// The owner's running pointer; none without an owner.
+// The owner's running pointer; none without an owner (and no report).
 HOMTutorialPointer* GetRunningTutorialPointer();
 // The tutorial hints move the running pointer, and nothing while no tutorial with a pointer
 // runs; with no owner registered they report "not connected: HOMTutorialPointer" once.

@@ -741,7 +741,7 @@ void RegisterTutorialConditions() {
 
 void InstallStoryHooks() {
   static CurrentTutorialPointer pointerOwner;
-  SetTutorialPointerOwner(&pointerOwner);
+  HOMTutorialPointerOwner::Register(&pointerOwner);
   InstallJournalHooks();
 }
 

@@ -6,8 +6,13 @@ namespace testing_support {
 
 void RegisterActionGlobals() {
   RegisterGlobal(
-      "tutorial pointer owner", [] { return hom::GetTutorialPointerOwner(); },
-      [](hom::HOMTutorialPointerOwner* owner) { hom::SetTutorialPointerOwner(owner); });
+      "tutorial pointer owner",
+      [] {
+        hom::HOMTutorialPointerOwner* owner = hom::HOMTutorialPointerOwner::Register(nullptr);
+        hom::HOMTutorialPointerOwner::Register(owner);
+        return owner;
+      },
+      [](hom::HOMTutorialPointerOwner* owner) { hom::HOMTutorialPointerOwner::Register(owner); });
 }
 
 }  // namespace testing_support

@@ -189,7 +189,7 @@ TEST_F(ActionTest, HintsGoThroughTheRoomAndTheTutorialPointer) {
   EXPECT_EQ(vantor::ReportedHooks(), std::vector<std::string>{"HOMTutorialPointer"});
   // With the layer but no running tutorial: the hint alone, without a word.
   PointerOwner owner;
-  hom::SetTutorialPointerOwner(&owner);
+  hom::HOMTutorialPointerOwner::Register(&owner);
   vantor::ForgetHookReports();
   Lines().clear();
   Run("HINT_ITEM_TUTORIAL", vase);
@@ -200,7 +200,7 @@ TEST_F(ActionTest, HintsGoThroughTheRoomAndTheTutorialPointer) {
   Run("HINT_ITEM", vase);
   EXPECT_TRUE(pointer.places.empty()) << "the plain hint leaves the pointer";
   Run("HINT_ITEM_TUTORIAL", vase);
-  hom::SetTutorialPointerOwner(nullptr);
+  hom::HOMTutorialPointerOwner::Register(nullptr);
   ASSERT_EQ(pointer.places.size(), 1u);
   EXPECT_EQ(pointer.fits, std::vector<bool>{true});
   const Vec2 centre = vase->GetPosition(true) + vase->GetSize() * 0.5f;

@@ -88,7 +88,6 @@ class CucAboutPopup : public hom::HOMUIPopup {
 }  // namespace
 
 void InstallGameHooks() {
-  console::InstallConsoleHooks();
   cutscene::InstallVideoHooks();
   cutscene::SetCharacterRandom(&CucRand);
   hom::SetMinigameRandom(&CucRand);

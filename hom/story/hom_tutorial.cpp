@@ -78,19 +78,6 @@ void TutEngineForgetYesNo() {
   box->SetWidgetCallback("NoWidget", hide, ui::kEventLmbRelease);
 }
 
-TutorialBoxes TutFillBoxes(TutorialBoxes boxes) {
-  if (!boxes.showPrompt) boxes.showPrompt = &TutEngineShowPrompt;
-  if (!boxes.showYesNo) boxes.showYesNo = &TutEngineShowYesNo;
-  if (!boxes.forgetPrompt) boxes.forgetPrompt = &TutEngineForgetPrompt;
-  if (!boxes.forgetYesNo) boxes.forgetYesNo = &TutEngineForgetYesNo;
-  return boxes;
-}
-
-TutorialBoxes& TutBoxSlot() {
-  static TutorialBoxes boxes = TutFillBoxes(TutorialBoxes());
-  return boxes;
-}
-
 // --- Engine condition tests -----------------------------------------------------------------
 
 bool TutPopupShowing(const std::string& name) {
@@ -143,16 +130,6 @@ std::unique_ptr<TutorialActionHandler>& TutActionSlot() {
 }
 
 }  // namespace
-
-TutorialBoxes SetTutorialBoxes(const TutorialBoxes& boxes) {
-  TutorialBoxes before = TutBoxSlot();
-  TutBoxSlot() = TutFillBoxes(boxes);
-  return before;
-}
-
-const TutorialBoxes& GetTutorialBoxes() {
-  return TutBoxSlot();
-}
 
 // --- Registries -----------------------------------------------------------------------------
 
@@ -305,7 +282,7 @@ void TutorialEventDefault::Trigger() {
 }
 
 TutorialPrompt::~TutorialPrompt() {
-  if (boxShown_) GetTutorialBoxes().forgetPrompt();
+  if (boxShown_) TutEngineForgetPrompt();
 }
 
 void TutorialPrompt::Trigger() {
@@ -314,9 +291,9 @@ void TutorialPrompt::Trigger() {
     ended = true;
     return;
   }
-  boxShown_ = GetTutorialBoxes().showPrompt(
-      util::Utf8ToWide(info->Name), util::Utf8ToWide(info->Message), util::Utf8ToWide("OK_TXT"),
-      ui::EventDelegate::Make<&TutorialPrompt::OnOk>(this));
+  boxShown_ = TutEngineShowPrompt(util::Utf8ToWide(info->Name), util::Utf8ToWide(info->Message),
+                                  util::Utf8ToWide("OK_TXT"),
+                                  ui::EventDelegate::Make<&TutorialPrompt::OnOk>(this));
 }
 
 void TutorialPrompt::OnOk(int32_t, ui::UIWidget*) {
@@ -325,7 +302,7 @@ void TutorialPrompt::OnOk(int32_t, ui::UIWidget*) {
 }
 
 TutorialStarter::~TutorialStarter() {
-  if (triggered) GetTutorialBoxes().forgetYesNo();
+  if (triggered) TutEngineForgetYesNo();
 }
 
 void TutorialStarter::Trigger() {
@@ -334,10 +311,10 @@ void TutorialStarter::Trigger() {
     ended = true;
     return;
   }
-  GetTutorialBoxes().showYesNo(util::Utf8ToWide(info->Message),
-                               ui::EventDelegate::Make<&TutorialStarter::OnYes>(this),
-                               ui::EventDelegate::Make<&TutorialStarter::OnNo>(this),
-                               util::Utf8ToWide("YES_TXT"), util::Utf8ToWide("NO_TXT"));
+  TutEngineShowYesNo(util::Utf8ToWide(info->Message),
+                     ui::EventDelegate::Make<&TutorialStarter::OnYes>(this),
+                     ui::EventDelegate::Make<&TutorialStarter::OnNo>(this),
+                     util::Utf8ToWide("YES_TXT"), util::Utf8ToWide("NO_TXT"));
 }
 
 void TutorialStarter::OnYes(int32_t, ui::UIWidget*) {

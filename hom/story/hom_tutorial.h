@@ -60,7 +60,7 @@ class TutorialEventDefault : public TutorialEvent {
   void Trigger() override;
 };
 
-// "prompt": the Prompt box; ends on its OK button.
+// "prompt": the popup manager's Prompt box; ends on its OK button.
 class TutorialPrompt : public TutorialEvent {
  public:
   using TutorialEvent::TutorialEvent;
@@ -73,7 +73,7 @@ class TutorialPrompt : public TutorialEvent {
   bool boxShown_ = false;
 };
 
-// "starter": the Yes/No box; Yes runs the step's action, No halts the tutorial.
+// "starter": the popup manager's Yes/No box; Yes runs the step's action, No halts the tutorial.
 class TutorialStarter : public TutorialEvent {
  public:
   using TutorialEvent::TutorialEvent;
@@ -82,22 +82,6 @@ class TutorialStarter : public TutorialEvent {
   void OnYes(int32_t eventId, ui::UIWidget* widget);
   void OnNo(int32_t eventId, ui::UIWidget* widget);
 };
-
-// The boxes the engine kinds show; the engine popup manager's Prompt and Yesno boxes unless
-// replaced (tests put fakes in). Each forget call cuts the box's answer off from a step that
-// goes away while the box is open.
-struct TutorialBoxes {
-  bool (*showPrompt)(const std::u16string& nameText, const std::u16string& message,
-                     const std::u16string& button, const ui::EventDelegate& onOk) = nullptr;
-  bool (*showYesNo)(const std::u16string& message, const ui::EventDelegate& onYes,
-                    const ui::EventDelegate& onNo, const std::u16string& yes,
-                    const std::u16string& no) = nullptr;
-  void (*forgetPrompt)() = nullptr;
-  void (*forgetYesNo)() = nullptr;
-};
-// Empty entries take the engine's boxes. Returns the table in place before.
-TutorialBoxes SetTutorialBoxes(const TutorialBoxes& boxes);
-const TutorialBoxes& GetTutorialBoxes();
 
 class TutorialEventFactory
     : public num::MetaFactory<TutorialEvent, Tutorial*, const TutorialInfo*> {

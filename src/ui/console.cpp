@@ -6,8 +6,6 @@
 #include "script/script_runtime.h"
 #include "ui/app_services.h"
 #include "ui/font_manager.h"
-#include "ui/ui_text_block.h"
-#include "ui/ui_widget.h"
 
 namespace console {
 
@@ -19,12 +17,6 @@ constexpr uint32_t kConsoleUp = 38;
 constexpr uint32_t kConsoleDown = 40;
 constexpr uint32_t kConsoleInsert = 45;
 constexpr uint32_t kConsoleTextFlags = 0x40;
-
-bool RunConsoleChunk(const std::string& chunk, ui::UIWidget*) {
-  if (chunk.empty()) return false;
-  Console::Instance().Execute(chunk);
-  return true;
-}
 
 }  // namespace
 
@@ -64,18 +56,19 @@ void Console::Shutdown() {
   VLOG(MSG_INIT, "Console shutdown");
 }
 
-void Console::Execute(const std::string& line) {
-  if (line.empty()) return;
+bool Console::Execute(const std::string& line) {
+  if (line.empty()) return false;
   // Copied: a handler may replace the list while it runs.
   const std::vector<CommandHandler> handlers = handlers_;
   for (const CommandHandler& h : handlers) {
-    if (h.callback && h.callback(line, h.user)) return;
+    if (h.callback && h.callback(line, h.user)) return true;
   }
-  if (!state_) return;
+  if (!state_) return false;
   if (state_->DoBuffer(line.data(), line.size(), line.c_str()) != 0) {
     VLOG(MSG_SCRIPT, "Lua error: " << state_->LastError());
   }
   if (echo) AddLine(line);
+  return true;
 }
 
 void Console::AddLine(const std::string& text) {
@@ -233,10 +226,6 @@ void Console::Reset() {
   PromptPos = 0.4f;
   BackgroundHeight = 0.45f;
   TextHeight = 0.35f;
-}
-
-void InstallConsoleHooks() {
-  ui::SetChunkRunner(&RunConsoleChunk);
 }
 
 }  // namespace console

@@ -47,7 +47,9 @@ class Console : public input::KeyboardListener {
   // Closes the state and drops the background (the application's shut-down).
   void Shutdown();
 
-  void Execute(const std::string& line);
+  // True when a handler took the line or it ran as Lua (a Lua error included); false for an
+  // empty line, and when no handler took it and there is no script state to run it in.
+  bool Execute(const std::string& line);
   void AddLine(const std::string& text);
   static bool OnLog(const char* text);
 
@@ -99,9 +101,5 @@ class Console : public input::KeyboardListener {
   std::vector<KeyBinding> bindings_;
   std::vector<CommandHandler> handlers_;
 };
-
-// Makes the console the runner of widget event chunks and of finish scripts, and the answer
-// of the console-open query of text boxes.
-void InstallConsoleHooks();
 
 }  // namespace console

@@ -40,15 +40,9 @@ std::string DropDownEscape(const std::string& text) {
 
 }  // namespace
 
-bool* UIDropDown::OpenFlagOf(UIWidget* capture) {
-  auto* dropDown = dynamic_cast<UIDropDown*>(capture);
-  return dropDown ? &dropDown->open : nullptr;
-}
-
 UIDropDown::UIDropDown(UIWidget* parentWidget, const std::string& widgetName)
     : UIWidget(parentWidget, widgetName) {
   typeId = kTypeDropDown;
-  if (manager) manager->SetCaptureOpenFlagQuery(&UIDropDown::OpenFlagOf);
 }
 
 UIDropDown::~UIDropDown() {

@@ -49,9 +49,6 @@ class UIDropDown : public UIWidget {
   Vec2 buttonPos{0.0f, 0.0f};
   Vec2 buttonSize{0.0f, 0.0f};
   bool CoversCompletely = false;
-
- private:
-  static bool* OpenFlagOf(UIWidget* capture);
 };
 
 }  // namespace ui

@@ -568,7 +568,6 @@ void UIManager::Reset() {
   tipCountdown_ = math::Counter(0.0f, 0.0f);
   ForgetTextBlocks();
   editedText_ = nullptr;
-  captureOpenQuery_ = nullptr;
   RegisterBuiltInTypes();
 
   visible = true;
@@ -646,9 +645,9 @@ void UIManager::OnButtonDown(const input::ButtonRecord& button, const Vec2& posi
   const int32_t b = static_cast<int32_t>(button.button);
   if (capture_) {
     if (!capture_->HitTest(position)) {
-      bool* open = captureOpenQuery_ ? captureOpenQuery_(capture_) : nullptr;
-      if (open && *open) {
-        *open = false;
+      auto* dropDown = dynamic_cast<UIDropDown*>(capture_);
+      if (dropDown && dropDown->open) {
+        dropDown->open = false;
         capture_ = nullptr;
         return;
       }

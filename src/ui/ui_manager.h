@@ -112,13 +112,10 @@ class UIManager : public input::KeyboardListener, public input::MouseListener {
   void SetEditedTextBlock(UITextBlock* block) { editedText_ = block; }
   UIWidget* GetTabChainHead() const { return tabChainHead_; }
   void SetTabChainHead(UIWidget* widget) { tabChainHead_ = widget; }
+  // The capture widget takes presses first; a press outside it while it is an open drop-down
+  // closes the list and ends the capture.
   UIWidget* GetCaptureWidget() const { return capture_; }
   void SetCaptureWidget(UIWidget* widget) { capture_ = widget; }
-  // The open flag of a capture widget that shows a list (a drop-down list), or null when the
-  // widget has none; the class that captures installs it. A press outside such a widget
-  // while its flag is set closes it and ends the capture.
-  using CaptureOpenFlagQuery = bool* (*)(UIWidget* capture);
-  void SetCaptureOpenFlagQuery(CaptureOpenFlagQuery query) { captureOpenQuery_ = query; }
   UIWidget* GetDragWidget() const { return drag_; }
   void SetDragWidget(UIWidget* widget) { drag_ = widget; }
 
@@ -238,7 +235,6 @@ class UIManager : public input::KeyboardListener, public input::MouseListener {
   std::vector<UITextBlock*> textBlocks_;
   UITextBlock* editedText_ = nullptr;
   std::unique_ptr<FlashDriver> flash_;
-  CaptureOpenFlagQuery captureOpenQuery_ = nullptr;
   std::vector<FactoryEntry> factories_;
 };
 

@@ -93,12 +93,9 @@ const char* EventName(int32_t eventId);
 // A native event handler: called with the event id and the widget that raised it.
 using EventDelegate = Delegate<void(int32_t, UIWidget*)>;
 
-// Runs an event's Lua chunk for the widget; installed by the console. None installed: the
-// chunk is not run. The result is whether it ran.
-using ChunkRunner = bool (*)(const std::string& chunk, UIWidget* widget);
-void SetChunkRunner(ChunkRunner runner);
-ChunkRunner GetChunkRunner();
-// The installed runner's result; false when none is installed or the chunk is empty.
+// Runs an event's Lua chunk for the widget in the console (its command handlers first). The
+// result is whether it ran: false for an empty chunk, and false after a "not connected:
+// console" ERROR line when the console can run nothing yet (no script state, no handler).
 bool RunChunk(const std::string& chunk, UIWidget* widget);
 
 // Whether the console is open, and the interface sounds, are asked of the text block's

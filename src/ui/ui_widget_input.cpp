@@ -1,6 +1,8 @@
 // The input half of the widget: mouse handlers, hover passes and events.
 #include <string>
 
+#include "core/hook.h"
+#include "ui/console.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text_block.h"
 #include "ui/ui_widget.h"
@@ -16,8 +18,6 @@ const char* const kWidgetEventNames[kEventCount] = {
     "text_enter",    "text_input", "selected",    "up_key",        "down_key",      "left_key",
     "right_key",     "tab_key",    "graph_risen", "graph_dropped"};
 
-ChunkRunner gWidgetChunkRunner = nullptr;
-
 constexpr const char* kOverSound = "BUTTON_OVER";
 constexpr const char* kClickSound = "button_press";
 
@@ -28,15 +28,11 @@ const char* EventName(int32_t eventId) {
   return kWidgetEventNames[eventId];
 }
 
-void SetChunkRunner(ChunkRunner runner) {
-  gWidgetChunkRunner = runner;
-}
-ChunkRunner GetChunkRunner() {
-  return gWidgetChunkRunner;
-}
-bool RunChunk(const std::string& chunk, UIWidget* widget) {
-  if (!gWidgetChunkRunner || chunk.empty()) return false;
-  return gWidgetChunkRunner(chunk, widget);
+bool RunChunk(const std::string& chunk, UIWidget*) {
+  if (chunk.empty()) return false;
+  if (console::Console::Instance().Execute(chunk)) return true;
+  vantor::ReportNotConnected("console");
+  return false;
 }
 
 // Children are offered an event from the last (drawn on top) to the first. The index is

@@ -561,9 +561,6 @@ void RegisterUi() {
         ui::SetNonameCounter(saved.second);
       });
   RegisterGlobal(
-      "widget chunk runner", [] { return ui::GetChunkRunner(); },
-      [](ui::ChunkRunner saved) { ui::SetChunkRunner(saved); });
-  RegisterGlobal(
       "text substitutions", [] { return ui::GetTextSubstitutions(); },
       [](const ui::TextSubstitutions& saved) { ui::GetTextSubstitutions() = saved; });
   // Read without the missing-output report: a test may have taken it away.

@@ -15,9 +15,6 @@ void RegisterTutorialGlobals() {
     tutorial::TutorialActionHandler::ResetInstance();
   });
   RegisterReset("tutorial step data", [] { tutorial::TutorialData::Instance().Clear(); });
-  RegisterGlobal(
-      "tutorial boxes", [] { return tutorial::GetTutorialBoxes(); },
-      [](const tutorial::TutorialBoxes& saved) { tutorial::SetTutorialBoxes(saved); });
   RegisterReset("goal tracker", [] { hom::ResetGoalTrackerInstance(); });
   RegisterReset("chapter manager", [] { hom::DestroyChapterManager(); });
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hook.h"
 #include "core/screen_metrics.h"
 #include "doubles/fake_app_services.h"
 #include "graphics/font.h"
@@ -253,11 +254,24 @@ TEST_F(ConsoleTest, StaysClosedWhileALoadingTaskRuns) {
   EXPECT_TRUE(console_.open);
 }
 
-TEST_F(ConsoleTest, HooksRouteWidgetChunksAndTheOpenQueryToTheConsole) {
-  console::InstallConsoleHooks();
-  console_.SetCommandHandler(1, &SeeEveryLine, 0);
-  EXPECT_TRUE(ui::RunChunk("chunk()", nullptr));
-  EXPECT_EQ(std::vector<std::string>{"h0 chunk()"}, g_consoleSeen);
+TEST_F(ConsoleTest, WidgetChunksAndTheOpenQueryReachTheConsole) {
+  // Nothing to run a chunk in: reported, not dropped quietly. An empty chunk is no call.
+  EXPECT_FALSE(ui::RunChunk("", nullptr));
+  EXPECT_TRUE(vantor::ReportedHooks().empty());
+  EXPECT_FALSE(ui::RunChunk("chunk()", nullptr));
+  EXPECT_EQ(std::vector<std::string>{"console"}, vantor::ReportedHooks());
+
+  // A handler may take it; one that lets it pass leaves it unrun.
+  console_.SetCommandHandler(1, &TakeColonLines, 0);
+  EXPECT_TRUE(ui::RunChunk(":chunk", nullptr));
+  EXPECT_FALSE(ui::RunChunk("other()", nullptr));
+  EXPECT_EQ((std::vector<std::string>{"h0 :chunk", "h0 other()"}), g_consoleSeen);
+
+  TempDir dir;
+  ScopedWorkingFolder folder(dir.path());
+  console_.Init("scripts/console.lua");
+  EXPECT_TRUE(ui::RunChunk("ran = 5", nullptr));
+  EXPECT_EQ(5.0, GlobalNumber("ran"));
   EXPECT_FALSE(ui::IsConsoleOpen());
   console_.open = true;
   EXPECT_TRUE(ui::IsConsoleOpen());

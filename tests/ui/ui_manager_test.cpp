@@ -16,6 +16,7 @@
 #include "support/temp_dir.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
+#include "ui/ui_drop_down.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -441,17 +442,32 @@ TEST_F(UIManagerTest, MoveStopsBelowABlockingPanel) {
   EXPECT_FLOAT_EQ(0.8f, ui_.cursorPos.x);
 }
 
-bool g_dropOpen = false;
+// A drop-down that notes the presses it gets.
+class DropDownProbe : public ui::UIDropDown {
+ public:
+  DropDownProbe(UIWidget* parentWidget, const std::string& widgetName,
+                std::vector<std::string>* journal)
+      : UIDropDown(parentWidget, widgetName), journal_(journal) {}
+  bool OnButtonDown(const Vec2&, int32_t) override { return Note("Down"); }
+  bool OnButtonUp(const Vec2&, int32_t) override { return Note("Up"); }
+  bool OnRepeat(const Vec2&, int32_t) override { return Note("Repeat"); }
+
+ private:
+  bool Note(const char* what) {
+    journal_->push_back(name + ":" + what);
+    return true;
+  }
+  std::vector<std::string>* journal_;
+};
 
 TEST_F(UIManagerTest, CaptureWidgetTakesPressesFirst) {
   AddProbe("A", true);
   UIWidget* a = ui_.FindPanel("A");
-  auto* list = new ProbeWidget(a, "List", &journal_);
+  auto* list = new DropDownProbe(a, "List", &journal_);
   ASSERT_TRUE(a->AddChild(list));
   list->SetPos(Vec2(0.1f, 0.1f));
   list->SetSize(Vec2(0.2f, 0.2f));
   ui_.SetCaptureWidget(list);
-  ui_.SetCaptureOpenFlagQuery([](UIWidget*) { return &g_dropOpen; });
 
   ui_.OnButtonDown(Left(), Vec2(0.2f, 0.2f));
   ui_.OnButtonUp(Left(), Vec2(0.2f, 0.2f));
@@ -460,15 +476,15 @@ TEST_F(UIManagerTest, CaptureWidgetTakesPressesFirst) {
 
   // Outside while closed: the panels get it. Outside while open: closes, nothing else.
   journal_.clear();
-  g_dropOpen = false;
+  list->open = false;
   ui_.OnButtonDown(Left(), Vec2(0.8f, 0.8f));
   EXPECT_EQ((std::vector<std::string>{"A:Down"}), journal_);
   EXPECT_EQ(list, ui_.GetCaptureWidget());
   journal_.clear();
-  g_dropOpen = true;
+  list->open = true;
   ui_.OnButtonDown(Left(), Vec2(0.8f, 0.8f));
   EXPECT_TRUE(journal_.empty());
-  EXPECT_FALSE(g_dropOpen);
+  EXPECT_FALSE(list->open);
   EXPECT_EQ(nullptr, ui_.GetCaptureWidget());
 }
 

@@ -11,6 +11,7 @@
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
 #include "graphics/quad_builder.h"
+#include "ui/console.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -26,7 +27,9 @@ void NoteMover(const std::string& what) {
   if (g_moverJournal) g_moverJournal->push_back(what);
 }
 
-bool RecordMoverScript(const std::string& chunk, UIWidget*) {
+// The console command that takes the finish scripts.
+constexpr uintptr_t kMoverScriptCommand = 0x3B7;
+bool RecordMoverScript(const std::string& chunk, uintptr_t) {
   NoteMover("script " + chunk);
   return true;
 }
@@ -71,11 +74,12 @@ class UIMoverKindsTest : public DrawingGlobalsTest {
     gfx_.AddImage("new.png", 100, 50);
     g_moverJournal = &journal_;
     g_liveParticles = 0;
-    ui::SetChunkRunner(&RecordMoverScript);
+    console::Console::Instance().SetCommandHandler(kMoverScriptCommand, &RecordMoverScript, 0);
     services_.moverParticles = &MakeFakeParticles;
     widget_.Init("w", Vec2(0.0f, 0.0f), Vec2(0.2f, 0.1f));
   }
   void TearDown() override {
+    console::Console::Instance().RemoveCommandHandler(kMoverScriptCommand);
     g_moverJournal = nullptr;
     DrawingGlobalsTest::TearDown();
   }

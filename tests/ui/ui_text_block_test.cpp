@@ -539,12 +539,13 @@ void RecordTextEvent(int32_t id, ui::UIWidget*) {
   g_recordedEvents.push_back(id);
 }
 
-// The script of "text_input" closes the panel that holds the box.
-bool DeleteWidgetChunk(const std::string&, ui::UIWidget* widget) {
-  if (widget == g_widgetToDelete) {
-    delete widget;
-    g_widgetToDelete = nullptr;
-  }
+// The console command "close()", the script of "text_input": closes the panel that holds
+// the box.
+constexpr uintptr_t kCloseCommand = 0xC105E;
+bool DeleteWidgetChunk(const std::string& line, uintptr_t) {
+  if (line != "close()") return false;
+  delete g_widgetToDelete;
+  g_widgetToDelete = nullptr;
   return true;
 }
 
@@ -565,14 +566,13 @@ TEST_F(TextBlockTest, KeysFireTextEventsOnTheOwnerEvenWhenAScriptDeletesIt) {
   EXPECT_EQ(g_recordedEvents,
             (std::vector<int32_t>{ui::kEventTextInput, ui::kEventTextEnter, ui::kEventTextInput}));
 
-  const ui::ChunkRunner savedRunner = ui::GetChunkRunner();
-  ui::SetChunkRunner(&DeleteWidgetChunk);
+  console::Console::Instance().SetCommandHandler(kCloseCommand, &DeleteWidgetChunk, 0);
   widget->SetEventDelegate(ui::kEventTextInput, ui::EventDelegate());
   widget->eventChunks[ui::kEventTextInput] = "close()";
   g_widgetToDelete = widget;
   text.OnKeyDown(VK_END);  // nothing of the deleted block is touched afterwards
   EXPECT_EQ(g_widgetToDelete, nullptr);
-  ui::SetChunkRunner(savedRunner);
+  console::Console::Instance().RemoveCommandHandler(kCloseCommand);
 }
 
 class CountingEffect : public ui::UITextEffect {

@@ -9,6 +9,7 @@
 #include "doubles/recording_sound_output.h"
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
+#include "ui/console.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_mover.h"
 #include "ui/ui_text_block.h"
@@ -20,15 +21,17 @@ using graphics_test::FakeGraphics;
 using ui::UIManager;
 using ui::UIWidget;
 
-// What the widgets did, in order: "chunk <widget>: <chunk>", "sound <name>",
+// What the widgets did, in order: "chunk <chunk>", "sound <name>",
 // "delegate <widget>: <event>".
 std::vector<std::string>& InputJournal() {
   static std::vector<std::string> journal;
   return journal;
 }
 
-bool JournalChunk(const std::string& chunk, UIWidget* w) {
-  InputJournal().push_back("chunk " + w->name + ": " + chunk);
+// The console command that takes every chunk the widgets run.
+constexpr uintptr_t kJournalCommand = 0x1A9;
+bool JournalChunk(const std::string& chunk, uintptr_t) {
+  InputJournal().push_back("chunk " + chunk);
   return true;
 }
 
@@ -67,8 +70,7 @@ class WidgetInputTest : public DrawingGlobalsTest {
     DrawingGlobalsTest::SetUp();
     SetScreenMetrics(1000, 500);
     gfx_.AddImage("pic.png", 100, 50);
-    savedRunner_ = ui::GetChunkRunner();
-    ui::SetChunkRunner(JournalChunk);
+    console::Console::Instance().SetCommandHandler(kJournalCommand, &JournalChunk, 0);
     InputJournal().clear();
     root_.Init("root", Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f));
   }
@@ -78,7 +80,7 @@ class WidgetInputTest : public DrawingGlobalsTest {
     m.SetDragWidget(nullptr);
     m.SetTabChainHead(nullptr);
     m.SetCurrentTipName("");
-    ui::SetChunkRunner(savedRunner_);
+    console::Console::Instance().RemoveCommandHandler(kJournalCommand);
     DrawingGlobalsTest::TearDown();
   }
 
@@ -103,7 +105,6 @@ class WidgetInputTest : public DrawingGlobalsTest {
 
   FakeGraphics gfx_;
   UIWidget root_{nullptr, "root"};
-  ui::ChunkRunner savedRunner_ = nullptr;
   JournalSound sound_;
 };
 
@@ -135,7 +136,7 @@ TEST_F(WidgetInputTest, TheReleaseInsideRunsTheReleaseChunkWithItsSound) {
   EXPECT_FALSE(root_.OnButtonUp(outside, 0));
   EXPECT_TRUE(InputJournal().empty());
   EXPECT_TRUE(root_.OnButtonUp(inside, 0));
-  EXPECT_EQ((std::vector<std::string>{"sound button_press", "chunk b: go()"}), InputJournal());
+  EXPECT_EQ((std::vector<std::string>{"sound button_press", "chunk go()"}), InputJournal());
   EXPECT_EQ(b, UIManager::Instance().GetFocusWidget());
   EXPECT_EQ(UIWidget::kStateOver, b->visualState);
 
@@ -143,7 +144,7 @@ TEST_F(WidgetInputTest, TheReleaseInsideRunsTheReleaseChunkWithItsSound) {
   InputJournal().clear();
   b->DisableClickSound = true;
   EXPECT_TRUE(root_.OnButtonUp(inside, 0));
-  EXPECT_EQ((std::vector<std::string>{"chunk b: go()"}), InputJournal());
+  EXPECT_EQ((std::vector<std::string>{"chunk go()"}), InputJournal());
 }
 
 TEST_F(WidgetInputTest, AnInactiveOrHiddenWidgetTakesNothing) {
@@ -222,7 +223,7 @@ TEST_F(WidgetInputTest, FireEventSpecialCases) {
   field->delegates[ui::kEventLmbClick] = JournalingDelegate();
   field->eventChunks[ui::kEventLmbClick] = "click()";
   EXPECT_TRUE(field->FireEvent(ui::kEventLmbClick));
-  EXPECT_EQ((std::vector<std::string>{"delegate field: lmb_click", "chunk field: click()"}),
+  EXPECT_EQ((std::vector<std::string>{"delegate field: lmb_click", "chunk click()"}),
             InputJournal());
   EXPECT_FALSE(field->FireEvent(ui::kEventSelected));
   EXPECT_FALSE(field->FireEvent(ui::kEventCount));
@@ -272,7 +273,7 @@ TEST_F(WidgetInputTest, MovingAcrossNeighboursLeavesOneAndEntersTheOther) {
 
   Move(root_, Vec2(0.2f, 0.15f), Vec2(0.4f, 0.15f));
   EXPECT_EQ(
-      (std::vector<std::string>{"chunk a: off_a()", "chunk b: over_b()", "sound BUTTON_OVER"}),
+      (std::vector<std::string>{"chunk off_a()", "chunk over_b()", "sound BUTTON_OVER"}),
       InputJournal());
   EXPECT_FALSE(a->hovered);
   EXPECT_TRUE(b->hovered);
@@ -345,7 +346,7 @@ TEST_F(WidgetInputTest, ABlockingActionKeepsPressesFromChildrenAndEvents) {
   b->AddMover(new InertMover(b, false));
   b->BlockAll = false;
   EXPECT_TRUE(root_.OnButtonDown(Vec2(0.25f, 0.15f), 0));
-  EXPECT_EQ((std::vector<std::string>{"chunk b: click()"}), InputJournal());
+  EXPECT_EQ((std::vector<std::string>{"chunk click()"}), InputJournal());
   EXPECT_TRUE(root_.OnButtonHeld(Vec2(0.25f, 0.15f), 0));
   EXPECT_EQ(UIWidget::kStateClick, b->visualState);
 }

@@ -12,6 +12,7 @@
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
 #include "support/temp_dir.h"
+#include "ui/console.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text_block.h"
 #include "ui/ui_widget.h"
@@ -24,14 +25,34 @@ using testing_support::TempDir;
 using ui::UIManager;
 using ui::UIWidget;
 
-// Chunks run so far, each as "widget: chunk", marked when the widget is not shown then.
+// Chunks run so far, through a console command that takes them all.
 std::vector<std::string>& TableChunksRun() {
   static std::vector<std::string> runs;
   return runs;
 }
 
-bool RecordTableChunk(const std::string& chunk, UIWidget* w) {
-  TableChunksRun().push_back(w->name + ": " + chunk + (w->IsShown() ? "" : " (hidden)"));
+// The live widgets of the type "watched": a chunk "<name>()" of one that is not shown then
+// is marked " (hidden)".
+std::vector<UIWidget*>& WatchedWidgets() {
+  static std::vector<UIWidget*> widgets;
+  return widgets;
+}
+
+class WatchedWidget : public UIWidget {
+ public:
+  explicit WatchedWidget(UIWidget* parentWidget) : UIWidget(parentWidget, "") {
+    WatchedWidgets().push_back(this);
+  }
+  ~WatchedWidget() override { std::erase(WatchedWidgets(), this); }
+};
+
+constexpr uintptr_t kTableChunkCommand = 0x7AB;
+bool RecordTableChunk(const std::string& chunk, uintptr_t) {
+  std::string run = chunk;
+  for (UIWidget* w : WatchedWidgets()) {
+    if (chunk == w->name + "()" && !w->IsShown()) run += " (hidden)";
+  }
+  TableChunksRun().push_back(run);
   return true;
 }
 
@@ -43,15 +64,16 @@ class WidgetTableTest : public DrawingGlobalsTest {
     gfx_.AddImage("off.png", 200, 50);
     gfx_.AddImage("over.png", 200, 50);
     savedNoname_ = ui::GetNonameCounter();
-    savedRunner_ = ui::GetChunkRunner();
     ui::SetNonameCounter(1);
-    ui::SetChunkRunner(RecordTableChunk);
+    console::Console::Instance().SetCommandHandler(kTableChunkCommand, &RecordTableChunk, 0);
+    UIManager::Instance().RegisterWidgetType(
+        "watched", [](UIWidget* parent) -> UIWidget* { return new WatchedWidget(parent); });
     TableChunksRun().clear();
     state_ = script::CreateState(false);
   }
   void TearDown() override {
     LuaPlus::LuaState::Destroy(state_);
-    ui::SetChunkRunner(savedRunner_);
+    console::Console::Instance().RemoveCommandHandler(kTableChunkCommand);
     ui::SetNonameCounter(savedNoname_);
     DrawingGlobalsTest::TearDown();
   }
@@ -80,7 +102,6 @@ class WidgetTableTest : public DrawingGlobalsTest {
   FakeGraphics gfx_;
   LuaPlus::LuaState* state_ = nullptr;
   int32_t savedNoname_ = 0;
-  ui::ChunkRunner savedRunner_ = nullptr;
 };
 
 TEST_F(WidgetTableTest, AnEmptyTableGivesTheDefaults) {
@@ -144,7 +165,7 @@ TEST_F(WidgetTableTest, KeysAreReadWithTheirTypes) {
   EXPECT_TRUE(w->CanDrag);
   EXPECT_EQ("click()", w->eventChunks[ui::kEventLmbClick]);
   EXPECT_EQ("", w->eventChunks[ui::kEventRmbClick]);  // not a string
-  EXPECT_EQ((std::vector<std::string>{"box: loaded()"}), TableChunksRun());
+  EXPECT_EQ((std::vector<std::string>{"loaded()"}), TableChunksRun());
 }
 
 TEST_F(WidgetTableTest, ActiveAndVisibleAreOneOrNothing) {
@@ -182,12 +203,13 @@ TEST_F(WidgetTableTest, WithoutSizeTheNormalPictureGivesIt) {
 TEST_F(WidgetTableTest, ChildrenLoadFirstAndABrokenOneIsSkipped) {
   DebugCapture capture;
   std::unique_ptr<UIWidget> w = Build(R"lua({
-    Name = "root", Pos = { 0.1, 0.1 }, Active = 0, on_load = "root()",
+    Type = "watched", Name = "root", Pos = { 0.1, 0.1 }, Active = 0, on_load = "root()",
     Children = {
-      { Name = "a", Pos = { 0.05, 0 }, on_load = "a()" },
+      { Type = "watched", Name = "a", Pos = { 0.05, 0 }, on_load = "a()" },
       42,
-      { Name = "b", on_load = "b()", Children = { { Name = "c", on_load = "c()" } } },
-      { Name = "A" },
+      { Type = "watched", Name = "b", on_load = "b()",
+        Children = { { Type = "watched", Name = "c", on_load = "c()" } } },
+      { Type = "watched", Name = "A" },
     } })lua");
   ASSERT_NE(nullptr, w);
   std::vector<UIWidget*> kids;
@@ -199,7 +221,7 @@ TEST_F(WidgetTableTest, ChildrenLoadFirstAndABrokenOneIsSkipped) {
   EXPECT_NEAR(0.15f, kids[0]->position.x, 1e-6f);  // relative to the parent
   ASSERT_NE(nullptr, w->FindByName("c"));
   // Children's on_load first, before the parent's Active is read; the parent's last.
-  EXPECT_EQ((std::vector<std::string>{"a: a()", "c: c()", "b: b()", "root: root() (hidden)"}),
+  EXPECT_EQ((std::vector<std::string>{"a()", "c()", "b()", "root() (hidden)"}),
             TableChunksRun());
   EXPECT_FALSE(w->Active);
   size_t first = capture.text().find("Unable to create child!");

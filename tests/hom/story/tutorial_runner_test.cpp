@@ -1,5 +1,5 @@
 // The tutorial runner over scripted frames: advancing, poll and repeat timing, the four engine
-// kinds with fake boxes, end hooks, click lists and UI levels.
+// kinds with the engine's boxes, end hooks, click lists and UI levels.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -19,18 +19,11 @@ namespace {
 using tutorial::Tutorial;
 using tutorial::TutorialEvent;
 
-// What the fake boxes and the recording condition and action saw.
+// What the recording condition and action saw.
 struct RunnerWorld {
   std::map<std::string, bool> flags;
   int tests = 0;
   std::vector<std::string> actions;
-  std::vector<std::string> prompts;
-  std::vector<std::string> questions;
-  ui::EventDelegate ok;
-  ui::EventDelegate yes;
-  ui::EventDelegate no;
-  int forgotPrompt = 0;
-  int forgotYesNo = 0;
   int ends = 0;
 };
 RunnerWorld* g_runnerWorld = nullptr;
@@ -42,29 +35,6 @@ bool RunnerFlag(const std::string& data, TutorialEvent*) {
 
 void RunnerAction(const std::string& data, const std::string& target, TutorialEvent*) {
   g_runnerWorld->actions.push_back(data + "@" + target);
-}
-
-bool RunnerPrompt(const std::u16string& name, const std::u16string& message,
-                  const std::u16string& button, const ui::EventDelegate& onOk) {
-  g_runnerWorld->prompts.push_back(util::WideToUtf8(name) + "|" + util::WideToUtf8(message) + "|" +
-                                   util::WideToUtf8(button));
-  g_runnerWorld->ok = onOk;
-  return true;
-}
-
-bool RunnerYesNo(const std::u16string& message, const ui::EventDelegate& onYes,
-                 const ui::EventDelegate& onNo, const std::u16string&, const std::u16string&) {
-  g_runnerWorld->questions.push_back(util::WideToUtf8(message));
-  g_runnerWorld->yes = onYes;
-  g_runnerWorld->no = onNo;
-  return true;
-}
-
-void RunnerForgetPrompt() {
-  ++g_runnerWorld->forgotPrompt;
-}
-void RunnerForgetYesNo() {
-  ++g_runnerWorld->forgotYesNo;
 }
 
 // A "wait" step that counts its end hooks.
@@ -83,17 +53,41 @@ class TutorialRunnerTest : public data_test::DataTableTest {
  protected:
   TutorialRunnerTest() {
     g_runnerWorld = &world_;
-    tutorial::TutorialBoxes boxes;
-    boxes.showPrompt = &RunnerPrompt;
-    boxes.showYesNo = &RunnerYesNo;
-    boxes.forgetPrompt = &RunnerForgetPrompt;
-    boxes.forgetYesNo = &RunnerForgetYesNo;
-    tutorial::SetTutorialBoxes(boxes);
     tutorial::TutorialConditionTester::Instance().Add("flag", &RunnerFlag, true);
     tutorial::TutorialActionHandler::Instance().Add("rec", &RunnerAction, true);
     tutorial::TutorialEventFactory::Instance().Register("counted", &MakeEndCounting, true);
   }
   ~TutorialRunnerTest() override { g_runnerWorld = nullptr; }
+
+  // The engine's Prompt and Yes/No boxes, from the demo's panels.
+  void SetUp() override {
+    testing_support::ScopedWorkingFolder data(std::string(VANTOR_TEST_DATA) + "/../../data");
+    prompt_ = popups_.AddPopup("prompt", "");
+    yesNo_ = popups_.AddPopup("yesno", "");
+    ASSERT_NE(prompt_->panel, nullptr);
+    ASSERT_NE(yesNo_->panel, nullptr);
+  }
+
+  std::string BoxText(gameflow::UIPopup* box, const std::string& widget) const {
+    ui::UIWidget* w = box->FindWidget(widget);
+    return w ? w->GetText() : std::string("(no " + widget + ")");
+  }
+  // What the box's button does when released.
+  ui::EventDelegate ButtonAnswer(gameflow::UIPopup* box, const std::string& widget) const {
+    ui::UIWidget* w = box->FindWidget(widget);
+    return w ? w->delegates[ui::kEventLmbRelease] : ui::EventDelegate();
+  }
+  void Press(gameflow::UIPopup* box, const std::string& widget) {
+    ui::UIWidget* w = box->FindWidget(widget);
+    ASSERT_NE(w, nullptr) << widget;
+    w->delegates[ui::kEventLmbRelease](ui::kEventLmbRelease, w);
+  }
+  bool ShowAsked(const std::string& box) const {
+    for (const auto& request : popups_.GetPendingShows()) {
+      if (util::EqualsNoCase(request.name, box)) return true;
+    }
+    return false;
+  }
 
   void Steps(const std::string& body) {
     Script("tutorial.lua", "Tutorial = {\n" + body + "}\n");
@@ -107,6 +101,9 @@ class TutorialRunnerTest : public data_test::DataTableTest {
   }
 
   RunnerWorld world_;
+  gameflow::UIPopupManager& popups_ = gameflow::UIPopupManager::Instance();
+  gameflow::UIPopup* prompt_ = nullptr;
+  gameflow::UIPopup* yesNo_ = nullptr;
   Tutorial runner_;
 };
 
@@ -217,20 +214,24 @@ TEST_F(TutorialRunnerTest, PromptShowsItsBoxAndEndsOnOk) {
       "{ Name = 'after', Type = 'wait', EndConditionType = 'flag', EndConditionData = 'x' },\n");
   runner_.Start("ask");
   runner_.Tick(0.1f);
-  ASSERT_EQ(world_.prompts, std::vector<std::string>{"ask|Read this|OK_TXT"});
+  ASSERT_TRUE(ShowAsked("Prompt"));
+  EXPECT_EQ(BoxText(prompt_, "namebox") + "|" + BoxText(prompt_, "messagebox") + "|" +
+                BoxText(prompt_, "btn_ok"),
+            "ask|Read this|OK_TXT");
   EXPECT_EQ(world_.actions, std::vector<std::string>{"a1@"});
+  const ui::EventDelegate answer = ButtonAnswer(prompt_, "btn_ok");
   Frames(3, 0.1f);
   EXPECT_EQ(Running(), "ask");
-  world_.ok(14, nullptr);
+  Press(prompt_, "btn_ok");
   runner_.Tick(0.1f);
   EXPECT_EQ(Running(), "after");
   // The box answered: nothing to forget.
-  EXPECT_EQ(world_.forgotPrompt, 0);
+  EXPECT_TRUE(ButtonAnswer(prompt_, "btn_ok") == answer);
 
   runner_.Start("quiet");
   runner_.Tick(0.1f);
   EXPECT_EQ(Running(), "after");
-  EXPECT_EQ(world_.prompts.size(), 1u);
+  EXPECT_EQ(BoxText(prompt_, "namebox"), "ask");  // no box for it
   EXPECT_EQ(world_.actions.back(), "a2@");
 }
 
@@ -238,8 +239,12 @@ TEST_F(TutorialRunnerTest, PromptDeletedWithItsBoxOpenIsForgotten) {
   Steps("{ Name = 'ask', Type = 'prompt', Message = 'm' },\n{ Name = 'b', Type = 'wait' },\n");
   runner_.Start("ask");
   runner_.Tick(0.1f);
+  const ui::EventDelegate answer = ButtonAnswer(prompt_, "btn_ok");
+  ASSERT_TRUE(answer);
   runner_.Start("b");
-  EXPECT_EQ(world_.forgotPrompt, 1);
+  EXPECT_FALSE(ButtonAnswer(prompt_, "btn_ok") == answer);
+  Press(prompt_, "btn_ok");  // only closes the box
+  EXPECT_EQ(Running(), "b");
 }
 
 TEST_F(TutorialRunnerTest, StarterYesRunsTheActionNoStops) {
@@ -251,23 +256,29 @@ TEST_F(TutorialRunnerTest, StarterYesRunsTheActionNoStops) {
       "{ Name = 'after', Type = 'wait', EndConditionType = 'flag', EndConditionData = 'x' },\n");
   runner_.Start("s");
   runner_.Tick(0.1f);
-  ASSERT_EQ(world_.questions, std::vector<std::string>{"Play?"});
+  ASSERT_TRUE(ShowAsked("YesNo"));
+  EXPECT_EQ(BoxText(yesNo_, "YesNoText"), "Play?");
   EXPECT_TRUE(world_.actions.empty());
-  world_.yes(14, nullptr);
+  const ui::EventDelegate answer = ButtonAnswer(yesNo_, "YesWidget");
+  Press(yesNo_, "YesWidget");
   EXPECT_EQ(world_.actions, std::vector<std::string>{"y@"});
   runner_.Tick(0.1f);
   EXPECT_EQ(Running(), "after");
-  EXPECT_EQ(world_.forgotYesNo, 1);
+  // The step is gone: its buttons only close the box now.
+  EXPECT_FALSE(ButtonAnswer(yesNo_, "YesWidget") == answer);
+  EXPECT_FALSE(ButtonAnswer(yesNo_, "NoWidget") == answer);
 
+  yesNo_->FindWidget("YesNoText")->SetText("unasked");
   runner_.Start("silent");
   runner_.Tick(0.1f);
   EXPECT_EQ(Running(), "after");
   EXPECT_EQ(world_.actions.size(), 1u);
+  EXPECT_EQ(BoxText(yesNo_, "YesNoText"), "unasked");
 
   Tutorial refused;
   refused.Start("s");
   refused.Tick(0.1f);
-  world_.no(14, nullptr);
+  Press(yesNo_, "NoWidget");
   refused.Tick(0.1f);
   EXPECT_TRUE(refused.IsStopped());
   EXPECT_EQ(refused.GetEvent()->info->Name, "s");

@@ -285,7 +285,7 @@ void CucApp::LoadResources() {
     CucLoseFocusUI::Instance();
     CucLevelCheatUI::Instance();
     CucPromptIconUI::Instance();
-    // Everything is wired by now: a developer sees which hook entries still lead nowhere.
+    // Everything is wired by now: a developer sees which seams still lead nowhere.
     if (hom::CucDeveloperSwitch()) vantor::LogEmptyHooks();
     ShowBuildVersion(kBuildMajor, kBuildMinor);
     ready_ = true;

@@ -77,8 +77,8 @@
 //   start_tutorial STEP           the current framework game state starts the framework
 //                                 tutorial (infos/tutorial.lua) at that step; the game
 //                                 itself never starts it
-//   check_hooks                   every hook entry of the program is connected, except those
-//                                 of kHooksWithoutOwner, each of which must still be empty
+//   check_hooks                   every seam of the program is connected (an upper layer
+//                                 registered its implementation)
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected, and
 //                                 must occur: an allowance no line used fails the scenario
 //   expect_box PATTERN            a message box whose "caption: text" matches it must be
@@ -178,21 +178,6 @@ struct Options {
   bool everyFrame = false;
   Mode mode = Mode::kReplay;
 };
-
-// ---------------------------------------------------------------------------------------
-// Hook entries that no module of the program fills yet. Their "not connected" lines are
-// expected in every scenario and check_hooks lets them be empty; once one is filled,
-// check_hooks fails until its name is taken out of this list.
-// Empty now: every entry has its owner.
-const std::vector<const char*> kHooksWithoutOwner = {};
-// ---------------------------------------------------------------------------------------
-
-bool WithoutOwner(const std::string& name) {
-  for (const char* pending : kHooksWithoutOwner) {
-    if (name == pending) return true;
-  }
-  return false;
-}
 
 std::atomic<long> g_playFrame{0};
 const std::chrono::steady_clock::time_point g_playStart = std::chrono::steady_clock::now();
@@ -349,7 +334,7 @@ class PlayRun {
   const PlayPicture* TakenShot(const PlayStep& step, const std::string& name);
   // False when the step must wait for a later frame.
   bool Act(CucApp& app, const PlayStep& step, long frame);
-  // Fails naming every empty hook entry not allowed, and every allowed one that is filled.
+  // Fails naming every seam not connected.
   void CheckHooks(const PlayStep& step);
   void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
             const std::u16string& text = u"");
@@ -512,19 +497,12 @@ bool PlayRun::CheckShots(const PlayStep& step) {
 }
 
 void PlayRun::CheckHooks(const PlayStep& step) {
-  const std::vector<std::string> empty = vantor::EmptyHooks();
-  std::string unexpected;
-  for (const std::string& name : empty) {
-    if (WithoutOwner(name)) continue;
-    unexpected += " " + name;
-    std::cerr << "play: hook entry not connected: " << name << "\n";
+  std::string unconnected;
+  for (const std::string& name : vantor::EmptyHooks()) {
+    unconnected += " " + name;
+    std::cerr << "play: seam not connected: " << name << "\n";
   }
-  std::string filled;
-  for (const char* name : kHooksWithoutOwner) {
-    if (std::find(empty.begin(), empty.end(), name) == empty.end()) filled += std::string(" ") + name;
-  }
-  if (!unexpected.empty()) Fail(Where(step) + "hook entries not connected:" + unexpected);
-  if (!filled.empty()) Fail(Where(step) + "kHooksWithoutOwner names filled entries:" + filled);
+  if (!unconnected.empty()) Fail(Where(step) + "seams not connected:" + unconnected);
 }
 
 bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
@@ -938,12 +916,6 @@ std::vector<std::string> UnexpectedErrors(const std::string& logPath, const Play
     bool known = false;
     for (size_t i = 0; i < expected.size(); ++i) {
       if (std::regex_search(line, expected[i])) used[i] = known = true;
-    }
-    // An entry with no owner yet reports itself when it is reached.
-    const size_t at = line.find("not connected: ");
-    if (at != std::string::npos) {
-      const std::string rest = line.substr(at + 15);
-      known = known || WithoutOwner(rest.substr(0, rest.find_first_of(" \t")));
     }
     if (!known) bad.push_back(line);
   }

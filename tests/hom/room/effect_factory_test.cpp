@@ -145,7 +145,7 @@ TEST_F(EffectTest, RemoveDestroysOrHandsTheEffectBack) {
 
 TEST_F(EffectTest, EffectWithoutRecordEndsSilently) {
   EXPECT_EQ(
-      HOMEffectFactory::Instance().Spawn(nullptr, Vec2(), Vec2(), "", true, 0, nullptr, false),
+      HOMEffectFactory::Instance().Spawn(nullptr, Vec2(), Vec2(), "", true, 0, nullptr),
       nullptr);
   hom::HOMEffectSprite sprite(nullptr);
   sprite.OnActivate();
@@ -157,15 +157,17 @@ TEST_F(EffectTest, EffectWithoutRecordEndsSilently) {
 TEST_F(EffectTest, OwnedRecordGoesWithTheEffect) {
   // A record made by the caller (as item transitions do); the sanitizer build checks that it
   // is freed with the effect.
-  auto* record = new hom::EffectInfo;
+  auto record = std::make_unique<hom::EffectInfo>();
   record->Name = "own";
   record->Type = "sprite";
   record->File = "a.png";
   record->Duration = 0.1f;
-  HOMEffect* effect =
-      HOMEffectFactory::Instance().Spawn(record, Vec2(), Vec2(), "", true, 0, nullptr, true);
+  const hom::EffectInfo* observed = record.get();
+  HOMEffect* effect = HOMEffectFactory::Instance().Spawn(std::move(record), Vec2(), Vec2(), "",
+                                                         true, 0, nullptr);
   ASSERT_NE(effect, nullptr);
-  EXPECT_TRUE(effect->OwnsRecord);
+  EXPECT_TRUE(effect->OwnsRecord());
+  EXPECT_EQ(effect->Record, observed);
   HOMEffectFactory::Instance().Update(0.2f);
   EXPECT_TRUE(HOMEffectFactory::Instance().Running().empty());
 }

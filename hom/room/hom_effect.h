@@ -53,7 +53,7 @@ class HOMEffect {
   bool OwnsRecord() const { return ownedRecord_ != nullptr; }
 
   const EffectInfo* Record = nullptr;
-  HOMItem* Target = nullptr;           // not owned
+  HOMItem* Target = nullptr;  // not owned
   math::Counter Timer{1.0f, 1.0f};
   Vec2 Position{0.0f, 0.0f};  // top-left, screen fractions
   Vec2 Offset{0.0f, 0.0f};    // the record's pixel offset in screen fractions
@@ -93,9 +93,8 @@ class HOMEffectFactory {
   HOMEffect* Spawn(const EffectInfo* record, const Vec2& position, const Vec2& size,
                    const std::string& params, bool start, int32_t layer, HOMItem* target);
   // The same from a record the effect keeps; the record goes when no effect is made.
-  HOMEffect* Spawn(std::unique_ptr<const EffectInfo> record, const Vec2& position,
-                   const Vec2& size, const std::string& params, bool start, int32_t layer,
-                   HOMItem* target);
+  HOMEffect* Spawn(std::unique_ptr<const EffectInfo> record, const Vec2& position, const Vec2& size,
+                   const std::string& params, bool start, int32_t layer, HOMItem* target);
   // Takes a running effect out of the list; destroy deactivates and deletes it, otherwise
   // the caller owns it from now on. An effect not in the list is left alone.
   void Remove(HOMEffect* effect, bool destroy);

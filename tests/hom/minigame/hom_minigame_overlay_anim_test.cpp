@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "core/screen_metrics.h"
 #include "hom/minigame/hom_minigame_overlay.h"

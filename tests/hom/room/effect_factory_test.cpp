@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effect_test_fixture.h"
@@ -144,9 +145,8 @@ TEST_F(EffectTest, RemoveDestroysOrHandsTheEffectBack) {
 }
 
 TEST_F(EffectTest, EffectWithoutRecordEndsSilently) {
-  EXPECT_EQ(
-      HOMEffectFactory::Instance().Spawn(nullptr, Vec2(), Vec2(), "", true, 0, nullptr),
-      nullptr);
+  EXPECT_EQ(HOMEffectFactory::Instance().Spawn(nullptr, Vec2(), Vec2(), "", true, 0, nullptr),
+            nullptr);
   hom::HOMEffectSprite sprite(nullptr);
   sprite.OnActivate();
   EXPECT_TRUE(sprite.Done);
@@ -163,8 +163,8 @@ TEST_F(EffectTest, OwnedRecordGoesWithTheEffect) {
   record->File = "a.png";
   record->Duration = 0.1f;
   const hom::EffectInfo* observed = record.get();
-  HOMEffect* effect = HOMEffectFactory::Instance().Spawn(std::move(record), Vec2(), Vec2(), "",
-                                                         true, 0, nullptr);
+  HOMEffect* effect =
+      HOMEffectFactory::Instance().Spawn(std::move(record), Vec2(), Vec2(), "", true, 0, nullptr);
   ASSERT_NE(effect, nullptr);
   EXPECT_TRUE(effect->OwnsRecord());
   EXPECT_EQ(effect->Record, observed);

@@ -1,5 +1,7 @@
 #include "hom/core/hom_overlay.h"
 
+#include <utility>
+
 #include "core/log.h"
 #include "hom/core/hom_content.h"
 
@@ -10,10 +12,10 @@ HOMOverlayAnimFactory& HOMOverlayAnimFactory::Instance() {
   return factory;
 }
 
-HOMOverlayAnim* HOMOverlayAnimFactory::Create(const std::string& name, HOMOverlay* overlay) {
+std::unique_ptr<HOMOverlayAnim> HOMOverlayAnimFactory::Create(const std::string& name,
+                                                              HOMOverlay* overlay) {
   HOMContent* content = HOMContent::Get();
-  // The overlay keeps what it is given in its own field and deletes it.
-  return content ? content->MakeOverlayAnim(name, overlay).release() : nullptr;
+  return content ? content->MakeOverlayAnim(name, overlay) : nullptr;
 }
 
 HOMBackgroundFxFactory& HOMBackgroundFxFactory::Instance() {
@@ -21,17 +23,19 @@ HOMBackgroundFxFactory& HOMBackgroundFxFactory::Instance() {
   return factory;
 }
 
-HOMBackgroundFx* HOMBackgroundFxFactory::Create(const std::string& name, HOMOverlay* overlay) {
+std::unique_ptr<HOMBackgroundFx> HOMBackgroundFxFactory::Create(const std::string& name,
+                                                                HOMOverlay* overlay) {
   HOMContent* content = HOMContent::Get();
-  return content ? content->MakeBackgroundFx(name, overlay).release() : nullptr;
+  return content ? content->MakeBackgroundFx(name, overlay) : nullptr;
 }
 
 HOMOverlay::HOMOverlay(const std::string& overlayName, ui::UIWidget* overlayPanel)
     : name(overlayName), panel(overlayPanel) {}
 
 HOMOverlay::~HOMOverlay() {
-  delete transitionAnim;
-  delete stateAnim;
+  // The transition goes before the state animation.
+  transitionAnim.reset();
+  stateAnim.reset();
 }
 
 bool HOMOverlay::CoversBelow() {
@@ -71,12 +75,12 @@ background::BGScene* HOMOverlay::GetInputReceiver() {
 
 void HOMOverlay::StartTransitionAnim(const std::string& animName) {
   inTransition = false;
-  delete transitionAnim;
-  transitionAnim = nullptr;
-  HOMOverlayAnim* anim = HOMOverlayAnimFactory::Instance().Create(animName, this);
-  if (!anim) return;
+  transitionAnim.reset();
+  std::unique_ptr<HOMOverlayAnim> made = HOMOverlayAnimFactory::Instance().Create(animName, this);
+  if (!made) return;
   UpdateAnims(0.0f);
-  transitionAnim = anim;
+  transitionAnim = std::move(made);
+  HOMOverlayAnim* anim = transitionAnim.get();
   anim->Start();
   anim->Update(0.0f);
   inTransition = true;
@@ -86,7 +90,7 @@ void HOMOverlay::Open(const std::string& openTransition, const std::string& stat
   opened = true;
   closing = false;
   if (!stateAnimation.empty()) {
-    delete stateAnim;
+    stateAnim.reset();
     stateAnim = HOMBackgroundFxFactory::Instance().Create(stateAnimation, this);
     if (stateAnim) stateAnim->Start();
   }
@@ -98,10 +102,7 @@ void HOMOverlay::Close(const std::string& closeTransition) {
   closing = true;
   if (stateAnim) {
     stateAnim->Stop();
-    if (stateAnim->IsFinished()) {
-      delete stateAnim;
-      stateAnim = nullptr;
-    }
+    if (stateAnim->IsFinished()) stateAnim.reset();
   }
   if (!transitionAnim && !stateAnim) closed = true;
 }
@@ -115,16 +116,12 @@ void HOMOverlay::UpdateAnims(float dt) {
     transitionAnim->Update(dt);
     if (transitionAnim->GetRemaining() < 0.0f) {
       inTransition = false;
-      delete transitionAnim;
-      transitionAnim = nullptr;
+      transitionAnim.reset();
     }
   }
   if (stateAnim) {
     stateAnim->Update(dt);
-    if (stateAnim->IsFinished()) {
-      delete stateAnim;
-      stateAnim = nullptr;
-    }
+    if (stateAnim->IsFinished()) stateAnim.reset();
   }
   if (closing && !transitionAnim && !stateAnim) closed = true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/math_vector.h"
@@ -55,13 +56,13 @@ class HOMBackgroundFx {
 class HOMOverlayAnimFactory {
  public:
   static HOMOverlayAnimFactory& Instance();
-  HOMOverlayAnim* Create(const std::string& name, HOMOverlay* overlay);
+  std::unique_ptr<HOMOverlayAnim> Create(const std::string& name, HOMOverlay* overlay);
 };
 
 class HOMBackgroundFxFactory {
  public:
   static HOMBackgroundFxFactory& Instance();
-  HOMBackgroundFx* Create(const std::string& name, HOMOverlay* overlay);
+  std::unique_ptr<HOMBackgroundFx> Create(const std::string& name, HOMOverlay* overlay);
 };
 
 class HOMOverlay {
@@ -108,8 +109,8 @@ class HOMOverlay {
   std::string name;
   int32_t type = kUnknown;
   ui::UIWidget* panel = nullptr;  // not owned
-  HOMOverlayAnim* transitionAnim = nullptr;
-  HOMBackgroundFx* stateAnim = nullptr;
+  std::unique_ptr<HOMOverlayAnim> transitionAnim;
+  std::unique_ptr<HOMBackgroundFx> stateAnim;
   Vec2 position{0.0f, 0.0f};
   Vec2 scale{1.0f, 1.0f};
   bool opened = false;

@@ -123,7 +123,7 @@ void HOMMinigameOverlay::UpdateAnims(float dt) {
 
 void HOMMinigameOverlay::Render(const Vec2& scroll, float zoom) {
   // A running animation shows its own picture, except while it captures this overlay.
-  auto* anim = dynamic_cast<HOMOverlayAnimBase*>(transitionAnim);
+  auto* anim = dynamic_cast<HOMOverlayAnimBase*>(transitionAnim.get());
   if (anim && !anim->capturing) {
     anim->Draw(&scroll, zoom);
     return;

@@ -42,9 +42,7 @@ void LogEffectWarning(const std::string& text) {
 
 HOMEffect::HOMEffect(const EffectInfo* record) : Record(record) {}
 
-HOMEffect::~HOMEffect() {
-  if (OwnsRecord) delete Record;
-}
+HOMEffect::~HOMEffect() = default;
 
 void HOMEffect::OnActivate() {
   SendActivateEvents();
@@ -95,6 +93,11 @@ void HOMEffect::SendActivateEvents() {
 void HOMEffect::SetDuration(float seconds) {
   Timer.duration = seconds;
   Timer.remaining = seconds;
+}
+
+void HOMEffect::TakeRecord(std::unique_ptr<const EffectInfo> record) {
+  Record = record.get();
+  ownedRecord_ = std::move(record);
 }
 
 // --- HOMEffectFactory -----------------------------------------------------------------------
@@ -153,12 +156,12 @@ HOMEffect* HOMEffectFactory::Create(const std::string& text, const Vec2& positio
   util::SplitEnclosed(text, '[', ']', name, params);
   const EffectInfo* record = EffectData::Instance().Find(name);
   if (!record) return nullptr;
-  return Spawn(record, position, size, params, start, layer, target, false);
+  return Spawn(record, position, size, params, start, layer, target);
 }
 
 HOMEffect* HOMEffectFactory::Spawn(const EffectInfo* record, const Vec2& position, const Vec2& size,
                                    const std::string& params, bool start, int32_t layer,
-                                   HOMItem* target, bool ownsRecord) {
+                                   HOMItem* target) {
   if (!record) return nullptr;
   std::unique_ptr<HOMEffect> made = TypeRegistry().CreateObject(record->Type, record);
   if (!made) return nullptr;
@@ -169,13 +172,21 @@ HOMEffect* HOMEffectFactory::Spawn(const EffectInfo* record, const Vec2& positio
   effect->Size = size;
   effect->Offset =
       Vec2(record->OffsetX * ScreenMetrics.invWidth, record->OffsetY * ScreenMetrics.invHeight);
-  effect->OwnsRecord = ownsRecord;
   if (!start) return effect;
   effect->Layer = layer;
   effect->OnActivate();
   // A failed activation is listed all the same; the next Update removes it.
   running_.push_back(effect);
   SortByLayer();
+  return effect;
+}
+
+HOMEffect* HOMEffectFactory::Spawn(std::unique_ptr<const EffectInfo> record, const Vec2& position,
+                                   const Vec2& size, const std::string& params, bool start,
+                                   int32_t layer, HOMItem* target) {
+  // A running effect stays listed until the next Update, so it is still there to take it.
+  HOMEffect* effect = Spawn(record.get(), position, size, params, start, layer, target);
+  if (effect) effect->TakeRecord(std::move(record));
   return effect;
 }
 

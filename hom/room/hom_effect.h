@@ -20,7 +20,6 @@ class HOMItem;
 class HOMEffect {
  public:
   explicit HOMEffect(const EffectInfo* record);
-  // Deletes the record when it owns it.
   virtual ~HOMEffect();
   HOMEffect(const HOMEffect&) = delete;
   HOMEffect& operator=(const HOMEffect&) = delete;
@@ -49,9 +48,12 @@ class HOMEffect {
   void SendActivateEvents();
   // Timer duration and remaining time both become seconds.
   void SetDuration(float seconds);
+  // The effect keeps the record it runs from (one made by the caller, which no table holds).
+  void TakeRecord(std::unique_ptr<const EffectInfo> record);
+  bool OwnsRecord() const { return ownedRecord_ != nullptr; }
 
-  const EffectInfo* Record = nullptr;  // owned only with OwnsRecord
-  HOMItem* Target = nullptr;           // not owned
+  const EffectInfo* Record = nullptr;
+  HOMItem* Target = nullptr;  // not owned
   math::Counter Timer{1.0f, 1.0f};
   Vec2 Position{0.0f, 0.0f};  // top-left, screen fractions
   Vec2 Offset{0.0f, 0.0f};    // the record's pixel offset in screen fractions
@@ -59,7 +61,9 @@ class HOMEffect {
   int32_t Layer = -1;
   std::string Params;
   bool Done = false;
-  bool OwnsRecord = false;
+
+ private:
+  std::unique_ptr<const EffectInfo> ownedRecord_;
 };
 
 // The one manager of running effects.
@@ -84,11 +88,13 @@ class HOMEffectFactory {
   // activates, updates, draws and deletes it.
   HOMEffect* Create(const std::string& text, const Vec2& position, const Vec2& size, bool start,
                     int32_t layer, HOMItem* target);
-  // The same from a record; an empty params takes the record's DefaultParams. With
-  // ownsRecord the effect deletes the record; when none is made it stays the caller's.
+  // The same from a record the caller keeps; an empty params takes the record's
+  // DefaultParams.
   HOMEffect* Spawn(const EffectInfo* record, const Vec2& position, const Vec2& size,
-                   const std::string& params, bool start, int32_t layer, HOMItem* target,
-                   bool ownsRecord);
+                   const std::string& params, bool start, int32_t layer, HOMItem* target);
+  // The same from a record the effect keeps; the record goes when no effect is made.
+  HOMEffect* Spawn(std::unique_ptr<const EffectInfo> record, const Vec2& position, const Vec2& size,
+                   const std::string& params, bool start, int32_t layer, HOMItem* target);
   // Takes a running effect out of the list; destroy deactivates and deletes it, otherwise
   // the caller owns it from now on. An effect not in the list is left alone.
   void Remove(HOMEffect* effect, bool destroy);

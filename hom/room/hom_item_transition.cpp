@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "core/hash.h"
 #include "core/log.h"
@@ -311,14 +313,13 @@ void HOMItemTransitionFoundToUI::Start() {
 
 void HOMItemTransitionFoundToUIShatter::Finish() {
   if (!Sprite.HasImage()) return;
-  auto* record = new EffectInfo();
+  auto record = std::make_unique<EffectInfo>();
   record->Name = "shatter";
   record->Type = "shatter";
   record->Duration = 1.0f;
   const Vec2 size = DrawSize;
-  HOMEffect* effect = HOMEffectFactory::Instance().Spawn(
-      record, To - size * 0.5f, size, "image['" + Sprite.name + "']", true, 1, nullptr, true);
-  if (!effect) delete record;
+  HOMEffectFactory::Instance().Spawn(std::move(record), To - size * 0.5f, size,
+                                     "image['" + Sprite.name + "']", true, 1, nullptr);
 }
 
 // ---- shatter in place

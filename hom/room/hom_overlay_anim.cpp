@@ -336,7 +336,7 @@ void HOMOverlayAnimKinds::Reset() {
 
 void DrawOverlayWithAnim(HOMOverlay* overlay, const Vec2& offset, float zoom) {
   if (!overlay) return;
-  auto* anim = dynamic_cast<HOMOverlayAnimBase*>(overlay->transitionAnim);
+  auto* anim = dynamic_cast<HOMOverlayAnimBase*>(overlay->transitionAnim.get());
   if (anim && !anim->capturing) {
     anim->Draw(&offset, zoom);
     return;

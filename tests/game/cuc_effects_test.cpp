@@ -36,7 +36,7 @@ class GameEffectsTest : public game_screen_test::GameScreenFixture {
     record_.Duration = duration;
     hom::HOMEffect* made = hom::HOMEffectFactory::Instance().Spawn(
         &record_, target ? target->GetPosition(true) : Vec2(0.1f, 0.1f),
-        target ? target->GetSize() : Vec2(0.1f, 0.1f), params, false, 0, target, false);
+        target ? target->GetSize() : Vec2(0.1f, 0.1f), params, false, 0, target);
     effect_.reset(made);
     return dynamic_cast<T*>(made);
   }

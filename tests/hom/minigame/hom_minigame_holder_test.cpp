@@ -361,9 +361,10 @@ TEST_F(HolderTest, OverlayOpensOverTheParentAndClosesWhenTheMinigameAsks) {
     void Draw(const Vec2*, float) override { ++draws; }
     int draws = 0;
   };
-  auto* anim = new CountingAnim(overlay);
+  auto made = std::make_unique<CountingAnim>(overlay);
+  CountingAnim* anim = made.get();
   anim->timer = math::Counter(5.0f, 5.0f);
-  overlay->transitionAnim = anim;
+  overlay->transitionAnim = std::move(made);
   overlay->Render(Vec2(0.0f, 0.0f), 1.0f);
   EXPECT_EQ(anim->draws, 1);
   EXPECT_EQ(game->draws, 0);
@@ -372,8 +373,7 @@ TEST_F(HolderTest, OverlayOpensOverTheParentAndClosesWhenTheMinigameAsks) {
   EXPECT_EQ(game->draws, 1);
   EXPECT_TRUE(game->drewIntoImage);
   EXPECT_FALSE(game->drawingIntoImage);
-  delete anim;
-  overlay->transitionAnim = nullptr;
+  overlay->transitionAnim.reset();
   overlay->Render(Vec2(0.0f, 0.0f), 1.0f);
   EXPECT_FALSE(game->drewIntoImage);
   // Listeners of the closed event meet the whole minigame, not its destroyed base.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/screen_metrics.h"
 #include "hom/minigame/hom_minigame_overlay.h"
@@ -62,14 +63,15 @@ class MinigameOverlayAnimTest : public MinigameTest {
     game_->playBottomRight = Vec2(0.5875f, 0.55f);
   }
   ~MinigameOverlayAnimTest() override {
-    if (overlay_) overlay_->transitionAnim = nullptr;
+    if (overlay_) overlay_->transitionAnim.reset();
   }
 
-  // A started animation of the overlay (owned by the test).
-  std::unique_ptr<hom::HOMMinigameOverlayAnim> Started(bool opening, const std::string& params) {
-    auto anim = std::make_unique<hom::HOMMinigameOverlayAnim>(overlay_.get(), opening);
+  // A started animation of the overlay, which keeps it until the next one replaces it.
+  hom::HOMMinigameOverlayAnim* Started(bool opening, const std::string& params) {
+    auto made = std::make_unique<hom::HOMMinigameOverlayAnim>(overlay_.get(), opening);
+    hom::HOMMinigameOverlayAnim* anim = made.get();
     anim->params = params;
-    overlay_->transitionAnim = anim.get();
+    overlay_->transitionAnim = std::move(made);
     anim->Start();
     return anim;
   }

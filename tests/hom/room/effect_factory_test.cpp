@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effect_test_fixture.h"
@@ -144,9 +145,8 @@ TEST_F(EffectTest, RemoveDestroysOrHandsTheEffectBack) {
 }
 
 TEST_F(EffectTest, EffectWithoutRecordEndsSilently) {
-  EXPECT_EQ(
-      HOMEffectFactory::Instance().Spawn(nullptr, Vec2(), Vec2(), "", true, 0, nullptr, false),
-      nullptr);
+  EXPECT_EQ(HOMEffectFactory::Instance().Spawn(nullptr, Vec2(), Vec2(), "", true, 0, nullptr),
+            nullptr);
   hom::HOMEffectSprite sprite(nullptr);
   sprite.OnActivate();
   EXPECT_TRUE(sprite.Done);
@@ -157,15 +157,17 @@ TEST_F(EffectTest, EffectWithoutRecordEndsSilently) {
 TEST_F(EffectTest, OwnedRecordGoesWithTheEffect) {
   // A record made by the caller (as item transitions do); the sanitizer build checks that it
   // is freed with the effect.
-  auto* record = new hom::EffectInfo;
+  auto record = std::make_unique<hom::EffectInfo>();
   record->Name = "own";
   record->Type = "sprite";
   record->File = "a.png";
   record->Duration = 0.1f;
+  const hom::EffectInfo* observed = record.get();
   HOMEffect* effect =
-      HOMEffectFactory::Instance().Spawn(record, Vec2(), Vec2(), "", true, 0, nullptr, true);
+      HOMEffectFactory::Instance().Spawn(std::move(record), Vec2(), Vec2(), "", true, 0, nullptr);
   ASSERT_NE(effect, nullptr);
-  EXPECT_TRUE(effect->OwnsRecord);
+  EXPECT_TRUE(effect->OwnsRecord());
+  EXPECT_EQ(effect->Record, observed);
   HOMEffectFactory::Instance().Update(0.2f);
   EXPECT_TRUE(HOMEffectFactory::Instance().Running().empty());
 }

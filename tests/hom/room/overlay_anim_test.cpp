@@ -21,7 +21,7 @@ class AnimTestOverlay : public hom::HOMOverlay {
   AnimTestOverlay() : HOMOverlay("anim", nullptr) {}
   void Render(const Vec2&, float) override {
     ++renders;
-    auto* anim = dynamic_cast<hom::HOMOverlayAnimBase*>(transitionAnim);
+    auto* anim = dynamic_cast<hom::HOMOverlayAnimBase*>(transitionAnim.get());
     if (anim && anim->capturing) ++capturedRenders;
   }
   int renders = 0;
@@ -42,7 +42,7 @@ class OverlayAnimTest : public ::testing::Test {
   }
 
   hom::HOMOverlayAnimBase* Anim() {
-    return dynamic_cast<hom::HOMOverlayAnimBase*>(overlay_.transitionAnim);
+    return dynamic_cast<hom::HOMOverlayAnimBase*>(overlay_.transitionAnim.get());
   }
   // Runs the overlay's animation until the overlay deletes it; the seconds it took.
   float RunOut(float dt = 0.01f) {

@@ -82,8 +82,7 @@ TEST_F(SceneFxGLTest, ZoomFadeInAtItsMidpointIsHalfSizeCentredAndHalfTransparent
   if (!Open("zoom fade test")) GTEST_SKIP() << "no display";
   GreenOverlay overlay;
   hom::HOMOverlayAnimKinds& kinds = hom::HOMOverlayAnimKinds::Instance();
-  // The overlay deletes its animation.
-  overlay.transitionAnim = kinds.Create("zoomfadein[2]", &overlay).release();
+  overlay.transitionAnim = kinds.Create("zoomfadein[2]", &overlay);
   ASSERT_NE(overlay.transitionAnim, nullptr);
   overlay.transitionAnim->Start();
   overlay.transitionAnim->Update(1.0f);

@@ -46,27 +46,19 @@ args=(--gtest_shuffle "--gtest_repeat=$repeat" "--gtest_random_seed=$seed")
 failed=()
 echo "Shuffled run: seed $seed, $repeat repeats, ${#programs[@]} programs, $jobs at a time"
 run_one() {
-  local name rc
+  local name display=()
   name=$(basename "$1")
-  for attempt in 1 2; do
-    if [ "$jobs" -gt 1 ]; then
-      (cd "$tests" && bash "$with_display" "$1" "${args[@]}") >"$logs/$name.log" 2>&1
-    else
-      (cd "$tests" && "$1" "${args[@]}") >"$logs/$name.log" 2>&1
-    fi
-    rc=$?
-    # LeakSanitizer's own tracer can crash while it stops the threads at exit, on a busy
-    # machine; that says nothing of the tests, which passed: run the program once more.
-    # A leak it found is reported otherwise and is not run again.
-    if [ $rc -ne 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$logs/$name.log" &&
-      grep -q '^\[  PASSED  \]' "$logs/$name.log" && ! grep -q '^\[  FAILED  \]' "$logs/$name.log" &&
-      [ $attempt -eq 1 ]; then
-      echo "note: $name: LeakSanitizer's tracer failed at exit; running it again"
-      continue
-    fi
-    break
-  done
-  echo $rc >"$logs/$name.rc"
+  [ "$jobs" -gt 1 ] && display=(bash "$with_display")
+  (cd "$tests" && "${display[@]}" "$1" "${args[@]}") >"$logs/$name.log" 2>&1
+  echo $? >"$logs/$name.rc"
+}
+# LeakSanitizer's own tracer can crash while it stops the threads at exit on a busy machine
+# (a fault of the tracer, after every test passed); such a program runs once more, alone,
+# once the others are done. A leak it finds is reported otherwise and is not run again.
+tracer_failed() {
+  local log=$logs/$1.log
+  [ "$(cat "$logs/$1.rc")" -ne 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$log" &&
+    grep -q '^\[  PASSED  \]' "$log" && ! grep -q '^\[  FAILED  \]' "$log"
 }
 # The longest programs start first, so the last one to finish is a short one.
 running=0
@@ -79,6 +71,13 @@ for program in $(ls -S "${programs[@]}"); do
   running=$((running + 1))
 done
 wait
+for program in "${programs[@]}"; do
+  name=$(basename "$program")
+  if tracer_failed "$name"; then
+    echo "note: $name: LeakSanitizer's tracer failed at exit; running it again, alone"
+    run_one "$program"
+  fi
+done
 for program in "${programs[@]}"; do
   name=$(basename "$program")
   log="$logs/$name.log"

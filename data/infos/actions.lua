@@ -92,4 +92,21 @@ Actions = {
   { Name = "DEMO_GLOW", Action = "GLOW_ITEM", Var1 = "1" },
   -- The shop's welcome gift: money for the first piece of furniture.
   { Name = "shop_welcome_gift", Action = "ADD_MONEY", Var1 = "500" },
+  -- The library: the way in and its effects. The calendar's sheet turns over to the next.
+  { Name = "go_library", Action = "GO_ROOM", Var1 = "library" },
+  { Name = "turn_calendar", Action = "ADD_ROOMFX", Var1 = "pageflip[calendar,library/calendar_2.png]" },
+  -- The lantern lights the dark room around the mouse for three seconds.
+  { Name = "lantern_light", Action = "ADD_ROOMFX", Var1 = "lighting[decals/spr_glow_007.png]" },
+  { Name = "lantern_light", Action = "REMOVE_ROOMFX", Var1 = "lighting", Delay = 3.0 },
+  -- The trapdoor: the cellar's complex light; a candle lit; the shutters end it.
+  { Name = "cellar_dark", Action = "COMPLEX_LIGHT", Var1 = "cellar" },
+  { Name = "light_candle", Action = "SET_KEYWORD", Var1 = "LIBRARY_CANDLE" },
+  { Name = "open_shutters", Action = "SET_KEYWORD", Var1 = "CELLAR_LIT" },
+  -- The reading glasses blur the room (its items stand still while it is blurred) until their
+  -- case takes them off.
+  { Name = "glasses_on", Action = "ADD_ROOMFX", Var1 = "blur[3]" },
+  { Name = "glasses_off", Action = "REMOVE_ROOMFX", Var1 = "blur" },
+  -- The library's mouse squeaks when clicked and is gone behind the books.
+  { Name = "mouse_squeak", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
+  { Name = "mouse_squeak", Action = "HIDE_ITEM", ItemID = "library_mouse" },
 }

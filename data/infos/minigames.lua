@@ -49,14 +49,16 @@ Minigames = {
   { Name = "swap_picture", Type = "pictureswap", Room = "swap_picture", ItemList = "swap_picture",
     AppData = "swap_picture_whole", Parameters = "EnableRotate[1],DarkenIncorrect[1]",
     WinDelay = 1.0 },
-  -- A book of two pages: the easel's picture twice, on the game's page-flip panel. Closing
-  -- the first page captures its screen; the second opens with the page turning over to it.
+  -- A book of two pages (the library's photo album): the easel's picture twice, on the game's
+  -- page-flip panel, its whole picture hidden until solved. Solving the first page captures
+  -- its screen as it closes; the second opens with the page turning over to it.
   -- With the chain skip, skipping the first page skips the second as well.
   { Name = "book_page1", Type = "pictureswap", Room = "swap_picture", ItemList = "swap_picture",
-    UIType = "ui_pageflip", NextGame = "book_page2", Parameters = "DarkenIncorrect[1]",
-    WinDelay = 1.0 },
+    AppData = "swap_picture_whole", UIType = "ui_pageflip", NextGame = "book_page2",
+    Parameters = "DarkenIncorrect[1]", WinDelay = 1.0 },
   { Name = "book_page2", Type = "pictureswap", Room = "swap_picture", ItemList = "swap_picture",
-    UIType = "ui_pageflip", Parameters = "EnableRotate[1],DarkenIncorrect[1]", WinDelay = 1.0 },
+    AppData = "swap_picture_whole", UIType = "ui_pageflip",
+    Parameters = "EnableRotate[1],DarkenIncorrect[1]", WinDelay = 1.0 },
   { Name = "swap_scale", Type = "scaleindswap", Room = "swap_scale", ItemList = "swap_scale",
     Parameters = "ScaleAngle[60],TurnSpeed[90]", WinDelay = 1.0 },
   { Name = "swap_sprite", Type = "spriteswap", Room = "swap_sprite", ItemList = "swap_sprite",

@@ -53,4 +53,6 @@ Room = {
   { Name = "trace_demo", File = "rooms/trace_demo.lua" },
   { Name = "colorblot_demo", File = "rooms/colorblot_demo.lua" },
   { Name = "linkmatch_demo", File = "rooms/linkmatch_demo.lua" },
+  -- The library, behind the puzzle hall's bookcase.
+  { Name = "library", File = "rooms/library.lua", Music = "caravan" },
 }

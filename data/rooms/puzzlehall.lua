@@ -90,4 +90,7 @@ Layers = {
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "hall_colorblot", Image = "ink/hall_colorblot.png", X = 500, Y = 200, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The bookcase right of the link games leads into the library.
+  { Name = "hall_library", Image = "library/hall_library.png", X = 880, Y = 110, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
 }

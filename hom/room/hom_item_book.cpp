@@ -139,8 +139,10 @@ void HOMItemBook::Update(float dt) {
   if (book_) book_->Tick(dt);
 }
 
+// Only a turn is the book's to draw: a finished turn's last picture is the spread the turn
+// started from, while the page items already show the page it turned to.
 void HOMItemBook::Draw(const Vec2& /*position*/, const Vec2& viewOrigin, float zoom) {
-  if (book_) book_->Render(viewOrigin, zoom);
+  if (book_ && book_->IsTurning()) book_->Render(viewOrigin, zoom);
 }
 
 void HOMItemBook::OnClick(const Vec2& point) {

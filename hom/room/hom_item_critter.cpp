@@ -90,6 +90,9 @@ void HOMItemCritter::Init(const std::string& name, const std::string& customData
   } else {
     picture_.SetImage(customData_, Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);
     picture_.GetSize(size_, 1.0f);
+    // The pixel test needs the picture's mask, as the biped's does: without it no click
+    // would ever reach an active critter.
+    if (record_ && record_->IsActive && picture_.HasImage()) picture_.BuildHitMask();
   }
   moveTimer_.duration = critter_->MoveTime;
   moveTimer_.remaining = critter_->MoveTime;

@@ -702,8 +702,12 @@ Target* Device::CurrentTarget() {
 
 bool Device::DropsPixels(Target* t, bool wholeClear) {
   if (FramePixels()) return false;
-  if ((back_buffer_ && t == back_buffer_->target()) || t->stale) return true;
-  return wholeClear && frame_ > 0 && t->cleared_in == frame_;  // cleared whole last frame
+  if (back_buffer_ && t == back_buffer_->target()) return true;
+  // A whole clear starts the pixels afresh, even of a target left out of date (one that a
+  // capture made each frame used before, handed on by the render-target pool): only a
+  // target cleared whole in the frame before too is taken for such a capture.
+  if (wholeClear) return frame_ > 0 && t->cleared_in == frame_;
+  return t->stale;
 }
 
 bool Device::SamplesStale() {

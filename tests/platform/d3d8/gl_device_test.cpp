@@ -347,6 +347,25 @@ TEST_F(GLFramePixelsTest, TargetClearedOnceIsDrawnAndAStoppedCaptureCounts) {
   EXPECT_EQ(Uses(), before + 1);
 }
 
+TEST_F(GLFramePixelsTest, OutOfDateTargetClearedOnceLaterIsDrawnAfresh) {
+  Frame(true, 0xFFFF0000);
+  Frame(false, 0xFF00FF00);
+  Frame(false, 0xFF0000FF);  // made each frame: out of date now
+  const uint64_t before = Uses();
+  // A frame that leaves the target alone, then one that clears it once and draws a picture
+  // kept for later frames (a new owner from the pool): drawn, and up to date again.
+  platform::d3d8::SetFramePixels(false);
+  ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  ASSERT_EQ(device_->SetRenderTarget(surface_, nullptr), D3D_OK);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  Draw(Quad(0, 0, 8, 8, 0xFFFFFF00));
+  ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  platform::d3d8::SetFramePixels(true);
+  ShowTarget();
+  EXPECT_EQ(At(ReadBackBuffer(), 4, 4), 0xFFFF00u);
+  EXPECT_EQ(Uses(), before);
+}
+
 TEST_F(GLFramePixelsTest, DrawFromOutOfDatePixelsIsDroppedWithThem) {
   Frame(true, 0xFFFF0000);
   Frame(false, 0xFF00FF00);  // the target is out of date now

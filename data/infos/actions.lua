@@ -94,7 +94,8 @@ Actions = {
   { Name = "shop_welcome_gift", Action = "ADD_MONEY", Var1 = "500" },
   -- The library: the way in and its effects. The calendar's sheet turns over to the next.
   { Name = "go_library", Action = "GO_ROOM", Var1 = "library" },
-  { Name = "turn_calendar", Action = "ADD_ROOMFX", Var1 = "pageflip[calendar,library/calendar_2.png]" },
+  { Name = "turn_calendar", Action = "ADD_ROOMFX",
+    Var1 = "pageflip[calendar,library/calendar_2.png]" },
   -- The lantern lights the dark room around the mouse for three seconds.
   { Name = "lantern_light", Action = "ADD_ROOMFX", Var1 = "lighting[decals/spr_glow_007.png]" },
   { Name = "lantern_light", Action = "REMOVE_ROOMFX", Var1 = "lighting", Delay = 3.0 },

@@ -188,20 +188,22 @@ Actions = {
   { Name = "ws_medal", Action = "SET_ACHIEV_KEYWORD", Var1 = "WS_TINKER_TRIG" },
   -- The horn: the engine's prompt box, a message under a name.
   { Name = "ws_prompt", Action = "START_PROMPT", Var1 = "The bench is ready.[Workshop]" },
-  -- The logbook: the dialog Intro, closed by this list two seconds later; closing it
-  -- lights lamp 9.
-  { Name = "ws_talk", Action = "START_DIALOG", Var1 = "Intro", Var2 = "ws_sig9_on" },
-  { Name = "ws_talk", Action = "END_DIALOG", Var1 = "Intro", Delay = 2.0 },
-  -- The cup: the pair table, closed by this list two seconds later.
-  { Name = "ws_minigame", Action = "START_MINIGAME", Var1 = "pairs_demo" },
-  { Name = "ws_minigame", Action = "CLOSE_MINIGAME", Var1 = "minigame_generic", Var2 = "1",
-    Delay = 2.0 },
+  -- The logbook: the dialog Workbench, whose answer ends it by name; closing it lights
+  -- lamp 9.
+  { Name = "ws_talk", Action = "START_DIALOG", Var1 = "Workbench", Var2 = "ws_sig9_on" },
+  { Name = "ws_talk_end", Action = "END_DIALOG", Var1 = "Workbench" },
+  -- The cup: the tool drawer's close-up.
+  { Name = "ws_minigame", Action = "START_MINIGAME", Var1 = "ws_closeup" },
   -- The ribbon: a journal entry added, another shown.
   { Name = "ws_journal", Action = "ADD_JOURNAL", Var1 = "harbour" },
   { Name = "ws_journal", Action = "SHOW_JOURNAL", Var1 = "key" },
-  -- The lever: the belt runs, and stops a second later; its end actions light lamp 8.
+  -- The lever: the belt runs, and stops a second later; its end actions light lamp 8. A
+  -- scroll item runs no actions of its own over time, so the lever waits and has the room
+  -- stop it.
   { Name = "ws_belt", Action = "START_SCROLL", ItemID = "ws_belt" },
-  { Name = "ws_belt", Action = "STOP_SCROLL", ItemID = "ws_belt", Delay = 1.0 },
+  { Name = "ws_belt", Action = "ROOM_ACTION", Var1 = "workshop", Var2 = "ws_belt_stop",
+    Delay = 1.0 },
+  { Name = "ws_belt_stop", Action = "STOP_SCROLL", ItemID = "ws_belt" },
   -- The feather: the shop's lamp as a trophy.
   { Name = "ws_trophy", Action = "SHOW_TROPHY", ItemID = "shop001_lamp" },
   -- The ticket: a bonus and a gift, then the harbour game.

@@ -32,6 +32,8 @@ Minigames = {
   -- The lighthouse game's main search: the two sea things, which lie in the crate's close-up.
   { Name = "demo_room2_ho", Type = "ho_normal", Room = "demo_room2", ItemList = "lighthouse_find",
     ItemC = 1, WinDelay = 1.0 },
+  -- The workshop's tool drawer, opened by START_MINIGAME from the workshop's cup.
+  { Name = "ws_closeup", Type = "closeup", Room = "ws_closeup", ExitItem = "ws_closeup_exit" },
   -- The close-up grows from its own centre as it opens and shrinks back into it as it closes.
   { Name = "desk_closeup", Type = "closeup", Room = "desk_closeup",
     ExitItem = "desk_closeup_exit", StartAnim = "gamestart[self]", CloseAnim = "gameend[self]" },

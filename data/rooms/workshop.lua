@@ -79,9 +79,6 @@ Layers = {
   -- The shop's lamp shown as a trophy.
   { Name = "ws_feather", Image = "feather.png", X = 640, Y = 260, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  -- The demo's first chapter (its story, then the demo room).
-  { Name = "ws_chart", Image = "compass.png", X = 740, Y = 260, Width = 64, Height = 64,
-    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   -- Asks before leaving for the second room.
   { Name = "ws_door2", Image = "door.png", X = 840, Y = 240, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 10 },

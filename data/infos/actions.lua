@@ -153,13 +153,15 @@ Actions = {
   { Name = "ws_looks", Action = "ENABLE_GLOWING", ItemID = "ws_hatch", Var1 = "1" },
   { Name = "ws_looks", Action = "ENABLE_HINTING", ItemID = "ws_hatch", Var1 = "0" },
   { Name = "ws_looks", Action = "DEMO_GLOW", Var1 = "2" },
-  -- The key rack: the key goes into the bar at once, is tested there, is taken back for a
-  -- while and is then missing from it (lamp 6); the cursor lets go of anything it held.
+  -- The key rack (after key_taken has marked the key found): the key goes into the bar at
+  -- once, is tested there, is taken back for a while and is then missing from it; lamp 6 when
+  -- all that held and the key counts as found. The cursor lets go of anything it held.
   { Name = "ws_inventory", Action = "ADD_INVENTORY_INSTANT", Var1 = "key" },
   { Name = "ws_inventory", Action = "TEST_INVENTORY", Var1 = "key", Var2 = "ws_inventory_2" },
   { Name = "ws_inventory_2", Action = "TEMP_REMOVE_INVENTORY", Var1 = "key" },
-  { Name = "ws_inventory_2", Action = "TEST_INVENTORY", Var1 = "key", Var3 = "ws_sig6_on" },
+  { Name = "ws_inventory_2", Action = "TEST_INVENTORY", Var1 = "key", Var3 = "ws_inventory_3" },
   { Name = "ws_inventory_2", Action = "CLEAR_MOUSE", Var1 = "1" },
+  { Name = "ws_inventory_3", Action = "TEST_KEYWORD", Var1 = "KEY_FOUND", Var2 = "ws_sig6_on" },
   -- The compass: one of three lists, each lighting lamp 7; then the survey's end, which
   -- asks nothing of the demo.
   { Name = "ws_chance", Action = "RANDOM_ACTION", Var1 = "ws_chance_a", Var2 = "ws_chance_b",

@@ -82,7 +82,7 @@ Items = {
   { Name = "ws_jar", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "ws_looks, DEMO_GLOW" },
   { Name = "ws_rack", IsVisible = true, IsActive = true, Cursor = "hand",
-    OnUse = "ws_inventory, key_taken" },
+    OnUse = "key_taken, ws_inventory" },
   { Name = "ws_compass", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "ws_chance" },
   { Name = "ws_dial", IsVisible = true, IsActive = true, Cursor = "hand", HintFX = "hint",
     OnUse = "ws_effects" },

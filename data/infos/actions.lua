@@ -194,8 +194,9 @@ Actions = {
   -- lamp 9.
   { Name = "ws_talk", Action = "START_DIALOG", Var1 = "Workbench", Var2 = "ws_sig9_on" },
   { Name = "ws_talk_end", Action = "END_DIALOG", Var1 = "Workbench" },
-  -- The cup: the tool drawer's close-up.
+  -- The cup: the tool drawer; its switch plate shuts it again, refuse clicks as it may.
   { Name = "ws_minigame", Action = "START_MINIGAME", Var1 = "ws_closeup" },
+  { Name = "ws_drawer_shut", Action = "CLOSE_MINIGAME", Var1 = "ws_closeup", Var2 = "1" },
   -- The ribbon: a journal entry added, another shown.
   { Name = "ws_journal", Action = "ADD_JOURNAL", Var1 = "harbour" },
   { Name = "ws_journal", Action = "SHOW_JOURNAL", Var1 = "key" },

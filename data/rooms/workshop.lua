@@ -46,13 +46,13 @@ Layers = {
   -- Appearance: the box shrinks, the ball grows, flags and rags change.
   { Name = "ws_jar", Image = "jar.png", X = 440, Y = 140, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  -- The inventory: a key in at once, tested, taken back (lamp 6).
+  -- The inventory: the key marked found, put in at once, tested, taken back (lamp 6).
   { Name = "ws_rack", Image = "key.png", X = 540, Y = 140, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   -- Chance: any of three lists lights lamp 7.
   { Name = "ws_compass", Image = "compass.png", X = 640, Y = 140, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  -- Effects: sparks on the dial and on the first inventory slot.
+  -- Effects: sparks on the dial and on the first two inventory slots.
   { Name = "ws_dial", Image = "dial.png", X = 740, Y = 140, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   -- The achievement actions, in turn: the medal bench earns Tinkerer.
@@ -64,13 +64,13 @@ Layers = {
   -- A registered popup by name: the About popup.
   { Name = "ws_purse", Image = "purse.png", X = 140, Y = 260, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  -- A dialog that its own list closes after two seconds (lamp 9).
+  -- A dialog whose answer ends it by name (lamp 9 when it has closed).
   { Name = "ws_book", Image = "logbook.png", X = 240, Y = 260, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  -- A minigame that its own list closes after two seconds.
+  -- The tool drawer, a small minigame whose switch plate closes it.
   { Name = "ws_cup", Image = "cup.png", X = 340, Y = 260, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  -- The journal: an entry added and shown.
+  -- The journal: an entry added and one shown (the demo keeps the journal switched off).
   { Name = "ws_ribbon", Image = "ribbon.png", X = 440, Y = 260, Width = 64, Height = 32,
     ImageWidth = 64, ImageHeight = 32, LayerID = 10 },
   -- The belt runs and stops; its end actions light lamp 8.

@@ -26,6 +26,7 @@ MEDALS = {
     "fastshopper": ((220, 60, 60), "bolt", 1),
     "quickshopper": ((230, 140, 40), "bolt2", 1),
     "rapidshopper": ((120, 60, 200), "bolt3", 1),
+    "tinkerer": ((110, 130, 140), "gear", 1),
 }
 
 
@@ -92,6 +93,10 @@ def in_sign(sign, u, v):
         return (abs(v - 0.5) < (0.5 - u) * 0.9 and 0.25 < u < 0.5) or \
                (abs(v - 0.5) < (u - 0.5) * 0.9 and 0.5 < u < 0.75) or \
                math.hypot(u - 0.5, v - 0.5) < 0.06
+    if sign == "gear":
+        d = math.hypot(u - 0.5, v - 0.5)
+        teeth = d < 0.26 and math.cos(8 * math.atan2(v - 0.5, u - 0.5)) > 0.3
+        return (0.08 < d < 0.2) or teeth and d > 0.18
     if sign.startswith("bolt"):
         count = {"bolt": 1, "bolt2": 2, "bolt3": 3}[sign]
         for i in range(count):

@@ -8,7 +8,7 @@ Character = {
 }
 
 idle_blink = {
-  OnClick = "ADD_KEYWORD[GUIDE_WAVED]",
+  OnClick = "SET_KEYWORD[GUIDE_WAVED]",
   OnClickAnim = "wave",
   Layers = {
     { Sort = 0, Frames = { "guide_body", "guide_body", "guide_blink" } },
@@ -17,7 +17,7 @@ idle_blink = {
 }
 
 idle_look = {
-  OnClick = "ADD_KEYWORD[GUIDE_WAVED]",
+  OnClick = "SET_KEYWORD[GUIDE_WAVED]",
   OnClickAnim = "wave",
   Layers = {
     { Sort = 0, Frames = { "guide_body", "guide_look", "guide_look", "guide_body" } },

@@ -14,6 +14,13 @@ DialogScene = {
     TextBubble = "Click what you find in the list. The lamp helps when you are stuck.",
     OptionText1 = "Thanks!", OptionAction1 = "_end",
   },
+  -- The workshop's logbook: the guide asks; the answer ends the dialog by its action.
+  {
+    Name = "Workbench",
+    Slot1 = "guide", Animation1 = "idle_blink", Priority1 = 0,
+    TextBubble = "The bench is humming. Shall I switch it off?",
+    OptionText1 = "Switch it off", OptionAction1 = "ws_talk_end[action]",
+  },
   {
     Name = "Outro",
     Slot1 = "guide", Animation1 = "wave",

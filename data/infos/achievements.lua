@@ -19,4 +19,7 @@ Achievements = {
      Icon = "ach_quickshopper", Priority = 5 },
    { Name = "RAPIDSHOPPER", Header = "ACH_RAPIDSHOPPER_HEADER", Body = "ACH_RAPIDSHOPPER_BODY",
      Icon = "ach_rapidshopper", Priority = 6 },
+   -- Earned at the workshop's medal bench, which runs every achievement action in turn.
+   { Name = "TINKERER", Header = "ACH_TINKERER_HEADER", Body = "ACH_TINKERER_BODY",
+     Icon = "ach_tinkerer", Priority = 7 },
 }

@@ -1,19 +1,19 @@
 -- The demo's named action lists: one element per step, steps of one name in order.
 Actions = {
-  { Name = "key_taken", Action = "ADD_KEYWORD", Var1 = "KEY_FOUND" },
+  { Name = "key_taken", Action = "SET_KEYWORD", Var1 = "KEY_FOUND" },
   { Name = "open_chest", Action = "HIDE_ITEM", ItemID = "chest_lock" },
-  { Name = "open_chest", Action = "ADD_KEYWORD", Var1 = "KEY_USED", Delay = 0.5 },
-  { Name = "lamp_toggle", Action = "ADD_KEYWORD", Var1 = "LAMP_LIT" },
+  { Name = "open_chest", Action = "SET_KEYWORD", Var1 = "KEY_USED", Delay = 0.5 },
+  { Name = "lamp_toggle", Action = "SET_KEYWORD", Var1 = "LAMP_LIT" },
   { Name = "go_room2", Action = "GO_ROOM", Var1 = "demo_room2" },
   { Name = "go_room1", Action = "GO_ROOM", Var1 = "demo_room" },
   { Name = "go_puzzlehall", Action = "GO_ROOM", Var1 = "puzzlehall" },
-  { Name = "demo_room_enter", Action = "ADD_KEYWORD", Var1 = "DEMO_ROOM_SEEN" },
+  { Name = "demo_room_enter", Action = "SET_KEYWORD", Var1 = "DEMO_ROOM_SEEN" },
   -- Snow falls over the demo room and its clouds drift.
   { Name = "demo_room_enter", Action = "ADD_ROOMFX", Var1 = "snow[demo_snow]" },
   { Name = "demo_room_enter", Action = "START_SCROLL", ItemID = "sky_clouds" },
   { Name = "clouds_again", Action = "RESET_SCROLL", ItemID = "sky_clouds" },
   { Name = "clouds_again", Action = "START_SCROLL", ItemID = "sky_clouds" },
-  { Name = "demo_room2_load", Action = "ADD_KEYWORD", Var1 = "DEMO_ROOM2_SEEN" },
+  { Name = "demo_room2_load", Action = "SET_KEYWORD", Var1 = "DEMO_ROOM2_SEEN" },
   -- Shows the open door at once; the keyword follows one second later.
   { Name = "open_door", Action = "SHOW_ITEM", ItemID = "door_open" },
   { Name = "open_door", Action = "SET_KEYWORD", Var1 = "DOOR_OPEN", Delay = 1.0 },
@@ -75,7 +75,7 @@ Actions = {
   -- The harbour chart starts the lighthouse chapter, which leads to the second room.
   { Name = "start_lighthouse_chapter", Action = "START_CHAPTER", Var1 = "The Lighthouse" },
   -- The guide's dialog: the player hands over a coin.
-  { Name = "GIVE_COIN", Action = "ADD_KEYWORD", Var1 = "COIN_GIVEN" },
+  { Name = "GIVE_COIN", Action = "SET_KEYWORD", Var1 = "COIN_GIVEN" },
   -- The purse: two coins through the reward panel, then the purse is gone.
   { Name = "open_purse", Action = "ADD_REWARD", Var1 = "coins", Var2 = "2",
     Var3 = "A purse full of coins!" },
@@ -110,4 +110,125 @@ Actions = {
   -- The library's mouse squeaks when clicked and is gone behind the books.
   { Name = "mouse_squeak", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
   { Name = "mouse_squeak", Action = "HIDE_ITEM", ItemID = "library_mouse" },
+  -- The workshop behind the puzzle hall (rooms/workshop.lua). Its door, and the check made on
+  -- entering: in the harbour game the signal board lights lamp 10 (elsewhere it is no game).
+  { Name = "go_workshop", Action = "GO_ROOM", Var1 = "workshop" },
+  { Name = "workshop_enter", Action = "TEST_GAME", Var1 = "demo_room", Var2 = "ws_sig10_on" },
+  -- The signal lamps.
+  { Name = "ws_sig1_on", Action = "SHOW_ITEM", ItemID = "ws_sig1", Var1 = "0.25" },
+  { Name = "ws_sig2_on", Action = "SHOW_ITEM", ItemID = "ws_sig2", Var1 = "0.25" },
+  { Name = "ws_sig3_on", Action = "SHOW_ITEM", ItemID = "ws_sig3", Var1 = "0.25" },
+  { Name = "ws_sig4_on", Action = "SHOW_ITEM", ItemID = "ws_sig4", Var1 = "0.25" },
+  { Name = "ws_sig5_on", Action = "SHOW_ITEM", ItemID = "ws_sig5", Var1 = "0.25" },
+  { Name = "ws_sig6_on", Action = "SHOW_ITEM", ItemID = "ws_sig6", Var1 = "0.25" },
+  { Name = "ws_sig7_on", Action = "SHOW_ITEM", ItemID = "ws_sig7", Var1 = "0.25" },
+  { Name = "ws_sig8_on", Action = "SHOW_ITEM", ItemID = "ws_sig8", Var1 = "0.25" },
+  { Name = "ws_sig9_on", Action = "SHOW_ITEM", ItemID = "ws_sig9", Var1 = "0.25" },
+  { Name = "ws_sig10_on", Action = "SHOW_ITEM", ItemID = "ws_sig10", Var1 = "0.25" },
+  -- The bell: a keyword committed and one discarded; lamp 1 only when the first is set and
+  -- the second is not.
+  { Name = "ws_keywords", Action = "SET_KEYWORD", Var1 = "WS_GEAR", Var2 = "1", Var3 = "1" },
+  { Name = "ws_keywords", Action = "COMMIT_KEYWORDS", Var1 = "1" },
+  { Name = "ws_keywords", Action = "SET_KEYWORD", Var1 = "WS_DRAFT", Var2 = "1" },
+  { Name = "ws_keywords", Action = "CLEAR_KEYWORDS" },
+  { Name = "ws_keywords", Action = "TEST_KEYWORD_OR", Var1 = "WS_NONE, WS_GEAR",
+    Var2 = "ws_keywords_2" },
+  { Name = "ws_keywords_2", Action = "TEST_KEYWORD", Var1 = "WS_GEAR, WS_DRAFT",
+    Var3 = "ws_sig1_on" },
+  -- The crate: the hook is there and shown, a lamp is not shown, nothing is named ws_none;
+  -- the valve is not right until it has turned open. Every answer right lights lamp 2.
+  { Name = "ws_tests", Action = "TEST_ITEM", Var1 = "ws_hook", Var2 = "ws_tests_2" },
+  { Name = "ws_tests_2", Action = "TEST_ITEM", Var1 = "ws_none", Var3 = "ws_tests_3" },
+  { Name = "ws_tests_3", Action = "TEST_VISIBLE", Var1 = "ws_hook", Var2 = "ws_tests_4" },
+  { Name = "ws_tests_4", Action = "TEST_VISIBLE", Var1 = "ws_sig10", Var3 = "ws_tests_5" },
+  { Name = "ws_tests_5", Action = "TEST_STATE", Var1 = "ws_valve", Var3 = "ws_tests_6" },
+  { Name = "ws_tests_6", Action = "SET_STATE", ItemID = "ws_valve", Var1 = "ws_valve_open" },
+  { Name = "ws_tests_6", Action = "TEST_STATE", Var1 = "ws_valve", Var2 = "ws_sig2_on",
+    Delay = 0.5 },
+  -- The clock: the first guide waves and goes back to what it did (lamp 3 when the wave
+  -- ends); the second waves in place of it (lamp 4).
+  { Name = "ws_animate", Action = "SET_ANIMATION", ItemID = "ws_guide", Var1 = "wave",
+    Var2 = "ws_sig3_on" },
+  { Name = "ws_animate", Action = "CHANGE_ANIMATION", ItemID = "ws_guide2", Var1 = "wave",
+    Var2 = "ws_sig4_on" },
+  -- The anchor: the cart rolls 120 pixels down in a second, the weight hangs where the hook
+  -- is, and the anchor shows the door cursor from now on.
+  { Name = "ws_place", Action = "MOVE_ITEM", ItemID = "ws_cart", Var1 = "780", Var2 = "560",
+    Var3 = "1" },
+  { Name = "ws_place", Action = "PLACE_ITEM", ItemID = "ws_weight", Var1 = "ws_hook" },
+  { Name = "ws_place", Action = "SET_CURSOR", ItemID = "ws_anchor", Var1 = "door" },
+  -- The jar: the box shrinks away, the ball grows, the flag shows (sparkling, with its hint
+  -- effect), one rag is hidden and the other killed; the hatch wakes up and may glow but is
+  -- left out of hints; the jar itself glows for two seconds.
+  { Name = "ws_looks", Action = "SHRINK_ITEM", ItemID = "ws_box", Var1 = "0.5" },
+  { Name = "ws_looks", Action = "GROW_ITEM", ItemID = "ws_ball", Var1 = "0.5" },
+  { Name = "ws_looks", Action = "SET_VISIBLE", ItemID = "ws_flag", Var1 = "1" },
+  { Name = "ws_looks", Action = "ENABLE_SPARKLING", ItemID = "ws_flag", Var1 = "1" },
+  { Name = "ws_looks", Action = "HINT_ITEM_TUTORIAL", ItemID = "ws_flag" },
+  { Name = "ws_looks", Action = "SET_VISIBLE", ItemID = "ws_rag", Var1 = "0" },
+  { Name = "ws_looks", Action = "KILL_ITEM", ItemID = "ws_rag2" },
+  { Name = "ws_looks", Action = "SET_ACTIVE", ItemID = "ws_hatch", Var1 = "1" },
+  { Name = "ws_looks", Action = "ENABLE_GLOWING", ItemID = "ws_hatch", Var1 = "1" },
+  { Name = "ws_looks", Action = "ENABLE_HINTING", ItemID = "ws_hatch", Var1 = "0" },
+  { Name = "ws_looks", Action = "DEMO_GLOW", Var1 = "2" },
+  -- The key rack (after key_taken has marked the key found): the key goes into the bar at
+  -- once, is tested there, is taken back for a while and is then missing from it; lamp 6 when
+  -- all that held and the key counts as found. The cursor lets go of anything it held.
+  { Name = "ws_inventory", Action = "ADD_INVENTORY_INSTANT", Var1 = "key" },
+  { Name = "ws_inventory", Action = "TEST_INVENTORY", Var1 = "key", Var2 = "ws_inventory_2" },
+  { Name = "ws_inventory_2", Action = "TEMP_REMOVE_INVENTORY", Var1 = "key" },
+  { Name = "ws_inventory_2", Action = "TEST_INVENTORY", Var1 = "key", Var3 = "ws_inventory_3" },
+  { Name = "ws_inventory_2", Action = "CLEAR_MOUSE", Var1 = "1" },
+  { Name = "ws_inventory_3", Action = "TEST_KEYWORD", Var1 = "KEY_FOUND", Var2 = "ws_sig6_on" },
+  -- The compass: one of three lists, each lighting lamp 7; then the survey's end, which
+  -- asks nothing of the demo.
+  { Name = "ws_chance", Action = "RANDOM_ACTION", Var1 = "ws_chance_a", Var2 = "ws_chance_b",
+    Var3 = "ws_chance_c" },
+  { Name = "ws_chance", Action = "END_SURVEY" },
+  { Name = "ws_chance_a", Action = "SHOW_ITEM", ItemID = "ws_sig7", Var1 = "0.25" },
+  { Name = "ws_chance_b", Action = "SHOW_ITEM", ItemID = "ws_sig7", Var1 = "0.5" },
+  { Name = "ws_chance_c", Action = "SHOW_ITEM", ItemID = "ws_sig7", Var1 = "0.75" },
+  -- The dial: sparks in front of it, and on the first slot of the inventory bar (the second
+  -- with the tutorial's pointer, where a tutorial runs).
+  { Name = "ws_effects", Action = "CREATE_EFFECT", Var1 = "hint", Var3 = "1" },
+  { Name = "ws_effects", Action = "HINT_WIDGET", Var1 = "inventory", Var2 = "inv_slot1",
+    Var3 = "hint" },
+  { Name = "ws_effects", Action = "HINT_WIDGET_TUTORIAL", Var1 = "inventory",
+    Var2 = "inv_slot2", Var3 = "hint" },
+  -- The medal bench earns Tinkerer: a spare keyword set and dropped again, the gear counter
+  -- set to one, up twice and down once, the stopwatch started and stopped, then its keyword.
+  { Name = "ws_medal", Action = "SET_ACHIEV_KEYWORD", Var1 = "WS_SPARE_TRIG" },
+  { Name = "ws_medal", Action = "SET_ACHIEV_COUNTER", Var1 = "WS_GEARS_TRIG", Var2 = "1" },
+  { Name = "ws_medal", Action = "INC_ACHIEV_COUNTER", Var1 = "WS_GEARS_TRIG" },
+  { Name = "ws_medal", Action = "INC_ACHIEV_COUNTER", Var1 = "WS_GEARS_TRIG" },
+  { Name = "ws_medal", Action = "DEC_ACHIEV_COUNTER", Var1 = "WS_GEARS_TRIG" },
+  { Name = "ws_medal", Action = "START_ACHIEV_TIMER", Var1 = "WS_CLOCK_TRIG" },
+  { Name = "ws_medal", Action = "STOP_ACHIEV_TIMER", Var1 = "WS_CLOCK_TRIG" },
+  { Name = "ws_medal", Action = "DROP_ACHIEV_KEYWORD", Var1 = "WS_SPARE_TRIG" },
+  { Name = "ws_medal", Action = "SET_ACHIEV_KEYWORD", Var1 = "WS_TINKER_TRIG" },
+  -- The horn: the engine's prompt box, a message under a name.
+  { Name = "ws_prompt", Action = "START_PROMPT", Var1 = "The bench is ready.[Workshop]" },
+  -- The logbook: the dialog Workbench, whose answer ends it by name; closing it lights
+  -- lamp 9.
+  { Name = "ws_talk", Action = "START_DIALOG", Var1 = "Workbench", Var2 = "ws_sig9_on" },
+  { Name = "ws_talk_end", Action = "END_DIALOG", Var1 = "Workbench" },
+  -- The cup: the tool drawer; its switch plate shuts it again, refuse clicks as it may.
+  { Name = "ws_minigame", Action = "START_MINIGAME", Var1 = "ws_closeup" },
+  { Name = "ws_drawer_shut", Action = "CLOSE_MINIGAME", Var1 = "ws_closeup", Var2 = "1" },
+  -- The ribbon: a journal entry added, another shown.
+  { Name = "ws_journal", Action = "ADD_JOURNAL", Var1 = "harbour" },
+  { Name = "ws_journal", Action = "SHOW_JOURNAL", Var1 = "key" },
+  -- The lever: the belt runs, and stops a second later; its end actions light lamp 8. A
+  -- scroll item runs no actions of its own over time, so the lever waits and has the room
+  -- stop it.
+  { Name = "ws_belt", Action = "START_SCROLL", ItemID = "ws_belt" },
+  { Name = "ws_belt", Action = "ROOM_ACTION", Var1 = "workshop", Var2 = "ws_belt_stop",
+    Delay = 1.0 },
+  { Name = "ws_belt_stop", Action = "STOP_SCROLL", ItemID = "ws_belt" },
+  -- The feather: the shop's lamp as a trophy.
+  { Name = "ws_trophy", Action = "SHOW_TROPHY", ItemID = "shop001_lamp" },
+  -- The ticket: a bonus and a gift, then the harbour game.
+  { Name = "ws_ticket", Action = "ADD_BONUS", Var1 = "250" },
+  { Name = "ws_ticket", Action = "ADD_MONEY", Var1 = "50" },
+  { Name = "ws_ticket", Action = "START_GAME", Var1 = "demo_room" },
 }

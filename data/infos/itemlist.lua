@@ -164,6 +164,9 @@ ItemList = {
   { Name = "musicnotes_demo", Item = "mn_note_4", CustomData = "node" },
   { Name = "musicnotes_demo", Item = "mn_play", CustomData = "trigger" },
   -- The selection puzzle: the cup and the shell are the set to pick.
+  -- The workshop's tool drawer: both plates are right picks.
+  { Name = "ws_closeup", Item = "ws_closeup_switch", IsStatic = true },
+  { Name = "ws_closeup", Item = "ws_closeup_plate", IsStatic = true },
   { Name = "selection_demo", Item = "sel_cup", IsStatic = true },
   { Name = "selection_demo", Item = "sel_shell", IsStatic = true },
   { Name = "selection_demo", Item = "sel_clock" },

@@ -17,6 +17,9 @@ ItemStates = {
     Keywords = "LEVER_PULLED:lever_down" },
   { Name = "lever_down", Image = "lever_down.png", IsCorrect = true, Rotation = 30,
     Duration = 0.5, OnChangeTo = "lever_pulled" },
+  -- The workshop's valve: shut it is not right, turned open it is.
+  { Name = "ws_valve_shut", Image = "dial.png", Rotation = 0 },
+  { Name = "ws_valve_open", Image = "dial.png", IsCorrect = true, Rotation = 90, Duration = 0.3 },
   -- A music note slides up and down between the staff lines.
   { Name = "mn_note", Image = "musicnotes/note.png", CanDragY = true },
 }

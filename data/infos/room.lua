@@ -12,6 +12,9 @@ Room = {
   -- The travel map: the sea, clouds, the reveal flare, the coast, the banner and the nodes.
   { Name = "map001", File = "rooms/map001.lua" },
   { Name = "puzzlehall", File = "rooms/puzzlehall.lua", Music = "caravan" },
+  -- The workshop behind the puzzle hall: a bench for each family of action types.
+  { Name = "workshop", File = "rooms/workshop.lua", Music = "caravan", OnEnter = "workshop_enter" },
+  { Name = "ws_closeup", File = "rooms/ws_closeup.lua" },
   -- The demo puzzle's table, reached from the puzzle hall.
   { Name = "puzzle_table", File = "rooms/puzzle_table.lua", Music = "caravan" },
   { Name = "swap_picture", File = "rooms/swap_picture.lua" },

@@ -100,4 +100,6 @@ Sprites = {
    { Name = "ach_rapidshopper_locked", ImageFile = "ui_img/ach_rapidshopper_locked.png", SpriteC = 1 },
    { Name = "ach_shop", ImageFile = "ui_img/ach_shop.png", SpriteC = 1 },
    { Name = "ach_shop_locked", ImageFile = "ui_img/ach_shop_locked.png", SpriteC = 1 },
+   { Name = "ach_tinkerer", ImageFile = "ui_img/ach_tinkerer.png", SpriteC = 1 },
+   { Name = "ach_tinkerer_locked", ImageFile = "ui_img/ach_tinkerer_locked.png", SpriteC = 1 },
 }

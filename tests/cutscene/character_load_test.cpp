@@ -217,7 +217,7 @@ TEST(CharacterDemoDataTest, GuideWavesWhenClickedAndShowsOnlyListedPictures) {
   c.Update(0.0f);  // picks an idle animation
   ASSERT_NE(c.GetCurrentAnimation(), nullptr);
   c.OnClick(Vec2(0.0f, 0.0f));
-  EXPECT_EQ(clicked, "ADD_KEYWORD[GUIDE_WAVED]");
+  EXPECT_EQ(clicked, "SET_KEYWORD[GUIDE_WAVED]");
   EXPECT_EQ(c.GetAnimation(), "wave");
 }
 

@@ -9,8 +9,8 @@ Layers = {
   -- Leads back to the demo room.
   { Name = "puzzlehall_door", Image = "door.png", X = 16, Y = 520, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
-  -- Leads to the workshop (high on the right wall).
-  { Name = "puzzlehall_workshop", Image = "door.png", X = 940, Y = 100, Width = 64,
+  -- Leads to the workshop (high on the right wall, right of the bookcase).
+  { Name = "puzzlehall_workshop", Image = "door.png", X = 952, Y = 100, Width = 64,
     Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
   -- Swap puzzles (the left of the hall).
   { Name = "puzzlehall_easel", Image = "easel.png", X = 100, Y = 380, Width = 128,

@@ -280,18 +280,33 @@ void GameRMS::ResetAndSave() {
 bool GameRMS::Load() {
   LoadTrail trail;
   LoadPass(trail);
-  if (trail.damagedKept > 0) {
-    // One box, once the outcome is known: it says what the player now has.
-    std::string caption = LocalText("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
-    std::string text =
-        trail.reset
-            ? LocalText("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.")
-            : LocalText("CORRUPT_SAVE_RESTORED_MSG",
-                        "Your saved game was damaged and has been replaced by its backup, the "
-                        "save before it. Only the progress since that save is lost.");
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
-  }
+  if (trail.damagedKept > 0) ReportDamage(trail);
   return true;
+}
+
+void GameRMS::ReportDamage(const LoadTrail& trail) {
+  // One box, once the outcome is known: it says what the player now has.
+  std::string caption = LocalText("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
+  std::string text;
+  if (trail.salvaged) {
+    std::string names;
+    for (int i = 0; i < record_->profileCount && i < kRMSMaxProfiles; ++i) {
+      names += (i == 0 ? "" : ", ") + FieldText(record_->profiles[i].name);
+    }
+    text = LocalText("CORRUPT_SAVE_KEPT_MSG",
+                     "Part of your saved game was damaged. Everything that could be read is "
+                     "kept; only the rest starts afresh. Profiles kept:");
+    text += " " + (names.empty() ? std::string("-") : names) + "\n";
+    text += LocalText("CORRUPT_SAVE_COPY_MSG", "The damaged file is kept as:");
+    text += " " + trail.salvageKeptAs;
+  } else if (trail.reset) {
+    text = LocalText("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.");
+  } else {
+    text = LocalText("CORRUPT_SAVE_RESTORED_MSG",
+                     "Your saved game was damaged and has been replaced by its backup, the "
+                     "save before it. Only the progress since that save is lost.");
+  }
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
 }
 
 bool GameRMS::LoadFromMemory(vfs::FileData& file) {
@@ -319,7 +334,7 @@ bool GameRMS::RollForwardTemp() {
   return RenameFile(tempName_, savePath_);
 }
 
-void GameRMS::KeepDamaged(LoadTrail& trail) {
+std::string GameRMS::KeepDamaged(LoadTrail& trail) {
   // The first damaged file of a load replaces an older copy; a second one (the backup) gets
   // a name of its own.
   const std::string kept = trail.damagedKept == 0 ? damagedName_ : GetDamagedBackupName();
@@ -329,6 +344,7 @@ void GameRMS::KeepDamaged(LoadTrail& trail) {
   } else {
     VLOG(MSG_ERROR, "Unable to keep the damaged save as " << kept);
   }
+  return kept;
 }
 
 void GameRMS::RestoreBackupOrReset(LoadTrail& trail) {
@@ -340,8 +356,30 @@ void GameRMS::RestoreBackupOrReset(LoadTrail& trail) {
       return;
     }
   }
+  if (!trail.salvage.empty()) {
+    Salvage(trail);
+    return;
+  }
   trail.reset = true;
   ResetAndSave();
+}
+
+void GameRMS::Salvage(LoadTrail& trail) {
+  Reset();
+  vfs::FileData file;
+  file.data = trail.salvage.data();
+  file.size = static_cast<uint32_t>(trail.salvage.size());
+  file.ownsData = false;
+  ReadRMSRecord(file.data, *record_);
+  file.position = kRMSRecordSize;
+  loaded_ = true;
+  // False, as before: the layers keep the blocks that read and reset the others.
+  LoadGameData(file);
+  trail.salvaged = true;
+  VLOG(MSG_ERROR, "Kept what reads of the damaged save; profiles kept: "
+                      << record_->profileCount << "; the damaged file is kept as "
+                      << trail.salvageKeptAs);
+  Save();
 }
 
 void GameRMS::LoadPass(LoadTrail& trail) {
@@ -393,10 +431,14 @@ void GameRMS::LoadPass(LoadTrail& trail) {
     if (!LoadGameData(file)) {
       // A sound checksum over blocks that do not read (a writer and a reader that disagree):
       // the file is as damaged as one with a wrong checksum, and the backup may be sound.
+      // Without one, what reads of this file is kept.
+      const bool first = trail.salvage.empty();
+      if (first) trail.salvage.assign(file.data, file.data + file.size);
       file.Release();
       OnError(kErrorVersion);
       VLOG(MSG_ERROR, "The save file's blocks do not load");
-      KeepDamaged(trail);
+      const std::string kept = KeepDamaged(trail);
+      if (first) trail.salvageKeptAs = kept;
       RestoreBackupOrReset(trail);
     }
   } else {

@@ -13,7 +13,7 @@
 #
 #   check_no_data.sh <cuca> <data folder> <output folder>
 set -u
-cuca=$1
+cuca=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 data=$(cd "$2" && pwd)
 out=$3
 tools=$(cd "$(dirname "$0")" && pwd)
@@ -34,8 +34,21 @@ if ! command -v Xvfb > /dev/null || ! command -v xwininfo > /dev/null; then
   exit 0
 fi
 
-# 2. The box on a 1024-wide screen: its window's width and left edge.
-VANTOR_SCREEN=1024x768x24 XDG_DATA_HOME="$out/home" bash "$tools/with_display.sh" bash -c '
+# 2. The box on a 1024-wide screen: its window's width and left edge. The box draws with the
+#    X server's core fonts; Xvfb alone has one, "fixed", under names the box does not ask for,
+#    so the names it asks for are given to that font here.
+mkdir -p "$out/fonts"
+echo 0 > "$out/fonts/fonts.dir"
+for set in iso10646-1 iso8859-1; do
+  echo "-misc-fixed-medium-r-normal--13-120-75-75-c-60-$set" \
+    "-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso8859-1"
+done > "$out/fonts/fonts.alias"
+#    The folder named has a long name, as a player's may: the box names it, and in one line
+#    of 6-pixel characters it would not fit.
+far="$out/empty/a folder of saved downloads, games and other things kept for later, named at length"
+mkdir -p "$far"
+VANTOR_SCREEN=1024x768x24 VANTOR_FONT_PATH="built-ins,$out/fonts" XDG_DATA_HOME="$out/home" \
+  bash "$tools/with_display.sh" bash -c '
   "$1" --data "$2" > "$3/box.out" 2>&1 &
   pid=$!
   for _ in $(seq 300); do
@@ -45,7 +58,7 @@ VANTOR_SCREEN=1024x768x24 XDG_DATA_HOME="$out/home" bash "$tools/with_display.sh
   done
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null
-  true' box "$cuca" "$out/empty" "$out" "$title"
+  true' box "$cuca" "$far" "$out" "$title"
 width=$(awk '/^ *Width:/ { print $2 }' "$out/box.info" 2>/dev/null)
 left=$(awk '/Absolute upper-left X:/ { print $4 }' "$out/box.info" 2>/dev/null)
 [ -n "$width" ] || { cat "$out/box.out"; echo "no message box window appeared"; exit 1; }

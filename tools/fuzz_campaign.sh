@@ -47,8 +47,8 @@ one() {
   [ -d "${seeds[0]}" ] || seeds=()
   echo "seed $seed" > "$out/$t.log"
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} VANTOR_FUZZ_TARGET=$t \
-    "$bin" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \
-    -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "$dir/corpus" "${seeds[@]}" \
+    "$bin" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    -timeout=20 -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "$dir/corpus" "${seeds[@]}" \
     >> "$out/$t.log" 2>&1
   echo "exit $?" >> "$out/$t.log"
 }

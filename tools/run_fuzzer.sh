@@ -2,7 +2,9 @@
 # Runs one libFuzzer target the same way on every run, so that a commit always gets the same
 # verdict: every seed input (tests/fuzz/seeds/<target>) is run, then a fixed number of
 # mutated inputs drawn from a fixed random seed, starting from an empty corpus. Longer runs
-# with random seeds are tools/fuzz_campaign.sh's part.
+# with random seeds are tools/fuzz_campaign.sh's part. A single allocation above 1 GB fails
+# the run: no reader of a file of at most a few megabytes needs one, and a size taken from the
+# file unchecked does.
 #
 #   run_fuzzer.sh <fuzz program> <work folder> <seed folder> <inputs>
 # (the program that holds every target runs the one VANTOR_FUZZ_TARGET names)
@@ -12,5 +14,5 @@ rm -rf "$work"
 mkdir -p "$work/corpus" "$work/artifacts"
 dirs=("$work/corpus")
 [ -d "$seeds" ] && dirs+=("$seeds")
-exec "$bin" -seed=1 -runs="$runs" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 \
-  -artifact_prefix="$work/artifacts/" "${dirs[@]}"
+exec "$bin" -seed=1 -runs="$runs" -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=20 \
+  -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${dirs[@]}"

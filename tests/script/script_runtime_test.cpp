@@ -194,7 +194,7 @@ TEST_F(ScriptRuntimeTest, DofileOfItselfStopsAtLuasCallDepth) {
   bool ok = false;
   StatePtr s = Load("self.lua", "Depth = (Depth or 0) + 1 dofile('infos/self.lua')", &ok);
   EXPECT_TRUE(ok);
-  EXPECT_GE(Count(MSG_SCRIPT, "Error running script file infos/self.lua"), 1);
+  EXPECT_GE(Count(MSG_SCRIPT, "Unable to parse script file infos/self.lua"), 1);
 }
 
 TEST_F(ScriptRuntimeTest, LoadFailuresAreLoggedAndKeepWhatRan) {

@@ -63,8 +63,8 @@ total_crashes=0
 for t in "${targets[@]}"; do
   log="$out/$t.log"
   seed=$(awk '/^seed / { print $2; exit }' "$log")
-  runs=$(awk -F': *' '/stat::number_of_executed_units/ { print $2 }' "$log" | tail -1)
-  rate=$(awk -F': *' '/stat::average_exec_per_sec/ { print $2 }' "$log" | tail -1)
+  runs=$(awk '/^stat::number_of_executed_units:/ { print $2 }' "$log" | tail -1)
+  rate=$(awk '/^stat::average_exec_per_sec:/ { print $2 }' "$log" | tail -1)
   crashes=0
   for a in "$out/$t/artifacts/"*; do
     [ -f "$a" ] || continue

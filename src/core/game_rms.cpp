@@ -1,5 +1,6 @@
 #include "core/game_rms.h"
 
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -34,6 +35,29 @@ void WriteText(platform::ByteWriter& w, const char* text) {
 void ReadText(platform::ByteReader& rd, char* text) {
   rd.Bytes(text, kRMSTextSize);
   text[kMaxText] = 0;
+}
+
+// The record's tables of 32-bit words, 10,000 a profile, move in one copy where the machine
+// keeps words little-endian as the file does (a load of 285 KB, word by word, costs).
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+static_assert(sizeof(RMSReservedEntry) == 12);
+
+template <typename Word>
+void ReadWords(platform::ByteReader& rd, Word* words, size_t count) {
+  if constexpr (kLittleEndian) {
+    rd.Bytes(words, count * 4);
+  } else {
+    for (size_t i = 0; i < count; ++i) words[i] = static_cast<Word>(rd.U32());
+  }
+}
+
+template <typename Word>
+void WriteWords(platform::ByteWriter& w, const Word* words, size_t count) {
+  if constexpr (kLittleEndian) {
+    w.Bytes(words, count * 4);
+  } else {
+    for (size_t i = 0; i < count; ++i) w.U32(static_cast<uint32_t>(words[i]));
+  }
 }
 
 // A word of the file at a fixed offset; zero when the file is shorter.
@@ -88,13 +112,17 @@ void WriteRMSRecord(const RMSRecord& r, uint8_t* out) {
     WriteText(w, p.name);
     WriteText(w, p.language);
     WriteText(w, p.location);
-    for (const RMSReservedEntry& e : p.reservedTable) {
-      w.U32(e.a);
-      w.U32(e.b);
-      w.U32(e.c);
+    if constexpr (kLittleEndian) {
+      w.Bytes(p.reservedTable, sizeof p.reservedTable);
+    } else {
+      for (const RMSReservedEntry& e : p.reservedTable) {
+        w.U32(e.a);
+        w.U32(e.b);
+        w.U32(e.c);
+      }
     }
-    for (int32_t v : p.values) w.I32(v);
-    for (uint32_t v : p.reservedWords) w.U32(v);
+    WriteWords(w, p.values, kRMSProfileValues);
+    WriteWords(w, p.reservedWords, kRMSReservedWords);
     w.U8(p.cheat);
     w.U8(p.fullScreen);
   }
@@ -118,13 +146,17 @@ void ReadRMSRecord(const uint8_t* in, RMSRecord& r) {
     ReadText(rd, p.name);
     ReadText(rd, p.language);
     ReadText(rd, p.location);
-    for (RMSReservedEntry& e : p.reservedTable) {
-      e.a = rd.U32();
-      e.b = rd.U32();
-      e.c = rd.U32();
+    if constexpr (kLittleEndian) {
+      rd.Bytes(p.reservedTable, sizeof p.reservedTable);
+    } else {
+      for (RMSReservedEntry& e : p.reservedTable) {
+        e.a = rd.U32();
+        e.b = rd.U32();
+        e.c = rd.U32();
+      }
     }
-    for (int32_t& v : p.values) v = rd.I32();
-    for (uint32_t& v : p.reservedWords) v = rd.U32();
+    ReadWords(rd, p.values, kRMSProfileValues);
+    ReadWords(rd, p.reservedWords, kRMSReservedWords);
     p.cheat = rd.U8();
     p.fullScreen = rd.U8();
   }

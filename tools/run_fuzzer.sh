@@ -14,5 +14,9 @@ rm -rf "$work"
 mkdir -p "$work/corpus" "$work/artifacts"
 dirs=("$work/corpus")
 [ -d "$seeds" ] && dirs+=("$seeds")
-exec "$bin" -seed=1 -runs="$runs" -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=20 \
-  -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${dirs[@]}"
+# Nothing may depend on time or on where the program is loaded: no rereading of the corpus
+# folder once a second (-reload=0), and no address randomisation (libFuzzer keys its table of
+# recent comparisons by code address).
+exec setarch "$(uname -m)" -R "$bin" -seed=1 -runs="$runs" -reload=0 -rss_limit_mb=2048 \
+  -malloc_limit_mb=1024 -timeout=20 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+  "${dirs[@]}"

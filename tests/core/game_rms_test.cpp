@@ -348,7 +348,9 @@ TEST_F(GameRMSTest, BlocksThatDoNotLoadFallBackToTheBackupOrKeepWhatReads) {
       EXPECT_NE(text.find("Profiles kept: Bob\n"), std::string::npos) << text;
       EXPECT_NE(text.find("The damaged file is kept as: " + CrcPath()), std::string::npos)
           << text;
-      if (c.backup) EXPECT_EQ(TempDir::Read(CrcPath() + "_"), backup);
+      if (c.backup) {
+        EXPECT_EQ(TempDir::Read(CrcPath() + "_"), backup);
+      }
     }
     // The next start loads what this one left, without a word.
     boxes_.clear();

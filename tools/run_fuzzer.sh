@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Runs one libFuzzer target for a bounded time: run_fuzzer.sh <binary> <corpus dir> <seed dir> <seconds>
+# Runs one libFuzzer target the same way on every run, so that a commit always gets the same
+# verdict: every seed input (tests/fuzz/seeds/<target>) is run, then a fixed number of
+# mutated inputs drawn from a fixed random seed, starting from an empty corpus. Longer runs
+# with random seeds are tools/fuzz_campaign.sh's part. A single allocation above 1 GB fails
+# the run: no reader of a file of at most a few megabytes needs one, and a size taken from the
+# file unchecked does.
+#
+#   run_fuzzer.sh <fuzz program> <work folder> <seed folder> <inputs>
 # (the program that holds every target runs the one VANTOR_FUZZ_TARGET names)
 set -eu
-bin=$1 corpus=$2 seeds=$3 secs=$4
-mkdir -p "$corpus"
-dirs=("$corpus")
+bin=$1 work=$2 seeds=$3 runs=$4
+rm -rf "$work"
+mkdir -p "$work/corpus" "$work/artifacts"
+dirs=("$work/corpus")
 [ -d "$seeds" ] && dirs+=("$seeds")
-exec "$bin" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 "${dirs[@]}"
+# Nothing may depend on time or on where the program is loaded: no rereading of the corpus
+# folder once a second (-reload=0), and no address randomisation (libFuzzer keys its table of
+# recent comparisons by code address).
+exec setarch "$(uname -m)" -R "$bin" -seed=1 -runs="$runs" -reload=0 -rss_limit_mb=2048 \
+  -malloc_limit_mb=1024 -timeout=20 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+  "${dirs[@]}"

@@ -7,7 +7,8 @@
 #     compiled once, here. The layering and test-double checks; every unit test, each test
 #     program once in one process, shuffled and repeated, side by side on X displays of their
 #     own; the play scenarios (the real program, each on an X display of its own, drawing the
-#     pixels of the frames they take a shot of); each fuzz target for a bounded time.
+#     pixels of the frames they take a shot of); each fuzz target on its seeds and a fixed
+#     number of inputs from a fixed random seed, so a commit always gets the same verdict.
 # After the scenarios, they play once more on the gcc build's runner: the screenshots must be
 # byte for byte those of the sanitizer build's run. A second run under the sanitizers would
 # check no code the first did not, and costs about twice as much.
@@ -19,7 +20,6 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_deps.sh"
 jobs=$(nproc)
-fuzz_seconds=${VANTOR_FUZZ_SECONDS:-5}
 display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 started=$(date +%s)
 last=$started
@@ -48,7 +48,7 @@ cmake --build "$root/build-gcc" -j "$jobs"
 stage "sanitizer build: the game, the test programs and the fuzz targets"
 cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Test \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-gline-tables-only \
-  -DVANTOR_WERROR=ON -DVANTOR_FUZZ=ON -DVANTOR_FUZZ_SECONDS="$fuzz_seconds" \
+  -DVANTOR_WERROR=ON -DVANTOR_FUZZ=ON \
   -DVANTOR_BENCH=OFF -DVANTOR_SHARED=ON
 cmake --build "$root/build-san" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
@@ -66,6 +66,6 @@ stage "play scenarios again, by the gcc build: the same screenshots, byte for by
 python3 "$root/tools/replay_twice.py" -j "$jobs" --against "$root/build-san/play-shots" \
   "$root/build-gcc/tests/play_runner" "$root/data" "$root/build-san/replay-shots" \
   "$root/tests/play/"*.play
-stage "fuzz targets"
+stage "fuzz targets: the seeds and a fixed run each"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
 stage "done"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on an X display of its own: a new Xvfb server on the first free display
 # number, stopped when the command ends. Scenarios run side by side this way without taking
-# each other's focus or pointer.
+# each other's focus or pointer. The screen is 1280x1024 unless VANTOR_SCREEN names another
+# (as "1024x768x24"); VANTOR_FONT_PATH gives the server a font path of its own.
 #
 #   with_display.sh <command> [args...]
 set -u
@@ -12,7 +13,9 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # -displayfd: the server picks a free number and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
+fonts=()
+[ -n "${VANTOR_FONT_PATH:-}" ] && fonts=(-fp "$VANTOR_FONT_PATH")
+Xvfb -displayfd 3 -screen 0 "${VANTOR_SCREEN:-1280x1024x24}" "${fonts[@]}" -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
 server=$!
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break

@@ -344,8 +344,19 @@ bool CucGameRMS::SaveGameData(util::AbstractFile& file) {
 }
 
 bool CucGameRMS::LoadGameData(vfs::FileData& data) {
-  if (!HOMGameRMS::LoadGameData(data)) return false;
-  return LoadOwnedItems(data) && LoadPets(data) && LoadRecords(data);
+  // The game's blocks follow the framework's: the first that does not read and every one
+  // after it start afresh, what read before stays.
+  int block = 0;
+  if (HOMGameRMS::LoadGameData(data) && ++block && LoadOwnedItems(data) && ++block &&
+      LoadPets(data) && ++block && LoadRecords(data)) {
+    return true;
+  }
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (block <= 1) owned_[static_cast<size_t>(slot)].clear();
+    if (block <= 2) DropPet(slot);
+    if (block <= 3) records_[static_cast<size_t>(slot)].clear();
+  }
+  return false;
 }
 
 bool CucGameRMS::LoadOwnedItems(vfs::FileData& data) {

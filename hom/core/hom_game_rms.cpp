@@ -302,26 +302,51 @@ bool HOMGameRMS::SaveAchievements(util::AbstractFile& file) {
 }
 
 bool HOMGameRMS::LoadGameData(vfs::FileData& data) {
+  // The blocks in file order; the first that does not read ends the reading.
+  int block = 0;
   const char* failed = nullptr;
   if (!HOMProfileData::Instance().Load(data)) {
     failed = "Error loading HOMProfileData!";
-  } else if (!keywords_.Load(data)) {
+  } else if (++block, !keywords_.Load(data)) {
     failed = "Error loading Keywords!";
-  } else if (!HOMMinigameSaveRegistry::Instance().Read(data)) {
+  } else if (++block, !HOMMinigameSaveRegistry::Instance().Read(data)) {
     failed = "Error loading Minigame Data!";
-  } else if (!ReadTutorialData(HOMTutorialSave(), data)) {
+  } else if (++block, !ReadTutorialData(HOMTutorialSave(), data)) {
     failed = "Error loading Tutorial Data!";
-  } else if (!LoadAchievements(data)) {
+  } else if (++block, !LoadAchievements(data)) {
     failed = "Error loading Achievements!";
   }
   if (failed) {
     VLOG(MSG_ERROR, failed);
-    // The engine's loader keeps the file aside and falls back to the backup.
-    Reset();
+    // The engine's loader keeps the file aside and loads the backup, or keeps what read.
+    ResetBlocksFrom(block);
     return false;
   }
   HOMProfileData::Instance().SelectProfile(GetRecord().currentProfile);
   return true;
+}
+
+void HOMGameRMS::ResetBlocksFrom(int block) {
+  const RMSRecord& r = GetRecord();
+  if (block <= 0) {
+    // Every profile of the record gets fresh framework data under its name.
+    HOMProfileData& data = HOMProfileData::Instance();
+    data.Clear();
+    for (int i = 0; i < r.profileCount && i < kRMSMaxProfiles; ++i) {
+      auto* profile = new HOMProfile(r.profiles[i].name);
+      if (data.SetProfile(profile, -1) != profile) delete profile;
+    }
+    HOMRoomChanges::Instance().Clear();
+  }
+  if (block <= 1) keywords_.ClearAll();
+  if (block <= 2) HOMMinigameSaveRegistry::Instance().ClearAll();
+  if (block <= 3) HOMTutorialSave().clear();
+  if (block <= 4) {
+    if (Achievements* a = HomRmsAchievements()) a->ClearAll();
+  }
+  HOMProfileData::Instance().SelectProfile(r.currentProfile);
+  ClearPending();
+  RecomputeKeywordLevel();
 }
 
 bool HOMGameRMS::SaveGameData(util::AbstractFile& file) {

@@ -53,8 +53,8 @@ class HOMGameRMS : public GameRMS {
   bool OnProfileAdded(int index) override;
   void OnProfileSelected(int index) override;
   void ResetProfile(int index) override;
-  // Reads the five framework blocks; on a failure the file is kept aside as the damaged
-  // copy and the store is reset.
+  // Reads the five framework blocks; the first that does not read and every one after it
+  // are reset, the record and the blocks before it stay.
   bool LoadGameData(vfs::FileData& data) override;
   bool SaveGameData(util::AbstractFile& file) override;
   void OnProfileDeleted(int index) override;
@@ -92,6 +92,8 @@ class HOMGameRMS : public GameRMS {
   void SaveIfParanoid();
   void ClearPending();
   bool LoadAchievements(vfs::FileData& data);
+  // Block 0 (profile data) to 4 (achievements): this one and every later one as after a reset.
+  void ResetBlocksFrom(int block);
   bool SaveAchievements(util::AbstractFile& file);
 
   Keywords keywords_;

@@ -6,14 +6,12 @@
 
 #include "platform/d3dx8/stb_image_impl.h"
 #include "platform/kernel/byte_reader.h"
+#include "platform/kernel/png_chunks.h"
 
 namespace d3dx {
 
 namespace {
 
-uint32_t Be32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
 uint32_t Be16(const uint8_t* p) {
   return (uint32_t{p[0]} << 8) | p[1];
 }
@@ -28,32 +26,13 @@ bool SideOk(uint64_t side) {
   return side >= 1 && side <= kMaxImageSide;
 }
 
-// Walks the chunks: each must fit, IHDR first with sane sizes, IEND last.
+// Every chunk inside the file, IHDR first with sizes this library takes, IEND last.
 bool CheckPng(const uint8_t* d, size_t size, bool* hasAlpha) {
-  static const uint8_t kSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (size < 8 || std::memcmp(d, kSig, 8) != 0) return false;
-  size_t pos = 8;
-  bool first = true;
-  *hasAlpha = false;
-  while (true) {
-    if (size - pos < 12) return false;
-    const uint32_t len = Be32(d + pos);
-    if (len > size - pos - 12) return false;
-    const uint8_t* type = d + pos + 4;
-    const uint8_t* body = d + pos + 8;
-    if (first) {
-      if (std::memcmp(type, "IHDR", 4) != 0 || len != 13) return false;
-      if (!SideOk(Be32(body)) || !SideOk(Be32(body + 4))) return false;
-      const uint8_t colorType = body[9];
-      *hasAlpha = colorType == 4 || colorType == 6;
-      first = false;
-    } else if (std::memcmp(type, "tRNS", 4) == 0) {
-      *hasAlpha = true;
-    } else if (std::memcmp(type, "IEND", 4) == 0) {
-      return true;
-    }
-    pos += 12 + static_cast<size_t>(len);
-  }
+  platform::PngLayout layout;
+  if (!platform::CheckPngLayout(d, size, &layout)) return false;
+  if (!SideOk(layout.width) || !SideOk(layout.height)) return false;
+  *hasAlpha = layout.hasAlpha;
+  return true;
 }
 
 // A table segment holds whole tables, each of at most 256 codes; defines the ones it holds.

@@ -8,6 +8,7 @@
 
 #include "platform/win32/display.h"
 #include "platform/win32/png_picture.h"
+#include "platform/kernel/png_chunks.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -115,7 +116,12 @@ bool IsPngPicture(const uint8_t* data, size_t size) {
 
 bool DecodePngArgb(const uint8_t* data, size_t size, int32_t maxSide, int32_t* width,
                    int32_t* height, std::vector<uint32_t>* argb) {
-  if (!IsPngPicture(data, size) || size > static_cast<size_t>(INT32_MAX)) return false;
+  if (size > static_cast<size_t>(INT32_MAX)) return false;
+  // The decoder must see only a file whose chunks fit and whose sides are taken here.
+  PngLayout layout;
+  if (!CheckPngLayout(data, size, &layout)) return false;
+  const auto side = static_cast<uint32_t>(maxSide);
+  if (layout.width > side || layout.height > side) return false;
   int w = 0;
   int h = 0;
   int channels = 0;

@@ -44,6 +44,14 @@ int DefaultIndex(uint32_t flags, int count) {
   return index < count ? index : 0;
 }
 
+// Bytes of the UTF-8 character that starts with this byte (1 for a stray byte).
+size_t CharBytes(unsigned char lead) {
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
 int ShowWithSdl(const std::string& text, const std::string& caption, uint32_t flags) {
   ButtonSet set = ButtonsFor(flags);
   int fallback = set.ids[DefaultIndex(flags, set.count)];
@@ -77,7 +85,9 @@ int ShowWithSdl(const std::string& text, const std::string& caption, uint32_t fl
   box.flags = kind;
   box.window = nullptr;
   box.title = caption.c_str();
-  box.message = text.c_str();
+  // The dialog grows with its longest line and is never cut to the screen.
+  const std::string wrapped = WrapMessageBoxText(text, kMessageBoxLineChars);
+  box.message = wrapped.c_str();
   box.numbuttons = set.count;
   box.buttons = buttons;
   int pressed = -1;
@@ -95,6 +105,54 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
   MessageBoxHandler old = std::move(Handler());
   Handler() = std::move(handler);
   return old;
+}
+
+std::string WrapMessageBoxText(const std::string& text, size_t maxChars) {
+  if (maxChars == 0) return text;
+  std::string out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    // One line of the text: out to its line break or the end.
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    while (pos < end) {
+      // Walk up to maxChars characters, noting where the line may be broken.
+      size_t at = pos;
+      size_t chars = 0;
+      size_t space = std::string::npos;  // the last space that fits
+      size_t slash = std::string::npos;  // just after the last separator that fits
+      while (at < end && chars < maxChars) {
+        const char c = text[at];
+        if (c == ' ') space = at;
+        at += CharBytes(static_cast<unsigned char>(c));
+        if (at > end) at = end;
+        if (c == '/' || c == '\\') slash = at;
+        ++chars;
+      }
+      if (at >= end) {
+        out.append(text, pos, end - pos);
+        pos = end;
+        break;
+      }
+      if (text[at] == ' ') space = at;  // the line ends just before a space
+      if (space != std::string::npos && space > pos) {
+        out.append(text, pos, space - pos);
+        pos = space + 1;
+      } else if (slash != std::string::npos && slash > pos) {
+        out.append(text, pos, slash - pos);
+        pos = slash;
+      } else {
+        out.append(text, pos, at - pos);
+        pos = at;
+      }
+      out += '\n';
+      while (pos < end && text[pos] == ' ') ++pos;
+      if (pos >= end) out.pop_back();  // nothing but spaces followed
+    }
+    if (end < text.size()) out += '\n';
+    pos = end + 1;
+  }
+  return out;
 }
 
 int DefaultMessageBoxButton(uint32_t flags) {

@@ -48,4 +48,13 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // The button a box with these flags answers when nobody can press one.
 int DefaultMessageBoxButton(uint32_t flags);
 
+// The longest line, in characters, of the text a box shows: the box sizes itself to its
+// longest line, and this many characters of its font fit a screen 800 pixels wide.
+constexpr size_t kMessageBoxLineChars = 64;
+
+// The text with each line broken to at most maxChars characters (UTF-8 characters, not
+// bytes): at the last space that fits, else after the last "/" or "\" that fits (a path),
+// else anywhere. Line breaks of the text stay.
+std::string WrapMessageBoxText(const std::string& text, size_t maxChars);
+
 }  // namespace platform

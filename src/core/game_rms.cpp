@@ -1,5 +1,6 @@
 #include "core/game_rms.h"
 
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -34,6 +35,29 @@ void WriteText(platform::ByteWriter& w, const char* text) {
 void ReadText(platform::ByteReader& rd, char* text) {
   rd.Bytes(text, kRMSTextSize);
   text[kMaxText] = 0;
+}
+
+// The record's tables of 32-bit words, 10,000 a profile, move in one copy where the machine
+// keeps words little-endian as the file does (a load of 285 KB, word by word, costs).
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+static_assert(sizeof(RMSReservedEntry) == 12);
+
+template <typename Word>
+void ReadWords(platform::ByteReader& rd, Word* words, size_t count) {
+  if constexpr (kLittleEndian) {
+    rd.Bytes(words, count * 4);
+  } else {
+    for (size_t i = 0; i < count; ++i) words[i] = static_cast<Word>(rd.U32());
+  }
+}
+
+template <typename Word>
+void WriteWords(platform::ByteWriter& w, const Word* words, size_t count) {
+  if constexpr (kLittleEndian) {
+    w.Bytes(words, count * 4);
+  } else {
+    for (size_t i = 0; i < count; ++i) w.U32(static_cast<uint32_t>(words[i]));
+  }
 }
 
 // A word of the file at a fixed offset; zero when the file is shorter.
@@ -88,13 +112,17 @@ void WriteRMSRecord(const RMSRecord& r, uint8_t* out) {
     WriteText(w, p.name);
     WriteText(w, p.language);
     WriteText(w, p.location);
-    for (const RMSReservedEntry& e : p.reservedTable) {
-      w.U32(e.a);
-      w.U32(e.b);
-      w.U32(e.c);
+    if constexpr (kLittleEndian) {
+      w.Bytes(p.reservedTable, sizeof p.reservedTable);
+    } else {
+      for (const RMSReservedEntry& e : p.reservedTable) {
+        w.U32(e.a);
+        w.U32(e.b);
+        w.U32(e.c);
+      }
     }
-    for (int32_t v : p.values) w.I32(v);
-    for (uint32_t v : p.reservedWords) w.U32(v);
+    WriteWords(w, p.values, kRMSProfileValues);
+    WriteWords(w, p.reservedWords, kRMSReservedWords);
     w.U8(p.cheat);
     w.U8(p.fullScreen);
   }
@@ -118,13 +146,17 @@ void ReadRMSRecord(const uint8_t* in, RMSRecord& r) {
     ReadText(rd, p.name);
     ReadText(rd, p.language);
     ReadText(rd, p.location);
-    for (RMSReservedEntry& e : p.reservedTable) {
-      e.a = rd.U32();
-      e.b = rd.U32();
-      e.c = rd.U32();
+    if constexpr (kLittleEndian) {
+      rd.Bytes(p.reservedTable, sizeof p.reservedTable);
+    } else {
+      for (RMSReservedEntry& e : p.reservedTable) {
+        e.a = rd.U32();
+        e.b = rd.U32();
+        e.c = rd.U32();
+      }
     }
-    for (int32_t& v : p.values) v = rd.I32();
-    for (uint32_t& v : p.reservedWords) v = rd.U32();
+    ReadWords(rd, p.values, kRMSProfileValues);
+    ReadWords(rd, p.reservedWords, kRMSReservedWords);
     p.cheat = rd.U8();
     p.fullScreen = rd.U8();
   }
@@ -280,18 +312,33 @@ void GameRMS::ResetAndSave() {
 bool GameRMS::Load() {
   LoadTrail trail;
   LoadPass(trail);
-  if (trail.damagedKept > 0) {
-    // One box, once the outcome is known: it says what the player now has.
-    std::string caption = LocalText("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
-    std::string text =
-        trail.reset
-            ? LocalText("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.")
-            : LocalText("CORRUPT_SAVE_RESTORED_MSG",
-                        "Your saved game was damaged and has been replaced by its backup, the "
-                        "save before it. Only the progress since that save is lost.");
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
-  }
+  if (trail.damagedKept > 0) ReportDamage(trail);
   return true;
+}
+
+void GameRMS::ReportDamage(const LoadTrail& trail) {
+  // One box, once the outcome is known: it says what the player now has.
+  std::string caption = LocalText("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
+  std::string text;
+  if (trail.salvaged) {
+    std::string names;
+    for (int i = 0; i < record_->profileCount && i < kRMSMaxProfiles; ++i) {
+      names += (i == 0 ? "" : ", ") + FieldText(record_->profiles[i].name);
+    }
+    text = LocalText("CORRUPT_SAVE_KEPT_MSG",
+                     "Part of your saved game was damaged. Everything that could be read is "
+                     "kept; only the rest starts afresh. Profiles kept:");
+    text += " " + (names.empty() ? std::string("-") : names) + "\n";
+    text += LocalText("CORRUPT_SAVE_COPY_MSG", "The damaged file is kept as:");
+    text += " " + trail.salvageKeptAs;
+  } else if (trail.reset) {
+    text = LocalText("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.");
+  } else {
+    text = LocalText("CORRUPT_SAVE_RESTORED_MSG",
+                     "Your saved game was damaged and has been replaced by its backup, the "
+                     "save before it. Only the progress since that save is lost.");
+  }
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
 }
 
 bool GameRMS::LoadFromMemory(vfs::FileData& file) {
@@ -319,7 +366,7 @@ bool GameRMS::RollForwardTemp() {
   return RenameFile(tempName_, savePath_);
 }
 
-void GameRMS::KeepDamaged(LoadTrail& trail) {
+std::string GameRMS::KeepDamaged(LoadTrail& trail) {
   // The first damaged file of a load replaces an older copy; a second one (the backup) gets
   // a name of its own.
   const std::string kept = trail.damagedKept == 0 ? damagedName_ : GetDamagedBackupName();
@@ -329,6 +376,7 @@ void GameRMS::KeepDamaged(LoadTrail& trail) {
   } else {
     VLOG(MSG_ERROR, "Unable to keep the damaged save as " << kept);
   }
+  return kept;
 }
 
 void GameRMS::RestoreBackupOrReset(LoadTrail& trail) {
@@ -340,8 +388,30 @@ void GameRMS::RestoreBackupOrReset(LoadTrail& trail) {
       return;
     }
   }
+  if (!trail.salvage.empty()) {
+    Salvage(trail);
+    return;
+  }
   trail.reset = true;
   ResetAndSave();
+}
+
+void GameRMS::Salvage(LoadTrail& trail) {
+  Reset();
+  vfs::FileData file;
+  file.data = trail.salvage.data();
+  file.size = static_cast<uint32_t>(trail.salvage.size());
+  file.ownsData = false;
+  ReadRMSRecord(file.data, *record_);
+  file.position = kRMSRecordSize;
+  loaded_ = true;
+  // False, as before: the layers keep the blocks that read and reset the others.
+  LoadGameData(file);
+  trail.salvaged = true;
+  VLOG(MSG_ERROR, "Kept what reads of the damaged save; profiles kept: "
+                      << record_->profileCount << "; the damaged file is kept as "
+                      << trail.salvageKeptAs);
+  Save();
 }
 
 void GameRMS::LoadPass(LoadTrail& trail) {
@@ -393,10 +463,14 @@ void GameRMS::LoadPass(LoadTrail& trail) {
     if (!LoadGameData(file)) {
       // A sound checksum over blocks that do not read (a writer and a reader that disagree):
       // the file is as damaged as one with a wrong checksum, and the backup may be sound.
+      // Without one, what reads of this file is kept.
+      const bool first = trail.salvage.empty();
+      if (first) trail.salvage.assign(file.data, file.data + file.size);
       file.Release();
       OnError(kErrorVersion);
       VLOG(MSG_ERROR, "The save file's blocks do not load");
-      KeepDamaged(trail);
+      const std::string kept = KeepDamaged(trail);
+      if (first) trail.salvageKeptAs = kept;
       RestoreBackupOrReset(trail);
     }
   } else {

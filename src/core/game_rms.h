@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace util {
 class AbstractFile;
@@ -140,6 +141,9 @@ class GameRMS {
   virtual bool OnProfileAdded(int index);
   virtual void OnProfileSelected(int index);
   virtual void ResetProfile(int index);
+  // Reads the layers' blocks behind the record. False when one does not read: the blocks read
+  // before it stay loaded, that block and every later one are left as after a reset (a block
+  // cannot be found behind one that does not read).
   virtual bool LoadGameData(vfs::FileData& data);
   virtual bool SaveGameData(util::AbstractFile& file);
   virtual void OnProfileDeleted(int index);
@@ -167,6 +171,11 @@ class GameRMS {
     bool backupUsed = false;
     int damagedKept = 0;
     bool reset = false;
+    // The first file whose checksum held but whose blocks did not all read, and the name it
+    // is kept under: what of it reads is kept when no backup does better.
+    std::vector<uint8_t> salvage;
+    std::string salvageKeptAs;
+    bool salvaged = false;
   };
   // Zeroes the checksum field in the file's buffer to check it.
   Verdict Check(vfs::FileData& file) const;
@@ -176,9 +185,16 @@ class GameRMS {
   // the save.
   bool RollForwardTemp();
   // Moves the save that cannot be used beside it, under a name no later step reuses.
-  void KeepDamaged(LoadTrail& trail);
-  // The backup when there is one left, else a fresh record.
+  // Returns the name it is kept under.
+  std::string KeepDamaged(LoadTrail& trail);
+  // The backup when there is one left, else what reads of a damaged file, else a fresh
+  // record.
   void RestoreBackupOrReset(LoadTrail& trail);
+  // Loads the record and every block that reads from the kept bytes; the layers reset the
+  // rest. Saved at once, so the next start finds a sound file.
+  void Salvage(LoadTrail& trail);
+  // The box shown once a load kept a damaged file aside.
+  void ReportDamage(const LoadTrail& trail);
 
   bool saveFailureShown_ = false;
 

@@ -15,6 +15,19 @@ uint32_t HashName(const char* name, bool foldCase) {
 uint32_t HashBytes(const void* data, uint32_t count) {
   uint32_t h = 17;
   const auto* p = static_cast<const uint8_t*>(data);
-  for (uint32_t i = 0; i < count; ++i) h = (h * 0x1003Fu) ^ p[i];
+  // Eight bytes a turn: a save is hashed whole (285 KB and more) on every load and save.
+  uint32_t i = 0;
+  for (; count - i >= 8; i += 8) {
+    const uint8_t* b = p + i;
+    h = (h * 0x1003Fu) ^ b[0];
+    h = (h * 0x1003Fu) ^ b[1];
+    h = (h * 0x1003Fu) ^ b[2];
+    h = (h * 0x1003Fu) ^ b[3];
+    h = (h * 0x1003Fu) ^ b[4];
+    h = (h * 0x1003Fu) ^ b[5];
+    h = (h * 0x1003Fu) ^ b[6];
+    h = (h * 0x1003Fu) ^ b[7];
+  }
+  for (; i < count; ++i) h = (h * 0x1003Fu) ^ p[i];
   return h;
 }

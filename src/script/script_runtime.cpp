@@ -82,11 +82,18 @@ bool RunScriptBuffer(LuaPlus::LuaState* state, const vfs::FileData& file) {
   size_t size = data ? file.size : 0;
   // Named "@file" so that Lua's messages say "file:line:".
   const std::string chunkName = "@" + file.name;
-  if (state && state->DoBuffer(data, size, file.name.empty() ? nullptr : chunkName.c_str()) == 0) {
+  // Parsed and run apart, so that the log tells a syntax error from one of the run.
+  const bool parsed =
+      state && state->LoadBuffer(data, size, file.name.empty() ? nullptr : chunkName.c_str()) == 0;
+  if (parsed && state->PCall(0, 0, 0) == 0) {
     VLOG(MSG_INIT, "LUA Script loaded from " << file.name);
     return true;
   }
-  VLOG(MSG_SCRIPT, "Unable to parse script file " << file.name);
+  if (parsed) {
+    VLOG(MSG_SCRIPT, "Error running script file " << file.name);
+  } else {
+    VLOG(MSG_SCRIPT, "Unable to parse script file " << file.name);
+  }
   // Where and what: the parser's or the run's own message.
   if (state && !state->LastError().empty()) VLOG(MSG_SCRIPT, state->LastError());
   return false;

@@ -304,8 +304,10 @@ TEST_F(GameRMSTest, OtherVersionIsResetAndKeptAsBackup) {
 }
 
 // A sound checksum over blocks that do not read is a damaged save: kept aside, and the
-// backup, when there is one, is loaded instead.
-TEST_F(GameRMSTest, BlocksThatDoNotLoadFallBackToTheBackup) {
+// backup, when there is a sound one, is loaded instead; without one, what reads of the
+// damaged save is kept (its record, so every profile) and the player is told where the
+// damaged copy lies.
+TEST_F(GameRMSTest, BlocksThatDoNotLoadFallBackToTheBackupOrKeepWhatReads) {
   const std::string recordOnly = SoundFileWith("Bob");  // no block behind the record
   std::string withBlock;
   {
@@ -316,35 +318,48 @@ TEST_F(GameRMSTest, BlocksThatDoNotLoadFallBackToTheBackup) {
   }
   struct Case {
     const char* what;
-    bool backup;
-    const char* profile;  // the profile loaded, or none
+    const char* backup;  // the backup's bytes, or none
+    const char* profile;  // the profile loaded
+    std::vector<int> errors;
   };
-  for (const Case& c : {Case{"sound backup", true, "Ann"}, Case{"no backup", false, nullptr}}) {
+  for (const Case& c : {Case{"sound backup", "with block", "Ann", {5}},
+                        Case{"no backup", nullptr, "Bob", {5}},
+                        Case{"damaged backup", "old damage", "Bob", {5, 6}}}) {
     SCOPED_TRACE(c.what);
-    for (const char* f : {"Cuca_Test.rms", "Cuca_Test.rms_", "cuca_test.crc"})
+    for (const char* f : {"Cuca_Test.rms", "Cuca_Test.rms_", "cuca_test.crc", "cuca_test.crc_"})
       platform::DeleteDiskFile(dir_.File(f));
     dir_.Write("Cuca_Test.rms", recordOnly);
-    if (c.backup) dir_.Write("Cuca_Test.rms_", withBlock);
+    const std::string backup = !c.backup                          ? ""
+                               : std::string(c.backup) == "with block" ? withBlock
+                                                                       : c.backup;
+    if (c.backup) dir_.Write("Cuca_Test.rms_", backup);
     boxes_.clear();
     auto store = LoadStore("BLOCK");
-    EXPECT_EQ(store->errors, std::vector<int>{5});
+    EXPECT_EQ(store->errors, c.errors);
     EXPECT_TRUE(store->IsLoaded());
     EXPECT_EQ(TempDir::Read(CrcPath()), recordOnly);
     ASSERT_EQ(boxes_.calls().size(), 1u);
-    if (c.profile) {
-      ASSERT_EQ(store->GetRecord().profileCount, 1);
-      EXPECT_STREQ(store->GetProfile(0)->name, c.profile);
+    ASSERT_EQ(store->GetRecord().profileCount, 1);
+    EXPECT_STREQ(store->GetProfile(0)->name, c.profile);
+    if (std::string(c.profile) == "Ann") {
       EXPECT_EQ(TempDir::Read(SavePath()), withBlock);
     } else {
-      EXPECT_EQ(store->GetRecord().profileCount, 0);
-      EXPECT_EQ(boxes_.calls()[0].text, "Your profile has been corrupted, and is being reset.");
+      const std::string& text = boxes_.calls()[0].text;
+      EXPECT_NE(text.find("Profiles kept: Bob\n"), std::string::npos) << text;
+      EXPECT_NE(text.find("The damaged file is kept as: " + CrcPath()), std::string::npos)
+          << text;
+      if (c.backup) {
+        EXPECT_EQ(TempDir::Read(CrcPath() + "_"), backup);
+      }
     }
     // The next start loads what this one left, without a word.
     boxes_.clear();
     auto again = LoadStore("BLOCK");
     EXPECT_TRUE(again->errors.empty());
     EXPECT_TRUE(boxes_.calls().empty());
-    EXPECT_EQ(again->GetRecord().profileCount, c.profile ? 1 : 0);
+    ASSERT_EQ(again->GetRecord().profileCount, 1);
+    EXPECT_STREQ(again->GetProfile(0)->name, c.profile);
+    EXPECT_EQ(again->loadedBlock, "BLOCK");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "core/random_gen.h"
 #include "fuzz/fuzz_target.h"
 
 namespace fuzz {
@@ -39,6 +40,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::exit(2);
   }
   fuzz::g_run = found->second.run;
+  // The shared generator is seeded with the clock on first use: a fixed seed instead, so that
+  // a run depends on its inputs only and a found input does the same when run again.
+  RandomGen::Instance().Seed(1);
   return found->second.init ? found->second.init(argc, argv) : 0;
 }
 

@@ -1,7 +1,7 @@
 // Reads arbitrary save files in memory, as a load reads the file (the disk and its fallbacks
 // are the unit tests' part). The first byte picks the form: raw bytes, or a record of the
-// right size patched by the input (optionally with a correct checksum), so that the checks
-// behind the checksum are reached too.
+// right size patched by the input (optionally with a correct checksum) with the rest of the
+// input as blocks behind it, so that the checks behind the checksum are reached too.
 #include "fuzz/fuzz_target.h"
 
 #include <cstdint>
@@ -30,24 +30,39 @@ VANTOR_FUZZ_TARGET(save_fuzz)(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
+  // Small inputs only: a patched record says all a whole file can, and the 285 KB record
+  // is built once, patched in place and put back after each input, so that an input costs
+  // little more than the load itself.
+  if (size > 4096) return 0;
 
-  std::vector<uint8_t> file;
-  if (size > 0 && (data[0] & 1)) {
-    static std::vector<uint8_t> base = [] {
-      auto* record = new RMSRecord();
-      std::memset(record, 0, sizeof *record);
-      record->magic = 0x64666C74;
-      record->version = 130;
-      std::vector<uint8_t> bytes(kRMSRecordSize);
-      WriteRMSRecord(*record, bytes.data());
-      delete record;
-      return bytes;
-    }();
-    file = base;
+  static std::vector<uint8_t> file;
+  static const std::vector<uint8_t> base = [] {
+    auto* record = new RMSRecord();
+    std::memset(record, 0, sizeof *record);
+    record->magic = 0x64666C74;
+    record->version = 130;
+    std::vector<uint8_t> bytes(kRMSRecordSize);
+    WriteRMSRecord(*record, bytes.data());
+    delete record;
+    file.reserve(kRMSRecordSize + 4096);
+    return bytes;
+  }();
+  struct Patch {
+    uint32_t at;
+    uint8_t was;
+  };
+  std::vector<Patch> patches;
+  std::vector<uint8_t> raw;
+  const bool recordForm = size > 0 && (data[0] & 1);
+  vfs::FileData bytes;
+  bytes.ownsData = false;
+  if (recordForm) {
+    if (file.size() != kRMSRecordSize) file = base;
     // Patches of 3 offset bytes and one value; whatever is left becomes trailing blocks.
     size_t i = 1;
     for (; i + 4 <= size && i < 1 + 4 * 64; i += 4) {
       uint32_t at = (data[i] | data[i + 1] << 8 | data[i + 2] << 16) % kRMSRecordSize;
+      patches.push_back(Patch{at, file[at]});
       file[at] = data[i + 3];
     }
     file.insert(file.end(), data + i, data + size);
@@ -57,15 +72,15 @@ VANTOR_FUZZ_TARGET(save_fuzz)(const uint8_t* data, size_t size) {
       for (int k = 0; k < 4; ++k)
         file[kRMSChecksumOffset + k] = static_cast<uint8_t>(sum >> (8 * k));
     }
+    bytes.data = file.data();
+    bytes.size = static_cast<uint32_t>(file.size());
   } else {
-    file.assign(data, data + size);
+    raw.assign(data, data + size);
+    bytes.data = raw.data();
+    bytes.size = static_cast<uint32_t>(raw.size());
   }
 
-  vfs::FileData bytes;
-  bytes.data = file.data();
-  bytes.size = static_cast<uint32_t>(file.size());
-  bytes.ownsData = false;
-  GameRMS store;
+  static GameRMS store;
   const bool sound = store.LoadFromMemory(bytes);
   Check(store.IsLoaded());
   // Whatever was refused leaves a fresh record.
@@ -79,6 +94,12 @@ VANTOR_FUZZ_TARGET(save_fuzz)(const uint8_t* data, size_t size) {
   }
   store.GetLanguageText();
   if (store.GetCurrentProfile()) store.GetProfileValue(0);
+  if (recordForm) {
+    // Back to the plain record: patches undone last first, the checksum field cleared.
+    file.resize(kRMSRecordSize);
+    for (size_t k = patches.size(); k-- > 0;) file[patches[k].at] = patches[k].was;
+    std::memset(file.data() + kRMSChecksumOffset, 0, 4);
+  }
   return 0;
 }
 

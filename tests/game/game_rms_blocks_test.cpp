@@ -193,6 +193,8 @@ TEST_F(GameRmsTest, LoadTakesTheTableSpellingAndDropsUnknownNames) {
   EXPECT_NE(store_->FindOwnedShopItem("rug_red"), nullptr);
 }
 
+// A block that does not read fails the load; the blocks before it stay as read, that block
+// and every later one start afresh (nothing of the old data is left in them).
 TEST_F(GameRmsTest, CutOrMismatchedBlocksFailWhereTheyBreak) {
   FillTwoProfiles(*store_);
   const std::string framework = SaveFrameworkBlocks(*store_);
@@ -201,7 +203,7 @@ TEST_F(GameRmsTest, CutOrMismatchedBlocksFailWhereTheyBreak) {
   struct Case {
     const char* what;
     std::string bytes;
-    size_t ownedSlotsLoaded;  // slots whose owned list the file replaced
+    int blocksRead;  // of the game's three: owned items, pets, records
   };
   std::string wrongPetMarker = full;
   const size_t petsAt = game + 4 + 4 + 500 + 4 + 250 + 5 * 4;
@@ -211,26 +213,28 @@ TEST_F(GameRmsTest, CutOrMismatchedBlocksFailWhereTheyBreak) {
   const std::vector<Case> cases = {
       {"no game blocks", full.substr(0, game), 0},
       {"wrong first marker", framework + std::string("\0viX", 4), 0},
-      {"cut inside slot 1's names", full.substr(0, game + 4 + 4 + 500 + 4 + 100), 1},
+      {"cut inside slot 1's names", full.substr(0, game + 4 + 4 + 500 + 4 + 100), 0},
       {"absurd count", framework + hugeCount.str(), 0},
-      {"wrong pets marker", wrongPetMarker, 7},
-      {"cut inside the records", full.substr(0, full.size() - 30), 7},
+      {"wrong pets marker", wrongPetMarker, 1},
+      {"cut inside the records", full.substr(0, full.size() - 30), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Old data in every slot of a second store, so "as they were" shows.
+    // Old data in every slot first, so that what is left of it shows.
     ASSERT_TRUE(LoadBlocks(*store_, full));
     store_->SetProfile(1);
     store_->AddOwnedShopItem(Item("Lamp"), false);  // Bob: chair and lamp
     ASSERT_FALSE(LoadBlocks(*store_, c.bytes));
     const std::vector<std::string> bob = OwnedNames(*store_, 1);
-    if (c.ownedSlotsLoaded >= 2) {
+    if (c.blocksRead >= 1) {
       EXPECT_EQ(bob, (std::vector<std::string>{"Chair"}));
-    } else if (c.ownedSlotsLoaded == 1) {
-      EXPECT_TRUE(bob.empty());  // slot 1 was emptied, then its names were cut off
     } else {
-      EXPECT_EQ(bob, (std::vector<std::string>{"Chair", "Lamp"}));
+      EXPECT_TRUE(bob.empty());
     }
+    // Ann's pet is there only when its block read; no record is left of the old data.
+    store_->SetProfile(0);
+    EXPECT_EQ(store_->GetPet() != nullptr, c.blocksRead >= 2);
+    EXPECT_FALSE(store_->GetFastShopperRecord("shelf1", nullptr, nullptr));
   }
 }
 

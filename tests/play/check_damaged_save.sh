@@ -4,10 +4,14 @@
 #  2. The save's blocks are damaged with a right checksum and a sound backup lies beside it:
 #     the backup comes back with a box that says so (checks/damaged_save_restored.play), the
 #     damaged file stays as ".crc", and a second start finds "Ada" without a word.
-#  3. Save and backup both damaged: both are kept (".crc" and ".crc_"), the box says reset.
-#  4. A save stopped between its two renames (no save, a complete ".tmp"): the ".tmp" is put
+#  3. A save whose last block does not read (its marker spoiled, the checksum right) and no
+#     backup: the profile and every block before the damaged one are kept, the box names the
+#     profile and the damaged copy (".crc"), and a second start finds "Ada" without a word.
+#  4. Save and backup both damaged: both are kept (".crc" and ".crc_"); what reads of the
+#     save is kept ("Ada", her framework data starting afresh) and the box says so.
+#  5. A save stopped between its two renames (no save, a complete ".tmp"): the ".tmp" is put
 #     in place and "Ada" loads without a word.
-#  5. Saves that cannot be written (the ".tmp" is a folder; then a full disk, /dev/full): one
+#  6. Saves that cannot be written (the ".tmp" is a folder; then a full disk, /dev/full): one
 #     box tells the player, and the save on the disk stays byte for byte (the backup too
 #     where every save fails).
 #
@@ -37,6 +41,7 @@ import os, struct, sys
 
 RECORD = 285549
 SLOT = 40752
+MARKER = bytes.fromhex("00767366")  # the game's last block, its fast shopper records
 
 def read(path):
     with open(path, "rb") as f:
@@ -63,6 +68,17 @@ elif cmd == "damage":  # a block byte changed, the checksum made right again
     b[RECORD + int(args[2])] ^= 0x5A
     with open(args[1], "wb") as f:
         f.write(seal(b))
+elif cmd == "damage_last":  # the last block's marker changed, the checksum made right again
+    b = read(args[0])
+    at = b.rfind(MARKER)
+    assert at > RECORD
+    b[at] ^= 0x5A
+    with open(args[1], "wb") as f:
+        f.write(seal(b))
+elif cmd == "same_blocks":  # the blocks before the last one, byte for byte, in two saves
+    a, b = read(args[0]), read(args[1])
+    at = read(args[2]).rfind(MARKER)
+    sys.exit(0 if at > RECORD and a[RECORD:at] == b[RECORD:at] else 1)
 elif cmd == "same":  # two files byte for byte
     sys.exit(0 if read(args[0]) == read(args[1]) else 1)
 PY
@@ -100,16 +116,28 @@ run restored_again damaged_save_start.play
 expect_profiles "$main" Ada "after the second start"
 tool same "$dir/cuca_quillet.crc" "$out/damaged.rms" || { echo "the damaged save was lost"; exit 1; }
 
-# 3. Save and backup damaged: both kept, the profile reset.
+# 3. The last block damaged and no backup: the profile and the blocks before it are kept.
+reset_dir
+tool damage_last "$out/sound.rms" "$out/lastblock.rms"
+cp "$out/lastblock.rms" "$main"
+run kept damaged_save_kept.play
+expect_profiles "$main" Ada "after keeping what reads"
+tool same "$dir/cuca_quillet.crc" "$out/lastblock.rms" || { echo "the damaged save was not kept"; exit 1; }
+tool same_blocks "$main" "$out/sound.rms" "$out/sound.rms" ||
+  { echo "the blocks before the damaged one were not kept"; exit 1; }
+run kept_again damaged_save_start.play
+expect_profiles "$main" Ada "after the second start"
+
+# 4. Save and backup damaged: both kept; the profile kept, her framework data afresh.
 reset_dir
 cp "$out/damaged.rms" "$main"
 cp "$out/damaged2.rms" "${main}_"
 run reset damaged_save_reset.play
-expect_profiles "$main" "" "after both were damaged"
+expect_profiles "$main" Ada "after both were damaged"
 tool same "$dir/cuca_quillet.crc" "$out/damaged.rms" || { echo "the damaged save is lost"; exit 1; }
 tool same "$dir/cuca_quillet.crc_" "$out/damaged2.rms" || { echo "the damaged backup is lost"; exit 1; }
 
-# 4. Stopped between the renames: no save, the older one as backup, the newer as ".tmp".
+# 5. Stopped between the renames: no save, the older one as backup, the newer as ".tmp".
 reset_dir
 cp "$out/empty.rms" "${main}_"
 cp "$out/sound.rms" "$dir/cuca_quillet.tmp"
@@ -117,7 +145,7 @@ run rolled damaged_save_start.play
 expect_profiles "$main" Ada "after the interrupted save"
 grep -q "completing it from .*cuca_quillet.tmp" "$dir/cuca.log" || { echo "no roll-forward line"; exit 1; }
 
-# 5. Saves that cannot be written: a folder where the ".tmp" goes, then a full disk.
+# 6. Saves that cannot be written: a folder where the ".tmp" goes, then a full disk.
 for how in folder full; do
   reset_dir
   cp "$out/sound.rms" "$main"

@@ -212,8 +212,10 @@ TEST_F(ScriptRuntimeTest, LoadFailuresAreLoggedAndKeepWhatRan) {
   EXPECT_EQ(Count(MSG_SCRIPT, "infos/syntax.lua:3: unexpected symbol near '='"), 1);
 
   Write("infos/run.lua", "A = 1\nB = string.format('%d', 2) C = 3");
+  // A run-time error is no parse error: said as such.
   EXPECT_FALSE(script::LoadScriptFile(s.get(), "infos/run.lua"));
-  EXPECT_EQ(Count(MSG_SCRIPT, "Unable to parse script file infos/run.lua"), 1);
+  EXPECT_EQ(Count(MSG_SCRIPT, "Error running script file infos/run.lua"), 1);
+  EXPECT_EQ(Count(MSG_SCRIPT, "Unable to parse script file infos/run.lua"), 0);
   EXPECT_EQ(Count(MSG_SCRIPT, "infos/run.lua:2: attempt to index global 'string' (a nil value)"),
             1);
   EXPECT_EQ(script::ObjectToInt(script::GetGlobal(s.get(), "A"), 0), 1);

@@ -205,7 +205,9 @@ TEST_F(HOMGameRMSTest, GoldenBlocksFollowTheRecordAndLoadBack) {
   EXPECT_EQ(TempDir::Read(SavePath()), file);
 }
 
-TEST_F(HOMGameRMSTest, FileCutAtEachBlockBoundaryFailsResetsAndIsKept) {
+// Without a backup, a file cut at a block's end keeps the profile and every block before
+// the cut; the blocks from there on start afresh, and the damaged file is kept.
+TEST_F(HOMGameRMSTest, FileCutAtEachBlockBoundaryKeepsWhatReadsAndIsKept) {
   auto store = Start();
   Fill(*store);
   ASSERT_TRUE(store->Save());
@@ -222,14 +224,28 @@ TEST_F(HOMGameRMSTest, FileCutAtEachBlockBoundaryFailsResetsAndIsKept) {
     Reseal(damaged);
     dir_.Write("hom_test.rms", damaged);
     platform::DeleteDiskFile(DamagedPath());
+    platform::DeleteDiskFile(SavePath() + "_");
     auto loaded = Start();
     EXPECT_EQ(loaded->errors, (std::vector<int>{GameRMS::kErrorVersion}));
-    EXPECT_EQ(HOMProfileData::Instance().GetCount(), 0);
-    EXPECT_EQ(loaded->GetRecord().profileCount, 0);
+    ASSERT_EQ(loaded->GetRecord().profileCount, 1);
+    EXPECT_STREQ(loaded->GetProfile(0)->name, "Ann");
+    ASSERT_EQ(HOMProfileData::Instance().GetCount(), 1);
+    EXPECT_EQ(HOMProfileData::Instance().GetCurrent()->GetName(), "Ann");
+    EXPECT_EQ(HOMProfileData::Instance().GetCurrent()->GetCurrentSubgame()->currentRoom,
+              cut >= profileEnd ? "Hall" : "");
+    EXPECT_EQ(loaded->GetKeywordValue("gold"), cut >= keywordsEnd ? 2 : 0);
+    EXPECT_EQ(hom::HOMMinigameSaveRegistry::Instance().RecordCount(), cut >= minigameEnd ? 1u : 0u);
+    EXPECT_EQ(hom::HOMTutorialSave(), cut >= tutorialEnd ? "intro" : "");
     EXPECT_EQ(TempDir::Read(DamagedPath()), damaged);
-    ASSERT_TRUE(loaded->Save());
+    // What was kept is saved at once: the next start reads it without a word.
+    loaded.reset();
+    boxes_.clear();
+    auto again = Start();
+    EXPECT_TRUE(again->errors.empty());
+    EXPECT_TRUE(boxes_.calls().empty());
+    EXPECT_EQ(again->GetRecord().profileCount, 1);
     EXPECT_EQ(TempDir::Read(DamagedPath()), damaged);
-    store_ = std::move(loaded);
+    store_ = std::move(again);
   }
 }
 

@@ -288,6 +288,20 @@ TEST(CursorFileTest, EmbeddedPngPicturesDecode) {
   EXPECT_EQ(file.images[0].hotY, 0);
 }
 
+// Cursor files found by fuzzing: an embedded PNG whose data chunk is empty (the decoder
+// copied from a buffer it never made) or claims about 2 GB in a 102-byte file (the decoder
+// reserved that much). Both are refused before the decoder sees them.
+TEST(CursorFileTest, EmbeddedPngWhoseChunksDoNotFitIsRefused) {
+  const std::filesystem::path seeds = std::filesystem::path(VANTOR_TEST_DATA).parent_path() /
+                                      "fuzz/seeds/cursor_file_fuzz";
+  for (const char* name : {"empty_idat.cur", "huge_idat.cur"}) {
+    const std::string bytes = testing_support::TempDir::Read((seeds / name).string());
+    ASSERT_EQ(bytes.size(), 102u) << name;
+    platform::CursorFile file;
+    EXPECT_FALSE(Parse(bytes, &file)) << name;
+  }
+}
+
 TEST(CursorFileTest, AnimationTakesItsRatesAndSequence) {
   Ani a;
   a.frames = {SolidCursor(0xFF0000FF), SolidCursor(0xFF00FF00, 1, 1)};

@@ -89,3 +89,42 @@ TEST(MessageBoxTest, WithoutADisplayTheRealBoxAnswersAtOnce) {
 }
 
 }  // namespace
+
+// A box is as wide as its longest line: lines are broken at spaces, a long path after a
+// separator, a word without either anywhere; the text's own breaks stay, and a UTF-8
+// character counts once and is never split.
+TEST(MessageBoxTest, TextIsWrappedToLinesThatFit) {
+  struct Case {
+    const char* text;
+    size_t chars;
+    const char* wrapped;
+  };
+  const Case cases[] = {
+      {"short", 10, "short"},
+      {"one two three four", 9, "one two\nthree\nfour"},
+      {"exactly nine", 7, "exactly\nnine"},
+      {"kept:\n/home/player/.local/share/game/save.rms", 16,
+       "kept:\n/home/player/\n.local/share/\ngame/save.rms"},
+      {"abcdefghij", 4, "abcd\nefgh\nij"},
+      {"trailing   ", 8, "trailing"},
+      {"a\n\nb", 4, "a\n\nb"},
+      {"\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9", 5, "\xc3\xa9t\xc3\xa9\n\xc3\xa9t\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::WrapMessageBoxText(c.text, c.chars), c.wrapped) << c.text;
+  }
+  // The game's longest box, the start without data naming a deep folder.
+  const std::string nodata =
+      "The game's data (config.ini) was not found in /home/someone/games/curio/build-"
+      "elsewhere/empty. Start the game from its data folder, or name that folder: cuca --data "
+      "FOLDER";
+  const std::string wrapped = platform::WrapMessageBoxText(nodata, platform::kMessageBoxLineChars);
+  size_t start = 0;
+  while (start <= wrapped.size()) {
+    size_t end = wrapped.find('\n', start);
+    if (end == std::string::npos) end = wrapped.size();
+    EXPECT_LE(end - start, platform::kMessageBoxLineChars);
+    start = end + 1;
+  }
+  EXPECT_NE(wrapped.find("cuca --data FOLDER"), std::string::npos) << wrapped;
+}

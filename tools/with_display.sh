@@ -4,6 +4,7 @@
 # each other's focus or pointer.
 #
 #   with_display.sh <command> [args...]
+# The screen is 1280 x 1024 at 24 bits unless XVFB_SCREEN gives another (as "1024x768x24").
 set -u
 if [ $# -lt 1 ]; then
   echo "usage: $0 <command> [args...]" >&2
@@ -12,7 +13,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # -displayfd: the server picks a free number and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
 server=$!
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break

@@ -550,8 +550,9 @@ namespace {
 // A popup panel is up (the pause menu, the settings, the help, the strategy guide): the
 // overlays' top layer (a dialog's speaker) then stays below the panels like the room.
 bool AnyPopupPanelShown() {
-  return !HOMPopupManager::Instance().IsNoPopupOpen() ||
-         gameflow::UIPopupManager::Instance().GetTopPopup() != nullptr;
+  if (!HOMPopupManager::Instance().IsNoPopupOpen()) return true;
+  const gameflow::UIPopup* top = gameflow::UIPopupManager::Instance().GetTopPopup();
+  return top && top->IsVisible();
 }
 
 }  // namespace

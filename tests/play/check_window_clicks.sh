@@ -10,6 +10,8 @@
 #   clicks after the switch land where the buttons are drawn there.
 # Each case runs on an X display of its own of that size; the game window's place and size
 # are read from the X server (xwininfo) while it runs.
+# The terminal (the run's output) must show no more than a few lines of the log's progress
+# levels: those go to the log file only.
 # The first story page must also show its night sky over the whole page, not one small tile
 # in the corner on black.
 #
@@ -51,6 +53,11 @@ for case in fullscreen:1024x768 windowed:1280x1024 settings:1280x1024; do
     windowed|settings) grep -q "Init successful with size 1024 x 768 windowed!" "$log" ||
       { echo "the $mode run did not start windowed"; exit 1; } ;;
   esac
+  # The terminal shows warnings, errors and bad data only; the rest is in the log file.
+  chatter=$(grep -c -E "\[MSG_(INIT|LOAD|COMMENT|SCRIPT)\]" "$out/$mode/run.log")
+  if [ "$chatter" -gt 5 ]; then
+    echo "the terminal echoed $chatter lines of the log's progress levels"; exit 1
+  fi
   # Full screen: the window's last place and size are the whole desktop.
   if [ "$mode" != windowed ]; then
     last=$(tail -n 1 "$out/$mode/geometry.txt")

@@ -26,11 +26,17 @@ rm -rf "$out"
 mkdir -p "$out"
 tools=$(cd "$play/../../tools" && pwd)
 command -v xwininfo > /dev/null || { echo "no xwininfo (x11-utils): skipped"; exit 77; }
-# run_case MODE SCREEN: the drive script window_click_MODE.play on a display of that size; the
-# X server's geometry of the game window, sampled while it runs, goes to geometry.txt.
+# run_case MODE SCREEN [WM]: the drive script window_click_MODE.play on a display of that
+# size (with that window manager running, when given); the X server's geometry of the game
+# window, sampled while it runs, goes to geometry.txt.
 run_case() {
-  mkdir -p "$out/$1"
+  mkdir -p "$out/$1${3:+-$3}"
   XVFB_SCREEN="${2}x24" bash "$tools/with_display.sh" bash -c '
+    if [ -n "$5" ]; then
+      "$5" > "$3/wm.log" 2>&1 &
+      wm=$!
+      sleep 1
+    fi
     "$1" --data "$2" --save-dir "$3/save" --shots "$3" --record "$3/recorded.play" \
       --drive "$4" > "$3/run.log" 2>&1 &
     runner=$!
@@ -38,14 +44,24 @@ run_case() {
       xwininfo -root -tree 2> /dev/null | grep -F "(\"play_runner\"" | head -1 >> "$3/geometry.txt"
       sleep 0.2
     done
-    wait "$runner"' _ "$runner" "$data" "$out/$1" "$play/checks/window_click_$1.play"
+    wait "$runner"
+    status=$?
+    if [ -n "$5" ]; then kill "$wm" 2> /dev/null; fi
+    exit $status' _ "$runner" "$data" "$out/$1${3:+-$3}" "$play/checks/window_click_$1.play" "${3:-}"
 }
-for case in fullscreen:1024x768 windowed:1280x1024 settings:1280x1024; do
-  mode=${case%%:*}
-  screen=${case#*:}
-  run_case "$mode" "$screen" ||
-    { tail -n 30 "$out/$mode/run.log"; echo "the $mode clicks missed their buttons"; exit 1; }
-  log=$(find "$out/$mode/save" -name cuca.log | head -1)
+cases="fullscreen:1024x768 windowed:1280x1024 settings:1280x1024"
+# With a window manager too, when one is installed (openbox): the same full-screen cases.
+if command -v openbox > /dev/null; then
+  cases="$cases fullscreen:1024x768:openbox settings:1280x1024:openbox"
+else
+  echo "no openbox: the cases under a window manager are left out"
+fi
+for case in $cases; do
+  IFS=: read -r mode screen wm <<< "$case"
+  run_case "$mode" "$screen" "$wm" ||
+    { tail -n 30 "$out/$mode${wm:+-$wm}/run.log"; echo "the $mode${wm:+ ($wm)} clicks missed their buttons"; exit 1; }
+  dir="$out/$mode${wm:+-$wm}"
+  log=$(find "$dir/save" -name cuca.log | head -1)
   [ -n "$log" ] || { echo "the $mode run left no log"; exit 1; }
   case $mode in
     fullscreen) grep -q "Init successful with size 1024 x 768 fullscreen!" "$log" ||
@@ -54,14 +70,14 @@ for case in fullscreen:1024x768 windowed:1280x1024 settings:1280x1024; do
       { echo "the $mode run did not start windowed"; exit 1; } ;;
   esac
   # The terminal shows warnings, errors and bad data only; the rest is in the log file.
-  chatter=$(grep -c -E "\[MSG_(INIT|LOAD|COMMENT|SCRIPT)\]" "$out/$mode/run.log")
+  chatter=$(grep -c -E "\[MSG_(INIT|LOAD|COMMENT|SCRIPT)\]" "$dir/run.log")
   if [ "$chatter" -gt 5 ]; then
     echo "the terminal echoed $chatter lines of the log's progress levels"; exit 1
   fi
   # Full screen: the window's last place and size are the whole desktop.
   if [ "$mode" != windowed ]; then
-    last=$(tail -n 1 "$out/$mode/geometry.txt")
-    echo "$mode on $screen: $last"
+    last=$(tail -n 1 "$dir/geometry.txt")
+    echo "$mode${wm:+ ($wm)} on $screen: $last"
     case "$last" in
       *" ${screen}+0+0 "*) ;;
       *) echo "the $mode window does not cover the $screen desktop at 0,0"; exit 1 ;;

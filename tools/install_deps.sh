@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev libstb-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libvorbis-dev libmpg123-dev libxmp-dev
-  xvfb xauth fonts-dejavu-core locales
+  xvfb xauth x11-utils openbox fonts-dejavu-core locales
 )
 missing=()
 for p in "${packages[@]}"; do

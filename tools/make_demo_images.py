@@ -516,6 +516,73 @@ def dog_images(root):
         f.write("\n".join(lines) + "\n")
 
 
+def check_box(size, ticked):
+    """A settings check box: a light square with a dark edge, a dark green tick when on."""
+    rows = []
+    for y in range(size):
+        line = []
+        for x in range(size):
+            edge = min(x, y, size - 1 - x, size - 1 - y)
+            if edge < 2:
+                line.append((70, 46, 20, 255))
+            else:
+                line.append((250, 244, 226, 255))
+        rows.append(line)
+    if ticked:
+        # Two strokes: down from the left, then up to the top right corner.
+        pts = [(0.22, 0.52), (0.42, 0.74), (0.80, 0.24)]
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            for y in range(size):
+                for x in range(size):
+                    u, v = (x + 0.5) / size, (y + 0.5) / size
+                    dx, dy = bx - ax, by - ay
+                    t = max(0.0, min(1.0, ((u - ax) * dx + (v - ay) * dy) / (dx * dx + dy * dy)))
+                    d = math.hypot(u - ax - t * dx, v - ay - t * dy) * size
+                    if d < 2.6:
+                        rows[y][x] = (20, 110, 40, 255)
+    return rows
+
+
+def slider_track(width, height):
+    """A volume slider's groove: a dark rounded bar across the whole slider, a light rim."""
+    rows = []
+    r = height / 2.0
+    for y in range(height):
+        line = []
+        for x in range(width):
+            cx = min(max(x + 0.5, r), width - r)
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - r) - (r - 3)
+            if d > 1.5:
+                line.append((0, 0, 0, 0))
+            elif d > 0:
+                line.append((232, 190, 110, 255))
+            else:
+                line.append((60, 40, 22, 255))
+        rows.append(line)
+    return rows
+
+
+def menu_background(width, height):
+    """The main menu's backdrop: a dusk sky over a dark harbour line with a lit lantern row."""
+    rows = scene_sky(width, height, (14, 18, 52), (120, 70, 60), 0)
+    for i in range(70):
+        x = (i * 7919 + 13) % width
+        y = (i * i * 31 + i * 17) % int(height * 0.6)
+        glint = 150 + (i * 37) % 100
+        rows[y][x] = (glint, glint, min(255, glint + 30), 255)
+    for x in range(width):
+        shore = int(height * 0.78 + 6 * math.sin(x / 17.0) + 4 * math.sin(x / 5.0))
+        for y in range(shore, height):
+            rows[y][x] = (18, 16, 28, 255)
+    for i in range(9):
+        cx = int(width * (0.08 + 0.105 * i))
+        cy = int(height * 0.75)
+        for y in range(cy - 3, cy + 3):
+            for x in range(cx - 2, cx + 3):
+                rows[y][x] = (250, 200, 110, 255)
+    return rows
+
+
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     write_png(os.path.join(root, "gfx", "logo.png"), 128, 128, lantern())
@@ -534,6 +601,13 @@ if __name__ == "__main__":
     write_png(os.path.join(root, "particles", "spark.png"), 32, 32, spark())
     write_png(os.path.join(root, "ui_img", "blue.png"), 16, 16,
               [[(20, 40, 110, 200)] * 16 for _ in range(16)])
+    # The settings' check boxes and volume sliders.
+    write_png(os.path.join(root, "ui_img", "check_on.png"), 32, 32, check_box(32, True))
+    write_png(os.path.join(root, "ui_img", "check_off.png"), 32, 32, check_box(32, False))
+    write_png(os.path.join(root, "ui_img", "slider_track.png"), 256, 16, slider_track(256, 16))
+    write_png(os.path.join(root, "ui_img", "slider_thumb.png"), 16, 32,
+              button(16, 32, (150, 112, 56), (96, 66, 30), (60, 40, 22)))
+    write_png(os.path.join(root, "ui_img", "menu_bg.png"), 256, 256, menu_background(256, 256))
     # The text boxes' caret.
     write_png(os.path.join(root, "ui_img", "cursor.png"), 4, 32,
               [[(40, 30, 20, 255)] * 4 for _ in range(32)])

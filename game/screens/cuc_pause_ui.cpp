@@ -99,7 +99,27 @@ ui::UIWidget* CucPauseUI::GetButton(int number) const {
   return number >= 1 && number <= kButtonCount ? buttons_[number - 1] : nullptr;
 }
 
+// A screen a player can close that lies above the game and this menu: Escape closes it
+// first (the settings opened from the menu, the help, the strategy guide), one at a time.
+bool CucPauseUI::CloseScreenOnTop() {
+  gameflow::UIPopup* top = gameflow::UIPopupManager::Instance().GetTopPopup();
+  if (!top || !top->IsVisible() || top->panel == panel_) return false;
+  hom::HOMHelpPopup* help = hom::GetHelpPopup();
+  CucStrategyGuide& guide = CucStrategyGuide::Instance();
+  if (help && help->GetPanel() && help->GetPanel() == top->panel) {
+    help->Hide();
+  } else if (guide.IsOpen()) {
+    guide.CloseAll();
+  } else if (!top->closeWidget.empty()) {
+    top->CloseFromWidget();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void CucPauseUI::Show() {
+  if (CloseScreenOnTop()) return;
   // Escape again while the menu is up takes it away, on every screen alike.
   if (IsShown()) {
     OnResume(ui::kEventLmbRelease, nullptr);

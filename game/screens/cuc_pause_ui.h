@@ -29,8 +29,11 @@ class CucPauseUI {
   static void ResetInstance();
 
   CucPauseUI();
-  // Opens the menu; while it is shown, closes it (Escape again).
+  // Opens the menu; while it is shown, closes it (Escape again). A screen opened over the
+  // game or the menu (settings, help, strategy guide) is closed instead.
   void Show();
+  // Closes such a screen when one is on top; false when there is none.
+  bool CloseScreenOnTop();
   bool IsShown() const;
 
   void OnResume(int32_t eventId, ui::UIWidget* widget);

@@ -322,7 +322,11 @@ void HOMItem::Update(float dt) {
 }
 
 void HOMItem::DrawInRoom(const Vec2& viewOrigin, float zoom) {
-  if (removed_ || !visible_ || alpha_ < kItemMinAlpha || scale_ < kItemMinAlpha) return;
+  // A speaker talking in a dialog is drawn by the dialog only, also where a room effect (the
+  // water's reflection) draws the room's items itself.
+  if (removed_ || !visible_ || talking_ || alpha_ < kItemMinAlpha || scale_ < kItemMinAlpha) {
+    return;
+  }
   const bool glowNow = IsGlowingNow();
   const bool running = currentEffect_ && currentEffect_->IsActive();
   PrepareDraw(viewOrigin, zoom);

@@ -252,6 +252,8 @@ void HOMStoryPlayer::Start(const std::string& specification) {
   active_ = true;
   ended_ = false;
   audio::AudioManager::Instance().MuteLoops(true);
+  // The story's frame (text, Skip, the arrows) lies over the game's own bars.
+  if (panel_) ui::UIManager::Instance().BringToFront(panel_);
   RefreshUI();
 }
 

@@ -13,6 +13,7 @@
 #include "editor/part_grid_editor.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_transition.h"
+#include "gameflow/popup_manager.h"
 #include "gameflow/transition_manager.h"
 #include "graphics/graphics.h"
 #include "graphics/quad_builder.h"
@@ -544,6 +545,18 @@ void HOMGameState::WarmUp() {
   RenderAboveUI();
 }
 
+namespace {
+
+// A popup panel is up (the pause menu, the settings, the help, the strategy guide): the
+// overlays' top layer (a dialog's speaker) then stays below the panels like the room.
+bool AnyPopupPanelShown() {
+  if (!HOMPopupManager::Instance().IsNoPopupOpen()) return true;
+  const gameflow::UIPopup* top = gameflow::UIPopupManager::Instance().GetTopPopup();
+  return top && top->IsVisible();
+}
+
+}  // namespace
+
 bool HOMGameState::RenderBelowUI() {
   if (editedLayout_) {
     editedLayout_->DrawEditedRoom(position, scale);
@@ -565,6 +578,7 @@ bool HOMGameState::RenderBelowUI() {
     }
     HOMEffectFactory::Instance().RenderRoomLayer(position, scale);
     HOMPopupManager::Instance().RenderOverlays(position, scale);
+    if (AnyPopupPanelShown()) HOMPopupManager::Instance().RenderTop(position, scale);
     if (tutorial_) tutorial_->RenderBelowUI(position, scale);
   }
   if (drawTransitions) {
@@ -591,7 +605,7 @@ bool HOMGameState::RenderAboveUI() {
   if (journal) journal->RenderLayer(0, position, scale);
   if (room_ && debugRendering_ && popups.GetOverlays().empty()) room_->DrawDebug(position, scale);
   HOMTransitionManager::Render(position, scale);
-  popups.RenderTop(position, scale);
+  if (!AnyPopupPanelShown()) popups.RenderTop(position, scale);
   if (debugRendering_) popups.RenderDebug(position, scale);
   if (journal) journal->RenderLayer(1, position, scale);
   if (tutorial_) tutorial_->RenderAboveUI(position, scale);

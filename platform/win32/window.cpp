@@ -179,6 +179,14 @@ void Apply(WindowRecord* w, bool activate) {
   const bool coversDesktop = !HasFrame(w->style) && w->outer.left <= 0 && w->outer.top <= 0 &&
                              sw > 0 && sh > 0 && cw >= sw && ch >= sh;
   if (coversDesktop) {
+    // Without a window manager nobody carries the full-screen request out: the window is
+    // also laid over the whole desktop by hand, frameless, so that it fills the screen
+    // either way and its client pixels are the screen's.
+    if (!(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN)) {
+      SDL_SetWindowBordered(native, SDL_FALSE);
+      SDL_SetWindowPosition(native, 0, 0);
+      SDL_SetWindowSize(native, sw, sh);
+    }
     SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(native, 0);

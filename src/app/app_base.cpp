@@ -28,7 +28,13 @@ AppBase::AppBase(std::unique_ptr<WindowHandler> handler, const std::string& logP
     LoadLocalization(LocalizationPathOf(language), LocalizationPathOf(kAppEnglish));
   }
   if (!logPath.empty()) {
-    Log::Instance().Open(logPath.c_str());
+    Log& log = Log::Instance();
+    // The file keeps the whole log; the terminal (the platform's debugger output) gets only
+    // what a person running the program must see: bad data, failures and warnings.
+    for (int level : {MSG_INIT, MSG_LOAD, MSG_COMMENT, MSG_SCRIPT}) {
+      log.outputMask[level] &= ~LOG_OUT_DEBUGGER;
+    }
+    log.Open(logPath.c_str());
     VLOG(MSG_INIT, "Logfile created");
   }
 }

@@ -223,6 +223,16 @@ float SettingsStoredVolume(float sliderValue) {
   return std::clamp(sliderValue * 100.0f, 0.0f, 100.0f);
 }
 
+// The check box beside a volume slider shows whether that volume is audible; it follows the
+// slider while it moves.
+void ShowAudible(ui::UIWidget* slider, const char* boxName, float storedVolume) {
+  ui::UIWidget* panel = slider;
+  while (panel->parent) panel = panel->parent;
+  if (ui::UICheckBox* box = SettingsCheckBoxIn(panel, boxName)) {
+    box->SetChecked(storedVolume > GameSettings::kAudibleVolume);
+  }
+}
+
 }  // namespace
 
 void GameSettings::OnMusicVolumeChanged(int32_t, ui::UIWidget* widget) {
@@ -231,6 +241,7 @@ void GameSettings::OnMusicVolumeChanged(int32_t, ui::UIWidget* widget) {
   const float v = slider->value;
   audio::Audio::Instance().SetMusicVolume(static_cast<int32_t>(v * 100.0f));
   if (GameRMS* rms = SettingsStore()) rms->GetRecord().musicVolume = SettingsStoredVolume(v);
+  ShowAudible(slider, "Music_volume1", SettingsStoredVolume(v));
 }
 
 void GameSettings::OnSoundVolumeChanged(int32_t, ui::UIWidget* widget) {
@@ -240,6 +251,7 @@ void GameSettings::OnSoundVolumeChanged(int32_t, ui::UIWidget* widget) {
   audio::Audio::Instance().SetSfxVolume(static_cast<int32_t>(v * 100.0f));
   audio::AudioManager::Instance().RefreshLoopVolumes();
   if (GameRMS* rms = SettingsStore()) rms->GetRecord().soundVolume = SettingsStoredVolume(v);
+  ShowAudible(slider, "Sound_volume1", SettingsStoredVolume(v));
 }
 
 void GameSettings::ApplyFullScreen(ui::UIWidget* widget, bool prompts) {

@@ -79,6 +79,15 @@ bool UiPanelsTopFirst(const std::vector<UIWidget*>& panels, Fn fn) {
   return false;
 }
 
+// A widget the cursor can no longer reach (its panel hidden, or under a panel that blocks
+// it) loses its hover look: a button clicked to open a screen over it, or to leave its
+// panel, must not come back looking hovered.
+void ClearHoverLook(UIWidget* widget) {
+  widget->hovered = false;
+  if (widget->visualState == UIWidget::kStateOver) widget->visualState = UIWidget::kStateOff;
+  for (size_t i = 0; i < widget->Size(); ++i) ClearHoverLook(widget->At(i));
+}
+
 }  // namespace
 
 UIManager& UIManager::Instance() {
@@ -735,6 +744,15 @@ void UIManager::OnMove(const Vec2& from, const Vec2& to) {
     });
   };
   pass([&](UIWidget* panel) { panel->OnMouseMove(from, to); });
+  bool blocked = false;
+  UiPanelsTopFirst(panels_, [&](UIWidget* panel) {
+    if (blocked || !panel->Visible) {
+      ClearHoverLook(panel);
+    } else {
+      blocked = panel->BlockAll && panel->HitTest(to);
+    }
+    return false;
+  });
   pass([](UIWidget* panel) { panel->DispatchLeave(); });
 
   previousTip_ = currentTip_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game_rms.h"
+#include "core/log.h"
 #include "doubles/recording_audio.h"
 #include "gameflow/credit_state.h"
 #include "gameflow/game_flow_manager.h"
@@ -371,6 +372,34 @@ TEST_F(GameAppTest, TheConstructorLoadsTheSystemLanguageOrEnglish) {
   MakeApp("../german", false);
   EXPECT_EQ(LoadedTable(), "english");
   EXPECT_NE(log_.text().find("not a language name"), std::string::npos) << log_.text();
+}
+
+// The log file holds every line; the terminal (the debugger output) only what must be seen.
+TEST_F(GameAppTest, TheTerminalShowsWarningsAndErrorsTheFileEverything) {
+  Localization({"english"});
+  const std::string path = dir_.File("save/cuca.log");
+  auto handler = std::make_unique<AppTestHandler>(SaveFolder(), "english");
+  handler_ = handler.get();
+  app_ = std::make_unique<AppUnderTest>(std::move(handler), path);
+  log_.clear();
+  VLOG(MSG_INIT, "an init line");
+  VLOG(MSG_LOAD, "a load line");
+  VLOG(MSG_COMMENT, "a comment line");
+  VLOG(MSG_WARNING, "a warning line");
+  VLOG(MSG_ERROR, "an error line");
+  VLOG(MSG_BADDATA, "a bad-data line");
+  for (const char* hidden : {"an init line", "a load line", "a comment line"}) {
+    EXPECT_EQ(log_.text().find(hidden), std::string::npos) << log_.text();
+  }
+  for (const char* shown : {"a warning line", "an error line", "a bad-data line"}) {
+    EXPECT_NE(log_.text().find(shown), std::string::npos) << shown;
+  }
+  app_.reset();
+  Log::Instance().Close();
+  const std::string file = testing_support::TempDir::Read(path);
+  for (const char* line : {"Logfile created", "an init line", "a comment line", "an error line"}) {
+    EXPECT_NE(file.find(line), std::string::npos) << line;
+  }
 }
 
 TEST_F(GameAppTest, TheLanguageIsSettledFromSaveConfigAndSystem) {

@@ -134,17 +134,19 @@ TEST_F(OptionScreensWindowTest, TheScreensOfTheDemoAreDrawnAndTakeClicks) {
   settle();
   BmpShot shot = draw("settings");
   EXPECT_GT(CountOptionPixels(shot, 0.3f, 0.2f, 0.7f, 0.7f, IsParchmentPixel), 30000);
-  // The audible music shows a checked (blue) box, the nearly silent sounds an empty one.
+  // The audible music shows a box with a (green) tick, the nearly silent sounds an empty one.
   gameflow::UIPopup* panel = popups.GetPopup("Settings", false);
   ASSERT_NE(panel, nullptr);
-  auto blueIn = [&](const char* name) {
+  auto tickIn = [&](const char* name) {
     const ui::UIWidget* w = panel->FindWidget(name);
     return CountOptionPixels(shot, w->position.x, w->position.y, w->position.x + w->size.x,
-                             w->position.y + w->size.y,
-                             [](uint32_t rgb) { return (rgb & 0xFF) > (rgb >> 16) + 40; });
+                             w->position.y + w->size.y, [](uint32_t rgb) {
+                               const uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+                               return g > r + 40 && g > b + 40;
+                             });
   };
-  EXPECT_GT(blueIn("Music_volume1"), 100);
-  EXPECT_EQ(blueIn("Sound_volume1"), 0);
+  EXPECT_GT(tickIn("Music_volume1"), 40);
+  EXPECT_EQ(tickIn("Sound_volume1"), 0);
   EXPECT_EQ(CountOptionPixels(shot, 0.0f, 0.0f, 0.2f, 0.1f, IsLitPixel), 0);
   // A click on the hints box goes through the pump to the store.
   click(panel->FindWidget("HintsOn"));

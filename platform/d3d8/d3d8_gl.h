@@ -37,7 +37,13 @@ void SetTextureUploadCount(uint64_t count);
 uint64_t GLCallCount();
 void ResetGLCallCount(uint64_t count = 0);
 
-// Consecutive draws with the same states go to OpenGL as one draw (on by default).
+// Textures bound to OpenGL since the count was last reset (to `count`).
+uint64_t TextureBindCount();
+void ResetTextureBindCount(uint64_t count = 0);
+
+// Draws with the same textures and states go to OpenGL as one draw (on by default): a draw
+// joins the last such batch, or an earlier one when no draw between them shares a pixel with
+// it, so every pixel sees its draws in the order they came. Off, every draw goes alone.
 void SetDrawMerging(bool on);
 bool DrawMerging();
 

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+
+#include <sys/resource.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +161,14 @@ std::string LoadAverage() {
   return one + " " + five + " " + fifteen;
 }
 
+// CPU seconds of the whole process (the renderer's threads too) so far.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -173,7 +183,8 @@ struct Variant {
   bool engine = false;
   busy::PlainOrder order = busy::PlainOrder::kReordered;
   bool direct = false;  // plain: straight into the window
-  std::vector<double> ms;  // per frame, one figure per round
+  std::vector<double> ms;     // per frame, one figure per round
+  std::vector<double> cpuMs;  // CPU of the process per frame, one figure per round
   double binds = 0;        // texture binds per frame
   double draws = 0;        // plain: draw calls per frame
 };
@@ -258,7 +269,11 @@ void BM_BusyFrames(benchmark::State& state) {
   for (auto _ : state) {
     for (Variant& v : variants) run(v, 1);  // warm: first binds, sampler states
     for (int r = 0; r < rounds; ++r) {
-      for (Variant& v : variants) v.ms.push_back(run(v, frames) * 1e3);
+      for (Variant& v : variants) {
+        const double cpu = ProcessCpuSeconds();
+        v.ms.push_back(run(v, frames) * 1e3);
+        v.cpuMs.push_back((ProcessCpuSeconds() - cpu) * 1e3 / frames);
+      }
     }
   }
   std::printf("\nbusy frames, %s, %d rounds of %d frames, medians; load average before %s, after %s\n",
@@ -267,9 +282,12 @@ void BM_BusyFrames(benchmark::State& state) {
   for (const Variant& v : variants) {
     const double ms = Median(v.ms);
     if (v.engine) engineAt = &v;
-    std::printf("  %-62s %8.3f ms  %6.0f texture binds", v.name.c_str(), ms, v.binds);
-    if (!v.engine && engineAt && engineAt->scene == v.scene && ms > 0) {
-      std::printf("  engine %.2fx", Median(engineAt->ms) / ms);
+    const double cpu = Median(v.cpuMs);
+    std::printf("  %-56s %8.3f ms (CPU %8.3f ms) %5.0f texture binds", v.name.c_str(), ms, cpu,
+                v.binds);
+    if (!v.engine && engineAt && engineAt->scene == v.scene && ms > 0 && cpu > 0) {
+      std::printf("  engine %.2fx (CPU %.2fx)", Median(engineAt->ms) / ms,
+                  Median(engineAt->cpuMs) / cpu);
     }
     std::printf("\n");
   }

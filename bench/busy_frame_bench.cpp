@@ -229,6 +229,10 @@ void BM_BusyFrames(benchmark::State& state) {
       add(prefix + "plain, " + busy::PlainOrderName(order), scene, false, order);
     }
   }
+  // BUSY_ONLY: the variants whose name holds it, alone (for a profiler).
+  if (const char* only = std::getenv("BUSY_ONLY")) {
+    std::erase_if(variants, [&](const Variant& v) { return v.name.find(only) == std::string::npos; });
+  }
   auto run = [&](Variant& v, int count) {
     if (v.engine) {
       engine->MakeCurrent();

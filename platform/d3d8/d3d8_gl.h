@@ -59,8 +59,8 @@ bool ExactNearestSampling();
 void SetOpaqueDrawsUnblended(bool on);
 bool OpaqueDrawsUnblended();
 
-// Whether Present shows the frame in the window (on by default). Off, Present still copies
-// the back buffer to the device's front buffer, but leaves the window as it is: a scripted
+// Whether Present shows the frame in the window (on by default). Off, the presented frame is
+// still the device's front buffer (GetFrontBuffer), but the window stays as it is: a scripted
 // run that reads its pictures from the back buffer skips the scaling blit and the swap.
 void SetWindowPresentation(bool on);
 bool WindowPresentation();

@@ -1,14 +1,19 @@
 // A busy room frame drawn through the engine (Dx8Graphics on the OpenGL device) and through
-// a plain batched OpenGL program, in one run, and the load of a large PNG both ways. Needs a
-// display (run under Xvfb); bench/run_busy_frame.sh runs it at 2 and at 8 renderer threads.
+// plain OpenGL programs that order their draws three ways, side by side in rounds, at several
+// sprite counts, and the load of a large PNG both ways. Needs a display (run under Xvfb);
+// bench/run_busy_frame.sh runs it at 2 and at 8 renderer threads.
 #include <benchmark/benchmark.h>
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+
+#include <sys/resource.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,9 +79,9 @@ struct Engine {
   IDirect3DDevice8* device() const { return graphics->GetD3DDevice(); }
   void MakeCurrent() const { platform::d3d8::AttachContext(device()); }
 
-  // One frame as the game's sprites draw: texture, quad, DrawArray, sprite by sprite.
-  void DrawFrame() {
-    const busy::Scene& scene = BusyScene();
+  // One frame as the game's sprites draw: texture, quad, DrawArray, sprite by sprite; then
+  // presented in the window, and waited for.
+  void DrawFrame(const busy::Scene& scene) {
     const float w = static_cast<float>(ScreenMetrics.width);
     const float h = static_cast<float>(ScreenMetrics.height);
     graphics->BeginFrame();
@@ -91,21 +96,26 @@ struct Engine {
       graphics->DrawArray(v, 6, GPT_TRIANGLELIST);
     }
     graphics->EndFrame();
+    graphics->Present();
+    glFinish();
   }
 
-  // Waits for the frame: one pixel of the back buffer read back through the device.
-  uint32_t ReadPixel() {
+  // The back buffer, rows from the top.
+  std::vector<uint32_t> ReadFrame() {
+    std::vector<uint32_t> px(static_cast<size_t>(kScreenWidth) * kScreenHeight);
     IDirect3DSurface8* bb = nullptr;
-    uint32_t pixel = 0;
-    if (FAILED(device()->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb))) return 0;
-    const RECT r{kScreenWidth / 2, kScreenHeight / 2, kScreenWidth / 2 + 1, kScreenHeight / 2 + 1};
+    if (FAILED(device()->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb))) return px;
     D3DLOCKED_RECT lr{};
-    if (SUCCEEDED(bb->LockRect(&lr, &r, D3DLOCK_READONLY))) {
-      pixel = *static_cast<const uint32_t*>(lr.pBits);
+    if (SUCCEEDED(bb->LockRect(&lr, nullptr, D3DLOCK_READONLY))) {
+      for (int y = 0; y < kScreenHeight; ++y) {
+        const auto* row = static_cast<const uint8_t*>(lr.pBits) + static_cast<size_t>(y) * lr.Pitch;
+        std::copy_n(reinterpret_cast<const uint32_t*>(row), kScreenWidth,
+                    px.begin() + static_cast<ptrdiff_t>(y) * kScreenWidth);
+      }
       bb->UnlockRect();
     }
     bb->Release();
-    return pixel;
+    return px;
   }
 };
 
@@ -127,14 +137,8 @@ busy::PlainGLFrame* ThePlainFrame() {
   return frame->error().empty() ? frame : nullptr;
 }
 
-// What the benchmarks measured in this process, for the closing comparison.
+// What the load benchmarks measured in this process, for the closing comparison.
 struct Figures {
-  double engineFrame = 0;  // seconds, draw merging on
-  double engineFrameUnmerged = 0;
-  double plainFrame = 0;
-  double plainFrameUnbatched = 0;
-  double glCallsPerSprite = 0;
-  double glCallsPerSpriteUnmerged = 0;
   double decodeUpload = 0;      // RGBA as decoded
   double decodeUploadBgra = 0;  // swapped to the engine's byte order first
   double engineLoad = 0;        // D3DXCreateTextureFromFileInMemory: the full mip chain
@@ -145,74 +149,165 @@ double SecondsPerIteration(const benchmark::State& state, double total) {
   return state.iterations() ? total / static_cast<double>(state.iterations()) : 0.0;
 }
 
-void BM_BusyFrameEngine(benchmark::State& state) {
-  Engine* engine = TheEngine();
-  if (!engine) {
-    state.SkipWithError("engine did not start");
-    return;
-  }
-  engine->MakeCurrent();
-  const bool merging = state.range(0) == 1;
-  const bool wasMerging = platform::d3d8::DrawMerging();
-  platform::d3d8::SetDrawMerging(merging);
-  const int sprites = static_cast<int>(BusyScene().sprites.size());
-  engine->DrawFrame();  // warm: first binds and sampler states
-  engine->ReadPixel();
-  uint64_t calls = 0;
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const uint64_t before = platform::d3d8::GLCallCount();
-    engine->DrawFrame();
-    calls += platform::d3d8::GLCallCount() - before;
-    benchmark::DoNotOptimize(engine->ReadPixel());
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  platform::d3d8::SetDrawMerging(wasMerging);
-  const double perSprite =
-      state.iterations()
-          ? static_cast<double>(calls) / static_cast<double>(state.iterations()) / sprites
-          : 0.0;
-  (merging ? figures.engineFrame : figures.engineFrameUnmerged) = SecondsPerIteration(state, total);
-  (merging ? figures.glCallsPerSprite : figures.glCallsPerSpriteUnmerged) = perSprite;
-  state.counters["gl_calls_per_sprite"] = perSprite;
-  state.counters["draw_calls"] = engine->graphics->GetDrawCallsThisFrame();
-  state.SetLabel(Setting() + (merging ? ", draw merging" : ", no draw merging"));
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
 }
-// Arg 1: the device merges consecutive draws (its default); arg 0: every draw goes alone.
-BENCHMARK(BM_BusyFrameEngine)
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(1.0);
 
-// Arg 1: one draw per texture; arg 0: one draw per sprite, OpenGL's own cost per draw.
-void BM_BusyFramePlainGL(benchmark::State& state) {
-  busy::PlainGLFrame* frame = ThePlainFrame();
-  if (!frame) {
-    state.SkipWithError("plain GL frame did not open");
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+// CPU seconds of the whole process (the renderer's threads too) so far.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One thing drawn in the rounds: the engine, or a plain program in one order, at one scene.
+struct Variant {
+  std::string name;
+  const busy::Scene* scene = nullptr;
+  bool engine = false;
+  busy::PlainOrder order = busy::PlainOrder::kReordered;
+  bool direct = false;  // plain: straight into the window
+  std::vector<double> ms;     // per frame, one figure per round
+  std::vector<double> cpuMs;  // CPU of the process per frame, one figure per round
+  double binds = 0;        // texture binds per frame
+  double draws = 0;        // plain: draw calls per frame
+};
+
+// Every variant in rounds, one after the other within a round, so that what the machine does
+// meanwhile falls on all alike; medians of the rounds. BUSY_ROUNDS (5) rounds of BUSY_FRAMES
+// (8) frames each.
+void BM_BusyFrames(benchmark::State& state) {
+  Engine* engine = TheEngine();
+  busy::PlainGLFrame* plain = ThePlainFrame();
+  if (!engine || !plain) {
+    state.SkipWithError("engine or plain GL frame did not start");
     return;
   }
-  const bool batched = state.range(0) == 1;
-  frame->MakeCurrent();
-  frame->DrawFrame(BusyScene(), batched);
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(frame->DrawFrame(BusyScene(), batched));
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int rounds = EnvInt("BUSY_ROUNDS", 5);
+  const int frames = EnvInt("BUSY_FRAMES", 8);
+  const std::string loadBefore = LoadAverage();
+  std::vector<Variant> variants;
+  auto add = [&](std::string name, const busy::Scene* scene, bool isEngine,
+                 busy::PlainOrder order = busy::PlainOrder::kSameOrder, bool direct = false) {
+    Variant v;
+    v.name = std::move(name);
+    v.scene = scene;
+    v.engine = isEngine;
+    v.order = order;
+    v.direct = direct;
+    variants.push_back(std::move(v));
+  };
+  const busy::Scene& floor = BusyScene(0, 0);
+  add("background only: engine", &floor, true);
+  add("background only: plain, into an FBO then the window", &floor, false,
+                      busy::PlainOrder::kSameOrder);
+  add("background only: plain, straight into the window", &floor, false,
+                      busy::PlainOrder::kSameOrder, true);
+  const int counts[] = {100, 300, 1000, 3000};
+  for (int n : counts) {
+    const busy::Scene* scene = &BusyScene(n, busy::kLargeSprites);
+    const std::string prefix = std::to_string(n) + " sprites: ";
+    add(prefix + "engine", scene, true);
+    for (busy::PlainOrder order : {busy::PlainOrder::kReordered, busy::PlainOrder::kSorted,
+                                   busy::PlainOrder::kSameOrder}) {
+      add(prefix + "plain, " + busy::PlainOrderName(order), scene, false, order);
+    }
   }
-  (batched ? figures.plainFrame : figures.plainFrameUnbatched) = SecondsPerIteration(state, total);
-  state.counters["draw_calls"] = frame->DrawCallsPerFrame();
-  state.SetLabel(Setting() + (batched ? ", one draw per texture" : ", one draw per sprite"));
+  // BUSY_ONLY: the variants whose name holds it, alone (for a profiler).
+  if (const char* only = std::getenv("BUSY_ONLY")) {
+    std::erase_if(variants, [&](const Variant& v) { return v.name.find(only) == std::string::npos; });
+  }
+  auto run = [&](Variant& v, int count) {
+    if (v.engine) {
+      engine->MakeCurrent();
+      const uint64_t binds = platform::d3d8::TextureBindCount();
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < count; ++i) engine->DrawFrame(*v.scene);
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      v.binds = static_cast<double>(platform::d3d8::TextureBindCount() - binds) / count;
+      return took / count;
+    }
+    plain->MakeCurrent();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) plain->DrawFrame(*v.scene, v.order, v.direct);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    v.binds = plain->TextureBindsPerFrame();
+    v.draws = plain->DrawCallsPerFrame();
+    return took / count;
+  };
+  // Pixels of each plain order that differ from the engine's frame (the same picture: 0).
+  std::vector<std::string> sameness;
+  for (int n : counts) {
+    const busy::Scene& scene = BusyScene(n, busy::kLargeSprites);
+    engine->MakeCurrent();
+    engine->DrawFrame(scene);
+    const std::vector<uint32_t> ours = engine->ReadFrame();
+    std::string line = std::to_string(n) + " sprites, pixels unlike the engine's:";
+    for (busy::PlainOrder order : {busy::PlainOrder::kReordered, busy::PlainOrder::kSorted,
+                                   busy::PlainOrder::kSameOrder}) {
+      plain->MakeCurrent();
+      plain->DrawFrame(scene, order);
+      const std::vector<uint32_t> theirs = plain->ReadFrame();
+      size_t differ = 0;
+      for (size_t i = 0; i < ours.size(); ++i) differ += (ours[i] & 0xFFFFFF) != (theirs[i] & 0xFFFFFF);
+      line += std::string(" ") + busy::PlainOrderName(order) + " " + std::to_string(differ) + ";";
+    }
+    sameness.push_back(line);
+  }
+  for (auto _ : state) {
+    for (Variant& v : variants) run(v, 1);  // warm: first binds, sampler states
+    for (int r = 0; r < rounds; ++r) {
+      for (Variant& v : variants) {
+        const double cpu = ProcessCpuSeconds();
+        v.ms.push_back(run(v, frames) * 1e3);
+        v.cpuMs.push_back((ProcessCpuSeconds() - cpu) * 1e3 / frames);
+      }
+    }
+  }
+  std::printf("\nbusy frames, %s, %d rounds of %d frames, medians; load average before %s, after %s\n",
+              Setting().c_str(), rounds, frames, loadBefore.c_str(), LoadAverage().c_str());
+  const Variant* engineAt = nullptr;
+  for (const Variant& v : variants) {
+    const double ms = Median(v.ms);
+    if (v.engine) engineAt = &v;
+    const double cpu = Median(v.cpuMs);
+    std::printf("  %-56s %8.3f ms (CPU %8.3f ms) %5.0f texture binds", v.name.c_str(), ms, cpu,
+                v.binds);
+    if (!v.engine && engineAt && engineAt->scene == v.scene && ms > 0 && cpu > 0) {
+      std::printf("  engine %.2fx (CPU %.2fx)", Median(engineAt->ms) / ms,
+                  Median(engineAt->cpuMs) / cpu);
+    }
+    std::printf("\n");
+  }
+  for (const std::string& line : sameness) std::printf("  %s\n", line.c_str());
+  std::printf("\n");
+  std::fflush(stdout);
+  for (const Variant& v : variants) {
+    if (v.name.rfind("300 sprites: ", 0) != 0) continue;
+    if (v.engine) state.counters["engine_ms"] = Median(v.ms);
+    if (!v.engine && v.order == busy::PlainOrder::kReordered) {
+      state.counters["reordered_ms"] = Median(v.ms);
+    }
+  }
+  state.SetLabel(Setting());
 }
-BENCHMARK(BM_BusyFramePlainGL)
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(1.0);
+BENCHMARK(BM_BusyFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 1024 x 1024 picture both loads read.
 const std::string& LargePng() {
@@ -301,27 +396,16 @@ void BM_BusySummary(benchmark::State& state) {
   const Figures& f = figures;
   auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
   std::printf(
-      "\nbusy frame, %s: engine %.3f ms, plain GL %.3f ms, engine/plain %.2f, "
-      "%.2f GL calls per sprite; without draw merging %.3f ms (%.2f), %.2f GL calls per "
-      "sprite\n",
-      Setting().c_str(), f.engineFrame * 1e3, f.plainFrame * 1e3,
-      ratio(f.engineFrame, f.plainFrame), f.glCallsPerSprite, f.engineFrameUnmerged * 1e3,
-      ratio(f.engineFrameUnmerged, f.plainFrame), f.glCallsPerSpriteUnmerged);
-  std::printf("plain GL one draw per sprite %.3f ms (engine/that %.2f)\n",
-              f.plainFrameUnbatched * 1e3, ratio(f.engineFrame, f.plainFrameUnbatched));
-  std::printf(
-      "1024x1024 png: decode+upload %.3f ms (RGBA), %.3f ms (BGRA); engine full chain %.3f ms "
+      "\n1024x1024 png: decode+upload %.3f ms (RGBA), %.3f ms (BGRA); engine full chain %.3f ms "
       "(%.2fx, %.2fx); engine one level %.3f ms (%.2fx, %.2fx)\n\n",
       f.decodeUpload * 1e3, f.decodeUploadBgra * 1e3, f.engineLoad * 1e3,
       ratio(f.engineLoad, f.decodeUpload), ratio(f.engineLoad, f.decodeUploadBgra),
       f.engineImageLoad * 1e3, ratio(f.engineImageLoad, f.decodeUpload),
       ratio(f.engineImageLoad, f.decodeUploadBgra));
   std::fflush(stdout);
-  state.counters["frame_ratio"] = ratio(f.engineFrame, f.plainFrame);
   state.counters["png_ratio"] = ratio(f.engineLoad, f.decodeUpload);
   state.counters["png_one_level_ratio"] = ratio(f.engineImageLoad, f.decodeUpload);
   state.counters["png_one_level_ratio_bgra"] = ratio(f.engineImageLoad, f.decodeUploadBgra);
-  state.counters["gl_calls_per_sprite"] = f.glCallsPerSprite;
 }
 BENCHMARK(BM_BusySummary)->Iterations(1);
 

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 #include <utility>
 
@@ -33,27 +35,35 @@ uint32_t ToRgbaBytes(uint32_t argb) {
   return r | (g << 8) | (b << 16) | (a << 24);
 }
 
-Scene Build() {
-  Scene s;
-  s.pictures.push_back(MakePicture(kScreenWidth, kScreenHeight, 1, 255));
-  const int firstSmall = 1;
-  for (int i = 0; i < 10; ++i) s.pictures.push_back(MakePicture(64, 64, 100 + i, 0));
-  const int firstLarge = static_cast<int>(s.pictures.size());
-  for (int i = 0; i < 5; ++i) s.pictures.push_back(MakePicture(256, 256, 200 + i, 40));
+const std::vector<Picture>& Pictures() {
+  static const std::vector<Picture> pictures = [] {
+    std::vector<Picture> p;
+    p.push_back(MakePicture(kScreenWidth, kScreenHeight, 1, 255));
+    for (int i = 0; i < 10; ++i) p.push_back(MakePicture(64, 64, 100 + i, 0));
+    for (int i = 0; i < 5; ++i) p.push_back(MakePicture(256, 256, 200 + i, 40));
+    return p;
+  }();
+  return pictures;
+}
 
+Scene Build(int smallSprites, int largeSprites) {
+  Scene s;
+  s.pictures = Pictures();
+  const int firstSmall = 1;
+  const int firstLarge = 11;
   std::mt19937 rng(20240611);
   s.sprites.push_back({0, 0, 0, 0xFFFFFFFF});
   std::uniform_int_distribution<int> small(0, 9);
   std::uniform_int_distribution<int> sx(0, kScreenWidth - 64);
   std::uniform_int_distribution<int> sy(0, kScreenHeight - 64);
-  for (int i = 0; i < kSmallSprites; ++i) {
+  for (int i = 0; i < smallSprites; ++i) {
     s.sprites.push_back({firstSmall + small(rng), sx(rng), sy(rng), 0xFFFFFFFF});
   }
   std::uniform_int_distribution<int> large(0, 4);
   std::uniform_int_distribution<int> lx(0, kScreenWidth - 256);
   std::uniform_int_distribution<int> ly(0, kScreenHeight - 256);
   std::uniform_int_distribution<uint32_t> alpha(0x60, 0xE0);
-  for (int i = 0; i < kLargeSprites; ++i) {
+  for (int i = 0; i < largeSprites; ++i) {
     s.sprites.push_back({firstLarge + large(rng), lx(rng), ly(rng), (alpha(rng) << 24) | 0xFFFFFF});
   }
   return s;
@@ -61,9 +71,100 @@ Scene Build() {
 
 }  // namespace
 
-const Scene& BusyScene() {
-  static const Scene scene = Build();
-  return scene;
+const Scene& BusyScene(int smallSprites, int largeSprites) {
+  static std::map<std::pair<int, int>, Scene> scenes;
+  auto key = std::make_pair(smallSprites, largeSprites);
+  auto it = scenes.find(key);
+  if (it == scenes.end()) it = scenes.emplace(key, Build(smallSprites, largeSprites)).first;
+  return it->second;
+}
+
+const char* PlainOrderName(PlainOrder order) {
+  switch (order) {
+    case PlainOrder::kSameOrder:
+      return "same order";
+    case PlainOrder::kSorted:
+      return "sorted by texture";
+    case PlainOrder::kReordered:
+      return "reordered where apart";
+    case PlainOrder::kPerSprite:
+      return "one draw per sprite";
+  }
+  return "";
+}
+
+void OrderSprites(const Scene& scene, PlainOrder order, std::vector<PlainBatch>* batches) {
+  auto& out = *batches;
+  size_t open = 0;
+  auto add = [&](size_t at, int sprite) {
+    if (at == open) {
+      if (out.size() == open) out.emplace_back();
+      PlainBatch& b = out[open++];
+      b.picture = scene.sprites[static_cast<size_t>(sprite)].picture;
+      b.sprites.clear();
+    }
+    PlainBatch& b = out[at];
+    const Sprite& s = scene.sprites[static_cast<size_t>(sprite)];
+    const Picture& p = scene.pictures[static_cast<size_t>(s.picture)];
+    if (b.sprites.empty()) {
+      b.x0 = s.x, b.y0 = s.y, b.x1 = s.x + p.width, b.y1 = s.y + p.height;
+    } else {
+      b.x0 = std::min(b.x0, s.x), b.y0 = std::min(b.y0, s.y);
+      b.x1 = std::max(b.x1, s.x + p.width), b.y1 = std::max(b.y1, s.y + p.height);
+    }
+    b.sprites.push_back(sprite);
+  };
+  const int count = static_cast<int>(scene.sprites.size());
+  switch (order) {
+    case PlainOrder::kSameOrder:
+      for (int i = 0; i < count; ++i) {
+        const int picture = scene.sprites[static_cast<size_t>(i)].picture;
+        add(open > 0 && out[open - 1].picture == picture ? open - 1 : open, i);
+      }
+      break;
+    case PlainOrder::kPerSprite:
+      for (int i = 0; i < count; ++i) add(open, i);
+      break;
+    case PlainOrder::kSorted:
+      // Pictures are numbered back to front (background, small, large): the layers stay.
+      for (size_t p = 0; p < scene.pictures.size(); ++p) {
+        const int picture = static_cast<int>(p);
+        for (int i = 0; i < count; ++i) {
+          if (scene.sprites[static_cast<size_t>(i)].picture != picture) continue;
+          add(open > 0 && out[open - 1].picture == picture ? open - 1 : open, i);
+        }
+      }
+      break;
+    case PlainOrder::kReordered:
+      for (int i = 0; i < count; ++i) {
+        const Sprite& s = scene.sprites[static_cast<size_t>(i)];
+        const Picture& p = scene.pictures[static_cast<size_t>(s.picture)];
+        const int x0 = s.x, y0 = s.y, x1 = s.x + p.width, y1 = s.y + p.height;
+        auto overlaps = [&](int ax0, int ay0, int ax1, int ay1) {
+          return ax0 < x1 && x0 < ax1 && ay0 < y1 && y0 < ay1;
+        };
+        // The earliest batch of its picture that no sprite of a later batch overlaps.
+        size_t join = open;
+        for (size_t b = open; b-- > 0;) {
+          const PlainBatch& batch = out[b];
+          if (batch.picture == s.picture) join = b;
+          if (!overlaps(batch.x0, batch.y0, batch.x1, batch.y1)) continue;
+          bool blocked = false;
+          for (int other : batch.sprites) {
+            const Sprite& o = scene.sprites[static_cast<size_t>(other)];
+            const Picture& op = scene.pictures[static_cast<size_t>(o.picture)];
+            if (overlaps(o.x, o.y, o.x + op.width, o.y + op.height)) {
+              blocked = true;
+              break;
+            }
+          }
+          if (blocked) break;
+        }
+        add(join, i);
+      }
+      break;
+  }
+  out.resize(open);
 }
 
 std::string EncodePng(int width, int height, const uint32_t* argb) {
@@ -187,13 +288,9 @@ bool PlainGLFrame::Open(const Scene& scene) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
-  batches_.assign(scene.pictures.size(), {});
 
   // The engine's 2D state: blend by source alpha, alpha test above 2, texture times colour.
   glViewport(0, 0, kScreenWidth, kScreenHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, kScreenWidth, 0, kScreenHeight, -1, 1);  // row 0 of the target is y 0
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glDisable(GL_DEPTH_TEST);
@@ -215,41 +312,69 @@ void PlainGLFrame::MakeCurrent() {
   SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
 }
 
-uint32_t PlainGLFrame::DrawFrame(const Scene& scene, bool batched) {
-  for (auto& b : batches_) b.clear();
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+void PlainGLFrame::DrawFrame(const Scene& scene, PlainOrder order, bool direct) {
+  OrderSprites(scene, order, &batches_);
+  vertices_.clear();
+  for (const PlainBatch& b : batches_) {
+    for (int index : b.sprites) {
+      const Sprite& s = scene.sprites[static_cast<size_t>(index)];
+      const Picture& p = scene.pictures[static_cast<size_t>(s.picture)];
+      const float l = static_cast<float>(s.x), t = static_cast<float>(s.y);
+      const float r = l + static_cast<float>(p.width), bt = t + static_cast<float>(p.height);
+      const uint32_t c = ToRgbaBytes(s.color);
+      vertices_.insert(vertices_.end(), {{l, t, 0, 0, c},
+                                         {l, bt, 0, 1, c},
+                                         {r, t, 1, 0, c},
+                                         {r, t, 1, 0, c},
+                                         {l, bt, 0, 1, c},
+                                         {r, bt, 1, 1, c}});
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : framebuffer_);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  // Into the framebuffer object row 0 is y 0; the window shows its top row last.
+  if (direct) {
+    glOrtho(0, kScreenWidth, kScreenHeight, 0, -1, 1);
+  } else {
+    glOrtho(0, kScreenWidth, 0, kScreenHeight, -1, 1);
+  }
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   draw_calls_ = 0;
-  auto draw = [this](size_t texture, const std::vector<Vertex>& v, size_t first, size_t count) {
-    glBindTexture(GL_TEXTURE_2D, textures_[texture]);
-    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v[first].x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v[first].u);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v[first].rgba);
+  texture_binds_ = 0;
+  int bound = -1;
+  size_t first = 0;
+  for (const PlainBatch& b : batches_) {
+    if (b.picture != bound) {
+      glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(b.picture)]);
+      bound = b.picture;
+      ++texture_binds_;
+    }
+    const size_t count = b.sprites.size() * 6;
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices_[first].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices_[first].u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices_[first].rgba);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     ++draw_calls_;
-  };
-  for (const Sprite& s : scene.sprites) {
-    const Picture& p = scene.pictures[static_cast<size_t>(s.picture)];
-    const float l = static_cast<float>(s.x), t = static_cast<float>(s.y);
-    const float r = l + static_cast<float>(p.width), b = t + static_cast<float>(p.height);
-    const uint32_t c = ToRgbaBytes(s.color);
-    auto& v = batches_[static_cast<size_t>(s.picture)];
-    v.insert(v.end(), {{l, t, 0, 0, c},
-                       {l, b, 0, 1, c},
-                       {r, t, 1, 0, c},
-                       {r, t, 1, 0, c},
-                       {l, b, 0, 1, c},
-                       {r, b, 1, 1, c}});
-    if (!batched) draw(static_cast<size_t>(s.picture), v, v.size() - 6, 6);
+    first += count;
   }
-  // Pictures are numbered back to front (background, small, large): batches keep the layers.
-  for (size_t i = 0; batched && i < batches_.size(); ++i) {
-    if (!batches_[i].empty()) draw(i, batches_[i], 0, batches_[i].size());
+  if (!direct) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, 0, kScreenHeight, kScreenWidth, 0,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  uint32_t pixel = 0;
-  glReadPixels(kScreenWidth / 2, kScreenHeight / 2, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &pixel);
-  return pixel;
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+  glFinish();
+}
+
+std::vector<uint32_t> PlainGLFrame::ReadFrame() {
+  std::vector<uint32_t> px(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+  return px;
 }
 
 bool PlainGLFrame::DecodeAndUpload(const std::string& png, bool bgra) {

@@ -1,6 +1,7 @@
 // The frame of a busy room, shared by the engine and the plain OpenGL drawing of it: one
-// full-screen background, 300 small sprites from 10 textures in a shuffled order, and 50
-// large half-transparent sprites on top. Fixed seed, so every run draws the same frame.
+// full-screen background, small sprites (300 by default) from 10 textures in a shuffled
+// order, and 50 large half-transparent sprites on top. Fixed seed, so every run draws the
+// same frame.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,27 @@ struct Scene {
   std::vector<Sprite> sprites;    // in drawing order, the background first
 };
 
-const Scene& BusyScene();
+// The scene with the given number of small and large sprites; (0, 0) is the background alone.
+const Scene& BusyScene(int smallSprites = kSmallSprites, int largeSprites = kLargeSprites);
+
+// How a plain program orders and batches the sprites of a frame.
+enum class PlainOrder {
+  kSameOrder,   // the scene's order, one draw per run of one texture
+  kSorted,      // one draw per texture: another picture where sprites of different
+                // textures overlap
+  kReordered,   // a sprite moves back to an earlier draw of its texture only past sprites
+                // it does not overlap: the same picture
+  kPerSprite,   // one draw per sprite, in the scene's order
+};
+const char* PlainOrderName(PlainOrder order);
+
+// The draws of a frame in the given order: each a texture (picture) and its sprites.
+struct PlainBatch {
+  int picture = 0;
+  std::vector<int> sprites;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds, exclusive right and bottom
+};
+void OrderSprites(const Scene& scene, PlainOrder order, std::vector<PlainBatch>* batches);
 
 // One decode of a PNG into RGBA bytes; false when it does not decode.
 bool DecodePng(const std::string& png);
@@ -59,15 +80,18 @@ class PlainGLFrame {
   bool Open(const Scene& scene);
   const std::string& error() const { return error_; }
   void MakeCurrent();
-  // Draws the frame and waits for it (reads one pixel back). Returns that pixel. Batched,
-  // one draw per texture; else one draw per sprite in the scene's order, as an unbatched
-  // program draws (what OpenGL itself costs per draw).
-  uint32_t DrawFrame(const Scene& scene, bool batched = true);
+  // Draws the frame into a framebuffer object, blits it once into the window (upside
+  // down: rows run from the top), swaps and waits for it. `direct`: straight into the
+  // window's framebuffer instead, no blit.
+  void DrawFrame(const Scene& scene, PlainOrder order, bool direct = false);
+  // The frame's pixels as drawn last (into the framebuffer object), rows from the top.
+  std::vector<uint32_t> ReadFrame();
   // One decode of the PNG and one upload of it as a texture, then the texture goes. The
   // upload takes the decoder's RGBA bytes, or BGRA ones (the order the engine uploads) when
   // `bgra`, swapped after the decode.
   bool DecodeAndUpload(const std::string& png, bool bgra = false);
   int DrawCallsPerFrame() const { return draw_calls_; }
+  int TextureBindsPerFrame() const { return texture_binds_; }
 
  private:
   struct Vertex {
@@ -79,8 +103,10 @@ class PlainGLFrame {
   unsigned framebuffer_ = 0;
   unsigned target_ = 0;
   std::vector<unsigned> textures_;
-  std::vector<std::vector<Vertex>> batches_;  // one per texture, refilled every frame
+  std::vector<PlainBatch> batches_;  // refilled every frame
+  std::vector<Vertex> vertices_;
   int draw_calls_ = 0;
+  int texture_binds_ = 0;
   std::string error_;
 };
 

@@ -37,7 +37,13 @@ void SetTextureUploadCount(uint64_t count);
 uint64_t GLCallCount();
 void ResetGLCallCount(uint64_t count = 0);
 
-// Consecutive draws with the same states go to OpenGL as one draw (on by default).
+// Textures bound to OpenGL since the count was last reset (to `count`).
+uint64_t TextureBindCount();
+void ResetTextureBindCount(uint64_t count = 0);
+
+// Draws with the same textures and states go to OpenGL as one draw (on by default): a draw
+// joins the last such batch, or an earlier one when no draw between them shares a pixel with
+// it, so every pixel sees its draws in the order they came. Off, every draw goes alone.
 void SetDrawMerging(bool on);
 bool DrawMerging();
 
@@ -53,8 +59,8 @@ bool ExactNearestSampling();
 void SetOpaqueDrawsUnblended(bool on);
 bool OpaqueDrawsUnblended();
 
-// Whether Present shows the frame in the window (on by default). Off, Present still copies
-// the back buffer to the device's front buffer, but leaves the window as it is: a scripted
+// Whether Present shows the frame in the window (on by default). Off, the presented frame is
+// still the device's front buffer (GetFrontBuffer), but the window stays as it is: a scripted
 // run that reads its pictures from the back buffer skips the scaling blit and the swap.
 void SetWindowPresentation(bool on);
 bool WindowPresentation();

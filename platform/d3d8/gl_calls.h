@@ -24,13 +24,22 @@ struct Counted<F> {
   }
 };
 
+inline uint64_t gl_texture_binds = 0;
+
+// Texture binds are counted apart as well: what batching saves shows in them.
+inline void CountedBindTexture(GLenum target, GLuint texture) {
+  ++gl_call_count;
+  ++gl_texture_binds;
+  ::glBindTexture(target, texture);
+}
+inline constexpr auto glBindTexture = &CountedBindTexture;
+
 #define VANTOR_COUNTED_GL(name) inline constexpr auto name = &Counted<&::name>::Call;
 
 VANTOR_COUNTED_GL(glActiveTexture)
 VANTOR_COUNTED_GL(glAlphaFunc)
 VANTOR_COUNTED_GL(glBindFramebuffer)
 VANTOR_COUNTED_GL(glBindRenderbuffer)
-VANTOR_COUNTED_GL(glBindTexture)
 VANTOR_COUNTED_GL(glBlendEquation)
 VANTOR_COUNTED_GL(glBlendFunc)
 VANTOR_COUNTED_GL(glBlitFramebuffer)

@@ -31,6 +31,12 @@ uint64_t GLCallCount() {
 void ResetGLCallCount(uint64_t count) {
   gl::gl_call_count = count;
 }
+uint64_t TextureBindCount() {
+  return gl::gl_texture_binds;
+}
+void ResetTextureBindCount(uint64_t count) {
+  gl::gl_texture_binds = count;
+}
 void SetDrawMerging(bool on) {
   g_draw_merging = on;
 }
@@ -80,8 +86,17 @@ void KeepLargeBlocksAllocated() {
 namespace gl {
 namespace {
 
-// Vertices the scratch arrays hold at first; a larger draw grows them.
+// Vertices the scratch arrays hold at first; a larger frame grows them.
 constexpr UINT kScratchVertices = 6144;
+// Limits of what waits for merging: past them the pending draws go out first.
+constexpr UINT kMaxPendingVertices = 1u << 17;
+constexpr size_t kMaxBatches = 4096;
+constexpr size_t kMaxStates = 64;
+// Rectangles a draw is compared with on its way back to a batch it can join; past them it
+// counts as overlapping.
+constexpr int kScanBudget = 4096;
+// Rasterisation may put an edge this far off where the vertices say (fixed-point snapping).
+constexpr float kEdgeSlack = 1.0f / 64.0f;
 
 // Within a thousandth of a pixel or texel: float rounding of whole values, far below what
 // sampling or rasterising can tell apart.
@@ -578,6 +593,7 @@ Device::~Device() {
     for (Tracked* t : std::vector<Tracked*>(objects_.begin(), objects_.end())) t->Orphan();
     objects_.clear();
   }
+  DropBatches();
   UnbindAll();
   if (target_) target_->Release();
   if (depth_) depth_->Release();
@@ -659,8 +675,10 @@ HRESULT Device::MakeSwapChain(const D3DPRESENT_PARAMETERS& pp) {
                                D3DUSAGE_RENDERTARGET);
     if (!back_buffer_->ok()) return D3DERR_NOTAVAILABLE;
   }
+  // The front buffer's copy is made when a frame is to be kept there (KeepFront).
   front_.Destroy();
-  if (!front_.Create(w, h, pp_.BackBufferFormat)) return D3DERR_NOTAVAILABLE;
+  front_in_back_ = false;
+  front_kept_ = false;
   if (auto_depth_) auto_depth_->Release();
   auto_depth_ = nullptr;
   if (pp_.EnableAutoDepthStencil) {
@@ -679,6 +697,8 @@ void Device::ResetStates() {
                       (creation_.BehaviorFlags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0);
   DefaultStageStates(tss_);
   transforms_.clear();
+  live_state_ = -1;
+  live_transforms_ = -1;
   fvf_ = 0;
   in_scene_ = false;
   rs_dirty_ = true;
@@ -789,34 +809,36 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   Target* bb = back_buffer_ ? back_buffer_->target() : nullptr;
-  if (!bb || !front_.framebuffer) return D3DERR_INVALIDCALL;
+  if (!bb) return D3DERR_INVALIDCALL;
   FlushDraws();
   ++frame_;
   front_stale_ = !FramePixels();
-  if (front_stale_) return D3D_OK;
-  GLint w = static_cast<GLint>(bb->width);
-  GLint h = static_cast<GLint>(bb->height);
-  SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, false);
-  SetColourMask(true, true, true, true);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, bb->framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, front_.framebuffer);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  if (!WindowPresentation()) {
-    Target* t = CurrentTarget();
-    glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
-    rs_dirty_ = true;
+  if (front_stale_) {
+    // The front buffer keeps the frame it had; the back buffer holds no frame worth keeping.
+    front_in_back_ = false;
     return D3D_OK;
   }
+  // The presented frame stays in the back buffer until something changes it; only then is
+  // it copied to the front buffer, and only once a front-buffer read asked for it.
+  front_in_back_ = true;
+  if (!WindowPresentation()) return D3D_OK;
 
+  GLint w = static_cast<GLint>(bb->width);
+  GLint h = static_cast<GLint>(bb->height);
   int dw = 0;
   int dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, false);
+  SetColourMask(true, true, true, true);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, front_.framebuffer);
-  SetClearColour(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, bb->framebuffer);
   RECT r = PresentRect(dw, dh, w, h);
   bool exact = r.right - r.left == w && r.bottom - r.top == h;
+  // Bars only where the picture leaves room for them.
+  if (r.left > 0 || r.top > 0 || r.right < dw || r.bottom < dh) {
+    SetClearColour(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   // Row 0 is the top of the picture and goes to the top of the window.
   glBlitFramebuffer(0, 0, w, h, r.left, dh - r.top, r.right, dh - r.bottom, GL_COLOR_BUFFER_BIT,
                     exact ? GL_NEAREST : GL_LINEAR);
@@ -826,6 +848,34 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
   rs_dirty_ = true;
   return D3D_OK;
+}
+
+void Device::KeepFront() {
+  if (!front_in_back_) return;
+  front_in_back_ = false;
+  front_kept_ = false;
+  Target* bb = back_buffer_ ? back_buffer_->target() : nullptr;
+  if (!front_wanted_ || !bb || !IsCurrent()) return;
+  if (!front_.framebuffer || front_.width != bb->width || front_.height != bb->height ||
+      front_.format != bb->format) {
+    front_.Destroy();
+    if (!front_.Create(bb->width, bb->height, bb->format)) return;
+  }
+  GLint w = static_cast<GLint>(bb->width);
+  GLint h = static_cast<GLint>(bb->height);
+  SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, false);
+  SetColourMask(true, true, true, true);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, bb->framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, front_.framebuffer);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  Target* t = CurrentTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
+  rs_dirty_ = true;
+  front_kept_ = true;
+}
+
+void Device::WillWrite(Surface* s) {
+  if (s == back_buffer_) KeepFront();
 }
 
 HRESULT Device::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface8** out) {
@@ -995,16 +1045,22 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture8* src, IDirect3DBaseTexture8*
 HRESULT Device::GetFrontBuffer(IDirect3DSurface8* dst) {
   FlushDraws();
   Surface* d = AsSurface(dst);
-  if (!d || d->format() != D3DFMT_A8R8G8B8 || d->width() != front_.width ||
-      d->height() != front_.height || d->locked()) {
+  Target* bb = back_buffer_ ? back_buffer_->target() : nullptr;
+  if (!d || !bb || d->format() != D3DFMT_A8R8G8B8 || d->width() != bb->width ||
+      d->height() != bb->height || d->locked()) {
     return D3DERR_INVALIDCALL;
   }
+  // From now on every presented frame is kept when the back buffer changes.
+  front_wanted_ = true;
+  // The frame presented last, wherever it is; none presented yet, or lost before anything
+  // asked for it: the back buffer as it is, as the window would show it.
   if (front_stale_) CountStalePixelUse();
-  Target as32 = front_;
+  const Target& from = front_in_back_ || !front_kept_ ? *bb : front_;
+  Target as32 = from;
   as32.format = D3DFMT_A8R8G8B8;
-  RECT whole{0, 0, static_cast<LONG>(front_.width), static_cast<LONG>(front_.height)};
-  UINT pitch = RowPitch(D3DFMT_A8R8G8B8, front_.width);
-  std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * front_.height);
+  RECT whole{0, 0, static_cast<LONG>(from.width), static_cast<LONG>(from.height)};
+  UINT pitch = RowPitch(D3DFMT_A8R8G8B8, from.width);
+  std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * from.height);
   as32.Read(whole, pixels.data(), pitch);
   for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
   RebindTarget();
@@ -1086,6 +1142,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     target->cleared_in = frame_ + 1;
   }
   FlushDraws();
+  if (target_ == back_buffer_) KeepFront();
   SetColourMask(true, true, true, true);
   if (bits & GL_DEPTH_BUFFER_BIT) {
     SetDepthMask(true);
@@ -1127,8 +1184,8 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m) {
   if (it != transforms_.end() && std::memcmp(&it->second, m, sizeof(D3DMATRIX)) == 0) {
     return D3D_OK;
   }
-  // Pretransformed vertices ignore the transforms.
-  if (!pending_.pretransformed) FlushDraws();
+  // Pending draws keep the transforms they were drawn with.
+  live_transforms_ = -1;
   transforms_[state] = *m;
   return D3D_OK;
 }
@@ -1146,7 +1203,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* v) {
       uint64_t(v->Y) + v->Height > target_->height()) {
     return D3DERR_INVALIDCALL;
   }
-  if (std::memcmp(&viewport_, v, sizeof(D3DVIEWPORT8)) != 0) FlushDraws();
+  if (std::memcmp(&viewport_, v, sizeof(D3DVIEWPORT8)) != 0) live_state_ = -1;
   viewport_ = *v;
   return D3D_OK;
 }
@@ -1160,7 +1217,8 @@ HRESULT Device::GetViewport(D3DVIEWPORT8* v) {
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   if (state >= D3DRS_STATE_COUNT) return D3DERR_INVALIDCALL;
   if (rs_[state] == value) return D3D_OK;
-  FlushDraws();
+  // Pending draws keep the states they were drawn with.
+  live_state_ = -1;
   rs_[state] = value;
   rs_dirty_ = true;
   return D3D_OK;
@@ -1186,7 +1244,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
     if (!t || t->device() != this || t->pool() == D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
   }
   if (textures_[stage] == texture) return D3D_OK;
-  FlushDraws();
+  // Pending batches hold their own references.
   if (texture) texture->AddRef();
   if (textures_[stage]) textures_[stage]->Release();
   textures_[stage] = texture;
@@ -1204,7 +1262,7 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD v) {
   if (stage >= D3DTSS_STAGE_COUNT || type >= D3DTSS_STATE_COUNT) return D3DERR_INVALIDCALL;
   if (tss_[stage][type] == v) return D3D_OK;
-  FlushDraws();
+  live_state_ = -1;
   tss_[stage][type] = v;
   return D3D_OK;
 }
@@ -1738,14 +1796,120 @@ void Device::PrepareDraw(bool pretransformed, UINT sets, bool nearest, bool alph
 
 void Device::FlushDraws() {
   // Only the thread holding the context draws; it flushes before it lets go.
-  if (pending_.count == 0 || !IsCurrent()) return;
-  Pending p = pending_;
-  pending_ = Pending{};
-  // Judged now, not when the draws came: the texture's texels may have changed since.
-  bool nearest = p.nearest || SamplesAlike();
-  bool alphaOne = p.opaque_vertices && OpaqueDrawsUnblended() && StagesGiveAlphaOne();
-  PrepareDraw(p.pretransformed, p.sets, nearest, alphaOne);
-  glDrawArrays(Primitive(p.type), 0, static_cast<GLsizei>(p.count));
+  if (open_ == 0 || !IsCurrent()) return;
+  UINT sets = 0;
+  for (size_t i = 0; i < open_; ++i) sets = std::max(sets, batches_[i].sets);
+  EnsureScratch(arrived_, sets);
+  // The vertices batch after batch, in the order they go out.
+  UINT at = 0;
+  for (size_t i = 0; i < open_; ++i) {
+    Batch& b = batches_[i];
+    b.first = at;
+    for (const PendingDraw& d : b.draws) {
+      std::memcpy(&positions_[size_t(at) * 4], &in_positions_[size_t(d.first) * 4],
+                  size_t(d.count) * 4 * sizeof(float));
+      std::memcpy(&colours_[size_t(at) * 4], &in_colours_[size_t(d.first) * 4], size_t(d.count) * 4);
+      for (UINT s = 0; s < b.sets; ++s) {
+        std::memcpy(&texcoords_[s][size_t(at) * 4], &in_texcoords_[s][size_t(d.first) * 4],
+                    size_t(d.count) * 4 * sizeof(float));
+      }
+      at += d.count;
+    }
+  }
+  // Each batch goes out under the states it was drawn with; the current ones come back after.
+  std::memcpy(saved_.rs, rs_, sizeof(rs_));
+  std::memcpy(saved_.tss, tss_, sizeof(tss_));
+  saved_.viewport = viewport_;
+  IDirect3DBaseTexture8* savedTextures[D3DTSS_STAGE_COUNT];
+  std::memcpy(savedTextures, textures_, sizeof(textures_));
+  std::map<D3DTRANSFORMSTATETYPE, D3DMATRIX> savedTransforms;
+  bool transformsMoved = false;
+  int installedState = -1;
+  int installedTransforms = -1;
+  for (size_t i = 0; i < open_; ++i) {
+    Batch& b = batches_[i];
+    if (b.state != installedState) {
+      const StateSnapshot& st = states_[static_cast<size_t>(b.state)];
+      std::memcpy(rs_, st.rs, sizeof(rs_));
+      std::memcpy(tss_, st.tss, sizeof(tss_));
+      viewport_ = st.viewport;
+      installedState = b.state;
+      rs_dirty_ = true;
+    }
+    if (b.transforms >= 0 && b.transforms != installedTransforms) {
+      if (!transformsMoved) savedTransforms = transforms_;
+      transformsMoved = true;
+      const TransformSnapshot& t = transform_states_[static_cast<size_t>(b.transforms)];
+      transforms_[D3DTS_WORLD] = t.world;
+      transforms_[D3DTS_VIEW] = t.view;
+      transforms_[D3DTS_PROJECTION] = t.projection;
+      installedTransforms = b.transforms;
+    }
+    std::memcpy(textures_, b.textures, sizeof(textures_));
+    // Judged now, not when the draws came: the texture's texels may have changed since.
+    bool nearest = b.nearest || SamplesAlike();
+    bool alphaOne = b.opaque_vertices && OpaqueDrawsUnblended() && StagesGiveAlphaOne();
+    PrepareDraw(b.pretransformed, b.sets, nearest, alphaOne);
+    glDrawArrays(Primitive(b.type), static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+  }
+  std::memcpy(rs_, saved_.rs, sizeof(rs_));
+  std::memcpy(tss_, saved_.tss, sizeof(tss_));
+  viewport_ = saved_.viewport;
+  std::memcpy(textures_, savedTextures, sizeof(textures_));
+  if (transformsMoved) transforms_.swap(savedTransforms);
+  rs_dirty_ = true;
+  DropBatches();
+}
+
+void Device::DropBatches() {
+  for (size_t i = 0; i < open_; ++i) {
+    Batch& b = batches_[i];
+    for (auto*& t : b.textures) {
+      if (t) t->Release();
+      t = nullptr;
+    }
+    b.draws.clear();
+  }
+  open_ = 0;
+  arrived_ = 0;
+  states_.clear();
+  transform_states_.clear();
+  live_state_ = -1;
+  live_transforms_ = -1;
+}
+
+int Device::CurrentState() {
+  if (live_state_ >= 0) return live_state_;
+  for (size_t i = 0; i < states_.size(); ++i) {
+    const StateSnapshot& st = states_[i];
+    if (std::memcmp(st.rs, rs_, sizeof(rs_)) == 0 &&
+        std::memcmp(st.tss, tss_, sizeof(tss_)) == 0 &&
+        std::memcmp(&st.viewport, &viewport_, sizeof(viewport_)) == 0) {
+      return live_state_ = static_cast<int>(i);
+    }
+  }
+  states_.emplace_back();
+  StateSnapshot& st = states_.back();
+  std::memcpy(st.rs, rs_, sizeof(rs_));
+  std::memcpy(st.tss, tss_, sizeof(tss_));
+  st.viewport = viewport_;
+  return live_state_ = static_cast<int>(states_.size() - 1);
+}
+
+int Device::CurrentTransforms() {
+  if (live_transforms_ >= 0) return live_transforms_;
+  auto get = [&](D3DTRANSFORMSTATETYPE s) {
+    auto it = transforms_.find(s);
+    return it == transforms_.end() ? IdentityMatrix() : it->second;
+  };
+  TransformSnapshot t{get(D3DTS_WORLD), get(D3DTS_VIEW), get(D3DTS_PROJECTION)};
+  for (size_t i = 0; i < transform_states_.size(); ++i) {
+    if (std::memcmp(&transform_states_[i], &t, sizeof(t)) == 0) {
+      return live_transforms_ = static_cast<int>(i);
+    }
+  }
+  transform_states_.push_back(t);
+  return live_transforms_ = static_cast<int>(transform_states_.size() - 1);
 }
 
 bool Device::StagesGiveAlphaOne() {
@@ -1795,13 +1959,12 @@ bool Device::SamplesAlike() {
 void Device::CloseDraws() {
   FlushDraws();
   // Without the context nothing can be drawn, as any OpenGL call would do nothing.
-  pending_ = Pending{};
+  DropBatches();
 }
 
-void Device::ReserveScratch(UINT count, UINT sets) {
-  if (pending_.count + count > scratch_capacity_) CloseDraws();
+void Device::EnsureScratch(UINT count, UINT sets) {
   if (count > scratch_capacity_) {
-    scratch_capacity_ = std::max(count, std::max(scratch_capacity_, kScratchVertices));
+    scratch_capacity_ = std::max(count, std::max(scratch_capacity_ * 2, kScratchVertices));
     positions_.resize(size_t(scratch_capacity_) * 4);
     colours_.resize(size_t(scratch_capacity_) * 4);
     for (auto& t : texcoords_) {
@@ -1811,6 +1974,148 @@ void Device::ReserveScratch(UINT count, UINT sets) {
   for (UINT i = 0; i < sets; ++i) {
     if (texcoords_[i].empty()) texcoords_[i].resize(size_t(scratch_capacity_) * 4);
   }
+}
+
+Device::Layout Device::LayoutOf(DWORD fvf) const {
+  Layout l;
+  DWORD position = fvf & D3DFVF_POSITION_MASK;
+  l.pretransformed = position == D3DFVF_XYZRHW;
+  UINT offset = 0;
+  switch (position) {
+    case D3DFVF_XYZRHW:
+      offset = 16;
+      break;
+    case D3DFVF_XYZ:
+      offset = 12;
+      break;
+    default:
+      offset = 12 + 4 * ((position - D3DFVF_XYZRHW) / 2);
+      break;  // XYZB1..5
+  }
+  if (fvf & D3DFVF_NORMAL) offset += 12;
+  if (fvf & D3DFVF_PSIZE) offset += 4;
+  if (fvf & D3DFVF_DIFFUSE) {
+    l.diffuse = static_cast<int>(offset);
+    offset += 4;
+  }
+  if (fvf & D3DFVF_SPECULAR) offset += 4;
+  l.sets = std::min<UINT>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
+  for (UINT i = 0; i < l.sets; ++i) {
+    l.set_offset[i] = offset;
+    l.set_floats[i] = TexCoordFloats(fvf, i);
+    offset += l.set_floats[i] * 4;
+  }
+  return l;
+}
+
+bool Device::ConvertVertices(const uint8_t* v, UINT count, UINT stride, const Layout& l, UINT at,
+                             std::vector<float>& positions, std::vector<uint8_t>& colours,
+                             std::vector<float>* texcoords) {
+  bool opaque = true;
+  const bool rhw = l.pretransformed;
+  for (UINT i = 0; i < count; ++i) {
+    const uint8_t* p = v + size_t(i) * stride;
+    float xyzw[4] = {0, 0, 0, 1};
+    std::memcpy(xyzw, p, rhw ? 16 : 12);
+    float* out = &positions[size_t(at + i) * 4];
+    if (rhw) {
+      float w = xyzw[3] != 0.0f ? 1.0f / xyzw[3] : 1.0f;
+      out[0] = xyzw[0] * w;
+      out[1] = xyzw[1] * w;
+      out[2] = xyzw[2] * w;
+      out[3] = w;
+    } else {
+      out[0] = xyzw[0];
+      out[1] = xyzw[1];
+      out[2] = xyzw[2];
+      out[3] = 1.0f;
+    }
+    uint32_t argb = 0xFFFFFFFF;
+    if (l.diffuse >= 0) std::memcpy(&argb, p + l.diffuse, 4);
+    opaque = opaque && (argb >> 24) == 0xFF;
+    uint8_t* c = &colours[size_t(at + i) * 4];
+    c[0] = static_cast<uint8_t>(argb >> 16);
+    c[1] = static_cast<uint8_t>(argb >> 8);
+    c[2] = static_cast<uint8_t>(argb);
+    c[3] = static_cast<uint8_t>(argb >> 24);
+    for (UINT s = 0; s < l.sets; ++s) {
+      float tc[4] = {0, 0, 0, 1};
+      std::memcpy(tc, p + l.set_offset[s], l.set_floats[s] * 4);
+      std::memcpy(&texcoords[s][size_t(at + i) * 4], tc, 16);
+    }
+  }
+  return opaque;
+}
+
+Device::PixelRect Device::DrawRect(D3DPRIMITIVETYPE type, const uint8_t* v, UINT count,
+                                   UINT stride, bool pretransformed) {
+  constexpr int kFar = 1 << 28;
+  const PixelRect everywhere{-kFar, -kFar, kFar, kFar};
+  float m[4][4] = {};
+  if (!pretransformed) {
+    auto get = [&](D3DTRANSFORMSTATETYPE s) {
+      auto it = transforms_.find(s);
+      return it == transforms_.end() ? IdentityMatrix() : it->second;
+    };
+    D3DMATRIX chain[3] = {get(D3DTS_WORLD), get(D3DTS_VIEW), get(D3DTS_PROJECTION)};
+    for (int i = 0; i < 4; ++i) m[i][i] = 1.0f;
+    for (const D3DMATRIX& next : chain) {
+      float r[4][4] = {};
+      for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+          for (int k = 0; k < 4; ++k) r[i][j] += m[i][k] * next.m[k][j];
+        }
+      }
+      std::memcpy(m, r, sizeof(m));
+    }
+  }
+  const float vx = static_cast<float>(viewport_.X);
+  const float vy = static_cast<float>(viewport_.Y);
+  const float vw = static_cast<float>(viewport_.Width);
+  const float vh = static_cast<float>(viewport_.Height);
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (UINT i = 0; i < count; ++i) {
+    const uint8_t* p = v + size_t(i) * stride;
+    float in[4] = {0, 0, 0, 1};
+    std::memcpy(in, p, pretransformed ? 16 : 12);
+    float x = in[0];
+    float y = in[1];
+    if (!pretransformed) {
+      float clip[4] = {};
+      for (int j = 0; j < 4; ++j) {
+        clip[j] = in[0] * m[0][j] + in[1] * m[1][j] + in[2] * m[2][j] + m[3][j];
+      }
+      // Behind the eye the clipped shape is not the vertices' hull.
+      if (!(clip[3] > 0.0f)) return everywhere;
+      x = vx + (clip[0] / clip[3] + 1.0f) * vw * 0.5f;
+      y = vy + (1.0f - clip[1] / clip[3]) * vh * 0.5f;
+    }
+    if (!(std::fabs(x) < 1e7f && std::fabs(y) < 1e7f)) return everywhere;  // NaN too
+    if (i == 0) {
+      minX = maxX = x;
+      minY = maxY = y;
+    } else {
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+  }
+  if (type == D3DPT_TRIANGLELIST && rs_[D3DRS_FILLMODE] != D3DFILL_POINT &&
+      rs_[D3DRS_FILLMODE] != D3DFILL_WIREFRAME) {
+    // Pixels whose centre lies inside, and those on an edge within the slack.
+    return PixelRect{static_cast<int>(std::ceil(minX - kEdgeSlack)),
+                     static_cast<int>(std::ceil(minY - kEdgeSlack)),
+                     static_cast<int>(std::floor(maxX + kEdgeSlack)),
+                     static_cast<int>(std::floor(maxY + kEdgeSlack))};
+  }
+  // Lines and points reach beyond their vertices by their width.
+  float reach = 1.0f + std::max(1.0f, FloatOf(rs_[D3DRS_POINTSIZE])) * 0.5f;
+  if (!(reach < 1e6f)) return everywhere;
+  return PixelRect{static_cast<int>(std::floor(minX - reach)),
+                   static_cast<int>(std::floor(minY - reach)),
+                   static_cast<int>(std::ceil(maxX + reach)),
+                   static_cast<int>(std::ceil(maxY + reach))};
 }
 
 bool Device::MapsTexelsToPixels(const uint8_t* v, UINT count, UINT stride, bool pretransformed,
@@ -1907,103 +2212,121 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     return D3D_OK;
   }
   if (target->stale || samplesStale) CountStalePixelUse();
-  bool rhw = position == D3DFVF_XYZRHW;
-  UINT offset = 0;
-  switch (position) {
-    case D3DFVF_XYZRHW:
-      offset = 16;
-      break;
-    case D3DFVF_XYZ:
-      offset = 12;
-      break;
-    default:
-      offset = 12 + 4 * ((position - D3DFVF_XYZRHW) / 2);
-      break;  // XYZB1..5
-  }
-  if (fvf_ & D3DFVF_NORMAL) offset += 12;
-  if (fvf_ & D3DFVF_PSIZE) offset += 4;
-  int diffuse = -1;
-  if (fvf_ & D3DFVF_DIFFUSE) {
-    diffuse = static_cast<int>(offset);
-    offset += 4;
-  }
-  if (fvf_ & D3DFVF_SPECULAR) offset += 4;
-  UINT sets = std::min<UINT>((fvf_ & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
-  UINT setOffset[8] = {};
-  UINT setFloats[8] = {};
-  for (UINT i = 0; i < sets; ++i) {
-    setOffset[i] = offset;
-    setFloats[i] = TexCoordFloats(fvf_, i);
-    offset += setFloats[i] * 4;
-  }
-
-  // Lists of the same states join the open draw; anything else goes out on its own.
-  bool list =
-      !indices && (type == D3DPT_TRIANGLELIST || type == D3DPT_LINELIST || type == D3DPT_POINTLIST);
-  bool merging = list && DrawMerging();
-  if (!merging || pending_.type != type || pending_.pretransformed != rhw ||
-      pending_.sets != sets) {
-    CloseDraws();
-  }
-  ReserveScratch(vertexCount, sets);
-  UINT first = pending_.count;
-
-  bool opaque = true;
-  for (UINT i = 0; i < vertexCount; ++i) {
-    const uint8_t* p = v + size_t(i) * stride;
-    float xyzw[4] = {0, 0, 0, 1};
-    std::memcpy(xyzw, p, rhw ? 16 : 12);
-    float* out = &positions_[size_t(first + i) * 4];
-    if (rhw) {
-      float w = xyzw[3] != 0.0f ? 1.0f / xyzw[3] : 1.0f;
-      out[0] = xyzw[0] * w;
-      out[1] = xyzw[1] * w;
-      out[2] = xyzw[2] * w;
-      out[3] = w;
-    } else {
-      out[0] = xyzw[0];
-      out[1] = xyzw[1];
-      out[2] = xyzw[2];
-      out[3] = 1.0f;
-    }
-    uint32_t argb = 0xFFFFFFFF;
-    if (diffuse >= 0) std::memcpy(&argb, p + diffuse, 4);
-    opaque = opaque && (argb >> 24) == 0xFF;
-    uint8_t* c = &colours_[size_t(first + i) * 4];
-    c[0] = static_cast<uint8_t>(argb >> 16);
-    c[1] = static_cast<uint8_t>(argb >> 8);
-    c[2] = static_cast<uint8_t>(argb);
-    c[3] = static_cast<uint8_t>(argb >> 24);
-    for (UINT s = 0; s < sets; ++s) {
-      float tc[4] = {0, 0, 0, 1};
-      std::memcpy(tc, p + setOffset[s], setFloats[s] * 4);
-      std::memcpy(&texcoords_[s][size_t(first + i) * 4], tc, 16);
-    }
-  }
-
-  // The 1:1 check is only worth its cost when the stage would filter, and when the open
-  // run it joins has not already lost nearest sampling.
+  if (target_ == back_buffer_) KeepFront();
+  const Layout l = LayoutOf(fvf_);
+  const bool rhw = l.pretransformed;
+  // The 1:1 check is only worth its cost when the stage would filter, and when the batch
+  // the draw joins has not already lost nearest sampling.
   UINT set0 = tss_[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
   bool filtered = tss_[0][D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ||
                   tss_[0][D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
-  bool nearest = filtered && (first == 0 || pending_.nearest) && ExactNearestSampling() &&
-                 !indices && type == D3DPT_TRIANGLELIST && set0 < sets &&
-                 MapsTexelsToPixels(v, vertexCount, stride, rhw, setOffset[set0], setFloats[set0]);
-  if (indices) {
-    PrepareDraw(rhw, sets, false, false);
-    glDrawElements(Primitive(type), static_cast<GLsizei>(VertexCountOf(type, primitiveCount)),
-                   GL_UNSIGNED_INT, indices);
+  auto exact = [&](bool stillNearest) {
+    return filtered && stillNearest && ExactNearestSampling() && !indices &&
+           type == D3DPT_TRIANGLELIST && set0 < l.sets &&
+           MapsTexelsToPixels(v, vertexCount, stride, rhw, l.set_offset[set0],
+                              l.set_floats[set0]);
+  };
+
+  bool list =
+      !indices && (type == D3DPT_TRIANGLELIST || type == D3DPT_LINELIST || type == D3DPT_POINTLIST);
+  if (!list || !DrawMerging()) {
+    // Alone and at once, after everything pending.
+    CloseDraws();
+    if (!IsCurrent()) return D3D_OK;
+    EnsureScratch(vertexCount, l.sets);
+    bool opaque = ConvertVertices(v, vertexCount, stride, l, 0, positions_, colours_, texcoords_);
+    if (indices) {
+      PrepareDraw(rhw, l.sets, false, false);
+      glDrawElements(Primitive(type), static_cast<GLsizei>(VertexCountOf(type, primitiveCount)),
+                     GL_UNSIGNED_INT, indices);
+      return D3D_OK;
+    }
+    bool nearest = exact(true) || SamplesAlike();
+    bool alphaOne = opaque && OpaqueDrawsUnblended() && StagesGiveAlphaOne();
+    PrepareDraw(rhw, l.sets, nearest, alphaOne);
+    glDrawArrays(Primitive(type), 0, static_cast<GLsizei>(vertexCount));
     return D3D_OK;
   }
-  if (first == 0) {
-    pending_ = Pending{type, vertexCount, rhw, sets, nearest, opaque};
-  } else {
-    // The run samples the nearest texel only when every draw in it may.
-    pending_.count += vertexCount;
-    pending_.nearest = pending_.nearest && nearest;
-    pending_.opaque_vertices = pending_.opaque_vertices && opaque;
+
+  PixelRect rect = DrawRect(type, v, vertexCount, stride, rhw);
+  // A draw that samples the target it draws into reads pixels beyond its own: it stays
+  // where it came.
+  for (DWORD stage = 0; stage < D3DTSS_STAGE_COUNT; ++stage) {
+    auto* t = textures_[stage] ? static_cast<Texture*>(textures_[stage]) : nullptr;
+    if (t && t->render_target() && t->target() == target) rect = PixelRect{-(1 << 28), -(1 << 28), 1 << 28, 1 << 28};
   }
-  if (!merging) CloseDraws();
+  if (arrived_ + vertexCount > kMaxPendingVertices || open_ >= kMaxBatches ||
+      states_.size() >= kMaxStates || transform_states_.size() >= kMaxStates) {
+    CloseDraws();
+  }
+  const int state = CurrentState();
+  const int transforms = rhw ? -1 : CurrentTransforms();
+  // The earliest batch of the same textures and states that no draw of a later batch
+  // overlaps: joining it moves the draw only past draws whose pixels it does not share.
+  size_t join = open_;
+  int budget = kScanBudget;
+  for (size_t i = open_; i-- > 0;) {
+    const Batch& b = batches_[i];
+    if (b.state == state && b.transforms == transforms && b.type == type &&
+        b.pretransformed == rhw && b.sets == l.sets &&
+        std::memcmp(b.textures, textures_, sizeof(textures_)) == 0) {
+      join = i;
+    }
+    if (--budget < 0) break;
+    if (!b.bounds.Overlaps(rect)) continue;
+    bool blocked = false;
+    for (const PendingDraw& d : b.draws) {
+      if (--budget < 0 || d.rect.Overlaps(rect)) {
+        blocked = true;
+        break;
+      }
+    }
+    if (blocked) break;
+  }
+  if (join == open_) {
+    if (batches_.size() == open_) batches_.emplace_back();
+    Batch& b = batches_[open_++];
+    b.state = state;
+    b.transforms = transforms;
+    std::memcpy(b.textures, textures_, sizeof(textures_));
+    for (auto* t : b.textures) {
+      if (t) t->AddRef();
+    }
+    b.type = type;
+    b.pretransformed = rhw;
+    b.sets = l.sets;
+    b.nearest = true;
+    b.opaque_vertices = true;
+    b.bounds = PixelRect{};
+    b.draws.clear();
+    b.count = 0;
+  }
+  Batch& b = batches_[join];
+  const UINT need = arrived_ + vertexCount;
+  if (size_t(need) * 4 > in_positions_.size()) {
+    size_t grown = std::max<size_t>(size_t(need) * 4, std::max<size_t>(in_positions_.size() * 2,
+                                                                       size_t(kScratchVertices) * 4));
+    in_positions_.resize(grown);
+    in_colours_.resize(grown);
+    for (UINT s = 0; s < in_sets_; ++s) in_texcoords_[s].resize(grown);
+  }
+  for (; in_sets_ < l.sets; ++in_sets_) in_texcoords_[in_sets_].resize(in_positions_.size());
+  bool opaque = ConvertVertices(v, vertexCount, stride, l, arrived_, in_positions_, in_colours_,
+                                in_texcoords_);
+  // A batch samples the nearest texel only when every draw in it may.
+  b.nearest = exact(b.nearest);
+  b.opaque_vertices = b.opaque_vertices && opaque;
+  b.draws.push_back(PendingDraw{arrived_, vertexCount, rect});
+  b.count += vertexCount;
+  if (rect.x0 <= rect.x1 && rect.y0 <= rect.y1) {
+    if (b.bounds.x0 > b.bounds.x1) {
+      b.bounds = rect;
+    } else {
+      b.bounds = PixelRect{std::min(b.bounds.x0, rect.x0), std::min(b.bounds.y0, rect.y0),
+                           std::max(b.bounds.x1, rect.x1), std::max(b.bounds.y1, rect.y1)};
+    }
+  }
+  arrived_ = need;
   return D3D_OK;
 }
 

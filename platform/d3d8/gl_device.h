@@ -169,16 +169,22 @@ class Device final : public IDirect3DDevice8 {
   void ForgetBoundTexture() {
     for (auto& u : shadow_.units) u.texture.known = false;
   }
-  // Sends the draws kept open for merging. Objects call it before they read or change
+  // Sends the draws kept pending for merging. Objects call it before they read or change
   // pixels a pending draw may touch or sample.
   void FlushDraws();
   bool AttachContext();
   bool DetachContext();
   bool IsCurrent() const { return context_ && SDL_GL_GetCurrentContext() == context_; }
+  // The surface's pixels are about to change: a presented frame still in the back buffer
+  // goes to the front buffer first, if one is wanted there.
+  void WillWrite(Surface* s);
   Surface* AsSurface(IDirect3DSurface8* s) const;
 
  private:
   HRESULT MakeSwapChain(const D3DPRESENT_PARAMETERS& pp);
+  // Copies a presented frame still in the back buffer to the front buffer when one is
+  // wanted there; called before the back buffer changes.
+  void KeepFront();
   void ResetStates();
   // alphaOne: every fragment of the draw has alpha 1, so blending that weighs by it and an
   // alpha test it passes leave the same pixels and are left off.
@@ -188,10 +194,8 @@ class Device final : public IDirect3DDevice8 {
   void ApplySampler(DWORD stage, Texture* texture, bool nearest);
   HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* vertices,
                UINT vertexCount, UINT stride, const uint32_t* indices);
-  // Flushes the open draw and drops it should the context not be current here.
+  // Flushes the pending draws and drops them should the context not be current here.
   void CloseDraws();
-  // Room for `count` more vertices in the scratch arrays, flushing or growing them.
-  void ReserveScratch(UINT count, UINT sets);
   // Whether a triangle list maps the texels of unit 0 one to one onto whole pixels.
   bool MapsTexelsToPixels(const uint8_t* vertices, UINT count, UINT stride, bool pretransformed,
                           UINT setOffset, UINT setFloats);
@@ -242,6 +246,12 @@ class Device final : public IDirect3DDevice8 {
   GLint texture_units_ = 1;
   uint64_t frame_ = 0;  // frames presented
   bool front_stale_ = false;
+  // The frame presented last is still the back buffer's content.
+  bool front_in_back_ = false;
+  // front_ holds the frame presented last.
+  bool front_kept_ = false;
+  // A front-buffer read came: presented frames are kept in front_ from then on.
+  bool front_wanted_ = false;
 
   Surface* back_buffer_ = nullptr;  // one reference held by the device
   Surface* auto_depth_ = nullptr;
@@ -265,20 +275,93 @@ class Device final : public IDirect3DDevice8 {
   UINT base_vertex_ = 0;
   DWORD fvf_ = 0;
 
-  // The draw kept open while later draws have the same states: vertices [0, count) of the
-  // scratch arrays.
-  struct Pending {
-    D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+  // Pixels a draw may touch, inclusive, in pixels of the target (centres on whole numbers).
+  // Empty when x0 > x1.
+  struct PixelRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = -1;
+    int y1 = -1;
+    bool Overlaps(const PixelRect& o) const {
+      return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+    }
+  };
+  // How the vertices of the current format are laid out.
+  struct Layout {
+    bool pretransformed = false;
+    int diffuse = -1;  // byte offset, or none
+    UINT sets = 0;
+    UINT set_offset[8] = {};
+    UINT set_floats[8] = {};
+  };
+  // Render and stage states and the viewport as a pending draw needs them, and the
+  // transforms apart: pretransformed draws ignore those.
+  struct StateSnapshot {
+    DWORD rs[D3DRS_STATE_COUNT];
+    DWORD tss[D3DTSS_STAGE_COUNT][D3DTSS_STATE_COUNT];
+    D3DVIEWPORT8 viewport;
+  };
+  struct TransformSnapshot {
+    D3DMATRIX world;
+    D3DMATRIX view;
+    D3DMATRIX projection;
+  };
+  // One draw waiting in a batch: its vertices in the arrival arrays, its pixels.
+  struct PendingDraw {
+    UINT first = 0;
     UINT count = 0;
+    PixelRect rect;
+  };
+  // Draws of the same textures and states that go to OpenGL as one draw. Batches go out in
+  // the order they were opened; a draw joins an earlier batch only when it overlaps no draw
+  // of the batches after it, so every pixel sees its draws in the order they came.
+  struct Batch {
+    int state = -1;
+    int transforms = -1;  // -1 for pretransformed draws
+    IDirect3DBaseTexture8* textures[D3DTSS_STAGE_COUNT] = {};  // referenced
+    D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
     bool pretransformed = false;
     UINT sets = 0;
     bool nearest = false;
     bool opaque_vertices = false;  // every vertex's diffuse alpha is 1
-  } pending_;
+    PixelRect bounds;              // of all its draws
+    std::vector<PendingDraw> draws;
+    UINT count = 0;  // vertices
+    UINT first = 0;  // in the scratch arrays, while it goes out
+  };
+
+  Layout LayoutOf(DWORD fvf) const;
+  // Writes `count` vertices into the arrays from vertex `at` on; true when every vertex's
+  // diffuse alpha is 1.
+  bool ConvertVertices(const uint8_t* v, UINT count, UINT stride, const Layout& l, UINT at,
+                       std::vector<float>& positions, std::vector<uint8_t>& colours,
+                       std::vector<float>* texcoords);
+  // The pixels a list of the given type may touch, all of them when unknown.
+  PixelRect DrawRect(D3DPRIMITIVETYPE type, const uint8_t* v, UINT count, UINT stride,
+                     bool pretransformed);
+  // The index of the captured states equal to the current ones, capturing them when new.
+  int CurrentState();
+  int CurrentTransforms();
+  // The scratch arrays hold at least `count` vertices of `sets` coordinate sets.
+  void EnsureScratch(UINT count, UINT sets);
+  void DropBatches();
+
+  StateSnapshot saved_{};  // the current states while batches go out
+  std::vector<StateSnapshot> states_;
+  std::vector<TransformSnapshot> transform_states_;
+  int live_state_ = -1;       // captured states equal to the current ones, or -1
+  int live_transforms_ = -1;  // the same for the transforms
+  std::vector<Batch> batches_;  // [0, open_) pending; the rest keep their storage
+  size_t open_ = 0;
+  UINT arrived_ = 0;  // vertices in the arrival arrays
+  std::vector<float> in_positions_;
+  std::vector<uint8_t> in_colours_;
+  std::vector<float> in_texcoords_[D3DTSS_STAGE_COUNT];
+  UINT in_sets_ = 0;  // coordinate sets the arrival arrays hold
   bool applied_alpha_one_ = false;  // what ApplyRenderStates was last given
 
-  // Scratch arrays of the draw path. They keep their size, so the client array pointers set
-  // on them stay valid from draw to draw.
+  // Scratch arrays OpenGL draws from (the batches in their order). They keep their size, so
+  // the client array pointers set on them stay valid from draw to draw.
   UINT scratch_capacity_ = 0;  // vertices
   std::vector<float> positions_;
   std::vector<uint8_t> colours_;

@@ -300,6 +300,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* out, const RECT* rect, DWORD flags) {
   if (device_) device_->FlushDraws();
   RECT r = rect ? *rect : RECT{0, 0, static_cast<LONG>(width_), static_cast<LONG>(height_)};
   if (!ValidRect(r, width_, height_, format_)) return D3DERR_INVALIDCALL;
+  if (device_ && !(flags & D3DLOCK_READONLY)) device_->WillWrite(this);
   if (Memory* m = memory()) {
     out->pBits = m->At(r.left, r.top);
     out->Pitch = static_cast<INT>(m->pitch);
@@ -359,7 +360,10 @@ bool Surface::ReadRect(const RECT& r, uint8_t* dst, UINT pitch) {
 
 bool Surface::WriteRect(const RECT& r, const uint8_t* src, UINT pitch) {
   if (!ValidRect(r, width_, height_, format_) || BytesPerPixel(format_) == 0) return false;
-  if (device_) device_->FlushDraws();
+  if (device_) {
+    device_->FlushDraws();
+    device_->WillWrite(this);
+  }
   UINT rowBytes = static_cast<UINT>(r.right - r.left) * BytesPerPixel(format_);
   if (Memory* m = memory()) {
     Pack(src, pitch, m->At(r.left, r.top), m->pitch, rowBytes, static_cast<UINT>(r.bottom - r.top));

@@ -287,6 +287,9 @@ void RegisterPlatform() {
       "GL call count", [] { return platform::d3d8::GLCallCount(); },
       [](uint64_t saved) { platform::d3d8::ResetGLCallCount(saved); });
   RegisterGlobal(
+      "texture bind count", [] { return platform::d3d8::TextureBindCount(); },
+      [](uint64_t saved) { platform::d3d8::ResetTextureBindCount(saved); });
+  RegisterGlobal(
       "draw merging", [] { return platform::d3d8::DrawMerging(); },
       [](bool saved) { platform::d3d8::SetDrawMerging(saved); });
   RegisterGlobal(

@@ -910,6 +910,161 @@ TEST_F(GLDrawTest, MergedDrawsKeepTheirOrderAndGoOutBeforePixelsAreTouched) {
   EXPECT_EQ(At(px, 42, 2), 0x0000FFu);
 }
 
+// Draws of one texture merge across draws of others only where those share no pixel with
+// them: an overlapping draw keeps its place, a change of state keeps draws apart, and the
+// picture is the one drawn a draw at a time.
+TEST_F(GLDrawTest, DrawsMergeAcrossOthersOnlyWhereTheyDoNotOverlap) {
+  IDirect3DTexture8* red = Keep(MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xC0FF0000}));
+  IDirect3DTexture8* green = Keep(MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xC000FF00}));
+  IDirect3DTexture8* blue = Keep(MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFF0000FF}));
+  IDirect3DTexture8* other = Keep(MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFFFFFFFF}));
+  struct Step {
+    IDirect3DTexture8* texture;
+    float x, y, size;
+    DWORD destBlend;  // D3DBLEND_INVSRCALPHA: normal; D3DBLEND_ONE: additive
+  };
+  const DWORD kNormal = D3DBLEND_INVSRCALPHA;
+  const DWORD kAdd = D3DBLEND_ONE;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    uint64_t binds;  // textures bound when the frame goes out, the first draw's included
+  } cases[] = {
+      {"apart: red, green, red go out as red twice, then green",
+       {{red, 0, 0, 8, kNormal}, {green, 10, 0, 8, kNormal}, {red, 20, 0, 8, kNormal}},
+       3},
+      {"touching edges are apart",
+       {{red, 0, 0, 8, kNormal}, {green, 8, 0, 8, kNormal}, {red, 16, 0, 8, kNormal}},
+       3},
+      {"the last red overlaps green: it stays after it",
+       {{red, 0, 0, 8, kNormal}, {green, 10, 0, 8, kNormal}, {red, 14, 4, 8, kNormal}},
+       4},
+      {"an overlap further back stops the move there",
+       {{red, 0, 0, 8, kNormal},
+        {green, 30, 30, 8, kNormal},
+        {blue, 20, 20, 8, kNormal},
+        {red, 24, 24, 8, kNormal}},
+       5},
+      {"stopped by an overlap, it joins the nearer batch of its texture",
+       {{red, 0, 0, 8, kNormal},
+        {blue, 44, 36, 8, kNormal},
+        {red, 40, 40, 8, kNormal},
+        {green, 0, 20, 8, kNormal},
+        {red, 50, 30, 8, kNormal}},
+       5},
+      {"other blending is another batch, even apart",
+       {{red, 0, 0, 8, kNormal}, {red, 10, 0, 8, kAdd}, {red, 20, 0, 8, kNormal}},
+       2},
+      {"overlapping draws of other blending keep their order",
+       {{red, 0, 0, 8, kNormal},
+        {green, 4, 4, 8, kAdd},
+        {red, 8, 8, 8, kNormal},
+        {green, 12, 12, 8, kNormal}},
+       5},
+  };
+  auto frame = [&](const Case& c) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
+    device_->SetTexture(0, other);
+    Draw(Quad(60, 60, 61, 61, 0xFFFFFFFF));
+    for (const Step& s : c.steps) {
+      device_->SetTexture(0, s.texture);
+      device_->SetRenderState(D3DRS_DESTBLEND, s.destBlend);
+      Draw(Quad(s.x, s.y, s.x + s.size, s.y + s.size, 0xFFFFFFFF));
+    }
+    device_->SetRenderState(D3DRS_DESTBLEND, kNormal);
+    const uint64_t binds = platform::d3d8::TextureBindCount();
+    auto px = ReadBackBuffer();
+    return std::make_pair(px, platform::d3d8::TextureBindCount() - binds);
+  };
+  for (const Case& c : cases) {
+    platform::d3d8::SetDrawMerging(true);
+    auto [merged, binds] = frame(c);
+    platform::d3d8::SetDrawMerging(false);
+    auto [alone, unused] = frame(c);
+    EXPECT_EQ(binds, c.binds) << c.name;
+    ASSERT_EQ(merged.size(), alone.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < merged.size(); ++i) {
+      differing += (merged[i] & 0xFFFFFF) != (alone[i] & 0xFFFFFF);
+    }
+    EXPECT_EQ(differing, 0u) << c.name;
+  }
+}
+
+// A line reaches beyond the rectangle of its vertices: a line that passes by another draw
+// within its width does not move past it.
+TEST_F(GLDrawTest, LinesDoNotMovePastDrawsWithinTheirWidth) {
+  IDirect3DTexture8* red = Keep(MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFFFF0000}));
+  IDirect3DTexture8* green = Keep(MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFF00FF00}));
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, red);
+  Draw(Quad(0, 0, 8, 8, 0xFFFFFFFF));
+  device_->SetTexture(0, green);
+  Draw(Quad(20, 20, 28, 28, 0xFFFFFFFF));
+  device_->SetTexture(0, red);
+  // One pixel right of the green quad's last column.
+  Vertex line[2] = {{28.5f, 24, 0, 1, 0xFFFFFFFF, 0, 0}, {40, 24, 0, 1, 0xFFFFFFFF, 1, 1}};
+  const uint64_t before = platform::d3d8::TextureBindCount();
+  ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(Vertex)), D3D_OK);
+  auto px = ReadBackBuffer();
+  EXPECT_EQ(platform::d3d8::TextureBindCount() - before, 3u) << "red, green, red again";
+  EXPECT_EQ(At(px, 2, 2), 0xFF0000u);
+  EXPECT_EQ(At(px, 24, 24), 0x00FF00u);
+  EXPECT_EQ(At(px, 35, 24), 0xFF0000u);
+}
+
+// Present shows the back buffer in the window without copying it aside: the back buffer
+// still holds the frame after it, and the front buffer is the presented frame whether read
+// before the next frame changes the back buffer or after.
+TEST_F(GLDeviceTest, PixelsReadAfterPresentAreTheFrame) {
+  auto drawFrame = [&](D3DCOLOR background, float x) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
+    EXPECT_EQ(device_->BeginScene(), D3D_OK);
+    Draw(Quad(x, 8, x + 16, 24, 0xFFFF0000));
+    EXPECT_EQ(device_->EndScene(), D3D_OK);
+  };
+  auto front = [&] {
+    IDirect3DSurface8* s = nullptr;
+    EXPECT_EQ(device_->CreateImageSurface(64, 64, D3DFMT_A8R8G8B8, &s), D3D_OK);
+    EXPECT_EQ(device_->GetFrontBuffer(s), D3D_OK);
+    auto px = Read(s);
+    s->Release();
+    return px;
+  };
+  auto same = [&](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if ((a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF)) return false;
+    }
+    return true;
+  };
+  for (bool window : {true, false}) {
+    platform::d3d8::SetWindowPresentation(window);
+    drawFrame(0xFF102030, 4);
+    auto first = ReadBackBuffer();
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_TRUE(same(ReadBackBuffer(), first)) << "back buffer after present, window " << window;
+    EXPECT_TRUE(same(front(), first)) << "front buffer, window " << window;
+    // The next frame changes the back buffer: the front buffer keeps the presented one.
+    drawFrame(0xFF405060, 30);
+    auto second = ReadBackBuffer();
+    EXPECT_FALSE(same(second, first));
+    EXPECT_TRUE(same(front(), first)) << "front buffer while the next frame draws, window "
+                                      << window;
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_TRUE(same(front(), second)) << "front buffer of the second frame, window " << window;
+    // A write into the back buffer by a lock keeps the front buffer too.
+    IDirect3DSurface8* bb = nullptr;
+    ASSERT_EQ(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb), D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(bb->LockRect(&lr, nullptr, 0), D3D_OK);
+    static_cast<uint32_t*>(lr.pBits)[0] = 0xFFFFFFFF;
+    ASSERT_EQ(bb->UnlockRect(), D3D_OK);
+    bb->Release();
+    EXPECT_TRUE(same(front(), second)) << "after a lock of the back buffer, window " << window;
+  }
+}
+
 TEST(GLDirect3D, ReportsOneAdapterWithUsableModes) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no display";
   IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);

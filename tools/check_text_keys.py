@@ -29,9 +29,10 @@ FIELD = re.compile(r"\b(%s)\s*=\s*\"((?:[^\"\\]|\\.)*)\"" % "|".join(TEXT_FIELDS
 MESSAGE_ACTIONS = ("SHOW_HINT", "SET_TOOLTIP", "SHOW_TOOLTIP", "SHOW_MESSAGE")
 ACTION = re.compile(r"\{[^{}]*Action\s*=\s*\"(%s)\"[^{}]*\}" % "|".join(MESSAGE_ACTIONS))
 VAR1 = re.compile(r"\bVar1\s*=\s*\"((?:[^\"\\]|\\.)*)\"")
-# The calls of the code that show a text or look one up by its key.
+# The calls of the code that show a text or look one up by its key (LocalText is not one: it
+# shows its own English text when the key has none).
 TEXT_CALLS = ("ShowPrompt", "ShowSettingsPrompt", "ShowAppPrompt", "ShowYesNo", "ShowMessage",
-              "ShowTooltip", "LocalText", "GetString", "SetText", "SetTextW", "AppendText",
+              "ShowTooltip", "GetString", "SetText", "SetTextW", "AppendText",
               "AppendTextW", "ShowPopup", "ShowNotice")
 CALL = re.compile(r"\b(%s)\s*\(" % "|".join(TEXT_CALLS))
 LITERAL = re.compile(r"u?8?\"((?:[^\"\\]|\\.)*)\"")

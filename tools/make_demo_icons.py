@@ -78,6 +78,23 @@ def buttons_icon(size, count):
     return p
 
 
+def bell_icon(size):
+    # The harbour's reward bell: a brass bell on its crown, with the clapper below the rim.
+    p = canvas(size)
+    s = size / 48.0
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5) / s, (y + 0.5) / s
+            if 12 <= v <= 36:
+                half = 6 + (v - 12) * 0.55 + (4 if v > 32 else 0)
+                if abs(u - 24) <= half:
+                    edge = abs(u - 24) > half - 1.6 or v > 34.4
+                    p[y][x] = (GOLD_DARK if edge else GOLD) + (255,)
+    disc(p, 24 * s, 10 * s, 4 * s, GOLD, GOLD_DARK, 1.5 * s)
+    disc(p, 24 * s, 39.5 * s, 3.5 * s, GOLD_DARK)
+    return p
+
+
 def gangway_icon(size):
     # The dock's gangway: a plank with cleats, lying aslant as it does on the dock.
     p = canvas(size)
@@ -106,6 +123,8 @@ def main():
         "icon_coins_sm": (64, coins_icon(64)),
         "icon_coins_lg": (128, coins_icon(128)),
         "icon_buttons_lg": (128, buttons_icon(128, 3)),
+        "icon_bell_sm": (64, bell_icon(64)),
+        "icon_bell_lg": (128, bell_icon(128)),
         "icon_rmm001_gangway001_sm": (64, gangway_icon(64)),
         "icon_rmm001_gangway001_lg": (128, gangway_icon(128)),
     }

@@ -6,7 +6,7 @@ GuideEntries = {
       Name = "guide_demo_room",
       Chapter = "Harbour town",
       Layout = "guide_basic",
-      Title = "The demo room",
+      Title = "The harbour room",
       Text = "Search the room for the listed objects; Click the lamp for a hint|" ..
              "See the harbour photos[set:harbour_photos[guide/photo_2.png]]|" ..
              "Stuck at the chest?[page:guide_demo_room_chest]",
@@ -42,9 +42,9 @@ GuideEntries = {
       Name = "guide_demo_room2",
       Chapter = "Lighthouse",
       Layout = "guide_basic",
-      Title = "The second room",
+      Title = "The lighthouse",
       Text = "Open the cabinet for a closer search|Ring the four bells in order|" ..
-             "Back to the demo room[page:guide_demo_room]",
+             "Back to the harbour room[page:guide_demo_room]",
       Image = "guide/lighthouse.png",
       Caption = "The lighthouse keeper's room",
       LocationInfo = "demo_room2",

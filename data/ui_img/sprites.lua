@@ -25,6 +25,8 @@ Sprites = {
    { Name = "icon_key_lg", ImageFile = "ui_img/icon_key_lg.png", SpriteC = 1 },
    { Name = "icon_coins_sm", ImageFile = "ui_img/icon_coins_sm.png", SpriteC = 1 },
    { Name = "icon_coins_lg", ImageFile = "ui_img/icon_coins_lg.png", SpriteC = 1 },
+   { Name = "icon_bell_sm", ImageFile = "ui_img/icon_bell_sm.png", SpriteC = 1 },
+   { Name = "icon_bell_lg", ImageFile = "ui_img/icon_bell_lg.png", SpriteC = 1 },
    { Name = "icon_rmm001_gangway001_sm", ImageFile = "ui_img/icon_rmm001_gangway001_sm.png", SpriteC = 1 },
    { Name = "icon_rmm001_gangway001_lg", ImageFile = "ui_img/icon_rmm001_gangway001_lg.png", SpriteC = 1 },
    -- The harbour's trophy, shown by the trophy popup (tools/make_demo_map_images.py).

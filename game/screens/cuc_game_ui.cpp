@@ -20,6 +20,10 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_records.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/minigame/hom_minigame_ho.h"
+#include "hom/minigame/hom_open_minigames.h"
+#include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
 #include "hom/state/hom_game_state.h"
 #include "script/script_constants.h"
 #include "ui/ui_manager.h"
@@ -138,6 +142,7 @@ CucGameUI::CucGameUI() {
   moneyText_ = panel_->FindByName("money_text");
   tooltipPanel_ = panel_->FindByName("panel_tooltip");
   tooltipTextWidget_ = panel_->FindByName("tooltip_text");
+  if (tooltipPanel_) tooltipHome_ = tooltipPanel_->GetRelativePos();
   if (ui::UIWidget* menu = panel_->FindByName("menu_btn")) {
     menu->SetEventDelegate(ui::kEventLmbRelease,
                            ui::EventDelegate::Make<&CucGameUI::OnMenuButton>(this));
@@ -369,6 +374,7 @@ void CucGameUI::Update(float dt) {
       if (tooltipElapsed_ > tooltipTimeout_) SetTooltipWide(std::u16string(), -1.0f, -1);
     }
     tooltipAlpha_ = std::min(1.0f, tooltipAlpha_ + dt);
+    PlaceTooltip();
   }
   if (tooltipPanel_) tooltipPanel_->SetColor(1.0f, 1.0f, 1.0f, tooltipAlpha_);
 
@@ -463,6 +469,51 @@ void CucGameUI::SetTooltipWide(const std::u16string& text, float timeout, int32_
   } else if (tooltipTextWidget_) {
     tooltipTextWidget_->SetTextW(std::u16string());
   }
+}
+
+void CucGameUI::PlaceTooltip() {
+  if (!tooltipPanel_ || !tooltipPanel_->parent) return;
+  // The wanted items of the search open in the current room: a message must not hide them.
+  std::vector<std::pair<Vec2, Vec2>> wanted;
+  hom::HOMGameState* state = hom::HOMGameState::Current();
+  hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
+  auto* search = room ? dynamic_cast<hom::HOMMinigameHO*>(
+                            hom::HOMOpenMinigames::Instance().FindByRoom(room, -1, nullptr))
+                      : nullptr;
+  if (search) {
+    for (hom::HOMItem* item : room->Items.Items()) {
+      if (!item || !item->IsShown()) continue;
+      if (search->IsItemListed(item, true) || search->IsItemInListedGroup(item, true)) {
+        const Vec2 at = item->GetPosition(true);
+        wanted.emplace_back(at, at + item->GetSize());
+      }
+    }
+  }
+  // The panel file's place first, then just above the bottom bar, under the level name at
+  // the top, and higher up the play field.
+  const float parentY = tooltipPanel_->parent->position.y;
+  const float tops[] = {tooltipHome_.y + parentY, 0.82f, 0.07f, 0.62f, 0.5f, 0.3f};
+  const Vec2 size = tooltipPanel_->size;
+  float best = tops[0];
+  float bestCovered = -1.0f;
+  for (float top : tops) {
+    const Vec2 min(tooltipPanel_->parent->position.x + tooltipHome_.x, top);
+    const Vec2 max = min + size;
+    float covered = 0.0f;
+    for (const auto& [a, b] : wanted) {
+      const float w = std::min(max.x, b.x) - std::max(min.x, a.x);
+      const float h = std::min(max.y, b.y) - std::max(min.y, a.y);
+      if (w > 0.0f && h > 0.0f) covered += w * h;
+    }
+    if (bestCovered < 0.0f || covered < bestCovered) {
+      best = top;
+      bestCovered = covered;
+    }
+    if (covered <= 0.0f) break;
+  }
+  const Vec2 wantedPos(tooltipHome_.x, best - parentY);
+  const Vec2 now = tooltipPanel_->GetRelativePos();
+  if (now.x != wantedPos.x || now.y != wantedPos.y) tooltipPanel_->SetPos(wantedPos);
 }
 
 void CucGameUI::SetTooltip(const std::string& text, float timeout, int32_t priority) {

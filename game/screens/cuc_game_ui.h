@@ -124,6 +124,11 @@ class CucGameUI {
   float tooltipElapsed_ = -1.0f;
   float tooltipAlpha_ = 0.0f;
   ui::UIWidget* tooltipPanel_ = nullptr;
+  // Where the panel file puts the tooltip, relative to its parent; the tooltip moves from
+  // there when it would cover a thing still to find.
+  Vec2 tooltipHome_{0.0f, 0.0f};
+  // Puts the tooltip where it covers the fewest of the open search's wanted items.
+  void PlaceTooltip();
   ui::UIWidget* tooltipTextWidget_ = nullptr;
   ui::UIWidget* hintButton_ = nullptr;
   ui::UIWidget* hintProgress_ = nullptr;

@@ -31,9 +31,15 @@ def beige(pixels):
     return r > 170 and g > 160 and b > 120
 
 
+def wood(pixels):
+    r, g, b = mean(pixels)
+    return 70 < r < 125 and 45 < g < 90 and 25 < b < 65 and r > b + 30
+
+
 failed = []
+# The list stands on the dark wood its white entries read on.
 listed = region(shots + "/harbour_list.png", 850, 140, 1005, 380)
-if not beige(listed):
+if not wood(listed):
     failed.append("no list panel at the right edge: mean %s" % mean(listed))
 top = region(shots + "/harbour_list.png", 330, 12, 690, 42)
 if not beige(top):

@@ -27,6 +27,11 @@ must_fail() {
     printf '%s\n' "$@"
     echo "close"
   } > "$out/$name.play"
+  run_must_fail "$name" "$reason"
+}
+# run_must_fail NAME "expected reason": runs $out/NAME.play, which must fail for that reason.
+run_must_fail() {
+  local name=$1 reason=$2
   "$runner" --data "$data" --shots "$out/$name" "$out/$name.play" > "$out/$name.log" 2>&1
   local code=$?
   if [ "$code" -eq 77 ]; then echo "no display: skipped"; exit 77; fi
@@ -54,6 +59,23 @@ must_fail no_shot "no shot later was taken" "check_same menu later 0 0 16 16 1" 
 must_fail text_missing "no such widget shown" 'wait_text 5 no_such_widget "text"'
 must_fail text_differs "it says \"Curio Caravan\"" 'wait_text 5 Title "Curio Carav"'
 must_fail hidden "wait_hidden 5 main_menu" "wait_hidden 5 main_menu"
+# The tips panel's tips hold their texts while hidden: a player reads none of them, so no text
+# check matches one (the step for a hidden widget's text does).
+must_fail tip_hidden "wait_match 5 tip_name Click and type.*no such widget shown" \
+  "wait_match_hidden 5 tip_name Click and type" "wait_match 5 tip_name Click and type"
+must_fail tip_text_hidden "wait_text 5 tip_name.*no such widget shown" \
+  'wait_text 5 tip_name "Click and type the caravan'"'"'s name"'
+# A flat corner of the menu holds no text; two rectangles of one colour have no contrast.
+must_fail contrast_text "contrast 1.00:1: check_contrast menu" "check_contrast menu 0 0 16 16 4.5"
+must_fail contrast_regions "contrast 1.00:1: check_contrast menu" \
+  "check_contrast menu 0 0 16 16 0 0 16 16 1.5"
+# A text under a popup drawn after it: the About box covers the demo screen's About button.
+{
+  sed -n '1,/^shot about_box$/p' "$play/escape_and_button.play"
+  echo 'wait_match 5 about_button ^About$'
+  echo "close"
+} > "$out/covered.play"
+run_must_fail covered "wait_match 5 about_button.*it says \"About\" \(its text lies under an opaque picture\)"
 # An allowance no line of the run needs.
 must_fail unused "expect_log_error never met: play runner check" \
   "expect_log_error play runner check: never logged"

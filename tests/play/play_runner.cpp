@@ -66,10 +66,17 @@
 //                                 game state) is current
 //   wait_log LIMIT PATTERN        until a log line written from then on matches the pattern
 //                                 (ECMAScript regular expression, searched)
-//   wait_text LIMIT NAME "text"   until a shown widget of that name has exactly that text
+//   wait_text LIMIT NAME "text"   until a widget of that name shows exactly that text to a
+//                                 player: the text as drawn (localised), the widget shown, its
+//                                 text on the screen and not under an opaque picture drawn
+//                                 after it (another panel, a later widget)
 //   wait_hidden LIMIT NAME        until no widget of that name is shown
-//   wait_match LIMIT WIDGET [PATTERN]  until a widget of that name, shown or not, holds a text
-//                                 matching the pattern (searched); without one, an empty text
+//   wait_match LIMIT WIDGET [PATTERN]  as wait_text, for a text matching the pattern
+//                                 (searched); without one, an empty text
+//   wait_match_hidden LIMIT WIDGET [PATTERN]  until a widget of that name, shown or not,
+//                                 holds a text as set (its localisation key or a literal)
+//                                 matching the pattern: for what the program keeps in a
+//                                 widget, never for what a player sees
 //   wait_item LIMIT ITEM shown|hidden  until the item of the current game state's room is
 //                                 shown (drawn and clickable) or hidden
 //   wait_effect LIMIT KIND running|gone  until a room effect of that kind ("snow") runs in
@@ -92,6 +99,12 @@
 //                                 --update-crops the runner writes the reference instead
 //   check_differs SHOT OTHER L T R B MIN   the rectangle changed by at least MIN between shots
 //   check_same SHOT OTHER L T R B MAX      the rectangle changed by at most MAX
+//   check_contrast SHOT L T R B MIN        the text in the rectangle (cut closely round it)
+//                                 against its background (the rectangle's most frequent
+//                                 colour) has a contrast ratio of at least MIN (relative
+//                                 luminance, (lighter + 0.05) / (darker + 0.05); body text
+//                                 4.5): the ratio at least 3 % of the pixels reach
+//   check_contrast SHOT L T R B L2 T2 R2 B2 MIN  the mean colours of two rectangles
 // A condition not met within LIMIT frames fails the scenario, and so does a failed check, an
 // ERROR or FATAL log line no expect_log_error names, a message box no expect_box names, an
 // expect_box no box matched, a crash or a sanitizer report (the process fails). The run ends after the frame of the last step, or when the window closes.
@@ -143,6 +156,7 @@
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
+#include "play/play_screen.h"
 #include "play/play_script.h"
 #include "play/play_shot.h"
 #include "ui/ui_manager.h"
@@ -236,30 +250,6 @@ POINT ClientToGame(WindowHandlerWin32* handler, POINT client) {
                static_cast<LONG>(std::lround((client.y - a.originY) / a.scaleY))};
 }
 
-const ui::UIWidget* FindWidgetNamed(const ui::UIWidget* widget, const std::string& name) {
-  if (widget->GetName() == name) return widget;
-  std::vector<ui::UIWidget*> children;
-  widget->CollectChildren(children);
-  for (const ui::UIWidget* child : children) {
-    const ui::UIWidget* found = child ? FindWidgetNamed(child, name) : nullptr;
-    if (found) return found;
-  }
-  return nullptr;
-}
-
-// The first shown widget of that name under widget (itself included), or none.
-const ui::UIWidget* ShownWidget(const ui::UIWidget* widget, const std::string& name) {
-  if (!widget->IsShown()) return nullptr;
-  if (widget->GetName() == name) return widget;
-  std::vector<ui::UIWidget*> children;
-  widget->CollectChildren(children);
-  for (const ui::UIWidget* child : children) {
-    if (!child) continue;
-    if (const ui::UIWidget* found = ShownWidget(child, name)) return found;
-  }
-  return nullptr;
-}
-
 bool WidgetShown(const ui::UIWidget* widget, const std::string& name) {
   if (widget->GetName() == name && widget->IsShown()) return true;
   std::vector<ui::UIWidget*> children;
@@ -277,16 +267,19 @@ bool AnyWidgetShown(const std::string& name) {
   return false;
 }
 
-// Whether a shown widget of that name has the text; the texts seen go to seen.
-bool WidgetHasText(const std::string& name, const std::string& text, std::string* seen) {
+// Whether a widget of that name shows a player a text that passes the test, as drawn (the
+// localised text, not its key); what the widgets of that name showed instead, or why a
+// player could not read them, goes to seen.
+template <typename Test>
+bool ReadableText(const std::string& name, Test test, std::string* seen) {
   seen->clear();
-  for (const ui::UIWidget* panel : ui::UIManager::Instance().GetPanels()) {
-    if (!panel) continue;
-    if (const ui::UIWidget* widget = ShownWidget(panel, name)) {
-      const std::string got = widget->GetText();
-      if (got == text) return true;
-      *seen += (seen->empty() ? "" : ", ") + QuoteText(got);
-    }
+  for (const ui::UIWidget* widget : WidgetsNamed(name)) {
+    if (!widget->IsShown()) continue;
+    const std::string got = widget->GetDisplayText();
+    // Where the text is the one wanted, why a player cannot read it; else what it says.
+    const std::string why = test(got) ? WhyNotReadable(widget) : "";
+    if (test(got) && why.empty()) return true;
+    *seen += (seen->empty() ? "" : ", ") + QuoteText(got) + (why.empty() ? "" : " (" + why + ")");
   }
   return false;
 }
@@ -379,14 +372,23 @@ bool PlayRun::Check(const PlayStep& step) {
     case Kind::kWaitHidden:
       return !AnyWidgetShown(step.text);
     case Kind::kWaitText:
-      return WidgetHasText(step.text, step.expectedText, &lastTexts_);
+      return ReadableText(
+          step.text, [&step](const std::string& got) { return got == step.expectedText; },
+          &lastTexts_);
     case Kind::kWaitState:
       return gameflow::GameFlowManager::Instance().GetCurrentStateName() == step.text;
     case Kind::kWaitMatch: {
       const std::regex pattern(step.text);
-      for (const ui::UIWidget* panel : ui::UIManager::Instance().GetPanels()) {
-        const ui::UIWidget* widget = panel ? FindWidgetNamed(panel, step.name) : nullptr;
-        if (widget && std::regex_search(widget->GetText(), pattern)) return true;
+      return ReadableText(
+          step.name,
+          [&pattern](const std::string& got) { return std::regex_search(got, pattern); },
+          &lastTexts_);
+    }
+    case Kind::kWaitMatchHidden: {
+      // The text as set, a localisation key or a literal, whether or not anyone sees it.
+      const std::regex pattern(step.text);
+      for (const ui::UIWidget* widget : WidgetsNamed(step.name)) {
+        if (std::regex_search(widget->GetText(), pattern)) return true;
       }
       return false;
     }
@@ -476,6 +478,31 @@ bool PlayRun::CheckShots(const PlayStep& step) {
       passed = step.kind == Kind::kCheckSame ? distance >= 0 && distance <= step.tolerance
                                              : distance >= step.tolerance;
       break;
+    }
+    case Kind::kCheckContrast: {
+      uint32_t first = 0;
+      uint32_t second = 0;
+      if (step.hasRect2) {
+        first = MeanColour(crop);
+        second = MeanColour(CropGameArea(*shot, step.rect2));
+        distance = ContrastRatio(first, second);
+      } else {
+        distance = TextContrast(crop, &second, &first);
+      }
+      passed = distance >= step.tolerance;
+      char colours[96];
+      std::snprintf(colours, sizeof(colours), "%s %06X against %06X, contrast %.2f:1",
+                    step.hasRect2 ? "mean" : "text", first, second, distance);
+      std::cout << "play: " << (passed ? "passed" : "FAILED") << " (" << colours
+                << "): " << FormatStep(step) << "\n";
+      if (!passed) {
+        const std::string seen = (fs::path(options_.shots) /
+                                  (step.text + ".line" + std::to_string(step.line) + ".png"))
+                                     .string();
+        WritePicturePng(seen, crop);
+        Fail(Where(step) + colours + ": " + FormatStep(step) + " (the rectangle: " + seen + ")");
+      }
+      return passed;
     }
     default:
       return true;
@@ -611,6 +638,7 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
     case Kind::kCheckCrop:
     case Kind::kCheckDiffers:
     case Kind::kCheckSame:
+    case Kind::kCheckContrast:
       CheckShots(step);
       break;
     default:
@@ -632,7 +660,8 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
     const bool isWait = step.kind == Kind::kWait || step.kind == Kind::kWaitWidget ||
                         step.kind == Kind::kWaitState || step.kind == Kind::kWaitLog ||
                         step.kind == Kind::kWaitText || step.kind == Kind::kWaitHidden ||
-                        step.kind == Kind::kWaitMatch || step.kind == Kind::kWaitItem ||
+                        step.kind == Kind::kWaitMatch || step.kind == Kind::kWaitMatchHidden ||
+                        step.kind == Kind::kWaitItem ||
                         step.kind == Kind::kWaitEffect;
     if (isWait) {
       if (waitStart_ < 0) {
@@ -650,8 +679,9 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
         if (passed >= step.count) {
           Fail(Where(step) + "not met within " + std::to_string(step.count) +
                " frames: " + FormatStep(step) +
-               (step.kind == Kind::kWaitText
-                    ? (lastTexts_.empty() ? " (no such widget shown)" : " (it says " + lastTexts_ + ")")
+               (step.kind == Kind::kWaitText || step.kind == Kind::kWaitMatch
+                    ? (lastTexts_.empty() ? " (no such widget shown)"
+                                          : " (it says " + lastTexts_ + ")")
                     : ""));
         }
         break;

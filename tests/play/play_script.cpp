@@ -172,17 +172,17 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     if (!UnquoteText(rest.substr(at + args[1].size()), &step->expectedText)) {
       return "wait_text LIMIT NAME \"text\"";
     }
-  } else if (verb == "wait_match") {
-    step->kind = Kind::kWaitMatch;
+  } else if (verb == "wait_match" || verb == "wait_match_hidden") {
+    step->kind = verb == "wait_match" ? Kind::kWaitMatch : Kind::kWaitMatchHidden;
     if (args.size() < 2 || !ParseLong(args[0], &step->count) || step->count < 1) {
-      return "wait_match LIMIT WIDGET [PATTERN]";
+      return verb + " LIMIT WIDGET [PATTERN]";
     }
     step->name = args[1];
     // Without a pattern the widget's text must be empty.
     std::string tail = TrimText(rest.substr(rest.find(args[0]) + args[0].size()));
     tail = TrimText(tail.substr(tail.find(args[1]) + args[1].size()));
     step->text = tail.empty() ? "^$" : tail;
-    if (!ValidPattern(step->text)) return "wait_match: not a regular expression";
+    if (!ValidPattern(step->text)) return verb + ": not a regular expression";
   } else if (verb == "wait_item") {
     step->kind = Kind::kWaitItem;
     if (args.size() != 3 || !ParseLong(args[0], &step->count) || step->count < 1 ||
@@ -242,6 +242,30 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     char* end = nullptr;
     step->tolerance = std::strtod(args[6].c_str(), &end);
     if (*end != '\0' || !(step->tolerance >= 0) || step->tolerance > 255) return usage;
+  } else if (verb == "check_contrast") {
+    // check_contrast SHOT L T R B MIN: the text in the rectangle against its background;
+    // check_contrast SHOT L T R B L2 T2 R2 B2 MIN: the mean colours of two rectangles.
+    step->kind = Kind::kCheckContrast;
+    const std::string usage = "check_contrast SHOT LEFT TOP RIGHT BOTTOM [LEFT2 TOP2 RIGHT2 "
+                              "BOTTOM2] MIN (a contrast ratio, 1 to 21)";
+    static const std::regex kName("[a-z0-9_\\-]+");
+    if ((!need(6) && !need(10)) || !std::regex_match(args[0], kName)) return usage;
+    step->text = args[0];
+    step->hasRect2 = args.size() == 10;
+    for (int r = 0; r < (step->hasRect2 ? 2 : 1); ++r) {
+      int* rect = r == 0 ? step->rect : step->rect2;
+      for (size_t i = 0; i < 4; ++i) {
+        if (!ParseInt(args[1 + 4 * r + i], &rect[i])) return usage;
+      }
+      if (rect[0] < 0 || rect[1] < 0 || rect[2] > 1024 || rect[3] > 768 || rect[0] >= rect[2] ||
+          rect[1] >= rect[3]) {
+        return "check_contrast: the rectangles lie in the 1024 x 768 game area, left < right, "
+               "top < bottom";
+      }
+    }
+    char* end = nullptr;
+    step->tolerance = std::strtod(args.back().c_str(), &end);
+    if (*end != '\0' || !(step->tolerance >= 1) || step->tolerance > 21) return usage;
   } else if (verb == "check_hooks") {
     step->kind = Kind::kCheckHooks;
     if (!TrimText(rest).empty()) return "check_hooks takes nothing";
@@ -475,8 +499,20 @@ std::string FormatStep(const PlayStep& step) {
       return "wait_text " + std::to_string(step.count) + " " + step.text + " " +
              QuoteText(step.expectedText);
     case Kind::kWaitMatch:
-      return "wait_match " + std::to_string(step.count) + " " + step.name +
+    case Kind::kWaitMatchHidden:
+      return std::string(step.kind == Kind::kWaitMatch ? "wait_match " : "wait_match_hidden ") +
+             std::to_string(step.count) + " " + step.name +
              (step.text == "^$" ? "" : " " + step.text);
+    case Kind::kCheckContrast: {
+      std::string rects;
+      for (int v : step.rect) rects += " " + std::to_string(v);
+      if (step.hasRect2) {
+        for (int v : step.rect2) rects += " " + std::to_string(v);
+      }
+      std::ostringstream minimum;
+      minimum << step.tolerance;
+      return "check_contrast " + step.text + rects + " " + minimum.str();
+    }
     case Kind::kWaitItem:
       return "wait_item " + std::to_string(step.count) + " " + step.name +
              (step.shown ? " shown" : " hidden");

@@ -28,6 +28,7 @@ struct PlayStep {
     kWaitLog,
     kWaitText,
     kWaitMatch,
+    kWaitMatchHidden,
     kWaitItem,
     kWaitEffect,
     kWaitHidden,
@@ -35,6 +36,7 @@ struct PlayStep {
     kCheckCrop,
     kCheckDiffers,
     kCheckSame,
+    kCheckContrast,
     kCheckHooks,
     kStartTutorial,
   };
@@ -50,12 +52,16 @@ struct PlayStep {
   long count = 0;         // wait: frames; conditions: the frame limit
   std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern;
                           // start_tutorial: the step
-  std::string name;       // wait_match: the widget; wait_item: the item; wait_effect: the kind
+  std::string name;       // wait_match, wait_match_hidden: the widget; wait_item: the item; wait_effect: the kind
   bool shown = true;      // wait_item: shown or hidden; wait_effect: running or gone
   // Checks of screenshots: the shot (text), a rectangle of the game area (left, top, right,
   // bottom, right and bottom excluded), the expected colour (0xRRGGBB), the reference crop's
   // name or the second shot (other), and the mean difference allowed or needed per channel.
   int rect[4] = {0, 0, 0, 0};
+  // check_contrast: the second rectangle, when the contrast is of two regions' mean colours
+  // (without it, of the text in the first rectangle against its background).
+  bool hasRect2 = false;
+  int rect2[4] = {0, 0, 0, 0};
   uint32_t colour = 0;
   std::string other;
   double tolerance = 0;

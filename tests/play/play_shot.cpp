@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -209,6 +211,59 @@ double ColourDistance(const PlayPicture& picture, uint32_t colour) {
   double sum = 0;
   for (uint32_t p : picture.argb) sum += ShotChannelDistance(p, colour);
   return sum / (3.0 * static_cast<double>(picture.argb.size()));
+}
+
+double RelativeLuminance(uint32_t colour) {
+  auto linear = [](uint32_t channel) {
+    const double c = static_cast<double>(channel & 0xFF) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour >> 16) + 0.7152 * linear(colour >> 8) + 0.0722 * linear(colour);
+}
+
+double ContrastRatio(uint32_t a, uint32_t b) {
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+uint32_t MeanColour(const PlayPicture& picture) {
+  if (picture.argb.empty()) return 0;
+  uint64_t sum[3] = {0, 0, 0};
+  for (uint32_t p : picture.argb) {
+    sum[0] += (p >> 16) & 0xFF;
+    sum[1] += (p >> 8) & 0xFF;
+    sum[2] += p & 0xFF;
+  }
+  const uint64_t n = picture.argb.size();
+  return static_cast<uint32_t>((sum[0] + n / 2) / n << 16 | (sum[1] + n / 2) / n << 8 |
+                               (sum[2] + n / 2) / n);
+}
+
+double TextContrast(const PlayPicture& picture, uint32_t* background, uint32_t* text) {
+  *background = *text = 0;
+  if (picture.argb.empty()) return 1;
+  // The background: the largest group of like colours, as its mean.
+  std::map<uint32_t, std::vector<uint32_t>> groups;
+  for (uint32_t p : picture.argb) {
+    groups[(p >> 20 & 0xF) << 8 | (p >> 12 & 0xF) << 4 | (p >> 4 & 0xF)].push_back(p);
+  }
+  const std::vector<uint32_t>* largest = nullptr;
+  for (const auto& [key, members] : groups) {
+    if (!largest || members.size() > largest->size()) largest = &members;
+  }
+  PlayPicture group;
+  group.argb = *largest;
+  *background = MeanColour(group);
+  // The text: the contrast the most contrasting 3 % of the pixels reach.
+  std::vector<std::pair<double, uint32_t>> ratios;
+  ratios.reserve(picture.argb.size());
+  for (uint32_t p : picture.argb) ratios.emplace_back(ContrastRatio(p & 0xFFFFFF, *background), p);
+  const size_t rank = std::max<size_t>(1, ratios.size() * 3 / 100);
+  std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(rank - 1), ratios.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  *text = ratios[rank - 1].second & 0xFFFFFF;
+  return ratios[rank - 1].first;
 }
 
 }  // namespace play

@@ -31,4 +31,16 @@ double PictureDistance(const PlayPicture& a, const PlayPicture& b);
 // The mean difference of a picture from one colour (0xRRGGBB), per colour channel.
 double ColourDistance(const PlayPicture& picture, uint32_t colour);
 
+// Relative luminance of a colour (0xRRGGBB), 0 for black to 1 for white, and the contrast
+// ratio of two colours, (lighter + 0.05) / (darker + 0.05): 1 to 21. Body text wants 4.5.
+double RelativeLuminance(uint32_t colour);
+double ContrastRatio(uint32_t a, uint32_t b);
+// The mean colour of a picture (0xRRGGBB).
+uint32_t MeanColour(const PlayPicture& picture);
+// Text against its background in a picture cut closely round it: the background is the
+// most frequent colour (channels taken in steps of 16, the mean of that group); the text is
+// what contrasts most with it, the ratio that at least 3 % of the pixels reach. Both
+// colours go to the pointers given.
+double TextContrast(const PlayPicture& picture, uint32_t* background, uint32_t* text);
+
 }  // namespace play

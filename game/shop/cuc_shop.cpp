@@ -228,6 +228,7 @@ bool CucShopState::Enter() {
   QueueShopDialog();
   eventPass_ = true;
   tutorialPointer_ = IsTutorialOn();
+  tutorialWasOn_ = tutorialPointer_;
   pending_.clear();
   return true;
 }
@@ -290,6 +291,10 @@ void CucShopState::OnUpdate(float, bool) {
     return;
   }
   if (GetGameVariable(kVarTutorials) == 0 && CucTutorial::Instance().AskToStart()) return;
+  if (!tutorialWasOn_ && IsTutorialOn()) {
+    tutorialWasOn_ = true;
+    tutorialPointer_ = true;
+  }
   if (!HasPet()) {
     if (ShownPanel("choose_pet_radialmenu")) return;
     pet::ChoosePetMenu& menu = pet::ChoosePetMenu::Instance();

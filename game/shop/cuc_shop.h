@@ -93,6 +93,9 @@ class CucShopState : public CucGameState {
   bool buttonsUnbound_ = true;
   bool goToMap_ = false;
   bool tutorialPointer_ = false;
+  // Tutorials were on when the flag above was last set: a Yes to the question during this
+  // visit sets the flag again, so the bubble points at the shop's buttons at once.
+  bool tutorialWasOn_ = false;
   Achievements* achievements_ = nullptr;  // not owned
 };
 

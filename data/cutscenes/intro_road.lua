@@ -32,8 +32,6 @@ VideoObjects =
       }, 
       UseSpline = 0,
    }, 
-      UseSpline = 0,
-   }, 
    { 
       Type = "sprite",
       Name = "moon",

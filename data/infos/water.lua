@@ -6,5 +6,5 @@ Water = {
   -- sky and its clouds behind it bend into rings instead of tearing into shards; no waves
   -- rise by themselves.
   { Name = "pond", Surface = "scenes/sky_bottom.png", ColorR = 0.3, ColorG = 0.5, ColorB = 0.6,
-    WavePowerPressed = 30.0, WavePowerIdle = 0.0, Width = 48, Height = 36, RandomWave = false },
+    WavePowerPressed = 10.0, WavePowerIdle = 0.0, Width = 48, Height = 36, RandomWave = false },
 }

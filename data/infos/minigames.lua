@@ -31,7 +31,7 @@ Minigames = {
     ExitItem = "crate_closeup_exit" },
   -- The lighthouse game's main search: the two sea things, which lie in the crate's close-up.
   { Name = "demo_room2_ho", Type = "ho_normal", Room = "demo_room2", ItemList = "lighthouse_find",
-    ItemC = 1, WinDelay = 1.0 },
+    ItemC = 2, WinDelay = 1.0 },
   -- The close-up grows from its own centre as it opens and shrinks back into it as it closes.
   { Name = "desk_closeup", Type = "closeup", Room = "desk_closeup",
     ExitItem = "desk_closeup_exit", StartAnim = "gamestart[self]", CloseAnim = "gameend[self]" },

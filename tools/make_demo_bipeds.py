@@ -26,72 +26,96 @@ def wave(frame, frames, cycles=1.0):
     return math.sin(2.0 * math.pi * cycles * frame / frames)
 
 
-def idle(bone, f, n):
+# Bones that hang on the body: when the body moves or turns about its pivot, their pivots
+# move and turn with it, so legs, neck, head and tail stay on the body in every frame.
+ATTACHED = ("tail", "leg_back", "leg_front", "neck", "head")
+
+
+def body_pivot():
+    for name, _, _, _, pivot, _ in DOG_BONES:
+        if name == "body":
+            return pivot
+    raise KeyError("body")
+
+
+def on_body(pivot, body_move, body_turn):
+    """The rest pivot carried by the body's move (dx, dy) and turn (degrees, counter-clockwise
+    on screen, as the rotations are) about the body's pivot."""
+    bx, by = body_pivot()
+    a = math.radians(body_turn)
+    rx, ry = pivot[0] - bx, pivot[1] - by
+    # y grows downwards: a counter-clockwise turn on screen.
+    x = rx * math.cos(a) + ry * math.sin(a)
+    y = -rx * math.sin(a) + ry * math.cos(a)
+    return (bx + body_move[0] + x, by + body_move[1] + y)
+
+
+def compose(motion):
+    """A motion gives, per frame, the body's move and turn and each bone's own move and turn
+    on top of it; this places every bone."""
+    def place(bone, f, n):
+        name, _, _, pivot, rot = bone
+        parts = motion(f, n)
+        body_move, body_turn = parts.get("body", ((0, 0), 0))
+        own_move, own_turn = parts.get(name, ((0, 0), 0))
+        if name == "body":
+            return (pivot[0] + body_move[0], pivot[1] + body_move[1]), rot + body_turn
+        if name in ATTACHED:
+            x, y = on_body(pivot, body_move, body_turn)
+            return (x + own_move[0], y + own_move[1]), rot + body_turn + own_turn
+        return (pivot[0] + own_move[0], pivot[1] + own_move[1]), rot + own_turn
+    return place
+
+
+def idle(f, n):
     """Breathing and a slow tail."""
-    name, _, _, (x, y), rot = bone
-    if name == "tail":
-        return (x, y), rot + 12 * wave(f, n)
-    if name in ("body", "neck", "head"):
-        return (x, y + 1.5 * wave(f, n)), rot
-    return (x, y), rot
+    return {"body": ((0, 1.5 * wave(f, n)), 0), "tail": ((0, 0), 12 * wave(f, n))}
 
 
-def idle2(bone, f, n):
+def idle2(f, n):
     """The head tilts and comes back."""
-    name, _, _, (x, y), rot = bone
-    if name == "head":
-        return (x, y - 3 * max(0.0, wave(f, n))), rot + 14 * max(0.0, wave(f, n))
-    if name == "tail":
-        return (x, y), rot + 6 * wave(f, n, 2)
-    return (x, y), rot
+    up = max(0.0, wave(f, n))
+    return {"head": ((0, -3 * up), 14 * up), "tail": ((0, 0), 6 * wave(f, n, 2))}
 
 
-def wag(bone, f, n):
+def wag(f, n):
     """A quick wag of the tail and a little bounce."""
-    name, _, _, (x, y), rot = bone
-    if name == "tail":
-        return (x, y), rot + 30 * wave(f, n, 3)
-    if name in ("body", "neck", "head"):
-        return (x, y - 2 * abs(wave(f, n, 3))), rot
-    return (x, y), rot
+    return {"body": ((0, -2 * abs(wave(f, n, 3))), 0), "tail": ((0, 0), 30 * wave(f, n, 3))}
 
 
-def beg(bone, f, n):
+def beg(f, n):
     """Up on the back legs, front paw raised, and down again."""
-    name, _, _, (x, y), rot = bone
     lift = max(0.0, wave(f, n * 2))  # up in the first half
-    if name == "leg_front":
-        return (x, y - 14 * lift), rot + 70 * lift
-    if name == "body":
-        return (x, y - 4 * lift), rot + 18 * lift
-    if name in ("neck", "head"):
-        return (x - 6 * lift, y - 28 * lift), rot
-    if name == "tail":
-        return (x, y + 4 * lift), rot + 20 * wave(f, n, 2)
-    return (x, y), rot
+    return {
+        "body": ((0, -4 * lift), 18 * lift),
+        # The back leg stays planted: it turns against the body's lean.
+        "leg_back": ((0, 0), -18 * lift),
+        "leg_front": ((0, 0), 52 * lift),
+        "head": ((0, 0), -18 * lift),
+        "tail": ((0, 0), 20 * wave(f, n, 2)),
+    }
 
 
-def sit(bone, f, n):
+def sit(f, n):
     """Sits down, stays a moment and stands up."""
-    name, _, _, (x, y), rot = bone
     down = min(1.0, 2.5 * max(0.0, wave(f, n * 2)))
-    if name == "leg_back":
-        return (x, y + 2 * down), rot - 60 * down
-    if name == "body":
-        return (x, y + 10 * down), rot + 20 * down
-    if name == "tail":
-        return (x, y + 22 * down), rot + 60 * down
-    if name in ("neck", "head"):
-        return (x, y - 6 * down), rot
-    return (x, y), rot
+    return {
+        "body": ((0, 10 * down), 20 * down),
+        # The back leg folds under the lowered rear; the front leg stays upright.
+        "leg_back": ((0, 0), -80 * down),
+        "leg_front": ((0, 0), -20 * down),
+        "neck": ((0, 0), -20 * down),
+        "head": ((0, 0), -20 * down),
+        "tail": ((0, 0), 40 * down),
+    }
 
 
 ANIMATIONS = {
-    "dog_idle": (idle, 40),
-    "dog_idle2": (idle2, 40),
-    "dog_wag": (wag, 30),
-    "dog_beg": (beg, 40),
-    "dog_sit": (sit, 45),
+    "dog_idle": (compose(idle), 40),
+    "dog_idle2": (compose(idle2), 40),
+    "dog_wag": (compose(wag), 30),
+    "dog_beg": (compose(beg), 40),
+    "dog_sit": (compose(sit), 45),
 }
 
 

@@ -21,11 +21,25 @@ def chest(u, v):
 
 
 def chest_fill(u, v):
-    if 0.44 < u < 0.56 and 0.45 < v < 0.62:
-        return (230, 200, 80, 255)  # the lock
+    # The lock is an item of its own ("chest_lock.png") that the opened chest hides; under
+    # it the front shows a dark hasp.
+    if 0.46 < u < 0.54 and 0.42 < v < 0.5:
+        return (60, 45, 30, 255)
     if 0.4 < v < 0.45 or u < 0.12 or u > 0.88:
         return (90, 60, 40, 255)  # the bands
     return shade((160, 100, 55), v)
+
+
+def lock(u, v):
+    shackle = 0.06 < (u - 0.5) ** 2 + ((v - 0.32) * 0.6) ** 2 < 0.13 and v < 0.36
+    body = 0.08 < u < 0.92 and 0.34 < v < 0.96
+    return shackle or body
+
+
+def lock_fill(u, v):
+    if abs(u - 0.5) < 0.1 and 0.55 < v < 0.8:
+        return (50, 35, 20, 255)  # the keyhole
+    return shade((235, 200, 80), v)
 
 
 def main():
@@ -33,6 +47,7 @@ def main():
     pictures = {
         "key": (64, 64, key, lambda u, v: shade((225, 190, 70), v)),
         "chest": (128, 128, chest, chest_fill),
+        "chest_lock": (16, 32, lock, lock_fill),
     }
     for name, (w, h, inside, fill) in pictures.items():
         write_png(os.path.join(root, name + ".png"), w, h, shape(w, h, inside, fill))

@@ -138,6 +138,8 @@ def main():
     write_png(os.path.join(rooms, "puzzlehall_bg.png"), 1024, 1024,
               hall_background(1024, 1024, 768))
     write_png(os.path.join(rooms, "easel.png"), 128, 128, shape(128, 128, easel, easel_fill))
+    # The demo room's picture frame on its right edge: the same easel, small.
+    write_png(os.path.join(rooms, "easel_small.png"), 64, 64, shape(64, 64, easel, easel_fill))
     write_png(os.path.join(rooms, "scale_table.png"), 128, 128,
               shape(128, 128, scale_body, disc((180, 150, 60))))
     write_png(os.path.join(rooms, "lamp_rack.png"), 128, 128,

@@ -31,7 +31,7 @@ Minigames = {
     ExitItem = "crate_closeup_exit" },
   -- The lighthouse game's main search: the two sea things, which lie in the crate's close-up.
   { Name = "demo_room2_ho", Type = "ho_normal", Room = "demo_room2", ItemList = "lighthouse_find",
-    ItemC = 1, WinDelay = 1.0 },
+    ItemC = 2, WinDelay = 1.0 },
   -- The workshop's tool drawer: pick both plates. Picking the switch plate shuts the drawer
   -- at once (its OnMinigameClick runs CLOSE_MINIGAME), solved or not.
   { Name = "ws_closeup", Type = "selection", Room = "ws_closeup", ItemList = "ws_closeup",

@@ -1,10 +1,10 @@
--- The demo's video stories: Intro plays the caravan's seal in the corner, then Intro2 the
--- seal revealed full screen.
+-- The demo's video stories: Intro plays the caravan setting out on the lantern-lit road at
+-- dusk, then Intro2 the seal revealed full screen.
 VideoStoryboard = {
    {
       Name = "Intro",
       Next = "Intro2",
-      Video = "intro_a",
+      Video = "intro_road",
       Title = "The caravan",
       Text = "Lanterns are lit along the road; the caravan sets out at dusk.",
       FadeIn = 0.5,

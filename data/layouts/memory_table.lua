@@ -1,10 +1,10 @@
--- The memory table: card places (type 0) in two rows of four, found places (type 1) in a
--- row at the bottom.
+-- The memory table: card places (type 0) in two rows of four, evenly spread over the table
+-- with a gap between the rows, found places (type 1) in a row at the bottom.
 Waypoints = 
 { 
    { 
       UID = 1,
-      Pos = { 0.263672, 0.338542 },
+      Pos = { 0.200195, 0.320313 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -12,7 +12,7 @@ Waypoints =
    }, 
    { 
       UID = 2,
-      Pos = { 0.546875, 0.338542 },
+      Pos = { 0.400391, 0.320313 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -20,7 +20,7 @@ Waypoints =
    }, 
    { 
       UID = 3,
-      Pos = { 0.761719, 0.338542 },
+      Pos = { 0.599609, 0.320313 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -28,7 +28,7 @@ Waypoints =
    }, 
    { 
       UID = 4,
-      Pos = { 0.966797, 0.338542 },
+      Pos = { 0.799805, 0.320313 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -36,7 +36,7 @@ Waypoints =
    }, 
    { 
       UID = 5,
-      Pos = { 0.263672, 0.507812 },
+      Pos = { 0.200195, 0.520833 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -44,7 +44,7 @@ Waypoints =
    }, 
    { 
       UID = 6,
-      Pos = { 0.546875, 0.507812 },
+      Pos = { 0.400391, 0.520833 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -52,7 +52,7 @@ Waypoints =
    }, 
    { 
       UID = 7,
-      Pos = { 0.761719, 0.507812 },
+      Pos = { 0.599609, 0.520833 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -60,7 +60,7 @@ Waypoints =
    }, 
    { 
       UID = 8,
-      Pos = { 0.966797, 0.507812 },
+      Pos = { 0.799805, 0.520833 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,

@@ -3,7 +3,8 @@
 Info = { Width = 1024, Height = 768 }
 
 Layers = {
-  { Name = "$demo_night", X = 0, Y = 0, Width = 1024, Height = 768, LayerID = 100 },
+  { Name = "$demo_night", X = 0, Y = 0, Width = 1024, Height = 768, ImageWidth = 1024,
+    ImageHeight = 768, LayerID = 100 },
   { Name = "table", Image = "table.png", X = 256, Y = 450, Width = 512, Height = 128,
     ImageWidth = 512, ImageHeight = 128, LayerID = 20 },
   { Name = "cup", Image = "cup.png", X = 470, Y = 396, Width = 64, Height = 64,
@@ -29,6 +30,9 @@ Layers = {
     ImageWidth = 64, ImageHeight = 128, LayerID = 15 },
   { Name = "chest", Image = "chest.png", X = 820, Y = 440, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 11 },
+  -- The chest's lock hangs on its hasp until the key opens the chest (open_chest hides it).
+  { Name = "chest_lock", Image = "chest_lock.png", X = 876, Y = 486, Width = 16, Height = 32,
+    ImageWidth = 16, ImageHeight = 32, LayerID = 10 },
   -- The desk opens its close-up; it stands clear of the inventory bar.
   { Name = "desk", Image = "desk.png", X = 40, Y = 525, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 15 },
@@ -63,9 +67,9 @@ Layers = {
     ImageWidth = 64, ImageHeight = 128, LayerID = 12 },
   -- The notebook that opens the room's search (demo_room_ho), and more of its hidden
   -- objects: a feather, a clock, a ribbon and three buttons.
-  { Name = "search_book", Image = "logbook.png", X = 590, Y = 190, Width = 48, Height = 48,
+  { Name = "search_book", Image = "logbook.png", X = 582, Y = 182, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
-  { Name = "feather", Image = "feather.png", X = 490, Y = 560, Width = 48, Height = 48,
+  { Name = "feather", Image = "feather.png", X = 482, Y = 552, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "clock", Image = "clock.png", X = 680, Y = 150, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
@@ -97,12 +101,12 @@ Layers = {
   -- Down the right edge: the weathervane stops the snow, the picture frame fades into the
   -- quay's story, the speaking tube calls the guide into a dialog and the harbour chart
   -- starts the chapter that leads to the second room.
-  { Name = "weathervane", Image = "compass.png", X = 966, Y = 10, Width = 48, Height = 48,
+  { Name = "weathervane", Image = "compass.png", X = 950, Y = 2, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
-  { Name = "story_frame", Image = "easel.png", X = 966, Y = 70, Width = 48, Height = 48,
+  { Name = "story_frame", Image = "easel_small.png", X = 950, Y = 66, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
-  { Name = "speaking_tube", Image = "bell.png", X = 966, Y = 130, Width = 48, Height = 48,
+  { Name = "speaking_tube", Image = "bell.png", X = 950, Y = 130, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
-  { Name = "harbour_chart", Image = "logbook.png", X = 966, Y = 190, Width = 48, Height = 48,
+  { Name = "harbour_chart", Image = "logbook.png", X = 950, Y = 194, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
 }

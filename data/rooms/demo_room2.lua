@@ -33,9 +33,9 @@ Layers = {
   { Name = "quay_crate", Image = "crate.png", X = 720, Y = 600, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
   -- The quay search's anchor and compass, also found in the crate's close-up.
-  { Name = "anchor", Image = "anchor.png", X = 560, Y = 470, Width = 48, Height = 48,
+  { Name = "anchor", Image = "anchor.png", X = 552, Y = 462, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
-  { Name = "compass", Image = "compass.png", X = 400, Y = 470, Width = 48, Height = 48,
+  { Name = "compass", Image = "compass.png", X = 392, Y = 462, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
   { Name = "gate_lock[puzzle:gate_lock]", X = 810, Y = 420, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },

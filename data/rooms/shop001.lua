@@ -15,5 +15,6 @@ Layers = {
   { Name = "shop001_lamp", Image = "shop001_lamp.png", X = 860, Y = 170, Width = 64,
     Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 15 },
   -- The dog stands on the bottom middle of this rectangle.
-  { Name = "shop001_dog[pet]", X = 470, Y = 520, Width = 96, Height = 96, LayerID = 5 },
+  { Name = "shop001_dog[pet]", X = 470, Y = 520, Width = 96, Height = 96, ImageWidth = 96,
+    ImageHeight = 96, LayerID = 5 },
 }

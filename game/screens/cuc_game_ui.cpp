@@ -366,6 +366,13 @@ void CucGameUI::Update(float dt) {
   const int32_t money = GetGameVariable(kVarMoney);
   if (money != shownMoney_) ShowMoney(money);
 
+  UpdateTooltip(dt);
+
+  if (gameflow::UIPopupManager::Instance().CountActivePopups(true) > 0) return;
+  if (clockRunning_) AddClockTime(blockers_.empty() ? dt : 0.0f, false);
+}
+
+void CucGameUI::UpdateTooltip(float dt) {
   if (tooltipText_.empty()) {
     tooltipAlpha_ = std::max(0.0f, tooltipAlpha_ - dt);
   } else {
@@ -377,9 +384,25 @@ void CucGameUI::Update(float dt) {
     PlaceTooltip();
   }
   if (tooltipPanel_) tooltipPanel_->SetColor(1.0f, 1.0f, 1.0f, tooltipAlpha_);
+}
 
-  if (gameflow::UIPopupManager::Instance().CountActivePopups(true) > 0) return;
-  if (clockRunning_) AddClockTime(blockers_.empty() ? dt : 0.0f, false);
+void CucGameUI::BeginTooltipOnly() {
+  for (SubPanel& sub : subPanels_) {
+    if (!sub.widget) continue;
+    sub.state = kHidden;
+    sub.timer.remaining = -1.0f;
+    sub.widget->SetScreenPos(sub.hiddenPosition);
+  }
+  SetTooltipWide(std::u16string(), -1.0f, -1);
+  tooltipAlpha_ = 0.0f;
+  if (tooltipPanel_) tooltipPanel_->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
+  if (panel_) panel_->SetVisible(true);
+}
+
+void CucGameUI::EndTooltipOnly() {
+  SetTooltipWide(std::u16string(), -1.0f, -1);
+  tooltipAlpha_ = 0.0f;
+  if (panel_) panel_->SetVisible(false);
 }
 
 void CucGameUI::SetClock(bool running, bool set, float seconds) {

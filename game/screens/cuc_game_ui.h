@@ -69,6 +69,12 @@ class CucGameUI {
 
   void BeginGame();
   void Update(float dt);
+  // A room shown outside the game (the demo screen's rooms) still speaks through the
+  // tooltip: the panel shows with every sub-panel slid away, and the host fades the tooltip
+  // each frame. End puts the panel away again.
+  void BeginTooltipOnly();
+  void EndTooltipOnly();
+  void UpdateTooltip(float dt);
   void SetClock(bool running, bool set, float seconds);
   void AddClockTime(float seconds, bool force);
   void UpdateHintButton(float dt);

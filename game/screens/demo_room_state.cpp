@@ -1,6 +1,11 @@
 #include "game/screens/demo_room_state.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/log.h"
+#include "game/screens/cuc_game_ui.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/room/hom_room.h"
@@ -19,8 +24,13 @@ bool CucDemoRoomState::Enter() {
   if (hom::HOMInventory* inventory = hom::HOMInventory::Current()) {
     inventory->SetupPanel(FindWidget("inventory"), 0);
   }
-  // The fireflies' pictures are names of this sprite set.
-  ui::LoadSpriteSet("anim/sprites.lua");
+  // The fireflies' pictures are names of this sprite set, read once for every visit.
+  const std::vector<std::string>& loaded = ui::SpriteSet::Instance().GetLoadedFiles();
+  if (std::find(loaded.begin(), loaded.end(), kSpriteFile) == loaded.end()) {
+    ui::LoadSpriteSet(kSpriteFile);
+  }
+  // The rooms' hint texts, messages and tooltips show where the game shows them.
+  CucGameUI::Instance().BeginTooltipOnly();
   // Entering loads the queued room: the demo room unless one is queued already.
   if (!GetRoom() && GetNextRoomName().empty()) SetNextRoom(kRoomName, -1.0f, false);
   return hom::HOMGameState::Enter();
@@ -29,6 +39,7 @@ bool CucDemoRoomState::Enter() {
 bool CucDemoRoomState::Exit() {
   const bool left = hom::HOMGameState::Exit();
   ClearRoom();
+  if (CucGameUI* ui = CucGameUI::Existing()) ui->EndTooltipOnly();
   if (hom::HOMInventory* inventory = hom::HOMInventory::Current()) {
     inventory->SetupPanel(nullptr, 0);
   }
@@ -60,6 +71,13 @@ bool CucDemoRoomState::BuildRoom() {
 
 void CucDemoRoomState::OnUpdate(float /*dt*/, bool /*flag*/) {
   // The demo rooms run their own actions; the host has no per-frame work beside them.
+}
+
+bool CucDemoRoomState::Update(float dt) {
+  const bool result = hom::HOMGameState::Update(dt);
+  // The tooltip fades and times out also while the room changes, as on the game screen.
+  CucGameUI::Instance().UpdateTooltip(dt);
+  return result;
 }
 
 void CucDemoRoomState::OnKeyDown(const input::KeyRecord& key) {

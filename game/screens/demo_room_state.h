@@ -12,6 +12,7 @@ class CucDemoRoomState : public hom::HOMGameState {
   static constexpr const char* kRoomName = "demo_room";
   static constexpr const char* kInventoryPanel = "ui/inventory.ui";
   static constexpr const char* kReturnState = "demo";
+  static constexpr const char* kSpriteFile = "anim/sprites.lua";
 
   explicit CucDemoRoomState(camera::AbstractCamera* camera);
   ~CucDemoRoomState() override;
@@ -25,6 +26,7 @@ class CucDemoRoomState : public hom::HOMGameState {
   // does not load.
   void Load(const std::string& roomName) override;
   void OnUpdate(float dt, bool flag) override;
+  bool Update(float dt) override;
 
   // Loads the demo room; false when it does not load (the room is given back).
   bool BuildRoom();

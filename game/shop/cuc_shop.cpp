@@ -56,7 +56,10 @@ void OnShopPetChosen(pet::Pet* pet, void* user) {
   OnPetChosen(pet, user);
   if (!pet) return;
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
-  if (util::EqualsNoCase(flow.GetCurrentStateName(), "shop")) SetShopGoToMap();
+  if (!util::EqualsNoCase(flow.GetCurrentStateName(), "shop")) return;
+  CucShopState* shop = FindShopState();
+  if (shop && shop->KeepsPlayerForTutorial()) return;
+  SetShopGoToMap();
 }
 
 // A panel of the UI manager that is loaded and shown.
@@ -70,6 +73,14 @@ ui::UIWidget* ShownPanel(const char* name) {
 CucShopState* FindShopState() {
   return dynamic_cast<CucShopState*>(
       gameflow::GameFlowManager::Instance().Find(CucShopState::kStateName));
+}
+
+bool CucShopState::TutorialPointsHere() {
+  hom::HOMProfile* profile = hom::HOMProfileData::Instance().GetCurrent();
+  hom::HOMSubgame* record = profile ? profile->GetCurrentSubgame() : nullptr;
+  const CucGameInfo* first = CucGameData::Instance().FirstRecord();
+  return record && !record->currentRoom.empty() && first &&
+         !util::EqualsNoCase(first->Name, record->currentRoom);
 }
 
 void SetShopGoToMap() {
@@ -228,6 +239,7 @@ bool CucShopState::Enter() {
   QueueShopDialog();
   eventPass_ = true;
   tutorialPointer_ = IsTutorialOn();
+  tutorialWasOn_ = tutorialPointer_;
   pending_.clear();
   return true;
 }
@@ -290,6 +302,10 @@ void CucShopState::OnUpdate(float, bool) {
     return;
   }
   if (GetGameVariable(kVarTutorials) == 0 && CucTutorial::Instance().AskToStart()) return;
+  if (!tutorialWasOn_ && IsTutorialOn()) {
+    tutorialWasOn_ = true;
+    tutorialPointer_ = true;
+  }
   if (!HasPet()) {
     if (ShownPanel("choose_pet_radialmenu")) return;
     pet::ChoosePetMenu& menu = pet::ChoosePetMenu::Instance();
@@ -329,13 +345,7 @@ void CucShopState::OnUpdate(float, bool) {
   }
   if (tutorialPointer_) {
     tutorialPointer_ = false;
-    hom::HOMProfile* profile = hom::HOMProfileData::Instance().GetCurrent();
-    hom::HOMSubgame* record = profile ? profile->GetCurrentSubgame() : nullptr;
-    const CucGameInfo* first = CucGameData::Instance().FirstRecord();
-    if (!record || record->currentRoom.empty() || !first ||
-        util::EqualsNoCase(first->Name, record->currentRoom)) {
-      return;
-    }
+    if (!TutorialPointsHere()) return;
     if (IsTutorialStepDue(12) && buyButton_) {
       CucTutorial::Instance().ShowStepAtWidget(12, buyButton_, -1.0f);
     } else if (IsTutorialStepDueAfter(13, 12) && petButton_) {

@@ -66,6 +66,11 @@ class CucShopState : public CucGameState {
   bool IsEventPass() const { return eventPass_; }
   bool IsGoToMap() const { return goToMap_; }
   void SetGoToMap(bool on) { goToMap_ = on; }
+  // The tutorial points at the shop's buttons once the player has gone past the first game.
+  static bool TutorialPointsHere();
+  // The tutorial was switched on during this visit and points here: a pet chosen now keeps
+  // the player in the shop, where the bubble shows, instead of going on to the map.
+  bool KeepsPlayerForTutorial() const { return tutorialPointer_ && TutorialPointsHere(); }
   // The achievement manager the shop reports to: the application's from the start.
   Achievements* GetAchievements() const { return achievements_; }
   void SetAchievements(Achievements* achievements) { achievements_ = achievements; }
@@ -93,6 +98,9 @@ class CucShopState : public CucGameState {
   bool buttonsUnbound_ = true;
   bool goToMap_ = false;
   bool tutorialPointer_ = false;
+  // Tutorials were on when the flag above was last set: a Yes to the question during this
+  // visit sets the flag again, so the bubble points at the shop's buttons at once.
+  bool tutorialWasOn_ = false;
   Achievements* achievements_ = nullptr;  // not owned
 };
 

@@ -314,7 +314,6 @@ void CucGameUI::OnPetChanged(pet::Pet*, pet::Pet* second, num::ListenerKey, void
 }
 
 void CucGameUI::Update(float dt) {
-  CucPetManager::Instance().Update(dt);
   for (SubPanel& sub : subPanels_) {
     if (!sub.widget) continue;
     if (sub.state != kSlidingIn && sub.state != kSlidingOut) continue;
@@ -372,8 +371,10 @@ void CucGameUI::Update(float dt) {
   }
   if (tooltipPanel_) tooltipPanel_->SetColor(1.0f, 1.0f, 1.0f, tooltipAlpha_);
 
+  // While a popup shows or waits the clock and the pet stand still.
   if (gameflow::UIPopupManager::Instance().CountActivePopups(true) > 0) return;
   if (clockRunning_) AddClockTime(blockers_.empty() ? dt : 0.0f, false);
+  CucPetManager::Instance().Update(dt);
 }
 
 void CucGameUI::SetClock(bool running, bool set, float seconds) {

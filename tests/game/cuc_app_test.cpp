@@ -1,6 +1,7 @@
 // The game's application: the start-up of its resources (the loading bar's steps, the
 // screens and their order, the way to the main menu), the frame before and after it, the
 // save-file name and the achievement manager's progress texts.
+#include "support/loading_progress.h"
 #include "game/cuc_app.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,8 @@ class CucAppTest : public ::testing::Test {
 };
 
 TEST_F(CucAppTest, ResourcesFillTheBarInFourteenStepsThenGoThroughLoadingToTheMainMenu) {
-  ui::UIManager::Instance().SetLoadingCallback(&RecordShellBar, app_.get());
+  ui::LoadingProgress* appProgress = testing_support::UseLoadingCallback(&RecordShellBar, app_.get());
+  app_->SetLoadingScreenShown(true);
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   EXPECT_TRUE(app_->IsLoading());
   // A bar that expects no steps is not divided by.
@@ -126,8 +128,8 @@ TEST_F(CucAppTest, ResourcesFillTheBarInFourteenStepsThenGoThroughLoadingToTheMa
   EXPECT_EQ(app_->GetLoadingBar(), second->FindByName("LoadingProgress"));
   EXPECT_EQ(app_->GetLoadingStep(), 0);
   EXPECT_EQ(app_->GetLoadingStepsExpected(), 1000);
-  void* user = nullptr;
-  EXPECT_EQ(ui::GetLoadingCallback(&user), nullptr);
+  EXPECT_FALSE(app_->IsLoadingScreenShown());
+  ui::LoadingProgress::Register(appProgress);
 
   ui::UIWidget* version = ui::UIManager::Instance().FindPanel("main_menu")->FindByName("Version");
   EXPECT_EQ(version->GetText(), "Build version 1.0");

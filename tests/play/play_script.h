@@ -36,6 +36,7 @@ struct PlayStep {
     kCheckDiffers,
     kCheckSame,
     kCheckHooks,
+    kCheckSavedShot,
     kStartTutorial,
   };
   Kind kind = Kind::kWait;

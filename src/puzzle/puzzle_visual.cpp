@@ -105,8 +105,8 @@ void PuzItemVisual::Unbind() {
 }
 
 void* PuzItemVisual::GetItem() {
-  PuzItemHost* host = PuzItemHost::Get();
   if (!item_) return nullptr;
+  PuzItemHost* host = PuzItemHost::Get();
   if (!host || !host->IsAlive(room_, item_)) Unbind();
   return item_;
 }

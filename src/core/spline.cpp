@@ -352,7 +352,9 @@ void Spline2D::DebugDraw(float r, float g, float b, float a) {
 
 void Spline2D::DrawSegmentLine(const Vec2& from, const Vec2& to, float r, float g, float b,
                                float a) {
-  if (SplineDebugSink* sink = SplineDebugSink::Get()) sink->AddLine2D(from, to, PackColour(r, g, b, a), false);
+  if (SplineDebugSink* sink = SplineDebugSink::Get()) {
+    sink->AddLine2D(from, to, PackColour(r, g, b, a), false);
+  }
 }
 
 void Spline2D::DrawControlPoint(const ControlPoint& point, float r, float g, float b, float a) {

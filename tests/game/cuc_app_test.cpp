@@ -90,7 +90,8 @@ class CucAppTest : public ::testing::Test {
 };
 
 TEST_F(CucAppTest, ResourcesFillTheBarInFourteenStepsThenGoThroughLoadingToTheMainMenu) {
-  ui::LoadingProgress* appProgress = testing_support::UseLoadingCallback(&RecordShellBar, app_.get());
+  ui::LoadingProgress* appProgress =
+      testing_support::UseLoadingCallback(&RecordShellBar, app_.get());
   app_->SetLoadingScreenShown(true);
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   EXPECT_TRUE(app_->IsLoading());

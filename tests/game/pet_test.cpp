@@ -310,7 +310,8 @@ TEST_F(PetTest, RecordRoundTripSurvivesInit) {
 TEST_F(PetTest, DamagedRecordsAreRefusedKeepingWhatWasRead) {
   const std::string collar = NameField("red_collar");
   const std::string good = Record(pet::kPetRecordMagic, 4, {1, 2, 3, 4}, 1, collar);
-  const std::string two = Record(pet::kPetRecordMagic, 4, {1, 2, 3, 4}, 2, collar + NameField("scarf"));
+  const std::string two =
+      Record(pet::kPetRecordMagic, 4, {1, 2, 3, 4}, 2, collar + NameField("scarf"));
   struct Case {
     const char* what;
     std::string bytes;
@@ -348,7 +349,9 @@ TEST_F(PetTest, DamagedRecordsAreRefusedKeepingWhatWasRead) {
       EXPECT_EQ(end, c.bytes.size());
     }
     EXPECT_EQ(rex->GetWornNames(), c.worn);
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(rex->GetStat(i), c.stats[static_cast<size_t>(i)]) << i;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(rex->GetStat(i), c.stats[static_cast<size_t>(i)]) << i;
+    }
   }
 }
 

@@ -531,7 +531,8 @@ void PlayRun::CheckSavedShot(const PlayStep& step) {
         }
       }
       uint32_t mean = 0;
-      for (int c = 0; c < 4; ++c) mean |= (sum[c] / static_cast<uint32_t>(scale * scale)) << (8 * c);
+      const uint32_t count = static_cast<uint32_t>(scale * scale);
+      for (int c = 0; c < 4; ++c) mean |= (sum[c] / count) << (8 * c);
       expected.argb[static_cast<size_t>(y) * expected.width + x] = mean;
     }
   }

@@ -23,11 +23,11 @@ namespace {
 constexpr int kMaxCharacterListLength = 4096;
 
 std::unique_ptr<CharacterInfoSet> g_characterInfoSet;
-CharacterRandom g_characterRandom = nullptr;
 
 // An index below n (n > 0): the random number modulo n.
 size_t CharacterPick(size_t n) {
-  const int32_t r = g_characterRandom ? g_characterRandom() : std::rand();
+  CharacterRandom* source = CharacterRandom::Get();
+  const int32_t r = source ? source->Next() : std::rand();
   return static_cast<size_t>(static_cast<uint32_t>(r)) % n;
 }
 
@@ -200,14 +200,6 @@ std::unique_ptr<CharacterAnim> CharacterInfoSet::ReadAnimation(LuaPlus::LuaState
     anim->layers.push_back(std::move(layer));
   }
   return anim;
-}
-
-void SetCharacterRandom(CharacterRandom source) {
-  g_characterRandom = source;
-}
-
-CharacterRandom GetCharacterRandom() {
-  return g_characterRandom;
 }
 
 // --- Character ---------------------------------------------------------------------------
@@ -422,3 +414,5 @@ bool Character::HitLayers(const Vec2& point) {
 }
 
 }  // namespace cutscene
+
+VANTOR_SEAM_DEFINE(cutscene::CharacterRandom, "cutscene::CharacterRandom")

@@ -13,6 +13,7 @@
 #include "core/math_vector.h"
 #include "core/named_set.h"
 #include "core/notify_event.h"
+#include "core/seam.h"
 #include "cutscene/cutscene_object.h"
 #include "platform/luaplus/luaplus.h"
 
@@ -93,10 +94,15 @@ class CharacterInfoSet : public num::NamedSet<CharacterInfo*> {
 };
 
 // The pseudo-random source of idle and biped picks: numbers from 0 up, used modulo the
-// count. The C library's rand until one is installed; none restores it.
-using CharacterRandom = int32_t (*)();
-void SetCharacterRandom(CharacterRandom source);
-CharacterRandom GetCharacterRandom();
+// count. The game registers its seedable generator; with none registered the C library's
+// rand serves (after the seam's ERROR line).
+class CharacterRandom {
+  VANTOR_SEAM(CharacterRandom)
+
+ public:
+  virtual ~CharacterRandom() = default;
+  virtual int32_t Next() = 0;
+};
 
 class Character : public CutsceneObject {
  public:

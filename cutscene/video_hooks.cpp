@@ -35,7 +35,7 @@ void UIVideoCacheAdapter::Release(ui::UIVideoClip* video) {
 }
 
 void InstallVideoHooks() {
-  ui::SetVideoCache(&g_uiVideoCacheAdapter);
+  ui::UIVideoCache::Register(&g_uiVideoCacheAdapter);
 }
 
 std::unique_ptr<BootVideo> OpenBootVideo(const std::string& name) {

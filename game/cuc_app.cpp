@@ -1,5 +1,7 @@
 #include "game/cuc_app.h"
 
+#include <cstdio>
+
 #include "app/game_script.h"
 #include "app/loading_task.h"
 #include "app/window_cursor.h"
@@ -67,6 +69,7 @@
 #include "particles/effect_store.h"
 #include "particles/widget_effect_source.h"
 #include "script/write_lua.h"
+#include "platform/luaplus/luaplus.h"
 #include "ui/console.h"
 #include "ui/font_manager.h"
 #include "ui/sprite_set.h"
@@ -85,12 +88,53 @@ class CucAboutPopup : public hom::HOMUIPopup {
   bool Prepare(bool /*a*/, bool /*b*/) override { return true; }
 };
 
+// F3 and F4: the frame being drawn is saved when it ends (Graphics::SaveScreenshot), whole or
+// at half size, in the save folder under the first free number.
+constexpr int kMaxScreenshots = 10000;
+
+void RequestNumberedScreenshot(const char* stem, bool halfSize) {
+  Graphics* graphics = Graphics::Instance();
+  if (!graphics) return;
+  const std::string folder = vfs::FileSystem::Instance().GetUserFolder();
+  for (int i = 0; i < kMaxScreenshots; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s_%04d", stem, i);
+    const std::string path = folder + name;
+    if (util::FileIO::Exists(path + ".bmp")) continue;
+    graphics->RequestScreenshot(path, halfSize);
+    return;
+  }
+  VLOG(MSG_WARNING, "No free screenshot number left for " << stem);
+}
+
+int LuaCaptureAutoScreenshot(lua_State*) {
+  RequestNumberedScreenshot("screenshot", false);
+  return 0;
+}
+
+int LuaCaptureMiniScreenshot(lua_State*) {
+  RequestNumberedScreenshot("screenshot_mini", true);
+  return 0;
+}
+
+// The game's seedable generator serves the characters' and the minigames' picks.
+class CucCharacterRandom : public cutscene::CharacterRandom {
+ public:
+  int32_t Next() override { return CucRand(); }
+};
+class CucMinigameRandom : public hom::MinigameRandom {
+ public:
+  int32_t Next() override { return CucRand(); }
+};
+
 }  // namespace
 
 void InstallGameHooks() {
+  static CucCharacterRandom characterRandom;
+  static CucMinigameRandom minigameRandom;
   cutscene::InstallVideoHooks();
-  cutscene::SetCharacterRandom(&CucRand);
-  hom::SetMinigameRandom(&CucRand);
+  cutscene::CharacterRandom::Register(&characterRandom);
+  hom::MinigameRandom::Register(&minigameRandom);
   hom::InstallStoryHooks();
   hom::HOMContent::Register(&hom::FrameworkContent());
 }
@@ -181,6 +225,10 @@ void CucApp::InitFonts() {
 void CucApp::InitConsole() {
   console::Console& con = console::Console::Instance();
   con.Execute("ReloadGame()");
+  if (LuaPlus::LuaState* state = con.GetState()) {
+    state->Register("CaptureAutoScreenshot", &LuaCaptureAutoScreenshot);
+    state->Register("CaptureMiniScreenshot", &LuaCaptureMiniScreenshot);
+  }
   // Bound keys run although the console itself takes no input in the game.
   con.BindKey(114, "CaptureAutoScreenshot()");  // F3
   con.BindKey(115, "CaptureMiniScreenshot()");  // F4
@@ -222,7 +270,6 @@ void CucApp::LoadResources() {
     // The framework's action creators first: the options object's types may replace them.
     hom::RegisterRoomActions();
     hom::RegisterNavigationActions();
-    hom::InstallRoomHooks();
     hom::RegisterChapterActions();
     hom::InstallFrameworkModules();
     hom::InstallGameStateServices();
@@ -301,7 +348,7 @@ void CucApp::LoadResources() {
     if (panel) panel->SetVisible(false);
     SetLoadingPanel(panel, panel ? panel->FindProgress("LoadingProgress") : nullptr);
     ResetLoadingProgress(kDefaultLoadingSteps);
-    ui::UIManager::Instance().SetLoadingCallback(nullptr, nullptr);
+    SetLoadingScreenShown(false);
     if (ui::UIWidget* first = ui::UIManager::Instance().FindPanel("Loading")) {
       first->ReleaseImages();
     }

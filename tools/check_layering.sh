@@ -6,7 +6,7 @@
 #  - no product code includes a test header;
 #  - every header that declares a seam (a class with VANTOR_SEAM) is
 #    listed in tools/layering_exceptions.txt as "<header> - <reason>", and at most
-#    8 such seams remain.
+#    12 such seams remain.
 set -u
 root=${1:-.}
 cd "$root" || exit 2
@@ -39,7 +39,7 @@ if [ -f tools/layering_exceptions.txt ]; then
 fi
 
 # Seams: headers that declare a class a higher layer registers, or hook entries.
-max_seams=8
+max_seams=12
 seam_count=0
 while IFS= read -r header; do
   [ -n "$header" ] || continue

@@ -305,21 +305,27 @@ bool Pet::Load(vfs::FileData& data) {
     VLOG(MSG_ERROR, "Pet record has " << statCount << " stats instead of 4");
     return finish(false);
   }
-  float stats[kStatCount];
-  for (float& stat : stats) stat = in.F32();
-  if (in.Failed()) {
-    VLOG(MSG_ERROR, "Pet record ends inside its stats");
-    return finish(false);
+  // What was read before the data ends stays in place: each stat, each name as it comes.
+  for (int i = 0; i < kStatCount; ++i) {
+    const float stat = in.F32();
+    if (in.Failed()) {
+      VLOG(MSG_ERROR, "Pet record ends inside its stats");
+      return finish(false);
+    }
+    stats_[i] = SanePetStat(stat);
+    statsLoaded_ = true;
   }
-  for (int i = 0; i < kStatCount; ++i) stats_[i] = SanePetStat(stats[i]);
-  statsLoaded_ = true;
   const uint32_t worn = in.U32();
-  if (in.Failed() || worn > in.Remaining() / kPetNameField) {
-    VLOG(MSG_ERROR, "Pet record holds fewer clothing names than its count " << worn);
-    in.Seek(in.Size());
+  if (in.Failed()) {
+    VLOG(MSG_ERROR, "Pet record ends before its clothing count");
     return finish(false);
   }
   for (uint32_t i = 0; i < worn; ++i) {
+    if (in.Remaining() < kPetNameField) {
+      VLOG(MSG_ERROR, "Pet record holds fewer clothing names than its count " << worn);
+      in.Seek(in.Size());
+      return finish(false);
+    }
     char field[kPetNameField];
     in.Bytes(field, kPetNameField);
     Wear(std::string(field, strnlen(field, kPetNameField)));

@@ -125,7 +125,7 @@ void CucRoom::ShowHintFXList(const std::vector<hom::HOMItem*>& items) {
     if (!(record && !record->HintFX.empty())) GlowItem(item, "vfx_hint");
   }
   // The framework's list hint only plays each item's own effect: no second charge.
-  for (hom::HOMItem* item : items) hom::HOMRoom::ShowHintFX(item, 0);
+  hom::HOMRoom::ShowHintFXList(items);
 }
 
 void CucRoom::ShowGlint(hom::HOMItem* item) {

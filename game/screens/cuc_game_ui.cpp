@@ -319,7 +319,6 @@ void CucGameUI::OnPetChanged(pet::Pet*, pet::Pet* second, num::ListenerKey, void
 }
 
 void CucGameUI::Update(float dt) {
-  CucPetManager::Instance().Update(dt);
   for (SubPanel& sub : subPanels_) {
     if (!sub.widget) continue;
     if (sub.state != kSlidingIn && sub.state != kSlidingOut) continue;
@@ -368,8 +367,10 @@ void CucGameUI::Update(float dt) {
 
   UpdateTooltip(dt);
 
+  // While a popup shows or waits the clock and the pet stand still.
   if (gameflow::UIPopupManager::Instance().CountActivePopups(true) > 0) return;
   if (clockRunning_) AddClockTime(blockers_.empty() ? dt : 0.0f, false);
+  CucPetManager::Instance().Update(dt);
 }
 
 void CucGameUI::UpdateTooltip(float dt) {

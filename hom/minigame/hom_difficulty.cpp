@@ -12,15 +12,6 @@ namespace hom {
 
 namespace {
 
-int32_t StandardRand() {
-  return std::rand() % 32768;
-}
-
-MinigameRandom& RandomSlot() {
-  static MinigameRandom source = &StandardRand;
-  return source;
-}
-
 int32_t ClampClass(int32_t c) {
   return c < 0 ? 0 : (c > 2 ? 2 : c);
 }
@@ -39,18 +30,9 @@ int32_t DrawFromBucket(std::vector<int32_t>& bucket, std::vector<int32_t>& picke
 
 }  // namespace
 
-MinigameRandom SetMinigameRandom(MinigameRandom source) {
-  MinigameRandom old = RandomSlot();
-  RandomSlot() = source ? source : &StandardRand;
-  return old;
-}
-
-MinigameRandom GetMinigameRandom() {
-  return RandomSlot();
-}
-
 int32_t MinigameRand() {
-  return RandomSlot()() & 0x7FFF;
+  if (MinigameRandom* source = MinigameRandom::Get()) return source->Next() & 0x7FFF;
+  return std::rand() % 32768;
 }
 
 DifficultyData& DifficultyData::Instance() {
@@ -198,3 +180,5 @@ int32_t DifficultyData::PickItems(std::vector<HOMItem*>& out, const std::vector<
 }
 
 }  // namespace hom
+
+VANTOR_SEAM_DEFINE(hom::MinigameRandom, "hom::MinigameRandom")

@@ -8,17 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "core/seam.h"
 #include "script/state_holder.h"
 
 namespace hom {
 
 class HOMItem;
 
-using MinigameRandom = int32_t (*)();
-// Returns the source in place before; none restores the standard library's rand.
-MinigameRandom SetMinigameRandom(MinigameRandom source);
-MinigameRandom GetMinigameRandom();
-// A number 0..32767 from the installed source.
+// The game registers its seedable generator; with none registered the standard library's
+// rand serves (after the seam's ERROR line).
+class MinigameRandom {
+  VANTOR_SEAM(MinigameRandom)
+
+ public:
+  virtual ~MinigameRandom() = default;
+  // A number from 0 up; the low 15 bits are used.
+  virtual int32_t Next() = 0;
+};
+// A number 0..32767 from the registered source.
 int32_t MinigameRand();
 
 class DifficultyData : public script::StateHolder {

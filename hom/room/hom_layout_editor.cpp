@@ -66,7 +66,7 @@ HOMLayoutEditor::HOMLayoutEditor(HOMLayout* layout)
   helpText = kHelp;
   gridCell_ = Vec2(static_cast<float>(gridSize_) * ScreenMetrics.invWidth,
                    static_cast<float>(gridSize_) * ScreenMetrics.invHeight);
-  editor::ChildEditorFactory::Instance().Register("puzzle", &HOMLayoutEditor::CreatePuzzlePlugin);
+  editor::EditorPluginFactory::Instance().Register("puzzle", &HOMLayoutEditor::CreatePuzzlePlugin);
 }
 
 HOMLayoutEditor::~HOMLayoutEditor() {
@@ -136,7 +136,7 @@ bool HOMLayoutEditor::OnKey(const input::KeyRecord& key) {
   const uint32_t code = key.code;
   if (code >= '1' && code <= '9') {
     if (ctrl && code == '1') {
-      OpenDialog("puzzle");
+      OpenPlugin("puzzle");
     } else {
       SetBrush(std::make_unique<HOMLayoutWaypointBrush>(this, static_cast<int32_t>(code - '1')));
     }

@@ -111,7 +111,7 @@ PuzzleSystem* HOMLayoutPuzzlePlugin::FindSiblingPuzzle(int step) const {
   return nullptr;
 }
 
-bool HOMLayoutPuzzlePlugin::OnKey(const input::KeyRecord& key) {
+bool HOMLayoutPuzzlePlugin::OnEditorKey(const input::KeyRecord& key) {
   if (key.code == kPlVkPrior || key.code == kPlVkNext) {
     if (PuzzleSystem* other = FindSiblingPuzzle(key.code == kPlVkPrior ? -1 : 1)) {
       SetBrush(nullptr);
@@ -120,10 +120,10 @@ bool HOMLayoutPuzzlePlugin::OnKey(const input::KeyRecord& key) {
     }
     return true;
   }
-  return PuzzleEditor::OnKey(key);
+  return PuzzleEditor::OnKeyHook(key);
 }
 
-void HOMLayoutPuzzlePlugin::RenderOverlay(const Vec2&, float) {
+void HOMLayoutPuzzlePlugin::DrawLayerName(const Vec2&, float) {
   FontManager::Instance().DrawTextF(Vec2(0.5f, 0.01f), "Layer: %s", layerName_.c_str());
 }
 

@@ -22,9 +22,13 @@ class HOMLayoutPuzzlePlugin : public PuzzleEditor {
   HOMLayoutPuzzlePlugin(HOMLayout* layout, editor::EditorMain* owner, PuzzleSystem* puzzle);
   ~HOMLayoutPuzzlePlugin() override;
 
-  bool OnKey(const input::KeyRecord& key) override;
+  // The editor's key hook and last drawing hook.
+  bool OnKey(const input::KeyRecord& key) override { return OnEditorKey(key); }
+  void RenderOverlay(const Vec2& origin, float scale) override { DrawLayerName(origin, scale); }
+  // PgUp and PgDn step through the room's puzzles; other keys go to the puzzle editor.
+  bool OnEditorKey(const input::KeyRecord& key);
   // "Layer: <name>" at the top of the screen.
-  void RenderOverlay(const Vec2& origin, float scale) override;
+  void DrawLayerName(const Vec2& origin, float scale);
 
   // The name of the room item holding the edited puzzle; "" when none does.
   std::string GetLayerName() const;

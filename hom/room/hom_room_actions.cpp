@@ -121,7 +121,9 @@ void HOMRoom::ShowHintFX(HOMItem* item, int32_t) {
 }
 
 void HOMRoom::ShowHintFXList(const std::vector<HOMItem*>& items) {
-  for (HOMItem* item : items) ShowHintFX(item, 0);
+  // The framework's own effect on each item: a room that replaces the single hint (and
+  // charges for it) calls this list hint once for the whole list.
+  for (HOMItem* item : items) HOMRoom::ShowHintFX(item, 0);
 }
 
 void HOMRoom::ShowSparkleFX(HOMItem* item) {

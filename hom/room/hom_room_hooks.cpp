@@ -94,7 +94,4 @@ std::string CurrentRoomLocation(bool outermost) {
   return room->Info ? room->Info->Name : room->Name;
 }
 
-void InstallRoomHooks() {
-}
-
 }  // namespace hom

@@ -40,8 +40,4 @@ class HOMIntercept {
 // empty when there is no current room. For the strategy guide's location query.
 std::string CurrentRoomLocation(bool outermost);
 
-// Installs the item table into the inventory. Called once at start-up, after the options
-// object exists.
-void InstallRoomHooks();
-
 }  // namespace hom

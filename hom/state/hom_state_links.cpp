@@ -22,6 +22,7 @@
 #include "hom/room/hom_effect.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_overlay_anim.h"
+#include "hom/room/hom_puzzle_item_host.h"
 #include "hom/room/hom_reward_popup.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_scene_view.h"
@@ -103,6 +104,7 @@ void InstallFrameworkModules() {
   RegisterLinkKinds();
   RegisterDrawMinigameKinds();
   HOMSceneView::Register(&FrameworkSceneView());
+  PuzItemHost::Register(&PuzzleItemHost());
 }
 
 }  // namespace hom

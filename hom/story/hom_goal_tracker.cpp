@@ -62,12 +62,12 @@ bool HOMGoalTracker::IsGroupComplete(const GoalGroup* group) const {
 void HOMGoalTracker::CollectGroups(std::vector<GoalGroup*>& out, bool completedOnly,
                                    int32_t count) const {
   const int32_t least = completedOnly ? kComplete : kActive;
-  int32_t taken = 0;
-  for (auto it = groups.rbegin(); it != groups.rend() && taken < count; ++it) {
+  // Whatever the output already holds counts towards the limit.
+  const size_t limit = count > 0 ? static_cast<size_t>(count) : 0;
+  for (auto it = groups.rbegin(); it != groups.rend() && out.size() < limit; ++it) {
     GoalGroup* group = *it;
     if (!group || group->State == kOff || group->State < least) continue;
     out.insert(out.begin(), group);
-    ++taken;
   }
 }
 

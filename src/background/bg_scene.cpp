@@ -197,6 +197,8 @@ void BGScene::LoadFromTable(const LuaPlus::LuaObject& table, bool loadImages) {
 }
 
 bool BGScene::Save(const std::string& fileName) {
+  // A brush's held element is part of the scene until dropped: it must not be saved.
+  if (editor_) editor_->DropBrush();
   WriteLua writer;
   if (!writer.Open(fileName)) return false;
   writer.BeginTable("BGScene");
@@ -331,7 +333,19 @@ bool BGScene::DeleteElementAt(const Vec2& point) {
 }
 
 BGPath* BGScene::AddPath(const math::Spline2D& spline, int32_t id) {
-  if (id == -1) id = ++highestPathId_;
+  // A path ID is given once: a new one that an earlier path holds already moves on to a free
+  // one, and so does a read ID given twice (past every ID held).
+  auto taken = [this](int32_t wanted) {
+    return std::any_of(paths_.begin(), paths_.end(),
+                       [wanted](const std::unique_ptr<BGPath>& p) { return p->id == wanted; });
+  };
+  if (id == -1) {
+    id = ++highestPathId_;
+    while (taken(id)) id = ++highestPathId_;
+  } else if (taken(id)) {
+    for (const auto& p : paths_) id = std::max(id, p->id);
+    ++id;
+  }
   auto path = std::make_unique<BGPath>();
   path->scene = this;
   path->id = id;
@@ -668,15 +682,13 @@ bool BGScene::OnPointerButton(const Vec2& position) const {
 bool BGScene::OnButtonDown(const input::ButtonRecord& button, const Vec2& position) {
   if (OnPointerButton(position)) return true;
   if (!editor_) return false;
-  editor_->OnButtonDown(button, position);
-  return true;
+  return editor_->TakeButtonDown(button, position);
 }
 
 bool BGScene::OnButtonUp(const input::ButtonRecord& button, const Vec2& position) {
   if (OnPointerButton(position)) return true;
   if (!editor_) return false;
-  editor_->OnButtonUp(button, position);
-  return true;
+  return editor_->TakeButtonUp(button, position);
 }
 
 // Move, wheel and keys only reach an editor.

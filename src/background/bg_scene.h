@@ -58,8 +58,9 @@ class BGSceneEditor {
   virtual bool WantsDebugDraw() const = 0;
   virtual bool IsPanelShown() const = 0;
   virtual void DropBrush() = 0;
-  virtual void OnButtonDown(const input::ButtonRecord& button, const Vec2& position) = 0;
-  virtual void OnButtonUp(const input::ButtonRecord& button, const Vec2& position) = 0;
+  // The button goes to the editor; the answer: whether the editor took it.
+  virtual bool TakeButtonDown(const input::ButtonRecord& button, const Vec2& position) = 0;
+  virtual bool TakeButtonUp(const input::ButtonRecord& button, const Vec2& position) = 0;
   virtual void OnMouseMove(const Vec2& from, const Vec2& to) = 0;
   virtual void OnWheel(int step, const Vec2& position) = 0;
   virtual void OnKeyDown(const input::KeyRecord& key) = 0;

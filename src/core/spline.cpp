@@ -10,8 +10,6 @@ namespace math {
 
 namespace {
 
-SplineDebugSink* g_debugSink = nullptr;
-
 // Each component times 255, low 8 bits.
 uint32_t PackColour(float r, float g, float b, float a) {
   auto channel = [](float v) -> uint32_t {
@@ -24,12 +22,6 @@ uint32_t PackColour(float r, float g, float b, float a) {
 
 }  // namespace
 
-void SetSplineDebugSink(SplineDebugSink* sink) {
-  g_debugSink = sink;
-}
-SplineDebugSink* GetSplineDebugSink() {
-  return g_debugSink;
-}
 
 void CatmullRom(Vec2& out, const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3,
                 float t) {
@@ -360,14 +352,17 @@ void Spline2D::DebugDraw(float r, float g, float b, float a) {
 
 void Spline2D::DrawSegmentLine(const Vec2& from, const Vec2& to, float r, float g, float b,
                                float a) {
-  if (g_debugSink) g_debugSink->AddLine2D(from, to, PackColour(r, g, b, a), false);
+  if (SplineDebugSink* sink = SplineDebugSink::Get()) {
+    sink->AddLine2D(from, to, PackColour(r, g, b, a), false);
+  }
 }
 
 void Spline2D::DrawControlPoint(const ControlPoint& point, float r, float g, float b, float a) {
-  if (!g_debugSink) return;
+  SplineDebugSink* sink = SplineDebugSink::Get();
+  if (!sink) return;
   Vec2 half(5.0f / static_cast<float>(ScreenMetrics.width),
             5.0f / static_cast<float>(ScreenMetrics.height));
-  g_debugSink->AddBox2D(point.position - half, point.position + half, PackColour(r, g, b, a),
+  sink->AddBox2D(point.position - half, point.position + half, PackColour(r, g, b, a),
                         false);
 }
 
@@ -466,3 +461,5 @@ float SplineCache2D::FindNearestPosition(const Vec2& point, const Vec2& weights)
 }
 
 }  // namespace math
+
+VANTOR_SEAM_DEFINE(math::SplineDebugSink, "math::SplineDebugSink")

@@ -8,22 +8,24 @@
 #include <vector>
 
 #include "core/math_vector.h"
+#include "core/seam.h"
 
 namespace math {
 
 // The Catmull-Rom point of the segment from p1 to p2 at t (t = 0 gives p1, t = 1 gives p2).
 void CatmullRom(Vec2& out, const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, float t);
 
-// Where a spline's debug drawing goes. Debug drawing installs itself here; with no sink
-// installed, DebugDraw walks the curve and queues nothing.
+// Where a spline's debug drawing goes: the debug-draw queue of the graphics layer above
+// registers itself; with none registered, DebugDraw walks the curve and queues nothing (after
+// the seam's ERROR line).
 class SplineDebugSink {
+  VANTOR_SEAM(SplineDebugSink)
+
  public:
   virtual ~SplineDebugSink() = default;
   virtual void AddLine2D(const Vec2& from, const Vec2& to, uint32_t argb, bool flag) = 0;
   virtual void AddBox2D(const Vec2& min, const Vec2& max, uint32_t argb, bool flag) = 0;
 };
-void SetSplineDebugSink(SplineDebugSink* sink);
-SplineDebugSink* GetSplineDebugSink();
 
 // Position modes of GetPointAt and FindSegment.
 constexpr int kSplineDistance = 0;    // distance along the curve

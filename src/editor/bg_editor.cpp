@@ -135,6 +135,14 @@ Vec2 BGEditor::ToScene(const Vec2& screen) const {
   return Vec2(c.x + screen.x / z, c.y + screen.y / z);
 }
 
+bool BGEditor::TakesButton(const input::ButtonRecord& button, bool release) const {
+  if (editor::ChildEditor* dialog = GetDialog()) {
+    if (dialog->TakesAllInput()) return true;
+  }
+  if (button.button == 1) return release;
+  return button.button == 0 && !IsPanelShown() && GetBrush() != nullptr;
+}
+
 bool BGEditor::OnRightClick(const Vec2& position) {
   const Vec2 q = ToScene(position);
   if (scene_->DeleteElementAt(q)) return true;
@@ -472,7 +480,7 @@ void WayPointBrush::Render(const Vec2& camera, float zoom) {
   const Vec2 half(3.0f / static_cast<float>(ScreenMetrics.width),
                   3.0f / static_cast<float>(ScreenMetrics.height));
   dd::DebugDraw::Instance().AddBox2D(Vec2(s.x - half.x, s.y - half.y),
-                                     Vec2(s.x + half.x, s.y + half.y), 0xFF00FFFF);
+                                     Vec2(s.x + half.x, s.y + half.y), 0xFFFF0000);
 }
 
 void WayPointBrush::OnLeftUp() {

@@ -57,11 +57,18 @@ class BGEditor : private detail::BGEditorDocumentHolder,
   bool WantsDebugDraw() const override { return EditorMain::WantsDebugDraw(); }
   bool IsPanelShown() const override { return EditorMain::IsPanelShown(); }
   void DropBrush() override { SetBrush(nullptr); }
-  void OnButtonDown(const input::ButtonRecord& button, const Vec2& position) override {
+  // The answer: a dialog that takes all input took it; else, with the side panel hidden, a
+  // left button goes to the brush (taken when there is one) and a right release to the
+  // brush or the delete at point (always taken).
+  bool TakeButtonDown(const input::ButtonRecord& button, const Vec2& position) override {
+    const bool taken = TakesButton(button, false);
     EditorMain::OnButtonDown(button, position);
+    return taken;
   }
-  void OnButtonUp(const input::ButtonRecord& button, const Vec2& position) override {
+  bool TakeButtonUp(const input::ButtonRecord& button, const Vec2& position) override {
+    const bool taken = TakesButton(button, true);
     EditorMain::OnButtonUp(button, position);
+    return taken;
   }
   void OnMouseMove(const Vec2& from, const Vec2& to) override { EditorMain::OnMouseMove(from, to); }
   void OnWheel(int step, const Vec2& position) override { EditorMain::OnWheel(step, position); }
@@ -79,6 +86,8 @@ class BGEditor : private detail::BGEditorDocumentHolder,
   Vec2 ToScene(const Vec2& screen) const;
 
  private:
+  bool TakesButton(const input::ButtonRecord& button, bool release) const;
+
   BGScene* scene_;
 };
 

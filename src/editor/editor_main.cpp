@@ -129,7 +129,7 @@ std::string OpenFileDialog(const std::string& extension, const std::string& titl
   return EditorDataPath(DialogScript().OpenFileDialog(extension, title, folder));
 }
 
-ChildEditorFactory::Factory& ChildEditorFactory::Instance() {
+EditorPluginFactory::Factory& EditorPluginFactory::Instance() {
   static Factory factory;
   return factory;
 }
@@ -246,8 +246,8 @@ void EditorMain::SetDialog(std::unique_ptr<ChildEditor> dialog) {
   }
 }
 
-ChildEditor* EditorMain::OpenDialog(const std::string& typeName) {
-  SetDialog(ChildEditorFactory::Instance().Create(typeName, this, edited_));
+ChildEditor* EditorMain::OpenPlugin(const std::string& typeName) {
+  SetDialog(EditorPluginFactory::Instance().Create(typeName, this, edited_));
   return dialog_.get();
 }
 

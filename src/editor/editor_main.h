@@ -157,7 +157,7 @@ class EditorMain {
   bool IsPanelShown() const;
 
   void SetDialog(std::unique_ptr<ChildEditor> dialog);
-  ChildEditor* OpenDialog(const std::string& typeName);
+  ChildEditor* OpenPlugin(const std::string& typeName);
   void CloseDialog(bool immediately);
   ChildEditor* GetDialog() const { return dialog_.get(); }
 
@@ -235,7 +235,7 @@ class ChildEditor : public EditorMain {
   bool closed_ = false;
 };
 
-class ChildEditorFactory {
+class EditorPluginFactory {
  public:
   using Factory = num::MetaFactory2<ChildEditor, EditorMain*, GameBase*>;
   static Factory& Instance();

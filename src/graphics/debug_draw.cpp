@@ -207,7 +207,10 @@ DebugDraw::DebugDraw() {
 }
 
 DebugDraw::~DebugDraw() {
-  if (math::GetSplineDebugSink() == &g_splineSink) math::SetSplineDebugSink(nullptr);
+  if (math::SplineDebugSink::IsRegistered()) {
+    math::SplineDebugSink* current = math::SplineDebugSink::Register(nullptr);
+    if (current != &g_splineSink) math::SplineDebugSink::Register(current);
+  }
 }
 
 void DebugDraw::Clear() {
@@ -218,7 +221,7 @@ void DebugDraw::Clear() {
 }
 
 void DebugDraw::InstallSplineSink() {
-  math::SetSplineDebugSink(&g_splineSink);
+  math::SplineDebugSink::Register(&g_splineSink);
 }
 
 void DebugDraw::AddLine2D(const Vec2& a, const Vec2& b, uint32_t colour, bool arrow) {

@@ -130,6 +130,8 @@ class DebugDraw {
 
   uint32_t GetLine2DCount() const { return lines_.count; }
   uint32_t GetBox2DCount() const { return boxes_.count; }
+  // A queued box, index below the count.
+  const Box2D& GetBox2D(uint32_t index) const { return boxes_.records[index]; }
   uint32_t GetCircle2DCount() const { return circles_.count; }
   uint32_t GetSpline2Count() const { return splines_.count; }
 

@@ -134,7 +134,7 @@ void PuzzleEditor::SetPuzzle(PuzzleSystem* puzzle) {
   edited_ = puzzle;
 }
 
-bool PuzzleEditor::OnKey(const input::KeyRecord& key) {
+bool PuzzleEditor::OnKeyHook(const input::KeyRecord& key) {
   if (key.code != kCloseKey) return false;
   MarkClosed();
   return true;

@@ -37,8 +37,10 @@ class PuzzleEditor : public editor::ChildEditor {
   void AddSpline(const math::SplineCache2D& spline) override;
   // The delete request: marks the object under the point deleted (no brush active).
   bool OnRightClick(const Vec2& position) override;
+  // The editor's key hook: OnKeyHook.
+  bool OnKey(const input::KeyRecord& key) override { return OnKeyHook(key); }
   // F4 asks the host to close the editor.
-  bool OnKey(const input::KeyRecord& key) override;
+  bool OnKeyHook(const input::KeyRecord& key);
   bool BlocksParentTick() override { return true; }
   bool HidesParent() override { return true; }
   bool TakesAllInput() override { return true; }

@@ -5,11 +5,6 @@
 
 namespace {
 
-PuzItemHost*& PuzItemHostSlot() {
-  static PuzItemHost* host = nullptr;
-  return host;
-}
-
 template <typename T>
 std::unique_ptr<PuzVisual> PuzMakeVisual(PuzObjectBase* owner) {
   return std::make_unique<T>(owner);
@@ -21,15 +16,7 @@ bool PuzValidState(int32_t state) {
 
 }  // namespace
 
-PuzItemHost* SetPuzItemHost(PuzItemHost* host) {
-  PuzItemHost* old = PuzItemHostSlot();
-  PuzItemHostSlot() = host;
-  return old;
-}
-
-PuzItemHost* GetPuzItemHost() {
-  return PuzItemHostSlot();
-}
+VANTOR_SEAM_DEFINE(PuzItemHost, "PuzItemHost")
 
 // --- PuzVisual --------------------------------------------------------------------------
 
@@ -107,7 +94,7 @@ void PuzBipedVisual::SetState(int32_t state) {
 // --- PuzItemVisual ----------------------------------------------------------------------
 
 PuzItemVisual::~PuzItemVisual() {
-  PuzItemHost* host = GetPuzItemHost();
+  PuzItemHost* host = PuzItemHost::Get();
   if (host && ownsItem_ && GetItem()) host->DeleteItem(room_, item_);
 }
 
@@ -118,14 +105,14 @@ void PuzItemVisual::Unbind() {
 }
 
 void* PuzItemVisual::GetItem() {
-  PuzItemHost* host = GetPuzItemHost();
   if (!item_) return nullptr;
+  PuzItemHost* host = PuzItemHost::Get();
   if (!host || !host->IsAlive(room_, item_)) Unbind();
   return item_;
 }
 
 void PuzItemVisual::SetItem(const std::string& name) {
-  PuzItemHost* host = GetPuzItemHost();
+  PuzItemHost* host = PuzItemHost::Get();
   if (!host) return;
   if (void* bound = GetItem()) {
     if (HashName(host->GetName(bound).c_str(), true) == HashName(name.c_str(), true)) return;
@@ -153,27 +140,27 @@ void PuzItemVisual::SetItem(const std::string& name) {
 void PuzItemVisual::Tick(float /*dt*/) {
   void* item = GetItem();
   if (!item) return;
-  PuzItemHost* host = GetPuzItemHost();
+  PuzItemHost* host = PuzItemHost::Get();
   host->SetRotation(item, owner_->GetRotation());
   host->Record(item);
 }
 
 bool PuzItemVisual::HitTest(const Vec2& point) {
   void* item = GetItem();
-  return item && GetPuzItemHost()->HitTest(item, point);
+  return item && PuzItemHost::Get()->HitTest(item, point);
 }
 
 void PuzItemVisual::SetPosition(const Vec2& point) {
   void* item = GetItem();
   if (!item) return;
-  PuzItemHost* host = GetPuzItemHost();
+  PuzItemHost* host = PuzItemHost::Get();
   host->SetPosition(item, point - host->GetSize(item) * 0.5f);
 }
 
 void PuzItemVisual::SetState(int32_t state) {
   if (!PuzValidState(state)) return;
   shown_ = state;
-  PuzItemHost* host = GetPuzItemHost();
+  PuzItemHost* host = PuzItemHost::Get();
   if (!host) return;
   if (state == 0 && !images_[0].empty()) {
     void* bound = GetItem();

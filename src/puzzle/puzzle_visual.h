@@ -11,6 +11,7 @@
 
 #include "core/math_vector.h"
 #include "core/named_set.h"
+#include "core/seam.h"
 #include "ui/biped_instance.h"
 #include "ui/ui_sprite.h"
 
@@ -78,8 +79,10 @@ class PuzBipedVisual : public PuzVisual {
 };
 
 // What the item visual needs of the rooms, which live above the puzzle: the rooms layer
-// installs a host. Rooms and items are opaque handles to the puzzle.
+// registers its host. Rooms and items are opaque handles to the puzzle.
 class PuzItemHost {
+  VANTOR_SEAM(PuzItemHost)
+
  public:
   virtual ~PuzItemHost() = default;
   // The current room, or null.
@@ -106,9 +109,6 @@ class PuzItemHost {
   // Marks the room's items for sorting at its next update.
   virtual void SortItems(void* room) = 0;
 };
-// Null removes it; returns the previous host.
-PuzItemHost* SetPuzItemHost(PuzItemHost* host);
-PuzItemHost* GetPuzItemHost();
 
 class PuzItemVisual : public PuzVisual {
  public:

@@ -68,13 +68,14 @@ GameApp::GameApp(std::unique_ptr<WindowHandler> handler, const std::string& logP
     : AppBase(std::move(handler), logPath) {
   g_app = this;
   ui::AppServices::Register(&services_);
+  loadingProgress_.app = this;
+  ui::LoadingProgress::Register(&loadingProgress_);
 }
 
 GameApp::~GameApp() {
   // A loader must not call back into a deleted application.
-  void* user = nullptr;
-  if (ui::GetLoadingCallback(&user) == &GameApp::LoadingCallback && user == this) {
-    ui::SetLoadingCallback(nullptr, nullptr);
+  if (ui::LoadingProgress::IsRegistered() && ui::LoadingProgress::Get() == &loadingProgress_) {
+    ui::LoadingProgress::Register(nullptr);
   }
   settings_.reset();
   SetRMS(nullptr);
@@ -215,7 +216,7 @@ bool GameApp::Init() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   console::Console::Instance().Execute("ReloadGame()");
   InitConsole();
-  ui::UIManager::Instance().SetLoadingCallback(&GameApp::LoadingCallback, this);
+  SetLoadingScreenShown(true);
   LoadResources();
   if (loadingPanel_) loadingPanel_->SetVisible(false);
   initialized_ = true;
@@ -382,6 +383,14 @@ void GameApp::RunLoadingCallback(void*) {
   ui::CallLoadingCallback();
 }
 
+void GameApp::LoadingStep::OnLoadingStep() {
+  if (shown) GameApp::LoadingCallback(app);
+}
+
+void GameApp::SetLoadingScreenShown(bool shown) {
+  loadingProgress_.shown = shown;
+}
+
 void GameApp::LoadingCallback(void* user) {
   auto* app = static_cast<GameApp*>(user);
   if (!app) return;
@@ -430,10 +439,7 @@ bool GameApp::Shutdown() {
   console::Console::Instance().Shutdown();
   VLOG(MSG_INIT, "Console shutdown");
   camera_.reset();
-  void* user = nullptr;
-  if (ui::GetLoadingCallback(&user) == &GameApp::LoadingCallback && user == this) {
-    ui::UIManager::Instance().SetLoadingCallback(nullptr, nullptr);
-  }
+  SetLoadingScreenShown(false);
   gameflow::UIPopupManager::Instance().ForgetPanels();
   ui::UIManager::Instance().DeleteAllPanels();
   loadingPanel_ = nullptr;

@@ -19,6 +19,7 @@
 
 #include "app/app_base.h"
 #include "ui/app_services.h"
+#include "ui/ui_sprite.h"
 
 class Achievements;
 class GameSettings;
@@ -121,6 +122,10 @@ class GameApp : public AppBase {
   // --- Loading screen ----------------------------------------------------------------------
   // The UI manager's loading callback; user is the application.
   static void LoadingCallback(void* user);
+  // While shown, every step of a long load draws the loading screen (Init shows it; the
+  // end of start-up hides it).
+  void SetLoadingScreenShown(bool shown);
+  bool IsLoadingScreenShown() const { return loadingProgress_.shown; }
 
   // --- Owned parts -------------------------------------------------------------------------
   Achievements* GetAchievements() const { return achievements_; }
@@ -136,6 +141,13 @@ class GameApp : public AppBase {
   Achievements* achievements_ = nullptr;  // lives until the process ends
   std::unique_ptr<GameSettings> settings_;
   GameAppServices services_{*this};
+  // The loading callback registered for the application's life.
+  struct LoadingStep : ui::LoadingProgress {
+    void OnLoadingStep() override;
+    GameApp* app = nullptr;
+    bool shown = false;
+  };
+  LoadingStep loadingProgress_;
 };
 
 // The running application; null before it is made and after it is deleted.

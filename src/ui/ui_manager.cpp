@@ -553,10 +553,6 @@ void UIManager::RestoreDeviceObjects() {
   if (tipsPanel_) tipsPanel_->OnRestore();
 }
 
-void UIManager::SetLoadingCallback(LoadingCallback callback, void* user) {
-  ui::SetLoadingCallback(callback, user);
-}
-
 const std::string& UIManager::GetLanguageName() const {
   return GetUILanguage();
 }

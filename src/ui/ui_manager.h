@@ -149,9 +149,6 @@ class UIManager : public input::KeyboardListener, public input::MouseListener {
   // --- Hooks and settings -----------------------------------------------------------------
   // The view rectangle for FitToScreen; the window handler installs it. None: (0, 0, 1, 1).
 
-  // The loading callback called at the start of every panel load (the one the sprite and
-  // biped loaders also call; see ui_sprite.h).
-  void SetLoadingCallback(LoadingCallback callback, void* user);
   // The running language; the application writes it when it changes the language.
   const std::string& GetLanguageName() const;
   void SetLanguageName(const std::string& language);

@@ -15,9 +15,6 @@ namespace ui {
 
 namespace ui_sprite_detail {
 
-LoadingCallback g_loadingCallback = nullptr;
-void* g_loadingUser = nullptr;
-
 std::string& Language() {
   static std::string language = "English";
   return language;
@@ -44,20 +41,8 @@ bool LooksLikeFileName(const std::string& n) {
 
 }  // namespace ui_sprite_detail
 
-void SetLoadingCallback(LoadingCallback callback, void* user) {
-  ui_sprite_detail::g_loadingCallback = callback;
-  ui_sprite_detail::g_loadingUser = user;
-}
-
-LoadingCallback GetLoadingCallback(void** user) {
-  if (user) *user = ui_sprite_detail::g_loadingUser;
-  return ui_sprite_detail::g_loadingCallback;
-}
-
 void CallLoadingCallback() {
-  if (ui_sprite_detail::g_loadingCallback) {
-    ui_sprite_detail::g_loadingCallback(ui_sprite_detail::g_loadingUser);
-  }
+  if (LoadingProgress* progress = LoadingProgress::Get()) progress->OnLoadingStep();
 }
 
 void SetUILanguage(const std::string& language) { ui_sprite_detail::Language() = language; }
@@ -384,3 +369,5 @@ bool UISprite::BuildHitMask() {
 void UISprite::FreeHitMask() { hitMask.reset(); }
 
 }  // namespace ui
+
+VANTOR_SEAM_DEFINE(ui::LoadingProgress, "ui::LoadingProgress")

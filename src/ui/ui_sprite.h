@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/math_vector.h"
+#include "core/seam.h"
 #include "graphics/image.h"
 
 namespace ui {
@@ -95,13 +96,17 @@ class UISprite {
   std::unique_ptr<Image> ownedImage_;
 };
 
-// The user-interface manager's loading callback: a function and a user word that the
-// application installs for its loading screen; loaders call it to advance the loading bar.
-using LoadingCallback = void (*)(void* user);
-void SetLoadingCallback(LoadingCallback callback, void* user);
-// The installed callback (none when none is) and its user word.
-LoadingCallback GetLoadingCallback(void** user);
-// Calls the installed callback with its user word; nothing when none is installed.
+// The user-interface manager's loading callback: long loads call it once per item to advance
+// the application's loading bar. The application above registers it for its life and draws
+// its loading screen from it while one is shown.
+class LoadingProgress {
+  VANTOR_SEAM(LoadingProgress)
+
+ public:
+  virtual ~LoadingProgress() = default;
+  virtual void OnLoadingStep() = 0;
+};
+// Calls the registered loading callback once (an ERROR line when none is registered).
 void CallLoadingCallback();
 
 // The language whose folder localized pictures come from ("English" until set). The

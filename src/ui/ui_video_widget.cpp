@@ -7,18 +7,6 @@
 
 namespace ui {
 
-namespace {
-
-UIVideoCache* g_videoWidgetCache = nullptr;
-
-}  // namespace
-
-void SetVideoCache(UIVideoCache* cache) {
-  g_videoWidgetCache = cache;
-}
-UIVideoCache* GetVideoCache() {
-  return g_videoWidgetCache;
-}
 
 UIVideoWidget::UIVideoWidget(UIWidget* parentWidget, const std::string& widgetName)
     : UIWidget(parentWidget, widgetName), random(&RandomGen::Instance()) {
@@ -26,7 +14,10 @@ UIVideoWidget::UIVideoWidget(UIWidget* parentWidget, const std::string& widgetNa
 }
 
 UIVideoWidget::~UIVideoWidget() {
-  if (video_ && g_videoWidgetCache) g_videoWidgetCache->Release(video_);
+  // A video held came from the registered cache.
+  if (video_) {
+    if (UIVideoCache* cache = UIVideoCache::Get()) cache->Release(video_);
+  }
   video_ = nullptr;
 }
 
@@ -60,11 +51,15 @@ bool UIVideoWidget::Load(const LuaPlus::LuaObject& table) {
 void UIVideoWidget::Play(const std::string& videoName) {
   // Copied first: the name may be the widget's own, cleared below.
   const std::string wanted = videoName;
-  if (video_ && g_videoWidgetCache) g_videoWidgetCache->Release(video_);
+  if (video_) {
+    if (UIVideoCache* cache = UIVideoCache::Get()) cache->Release(video_);
+  }
   video_ = nullptr;
   videoName_.clear();
-  if (wanted.empty() || !g_videoWidgetCache) return;
-  video_ = g_videoWidgetCache->Acquire("cutscenes/" + wanted + ".lua");
+  if (wanted.empty()) return;
+  UIVideoCache* cache = UIVideoCache::Get();
+  if (!cache) return;
+  video_ = cache->Acquire("cutscenes/" + wanted + ".lua");
   if (video_) videoName_ = wanted;
 }
 
@@ -131,3 +126,5 @@ bool UIVideoWidget::SaveTypeKeys(WriteLua& writer) {
 }
 
 }  // namespace ui
+
+VANTOR_SEAM_DEFINE(ui::UIVideoCache, "ui::UIVideoCache")

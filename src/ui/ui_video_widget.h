@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/counter.h"
+#include "core/seam.h"
 #include "ui/ui_widget.h"
 
 class RandomGen;
@@ -30,8 +31,12 @@ class UIVideoClip {
   virtual void SetLooping(bool looping) = 0;
 };
 
-// The shared cache of loaded videos.
+// The shared cache of loaded videos. The cutscene layer above owns the videos: it
+// registers its cache at start-up; with none registered no video widget gets a video (after
+// the seam's ERROR line).
 class UIVideoCache {
+  VANTOR_SEAM(UIVideoCache)
+
  public:
   virtual ~UIVideoCache() = default;
   // The video of that file (a released one is reused, rewound), or null when it cannot be
@@ -41,9 +46,6 @@ class UIVideoCache {
   virtual void Release(UIVideoClip* video) = 0;
 };
 
-// None installed: no video widget gets a video.
-void SetVideoCache(UIVideoCache* cache);
-UIVideoCache* GetVideoCache();
 
 class UIVideoWidget : public UIWidget {
  public:

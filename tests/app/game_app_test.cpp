@@ -91,9 +91,8 @@ class AppUnderTest : public GameApp {
   void InitConsole() override { g_appEvents.push_back("console keys"); }
   void LoadResources() override {
     g_appEvents.push_back("resources");
-    void* user = nullptr;
     loadingCallbackDuringResources =
-        ui::GetLoadingCallback(&user) == &GameApp::LoadingCallback && user == this;
+        IsLoadingScreenShown() && ui::LoadingProgress::IsRegistered();
   }
   void MountArchive() override { g_appEvents.push_back("mount"); }
   std::string GetSaveFileName() override { return "cuca_" + GetSaveName() + ".rms"; }
@@ -260,8 +259,7 @@ TEST_F(GameAppTest, RunStartsUpTicksUntilQuitAndShutsDownInOrder) {
   EXPECT_EQ(app.GetRMS(), nullptr);
   EXPECT_EQ(app.GetGameScript(), nullptr);
   EXPECT_EQ(app.GetCamera(), nullptr);
-  void* user = nullptr;
-  EXPECT_EQ(ui::GetLoadingCallback(&user), nullptr);
+  EXPECT_FALSE(app.IsLoadingScreenShown());
   EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "cuca_quillet.rms"));
   EXPECT_FALSE(app.Tick()) << "no frame after shut-down";
 }

@@ -1,6 +1,7 @@
 // The GlobalReset listener (tests/support/global_reset.h): every engine global registered
 // with it goes back to its program-start state. Each test changes globals and calls
 // RestoreGlobals itself, as the listener does after every test.
+#include "support/loading_progress.h"
 #include "support/global_reset.h"
 
 #include <gtest/gtest.h>
@@ -256,8 +257,7 @@ TEST(GlobalResetTest, InstancePointersGoBack) {
 
 TEST(GlobalResetTest, DrawingAndScriptGlobalsGoBack) {
   dd::DebugDraw::Instance().AddLine2D(Vec2(0.1f, 0.1f), Vec2(0.2f, 0.2f), 0xFFFFFFFF);
-  math::SplineDebugSink* sink = math::GetSplineDebugSink();
-  math::SetSplineDebugSink(nullptr);
+  math::SplineDebugSink* sink = math::SplineDebugSink::Register(nullptr);
   script::StateCache& cache = script::StateCache::Instance();
   const bool enabled = cache.IsEnabled();
   cache.SetEnabled(!enabled);
@@ -267,7 +267,8 @@ TEST(GlobalResetTest, DrawingAndScriptGlobalsGoBack) {
   RestoreGlobals();
 
   EXPECT_EQ(dd::DebugDraw::Instance().GetLine2DCount(), 0u);
-  EXPECT_EQ(math::GetSplineDebugSink(), sink);
+  math::SplineDebugSink* after = math::SplineDebugSink::Register(sink);
+  EXPECT_EQ(after, sink);
   EXPECT_EQ(cache.IsEnabled(), enabled);
   const auto& tables = script::DataHolderList::Instance().Tables();
   EXPECT_EQ(std::find(tables.begin(), tables.end(), table.get()), tables.end());
@@ -300,9 +301,8 @@ TEST(GlobalResetTest, UiGlobalsGoBack) {
 
   const int loads = bones::GetBinaryLoadCount();
   bones::SetBinaryLoadCount(loads + 7);
-  void* user = nullptr;
-  const ui::LoadingCallback loading = ui::GetLoadingCallback(&user);
-  ui::SetLoadingCallback(&CountLoading, &user);
+  int user = 0;
+  ui::LoadingProgress* loading = testing_support::UseLoadingCallback(&CountLoading, &user);
 
   RestoreGlobals();
 
@@ -317,9 +317,8 @@ TEST(GlobalResetTest, UiGlobalsGoBack) {
   EXPECT_EQ(menu.GetItemCount(), items);
   EXPECT_FALSE(menu.IsOpen());
   EXPECT_EQ(bones::GetBinaryLoadCount(), loads);
-  void* userNow = &user;
-  EXPECT_EQ(ui::GetLoadingCallback(&userNow), loading);
-  EXPECT_EQ(userNow, user);
+  ui::LoadingProgress* now = ui::LoadingProgress::Register(loading);
+  EXPECT_EQ(now, loading);
 }
 
 }  // namespace

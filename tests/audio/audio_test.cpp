@@ -1,5 +1,6 @@
 // The audio object over the null output device, and the sound bank. The sounds are WAV
 // files written by the tests into a temporary working folder.
+#include "support/loading_progress.h"
 #include "audio/audio.h"
 
 #include <gtest/gtest.h>
@@ -450,9 +451,7 @@ void CountLoadingStep(void*) {
 }
 
 TEST_F(AudioSetTest, LoadSkipsNonTablesAndReportsTotals) {
-  void* savedUser = nullptr;
-  const ui::LoadingCallback saved = ui::GetLoadingCallback(&savedUser);
-  ui::SetLoadingCallback(&CountLoadingStep, nullptr);
+  ui::LoadingProgress* saved = testing_support::UseLoadingCallback(&CountLoadingStep, nullptr);
   g_loadingSteps = 0;
   struct Case {
     const char* lua;
@@ -485,7 +484,7 @@ TEST_F(AudioSetTest, LoadSkipsNonTablesAndReportsTotals) {
       EXPECT_EQ(log.text().find("(0kb)"), std::string::npos);
     }
   }
-  ui::SetLoadingCallback(saved, savedUser);
+  ui::LoadingProgress::Register(saved);
 
   Audio::ResetInstance();
   testing_support::DebugCapture log;

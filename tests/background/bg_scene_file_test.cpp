@@ -159,6 +159,20 @@ TEST_F(BGSceneFileTest, PathAndWaypointIdsAreHandedOut) {
   math::Spline2D empty;
   EXPECT_EQ(1, fresh.AddPath(empty, -1)->id);
   EXPECT_EQ(2, fresh.AddPath(empty, -1)->id);
+
+  // A path ID is never given twice: an ID read that a path holds moves past the highest,
+  // and a new one skips an ID read before.
+  BGScene twice;
+  LoadText(twice, "BGScene = { Paths = { { ID = 5, Nodes = {} }, { ID = -1, Nodes = {} }, "
+                  "{ ID = 1, Nodes = {} } } }");
+  std::vector<int> pathIds;
+  for (const auto& p : twice.GetPaths()) pathIds.push_back(p->id);
+  EXPECT_EQ((std::vector<int>{1, 5, 6}), pathIds);
+  BGScene skips;
+  LoadText(skips, "BGScene = { Paths = { { ID = 1, Nodes = {} }, { ID = -1, Nodes = {} } } }");
+  pathIds.clear();
+  for (const auto& p : skips.GetPaths()) pathIds.push_back(p->id);
+  EXPECT_EQ((std::vector<int>{1, 2}), pathIds);
   std::vector<int> handed;
   for (int asked : {-1, -1, 5, -1}) handed.push_back(fresh.AddWaypoint(Vec2(0, 0), asked)->id);
   EXPECT_EQ((std::vector<int>{1, 2, 5, 3}), handed);

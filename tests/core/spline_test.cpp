@@ -263,14 +263,15 @@ class RecordingSink : public math::SplineDebugSink {
 TEST(SplineTest, DebugDrawWalksTheCurve) {
   Spline2D s;
   AddPoints(s, {{0.1f, 0.1f}, {0.5f, 0.3f}, {0.9f, 0.1f}});
-  s.DebugDrawWhite();  // no sink installed: nothing to queue to
+  math::SplineDebugSink* before = math::SplineDebugSink::Register(nullptr);
+  s.DebugDrawWhite();  // no sink registered: nothing to queue to
 
   ScreenMetricsValues saved = ScreenMetrics;
   SetScreenMetrics(1000, 500);
   RecordingSink sink;
-  math::SetSplineDebugSink(&sink);
+  math::SplineDebugSink::Register(&sink);
   s.DebugDraw(1.0f, 0.5f, 0.0f, 1.0f);
-  math::SetSplineDebugSink(nullptr);
+  math::SplineDebugSink::Register(before);
   ScreenMetrics = saved;
 
   ASSERT_EQ(sink.lines.size(), 20u);  // 10 chords per segment

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_sources.h"
 #include "core/hash.h"
 #include "core/screen_metrics.h"
 #include "cutscene/character.h"
@@ -48,7 +49,7 @@ class CharacterPlayTest : public ::testing::Test {
     graphics_.AddImage("gfx/c.png", 100, 50);
     // Solid only in its left half.
     graphics_.AddImage("gfx/half.png", 100, 50, [](int x, int) { return x < 50; });
-    cutscene::SetCharacterRandom(&FixedRandom);
+    testing_support::UseCharacterRandom(&FixedRandom);
     g_nextRandom = 0;
   }
   ~CharacterPlayTest() override { SetScreenMetrics(800, 600); }

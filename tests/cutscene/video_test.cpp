@@ -381,7 +381,7 @@ class BootVideoApp : public GameApp {
 TEST_F(VideoTest, WidgetAndBootLoaderReachTheCache) {
   WriteVideo("intro", kTwoKeyVideo);
   cutscene::InstallVideoHooks();
-  ui::UIVideoCache* ui = ui::GetVideoCache();
+  ui::UIVideoCache* ui = ui::UIVideoCache::Get();
   ASSERT_NE(ui, nullptr);
   ui::UIVideoClip* clip = ui->Acquire("cutscenes/intro.lua");
   ASSERT_NE(clip, nullptr);

@@ -8,6 +8,7 @@
 
 #include "background/bg_element.h"
 #include "background/bg_scene.h"
+#include "graphics/debug_draw.h"
 #include "doubles/fake_app_services.h"
 #include "doubles/fake_file_dialogs.h"
 #include "editor_fixture.h"
@@ -173,6 +174,57 @@ TEST_F(BGEditorTest, ASceneSavedWithF9LoadsAgain) {
   EXPECT_EQ(scene.FindWaypoint(9), nullptr);
   EXPECT_NE(scene.FindWaypoint(7), nullptr);
   EXPECT_TRUE(scene.HasEditor());
+}
+
+// The waypoint brush marks the mouse as the scene marks a waypoint: a red box.
+TEST_F(BGEditorTest, TheWaypointBrushMarkerIsRed) {
+  background::BGScene scene;
+  scene.OnKeyDown(Key(kVkF2));
+  scene.OnKeyDown(Key('W'));
+  ASSERT_NE(dynamic_cast<background::WayPointBrush*>(Editor(scene)->GetBrush()), nullptr);
+  dd::DebugDraw& queue = dd::DebugDraw::Instance();
+  queue.Clear();
+  Editor(scene)->GetBrush()->Render(Vec2(0.0f, 0.0f), 1.0f);
+  ASSERT_EQ(queue.GetBox2DCount(), 1u);
+  EXPECT_EQ(queue.GetBox2D(0).colour, 0xFFFF0000u);
+  queue.Clear();
+}
+
+// The scene answers a button with what the editor did with it.
+TEST_F(BGEditorTest, ButtonsAnswerWhatTheEditorTook) {
+  background::BGScene scene;
+  EXPECT_FALSE(scene.OnButtonDown(Button(0), Vec2(0.4f, 0.4f)));  // no editor
+  scene.OnKeyDown(Key(kVkF2));
+  ASSERT_NE(Editor(scene), nullptr);
+  // No brush: a left button is nobody's; a right release deletes at the point.
+  EXPECT_FALSE(scene.OnButtonDown(Button(0), Vec2(0.4f, 0.4f)));
+  EXPECT_FALSE(scene.OnButtonUp(Button(0), Vec2(0.4f, 0.4f)));
+  EXPECT_FALSE(scene.OnButtonDown(Button(1), Vec2(0.4f, 0.4f)));
+  EXPECT_TRUE(scene.OnButtonUp(Button(1), Vec2(0.4f, 0.4f)));
+  // With a brush the left button is the brush's.
+  scene.OnKeyDown(Key('W'));
+  EXPECT_TRUE(scene.OnButtonDown(Button(0), Vec2(0.4f, 0.4f)));
+  EXPECT_TRUE(scene.OnButtonUp(Button(0), Vec2(0.4f, 0.4f)));
+  EXPECT_EQ(scene.GetWaypoints().size(), 1u);
+}
+
+// Saving first drops the brush: the decal it holds is not written.
+TEST_F(BGEditorTest, SavingDropsTheBrushFirst) {
+  background::BGScene scene;
+  scene.OnKeyDown(Key(kVkF2));
+  scene.OnKeyDown(Key('1'));
+  auto* brush = dynamic_cast<background::DecalBrush*>(Editor(scene)->GetBrush());
+  ASSERT_NE(brush, nullptr);
+  ASSERT_NE(brush->GetHeld(), nullptr);
+  ASSERT_EQ(scene.GetFrontLayer().size() + scene.GetBackLayer().size(), 1u);
+  ASSERT_TRUE(scene.Save("held.lua"));
+  EXPECT_EQ(Editor(scene)->GetBrush(), nullptr);
+  EXPECT_TRUE(scene.GetFrontLayer().empty());
+  EXPECT_TRUE(scene.GetBackLayer().empty());
+  background::BGScene other;
+  ASSERT_TRUE(other.Load("held.lua"));
+  EXPECT_TRUE(other.GetFrontLayer().empty());
+  EXPECT_TRUE(other.GetBackLayer().empty());
 }
 
 }  // namespace

@@ -390,7 +390,7 @@ TEST_F(EditorMainTest, ADialogTakesTheInputAndClosesOnTheNextTick) {
   ed.Tick(0.1f);
   EXPECT_EQ(ed.GetDialog(), nullptr);
   EXPECT_EQ(closed, 1);
-  EXPECT_EQ(ed.OpenDialog("nobody registered this"), nullptr);
+  EXPECT_EQ(ed.OpenPlugin("nobody registered this"), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The game's application: the start-up of its resources (the loading bar's steps, the
 // screens and their order, the way to the main menu), the frame before and after it, the
 // save-file name and the achievement manager's progress texts.
+#include "support/loading_progress.h"
 #include "game/cuc_app.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,9 @@ class CucAppTest : public ::testing::Test {
 };
 
 TEST_F(CucAppTest, ResourcesFillTheBarInFourteenStepsThenGoThroughLoadingToTheMainMenu) {
-  ui::UIManager::Instance().SetLoadingCallback(&RecordShellBar, app_.get());
+  ui::LoadingProgress* appProgress =
+      testing_support::UseLoadingCallback(&RecordShellBar, app_.get());
+  app_->SetLoadingScreenShown(true);
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   EXPECT_TRUE(app_->IsLoading());
   // A bar that expects no steps is not divided by.
@@ -126,8 +129,8 @@ TEST_F(CucAppTest, ResourcesFillTheBarInFourteenStepsThenGoThroughLoadingToTheMa
   EXPECT_EQ(app_->GetLoadingBar(), second->FindByName("LoadingProgress"));
   EXPECT_EQ(app_->GetLoadingStep(), 0);
   EXPECT_EQ(app_->GetLoadingStepsExpected(), 1000);
-  void* user = nullptr;
-  EXPECT_EQ(ui::GetLoadingCallback(&user), nullptr);
+  EXPECT_FALSE(app_->IsLoadingScreenShown());
+  ui::LoadingProgress::Register(appProgress);
 
   ui::UIWidget* version = ui::UIManager::Instance().FindPanel("main_menu")->FindByName("Version");
   EXPECT_EQ(version->GetText(), "Build version 1.0");
@@ -154,11 +157,10 @@ TEST_F(CucAppTest, PlayTimeCountsOnlyOnceTheResourcesHaveLoaded) {
   EXPECT_FLOAT_EQ(app_->GetPlayTime(), 0.5f);
 }
 
+// F3 and F4 run the game's own screenshot functions: they exist in the console's state
+// (the saved files themselves: screenshot_keys.play).
 TEST_F(CucAppTest, TheConsoleIsOffButF3AndF4StillTakeScreenshots) {
-  dir_.Write("console.lua",
-             "reloads = 0 shots = '' function ReloadGame() reloads = reloads + 1 end "
-             "function CaptureAutoScreenshot() shots = shots .. 'auto ' end "
-             "function CaptureMiniScreenshot() shots = shots .. 'mini ' end");
+  dir_.Write("console.lua", "reloads = 0 function ReloadGame() reloads = reloads + 1 end");
   console::Console& console = console::Console::Instance();
   console.Init("console.lua");
   app_->InitConsole();
@@ -171,11 +173,14 @@ TEST_F(CucAppTest, TheConsoleIsOffButF3AndF4StillTakeScreenshots) {
   };
   key(console.toggleKey);
   EXPECT_FALSE(console.open);
+  log_.clear();
   key(114);
   key(115);
+  EXPECT_EQ(log_.text().find("Lua error"), std::string::npos) << log_.text();
   LuaPlus::LuaState* state = console.GetState();
   EXPECT_EQ(state->GetGlobal("reloads").GetNumber(), 1.0);
-  EXPECT_EQ(std::string(state->GetGlobal("shots").GetString()), "auto mini ");
+  EXPECT_TRUE(state->GetGlobal("CaptureAutoScreenshot").IsFunction());
+  EXPECT_TRUE(state->GetGlobal("CaptureMiniScreenshot").IsFunction());
 }
 
 TEST_F(CucAppTest, TheSaveFileIsNamedAfterAPlainSaveNameOnly) {

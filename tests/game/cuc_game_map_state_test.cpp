@@ -243,7 +243,6 @@ TEST(GameMapPixelTest, TheRevealedMapShowsItsCoastAndNodes) {
     GameRMS::SetInstance(&store);
     hom::HOMSysOpt options;
     hom::RegisterRoomActions();
-    hom::InstallRoomHooks();
     hom::HOMContent::Register(&hom::FrameworkContent());
     hom::InstallGameStateServices();
     RegisterCucEffects();

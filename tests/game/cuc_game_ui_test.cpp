@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/pet/pet.h"
+#include "game/pet/pet_tables.h"
+#include "game/screens/cuc_pet_manager.h"
+#include "gameflow/popup_manager.h"
+
 #include <filesystem>
 #include <string>
 
@@ -192,6 +197,36 @@ TEST_F(GameUITest, DestroyedPanelIsForgotten) {
   ui().SetClock(true, true, 5.0f);
   ui().Update(0.5f);
   ui().ShowInventoryPanel(true);
+}
+
+// While a popup shows or waits to show, the pet on the hint button stands still with the
+// clock; it moves again once the popup is gone.
+TEST_F(GameUITest, ThePetStandsStillWhileAPopupShows) {
+  struct CountingPet : pet::Pet {
+    using pet::Pet::Pet;
+    void Update(float dt) override { time += dt; }
+    float time = 0.0f;
+  };
+  static pet::PetInfo info;
+  info.Name = "counting";
+  auto* pet = new CountingPet(&info);
+  CucPetManager& manager = CucPetManager::Instance();
+  manager.SetPet(pet);  // the profile takes it over
+  ui().BeginGame();
+  ui().Update(0.25f);
+  EXPECT_FLOAT_EQ(pet->time, 0.25f);
+
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  ASSERT_NE(popups.AddPopup("ui/gamemode.ui", ""), nullptr);
+  ASSERT_NE(popups.ShowPopup("gamemode", gameflow::PopupDoneCallback(), true, false), nullptr);
+  ASSERT_GT(popups.CountActivePopups(true), 0);
+  ui().Update(0.5f);
+  EXPECT_FLOAT_EQ(pet->time, 0.25f);
+  popups.Reset();
+  ui().Update(0.5f);
+  EXPECT_FLOAT_EQ(pet->time, 0.75f);
+  manager.ReleasePet(pet);
+  if (store_->GetPet() != pet) delete pet;  // not taken over without a current profile
 }
 
 }  // namespace

@@ -45,7 +45,6 @@ class DemoHORecordsTest : public ::testing::Test {
     SetScreenMetrics(1024, 768);
     hom::RegisterRoomActions();
     hom::RegisterNavigationActions();
-    hom::InstallRoomHooks();
     hom::HOMContent::Register(&hom::FrameworkContent());
     hom::InstallGameStateServices();
     hom::InstallMinigameHooks();

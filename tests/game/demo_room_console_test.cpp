@@ -35,7 +35,6 @@ TEST(DemoRoomConsoleTest, ActionAddsTheKeyAndRoomChangesRoom) {
   DemoConsoleOptions options;
   hom::RegisterRoomActions();
   hom::RegisterNavigationActions();
-  hom::InstallRoomHooks();
   hom::HOMContent::Register(&hom::FrameworkContent());
   hom::InstallGameStateServices();
   auto state = std::make_unique<CucDemoRoomState>(nullptr);

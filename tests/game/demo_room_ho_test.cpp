@@ -42,7 +42,6 @@ TEST(DemoRoomHOTest, TheConsoleOpensTheSearchAndEveryEntryCanBeFound) {
   DemoHOOptions options;
   hom::RegisterRoomActions();
   hom::RegisterNavigationActions();
-  hom::InstallRoomHooks();
   hom::HOMContent::Register(&hom::FrameworkContent());
   hom::InstallGameStateServices();
   hom::InstallMinigameHooks();

@@ -39,7 +39,6 @@ class GameScreenFixture : public ::testing::Test {
     GameRMS::SetInstance(store_.get());
     hom::RegisterRoomActions();
     hom::RegisterNavigationActions();
-    hom::InstallRoomHooks();
     hom::HOMContent::Register(&hom::FrameworkContent());
     hom::InstallGameStateServices();
     RegisterCucEffects();

@@ -307,29 +307,38 @@ TEST_F(PetTest, RecordRoundTripSurvivesInit) {
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(loaded->GetStat(i), stats[i]);
 }
 
-TEST_F(PetTest, DamagedRecordsAreRefused) {
+TEST_F(PetTest, DamagedRecordsAreRefusedKeepingWhatWasRead) {
   const std::string collar = NameField("red_collar");
   const std::string good = Record(pet::kPetRecordMagic, 4, {1, 2, 3, 4}, 1, collar);
+  const std::string two =
+      Record(pet::kPetRecordMagic, 4, {1, 2, 3, 4}, 2, collar + NameField("scarf"));
   struct Case {
     const char* what;
     std::string bytes;
     bool ok;
     bool atEnd;  // read position at the end afterwards
     std::vector<std::string> worn;
+    std::vector<float> stats;
   };
   const Case cases[] = {
-      {"empty", "", false, true, {}},
-      {"wrong magic", Record(0x50455402u, 4, {1, 2, 3, 4}, 0, ""), false, false, {}},
-      {"three stats", Record(pet::kPetRecordMagic, 3, {1, 2, 3}, 0, ""), false, false, {}},
-      {"cut in the stats", good.substr(0, 14), false, true, {}},
-      {"no worn count", good.substr(0, 24), false, true, {}},
-      {"cut inside a name", good.substr(0, good.size() - 1), false, true, {}},
+      {"empty", "", false, true, {}, {0, 0, 0, 0}},
+      {"wrong magic", Record(0x50455402u, 4, {1, 2, 3, 4}, 0, ""), false, false, {}, {0, 0, 0, 0}},
+      {"three stats", Record(pet::kPetRecordMagic, 3, {1, 2, 3}, 0, ""), false, false, {},
+       {0, 0, 0, 0}},
+      {"cut in the first stat", good.substr(0, 10), false, true, {}, {0, 0, 0, 0}},
+      {"cut after two stats", good.substr(0, 16), false, true, {}, {1, 2, 0, 0}},
+      {"cut in the third stat", good.substr(0, 18), false, true, {}, {1, 2, 0, 0}},
+      {"no worn count", good.substr(0, 24), false, true, {}, {1, 2, 3, 4}},
+      {"cut inside a name", good.substr(0, good.size() - 1), false, true, {}, {1, 2, 3, 4}},
+      {"cut inside the second name", two.substr(0, two.size() - 100), false, true,
+       {"red_collar"}, {1, 2, 3, 4}},
       {"a count the bytes cannot hold",
        Record(pet::kPetRecordMagic, 4, {1, 2, 3, 4}, 0x01000000u, collar),
        false,
        true,
-       {}},
-      {"a whole record", good, true, true, {"red_collar"}},
+       {"red_collar"},
+       {1, 2, 3, 4}},
+      {"a whole record", good, true, true, {"red_collar"}, {1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -340,6 +349,9 @@ TEST_F(PetTest, DamagedRecordsAreRefused) {
       EXPECT_EQ(end, c.bytes.size());
     }
     EXPECT_EQ(rex->GetWornNames(), c.worn);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(rex->GetStat(i), c.stats[static_cast<size_t>(i)]) << i;
+    }
   }
 }
 

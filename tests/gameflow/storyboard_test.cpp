@@ -16,6 +16,7 @@
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
 #include "support/archive_builder.h"
+#include "support/loading_progress.h"
 #include "support/temp_dir.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -135,6 +136,8 @@ TEST_F(StoryboardTest, PagesTakeTheirSceneScriptOrTheirPictureWithoutErrors) {
   graphics_.AddImage("low.png", 128, 128);
   graphics_.AddImage("ui_img/blank_storyboard.jpg", 64, 64);
   graphics_.AddImage("scenes/moon.png", 64, 64);
+  // The panel's load steps the application's loading bar, as in the game.
+  testing_support::UseLoadingCallback([](void*) {}, nullptr);
   auto story = Story(
       "{ Name = 'sky', BGScene = 'sky', Next = 'moon' },"
       "{ Name = 'moon', BGScene = 'scenes/moon.png', Next = 'END' }");

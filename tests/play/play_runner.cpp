@@ -25,8 +25,9 @@
 // during start-up, which draws no frame of the scenario), the game clock starts from zero at
 // the first frame, the random generators are seeded with fixed numbers, the save folder is a
 // fresh temporary one (unless --save-dir names one) and the sound goes to SDL's dummy driver.
-// A replay runs every frame's drawing code, but only the frames it takes a shot of reach the
-// back buffer's pixels (where shots come from; --every-frame draws all of them), and it does
+// A replay runs every frame's drawing code, but only the frames it takes a shot of (or that F3
+// or F4 arrives in, which the game saves itself) reach the back buffer's pixels (where shots
+// come from; --every-frame draws all of them), and it does
 // not show them in the window (unless --show): the software renderer's rasterising, the
 // scaling into the window and the swap cost most of a run and prove nothing a shot does.
 // The device keeps count of pixels a frame without a shot left out of date: a frame that
@@ -105,6 +106,9 @@
 //                                 luminance, (lighter + 0.05) / (darker + 0.05); body text
 //                                 4.5): the ratio at least 3 % of the pixels reach
 //   check_contrast SHOT L T R B L2 T2 R2 B2 MIN  the mean colours of two rectangles
+//   check_saved_shot FILE SHOT SCALE TOL   the game's own screenshot FILE (a BMP in the save
+//                                 folder) holds the picture of SHOT at 1/SCALE of its size
+//                                 (1 or 2; box-filtered), within TOL
 // A condition not met within LIMIT frames fails the scenario, and so does a failed check, an
 // ERROR or FATAL log line no expect_log_error names, a message box no expect_box names, an
 // expect_box no box matched, a crash or a sanitizer report (the process fails). The run ends after the frame of the last step, or when the window closes.
@@ -135,6 +139,7 @@
 
 #include "app/window_handler.h"
 #include "core/game_clock.h"
+#include "core/file_system.h"
 #include "core/game_rms.h"
 #include "core/hook.h"
 #include "core/random_gen.h"
@@ -301,7 +306,7 @@ class PlayRun {
   // of; the game runs every frame's drawing code all the same.
   bool DrawsFrame() const {
     return options_.mode != Mode::kReplay || options_.show || options_.everyFrame ||
-           script_.everyFrame || !pendingShot_.empty();
+           script_.everyFrame || !pendingShot_.empty() || savesFrame_;
   }
   // Whether every step has run.
   bool Finished() const { return next_ >= script_.steps.size() && !RecordsPerson(); }
@@ -329,6 +334,7 @@ class PlayRun {
   bool Act(CucApp& app, const PlayStep& step, long frame);
   // Fails naming every seam not connected.
   void CheckHooks(const PlayStep& step);
+  void CheckSavedShot(const PlayStep& step);
   void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
             const std::u16string& text = u"");
   void Push(HWND window, platform::WindowSystemInput input);
@@ -345,6 +351,7 @@ class PlayRun {
   std::string failure_;
   std::string logPath_;
   std::string pendingShot_;
+  bool savesFrame_ = false;  // a key of this frame makes the game save it
   std::map<std::string, PlayPicture> shots_;  // taken so far, for the checks
   std::string lastTexts_;                     // wait_text: what the widget said instead
   POINT mouse_{0, 0};
@@ -523,6 +530,54 @@ bool PlayRun::CheckShots(const PlayStep& step) {
   return passed;
 }
 
+void PlayRun::CheckSavedShot(const PlayStep& step) {
+  const PlayPicture* shot = TakenShot(step, step.text);
+  if (!shot) return;
+  const std::string file =
+      (fs::path(vfs::FileSystem::Instance().GetUserFolder()) / step.name).string();
+  PlayPicture saved;
+  std::string error;
+  if (!ReadBmp(file, &saved, &error)) {
+    Fail(Where(step) + error);
+    return;
+  }
+  // The shot at the saved size: each pixel the mean of a SCALE x SCALE block.
+  const int scale = static_cast<int>(step.count);
+  PlayPicture expected;
+  expected.width = shot->width / scale;
+  expected.height = shot->height / scale;
+  expected.argb.resize(static_cast<size_t>(expected.width) * expected.height);
+  for (int y = 0; y < expected.height; ++y) {
+    for (int x = 0; x < expected.width; ++x) {
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) {
+          const uint32_t p = shot->argb[static_cast<size_t>(y * scale + dy) * shot->width +
+                                        static_cast<size_t>(x * scale + dx)];
+          for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+        }
+      }
+      uint32_t mean = 0;
+      const uint32_t count = static_cast<uint32_t>(scale * scale);
+      for (int c = 0; c < 4; ++c) mean |= (sum[c] / count) << (8 * c);
+      expected.argb[static_cast<size_t>(y) * expected.width + x] = mean;
+    }
+  }
+  const double distance = PictureDistance(saved, expected);
+  char measured[32];
+  std::snprintf(measured, sizeof(measured), "%.2f", distance);
+  if (distance < 0) {
+    Fail(Where(step) + file + " is " + std::to_string(saved.width) + " x " +
+         std::to_string(saved.height) + ", the shot at 1/" + std::to_string(scale) + " " +
+         std::to_string(expected.width) + " x " + std::to_string(expected.height));
+    return;
+  }
+  const bool passed = distance <= step.tolerance;
+  std::cout << "play: " << (passed ? "passed" : "FAILED") << " (difference " << measured
+            << "): " << FormatStep(step) << "\n";
+  if (!passed) Fail(Where(step) + "difference " + measured + ": " + FormatStep(step));
+}
+
 void PlayRun::CheckHooks(const PlayStep& step) {
   std::string unconnected;
   for (const std::string& name : vantor::EmptyHooks()) {
@@ -569,6 +624,8 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
     case Kind::kSysKeyUp: {
       const bool down = step.kind == Kind::kKeyDown || step.kind == Kind::kSysKeyDown;
       const bool sys = step.kind == Kind::kSysKeyDown || step.kind == Kind::kSysKeyUp;
+      // F3 and F4 save the game's own screenshot of the frame they arrive in.
+      if (down && (step.vk == 0x72 || step.vk == 0x73)) savesFrame_ = true;
       if (push) {
         Push(window, Input{Input::Kind::kKey, 0, 0, 0, down, 0, step.vk, ""});
         if (!step.text.empty())
@@ -610,6 +667,9 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
       break;
     case Kind::kCheckHooks:
       CheckHooks(step);
+      break;
+    case Kind::kCheckSavedShot:
+      CheckSavedShot(step);
       break;
     case Kind::kStartTutorial: {
       hom::HOMGameState* state = hom::HOMGameState::Current();
@@ -699,6 +759,7 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
 }
 
 bool PlayRun::EndFrame(long frame) {
+  savesFrame_ = false;
   if (pendingShot_.empty()) return failure_.empty();
   const std::string base = (fs::path(options_.shots) / (pendingShot_ + ".frame")).string();
   PlayPicture picture;

@@ -266,6 +266,21 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     char* end = nullptr;
     step->tolerance = std::strtod(args.back().c_str(), &end);
     if (*end != '\0' || !(step->tolerance >= 1) || step->tolerance > 21) return usage;
+  } else if (verb == "check_saved_shot") {
+    // check_saved_shot FILE SHOT SCALE TOL
+    step->kind = Kind::kCheckSavedShot;
+    const std::string usage = "check_saved_shot FILE SHOT SCALE TOLERANCE";
+    static const std::regex kFile("[a-z0-9_\\-]+\\.bmp");
+    static const std::regex kShotName("[a-z0-9_\\-]+");
+    if (!need(4) || !std::regex_match(args[0], kFile) || !std::regex_match(args[1], kShotName)) {
+      return usage;
+    }
+    step->name = args[0];
+    step->text = args[1];
+    if (!ParseLong(args[2], &step->count) || (step->count != 1 && step->count != 2)) return usage;
+    char* end = nullptr;
+    step->tolerance = std::strtod(args[3].c_str(), &end);
+    if (*end != '\0' || !(step->tolerance >= 0) || step->tolerance > 255) return usage;
   } else if (verb == "check_hooks") {
     step->kind = Kind::kCheckHooks;
     if (!TrimText(rest).empty()) return "check_hooks takes nothing";
@@ -542,6 +557,12 @@ std::string FormatStep(const PlayStep& step) {
     }
     case Kind::kCheckHooks:
       return "check_hooks";
+    case Kind::kCheckSavedShot: {
+      std::ostringstream tolerance;
+      tolerance << step.tolerance;
+      return "check_saved_shot " + step.name + " " + step.text + " " + std::to_string(step.count) +
+             " " + tolerance.str();
+    }
     case Kind::kStartTutorial:
       return "start_tutorial " + step.text;
   }

@@ -38,6 +38,7 @@ struct PlayStep {
     kCheckSame,
     kCheckContrast,
     kCheckHooks,
+    kCheckSavedShot,
     kStartTutorial,
   };
   Kind kind = Kind::kWait;

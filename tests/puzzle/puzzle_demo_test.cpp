@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "puzzle_fixture.h"
 #include "support/temp_dir.h"
@@ -20,8 +21,14 @@ class DemoPuzzleTest : public PuzzleFixture {
                                        {"puzzle/tile_b.png", 64}}) {
       gfx_.AddImage(name, pixels, pixels);
     }
-    Write("demo.lua", testing_support::TempDir::Read(std::string(VANTOR_TEST_DATA) +
-                                                     "/../../data/puzzle/demo.lua"));
+    // The game shows the gem through an item of the puzzle's room (puzzlehall_puzzle_object
+    // .play); with no rooms here it is a sprite like the others.
+    std::string text = testing_support::TempDir::Read(std::string(VANTOR_TEST_DATA) +
+                                                      "/../../data/puzzle/demo.lua");
+    const size_t item = text.find("Vis = \"item\"");
+    ASSERT_NE(item, std::string::npos);
+    text.replace(item, 12, "Vis = \"sprite\"");
+    Write("demo.lua", text);
     ASSERT_TRUE(puzzle_.Load("demo.lua"));
     ASSERT_EQ(puzzle_.Objects().Size(), 5u);
     puzzle_.Render(Vec2(0.0f, 0.0f), 1.0f);

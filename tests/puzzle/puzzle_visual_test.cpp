@@ -22,8 +22,8 @@ class FakeRooms : public PuzItemHost {
     int records = 0;
   };
 
-  FakeRooms() { previous_ = SetPuzItemHost(this); }
-  ~FakeRooms() override { SetPuzItemHost(previous_); }
+  FakeRooms() { previous_ = PuzItemHost::Register(this); }
+  ~FakeRooms() override { PuzItemHost::Register(previous_); }
 
   Item* Add(const std::string& name) {
     items_[name] = std::make_unique<Item>();

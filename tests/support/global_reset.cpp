@@ -491,8 +491,13 @@ void RegisterGraphics() {
       "debug draw queue", [] { dd::DebugDraw::Instance().Clear(); },
       [] { dd::DebugDraw::Instance(); });
   RegisterGlobal(
-      "spline debug sink", [] { return math::GetSplineDebugSink(); },
-      [](math::SplineDebugSink* saved) { math::SetSplineDebugSink(saved); });
+      "spline debug sink",
+      [] {
+        math::SplineDebugSink* sink = math::SplineDebugSink::Register(nullptr);
+        math::SplineDebugSink::Register(sink);
+        return sink;
+      },
+      [](math::SplineDebugSink* saved) { math::SplineDebugSink::Register(saved); });
 }
 
 void RegisterScript() {
@@ -539,8 +544,13 @@ void RegisterUi() {
   RegisterReset("auto-arrange groups", [] { ui::UIAutoArrange::Instance().Clear(); });
   RegisterReset("auto-resize records", [] { ui::UIAutoResize::Instance().Clear(); });
   RegisterGlobal(
-      "video widget cache", [] { return ui::GetVideoCache(); },
-      [](ui::UIVideoCache* saved) { ui::SetVideoCache(saved); });
+      "video widget cache",
+      [] {
+        ui::UIVideoCache* cache = ui::UIVideoCache::Register(nullptr);
+        ui::UIVideoCache::Register(cache);
+        return cache;
+      },
+      [](ui::UIVideoCache* saved) { ui::UIVideoCache::Register(saved); });
   RegisterGlobal(
       "calendar today query", [] { return ui::GetCalendarTodayQuery(); },
       [](ui::CalendarTodayQuery saved) { ui::SetCalendarTodayQuery(saved); });
@@ -656,13 +666,11 @@ void RegisterUi() {
   RegisterGlobal(
       "loading callback",
       [] {
-        void* user = nullptr;
-        ui::LoadingCallback callback = ui::GetLoadingCallback(&user);
-        return std::make_pair(callback, user);
+        ui::LoadingProgress* progress = ui::LoadingProgress::Register(nullptr);
+        ui::LoadingProgress::Register(progress);
+        return progress;
       },
-      [](const std::pair<ui::LoadingCallback, void*>& saved) {
-        ui::SetLoadingCallback(saved.first, saved.second);
-      });
+      [](ui::LoadingProgress* saved) { ui::LoadingProgress::Register(saved); });
   RegisterGlobal(
       "ui language", [] { return ui::GetUILanguage(); },
       [](const std::string& saved) { ui::SetUILanguage(saved); });

@@ -9,8 +9,13 @@ void RegisterCutsceneGlobals() {
   // The records are read from the working folder of the test that first asks for them.
   RegisterReset("character records", [] { cutscene::CharacterInfoSet::Shutdown(); });
   RegisterGlobal(
-      "character random source", [] { return cutscene::GetCharacterRandom(); },
-      [](cutscene::CharacterRandom saved) { cutscene::SetCharacterRandom(saved); });
+      "character random source",
+      [] {
+        cutscene::CharacterRandom* source = cutscene::CharacterRandom::Register(nullptr);
+        cutscene::CharacterRandom::Register(source);
+        return source;
+      },
+      [](cutscene::CharacterRandom* saved) { cutscene::CharacterRandom::Register(saved); });
   RegisterGlobal(
       "cutscene object creation count", [] { return cutscene::CutsceneObject::GetCreationCount(); },
       [](int32_t saved) { cutscene::CutsceneObject::SetCreationCount(saved); });

@@ -8,8 +8,13 @@ namespace testing_support {
 
 void RegisterHOMinigameGlobals() {
   RegisterGlobal(
-      "minigame random source", [] { return hom::GetMinigameRandom(); },
-      [](hom::MinigameRandom source) { hom::SetMinigameRandom(source); });
+      "minigame random source",
+      [] {
+        hom::MinigameRandom* source = hom::MinigameRandom::Register(nullptr);
+        hom::MinigameRandom::Register(source);
+        return source;
+      },
+      [](hom::MinigameRandom* saved) { hom::MinigameRandom::Register(saved); });
   RegisterGlobal(
       "developer copy switch", [] { return hom::CheatCopySwitch(); },
       [](bool on) { hom::CheatCopySwitch() = on; });

@@ -14,8 +14,13 @@ void RegisterPuzzleGlobals() {
       "puzzle visual kinds", [] { PuzVisualFactory::Instance().RestoreDefaults(); },
       [] { PuzVisualFactory::Instance(); });
   RegisterGlobal(
-      "puzzle item host", [] { return GetPuzItemHost(); },
-      [](PuzItemHost* saved) { SetPuzItemHost(saved); });
+      "puzzle item host",
+      [] {
+        PuzItemHost* host = PuzItemHost::Register(nullptr);
+        PuzItemHost::Register(host);
+        return host;
+      },
+      [](PuzItemHost* saved) { PuzItemHost::Register(saved); });
   RegisterGlobal(
       "puzzle image brush state", [] { return PuzSetImageBrush::EditedState(); },
       [](int32_t saved) { PuzSetImageBrush::EditedState() = saved; });

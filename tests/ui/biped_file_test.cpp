@@ -1,3 +1,4 @@
+#include "support/loading_progress.h"
 #include "ui/biped_file.h"
 
 #include <gtest/gtest.h>
@@ -286,10 +287,10 @@ AnimationData = {
 )");
   int one = 1;
   g_loadingCalls = 0;
-  ui::SetLoadingCallback(&CountLoading, &one);
+  ui::LoadingProgress* before = testing_support::UseLoadingCallback(&CountLoading, &one);
   BipedAnimSet set(false);
   set.LoadScript("anim/dance.sbp");
-  ui::SetLoadingCallback(nullptr, nullptr);
+  ui::LoadingProgress::Register(before);
   EXPECT_EQ(1, g_loadingCalls);
 
   const BipedAnimation* a = set.Find("DANCE");
@@ -331,7 +332,7 @@ AnimationData = {
 TEST_F(BipedFileTest, DescriptionWithoutDataOrThatFails) {
   int one = 1;
   g_loadingCalls = 0;
-  ui::SetLoadingCallback(&CountLoading, &one);
+  ui::LoadingProgress* before = testing_support::UseLoadingCallback(&CountLoading, &one);
   dir_.Write("anim/nodata.sbp", "Something = {}");
   dir_.Write("anim/broken.sbp", "AnimationData = {");
   BipedAnimSet set(false);
@@ -340,7 +341,7 @@ TEST_F(BipedFileTest, DescriptionWithoutDataOrThatFails) {
   EXPECT_TRUE(set.Empty());
   EXPECT_EQ(1, g_loadingCalls);
   set.LoadScript("anim/broken.sbp");
-  ui::SetLoadingCallback(nullptr, nullptr);
+  ui::LoadingProgress::Register(before);
   EXPECT_NE(std::string::npos, log_.text().find("Unable to load biped data anim/broken.sbp!"));
   EXPECT_TRUE(set.Empty());
 }

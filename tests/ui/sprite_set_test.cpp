@@ -1,3 +1,4 @@
+#include "support/loading_progress.h"
 #include "ui/sprite_set.h"
 
 #include <gtest/gtest.h>
@@ -63,9 +64,9 @@ Sprites = {
   "not a sprite",
 })");
   g_spriteLoadingCalls = 0;
-  ui::SetLoadingCallback(&CountSpriteLoading, nullptr);
+  ui::LoadingProgress* before = testing_support::UseLoadingCallback(&CountSpriteLoading, nullptr);
   set_.Load("sprites.lua", true);
-  ui::SetLoadingCallback(nullptr, nullptr);
+  ui::LoadingProgress::Register(before);
 
   EXPECT_EQ(3, set_.GetCount());
   EXPECT_EQ(3, g_spriteLoadingCalls);  // once per picture loaded now

@@ -1,3 +1,4 @@
+#include "support/loading_progress.h"
 #include "ui/ui_manager.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ void CountLoading(void*) {
 
 TEST_F(UIManagerTest, LoadPanelOnceAndReportsBrokenFiles) {
   g_loadingCalls = 0;
-  ui_.SetLoadingCallback(&CountLoading, nullptr);
+  ui::LoadingProgress* before = testing_support::UseLoadingCallback(&CountLoading, nullptr);
   ui::FakeAppServices app;
   app.viewRect[0] = 0.1f;
   app.viewRect[2] = 0.9f;
@@ -154,7 +155,7 @@ TEST_F(UIManagerTest, LoadPanelOnceAndReportsBrokenFiles) {
   EXPECT_EQ(nullptr, Load("ui/number.ui", "Panel = 3"));
   EXPECT_EQ(1u, ui_.GetPanels().size());
   EXPECT_EQ(6, g_loadingCalls);  // every load, failed ones included
-  ui::SetLoadingCallback(nullptr, nullptr);
+  ui::LoadingProgress::Register(before);
 }
 
 TEST_F(UIManagerTest, TipsPanelIsKeptApartAndReplaced) {

@@ -74,11 +74,11 @@ class VideoWidgetTest : public PanelTableTest {
     for (const char* n : {"intro", "a", "b", "c"}) {
       cache_.known[std::string("cutscenes/") + n + ".lua"] = true;
     }
-    ui::SetVideoCache(&cache_);
+    previous_ = ui::UIVideoCache::Register(&cache_);
     random_.Seed(7);
   }
   void TearDown() override {
-    ui::SetVideoCache(nullptr);
+    ui::UIVideoCache::Register(previous_);
     PanelTableTest::TearDown();
   }
   std::unique_ptr<UIVideoWidget> Make(const std::string& keys) {
@@ -90,6 +90,7 @@ class VideoWidgetTest : public PanelTableTest {
     return w;
   }
   VideoFakeCache cache_;
+  ui::UIVideoCache* previous_ = nullptr;
   RandomGen random_;
 };
 

@@ -323,8 +323,7 @@ TEST_F(InventoryTest, IconsGoToVideoWidgetsOnlyForVideoIcons) {
   graphics_test::FakeGraphics graphics;
   graphics.AddImage("icons/tv.png", 8, 8);
   IconVideoCache cache;
-  ui::UIVideoCache* before = ui::GetVideoCache();
-  ui::SetVideoCache(&cache);
+  ui::UIVideoCache* before = ui::UIVideoCache::Register(&cache);
   ui::UIVideoWidget video(nullptr, "icon");
   hom::InventoryItemTraits videoTraits = Traits(1);
   videoTraits.iconType = 2;
@@ -351,5 +350,5 @@ TEST_F(InventoryTest, IconsGoToVideoWidgetsOnlyForVideoIcons) {
   ui::UIWidget plain(nullptr, "plain");
   hom::SetInventoryIcon(&plain, &tv, "icons/tv.png");
   EXPECT_TRUE(plain.sprites[0].HasImage());
-  ui::SetVideoCache(before);
+  ui::UIVideoCache::Register(before);
 }

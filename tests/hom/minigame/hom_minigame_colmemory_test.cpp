@@ -73,7 +73,6 @@ class CollectionTest : public MinigameTest {
  protected:
   CollectionTest() {
     std::srand(11);
-    hom::InstallRoomHooks();
     hom::HOMContent::Register(&hom::FrameworkContent());
     std::string sprites = "Sprites = {";
     for (const char* name : {"c1", "c2", "c3", "c4", "c5", "c1_back", "c2_back", "c3_back",

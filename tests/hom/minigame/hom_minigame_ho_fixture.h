@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_sources.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_difficulty.h"
@@ -67,7 +68,7 @@ class HOTest : public minigame_test::MinigameTest {
  protected:
   HOTest() {
     FixedRandoms().clear();
-    hom::SetMinigameRandom(&FixedRandom);
+    testing_support::UseMinigameRandom(&FixedRandom);
   }
   ~HOTest() override { minigames_.clear(); }
 

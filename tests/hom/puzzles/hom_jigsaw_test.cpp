@@ -193,7 +193,6 @@ TEST_F(JigsawTest, APressWithoutMovingTurnsOneStepBackAboutTheCursorAndIsJudged)
 }
 
 TEST_F(JigsawTest, AWrongDropReturnsToItsStartOrIntoTheNearestVolumeOrStays) {
-  hom::InstallRoomHooks();  // the layout's volume test reads items through them
   hom::HOMContent::Register(&hom::FrameworkContent());
   Pieces(1);
   Lists("{ Name = 'l', Item = 'p1' }");

@@ -42,7 +42,6 @@ class LinkTest : public PuzzleDragTest {
  protected:
   LinkTest() {
     std::srand(11);
-    hom::InstallRoomHooks();
     hom::HOMContent::Register(&hom::FrameworkContent());
     hom::RegisterLinkKinds();
     std::string sprites = "Sprites = {";

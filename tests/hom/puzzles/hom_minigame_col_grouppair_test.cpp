@@ -32,7 +32,6 @@ class ColPairTest : public MinigameTest {
  protected:
   ColPairTest() {
     std::srand(7);
-    hom::InstallRoomHooks();
     hom::HOMContent::Register(&hom::FrameworkContent());
     hom::RegisterPairSelectionSequencerKinds();
     std::string sprites = "Sprites = {";

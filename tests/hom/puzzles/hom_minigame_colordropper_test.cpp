@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_sources.h"
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/game_rms.h"
@@ -40,7 +41,7 @@ class ColorDropTest : public minigame_test::MinigameTest {
   ColorDropTest() {
     hom::RegisterDropMinigames();
     DropRandValue() = 0;
-    hom::SetMinigameRandom(&DropRand);
+    testing_support::UseMinigameRandom(&DropRand);
     for (const char* name : {"pot_red", "pot_blue", "pot_Red", "box_red", "box_blue", "box_green",
                              "flower_red", "flower_blue"}) {
       AddItem(parent_, name);

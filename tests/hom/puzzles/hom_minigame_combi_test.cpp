@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_sources.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_difficulty.h"
@@ -40,7 +41,7 @@ class CombiTest : public minigame_test::MinigameTest {
  protected:
   CombiTest() {
     hom::RegisterCombiMinigames();
-    hom::SetMinigameRandom(&CombiRandZero);
+    testing_support::UseMinigameRandom(&CombiRandZero);
     Notices().clear();
     hom::HOMOpenMinigames& open = hom::HOMOpenMinigames::Instance();
     open.onItemCorrect.RegisterItem(7, &NoteCorrect, 0);
@@ -173,7 +174,7 @@ TEST_F(CombiStepTest, LockCorrectRefusesCorrectPartsAndTheLockOpens) {
 }
 
 TEST_F(CombiTest, RandomStartsAreNeverRightAndBadEntriesAreSkipped) {
-  hom::SetMinigameRandom(nullptr);
+  testing_support::UseMinigameRandom(nullptr);
   Row({"a_001", "b_001"});
   Lists("{ Name = 'l', Item = 'a', VariationC = 3 }, { Name = 'l', Item = 'b', VariationC = 2 },"
         "{ Name = 'l', Item = 'one', VariationC = 1 }, { Name = 'l', Item = 'gone', VariationC = 3 }");

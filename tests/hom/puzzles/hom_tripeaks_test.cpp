@@ -1,5 +1,6 @@
 // The tripeaks card game: its data files, its cards (ranks, faces, flights), the board's
 // rules (free cards, pile choice, busy gating) and the dead-end loop of the minigame.
+#include "support/random_sources.h"
 #include "hom/puzzles/hom_tripeaks.h"
 
 #include <filesystem>
@@ -87,7 +88,7 @@ class TripeaksTest : public MinigameTest {
   ~TripeaksTest() override {
     TripeaksData::ResetInstance();
     TripeaksAnimData::ResetInstance();
-    hom::SetMinigameRandom(nullptr);
+    testing_support::UseMinigameRandom(nullptr);
   }
 
   std::unique_ptr<hom::HOMMinigameTripeaks> Open(const std::string& row) {
@@ -327,7 +328,7 @@ TEST_F(TripeaksTest, PickPrefersTheSelectedPileElseChoosesAtRandom) {
   EXPECT_EQ(g->GetSelected(), nullptr);
 
   // No selection: one of the two matching piles at random (the second here).
-  hom::SetMinigameRandom(&OneRand);
+  testing_support::UseMinigameRandom(&OneRand);
   g->Pick(six);
   EXPECT_EQ(g->GetSelected(), pile1);
   EXPECT_EQ(pile1->state, TableTile::kStateSelected);
@@ -349,7 +350,7 @@ TEST_F(TripeaksTest, PickPrefersTheSelectedPileElseChoosesAtRandom) {
   TripeaksCard* seven = At(g, 1, 12, 2);
   seven->SetValue(7);
   g->GetPiles()[0]->SetValue(8);
-  hom::SetMinigameRandom(&ZeroRand);
+  testing_support::UseMinigameRandom(&ZeroRand);
   g->Pick(six);  // already selected: nothing
   EXPECT_FALSE(g->busy);
   g->Pick(seven);

@@ -401,6 +401,23 @@ TEST_F(PuzzlePluginTest, TwiceInARoomWithoutPuzzlesAddsOneEditorItem) {
   EXPECT_EQ(made, 1);
 }
 
+// The plugin through its own operations: opened by name from the plugin factory, its key
+// hook steps and hands F4 to the puzzle editor's, and its drawing hook names the layer.
+TEST_F(PuzzlePluginTest, OpenedByNameItsHooksStepCloseAndNameTheLayer) {
+  AddPuzzle("a");
+  AddPuzzle("b");
+  auto* plugin = dynamic_cast<hom::HOMLayoutPuzzlePlugin*>(editor_->OpenPlugin("puzzle"));
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(editor_->GetDialog(), plugin);
+  EXPECT_TRUE(plugin->OnEditorKey(Key(0x22)));
+  EXPECT_EQ(plugin->LayerName(), "b");
+  EXPECT_FALSE(plugin->OnKeyHook(Key('X')));
+  EXPECT_FALSE(plugin->IsClosed());
+  plugin->DrawLayerName(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_TRUE(plugin->OnEditorKey(Key(0x73)));
+  EXPECT_TRUE(plugin->IsClosed());
+}
+
 TEST_F(PuzzlePluginTest, NoRoomOpensNothing) {
   HOMLayout bare(nullptr, false);
   HOMLayoutEditor lonely(&bare);

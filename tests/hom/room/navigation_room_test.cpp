@@ -26,7 +26,6 @@ class NavigationRoomTest : public ActionTest {
  protected:
   NavigationRoomTest() {
     hom::RegisterNavigationActions();
-    hom::InstallRoomHooks();
     hom::HOMContent::Register(&hom::FrameworkContent());
   }
   ~NavigationRoomTest() override { hom::HOMPopupManager::ResetInstance(); }

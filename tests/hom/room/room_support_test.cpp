@@ -90,6 +90,25 @@ TEST_F(RoomActionsTest, ItemEffectsFollowTheirItemAndStopByItemOrName) {
   EXPECT_EQ(room_.Items.Size(), 1u);
 }
 
+// The list hint plays the framework's own effect on each item: a room that replaces the
+// single hint (and charges for each) is not asked again for every item of the list.
+TEST_F(RoomActionsTest, TheListHintPlaysEachItemsOwnEffect) {
+  struct CountingRoom : hom::HOMRoom {
+    void ShowHintFX(hom::HOMItem* item, int32_t word) override {
+      ++replaced;
+      hom::HOMRoom::ShowHintFX(item, word);
+    }
+    int replaced = 0;
+  };
+  hom::HOMItem* lamp = Add("lamp", 100, 100, 200, 100, 5);
+  hom::HOMItem* cup = Add("cup");
+  CountingRoom room;
+  room.ShowHintFXList({lamp, cup, nullptr});
+  EXPECT_EQ(room.replaced, 0);
+  ASSERT_EQ(room.Items.Size(), 1u);  // the lamp's HintFX; the cup has none
+  EXPECT_NE(dynamic_cast<hom::HOMItemEffect*>(room.Items.Get(0)), nullptr);
+}
+
 TEST_F(RoomActionsTest, HintsAlternateAmongEqualCandidates) {
   Add("lamp");
   hom::HOMItem* cup = Add("cup");

@@ -154,6 +154,22 @@ TEST_F(GoalTrackerTest, CollectGroupsTakesTheHighestIndexesInOrder) {
   out.clear();
   tracker_.CollectGroups(out, true, 5);
   EXPECT_TRUE(out.empty());
+
+  // The count bounds the output, not what is added: a group already there counts.
+  const int states[8] = {2, 2, 3, 2, 2, 3, 1, 0};
+  for (int i = 0; i < 8; ++i) Group("g" + std::to_string(i))->State = states[i];
+  out.assign(1, Group("g0"));
+  tracker_.CollectGroups(out, false, 3);
+  names.clear();
+  for (GoalGroup* g : out) names.push_back(g->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"g4", "g5", "g0"}));
+  tracker_.CollectGroups(out, false, 3);  // full already: nothing more
+  EXPECT_EQ(out.size(), 3u);
+  out.clear();
+  tracker_.CollectGroups(out, true, 5);
+  names.clear();
+  for (GoalGroup* g : out) names.push_back(g->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"g2", "g5"}));
 }
 
 // Through the framework state's view a room's keyword refresh reaches the one tracker.

@@ -93,6 +93,42 @@ def trophy(u, v):
     return cup or stem or base
 
 
+# A 5 x 7 pixel letter for each letter of the map's name on its banner.
+BANNER_GLYPHS = {
+    "H": ("10001", "10001", "10001", "11111", "10001", "10001", "10001"),
+    "A": ("01110", "10001", "10001", "11111", "10001", "10001", "10001"),
+    "R": ("11110", "10001", "10001", "11110", "10100", "10010", "10001"),
+    "B": ("11110", "10001", "10001", "11110", "10001", "10001", "11110"),
+    "O": ("01110", "10001", "10001", "10001", "10001", "10001", "01110"),
+    "U": ("10001", "10001", "10001", "10001", "10001", "10001", "01110"),
+    "T": ("11111", "00100", "00100", "00100", "00100", "00100", "00100"),
+    "W": ("10001", "10001", "10001", "10101", "10101", "10101", "01010"),
+    "N": ("10001", "11001", "10101", "10011", "10001", "10001", "10001"),
+    " ": ("00000",) * 7,
+}
+
+
+def banner(width=256, height=64, name="HARBOUR TOWN", scale=3):
+    """The map's banner: a red cloth with the map's name in pale letters and a dark shadow."""
+    rows = shape(width, height, lambda u, v: 0.03 < u < 0.97 and 0.1 < v < 0.9,
+                 lambda u, v: (200, 60, 50, 255), edge=(120, 30, 20, 255))
+    advance = 6 * scale
+    x0 = (width - (len(name) * advance - scale)) // 2
+    y0 = (height - 7 * scale) // 2
+    for shadow, colour in ((1, (90, 20, 15, 255)), (0, (250, 232, 190, 255))):
+        for i, letter in enumerate(name):
+            for gy, line in enumerate(BANNER_GLYPHS[letter]):
+                for gx, bit in enumerate(line):
+                    if bit != "1":
+                        continue
+                    for dy in range(scale):
+                        for dx in range(scale):
+                            x = x0 + i * advance + gx * scale + dx + shadow
+                            y = y0 + gy * scale + dy + shadow
+                            rows[y][x] = colour
+    return rows
+
+
 def main(root):
     rooms = os.path.join(root, "rooms")
     ui = os.path.join(root, "ui_img")
@@ -102,9 +138,7 @@ def main(root):
     write_png(os.path.join(rooms, "map001_flare.png"), 64, 64, flare(64))
     write_png(os.path.join(rooms, "map001_coast.png"), 512, 256,
               shape(512, 256, coast, lambda u, v: (int(90 + 60 * v), int(150 - 40 * v), 70, 255)))
-    write_png(os.path.join(rooms, "map001_banner.png"), 256, 64,
-              shape(256, 64, lambda u, v: 0.03 < u < 0.97 and 0.1 < v < 0.9,
-                    lambda u, v: (200, 60, 50, 255), edge=(120, 30, 20, 255)))
+    write_png(os.path.join(rooms, "map001_banner.png"), 256, 64, banner())
     for base in ("map001_harbour", "map001_lighthouse"):
         write_png(os.path.join(rooms, base + ".png"), 64, 64, node("plain"))
         write_png(os.path.join(rooms, base + "_current.png"), 64, 64, node("current"))

@@ -95,6 +95,42 @@ def lock_mark(px, size):
     box(px, size // 3 + 4, size // 3, 2 * size // 3 - 4, size // 2, (90, 90, 90, 255))
 
 
+def harbour_games(size=128):
+    """The more-games link's picture: a harbour at dusk (sky, sea, a striped lighthouse with
+    its light and a sailing boat) in a dark frame, so the link shows what it leads to."""
+    px = canvas(size, size)
+    for y in range(size):
+        if y < 80:
+            shade = int(60 * y / 80)
+            colour = (70 + shade, 110 + shade // 2, 190 - shade, 255)
+        else:
+            wave = 12 if (y // 5) % 2 else 0
+            colour = (30 + wave, 80 + wave, 150 + wave, 255)
+        for x in range(size):
+            px[y][x] = colour
+    # The lighthouse on its rock: red and white bands, a lit lantern room.
+    ellipse(px, 34, 96, 26, 10, (90, 80, 70, 255))
+    for y in range(36, 92):
+        half = 8 + (y - 36) // 8
+        band = (220, 40, 40, 255) if ((y - 36) // 11) % 2 else (245, 245, 240, 255)
+        box(px, 34 - half, y, 34 + half, y + 1, band)
+    box(px, 26, 26, 43, 36, (255, 230, 120, 255))
+    box(px, 24, 22, 45, 26, (40, 40, 40, 255))
+    # The boat: hull, mast and sail.
+    box(px, 70, 92, 112, 100, (110, 60, 30, 255))
+    box(px, 74, 100, 108, 104, (110, 60, 30, 255))
+    box(px, 90, 44, 93, 92, (60, 40, 20, 255))
+    for y in range(48, 88):
+        box(px, 94, y, 94 + (y - 48) // 2, y + 1, (250, 250, 245, 255))
+    # The frame.
+    for i in range(4):
+        box(px, i, i, size - i, i + 1, (40, 40, 40, 255))
+        box(px, i, size - i - 1, size - i, size - i, (40, 40, 40, 255))
+        box(px, i, i, i + 1, size - i, (40, 40, 40, 255))
+        box(px, size - i - 1, i, size - i, size - i, (40, 40, 40, 255))
+    return size, size, px
+
+
 def main():
     rooms = os.path.join(ROOT, "rooms")
     ui_img = os.path.join(ROOT, "ui_img")
@@ -112,7 +148,7 @@ def main():
         (os.path.join(ui_img, "icon_wear_collar_off.png"), icon((200, 190, 170), mark=collar_mark)),
         (os.path.join(ui_img, "icon_wear_collar_on.png"), icon((250, 230, 150), mark=collar_mark)),
         (os.path.join(ui_img, "ui_pc_001.png"), icon((120, 120, 120), mark=lock_mark)),
-        (os.path.join(ui_img, "moregames_harbour.png"), icon((60, 140, 200), size=128)),
+        (os.path.join(ui_img, "moregames_harbour.png"), harbour_games()),
     ]
     for path, (w, h, px) in out:
         write_png(path, w, h, px)

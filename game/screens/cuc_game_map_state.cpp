@@ -14,6 +14,8 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
+#include "ui/mouse_device.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -178,6 +180,8 @@ bool CucGameMapState::LoadMapRoom() {
 
 void CucGameMapState::UpdateNodes() {
   nodes_.Clear();
+  currentNode_ = nullptr;
+  shownNode_ = nullptr;
   currentGame_.clear();
   previousRoom_.clear();
   if (hom::HOMProfile* profile = hom::HOMProfileData::Instance().GetCurrent()) {
@@ -232,6 +236,8 @@ void CucGameMapState::UpdateNodes() {
     if (current) {
       if (titleText_) titleText_->SetText(node->LocationName);
       if (descText_) descText_->SetText(node->LocationDesc);
+      currentNode_ = node;
+      shownNode_ = node;
       found = true;
     }
   }
@@ -311,6 +317,7 @@ void CucGameMapState::OnUpdate(float dt, bool) {
       moneyWidget_->SetText(util::IntToGroupedString(money, ',', 3));
     }
   }
+  ShowHoveredNode();
   if (!reveals_.empty()) {
     if (!MapTransitionRunning()) {
       for (size_t i = reveals_.size(); i-- > 0;) {
@@ -347,6 +354,31 @@ void CucGameMapState::OnUpdate(float dt, bool) {
     StartSelectedGame();
     CompleteTutorialStep(2);
   }
+}
+
+void CucGameMapState::ShowHoveredNode() {
+  if (!location_ || !room_ || (!titleText_ && !descText_)) return;
+  const Vec2 mouse = input::MouseDevice::Instance().position;
+  const CucGameMapNode* shown = currentNode_;
+  if (!ui::UIManager::Instance().IsPointOnActiveUI(mouse)) {
+    // Visited and locked nodes take no clicks, so test their pictures' rectangles directly.
+    const Vec2 p = room_->scale > 0.0f ? mouse * (1.0f / room_->scale) + room_->position : mouse;
+    for (const CucGameMapNode* node : location_->NodeList) {
+      const MapNodes* entry = nodes_.Find(node->Item);
+      const hom::HOMItem* item = entry ? entry->item : nullptr;
+      if (!item || !item->IsVisible() || item->IsRemoved()) continue;
+      const Vec2 at = item->GetPosition(true);
+      const Vec2& size = item->GetSize();
+      if (at.x <= p.x && p.x <= at.x + size.x && at.y <= p.y && p.y <= at.y + size.y) {
+        shown = entry->node;
+        break;
+      }
+    }
+  }
+  if (!shown || shown == shownNode_) return;
+  shownNode_ = shown;
+  if (titleText_) titleText_->SetText(shown->LocationName);
+  if (descText_) descText_->SetText(shown->LocationDesc);
 }
 
 bool CucGameMapState::FetchEvents() {

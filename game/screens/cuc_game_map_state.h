@@ -84,6 +84,8 @@ class CucGameMapState : public CucGameState {
 
  private:
   void ForgetRoomItems();
+  // The description box names the node under the cursor, else the current node.
+  void ShowHoveredNode();
 
   CucWidgetWatch watch_;
   const CucGameMapInfo* location_ = nullptr;
@@ -97,6 +99,8 @@ class CucGameMapState : public CucGameState {
   ui::UIWidget* descBox_ = nullptr;
   ui::UIWidget* titleText_ = nullptr;
   ui::UIWidget* descText_ = nullptr;
+  const CucGameMapNode* currentNode_ = nullptr;
+  const CucGameMapNode* shownNode_ = nullptr;
   bool eventsInProgress_ = false;
   bool fetchEvents_ = false;
   std::vector<const CucEventsInfo*> pending_;

@@ -146,7 +146,11 @@ int32_t CucBuyFurnitureUI::Refresh() {
       slot.icon->SetVisible(true);
       slot.icon->SetStateImage(0, BuyLargeIconName(item->Name));
     }
-    if (slot.label) slot.label->SetVisible(true);
+    if (slot.label) {
+      // The piece's name under its picture: a price alone does not say what is for sale.
+      slot.label->SetVisible(true);
+      slot.label->SetText(item->Name);
+    }
     if (slot.cost) {
       switch (slot.status) {
         case kForSale:
@@ -193,7 +197,8 @@ void CucBuyFurnitureUI::OnSlotEvent(int32_t eventId, ui::UIWidget* widget) {
   }
   if (!found || !found->item || found->status == kEmpty) return;
   if (eventId == ui::kEventMouseOver) {
-    if (description_) description_->SetText(found->item->Name);
+    // The slot already names the piece; the line below the slots says what it is.
+    if (description_) description_->SetText(found->item->Name + "_DESC");
     return;
   }
   if (eventId != ui::kEventLmbRelease) return;

@@ -131,6 +131,9 @@ void CucPetMenuUI::Show(pet::Pet* pet, float scale) {
     view->SetPet(pet);
     view->SetScale(scale);
   }
+  if (ui::UIWidget* name = root_ ? root_->FindByName("petname_txt") : nullptr) {
+    name->SetText(pet->GetInfo() ? pet->GetInfo()->Name : std::string());
+  }
   Refresh();
   hom::HOMPopupManager::Instance().OpenPopup(kPopupName, false, false);
 }
@@ -143,8 +146,22 @@ void CucPetMenuUI::Hide() {
 
 void CucPetMenuUI::Refresh() {
   hom::HOMGameRMS* store = hom::HOMGameRMS::Instance();
+  int ring = 0;
   for (Group& group : groups_) {
+    ++ring;
+    // Each ring says what its buttons are for, each button what it does: icons alone do not.
+    if (ui::UIWidget* label = root_ ? root_->FindByNameF("radial_label%i", ring) : nullptr) {
+      label->SetVisible(!group.name.empty());
+      label->SetText(group.name.empty() ? std::string() : "pet_menu_" + util::ToLower(group.name));
+    }
+    int j = 0;
     for (Slot& slot : group.slots) {
+      ++j;
+      ui::UIWidget* caption = root_ ? root_->FindByNameF("radial_text%i_%.3i", ring, j) : nullptr;
+      if (caption) {
+        caption->SetVisible(slot.button && slot.action);
+        caption->SetText(slot.action ? "pet_action_" + slot.action->Name : std::string());
+      }
       if (!slot.button) continue;
       if (!slot.action) {
         slot.button->SetVisible(false);

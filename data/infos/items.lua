@@ -19,13 +19,14 @@ Items = {
   { Name = "buttons", IsInventory = true, IsMultiItem = true, MaxQuantity = 3,
     UseIndexedIcon = true, Group = "buttons" },
   -- Room mechanics of demo_room.
+  -- Once taken it stays out of the room, also when a search resets the room's items.
   { Name = "key", IsVisible = true, IsActive = true, IsInventory = true, OnPickup = "take_key",
     FlyInFX = "go_inv", HintFX = "hint", Tooltip = "TIP_KEY", CombineFailed = "TIP_KEY_FAILED",
-    IconOffsetX = 8, IconOffsetY = 8, Group = "metal" },
+    IconOffsetX = 8, IconOffsetY = 8, Group = "metal", Keyword_Hide = "KEY_FOUND" },
   { Name = "chest", IsVisible = true, IsActive = true, CombineFailed = "TIP_CHEST_LOCKED",
     Connections = "chest_lid, chest_lock" },
   { Name = "chest_lid", IsVisible = true, IsActive = false },
-  { Name = "chest_lock", IsVisible = true, IsActive = false },
+  { Name = "chest_lock", IsVisible = true, IsActive = false, Keyword_Hide = "KEY_USED" },
   { Name = "coins", IsInventory = true, MaxQuantity = 5, ReuseQuantity = 1, Group = "metal",
     ShowFindMessage = true },
   { Name = "lamp", IsVisible = true, IsActive = true, IsGlowing = true, ShowHint = true,

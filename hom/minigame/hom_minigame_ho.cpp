@@ -84,7 +84,10 @@ void HOMMinigameHO::LoadData(const MinigameInfo* record) {
     return;
   }
   if (room) {
+    // The reset brings back what the room's keywords have since hidden (a key taken into
+    // the inventory): those keywords hold again at once.
     for (HOMItem* item : room->Items.Items()) item->Reset();
+    for (HOMItem* item : room->Items.Items()) item->RefreshFromKeywords();
   }
   SetUp();
 }

@@ -8,6 +8,7 @@
 #include "hom/room/hom_story_player.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace hom {
@@ -52,9 +53,29 @@ bool HOMStoryOverlay::Setup(const std::string& spec, const std::string& actions,
 void HOMStoryOverlay::Open(const std::string& /*openTransition*/,
                            const std::string& stateAnimation) {
   HOMStoryPlayer::Instance().Start(specification);
+  HideOtherPanels();
   HOMCursorManager::Instance().SetCursor(0, true, false);
   started = true;
   HOMOverlay::Open(openTransition, stateAnimation);
+}
+
+// The story fills the screen: the room's bars and panels must not show over its page.
+void HOMStoryOverlay::HideOtherPanels() {
+  ui::UIWidget* storyPanel = HOMStoryPlayer::Instance().GetPanel();
+  if (!storyPanel || !storyPanel->Visible) return;
+  for (ui::UIWidget* panel : ui::UIManager::Instance().GetPanels()) {
+    if (!panel || panel == storyPanel || !panel->Visible) continue;
+    panel->SetVisible(false);
+    hiddenPanels.push_back(panel->GetName());
+  }
+}
+
+void HOMStoryOverlay::ShowOtherPanels() {
+  ui::UIManager& manager = ui::UIManager::Instance();
+  for (const std::string& name : hiddenPanels) {
+    if (ui::UIWidget* panel = manager.FindPanel(name)) panel->SetVisible(true);
+  }
+  hiddenPanels.clear();
 }
 
 void HOMStoryOverlay::UpdateAnims(float dt) {
@@ -77,6 +98,7 @@ void HOMStoryOverlay::RunEndActions() {
 void HOMStoryOverlay::Close(const std::string& /*closeTransition*/) {
   HOMOverlay::Close(closeTransition);
   HOMStoryPlayer::Instance().Stop();
+  ShowOtherPanels();
   started = false;
   if (room) room->StartAmbience(true);
 }

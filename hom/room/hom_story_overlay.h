@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "hom/core/hom_overlay.h"
 
@@ -34,6 +35,8 @@ class HOMStoryOverlay : public HOMOverlay {
   void RunEndActions();
   // The room pool let go of a room: a story of that room goes on with its parent.
   static void OnRoomEvent(HOMRoom* released, void* user);
+  void HideOtherPanels();
+  void ShowOtherPanels();
 
   HOMRoom* room = nullptr;  // not owned
   std::string specification;
@@ -41,6 +44,8 @@ class HOMStoryOverlay : public HOMOverlay {
   std::string openTransition;
   std::string closeTransition;
   bool started = false;
+  // The interface panels the story hid while it plays (by name: a panel may go meanwhile).
+  std::vector<std::string> hiddenPanels;
 };
 
 }  // namespace hom

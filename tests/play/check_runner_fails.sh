@@ -65,8 +65,9 @@ must_fail tip_hidden "wait_match 5 tip_name Click and type.*no such widget shown
   "wait_match_hidden 5 tip_name Click and type" "wait_match 5 tip_name Click and type"
 must_fail tip_text_hidden "wait_text 5 tip_name.*no such widget shown" \
   'wait_text 5 tip_name "Click and type the caravan'"'"'s name"'
-# A flat corner of the menu holds no text; two rectangles of one colour have no contrast.
-must_fail contrast_text "contrast 1.00:1: check_contrast menu" "check_contrast menu 0 0 16 16 4.5"
+# A corner of the menu's sky holds no text (its gentle gradient is no contrast); two rectangles
+# of one colour have none at all.
+must_fail contrast_text "contrast 1\.0[0-9]:1: check_contrast menu" "check_contrast menu 0 0 16 16 4.5"
 must_fail contrast_regions "contrast 1.00:1: check_contrast menu" \
   "check_contrast menu 0 0 16 16 0 0 16 16 1.5"
 # A text under a popup drawn after it: the About box covers the demo screen's About button.

@@ -329,6 +329,11 @@ BGSoftbody::~BGSoftbody() = default;
 
 void BGSoftbody::SetResource(const std::string& resourceName) {
   softbodyFile = resourceName;
+  // The empty name (a new soft body brush's first element) names no file: no body, no error.
+  if (resourceName.empty()) {
+    softbody.reset();
+    return;
+  }
   softbody = std::make_unique<vfx::SFXSoftbody>(true);
   if (softbody->Load(softbodyFile)) {
     size = softbody->GetSize();

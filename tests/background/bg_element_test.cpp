@@ -249,6 +249,14 @@ TEST_F(BGElementTest, ParticleElementEmitsInsideItsRectangle) {
   element->ResetState();
   EXPECT_EQ(0, element->system->GetEmitter(0)->GetLiveCount());
   EXPECT_EQ("fx.p2d", element->GetResourceName());
+
+  // The empty name (the particle brush's first element) drops the system and logs nothing.
+  Lines().clear();
+  element->SetResource("");
+  EXPECT_EQ(nullptr, element->system);
+  EXPECT_TRUE(Texts(MSG_ERROR).empty());
+  scene.Tick(0.05f);
+  scene.RenderForeground(1.0f);
 }
 
 }  // namespace

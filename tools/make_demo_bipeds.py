@@ -148,3 +148,10 @@ if __name__ == "__main__":
     for anim_name, (motion, frames) in ANIMATIONS.items():
         with open(os.path.join(root, anim_name + ".sbp"), "w") as f:
             f.write(describe(motion, frames))
+    # The background editor's biped brush lists "bganim/*.sbp": the sitting dog as a scene
+    # animation of its own.
+    bganim = os.path.join(root, "..", "bganim")
+    os.makedirs(bganim, exist_ok=True)
+    motion, frames = ANIMATIONS["dog_sit"]
+    with open(os.path.join(bganim, "dog_sitting.sbp"), "w") as f:
+        f.write(describe(motion, frames))

@@ -384,6 +384,18 @@ def scene_images(root):
     write_png(os.path.join(folder, "cloud.png"), 128, 64, scene_cloud(128, 64))
     write_png(os.path.join(folder, "moon.png"), 64, 64, scene_moon())
     write_png(os.path.join(folder, "banner.png"), 128, 64, scene_banner(128, 64))
+    # The background editor's tile palette ("backgrounds/*.png"): a green field with a
+    # light cross, plain to tell from the night sky.
+    tile = []
+    for y in range(128):
+        line = []
+        for x in range(128):
+            if abs(x - 64) < 6 or abs(y - 64) < 6:
+                line.append((230, 230, 160, 255))
+            else:
+                line.append((40, 140 + (x + y) % 2 * 10, 60, 255))
+        tile.append(line)
+    write_png(os.path.join(root, "backgrounds", "demo_tile.png"), 128, 128, tile)
 
 
 def framework_cursors(root):

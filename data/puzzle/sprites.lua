@@ -1,4 +1,5 @@
--- The puzzle sprites the editor's item picker lists, and the image a new object starts with.
+-- The puzzle sprites the editor's item picker lists ("sprites/sprites.lua" loads the image a
+-- new object starts with).
 Sprites = {
    { Name = "default_puzzle_image", ImageFile = "puzzle/default.png", SpriteC = 1 },
    { Name = "puzzle_wheel", ImageFile = "puzzle/wheel.png", SpriteC = 1 },

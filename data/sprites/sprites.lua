@@ -65,4 +65,6 @@ Sprites = {
    { Name = "link_token_b", ImageFile = "links/link_token_b.png", SpriteC = 1 },
    { Name = "link_line", ImageFile = "links/link_line.png", SpriteC = 1 },
    { Name = "link_line_alt", ImageFile = "links/link_line_alt.png", SpriteC = 1 },
+   -- The picture a puzzle object made in the puzzle editor starts with.
+   { Name = "default_puzzle_image", ImageFile = "puzzle/default.png", SpriteC = 1 },
 }

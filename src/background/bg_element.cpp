@@ -329,6 +329,11 @@ BGSoftbody::~BGSoftbody() = default;
 
 void BGSoftbody::SetResource(const std::string& resourceName) {
   softbodyFile = resourceName;
+  // The empty name (a new soft body brush's first element) names no file: no body, no error.
+  if (resourceName.empty()) {
+    softbody.reset();
+    return;
+  }
   softbody = std::make_unique<vfx::SFXSoftbody>(true);
   if (softbody->Load(softbodyFile)) {
     size = softbody->GetSize();
@@ -462,6 +467,9 @@ BGPartSys::~BGPartSys() {
 void BGPartSys::SetResource(const std::string& resourceName) {
   partSysFile = resourceName;
   if (system) part2d::Part2DCache::Instance().Release(system);
+  system = nullptr;
+  // The empty name (a new particle brush's first element) names no file: no system, no error.
+  if (resourceName.empty()) return;
   system = part2d::Part2DCache::Instance().Acquire(partSysFile, 0, false);
 }
 

@@ -220,6 +220,14 @@ TEST_F(BGElementTest, SoftbodyElementTakesItsBodysSizeAndDraws) {
   EXPECT_FLOAT_EQ(0.4f, scene.GetFrontLayer()[0]->size.x);
   scene.RenderForeground(1.0f);
   EXPECT_EQ(1u, gfx.indexed.size());
+
+  // The empty name (the soft body brush's first element) loads nothing and logs nothing.
+  Lines().clear();
+  background::BGSoftbody blank(&scene);
+  blank.SetResource("");
+  EXPECT_EQ(nullptr, blank.softbody);
+  EXPECT_FLOAT_EQ(0.1f, blank.size.x);
+  EXPECT_TRUE(Texts(MSG_ERROR).empty());
 }
 
 TEST_F(BGElementTest, ParticleElementEmitsInsideItsRectangle) {
@@ -241,6 +249,14 @@ TEST_F(BGElementTest, ParticleElementEmitsInsideItsRectangle) {
   element->ResetState();
   EXPECT_EQ(0, element->system->GetEmitter(0)->GetLiveCount());
   EXPECT_EQ("fx.p2d", element->GetResourceName());
+
+  // The empty name (the particle brush's first element) drops the system and logs nothing.
+  Lines().clear();
+  element->SetResource("");
+  EXPECT_EQ(nullptr, element->system);
+  EXPECT_TRUE(Texts(MSG_ERROR).empty());
+  scene.Tick(0.05f);
+  scene.RenderForeground(1.0f);
 }
 
 }  // namespace

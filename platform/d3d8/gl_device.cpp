@@ -2047,28 +2047,32 @@ bool Device::ConvertVertices(const uint8_t* v, UINT count, UINT stride, const La
   return opaque;
 }
 
+void Device::WorldViewProjection(float m[4][4]) const {
+  auto get = [&](D3DTRANSFORMSTATETYPE s) {
+    auto it = transforms_.find(s);
+    return it == transforms_.end() ? IdentityMatrix() : it->second;
+  };
+  const D3DMATRIX chain[3] = {get(D3DTS_WORLD), get(D3DTS_VIEW), get(D3DTS_PROJECTION)};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) m[i][j] = i == j ? 1.0f : 0.0f;
+  }
+  for (const D3DMATRIX& next : chain) {
+    float r[4][4] = {};
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) {
+        for (int k = 0; k < 4; ++k) r[i][j] += m[i][k] * next.m[k][j];
+      }
+    }
+    std::memcpy(m, r, sizeof(r));
+  }
+}
+
 Device::PixelRect Device::DrawRect(D3DPRIMITIVETYPE type, const uint8_t* v, UINT count,
                                    UINT stride, bool pretransformed) {
   constexpr int kFar = 1 << 28;
   const PixelRect everywhere{-kFar, -kFar, kFar, kFar};
   float m[4][4] = {};
-  if (!pretransformed) {
-    auto get = [&](D3DTRANSFORMSTATETYPE s) {
-      auto it = transforms_.find(s);
-      return it == transforms_.end() ? IdentityMatrix() : it->second;
-    };
-    D3DMATRIX chain[3] = {get(D3DTS_WORLD), get(D3DTS_VIEW), get(D3DTS_PROJECTION)};
-    for (int i = 0; i < 4; ++i) m[i][i] = 1.0f;
-    for (const D3DMATRIX& next : chain) {
-      float r[4][4] = {};
-      for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-          for (int k = 0; k < 4; ++k) r[i][j] += m[i][k] * next.m[k][j];
-        }
-      }
-      std::memcpy(m, r, sizeof(m));
-    }
-  }
+  if (!pretransformed) WorldViewProjection(m);
   const float vx = static_cast<float>(viewport_.X);
   const float vy = static_cast<float>(viewport_.Y);
   const float vw = static_cast<float>(viewport_.Width);
@@ -2126,23 +2130,7 @@ bool Device::MapsTexelsToPixels(const uint8_t* v, UINT count, UINT stride, bool 
   float th = static_cast<float>(texture->level(0)->height());
   // World, view and projection in one, rows applied to row vectors as Direct3D does.
   float m[4][4] = {};
-  if (!pretransformed) {
-    auto get = [&](D3DTRANSFORMSTATETYPE s) {
-      auto it = transforms_.find(s);
-      return it == transforms_.end() ? IdentityMatrix() : it->second;
-    };
-    D3DMATRIX chain[3] = {get(D3DTS_WORLD), get(D3DTS_VIEW), get(D3DTS_PROJECTION)};
-    for (int i = 0; i < 4; ++i) m[i][i] = 1.0f;
-    for (const D3DMATRIX& next : chain) {
-      float r[4][4] = {};
-      for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-          for (int k = 0; k < 4; ++k) r[i][j] += m[i][k] * next.m[k][j];
-        }
-      }
-      std::memcpy(m, r, sizeof(m));
-    }
-  }
+  if (!pretransformed) WorldViewProjection(m);
   float vx = static_cast<float>(viewport_.X);
   float vy = static_cast<float>(viewport_.Y);
   float vw = static_cast<float>(viewport_.Width);

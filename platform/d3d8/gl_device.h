@@ -196,6 +196,8 @@ class Device final : public IDirect3DDevice8 {
                UINT vertexCount, UINT stride, const uint32_t* indices);
   // Flushes the pending draws and drops them should the context not be current here.
   void CloseDraws();
+  // World, view and projection in one, rows applied to row vectors as Direct3D does.
+  void WorldViewProjection(float m[4][4]) const;
   // Whether a triangle list maps the texels of unit 0 one to one onto whole pixels.
   bool MapsTexelsToPixels(const uint8_t* vertices, UINT count, UINT stride, bool pretransformed,
                           UINT setOffset, UINT setFloats);

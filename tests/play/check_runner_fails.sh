@@ -15,20 +15,6 @@ mkdir -p "$out/crops"
 # The reference crop of the crop check: a magenta square where the menu has none.
 cp "$play/checks/crops/runner_magenta.png" "$out/crops/"
 failures=0
-# must_fail NAME "expected reason (grep -E)" STEP...
-must_fail() {
-  local name=$1 reason=$2
-  shift 2
-  {
-    echo "wait_state 300 MainMenu"
-    echo "shot start"
-    echo "wait 200"
-    echo "shot menu"
-    printf '%s\n' "$@"
-    echo "close"
-  } > "$out/$name.play"
-  run_must_fail "$name" "$reason"
-}
 # run_must_fail NAME "expected reason": runs $out/NAME.play, which must fail for that reason.
 run_must_fail() {
   local name=$1 reason=$2
@@ -46,6 +32,23 @@ run_must_fail() {
     echo "$name: failed as it must ($reason)"
   fi
 }
+# The checks that need only the main menu share one start of the program: with --keep-going
+# the runner reports each failed step and goes on. must_fail NAME "reason" STEP... adds a case;
+# each case's steps must make exactly one step fail, for its reason, on a line of its own.
+cases=()
+reasons=()
+{
+  echo "wait_state 300 MainMenu"
+  echo "shot start"
+  echo "wait 200"
+  echo "shot menu"
+} > "$out/menu.play"
+must_fail() {
+  cases+=("$1")
+  reasons+=("$2")
+  shift 2
+  printf '%s\n' "$@" >> "$out/menu.play"
+}
 # The main menu's top-left corner is neither magenta nor the magenta crop.
 must_fail colour "difference .*check_colour menu" "check_colour menu 0 0 16 16 FF00FF 10"
 must_fail crop "difference .*check_crop menu" "check_crop menu 0 0 16 16 runner_magenta 10"
@@ -56,7 +59,7 @@ must_fail same "difference .*check_same menu start" "check_same menu start 0 0 1
 must_fail no_shot "no shot later was taken" "check_same menu later 0 0 16 16 1" "shot later"
 # No widget of that name says anything; the main menu's title says something else; the menu
 # stays shown.
-must_fail text_missing "no such widget shown" 'wait_text 5 no_such_widget "text"'
+must_fail text_missing "wait_text 5 no_such_widget.*no such widget shown" 'wait_text 5 no_such_widget "text"'
 must_fail text_differs "it says \"Curio Caravan\"" 'wait_text 5 Title "Curio Carav"'
 must_fail hidden "wait_hidden 5 main_menu" "wait_hidden 5 main_menu"
 # The tips panel's tips hold their texts while hidden: a player reads none of them, so no text
@@ -67,9 +70,35 @@ must_fail tip_text_hidden "wait_text 5 tip_name.*no such widget shown" \
   'wait_text 5 tip_name "Click and type the caravan'"'"'s name"'
 # A corner of the menu's sky holds no text (its gentle gradient is no contrast); two rectangles
 # of one colour have none at all.
-must_fail contrast_text "contrast 1\.0[0-9]:1: check_contrast menu" "check_contrast menu 0 0 16 16 4.5"
+must_fail contrast_text "contrast 1\.0[0-9]:1: check_contrast menu 0 0 16 16 4\.5" "check_contrast menu 0 0 16 16 4.5"
 must_fail contrast_regions "contrast 1.00:1: check_contrast menu" \
   "check_contrast menu 0 0 16 16 0 0 16 16 1.5"
+# An allowance no line of the run needs.
+must_fail unused "expect_log_error never met: play runner check" \
+  "expect_log_error play runner check: never logged"
+echo "close" >> "$out/menu.play"
+"$runner" --keep-going --data "$data" --shots "$out/menu" "$out/menu.play" > "$out/menu.log" 2>&1
+code=$?
+if [ "$code" -eq 77 ]; then echo "no display: skipped"; exit 77; fi
+if [ "$code" -ne 1 ]; then
+  echo "menu: the runner exited with $code, not 1"
+  failures=$((failures + 1))
+fi
+steps_failed=$(grep -c "^play: step FAILED: " "$out/menu.log")
+if [ "$steps_failed" -ne "${#cases[@]}" ]; then
+  echo "menu: $steps_failed steps failed, not ${#cases[@]}:"
+  grep "^play: step FAILED: " "$out/menu.log"
+  failures=$((failures + 1))
+fi
+for i in "${!cases[@]}"; do
+  if grep -Eq "^play: step FAILED: .*${reasons[$i]}" "$out/menu.log"; then
+    echo "${cases[$i]}: failed as it must (${reasons[$i]})"
+  else
+    echo "${cases[$i]}: did not fail for \"${reasons[$i]}\""
+    failures=$((failures + 1))
+  fi
+done
+
 # A text under a popup drawn after it: the About box covers the demo screen's About button.
 {
   sed -n '1,/^shot about_box$/p' "$play/escape_and_button.play"
@@ -77,13 +106,11 @@ must_fail contrast_regions "contrast 1.00:1: check_contrast menu" \
   echo "close"
 } > "$out/covered.play"
 run_must_fail covered "wait_match 5 about_button.*it says \"About\" \(its text lies under an opaque picture\)"
-# An allowance no line of the run needs.
-must_fail unused "expect_log_error never met: play runner check" \
-  "expect_log_error play runner check: never logged"
 # An ERROR line no allowance names: a copy of the data whose main menu file is empty.
 cp -r "$data" "$out/data"
 : > "$out/data/ui/main_menu.ui"
 data="$out/data"
-must_fail unexpected_error "unexpected log line: .*Unable to load empty UI file"
+printf 'wait_state 300 MainMenu\nclose\n' > "$out/unexpected_error.play"
+run_must_fail unexpected_error "unexpected log line: .*Unable to load empty UI file"
 [ "$failures" -eq 0 ] || { echo "$failures of the runner's checks did not fail as they must"; exit 1; }
 echo "every check failed as it must"

@@ -195,6 +195,9 @@ struct Options {
   bool updateCrops = false;
   bool show = false;
   bool everyFrame = false;
+  // Every failed step is reported and skipped, and the run goes on: one start of the program
+  // for many checks that must each fail.
+  bool keepGoing = false;
   Mode mode = Mode::kReplay;
 };
 
@@ -314,6 +317,8 @@ class PlayRun {
 
   void Fail(const std::string& why) {
     if (failure_.empty()) failure_ = why;
+    ++failures_;
+    if (options_.keepGoing) std::cout << "play: step FAILED: " << why << std::endl;
   }
   const std::string& Failure() const { return failure_; }
   void SetLogPath(const std::string& path) { logPath_ = path; }
@@ -349,6 +354,7 @@ class PlayRun {
   long waitStart_ = -1;
   std::streamoff logOffset_ = 0;
   std::string failure_;
+  size_t failures_ = 0;
   std::string logPath_;
   std::string pendingShot_;
   bool savesFrame_ = false;  // a key of this frame makes the game save it
@@ -714,8 +720,9 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
     shot.text = "frame_" + std::to_string(frame);
     Act(app, shot, frame);
   }
-  while (next_ < script_.steps.size() && failure_.empty()) {
+  while (next_ < script_.steps.size() && (failure_.empty() || options_.keepGoing)) {
     const PlayStep& step = script_.steps[next_];
+    const size_t failuresBefore = failures_;
     if (step.frame > frame) break;
     const bool isWait = step.kind == Kind::kWait || step.kind == Kind::kWaitWidget ||
                         step.kind == Kind::kWaitState || step.kind == Kind::kWaitLog ||
@@ -743,6 +750,11 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
                     ? (lastTexts_.empty() ? " (no such widget shown)"
                                           : " (it says " + lastTexts_ + ")")
                     : ""));
+          if (options_.keepGoing) {
+            waitStart_ = -1;
+            ++next_;
+            continue;
+          }
         }
         break;
       }
@@ -750,17 +762,21 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
       ++next_;
       continue;
     }
-    if (!Act(app, step, frame)) break;
+    if (!Act(app, step, frame)) {
+      if (!options_.keepGoing || failures_ == failuresBefore) break;
+      ++next_;
+      continue;
+    }
     ++next_;
     // The shot is of this frame: what follows it waits for the next one.
     if (step.kind == Kind::kShot) break;
   }
-  return failure_.empty();
+  return failure_.empty() || options_.keepGoing;
 }
 
 bool PlayRun::EndFrame(long frame) {
   savesFrame_ = false;
-  if (pendingShot_.empty()) return failure_.empty();
+  if (pendingShot_.empty()) return failure_.empty() || options_.keepGoing;
   const std::string base = (fs::path(options_.shots) / (pendingShot_ + ".frame")).string();
   PlayPicture picture;
   std::string error;
@@ -774,7 +790,7 @@ bool PlayRun::EndFrame(long frame) {
   }
   std::remove((base + ".bmp").c_str());
   pendingShot_.clear();
-  return failure_.empty();
+  return failure_.empty() || options_.keepGoing;
 }
 
 void PlayRun::Record(long frame, const PlayStep& step) {
@@ -982,6 +998,7 @@ int Usage(const char* why) {
   std::cerr << "play_runner: " << why
             << "\nusage: play_runner [--data DIR] [--shots DIR] [--max-frames N] [--keep] "
                "[--save-dir DIR] [--developer] [--update-crops] [--show] [--every-frame] "
+               "[--keep-going] "
                "(SCENARIO.play | --record OUT.play [--drive SCENARIO.play] [--shot-every N])\n";
   return 2;
 }
@@ -1061,6 +1078,8 @@ int RunPlay(int argc, char** argv) {
       (arg == "--shot-every" ? options.shotEvery : options.maxFrames) = n;
     } else if (arg == "--keep") {
       options.keep = true;
+    } else if (arg == "--keep-going") {
+      options.keepGoing = true;
     } else if (arg == "--developer") {
       options.developer = true;
     } else if (arg == "--update-crops") {

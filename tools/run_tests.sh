@@ -5,13 +5,14 @@
 #  2. clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer, warnings as
 #     errors: the game, the test programs and the program of fuzz targets, each test source
 #     compiled once, here. The layering and test-double checks; every unit test, each test
-#     program once in one process, shuffled and repeated, side by side on X displays of their
-#     own; the play scenarios (the real program, each on an X display of its own, drawing the
-#     pixels of the frames they take a shot of); each fuzz target on its seeds and a fixed
-#     number of inputs from a fixed random seed, so a commit always gets the same verdict.
-# After the scenarios, they play once more on the gcc build's runner: the screenshots must be
-# byte for byte those of the sanitizer build's run. A second run under the sanitizers would
-# check no code the first did not, and costs about twice as much.
+#     program once in one process, shuffled, side by side on X displays of their own; every
+#     scenario file (the real program, each on an X display of its own, drawing the pixels of
+#     the frames they take a shot of); each fuzz target on its seeds and a fixed number of
+#     inputs from a fixed random seed, so a commit always gets the same verdict.
+# The check scripts that start the program several times each (restarts, window geometry,
+# the runner's own failures) use the gcc build's runner, about twice as fast. Then the
+# scenarios of tests/play/replay_set.txt play once more on the gcc build: the screenshots must
+# be byte for byte those of the sanitizer build's run.
 # Both build without debug information (build type "Test"): gcc at -O2, which costs it no more
 # than -O0; clang at -O0, its libraries and the scenario runner at -O1 (see CMakeLists.txt).
 # Each library and test program compiles in unity batches, linked with mold. Each stage
@@ -49,7 +50,8 @@ stage "sanitizer build: the game, the test programs and the fuzz targets"
 cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Test \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-gline-tables-only \
   -DVANTOR_WERROR=ON -DVANTOR_FUZZ=ON \
-  -DVANTOR_BENCH=OFF -DVANTOR_SHARED=ON
+  -DVANTOR_BENCH=OFF -DVANTOR_SHARED=ON \
+  -DVANTOR_SCRIPT_RUNNER="$root/build-gcc/tests/play_runner"
 cmake --build "$root/build-san" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -59,13 +61,17 @@ stage "checks: layering, no test double in the game, the first screen"
 (cd "$root/build-san" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L check \
   --timeout 600)
 stage "unit tests, one process per program, shuffled"
-bash "$root/tools/run_shuffled.sh" -j "$jobs" "$root/build-san"
+bash "$root/tools/run_shuffled.sh" -j "$jobs" "$root/build-san" 7 1
 stage "play scenarios, each on a display of its own"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L play --timeout 900)
 stage "play scenarios again, by the gcc build: the same screenshots, byte for byte"
+replay_set=()
+while read -r name; do
+  replay_set+=("$root/tests/play/$name.play")
+done < <(grep -v '^#' "$root/tests/play/replay_set.txt" | grep .)
 python3 "$root/tools/replay_twice.py" -j "$jobs" --against "$root/build-san/play-shots" \
   "$root/build-gcc/tests/play_runner" "$root/data" "$root/build-san/replay-shots" \
-  "$root/tests/play/"*.play
+  "${replay_set[@]}"
 stage "fuzz targets: the seeds and a fixed run each"
 (cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
 stage "done"

@@ -47,6 +47,8 @@ Minigames = {
   { Name = "painting_swap", Type = "pictureswap", Room = "swap_picture", Rounds = 1,
     ItemList = "swap_picture", AppData = "swap_picture_whole", Param1 = "SwapSpeed",
     Value1 = 2.5, FastSkip = true, WinDelay = 1.0 },
+  -- Every board of the puzzle hall opens with the game's generic panel (UIType "ui_generic"):
+  -- Skip, Close, and between them the goal line, the text of the board's name + "_GOAL".
   -- The puzzle hall's swap puzzles: the easel's 3-by-3 picture (pieces turn in quarter turns
   -- and stay darkened until home), the balance with its needle, the lamp rack's colours and
   -- the lever board.
@@ -145,7 +147,8 @@ Minigames = {
   -- The pair table: match the three pairs, then pick the odd card (the leaf). The odd one
   -- out: one card differs from the rest, two deals.
   { Name = "pairs_demo", Type = "col_allpair", Room = "memory_table", Layout = "card_row",
-    ItemList = "pair_cards", ItemC = 3, RewardItem = "card_leaf", WinDelay = 1.0, UIType = "ui_generic" },
+    ItemList = "pair_cards", ItemC = 3, RewardItem = "card_leaf", WinDelay = 1.0,
+    UIType = "ui_generic" },
   { Name = "oddone_demo", Type = "col_oddone", Room = "memory_table", Layout = "card_row",
     ItemList = "memory_cards", ItemC = 6, Rounds = 2, WinDelay = 1.0, UIType = "ui_generic" },
   -- Selection: pick the cup and the shell. Timer: pick the cup while the dial points up.
@@ -158,7 +161,8 @@ Minigames = {
   -- puzzle's objects put in place.
   { Name = "tangram_demo", Type = "tangram", Room = "tangram_demo", CustomData = "demo",
     Layout = "tangram_demo", ItemAnim = "rotate", WinDelay = 1.0, UIType = "ui_generic" },
-  { Name = "puzzle_object_demo", Type = "puzzle", Room = "puzzle_object", WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "puzzle_object_demo", Type = "puzzle", Room = "puzzle_object", WinDelay = 1.0,
+    UIType = "ui_generic" },
   -- The dock shop's customers (rmm001) and the hatch's close-up under them; the market's
   -- picky customers (rmm002).
   { Name = "rmm001_fs", Type = "ho_fastshopper", Room = "rmm001", UIType = "ui_fastshopper",
@@ -189,12 +193,15 @@ Minigames = {
   -- painted harbour under the pencil sketch; won once about four fifths are inked.
   { Name = "demo_inkblot", Type = "inkblot", Room = "ink_demo", ItemList = "demo_inkblot",
     CustomData = "ink/ink_blot.png", WinDelay = 1.0,
-    Parameters = "DrawFX[1],MinScale[0.5],MaxScale[1.0],ProximityFactor[0.5]", UIType = "ui_generic" },
+    Parameters = "DrawFX[1],MinScale[0.5],MaxScale[1.0],ProximityFactor[0.5]",
+    UIType = "ui_generic" },
   -- The trace line: two dotted paths traced one after the other.
   { Name = "demo_traceline", Type = "traceline", Room = "trace_demo",
-    ItemList = "demo_traceline", CustomData = "ink/trace_line.png", WinDelay = 1.0, UIType = "ui_generic" },
+    ItemList = "demo_traceline", CustomData = "ink/trace_line.png", WinDelay = 1.0,
+    UIType = "ui_generic" },
   -- The colour blot: pick a pot, paint the band of its colour; each band is a typed volume.
   { Name = "demo_colorblot", Type = "colorblot", Room = "colorblot_demo",
     ItemList = "demo_colorblot", Layout = "demo_colorblot", CustomData = "ink/ink_blot.png",
-    WinDelay = 1.0, Parameters = "MinScale[0.4],MaxScale[0.8],ProximityFactor[0.5]", UIType = "ui_generic" },
+    WinDelay = 1.0, Parameters = "MinScale[0.4],MaxScale[0.8],ProximityFactor[0.5]",
+    UIType = "ui_generic" },
 }

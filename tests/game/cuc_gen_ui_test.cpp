@@ -1,6 +1,6 @@
-// The game's minigame panels: the skip countdown with game variable 4, the chain skip over
-// minigame rows of one type, the page-flip panel's capture and turn through the book, and
-// the Simon-says message that slides out 4 s after it has arrived.
+// The game's minigame panels: the skip countdown with game variable 4, the goal line, the
+// chain skip over minigame rows of one type, the page-flip panel's capture and turn through
+// the book, and the Simon-says message that slides out 4 s after it has arrived.
 #include "game/screens/cuc_gen_ui.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "core/str_man.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_page_flip_book.h"
-#include "core/str_man.h"
 #include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "hom/data/hom_data_minigames.h"
@@ -96,8 +96,8 @@ TEST_F(MinigamePanelsTest, GoalLineShowsTheMinigamesGoalOrNothing) {
     const char* name;
     const char16_t* shown;
   };
-  for (const Case& c : {Case{"lock_dials", u"Turn every dial to its first face."},
-                        Case{"no_such_board", u""}}) {
+  for (const Case& c :
+       {Case{"lock_dials", u"Turn every dial to its first face."}, Case{"no_such_board", u""}}) {
     hom::MinigameInfo info;
     info.Name = c.name;
     PanelMinigame game(nullptr);

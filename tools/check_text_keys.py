@@ -8,7 +8,9 @@ it stands and needs none. The keys come from
   - the tables (data/**/*.lua): the fields the game shows as text, and the texts of the
     actions that show a message (SHOW_HINT, SET_TOOLTIP and the like carry theirs in Var1);
   - the code (src/, hom/, game/, cutscene/): the quoted words handed to the calls that show
-    or look up a text, and what the functions named Get...Text return.
+    or look up a text, and what the functions named Get...Text return;
+  - the minigames on the generic panel (UIType "ui_generic" in infos/minigames.lua): their
+    goal line, the minigame's name + "_GOAL".
 A key the language file lacks would reach the screen as it is written: the check names
 every such key with the place that asks for it and fails.
 
@@ -36,6 +38,7 @@ TEXT_CALLS = ("ShowPrompt", "ShowSettingsPrompt", "ShowAppPrompt", "ShowYesNo", 
               "AppendTextW", "ShowPopup", "ShowNotice")
 CALL = re.compile(r"\b(%s)\s*\(" % "|".join(TEXT_CALLS))
 LITERAL = re.compile(r"u?8?\"((?:[^\"\\]|\\.)*)\"")
+GENERIC_ROW = re.compile(r"\{\s*Name\s*=\s*\"([^\"]+)\"[^{}]*\bUIType\s*=\s*\"ui_generic\"")
 GETTER = re.compile(r"\bGet[A-Za-z]*Text\s*\(\s*\)[^{;]*\{\s*return\s+u?\"([^\"]*)\"")
 
 
@@ -100,6 +103,10 @@ def asked_keys(root):
             if v:
                 asked.append((v.group(1), "%s:%d %s" % (rel, line_of(text, m.start()),
                                                          m.group(1))))
+        if rel.endswith(os.path.join("infos", "minigames.lua")):
+            for m in GENERIC_ROW.finditer(text):
+                asked.append((m.group(1) + "_GOAL", "%s:%d goal line" % (
+                    rel, line_of(text, m.start()))))
     for folder in ("src", "hom", "game", "cutscene"):
         for path in sorted(glob.glob(os.path.join(root, folder, "**", "*.cpp"), recursive=True) +
                            glob.glob(os.path.join(root, folder, "**", "*.h"), recursive=True)):

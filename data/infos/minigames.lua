@@ -47,12 +47,14 @@ Minigames = {
   { Name = "painting_swap", Type = "pictureswap", Room = "swap_picture", Rounds = 1,
     ItemList = "swap_picture", AppData = "swap_picture_whole", Param1 = "SwapSpeed",
     Value1 = 2.5, FastSkip = true, WinDelay = 1.0 },
+  -- Every board of the puzzle hall opens with the game's generic panel (UIType "ui_generic"):
+  -- Skip, Close, and between them the goal line, the text of the board's name + "_GOAL".
   -- The puzzle hall's swap puzzles: the easel's 3-by-3 picture (pieces turn in quarter turns
   -- and stay darkened until home), the balance with its needle, the lamp rack's colours and
   -- the lever board.
   { Name = "swap_picture", Type = "pictureswap", Room = "swap_picture", ItemList = "swap_picture",
     AppData = "swap_picture_whole", Parameters = "EnableRotate[1],DarkenIncorrect[1]",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   -- A book of two pages (the library's photo album): the easel's picture twice, on the game's
   -- page-flip panel, its whole picture hidden until solved. Solving the first page captures
   -- its screen as it closes; the second opens with the page turning over to it.
@@ -64,11 +66,11 @@ Minigames = {
     AppData = "swap_picture_whole", UIType = "ui_pageflip",
     Parameters = "EnableRotate[1],DarkenIncorrect[1]", WinDelay = 1.0 },
   { Name = "swap_scale", Type = "scaleindswap", Room = "swap_scale", ItemList = "swap_scale",
-    Parameters = "ScaleAngle[60],TurnSpeed[90]", WinDelay = 1.0 },
+    Parameters = "ScaleAngle[60],TurnSpeed[90]", WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "swap_sprite", Type = "spriteswap", Room = "swap_sprite", ItemList = "swap_sprite",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "swap_trigger", Type = "triggerswap", Room = "swap_trigger",
-    ItemList = "swap_trigger", WinDelay = 1.0 },
+    ItemList = "swap_trigger", WinDelay = 1.0, UIType = "ui_generic" },
   -- The puzzle hall's match-3 well: a line of three clears, new blocks fall in; 30 cleared
   -- blocks win.
   { Name = "demo_match3", Type = "match3_demo", Room = "well_room",
@@ -77,33 +79,33 @@ Minigames = {
   -- The game's match-3 (the hall's well): clear every tile layer; then the blocks fly off.
   -- "welleditor" is the developer's level editor over the same level (Ctrl+Shift+W).
   { Name = "match3", Type = "match3", Room = "well_room", CustomData = "harbour_well",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "welleditor", Type = "match3", Room = "well_room", CustomData = "harbour_well" },
   -- The puzzle hall's tripeaks: a free card one rank from a pile's card flies onto it; the
   -- deck deals a card onto every pile (by itself once no move is left); an empty table wins.
   { Name = "demo_tripeaks", Type = "tripeaks", Room = "tripeaks_room", CustomData = "demo",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   -- The puzzle hall's jigsaws: nine pieces scattered in quarter turns (a click turns one
   -- back); an ordered one and one in two rounds; the 4-by-4 picture slide; the layer cards.
   { Name = "jigsaw_demo", Type = "jigsaw", Room = "jigsaw_demo", ItemList = "jigsaw_demo",
     Layout = "demo_jigsaw", Parameters = "RotateAngles[4],SortOnTop[1]",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "jigsaw_ordered", Type = "ordered_jigsaw", Room = "jigsaw_ordered",
     ItemList = "jigsaw_ordered", Layout = "demo_ordered", Parameters = "SortOnTop[1]",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "jigsaw_rounds", Type = "multiround_jigsaw", Room = "jigsaw_rounds",
     ItemList = "jigsaw_rounds", Layout = "demo_ordered", Parameters = "SortOnTop[1]",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   -- The game's jigsaw: four pieces fly in from outside; the ribbon (AppData) is hidden while
   -- it is played and comes back with sparkles. The tabbed jigsaw: three slots, two drawers,
   -- the right one rising 140 pixels. Two multisquare locks chained in one opening (the seal
   -- stays gone); the player cannot walk off them, but their arrow (ExitItem) leaves them.
   { Name = "jigsaw", Type = "jigsaw", Room = "jigsaw_game", ItemList = "jigsaw_game",
     Layout = "jigsaw_game", ItemAnim = "jigsaw", AppData = "gj_ribbon",
-    Parameters = "SortOnTop[1]", WinDelay = 1.0 },
+    Parameters = "SortOnTop[1]", WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "tabbed_jigsaw", Type = "tabbed_jigsaw", Room = "tabbed_jigsaw",
     ItemList = "tabbed_jigsaw", Layout = "tabbed_jigsaw", ItemAnim = "tabbed_jigsaw",
-    Parameters = "tj_tab_right[140]", WinDelay = 1.0 },
+    Parameters = "tj_tab_right[140]", WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "multisquare", Type = "multisquare", Room = "ms_board", ItemList = "multisquare",
     AppData = "ms_seal", NextGame = "multisquare2", Parameters = "InitialVariation[2]",
     ExitItem = "ms_exit",
@@ -112,9 +114,9 @@ Minigames = {
     AppData = "ms_seal", Parameters = "InitialVariation[2]", ExitItem = "ms_exit",
     WinDelay = 1.0 },
   { Name = "slide_demo", Type = "pictureslide", Room = "slide_demo", ItemList = "slide_demo",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "layer_demo", Type = "layergroup", Room = "layer_demo", ItemList = "layer_demo",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   -- The memory table: four pairs of cards, two turned over at a time; a pair leaves the
   -- table, two different cards turn back after 1.2 seconds.
   { Name = "demo_memory", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
@@ -129,36 +131,38 @@ Minigames = {
   -- wheels turning smoothly; two triggers moving three dials. And the paint pots: drop each
   -- tile's colour on it; a half-painted wall is kept in the profile.
   { Name = "lock_dials", Type = "combi", Room = "lock_dials", ItemList = "lock_dials",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "lock_safe", Type = "combi", Room = "lock_safe", ItemList = "lock_safe",
     CustomData = "levels/demo_lock.lua", Parameters = "IsCombinationLock[1],InitialVariation[1]",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "lock_rot", Type = "combi_rot", Room = "lock_rot", ItemList = "lock_rot",
-    Parameters = "DarkenIncorrect[1],RotateSpeed[240]", WinDelay = 1.0 },
+    Parameters = "DarkenIncorrect[1],RotateSpeed[240]", WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "lock_switch", Type = "combi_switch", Room = "lock_switch", ItemList = "lock_switch",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "colordrop_demo", Type = "colordrop", Room = "color_room", ItemList = "colordrop_demo",
-    Parameters = "ColorOnly[1]", WinDelay = 1.0 },
+    Parameters = "ColorOnly[1]", WinDelay = 1.0, UIType = "ui_generic" },
   -- The music notes: drag the four notes onto lines, then play; the right melody wins.
   { Name = "musicnotes_demo", Type = "musicnotes", Room = "musicnotes_demo",
-    ItemList = "musicnotes_demo", WinDelay = 1.0 },
+    ItemList = "musicnotes_demo", WinDelay = 1.0, UIType = "ui_generic" },
   -- The pair table: match the three pairs, then pick the odd card (the leaf). The odd one
   -- out: one card differs from the rest, two deals.
   { Name = "pairs_demo", Type = "col_allpair", Room = "memory_table", Layout = "card_row",
-    ItemList = "pair_cards", ItemC = 3, RewardItem = "card_leaf", WinDelay = 1.0 },
+    ItemList = "pair_cards", ItemC = 3, RewardItem = "card_leaf", WinDelay = 1.0,
+    UIType = "ui_generic" },
   { Name = "oddone_demo", Type = "col_oddone", Room = "memory_table", Layout = "card_row",
-    ItemList = "memory_cards", ItemC = 6, Rounds = 2, WinDelay = 1.0 },
+    ItemList = "memory_cards", ItemC = 6, Rounds = 2, WinDelay = 1.0, UIType = "ui_generic" },
   -- Selection: pick the cup and the shell. Timer: pick the cup while the dial points up.
   { Name = "selection_demo", Type = "selection", Room = "selection_demo",
-    ItemList = "selection_demo", ItemC = 2, WinDelay = 1.0 },
+    ItemList = "selection_demo", ItemC = 2, WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "timer_demo", Type = "timer", Room = "timer_demo", ItemList = "timer_demo", ItemC = 1,
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   -- The tangram: four pieces scattered round the house outline, dragged on and turned by a
   -- click, the turn shown by the "rotate" item animation. The puzzle object: the demo
   -- puzzle's objects put in place.
   { Name = "tangram_demo", Type = "tangram", Room = "tangram_demo", CustomData = "demo",
-    Layout = "tangram_demo", ItemAnim = "rotate", WinDelay = 1.0 },
-  { Name = "puzzle_object_demo", Type = "puzzle", Room = "puzzle_object", WinDelay = 1.0 },
+    Layout = "tangram_demo", ItemAnim = "rotate", WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "puzzle_object_demo", Type = "puzzle", Room = "puzzle_object", WinDelay = 1.0,
+    UIType = "ui_generic" },
   -- The dock shop's customers (rmm001) and the hatch's close-up under them; the market's
   -- picky customers (rmm002).
   { Name = "rmm001_fs", Type = "ho_fastshopper", Room = "rmm001", UIType = "ui_fastshopper",
@@ -175,26 +179,29 @@ Minigames = {
   -- slot, back home. Link maze: steer each arrow along the tracks to its own end.
   { Name = "demo_untangle", Type = "untangle", Room = "link_demo", ItemList = "demo_untangle",
     Layout = "demo_untangle", CustomData = "link_line", Rounds = 2, WinDelay = 1.0,
-    Parameters = "DarkenIntersect[1],LineWidth[6]" },
+    Parameters = "DarkenIntersect[1],LineWidth[6]", UIType = "ui_generic" },
   { Name = "demo_linkmatch", Type = "linkmatch", Room = "linkmatch_demo", ItemList = "demo_linkmatch",
     Layout = "demo_linkmatch", CustomData = "link_line", WinDelay = 1.0,
-    Parameters = "DarkenIntersect[1],AltIntersectImage[1],LineWidth[6]" },
+    Parameters = "DarkenIntersect[1],AltIntersectImage[1],LineWidth[6]", UIType = "ui_generic" },
   { Name = "demo_linkpuzzle", Type = "linkpuzzle", Room = "link_demo", ItemList = "demo_linkpuzzle",
     Layout = "demo_linkpuzzle", CustomData = "link_line", WinDelay = 1.0,
-    Parameters = "EmptyID[1],LineWidth[6]" },
+    Parameters = "EmptyID[1],LineWidth[6]", UIType = "ui_generic" },
   { Name = "demo_linkmaze", Type = "linkmaze", Room = "link_demo", ItemList = "demo_linkmaze",
     Layout = "demo_linkmaze", CustomData = "link_line", WinDelay = 1.0,
-    Parameters = "EmptyID[1],LineWidth[8]" },
+    Parameters = "EmptyID[1],LineWidth[8]", UIType = "ui_generic" },
   -- The painting games. The ink blot: each stroke drops growing blots of ink that reveal the
   -- painted harbour under the pencil sketch; won once about four fifths are inked.
   { Name = "demo_inkblot", Type = "inkblot", Room = "ink_demo", ItemList = "demo_inkblot",
     CustomData = "ink/ink_blot.png", WinDelay = 1.0,
-    Parameters = "DrawFX[1],MinScale[0.5],MaxScale[1.0],ProximityFactor[0.5]" },
+    Parameters = "DrawFX[1],MinScale[0.5],MaxScale[1.0],ProximityFactor[0.5]",
+    UIType = "ui_generic" },
   -- The trace line: two dotted paths traced one after the other.
   { Name = "demo_traceline", Type = "traceline", Room = "trace_demo",
-    ItemList = "demo_traceline", CustomData = "ink/trace_line.png", WinDelay = 1.0 },
+    ItemList = "demo_traceline", CustomData = "ink/trace_line.png", WinDelay = 1.0,
+    UIType = "ui_generic" },
   -- The colour blot: pick a pot, paint the band of its colour; each band is a typed volume.
   { Name = "demo_colorblot", Type = "colorblot", Room = "colorblot_demo",
     ItemList = "demo_colorblot", Layout = "demo_colorblot", CustomData = "ink/ink_blot.png",
-    WinDelay = 1.0, Parameters = "MinScale[0.4],MaxScale[0.8],ProximityFactor[0.5]" },
+    WinDelay = 1.0, Parameters = "MinScale[0.4],MaxScale[0.8],ProximityFactor[0.5]",
+    UIType = "ui_generic" },
 }

@@ -319,20 +319,7 @@ void CucGameUI::OnPetChanged(pet::Pet*, pet::Pet* second, num::ListenerKey, void
 }
 
 void CucGameUI::Update(float dt) {
-  for (SubPanel& sub : subPanels_) {
-    if (!sub.widget) continue;
-    if (sub.state != kSlidingIn && sub.state != kSlidingOut) continue;
-    const bool in = sub.state == kSlidingIn;
-    const Vec2 from = in ? sub.hiddenPosition : sub.shownPosition;
-    const Vec2 to = in ? sub.shownPosition : sub.hiddenPosition;
-    sub.timer.Advance(dt);
-    if (sub.timer.remaining < 0.0f) {
-      sub.widget->SetScreenPos(to);
-      sub.state = in ? kShown : kHidden;
-    } else {
-      sub.widget->SetScreenPos(from + (to - from) * UiProgress(sub.timer));
-    }
-  }
+  UpdateSubPanels(dt);
 
   // A level whose inventory holds something shows the bar: an item taken in the room is
   // used from there (the key on the chest). A generic minigame panel keeps it hidden.
@@ -371,6 +358,23 @@ void CucGameUI::Update(float dt) {
   if (gameflow::UIPopupManager::Instance().CountActivePopups(true) > 0) return;
   if (clockRunning_) AddClockTime(blockers_.empty() ? dt : 0.0f, false);
   CucPetManager::Instance().Update(dt);
+}
+
+void CucGameUI::UpdateSubPanels(float dt) {
+  for (SubPanel& sub : subPanels_) {
+    if (!sub.widget) continue;
+    if (sub.state != kSlidingIn && sub.state != kSlidingOut) continue;
+    const bool in = sub.state == kSlidingIn;
+    const Vec2 from = in ? sub.hiddenPosition : sub.shownPosition;
+    const Vec2 to = in ? sub.shownPosition : sub.hiddenPosition;
+    sub.timer.Advance(dt);
+    if (sub.timer.remaining < 0.0f) {
+      sub.widget->SetScreenPos(to);
+      sub.state = in ? kShown : kHidden;
+    } else {
+      sub.widget->SetScreenPos(from + (to - from) * UiProgress(sub.timer));
+    }
+  }
 }
 
 void CucGameUI::UpdateTooltip(float dt) {

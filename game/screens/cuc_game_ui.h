@@ -69,6 +69,9 @@ class CucGameUI {
 
   void BeginGame();
   void Update(float dt);
+  // Moves the sub-panels that slide in or out; Update does it, and so does the demo screen's
+  // host, whose boards slide the minigame sub-panel in.
+  void UpdateSubPanels(float dt);
   // A room shown outside the game (the demo screen's rooms) still speaks through the
   // tooltip: the panel shows with every sub-panel slid away, and the host fades the tooltip
   // each frame. End puts the panel away again.

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/file_system.h"
+#include "core/str_man.h"
 #include "core/string_util.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_page_flip_book.h"
@@ -68,10 +69,27 @@ void CucGenUI::Open() {
       progress_->SetVisible(true);
     }
     if (skipButton) skipButton->SetActive(false);
+    ShowGoal();
   }
   if (!sparkle_) sparkle_ = part2d::Part2DCache::Instance().Acquire(kSparkleFile, 1, false);
   CucGameUI::Instance().ShowMinigamePanel(kGameScreenPanel);
   CucGameUI::Instance().ShowInventoryPanel(false);
+}
+
+void CucGenUI::ShowGoal() {
+  ui::UIWidget* goal = panel->FindByName(kGoalWidget);
+  if (!goal) return;
+  // The goal is the text of the minigame's name + "_GOAL"; a minigame without one shows none
+  // rather than its key.
+  std::string key;
+  if (minigame && minigame->data) key = minigame->data->Name + kGoalSuffix;
+  if (key.empty() || lang::StrMan::Instance().GetString(key).empty()) {
+    goal->SetText("");
+    goal->SetVisible(false);
+    return;
+  }
+  goal->SetText(key);
+  goal->SetVisible(true);
 }
 
 void CucGenUI::Close() {

@@ -26,6 +26,8 @@ class CucGenUI : public hom::HOMGenUI {
   static constexpr float kSkipWait = 30.0f;
   static constexpr int kGameScreenPanel = 6;
   static constexpr const char* kSparkleFile = "effects/ufx_hint_001.p2d";
+  static constexpr const char* kGoalWidget = "minigame_goal";
+  static constexpr const char* kGoalSuffix = "_GOAL";
 
   CucGenUI(hom::HOMRoom* room, ui::UIWidget* panel);
   ~CucGenUI() override;
@@ -57,6 +59,9 @@ class CucGenUI : public hom::HOMGenUI {
   bool IsCountdownEnabled() const { return countdownEnabled_; }
 
  protected:
+  // Fills the panel's goal line from the localisation list.
+  void ShowGoal();
+
   ui::UIProgress* progress_ = nullptr;  // the panel's
   math::Counter countdown_{kSkipWait, kSkipWait};
   bool chainSkipUsed_ = false;

@@ -6,12 +6,14 @@
 
 #include "core/log.h"
 #include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_gen_ui.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "platform/win32/messages.h"
 #include "ui/sprite_set.h"
+#include "ui/ui_widget.h"
 
 CucDemoRoomState::CucDemoRoomState(camera::AbstractCamera* camera)
     : hom::HOMGameState(camera, kInventoryPanel, "", "") {}
@@ -22,7 +24,7 @@ CucDemoRoomState::~CucDemoRoomState() {
 
 bool CucDemoRoomState::Enter() {
   if (hom::HOMInventory* inventory = hom::HOMInventory::Current()) {
-    inventory->SetupPanel(FindWidget("inventory"), 0);
+    inventory->SetupPanel(FindWidget(kInventoryWidget), 0);
   }
   // The fireflies' pictures are names of this sprite set, read once for every visit.
   const std::vector<std::string>& loaded = ui::SpriteSet::Instance().GetLoadedFiles();
@@ -31,6 +33,8 @@ bool CucDemoRoomState::Enter() {
   }
   // The rooms' hint texts, messages and tooltips show where the game shows them.
   CucGameUI::Instance().BeginTooltipOnly();
+  boardPanelOut_ = false;
+  if (ui::UIWidget* bar = FindWidget(kInventoryWidget)) bar->SetVisible(true);
   // Entering loads the queued room: the demo room unless one is queued already.
   if (!GetRoom() && GetNextRoomName().empty()) SetNextRoom(kRoomName, -1.0f, false);
   return hom::HOMGameState::Enter();
@@ -75,8 +79,19 @@ void CucDemoRoomState::OnUpdate(float /*dt*/, bool /*flag*/) {
 
 bool CucDemoRoomState::Update(float dt) {
   const bool result = hom::HOMGameState::Update(dt);
-  // The tooltip fades and times out also while the room changes, as on the game screen.
-  CucGameUI::Instance().UpdateTooltip(dt);
+  // The tooltip fades and times out also while the room changes, as on the game screen; a
+  // board's minigame panel slides in and out as there.
+  CucGameUI& gameUI = CucGameUI::Instance();
+  gameUI.UpdateTooltip(dt);
+  gameUI.UpdateSubPanels(dt);
+  // The board's panel takes the bottom of the screen, where the inventory bar lies: the bar
+  // gives way while the panel is out and comes back once it has slid away.
+  const bool boardPanel =
+      gameUI.GetSubPanel(CucGenUI::kGameScreenPanel).state != CucGameUI::kHidden;
+  if (boardPanel != boardPanelOut_) {
+    boardPanelOut_ = boardPanel;
+    if (ui::UIWidget* inventory = FindWidget(kInventoryWidget)) inventory->SetVisible(!boardPanel);
+  }
   return result;
 }
 

@@ -11,6 +11,7 @@ class CucDemoRoomState : public hom::HOMGameState {
  public:
   static constexpr const char* kRoomName = "demo_room";
   static constexpr const char* kInventoryPanel = "ui/inventory.ui";
+  static constexpr const char* kInventoryWidget = "inventory";
   static constexpr const char* kReturnState = "demo";
   static constexpr const char* kSpriteFile = "anim/sprites.lua";
 
@@ -32,4 +33,8 @@ class CucDemoRoomState : public hom::HOMGameState {
   bool BuildRoom();
   // Gives the room back to the pool.
   void ClearRoom();
+
+ private:
+  // A board's minigame panel is out (the inventory bar is put away meanwhile).
+  bool boardPanelOut_ = false;
 };

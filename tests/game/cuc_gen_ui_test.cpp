@@ -1,6 +1,6 @@
-// The game's minigame panels: the skip countdown with game variable 4, the chain skip over
-// minigame rows of one type, the page-flip panel's capture and turn through the book, and
-// the Simon-says message that slides out 4 s after it has arrived.
+// The game's minigame panels: the skip countdown with game variable 4, the goal line, the
+// chain skip over minigame rows of one type, the page-flip panel's capture and turn through
+// the book, and the Simon-says message that slides out 4 s after it has arrived.
 #include "game/screens/cuc_gen_ui.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/str_man.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_page_flip_book.h"
 #include "game/tables/game_variables.h"
@@ -85,6 +86,34 @@ TEST_F(MinigamePanelsTest, SkipTakenBeforeTheEndFreezesTheCountdown) {
   // The skip was taken: the button stays as it was.
   EXPECT_FALSE(panel.skipButton->Active);
   panel.Close();
+}
+
+// The goal line between skip and close shows the text of the minigame's name + "_GOAL" from
+// the shipped list; a minigame the list has no goal for shows no line rather than its key.
+TEST_F(MinigamePanelsTest, GoalLineShowsTheMinigamesGoalOrNothing) {
+  ASSERT_TRUE(lang::StrMan::Instance().Load("localization/english.bin"));
+  struct Case {
+    const char* name;
+    const char16_t* shown;
+  };
+  for (const Case& c :
+       {Case{"lock_dials", u"Turn every dial to its first face."}, Case{"no_such_board", u""}}) {
+    hom::MinigameInfo info;
+    info.Name = c.name;
+    PanelMinigame game(nullptr);
+    game.data = &info;
+    CucGenUI panel(nullptr, nullptr);
+    panel.Load();
+    panel.minigame = &game;
+    panel.Open();
+    ASSERT_NE(panel.panel, nullptr);
+    ui::UIWidget* goal = panel.panel->FindByName(CucGenUI::kGoalWidget);
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->text.displayText, std::u16string(c.shown)) << c.name;
+    EXPECT_EQ(goal->Visible, *c.shown != u'\0') << c.name;
+    panel.Close();
+    panel.minigame = nullptr;
+  }
 }
 
 // Minigame rows of a temporary folder.

@@ -92,7 +92,8 @@
 //   expect_box PATTERN            a message box whose "caption: text" matches it must be
 //                                 shown (and is answered with its default button)
 //   answer_dialog "TITLE" "PATH"  the next file dialog must have that title and is answered
-//                                 with PATH (relative: in the run's save folder; "": Cancel)
+//                                 with PATH (relative: in the run's save folder; "": Cancel);
+//                                 a scenario with these lines answers every file dialog
 //   expect_exit N                 the program must end with exit code N (0 when not given)
 // Checks of screenshots taken before them (rectangles in game-area pixels, right and bottom
 // excluded; a difference is the mean over the rectangle's pixels and colour channels, 0-255):
@@ -113,8 +114,8 @@
 //                                 (1 or 2; box-filtered), within TOL
 // A condition not met within LIMIT frames fails the scenario, and so does a failed check, an
 // ERROR or FATAL log line no expect_log_error names, a message box no expect_box names, an
-// expect_box no box matched, a file dialog no answer_dialog answers or an answer no dialog
-// took, a crash or a sanitizer report (the process fails). The run ends after the frame of the last step, or when the window closes.
+// expect_box no box matched, a file dialog no answer_dialog answers (in a scenario that has
+// them) or an answer no dialog took, a crash or a sanitizer report (the process fails). The run ends after the frame of the last step, or when the window closes.
 //
 // The recording mode writes the same format: one "frame N" line for each input message the
 // program took in frame N (moves, buttons, keys with their typed text, characters, wheel),
@@ -1165,11 +1166,12 @@ int RunPlay(int argc, char** argv) {
         std::cout << "play: message box " << boxes.back() << "\n";
         return platform::DefaultMessageBoxButton(flags);
       });
-  // File dialogs are the system's windows too: the scenario's answer_dialog lines answer
-  // them in order, as the person at the keyboard would choose a file or cancel.
+  // File dialogs are the system's windows too: a scenario with answer_dialog lines answers
+  // them all, in order, as the person at the keyboard would choose a file or cancel. Without
+  // such lines the platform's own dialog runs (a stand-in zenity on PATH, say).
   std::vector<std::string> dialogProblems;
   size_t nextAnswer = 0;
-  platform::FileDialogHandler previousDialogs = platform::SetFileDialogHandler(
+  platform::FileDialogHandler answerDialogs =
       [&run, &dialogProblems, &nextAnswer,
        &workDir](const platform::FileDialogRequest& request) -> std::optional<std::string> {
         std::cout << "play: file dialog " << request.title << "\n";
@@ -1181,7 +1183,10 @@ int RunPlay(int argc, char** argv) {
         const fs::path chosen(answers[nextAnswer++].path);
         if (chosen.empty()) return std::nullopt;
         return (chosen.is_absolute() ? chosen : workDir / chosen).string();
-      });
+      };
+  const bool answersDialogs = !run.Script().dialogAnswers.empty();
+  platform::FileDialogHandler previousDialogs;
+  if (answersDialogs) previousDialogs = platform::SetFileDialogHandler(std::move(answerDialogs));
   const long maxFrames = options.maxFrames;
   const bool realTime = options.mode == Mode::kRecord;
   const int code = RunCucProgram([&run, maxFrames, realTime](std::unique_ptr<WindowHandler> handler,
@@ -1191,7 +1196,7 @@ int RunPlay(int argc, char** argv) {
   });
   hom::SetCucDeveloperSwitch(false);
   platform::SetMessageBoxHandler(std::move(previousBoxes));
-  platform::SetFileDialogHandler(std::move(previousDialogs));
+  if (answersDialogs) platform::SetFileDialogHandler(std::move(previousDialogs));
   platform::SetMessageObserver(nullptr);
   platform::SetInputMode(platform::InputMode::kWindowSystem);
   platform::d3d8::SetWindowPresentation(true);

@@ -101,6 +101,8 @@ class HOMOverlay {
   virtual bool OnSparkle();
   virtual void FinishTransition();
   virtual void DebugDump();
+  // A key held this frame: an overlay whose room has an editor open passes it there.
+  virtual bool OnKeyHeld(const input::KeyRecord& /*key*/) { return false; }
 
   void StartTransitionAnim(const std::string& name);
   std::string GetName() const { return name; }

@@ -230,6 +230,10 @@ bool HOMPopupManager::OnKey(const input::KeyRecord& key) {
   return OfferInput([&](HOMOverlay* o) { return o->OnKey(key); }, false);
 }
 
+bool HOMPopupManager::OnKeyHeld(const input::KeyRecord& key) {
+  return OfferInput([&](HOMOverlay* o) { return o->OnKeyHeld(key); }, false);
+}
+
 bool HOMPopupManager::OnMouseUp(const Vec2& mouse, bool notLeft) {
   return OfferInput([&](HOMOverlay* o) { return o->OnMouseUp(mouse, notLeft); }, true);
 }

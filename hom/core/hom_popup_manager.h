@@ -85,6 +85,7 @@ class HOMPopupManager {
   bool IsPausing() const;
 
   bool OnKey(const input::KeyRecord& key);
+  bool OnKeyHeld(const input::KeyRecord& key);
   bool OnMouseUp(const Vec2& mouse, bool notLeft);
   bool OnMouseUpOverUI(const Vec2& mouse, bool notLeft);
   bool OnMouseMove(const Vec2& from, const Vec2& to);

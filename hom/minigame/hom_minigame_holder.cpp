@@ -532,6 +532,12 @@ bool HOMMinigameHolder::OnKeyDown(const input::KeyRecord& key) {
   return true;
 }
 
+bool HOMMinigameHolder::OnKeyHeld(const input::KeyRecord& key) {
+  if (!InputGuards()) return true;
+  if (minigame->AllowsRoomInput()) room->OnKeyUp(key);
+  return true;
+}
+
 bool HOMMinigameHolder::OnMouseDown(const Vec2& point, bool secondary) {
   if (!InputGuards()) return true;
   Vec2 q = point;

@@ -38,6 +38,8 @@ class HOMMinigameHolder {
   virtual void DrawRoomEditor(const Vec2& offset, float scale);
   // Every input operation answers true: the overlay takes what reaches it.
   virtual bool OnKeyDown(const input::KeyRecord& key);
+  // Held keys reach the room's editors (the arrow steps of a puzzle editor opened with F4).
+  bool OnKeyHeld(const input::KeyRecord& key);
   virtual bool OnMouseDown(const Vec2& point, bool secondary);
   virtual bool OnMouseUp(const Vec2& point, bool secondary);
   virtual bool OnMouseMove(const Vec2& from, const Vec2& to);

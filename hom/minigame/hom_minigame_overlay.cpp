@@ -144,6 +144,10 @@ bool HOMMinigameOverlay::OnKey(const input::KeyRecord& key) {
   return holder ? holder->OnKeyDown(key) : true;
 }
 
+bool HOMMinigameOverlay::OnKeyHeld(const input::KeyRecord& key) {
+  return holder ? holder->OnKeyHeld(key) : true;
+}
+
 bool HOMMinigameOverlay::OnMouseUp(const Vec2& mouse, bool notLeft) {
   if (!holder) return true;
   // The popup manager offers a click once, on release: route it, then the release.

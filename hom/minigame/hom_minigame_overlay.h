@@ -37,6 +37,7 @@ class HOMMinigameOverlay : public HOMOverlay {
   void Render(const Vec2& scroll, float zoom) override;
   void RenderTop(const Vec2& scroll, float zoom) override;
   bool OnKey(const input::KeyRecord& key) override;
+  bool OnKeyHeld(const input::KeyRecord& key) override;
   bool OnMouseUp(const Vec2& mouse, bool notLeft) override;
   bool OnMouseMove(const Vec2& from, const Vec2& to) override;
   bool OnHint(int32_t mode) override;

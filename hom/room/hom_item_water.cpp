@@ -74,6 +74,12 @@ void HOMItemWater::Update(float dt) {
     effect_->Enabled = false;
     return;
   }
+  // While the room's scene is edited the pond stands still and the room is drawn without
+  // it: the water draws nothing then, and the items behind it would show nowhere.
+  if (room_ && room_->IsEditing()) {
+    effect_->Enabled = false;
+    return;
+  }
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
   const input::ButtonRecord& left = mouse.buttons[0];
   if (left.changed && left.down) rippleTimer_.remaining = -1.0f;

@@ -985,6 +985,13 @@ void HOMRoom::OnKeyDown(const input::KeyRecord& key) {
 void HOMRoom::OnKeyUp(const input::KeyRecord& key) {
   HOMSysOpt* options = HOMSysOpt::Instance();
   if (!options || !options->IsEditorEnabled()) return;
+  // An open puzzle or keyframe editor takes the held keys as it takes the pressed ones.
+  for (HOMItem* item : Items.Items()) {
+    auto* puzzle = dynamic_cast<HOMItemPuzzle*>(item);
+    if (puzzle && puzzle->OnEditorKeyHeld(key)) return;
+    auto* video = dynamic_cast<HOMItemVideo*>(item);
+    if (video && video->OnEditorKeyHeld(key)) return;
+  }
   if (background::BGScene* scene = GetSelectedBackground()) scene->OnKeyHeld(key);
 }
 

@@ -179,7 +179,8 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   // A developer editor is open over the room.
   virtual bool IsEditing();
   virtual void OnKeyDown(const input::KeyRecord& key);
-  // A key held down (every frame): to the selected background scene.
+  // A key held down (every frame): to an open puzzle or keyframe editor, else to the
+  // selected background scene.
   virtual void OnKeyUp(const input::KeyRecord& key);
   virtual void ShowTooltip(const std::string& text, float seconds, int32_t word);
   virtual bool IsTooltipShown() { return false; }

@@ -444,6 +444,18 @@ bool HOMItemVideo::OnEditorKey(const input::KeyRecord& key, const Vec2& mouse) {
   return true;
 }
 
+bool HOMItemPuzzle::OnEditorKeyHeld(const input::KeyRecord& key) {
+  if (!puzzle_ || !IsShown() || !puzzle_->HasEditor()) return false;
+  puzzle_->OnKeyHeld(key);
+  return true;
+}
+
+bool HOMItemVideo::OnEditorKeyHeld(const input::KeyRecord& key) {
+  if (!video_ || !IsShown() || !video_->GetEditor()) return false;
+  video_->OnKeyHeld(key);
+  return true;
+}
+
 bool HOMItemPuzzle::HasEditor() const {
   return puzzle_ && puzzle_->HasEditor();
 }

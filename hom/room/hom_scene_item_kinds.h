@@ -106,6 +106,8 @@ class HOMItemVideo : public HOMItem {
   // The room's keys while the editors are on: an open keyframe editor takes every key; F4
   // opens it while the mouse points at the video.
   bool OnEditorKey(const input::KeyRecord& key, const Vec2& mouse);
+  // A key held this frame: an open keyframe editor takes it. False without one.
+  bool OnEditorKeyHeld(const input::KeyRecord& key);
 
   cutscene::Video* GetVideo() const { return video_; }
   const std::string& GetPendingName() const { return pendingName_; }
@@ -178,6 +180,9 @@ class HOMItemPuzzle : public HOMItem {
   // (F4) opens it while the mouse points at one of the puzzle's objects. False when the
   // puzzle took no key.
   bool OnEditorKey(const input::KeyRecord& key, const Vec2& mouse);
+  // A key held this frame (the editor's arrow steps): an open editor takes it. False without
+  // one.
+  bool OnEditorKeyHeld(const input::KeyRecord& key);
   bool HasEditor() const;
   PuzzleSystem* GetPuzzle() const { return puzzle_.get(); }
   bool IsButtonPassed() const { return buttonPassed_; }

@@ -831,6 +831,8 @@ void HOMGameState::OnKeyHeld(const input::KeyRecord& key) {
     return;
   }
   if (Blocked(false)) return;
+  // A minigame's room takes held keys as it takes pressed ones: through its overlay.
+  if (HOMPopupManager::Instance().OnKeyHeld(key)) return;
   RoomInputEvent event;
   event.kind = RoomInputEvent::kKeyHeld;
   event.key = key.code;

@@ -439,6 +439,9 @@ std::unique_ptr<BGScene> BGScene::MakePrefab(const Vec2& a, const Vec2& b) const
       copy->scene = prefab.get();
       copy->position = element->position - b;
       copy->panOrigin = copy->position;
+      // A copy takes its size from its picture on its first tick, but a prefab is saved
+      // before that: without the element's size its decals would load with none.
+      copy->size = element->size;
       prefab->AddElement(std::move(copy));
     }
   }

@@ -168,6 +168,9 @@ TEST_F(BGSceneRenderTest, ElementsAreFoundRemovedAndCopiedByArea) {
   ASSERT_EQ(1u, prefab->GetFrontLayer().size());
   ASSERT_EQ(1u, prefab->GetBackLayer().size());
   EXPECT_NEAR(-0.05f, prefab->GetFrontLayer()[0]->position.x, 1e-6f);
+  // The prefab is saved before its copies ever tick: they keep their elements' sizes.
+  EXPECT_FLOAT_EQ(0.1f, prefab->GetFrontLayer()[0]->size.x);
+  EXPECT_FLOAT_EQ(0.1f, prefab->GetBackLayer()[0]->size.y);
   EXPECT_EQ(prefab.get(), prefab->GetFrontLayer()[0]->GetScene());
 
   front->selectable = false;

@@ -176,6 +176,54 @@ TEST_F(BGEditorTest, ASceneSavedWithF9LoadsAgain) {
   EXPECT_TRUE(scene.HasEditor());
 }
 
+// F7: two clicks mark the prefab's corners; the second asks for a file. A cancel or a name of
+// three characters keeps the brush waiting; a name saves what overlaps the rectangle, placed
+// from its second corner, and ends the brush.
+TEST_F(BGEditorTest, ThePrefabBrushSavesWhatItsRectangleTouches) {
+  platform::FakeFileDialogs dialogs;
+  background::BGScene scene;
+  auto decal = std::make_unique<background::BGDecal>(&scene);
+  decal->SetResource("cloud.png");
+  decal->position = Vec2(0.3f, 0.3f);
+  decal->size = Vec2(0.1f, 0.05f);
+  scene.AddElement(std::move(decal));
+  scene.AddWaypoint(Vec2(0.9f, 0.9f), 3);
+  scene.OnKeyDown(Key(kVkF2));
+  scene.OnKeyDown(Key(0x76));
+  auto click = [&scene](float x, float y) {
+    scene.OnMouseMove(Vec2(0.0f, 0.0f), Vec2(x, y));
+    scene.OnButtonUp(Button(0), Vec2(x, y));
+  };
+  click(0.2f, 0.2f);
+  EXPECT_TRUE(dialogs.requests().empty());
+  dialogs.Cancel();
+  click(0.35f, 0.32f);
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_EQ(dialogs.requests()[0].title, "Save Prefab File");
+  EXPECT_EQ(dialogs.requests()[0].defaultExtension, "lua");
+  ASSERT_NE(Editor(scene)->GetBrush(), nullptr);
+  const std::string path = (std::filesystem::current_path() / "prefab_test.lua").string();
+  dialogs.Answer("a.l");
+  dialogs.Answer(path);
+  click(0.35f, 0.32f);
+  EXPECT_FALSE(std::filesystem::exists("a.l"));
+  click(0.35f, 0.32f);
+  ASSERT_EQ(dialogs.requests().size(), 3u);
+  scene.Tick(0.0f);
+  EXPECT_EQ(Editor(scene)->GetBrush(), nullptr);
+
+  background::BGScene prefab;
+  ASSERT_TRUE(prefab.Load("prefab_test.lua"));
+  ASSERT_EQ(prefab.GetFrontLayer().size() + prefab.GetBackLayer().size(), 1u);
+  const background::BGElement& copy = prefab.GetFrontLayer().empty()
+                                          ? *prefab.GetBackLayer()[0]
+                                          : *prefab.GetFrontLayer()[0];
+  EXPECT_NEAR(copy.position.x, -0.05f, 1e-5f);
+  EXPECT_NEAR(copy.position.y, -0.02f, 1e-5f);
+  EXPECT_NEAR(copy.size.x, 0.1f, 1e-5f);
+  EXPECT_TRUE(prefab.GetWaypoints().empty());
+}
+
 // The waypoint brush marks the mouse as the scene marks a waypoint: a red box.
 TEST_F(BGEditorTest, TheWaypointBrushMarkerIsRed) {
   background::BGScene scene;

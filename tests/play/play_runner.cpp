@@ -91,6 +91,9 @@
 //                                 must occur: an allowance no line used fails the scenario
 //   expect_box PATTERN            a message box whose "caption: text" matches it must be
 //                                 shown (and is answered with its default button)
+//   answer_dialog "TITLE" "PATH"  the next file dialog must have that title and is answered
+//                                 with PATH (relative: in the run's save folder; "": Cancel);
+//                                 a scenario with these lines answers every file dialog
 //   expect_exit N                 the program must end with exit code N (0 when not given)
 // Checks of screenshots taken before them (rectangles in game-area pixels, right and bottom
 // excluded; a difference is the mean over the rectangle's pixels and colour channels, 0-255):
@@ -111,7 +114,8 @@
 //                                 (1 or 2; box-filtered), within TOL
 // A condition not met within LIMIT frames fails the scenario, and so does a failed check, an
 // ERROR or FATAL log line no expect_log_error names, a message box no expect_box names, an
-// expect_box no box matched, a crash or a sanitizer report (the process fails). The run ends after the frame of the last step, or when the window closes.
+// expect_box no box matched, a file dialog no answer_dialog answers (in a scenario that has
+// them) or an answer no dialog took, a crash or a sanitizer report (the process fails). The run ends after the frame of the last step, or when the window closes.
 //
 // The recording mode writes the same format: one "frame N" line for each input message the
 // program took in frame N (moves, buttons, keys with their typed text, characters, wheel),
@@ -131,6 +135,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -158,6 +163,7 @@
 #include "hom/state/hom_game_state.h"
 #include "platform/d3d8/d3d8_gl.h"
 #include "platform/kernel/kernel.h"
+#include "platform/win32/file_dialog.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
@@ -892,6 +898,9 @@ bool PlayRun::WriteRecording() const {
   for (const std::string& pattern : script_.expectedBoxes) {
     out << "expect_box " << pattern << "\n";
   }
+  for (const PlayScript::DialogAnswer& answer : script_.dialogAnswers) {
+    out << "answer_dialog " << QuoteText(answer.title) << " " << QuoteText(answer.path) << "\n";
+  }
   for (const std::string& line : recording_) out << line << "\n";
   if (!pendingType_.empty()) {
     PlayStep type;
@@ -1176,6 +1185,27 @@ int RunPlay(int argc, char** argv) {
         std::cout << "play: message box " << boxes.back() << "\n";
         return platform::DefaultMessageBoxButton(flags);
       });
+  // File dialogs are the system's windows too: a scenario with answer_dialog lines answers
+  // them all, in order, as the person at the keyboard would choose a file or cancel. Without
+  // such lines the platform's own dialog runs (a stand-in zenity on PATH, say).
+  std::vector<std::string> dialogProblems;
+  size_t nextAnswer = 0;
+  platform::FileDialogHandler answerDialogs =
+      [&run, &dialogProblems, &nextAnswer,
+       &workDir](const platform::FileDialogRequest& request) -> std::optional<std::string> {
+        std::cout << "play: file dialog " << request.title << "\n";
+        const std::vector<PlayScript::DialogAnswer>& answers = run.Script().dialogAnswers;
+        if (nextAnswer >= answers.size() || answers[nextAnswer].title != request.title) {
+          dialogProblems.push_back("unexpected file dialog: " + request.title);
+          return std::nullopt;
+        }
+        const fs::path chosen(answers[nextAnswer++].path);
+        if (chosen.empty()) return std::nullopt;
+        return (chosen.is_absolute() ? chosen : workDir / chosen).string();
+      };
+  const bool answersDialogs = !run.Script().dialogAnswers.empty();
+  platform::FileDialogHandler previousDialogs;
+  if (answersDialogs) previousDialogs = platform::SetFileDialogHandler(std::move(answerDialogs));
   const long maxFrames = options.maxFrames;
   const bool realTime = options.mode == Mode::kRecord;
   const int code = RunCucProgram([&run, maxFrames, realTime](std::unique_ptr<WindowHandler> handler,
@@ -1185,6 +1215,7 @@ int RunPlay(int argc, char** argv) {
   });
   hom::SetCucDeveloperSwitch(false);
   platform::SetMessageBoxHandler(std::move(previousBoxes));
+  if (answersDialogs) platform::SetFileDialogHandler(std::move(previousDialogs));
   platform::SetMessageObserver(nullptr);
   platform::SetInputMode(platform::InputMode::kWindowSystem);
   platform::d3d8::SetWindowPresentation(true);
@@ -1207,6 +1238,13 @@ int RunPlay(int argc, char** argv) {
   for (const std::string& pattern : unused) {
     run.Fail("expect_log_error never met: " + pattern);
     std::cerr << "play: expect_log_error never met: " << pattern << "\n";
+  }
+  for (size_t i = nextAnswer; i < run.Script().dialogAnswers.size(); ++i) {
+    dialogProblems.push_back("no file dialog shown for: " + run.Script().dialogAnswers[i].title);
+  }
+  for (const std::string& problem : dialogProblems) {
+    run.Fail(problem);
+    std::cerr << "play: " << problem << "\n";
   }
   for (const std::string& problem : BoxProblems(boxes, run.Script())) {
     run.Fail(problem);

@@ -441,6 +441,28 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedBoxes.push_back(pattern);
       continue;
     }
+    if (verb == "answer_dialog") {
+      // Two quoted texts: the dialog's title and the path chosen.
+      const std::string both = TrimText(rest);
+      size_t split = std::string::npos;
+      for (size_t i = 1; i < both.size(); ++i) {
+        if (both[i] == '\\') {
+          ++i;
+        } else if (both[i] == '"') {
+          split = i + 1;
+          break;
+        }
+      }
+      PlayScript::DialogAnswer answer;
+      if (split == std::string::npos || step.frame >= 0 ||
+          !UnquoteText(both.substr(0, split), &answer.title) || answer.title.empty() ||
+          !UnquoteText(both.substr(split), &answer.path)) {
+        *error = "line " + std::to_string(number) + ": answer_dialog \"TITLE\" \"PATH\"";
+        return false;
+      }
+      script->dialogAnswers.push_back(answer);
+      continue;
+    }
     if (verb == "profile") {
       std::string name;
       if (!UnquoteText(rest, &name) || name.empty() || step.frame >= 0 ||

@@ -76,6 +76,15 @@ struct PlayScript {
   // Patterns of the message boxes the scenario expects (ECMAScript regex, searched in
   // "caption: text"): each must be shown at least once, and no other box may be.
   std::vector<std::string> expectedBoxes;
+  // The "answer_dialog "TITLE" "PATH"" lines: the file dialogs the scenario answers, in the
+  // order the program shows them, as a person choosing PATH (relative: in the run's save
+  // folder; empty: Cancel). Each must be shown; a dialog left without an answer is cancelled
+  // and fails the run.
+  struct DialogAnswer {
+    std::string title;
+    std::string path;
+  };
+  std::vector<DialogAnswer> dialogAnswers;
   // The program's exit code the scenario expects ("expect_exit N"; a start-up that must fail).
   int expectedExit = 0;
   // The "developer" line: the run has the game's developer switch on.

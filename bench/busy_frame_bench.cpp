@@ -229,8 +229,9 @@ void BM_BusyFrames(benchmark::State& state) {
       add(prefix + "plain, " + busy::PlainOrderName(order), scene, false, order);
     }
   }
-  // BUSY_ONLY: the variants whose name holds it, alone (for a profiler).
-  if (const char* only = std::getenv("BUSY_ONLY")) {
+  // BUSY_ONLY: the variants whose name holds it, alone (for a profiler: nothing else draws).
+  const char* only = std::getenv("BUSY_ONLY");
+  if (only) {
     std::erase_if(variants, [&](const Variant& v) { return v.name.find(only) == std::string::npos; });
   }
   auto run = [&](Variant& v, int count) {
@@ -254,6 +255,7 @@ void BM_BusyFrames(benchmark::State& state) {
   // Pixels of each plain order that differ from the engine's frame (the same picture: 0).
   std::vector<std::string> sameness;
   for (int n : counts) {
+    if (only) break;
     const busy::Scene& scene = BusyScene(n, busy::kLargeSprites);
     engine->MakeCurrent();
     engine->DrawFrame(scene);

@@ -23,6 +23,7 @@ bool g_exact_nearest = true;
 bool g_window_presentation = true;
 bool g_opaque_unblended = true;
 bool g_frame_pixels = true;
+bool g_flat_vertices = true;
 uint64_t g_stale_pixel_uses = 0;
 }  // namespace
 
@@ -55,6 +56,12 @@ void SetOpaqueDrawsUnblended(bool on) {
 }
 bool OpaqueDrawsUnblended() {
   return g_opaque_unblended;
+}
+void SetFlatVertices(bool on) {
+  g_flat_vertices = on;
+}
+bool FlatVertices() {
+  return g_flat_vertices;
 }
 void SetWindowPresentation(bool on) {
   g_window_presentation = on;
@@ -2324,7 +2331,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   }
   const int state = CurrentState();
   const int transforms = rhw ? -1 : CurrentTransforms();
-  const bool flat = IsFlat(v, vertexCount, stride, l);
+  const bool flat = FlatVertices() && IsFlat(v, vertexCount, stride, l);
   // The earliest batch of the same textures and states that no draw of a later batch
   // overlaps: joining it moves the draw only past draws whose pixels it does not share.
   size_t join = open_;

@@ -183,6 +183,7 @@ struct Variant {
   bool engine = false;
   busy::PlainOrder order = busy::PlainOrder::kReordered;
   bool direct = false;  // plain: straight into the window
+  bool full = false;    // engine: every vertex with all its components (no flat vertices)
   std::vector<double> ms;     // per frame, one figure per round
   std::vector<double> cpuMs;  // CPU of the process per frame, one figure per round
   double binds = 0;        // texture binds per frame
@@ -228,18 +229,23 @@ void BM_BusyFrames(benchmark::State& state) {
                                    busy::PlainOrder::kSameOrder}) {
       add(prefix + "plain, " + busy::PlainOrderName(order), scene, false, order);
     }
+    add(prefix + "engine, every vertex component", scene, true);
+    variants.back().full = true;
   }
-  // BUSY_ONLY: the variants whose name holds it, alone (for a profiler).
-  if (const char* only = std::getenv("BUSY_ONLY")) {
+  // BUSY_ONLY: the variants whose name holds it, alone (for a profiler: nothing else draws).
+  const char* only = std::getenv("BUSY_ONLY");
+  if (only) {
     std::erase_if(variants, [&](const Variant& v) { return v.name.find(only) == std::string::npos; });
   }
   auto run = [&](Variant& v, int count) {
     if (v.engine) {
       engine->MakeCurrent();
+      platform::d3d8::SetFlatVertices(!v.full);
       const uint64_t binds = platform::d3d8::TextureBindCount();
       const auto start = std::chrono::steady_clock::now();
       for (int i = 0; i < count; ++i) engine->DrawFrame(*v.scene);
       const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      platform::d3d8::SetFlatVertices(true);
       v.binds = static_cast<double>(platform::d3d8::TextureBindCount() - binds) / count;
       return took / count;
     }
@@ -254,6 +260,7 @@ void BM_BusyFrames(benchmark::State& state) {
   // Pixels of each plain order that differ from the engine's frame (the same picture: 0).
   std::vector<std::string> sameness;
   for (int n : counts) {
+    if (only) break;
     const busy::Scene& scene = BusyScene(n, busy::kLargeSprites);
     engine->MakeCurrent();
     engine->DrawFrame(scene);
@@ -285,11 +292,11 @@ void BM_BusyFrames(benchmark::State& state) {
   const Variant* engineAt = nullptr;
   for (const Variant& v : variants) {
     const double ms = Median(v.ms);
-    if (v.engine) engineAt = &v;
+    if (v.engine && !v.full) engineAt = &v;
     const double cpu = Median(v.cpuMs);
     std::printf("  %-56s %8.3f ms (CPU %8.3f ms) %5.0f texture binds", v.name.c_str(), ms, cpu,
                 v.binds);
-    if (!v.engine && engineAt && engineAt->scene == v.scene && ms > 0 && cpu > 0) {
+    if ((!v.engine || v.full) && engineAt && engineAt->scene == v.scene && ms > 0 && cpu > 0) {
       std::printf("  engine %.2fx (CPU %.2fx)", Median(engineAt->ms) / ms,
                   Median(engineAt->cpuMs) / cpu);
     }
@@ -300,7 +307,7 @@ void BM_BusyFrames(benchmark::State& state) {
   std::fflush(stdout);
   for (const Variant& v : variants) {
     if (v.name.rfind("300 sprites: ", 0) != 0) continue;
-    if (v.engine) state.counters["engine_ms"] = Median(v.ms);
+    if (v.engine && !v.full) state.counters["engine_ms"] = Median(v.ms);
     if (!v.engine && v.order == busy::PlainOrder::kReordered) {
       state.counters["reordered_ms"] = Median(v.ms);
     }

@@ -58,6 +58,11 @@ bool ExactNearestSampling();
 // say (on by default).
 void SetOpaqueDrawsUnblended(bool on);
 bool OpaqueDrawsUnblended();
+// Merged draws whose vertices have z 0 and w 1 and one set of two coordinates go to OpenGL
+// as x, y, u, v and colour, what OpenGL fills in for the rest being the same; off, every
+// vertex goes with all four components of each (on by default).
+void SetFlatVertices(bool on);
+bool FlatVertices();
 
 // Whether Present shows the frame in the window (on by default). Off, the presented frame is
 // still the device's front buffer (GetFrontBuffer), but the window stays as it is: a scripted

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 
 #include <malloc.h>
@@ -22,6 +23,7 @@ bool g_exact_nearest = true;
 bool g_window_presentation = true;
 bool g_opaque_unblended = true;
 bool g_frame_pixels = true;
+bool g_flat_vertices = true;
 uint64_t g_stale_pixel_uses = 0;
 }  // namespace
 
@@ -54,6 +56,12 @@ void SetOpaqueDrawsUnblended(bool on) {
 }
 bool OpaqueDrawsUnblended() {
   return g_opaque_unblended;
+}
+void SetFlatVertices(bool on) {
+  g_flat_vertices = on;
+}
+bool FlatVertices() {
+  return g_flat_vertices;
 }
 void SetWindowPresentation(bool on) {
   g_window_presentation = on;
@@ -1758,14 +1766,22 @@ void Device::SetupTransforms(bool pretransformed) {
   }
 }
 
-void Device::BindArrays(UINT sets) {
+void Device::BindArrays(UINT sets, bool flat) {
+  const auto* base = reinterpret_cast<const uint8_t*>(flat_.data());
   if (shadow_.vertex_array.Change(true)) glEnableClientState(GL_VERTEX_ARRAY);
-  if (shadow_.vertex_pointer.Change(positions_.data())) {
-    glVertexPointer(4, GL_FLOAT, 0, positions_.data());
+  const void* position = flat ? base : static_cast<const void*>(positions_.data());
+  if (shadow_.vertex_pointer.Change(position)) {
+    if (flat) {
+      glVertexPointer(2, GL_FLOAT, sizeof(FlatVertex), position);
+    } else {
+      glVertexPointer(4, GL_FLOAT, 0, position);
+    }
   }
   if (shadow_.colour_array.Change(true)) glEnableClientState(GL_COLOR_ARRAY);
-  if (shadow_.colour_pointer.Change(colours_.data())) {
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data());
+  const void* colour = flat ? base + offsetof(FlatVertex, colour)
+                            : static_cast<const void*>(colours_.data());
+  if (shadow_.colour_pointer.Change(colour)) {
+    glColorPointer(4, GL_UNSIGNED_BYTE, flat ? sizeof(FlatVertex) : 0, colour);
   }
   for (GLint u = 0; u < texture_units_; ++u) {
     GLShadow::Unit& unit = shadow_.units[u];
@@ -1780,30 +1796,58 @@ void Device::BindArrays(UINT sets) {
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
       }
     }
-    if (needed && unit.coord_pointer.Change(texcoords_[set].data())) {
+    if (!needed) continue;
+    const void* coords = flat ? base + offsetof(FlatVertex, u)
+                              : static_cast<const void*>(texcoords_[set].data());
+    if (unit.coord_pointer.Change(coords)) {
       SetClientUnit(u);
-      glTexCoordPointer(4, GL_FLOAT, 0, texcoords_[set].data());
+      if (flat) {
+        glTexCoordPointer(2, GL_FLOAT, sizeof(FlatVertex), coords);
+      } else {
+        glTexCoordPointer(4, GL_FLOAT, 0, coords);
+      }
     }
   }
 }
 
-void Device::PrepareDraw(bool pretransformed, UINT sets, bool nearest, bool alphaOne) {
+void Device::PrepareDraw(bool pretransformed, UINT sets, bool nearest, bool alphaOne,
+                         bool flat) {
   if (rs_dirty_ || alphaOne != applied_alpha_one_) ApplyRenderStates(alphaOne);
   ApplyStages(nearest);
   SetupTransforms(pretransformed);
-  BindArrays(sets);
+  BindArrays(sets, flat);
 }
 
 void Device::FlushDraws() {
   // Only the thread holding the context draws; it flushes before it lets go.
   if (open_ == 0 || !IsCurrent()) return;
   UINT sets = 0;
-  for (size_t i = 0; i < open_; ++i) sets = std::max(sets, batches_[i].sets);
+  UINT flatCount = 0;
+  for (size_t i = 0; i < open_; ++i) {
+    if (batches_[i].flat) {
+      flatCount += batches_[i].count;
+    } else {
+      sets = std::max(sets, batches_[i].sets);
+    }
+  }
   EnsureScratch(arrived_, sets);
+  if (flatCount > flat_.size()) {
+    flat_.resize(std::max<size_t>(flatCount, std::max<size_t>(flat_.size() * 2, kScratchVertices)));
+    ForgetArrayPointers();
+  }
   // The vertices batch after batch, in the order they go out.
   UINT at = 0;
+  UINT flatAt = 0;
   for (size_t i = 0; i < open_; ++i) {
     Batch& b = batches_[i];
+    if (b.flat) {
+      b.first = flatAt;
+      for (const PendingDraw& d : b.draws) {
+        std::memcpy(&flat_[flatAt], &in_flat_[d.first], size_t(d.count) * sizeof(FlatVertex));
+        flatAt += d.count;
+      }
+      continue;
+    }
     b.first = at;
     for (const PendingDraw& d : b.draws) {
       std::memcpy(&positions_[size_t(at) * 4], &in_positions_[size_t(d.first) * 4],
@@ -1849,7 +1893,7 @@ void Device::FlushDraws() {
     // Judged now, not when the draws came: the texture's texels may have changed since.
     bool nearest = b.nearest || SamplesAlike();
     bool alphaOne = b.opaque_vertices && OpaqueDrawsUnblended() && StagesGiveAlphaOne();
-    PrepareDraw(b.pretransformed, b.sets, nearest, alphaOne);
+    PrepareDraw(b.pretransformed, b.sets, nearest, alphaOne, b.flat);
     glDrawArrays(Primitive(b.type), static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
   }
   std::memcpy(rs_, saved_.rs, sizeof(rs_));
@@ -1872,6 +1916,7 @@ void Device::DropBatches() {
   }
   open_ = 0;
   arrived_ = 0;
+  flat_arrived_ = 0;
   states_.clear();
   transform_states_.clear();
   live_state_ = -1;
@@ -1970,9 +2015,13 @@ void Device::EnsureScratch(UINT count, UINT sets) {
     for (auto& t : texcoords_) {
       if (!t.empty()) t.resize(size_t(scratch_capacity_) * 4);
     }
+    ForgetArrayPointers();
   }
   for (UINT i = 0; i < sets; ++i) {
-    if (texcoords_[i].empty()) texcoords_[i].resize(size_t(scratch_capacity_) * 4);
+    if (texcoords_[i].empty()) {
+      texcoords_[i].resize(size_t(scratch_capacity_) * 4);
+      ForgetArrayPointers();
+    }
   }
 }
 
@@ -2043,6 +2092,39 @@ bool Device::ConvertVertices(const uint8_t* v, UINT count, UINT stride, const La
       std::memcpy(tc, p + l.set_offset[s], l.set_floats[s] * 4);
       std::memcpy(&texcoords[s][size_t(at + i) * 4], tc, 16);
     }
+  }
+  return opaque;
+}
+
+bool Device::IsFlat(const uint8_t* v, UINT count, UINT stride, const Layout& l) {
+  if (l.sets > 1 || (l.sets == 1 && l.set_floats[0] > 2)) return false;
+  for (UINT i = 0; i < count; ++i) {
+    const uint8_t* p = v + size_t(i) * stride;
+    float zw[2] = {0, 1};
+    std::memcpy(zw, p + 8, l.pretransformed ? 8 : 4);
+    // -0 counts as 0: it lands where 0 does.
+    if (zw[0] != 0.0f || zw[1] != 1.0f) return false;
+  }
+  return true;
+}
+
+bool Device::ConvertFlat(const uint8_t* v, UINT count, UINT stride, const Layout& l, UINT at) {
+  bool opaque = true;
+  const UINT coords = l.sets == 1 ? l.set_floats[0] * 4 : 0;
+  for (UINT i = 0; i < count; ++i) {
+    const uint8_t* p = v + size_t(i) * stride;
+    FlatVertex& out = in_flat_[at + i];
+    float xyuv[4] = {0, 0, 0, 0};
+    std::memcpy(xyuv, p, 8);
+    if (coords) std::memcpy(xyuv + 2, p + l.set_offset[0], coords);
+    std::memcpy(&out.x, xyuv, 16);
+    uint32_t argb = 0xFFFFFFFF;
+    if (l.diffuse >= 0) std::memcpy(&argb, p + l.diffuse, 4);
+    opaque = opaque && (argb >> 24) == 0xFF;
+    out.colour[0] = static_cast<uint8_t>(argb >> 16);
+    out.colour[1] = static_cast<uint8_t>(argb >> 8);
+    out.colour[2] = static_cast<uint8_t>(argb);
+    out.colour[3] = static_cast<uint8_t>(argb >> 24);
   }
   return opaque;
 }
@@ -2243,12 +2325,13 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     auto* t = textures_[stage] ? static_cast<Texture*>(textures_[stage]) : nullptr;
     if (t && t->render_target() && t->target() == target) rect = PixelRect{-(1 << 28), -(1 << 28), 1 << 28, 1 << 28};
   }
-  if (arrived_ + vertexCount > kMaxPendingVertices || open_ >= kMaxBatches ||
+  if (arrived_ + flat_arrived_ + vertexCount > kMaxPendingVertices || open_ >= kMaxBatches ||
       states_.size() >= kMaxStates || transform_states_.size() >= kMaxStates) {
     CloseDraws();
   }
   const int state = CurrentState();
   const int transforms = rhw ? -1 : CurrentTransforms();
+  const bool flat = FlatVertices() && IsFlat(v, vertexCount, stride, l);
   // The earliest batch of the same textures and states that no draw of a later batch
   // overlaps: joining it moves the draw only past draws whose pixels it does not share.
   size_t join = open_;
@@ -2256,7 +2339,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   for (size_t i = open_; i-- > 0;) {
     const Batch& b = batches_[i];
     if (b.state == state && b.transforms == transforms && b.type == type &&
-        b.pretransformed == rhw && b.sets == l.sets &&
+        b.pretransformed == rhw && b.sets == l.sets && b.flat == flat &&
         std::memcmp(b.textures, textures_, sizeof(textures_)) == 0) {
       join = i;
     }
@@ -2283,6 +2366,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     b.type = type;
     b.pretransformed = rhw;
     b.sets = l.sets;
+    b.flat = flat;
     b.nearest = true;
     b.opaque_vertices = true;
     b.bounds = PixelRect{};
@@ -2290,21 +2374,35 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     b.count = 0;
   }
   Batch& b = batches_[join];
-  const UINT need = arrived_ + vertexCount;
-  if (size_t(need) * 4 > in_positions_.size()) {
-    size_t grown = std::max<size_t>(size_t(need) * 4, std::max<size_t>(in_positions_.size() * 2,
-                                                                       size_t(kScratchVertices) * 4));
-    in_positions_.resize(grown);
-    in_colours_.resize(grown);
-    for (UINT s = 0; s < in_sets_; ++s) in_texcoords_[s].resize(grown);
+  UINT first = 0;
+  bool opaque = true;
+  if (flat) {
+    first = flat_arrived_;
+    const UINT need = flat_arrived_ + vertexCount;
+    if (need > in_flat_.size()) {
+      in_flat_.resize(std::max<size_t>(need, std::max<size_t>(in_flat_.size() * 2, kScratchVertices)));
+    }
+    opaque = ConvertFlat(v, vertexCount, stride, l, first);
+    flat_arrived_ = need;
+  } else {
+    first = arrived_;
+    const UINT need = arrived_ + vertexCount;
+    if (size_t(need) * 4 > in_positions_.size()) {
+      size_t grown = std::max<size_t>(
+          size_t(need) * 4, std::max<size_t>(in_positions_.size() * 2, size_t(kScratchVertices) * 4));
+      in_positions_.resize(grown);
+      in_colours_.resize(grown);
+      for (UINT s = 0; s < in_sets_; ++s) in_texcoords_[s].resize(grown);
+    }
+    for (; in_sets_ < l.sets; ++in_sets_) in_texcoords_[in_sets_].resize(in_positions_.size());
+    opaque = ConvertVertices(v, vertexCount, stride, l, arrived_, in_positions_, in_colours_,
+                             in_texcoords_);
+    arrived_ = need;
   }
-  for (; in_sets_ < l.sets; ++in_sets_) in_texcoords_[in_sets_].resize(in_positions_.size());
-  bool opaque = ConvertVertices(v, vertexCount, stride, l, arrived_, in_positions_, in_colours_,
-                                in_texcoords_);
   // A batch samples the nearest texel only when every draw in it may.
   b.nearest = exact(b.nearest);
   b.opaque_vertices = b.opaque_vertices && opaque;
-  b.draws.push_back(PendingDraw{arrived_, vertexCount, rect});
+  b.draws.push_back(PendingDraw{first, vertexCount, rect});
   b.count += vertexCount;
   if (rect.x0 <= rect.x1 && rect.y0 <= rect.y1) {
     if (b.bounds.x0 > b.bounds.x1) {
@@ -2314,7 +2412,6 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
                            std::max(b.bounds.x1, rect.x1), std::max(b.bounds.y1, rect.y1)};
     }
   }
-  arrived_ = need;
   return D3D_OK;
 }
 

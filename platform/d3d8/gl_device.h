@@ -201,13 +201,13 @@ class Device final : public IDirect3DDevice8 {
   // Whether a triangle list maps the texels of unit 0 one to one onto whole pixels.
   bool MapsTexelsToPixels(const uint8_t* vertices, UINT count, UINT stride, bool pretransformed,
                           UINT setOffset, UINT setFloats);
-  void PrepareDraw(bool pretransformed, UINT sets, bool nearest, bool alphaOne);
+  void PrepareDraw(bool pretransformed, UINT sets, bool nearest, bool alphaOne, bool flat = false);
   // Whether the stages give every fragment alpha 1, given that every vertex has alpha 1.
   bool StagesGiveAlphaOne();
   // Whether stage 0's texture looks the same under nearest sampling as under filtering.
   bool SamplesAlike();
   void SetupTransforms(bool pretransformed);
-  void BindArrays(UINT sets);
+  void BindArrays(UINT sets, bool flat);
   Target* CurrentTarget();
   // Whether a draw or clear aimed at `t` is dropped now (SetFramePixels); a whole clear may
   // start dropping a target cleared whole in the frame before.
@@ -215,6 +215,13 @@ class Device final : public IDirect3DDevice8 {
   // A texture that a draw would sample holds out-of-date pixels.
   bool SamplesStale();
   void UnbindAll();
+  // A scratch array moved: a pointer OpenGL holds may name freed memory that a new array
+  // now occupies.
+  void ForgetArrayPointers() {
+    shadow_.vertex_pointer.known = false;
+    shadow_.colour_pointer.known = false;
+    for (auto& u : shadow_.units) u.coord_pointer.known = false;
+  }
   // Everything OpenGL holds is unknown again.
   void InvalidateShadow() {
     shadow_ = GLShadow{};
@@ -308,7 +315,13 @@ class Device final : public IDirect3DDevice8 {
     D3DMATRIX view;
     D3DMATRIX projection;
   };
-  // One draw waiting in a batch: its vertices in the arrival arrays, its pixels.
+  // A vertex of a flat batch, as it goes to OpenGL.
+  struct FlatVertex {
+    float x, y, u, v;
+    uint8_t colour[4];
+  };
+  // One draw waiting in a batch: its vertices in the arrival arrays (the flat one for a
+  // flat batch), its pixels.
   struct PendingDraw {
     UINT first = 0;
     UINT count = 0;
@@ -324,6 +337,9 @@ class Device final : public IDirect3DDevice8 {
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
     bool pretransformed = false;
     UINT sets = 0;
+    // Every vertex has z 0 and w 1 and at most two coordinates of one set: the draws go
+    // out as x, y, u, v and colour, what OpenGL fills in for the rest being the same.
+    bool flat = false;
     bool nearest = false;
     bool opaque_vertices = false;  // every vertex's diffuse alpha is 1
     PixelRect bounds;              // of all its draws
@@ -333,6 +349,11 @@ class Device final : public IDirect3DDevice8 {
   };
 
   Layout LayoutOf(DWORD fvf) const;
+  // Whether the vertices can go out flat (see Batch::flat).
+  static bool IsFlat(const uint8_t* v, UINT count, UINT stride, const Layout& l);
+  // Writes `count` flat vertices into the flat arrival array from vertex `at` on; true when
+  // every vertex's diffuse alpha is 1.
+  bool ConvertFlat(const uint8_t* v, UINT count, UINT stride, const Layout& l, UINT at);
   // Writes `count` vertices into the arrays from vertex `at` on; true when every vertex's
   // diffuse alpha is 1.
   bool ConvertVertices(const uint8_t* v, UINT count, UINT stride, const Layout& l, UINT at,
@@ -360,6 +381,8 @@ class Device final : public IDirect3DDevice8 {
   std::vector<uint8_t> in_colours_;
   std::vector<float> in_texcoords_[D3DTSS_STAGE_COUNT];
   UINT in_sets_ = 0;  // coordinate sets the arrival arrays hold
+  std::vector<FlatVertex> in_flat_;
+  UINT flat_arrived_ = 0;  // vertices in the flat arrival array
   bool applied_alpha_one_ = false;  // what ApplyRenderStates was last given
 
   // Scratch arrays OpenGL draws from (the batches in their order). They keep their size, so
@@ -368,6 +391,7 @@ class Device final : public IDirect3DDevice8 {
   std::vector<float> positions_;
   std::vector<uint8_t> colours_;
   std::vector<float> texcoords_[D3DTSS_STAGE_COUNT];
+  std::vector<FlatVertex> flat_;  // the flat batches in their order
   std::vector<uint32_t> index_scratch_;
 };
 

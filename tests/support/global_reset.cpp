@@ -299,6 +299,9 @@ void RegisterPlatform() {
       "opaque draws unblended", [] { return platform::d3d8::OpaqueDrawsUnblended(); },
       [](bool saved) { platform::d3d8::SetOpaqueDrawsUnblended(saved); });
   RegisterGlobal(
+      "flat vertices", [] { return platform::d3d8::FlatVertices(); },
+      [](bool saved) { platform::d3d8::SetFlatVertices(saved); });
+  RegisterGlobal(
       "window presentation", [] { return platform::d3d8::WindowPresentation(); },
       [](bool saved) { platform::d3d8::SetWindowPresentation(saved); });
   RegisterGlobal(

@@ -689,8 +689,8 @@ class GLDrawTest : public GLDeviceTest {
 };
 
 // A busy room: a background, many small sprites from several textures in a shuffled order
-// (some scaled, some mirrored, some off the pixel grid), and large half-transparent sprites
-// on top. Merged and nearest-sampled where texels land 1:1, the picture is the very same as
+// (some scaled, some mirrored, some off the pixel grid, some at another depth, so that
+// batches of two vertex layouts go out in turn), and large half-transparent sprites on top. Merged and nearest-sampled where texels land 1:1, the picture is the very same as
 // drawn one draw at a time with the filter as set.
 TEST_F(GLDrawTest, BusyFrameIsTheSameWithMergingAndNearestSamplingOnOrOff) {
   Close();
@@ -734,6 +734,12 @@ TEST_F(GLDrawTest, BusyFrameIsTheSameWithMergingAndNearestSamplingOnOrOff) {
         case 3:  // a part of the texture, texel edges on pixel edges
           Draw(Quad(x, y, x + 8, y + 8, colour, 0.25f, 0.5f, 0.75f, 1.0f));
           break;
+        case 4: {  // a depth other than 0 (no depth test): goes out with every component
+          std::vector<Vertex> q = Quad(x, y, x + 16, y + 16, colour);
+          for (Vertex& v : q) v.z = 0.5f;
+          Draw(q);
+          break;
+        }
         default:
           Draw(Quad(x, y, x + 16, y + 16, colour));
           break;

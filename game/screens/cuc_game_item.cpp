@@ -147,6 +147,14 @@ int FindSubGameStarterItems(hom::HOMMinigameBase* minigame, std::vector<hom::HOM
   return count;
 }
 
+bool IsWantedByOpenSearch(hom::HOMItem* item, hom::HOMRoom* room) {
+  if (!item || !room) return true;
+  auto* open = dynamic_cast<hom::HOMMinigameHO*>(
+      hom::HOMOpenMinigames::Instance().FindByRoom(room, -1, nullptr));
+  if (!open || open->solved) return true;
+  return open->IsItemListed(item, true) || open->IsItemInListedGroup(item, true);
+}
+
 bool HasWantedItemInMinigameRoom(const std::string& name, hom::HOMRoom* room) {
   if (name.empty() || !room) {
     ProgrammerAssert();

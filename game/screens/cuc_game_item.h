@@ -41,3 +41,6 @@ bool SubGameHasWantedItem(const std::string& name, CucWantedItemTest test, void*
 int FindSubGameStarterItems(hom::HOMMinigameBase* minigame, std::vector<hom::HOMItem*>& out,
                             CucWantedItemTest test, void* context);
 bool HasWantedItemInMinigameRoom(const std::string& name, hom::HOMRoom* room);
+// False while a hidden-object search is open in the room and the item is neither listed nor a
+// member of a listed group that it still looks for; true without an open search.
+bool IsWantedByOpenSearch(hom::HOMItem* item, hom::HOMRoom* room);

@@ -154,6 +154,9 @@ bool CucRoom::CanSparkle(hom::HOMItem* item) {
 }
 
 bool CucRoom::CanHintItem(hom::HOMItem* item) {
+  // During a search the room's own hint (the search's fallback) points only at what the search
+  // still looks for; with nothing left it says there is no hint here.
+  if (!IsWantedByOpenSearch(item, this)) return false;
   if (!item || !item->GetRecord()) return true;
   return HasRequiredItem(item->GetRecord());
 }

@@ -48,6 +48,8 @@ void WaterData::ReadRecord(const LuaPlus::LuaObject& entry) {
 }
 
 HOMWater::HOMWater(HOMRoom* room, const std::string& name) : room_(room), name_(name) {
+  // One shared draw whatever the record says.
+  random_.Seed(RandomGen::Instance().Next());
   WaterData& table = WaterData::Instance();
   record_ = table.Find(name);
   if (!record_) record_ = table.Find("old_style");
@@ -66,7 +68,7 @@ HOMWater::HOMWater(HOMRoom* room, const std::string& name) : room_(room), name_(
 HOMWater::~HOMWater() = default;
 
 void HOMWater::RestartWaveTimer() {
-  const float t = RandomGen::Instance().RangeFloat(record_->IntervalMin, record_->IntervalMax);
+  const float t = random_.RangeFloat(record_->IntervalMin, record_->IntervalMax);
   waveTimer_.duration = t;
   waveTimer_.remaining = t;
 }
@@ -98,7 +100,7 @@ void HOMWater::Update(float dt) {
   if (!record_ || !record_->RandomWave || !room_) return;
   waveTimer_.Update(dt);
   if (waveTimer_.remaining >= 0.0f) return;
-  const Vec2 point = RandomGen::Instance().RandomVec2Between(room_->ScrollMin, room_->ScrollMax);
+  const Vec2 point = random_.RandomVec2Between(room_->ScrollMin, room_->ScrollMax);
   MakeWave(false, point, true);
   RestartWaveTimer();
 }

@@ -9,6 +9,7 @@
 
 #include "core/counter.h"
 #include "core/math_vector.h"
+#include "core/random_gen.h"
 #include "hom/data/hom_data.h"
 
 namespace vfx {
@@ -84,6 +85,10 @@ class HOMWater {
   std::string name_;
   math::Counter waveTimer_{0.0f, 0.0f};
   bool capturing_ = false;
+  // The random waves draw from a generator of their own, seeded once from the shared one when
+  // the water is made: how often the waves come never shifts the shared sequence that the
+  // rooms' particles and the minigames draw from.
+  RandomGen random_;
 };
 
 }  // namespace hom

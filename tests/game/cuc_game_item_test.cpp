@@ -12,6 +12,7 @@
 #include "game/minigames/cuc_minigame_find25.h"
 #include "game/minigames/cuc_minigame_ho.h"
 #include "game/screens/cuc_actions.h"
+#include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
@@ -19,6 +20,7 @@
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame.h"
+#include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
@@ -154,6 +156,33 @@ TEST_F(ItemFinderTest, StarterItemsOfTheRunningGame) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], main->FindItem("shelf_door"));
   hom::HOMRoomPool::Instance().Free(main);
+}
+
+// The room's own hint is the search's fallback: while a search is open it may point only at
+// what the search still looks for.
+TEST_F(ItemFinderTest, TheRoomHintsOnlyWhatAnOpenSearchStillWants) {
+  CucRoom room;
+  ASSERT_TRUE(room.Load("main"));
+  hom::HOMItem* box = room.FindItem("box");
+  hom::HOMItem* door = room.FindItem("shelf_door");
+  ASSERT_TRUE(box && door);
+  EXPECT_TRUE(IsWantedByOpenSearch(door, &room));
+  CucMinigameHO search(&room);
+  search.data = hom::MinigameData::Instance().Find("main_ho");
+  auto* wanted = new hom::HOMMinigameHO::ItemEntry;
+  wanted->item = box;
+  wanted->info = box->GetRecord();
+  search.items.push_back(wanted);
+  hom::HOMOpenMinigames& open = hom::HOMOpenMinigames::Instance();
+  if (!open.Contains(&search)) open.Add(&search);
+  EXPECT_TRUE(IsWantedByOpenSearch(box, &room));
+  EXPECT_FALSE(IsWantedByOpenSearch(door, &room));
+  EXPECT_FALSE(room.CanHintItem(door));
+  wanted->found = true;
+  EXPECT_FALSE(IsWantedByOpenSearch(box, &room));
+  EXPECT_FALSE(room.CanHintItem(box));
+  while (open.Contains(&search)) open.Remove(&search);
+  EXPECT_TRUE(IsWantedByOpenSearch(box, &room));
 }
 
 // --- actions ------------------------------------------------------------------------------

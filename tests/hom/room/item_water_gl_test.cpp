@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/random_gen.h"
 #include "graphics/graphics.h"
 #include "hom/room/hom_item_water.h"
 #include "hom/room/hom_room.h"
@@ -20,7 +21,7 @@ class ItemWaterGLTest : public vfx_test::VfxGLTest {
  protected:
   // A room of vertical black and white stripes behind a full-screen pond, with a small
   // red box in front of the water.
-  void LoadRoom(hom::HOMRoom& room) {
+  void LoadRoom(hom::HOMRoom& room, const std::string& waves = "") {
     std::vector<uint32_t> stripes(64 * 64);
     for (int y = 0; y < 64; ++y) {
       for (int x = 0; x < 64; ++x) stripes[y * 64 + x] = (x / 4) % 2 ? 0xFFFFFFFF : 0xFF000000;
@@ -31,7 +32,7 @@ class ItemWaterGLTest : public vfx_test::VfxGLTest {
     dir_->Write("infos/room.lua", "Room = {{Name = 'pool', File = 'img/pool.lua'}}");
     dir_->Write("infos/water.lua",
                 "Water = {{Name = 'pond', Surface = 'img/stripes.png', ColorR = 1, ColorG = 1,"
-                " ColorB = 1, Width = 40, Height = 30, WavePowerPressed = 200}}");
+                " ColorB = 1, Width = 40, Height = 30, WavePowerPressed = 200" + waves + "}}");
     dir_->Write("img/pool.lua", R"(Layers = {
       {Name = 'box', Image = 'box.png', X = 0, Y = 0, Width = 128, Height = 128, LayerID = 1},
       {Name = 'pond[waterfx:pond]', X = 0, Y = 0, Width = 1024, Height = 768, LayerID = 5},
@@ -98,6 +99,24 @@ TEST_F(ItemWaterGLTest, AClickRipplesTheLayersBehindThePondOnly) {
   // The box in front is drawn as it is.
   EXPECT_GT(vfx_test::ChannelOf(At(0.05f, 0.05f), 16), 200);
   EXPECT_LT(vfx_test::ChannelOf(At(0.05f, 0.05f), 8), 60);
+}
+
+// The random waves draw from the water's own generator: however many come, the shared sequence
+// (particles, minigames) goes on as if there were none.
+TEST_F(ItemWaterGLTest, RandomWavesLeaveTheSharedSequenceAlone) {
+  if (!Open("water random waves test")) GTEST_SKIP() << "no display";
+  hom::HOMRoom room;
+  LoadRoom(room, ", RandomWave = true, IntervalMin = 0.05, IntervalMax = 0.1");
+  auto* pond = static_cast<hom::HOMItemWater*>(room.FindItem("pond"));
+  ASSERT_NE(pond->GetWater(), nullptr);
+  room.Update(0.02f);
+  const std::vector<uint32_t> calm = Frame(room);
+  const RandomGen expected = RandomGen::Instance();
+  for (int i = 0; i < 30; ++i) room.Update(0.05f);
+  // Waves came: the picture moved.
+  EXPECT_GT(Changed(calm, Frame(room), 0.0f, 0.0f, 1.0f, 1.0f), 0);
+  RandomGen next = expected;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(RandomGen::Instance().Next(), next.Next());
 }
 
 TEST_F(ItemWaterGLTest, RemovingTheRoomEffectLeavesTheItemWithoutWater) {

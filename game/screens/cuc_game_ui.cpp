@@ -497,7 +497,9 @@ void CucGameUI::SetTooltipWide(const std::u16string& text, float timeout, int32_
 
 void CucGameUI::PlaceTooltip() {
   if (!tooltipPanel_ || !tooltipPanel_->parent) return;
-  // The wanted items of the search open in the current room: a message must not hide them.
+  // The findable items of the search open in the current room: a message must not hide them.
+  // The plain list test, so that a subset game's waiting entries count too: they are wanted
+  // next, and the market's customers ask for every ware in turn.
   std::vector<std::pair<Vec2, Vec2>> wanted;
   hom::HOMGameState* state = hom::HOMGameState::Current();
   hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
@@ -507,7 +509,8 @@ void CucGameUI::PlaceTooltip() {
   if (search) {
     for (hom::HOMItem* item : room->Items.Items()) {
       if (!item || !item->IsShown()) continue;
-      if (search->IsItemListed(item, true) || search->IsItemInListedGroup(item, true)) {
+      if (search->hom::HOMMinigameHO::IsItemListed(item, true) ||
+          search->hom::HOMMinigameHO::IsItemInListedGroup(item, true)) {
         const Vec2 at = item->GetPosition(true);
         wanted.emplace_back(at, at + item->GetSize());
       }

@@ -244,7 +244,7 @@ void CucGameUI::BeginGame() {
     sub.timer.remaining = -1.0f;
     sub.widget->SetScreenPos(i == 0 ? sub.shownPosition : sub.hiddenPosition);
   }
-  SetTooltipWide(std::u16string(), -1.0f, -1);
+  DropTooltip();
   CucPetManager::Instance().SetPetState(CucPetManager::kDefault, true);
   SetGameVariable(kVarMoney, GetGameVariable(kVarMoney) + GetGameVariable(kVarUnbankedMoney));
   SetGameVariable(kVarUnbankedMoney, 0);
@@ -394,14 +394,14 @@ void CucGameUI::BeginTooltipOnly() {
     sub.timer.remaining = -1.0f;
     sub.widget->SetScreenPos(sub.hiddenPosition);
   }
-  SetTooltipWide(std::u16string(), -1.0f, -1);
+  DropTooltip();
   tooltipAlpha_ = 0.0f;
   if (tooltipPanel_) tooltipPanel_->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
   if (panel_) panel_->SetVisible(true);
 }
 
 void CucGameUI::EndTooltipOnly() {
-  SetTooltipWide(std::u16string(), -1.0f, -1);
+  DropTooltip();
   tooltipAlpha_ = 0.0f;
   if (panel_) panel_->SetVisible(false);
 }
@@ -493,6 +493,12 @@ void CucGameUI::SetTooltipWide(const std::u16string& text, float timeout, int32_
   } else if (tooltipTextWidget_) {
     tooltipTextWidget_->SetTextW(std::u16string());
   }
+}
+
+void CucGameUI::DropTooltip() {
+  // No timeout: nothing holds the text against the clear.
+  tooltipTimeout_ = -1.0f;
+  SetTooltipWide(std::u16string(), -1.0f, -1);
 }
 
 void CucGameUI::PlaceTooltip() {

@@ -38,7 +38,9 @@ bool CucMinigamePickyCustomer::IsWaitingWare(hom::HOMItem* item) {
   if (!item || solved || invalid || IsEndDelayRunning() || !item->GetRecord()) return false;
   if (hom::HOMCursorManager::Instance().GetBusy(kClickBlockCounter) > 0) return false;
   if (IsItemBusy(item, 0) || item->HasBlockingAction()) return false;
-  return hom::HOMMinigameHO::IsItemListed(item, true) && FindRunning(item) < 0;
+  const bool listed = hom::HOMMinigameHO::IsItemListed(item, true) ||
+                      hom::HOMMinigameHO::IsItemInListedGroup(item, true);
+  return listed && FindRunning(item) < 0;
 }
 
 void CucMinigamePickyCustomer::FoundItem(hom::HOMItem* item, const hom::GroupInfo* group) {

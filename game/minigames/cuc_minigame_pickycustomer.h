@@ -28,7 +28,8 @@ class CucMinigamePickyCustomer : public hom::HOMMinigameHOSubset {
   // The cursor manager's counter that blocks clicks on minigame items.
   static constexpr int32_t kClickBlockCounter = 6;
 
-  // A listed, unfound ware that waits in the pool while another is asked for.
+  // A listed ware (or member of an incomplete group) that waits in the pool while another is
+  // asked for.
   bool IsWaitingWare(hom::HOMItem* item);
 };
 

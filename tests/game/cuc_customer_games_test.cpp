@@ -401,7 +401,8 @@ TEST_F(CustomerGamesTest, PickyWaitingWareIsAWrongPick) {
   }
   hom::HOMItem* wrong = nullptr;
   hom::HOMOpenMinigames::Instance().onItemWrong.RegisterItem(
-      7, [](void*, void* item, uint64_t, uintptr_t user) {
+      7,
+      [](void*, void* item, uint64_t, uintptr_t user) {
         *reinterpret_cast<hom::HOMItem**>(user) = static_cast<hom::HOMItem*>(item);
       },
       reinterpret_cast<uintptr_t>(&wrong));

@@ -294,6 +294,27 @@ def spark(size=32):
     return rows
 
 
+def wrong_click(size=32):
+    """The wrong pick's mark: a red cross with a dark rim, soft at its ends."""
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        line = []
+        for x in range(size):
+            dx, dy = (x - c) / c, (y - c) / c
+            # Distance from the nearer diagonal, in pixels.
+            bar = min(abs(dx - dy), abs(dx + dy)) * c / math.sqrt(2.0)
+            reach = max(abs(dx), abs(dy))
+            if reach > 0.92 or bar > 4.5:
+                line.append((0, 0, 0, 0))
+            elif bar > 2.8 or reach > 0.82:
+                line.append((60, 10, 10, 230))
+            else:
+                line.append((220, 36, 36, 255))
+        rows.append(line)
+    return rows
+
+
 def splash_logo(width=256, height=128):
     """The distribution's splash: a lantern on a dark teal plate with a gold edge."""
     rows = button(width, height, (24, 70, 78), (10, 34, 40), (232, 190, 110))
@@ -611,6 +632,7 @@ if __name__ == "__main__":
         write_png(os.path.join(root, "ui_img", "button_%s.png" % state), 128, 32,
                   button(128, 32, top, bottom, (232, 190, 110)))
     write_png(os.path.join(root, "particles", "spark.png"), 32, 32, spark())
+    write_png(os.path.join(root, "particles", "wrong_click.png"), 32, 32, wrong_click())
     write_png(os.path.join(root, "ui_img", "blue.png"), 16, 16,
               [[(20, 40, 110, 200)] * 16 for _ in range(16)])
     # The settings' check boxes and volume sliders.

@@ -11,6 +11,7 @@
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/tables/game_variables.h"
+#include "hom/core/hom_cursor_manager.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_open_minigames.h"
@@ -24,7 +25,22 @@
 
 int32_t CucMinigamePickyCustomer::OnClick(const hom::HOMMinigameClick& click) {
   if (hom::HOMTransitionManager::IsBusy()) return hom::kClickSwallowed;
+  // Every ware of the market is on the list, so the subset game would swallow a click on one
+  // that a later customer wants without a word; to this customer it is a wrong pick.
+  if (IsWaitingWare(click.item)) {
+    OnItemWrong(click.item);
+    return hom::kClickSwallowed;
+  }
   return hom::HOMMinigameHOSubset::OnClick(click);
+}
+
+bool CucMinigamePickyCustomer::IsWaitingWare(hom::HOMItem* item) {
+  if (!item || solved || invalid || IsEndDelayRunning() || !item->GetRecord()) return false;
+  if (hom::HOMCursorManager::Instance().GetBusy(kClickBlockCounter) > 0) return false;
+  if (IsItemBusy(item, 0) || item->HasBlockingAction()) return false;
+  const bool listed = hom::HOMMinigameHO::IsItemListed(item, true) ||
+                      hom::HOMMinigameHO::IsItemInListedGroup(item, true);
+  return listed && FindRunning(item) < 0;
 }
 
 void CucMinigamePickyCustomer::FoundItem(hom::HOMItem* item, const hom::GroupInfo* group) {

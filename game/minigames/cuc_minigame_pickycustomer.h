@@ -23,6 +23,14 @@ class CucMinigamePickyCustomer : public hom::HOMMinigameHOSubset {
   int32_t OnClick(const hom::HOMMinigameClick& click) override;
   void FoundItem(hom::HOMItem* item, const hom::GroupInfo* group) override;
   int32_t HintItem(hom::HOMItem** out) override;
+
+ private:
+  // The cursor manager's counter that blocks clicks on minigame items.
+  static constexpr int32_t kClickBlockCounter = 6;
+
+  // A listed ware (or member of an incomplete group) that waits in the pool while another is
+  // asked for.
+  bool IsWaitingWare(hom::HOMItem* item);
 };
 
 class CucPickyCustomerUI : public hom::HOMMinigameUIBase {

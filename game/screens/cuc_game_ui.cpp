@@ -244,7 +244,7 @@ void CucGameUI::BeginGame() {
     sub.timer.remaining = -1.0f;
     sub.widget->SetScreenPos(i == 0 ? sub.shownPosition : sub.hiddenPosition);
   }
-  SetTooltipWide(std::u16string(), -1.0f, -1);
+  DropTooltip();
   CucPetManager::Instance().SetPetState(CucPetManager::kDefault, true);
   SetGameVariable(kVarMoney, GetGameVariable(kVarMoney) + GetGameVariable(kVarUnbankedMoney));
   SetGameVariable(kVarUnbankedMoney, 0);
@@ -398,14 +398,14 @@ void CucGameUI::BeginTooltipOnly() {
     sub.timer.remaining = -1.0f;
     sub.widget->SetScreenPos(sub.hiddenPosition);
   }
-  SetTooltipWide(std::u16string(), -1.0f, -1);
+  DropTooltip();
   tooltipAlpha_ = 0.0f;
   if (tooltipPanel_) tooltipPanel_->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
   if (panel_) panel_->SetVisible(true);
 }
 
 void CucGameUI::EndTooltipOnly() {
-  SetTooltipWide(std::u16string(), -1.0f, -1);
+  DropTooltip();
   tooltipAlpha_ = 0.0f;
   if (panel_) panel_->SetVisible(false);
 }
@@ -499,9 +499,17 @@ void CucGameUI::SetTooltipWide(const std::u16string& text, float timeout, int32_
   }
 }
 
+void CucGameUI::DropTooltip() {
+  // No timeout: nothing holds the text against the clear.
+  tooltipTimeout_ = -1.0f;
+  SetTooltipWide(std::u16string(), -1.0f, -1);
+}
+
 void CucGameUI::PlaceTooltip() {
   if (!tooltipPanel_ || !tooltipPanel_->parent) return;
-  // The wanted items of the search open in the current room: a message must not hide them.
+  // The findable items of the search open in the current room: a message must not hide them.
+  // The plain list test, so that a subset game's waiting entries count too: they are wanted
+  // next, and the market's customers ask for every ware in turn.
   std::vector<std::pair<Vec2, Vec2>> wanted;
   hom::HOMGameState* state = hom::HOMGameState::Current();
   hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
@@ -511,7 +519,8 @@ void CucGameUI::PlaceTooltip() {
   if (search) {
     for (hom::HOMItem* item : room->Items.Items()) {
       if (!item || !item->IsShown()) continue;
-      if (search->IsItemListed(item, true) || search->IsItemInListedGroup(item, true)) {
+      if (search->hom::HOMMinigameHO::IsItemListed(item, true) ||
+          search->hom::HOMMinigameHO::IsItemInListedGroup(item, true)) {
         const Vec2 at = item->GetPosition(true);
         wanted.emplace_back(at, at + item->GetSize());
       }

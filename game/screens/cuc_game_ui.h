@@ -138,6 +138,9 @@ class CucGameUI {
   Vec2 tooltipHome_{0.0f, 0.0f};
   // Puts the tooltip where it covers the fewest of the open search's wanted items.
   void PlaceTooltip();
+  // Takes the tooltip away whatever its priority: a screen's start or end must not leave a
+  // held message waiting to show again with the next room.
+  void DropTooltip();
   ui::UIWidget* tooltipTextWidget_ = nullptr;
   ui::UIWidget* hintButton_ = nullptr;
   ui::UIWidget* hintProgress_ = nullptr;

@@ -21,6 +21,7 @@
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame.h"
+#include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_item.h"
 #include "ui/ui_roller.h"
 #include "ui/ui_widget.h"
@@ -375,6 +376,49 @@ TEST_F(CustomerGamesTest, PickyRollersCountRequestsLeft) {
     EXPECT_EQ(tens->current, left / 10);
     EXPECT_EQ(ones->current, left % 10);
   }
+}
+
+// Every ware of the market is on the list: a click on one that waits for a later customer is a
+// wrong pick for this one (the wrong event names it; nothing is found), where the subset game
+// alone would swallow it without a word. A solved game takes no pick at all.
+TEST_F(CustomerGamesTest, PickyWaitingWareIsAWrongPick) {
+  hom::ItemData::Instance().Load();
+  hom::MinigameInfo row;
+  row.Type = "ho_pickycustomer";
+  CucMinigamePickyCustomer game(nullptr);
+  game.data = &row;
+  PlainItem wares[] = {PlainItem("a"), PlainItem("b"), PlainItem("c")};
+  for (int i = 0; i < 3; ++i) {
+    wares[i].Init("rmm002_item_00" + std::to_string(i + 1), std::string(), 0, 0, 64, 64, 10,
+                  std::string());
+    ASSERT_NE(wares[i].GetRecord(), nullptr);
+    auto* entry = new hom::HOMMinigameHO::ItemEntry;
+    entry->item = &wares[i];
+    entry->info = wares[i].GetRecord();
+    game.items.push_back(entry);
+    auto* member = new hom::HOMMinigameHOSubset::Member{entry, nullptr};
+    (i == 0 ? game.subset : game.pool).push_back(member);
+  }
+  hom::HOMItem* wrong = nullptr;
+  hom::HOMOpenMinigames::Instance().onItemWrong.RegisterItem(
+      7,
+      [](void*, void* item, uint64_t, uintptr_t user) {
+        *reinterpret_cast<hom::HOMItem**>(user) = static_cast<hom::HOMItem*>(item);
+      },
+      reinterpret_cast<uintptr_t>(&wrong));
+  hom::HOMMinigameClick click;
+  click.item = &wares[2];
+  EXPECT_EQ(game.OnClick(click), hom::kClickSwallowed);
+  EXPECT_EQ(wrong, &wares[2]);
+  for (const auto* entry : game.items) EXPECT_FALSE(entry->found);
+  EXPECT_EQ(game.subset.size(), 1u);
+
+  wrong = nullptr;
+  game.solved = true;
+  EXPECT_EQ(game.OnClick(click), hom::kClickNotTaken);
+  EXPECT_EQ(wrong, nullptr);
+  hom::HOMOpenMinigames::Instance().onItemWrong.RemoveListener(7);
+  game.data = nullptr;
 }
 
 TEST_F(CustomerGamesTest, PickyCluesAndThePictureKeptOverAClose) {

@@ -11,6 +11,7 @@
 #include "gameflow/popup_manager.h"
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "game/tables/game_variables.h"
@@ -67,6 +68,26 @@ TEST_F(GameUITest, TooltipPrioritiesAndTimeouts) {
     for (float t = 0.0f; t < s.then; t += 0.5f) ui().Update(0.5f);
     EXPECT_EQ(Tooltip(), s.shown) << "after " << s.text;
   }
+}
+
+// A message that still holds against lower priorities goes with its screen all the same:
+// a new game, the demo room's start and its end each take it away.
+TEST_F(GameUITest, AHeldTooltipGoesWithItsScreen) {
+  ASSERT_NE(ui().GetPanel(), nullptr);
+  void (*const ends[])(CucGameUI&) = {
+      [](CucGameUI& u) { u.BeginGame(); },
+      [](CucGameUI& u) { u.BeginTooltipOnly(); },
+      [](CucGameUI& u) { u.EndTooltipOnly(); },
+  };
+  for (size_t i = 0; i < std::size(ends); ++i) {
+    ui().BeginGame();
+    ui().SetTooltip("found", 4.0f, 0);
+    ui().Update(0.5f);
+    ends[i](ui());
+    EXPECT_EQ(Tooltip(), "") << "end " << i;
+    EXPECT_FALSE(ui().IsTooltipShown()) << "end " << i;
+  }
+  ui().EndTooltipOnly();
 }
 
 TEST_F(GameUITest, SubPanelTurnsBackFromWhereItIs) {

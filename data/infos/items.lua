@@ -43,6 +43,13 @@ Items = {
     OnUse = "call_guide" },
   { Name = "harbour_chart", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "start_lighthouse_chapter" },
+  { Name = "wall_map", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "start_chapter1" },
+  -- The mast hoists flags only in a game; the flags wait hidden.
+  { Name = "flag_mast", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "hoist_flags" },
+  { Name = "harbour_flag" },
+  { Name = "dock_pennant" },
   { Name = "door_puzzlehall", IsVisible = true, IsActive = true, Cursor = "door",
     OnUse = "go_puzzlehall" },
   { Name = "television", IsVisible = true, IsActive = true, IconType = "video" },

@@ -160,11 +160,11 @@ Actions = {
   { Name = "ws_animate", Action = "CHANGE_ANIMATION", ItemID = "ws_guide2", Var1 = "wave",
     Var2 = "ws_sig4_on" },
   -- The anchor: the cart rolls 120 pixels down in a second, the weight hangs where the hook
-  -- is, and the anchor shows the door cursor from now on.
+  -- is, and the anchor shows the cursor that points up from now on.
   { Name = "ws_place", Action = "MOVE_ITEM", ItemID = "ws_cart", Var1 = "780", Var2 = "560",
     Var3 = "1" },
   { Name = "ws_place", Action = "PLACE_ITEM", ItemID = "ws_weight", Var1 = "ws_hook" },
-  { Name = "ws_place", Action = "SET_CURSOR", ItemID = "ws_anchor", Var1 = "door" },
+  { Name = "ws_place", Action = "SET_CURSOR", ItemID = "ws_anchor", Var1 = "up" },
   -- The jar: the box shrinks away, the ball grows, the flag shows (sparkling, with its hint
   -- effect), one rag is hidden and the other killed; the hatch wakes up and may glow but is
   -- left out of hints; the jar itself glows for two seconds.

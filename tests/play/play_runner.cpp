@@ -82,6 +82,9 @@
 //                                 shown (drawn and clickable) or hidden
 //   wait_effect LIMIT KIND running|gone  until a room effect of that kind ("snow") runs in
 //                                 the current game state's room, or none does
+//   wait_cursor LIMIT NAME        until the framework's mouse cursor is the one of that name
+//                                 ("hand") and the window shows its file (a system pointer,
+//                                 not drawn into the frame)
 //   start_tutorial STEP           the current framework game state starts the framework
 //                                 tutorial (infos/tutorial.lua) at that step; the game
 //                                 itself never starts it
@@ -137,7 +140,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/window_cursor.h"
 #include "app/window_handler.h"
+#include "hom/core/hom_cursor_manager.h"
 #include "core/game_clock.h"
 #include "core/file_system.h"
 #include "core/game_rms.h"
@@ -404,6 +409,16 @@ bool PlayRun::Check(const PlayStep& step) {
       hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
       hom::HOMItem* item = room ? room->FindItem(step.name) : nullptr;
       return item && item->IsShown() == step.shown;
+    }
+    case Kind::kWaitCursor: {
+      // The framework's cursor by the name the data gives, and the window showing its file.
+      hom::HOMCursorManager& cursors = hom::HOMCursorManager::Instance();
+      int32_t index = cursors.GetCurrentIndex();
+      if (index == 0) index = cursors.GetDefaultIndex();
+      const hom::HOMCursorManager::CursorRecord* record = cursors.FindCursor(index);
+      const WindowCursor::CursorData* shown = WindowCursor::Instance().currentCursor;
+      return record && shown && util::EqualsNoCase(record->name, step.name) &&
+             util::EqualsNoCase(shown->name, record->fileName);
     }
     case Kind::kWaitEffect: {
       hom::HOMGameState* state = hom::HOMGameState::Current();
@@ -721,7 +736,7 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
                         step.kind == Kind::kWaitState || step.kind == Kind::kWaitLog ||
                         step.kind == Kind::kWaitText || step.kind == Kind::kWaitHidden ||
                         step.kind == Kind::kWaitMatch || step.kind == Kind::kWaitMatchHidden ||
-                        step.kind == Kind::kWaitItem ||
+                        step.kind == Kind::kWaitItem || step.kind == Kind::kWaitCursor ||
                         step.kind == Kind::kWaitEffect;
     if (isWait) {
       if (waitStart_ < 0) {

@@ -191,6 +191,12 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     }
     step->name = args[1];
     step->shown = args[2] == "shown";
+  } else if (verb == "wait_cursor") {
+    step->kind = Kind::kWaitCursor;
+    if (args.size() != 2 || !ParseLong(args[0], &step->count) || step->count < 1) {
+      return "wait_cursor LIMIT NAME";
+    }
+    step->name = args[1];
   } else if (verb == "wait_effect") {
     step->kind = Kind::kWaitEffect;
     if (args.size() != 3 || !ParseLong(args[0], &step->count) || step->count < 1 ||
@@ -531,6 +537,8 @@ std::string FormatStep(const PlayStep& step) {
     case Kind::kWaitItem:
       return "wait_item " + std::to_string(step.count) + " " + step.name +
              (step.shown ? " shown" : " hidden");
+    case Kind::kWaitCursor:
+      return "wait_cursor " + std::to_string(step.count) + " " + step.name;
     case Kind::kWaitEffect:
       return "wait_effect " + std::to_string(step.count) + " " + step.name +
              (step.shown ? " running" : " gone");

@@ -80,6 +80,8 @@
 //                                 widget, never for what a player sees
 //   wait_item LIMIT ITEM shown|hidden  until the item of the current game state's room is
 //                                 shown (drawn and clickable) or hidden
+//   wait_item LIMIT ITEM hintable|unhintable  until the room's hint search may point at the
+//                                 item, or may not (only the play screen has a hint button)
 //   wait_effect LIMIT KIND running|gone  until a room effect of that kind ("snow") runs in
 //                                 the current game state's room, or none does
 //   wait_cursor LIMIT NAME        until the framework's mouse cursor is the one of that name
@@ -408,6 +410,7 @@ bool PlayRun::Check(const PlayStep& step) {
       hom::HOMGameState* state = hom::HOMGameState::Current();
       hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
       hom::HOMItem* item = room ? room->FindItem(step.name) : nullptr;
+      if (item && step.hint) return item->IsHintable(0) == step.shown;
       return item && item->IsShown() == step.shown;
     }
     case Kind::kWaitCursor: {

@@ -56,7 +56,9 @@ struct PlayStep {
                           // start_tutorial: the step
   std::string name;       // wait_match, wait_match_hidden: the widget; wait_item: the item; wait_effect: the kind;
                           // wait_cursor: the cursor
-  bool shown = true;      // wait_item: shown or hidden; wait_effect: running or gone
+  bool shown = true;      // wait_item: shown or hidden (hintable or not); wait_effect: running
+                          // or gone
+  bool hint = false;      // wait_item: asks whether the room's hints may point at the item
   // Checks of screenshots: the shot (text), a rectangle of the game area (left, top, right,
   // bottom, right and bottom excluded), the expected colour (0xRRGGBB), the reference crop's
   // name or the second shot (other), and the mean difference allowed or needed per channel.

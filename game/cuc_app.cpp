@@ -50,6 +50,7 @@
 #include "hom/room/hom_actions_navigation.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_profile_data.h"
 #include "hom/core/hom_popup.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
@@ -193,6 +194,9 @@ void CucApp::MountArchive() {
 }
 
 std::unique_ptr<GameRMS> CucApp::CreateRMS() {
+  // The journal switch follows the configuration; it must be set before the store reads the
+  // profiles, whose game records hold a journal only while it is on.
+  hom::JournalEnabled = GetConfigInt("Journal", 0) != 0;
   return std::make_unique<CucGameRMS>();
 }
 

@@ -112,6 +112,22 @@ def gangway_icon(size):
     return p
 
 
+def rope_icon(size):
+    # A coil of rope: three rings of hemp, the end hanging down.
+    pixels = canvas(size)
+    hemp = (200, 160, 100)
+    dark = (120, 85, 40)
+    c = size / 2
+    for r in (0.42, 0.31, 0.2):
+        disc(pixels, c, c * 0.9, size * r, hemp, dark, size * 0.05)
+    disc(pixels, c, c * 0.9, size * 0.09, dark)
+    for y in range(int(c * 0.9), int(size * 0.97)):
+        for x in range(int(size * 0.78), int(size * 0.86)):
+            if pixels[y][x] == CLEAR:
+                pixels[y][x] = hemp + (255,)
+    return pixels
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "data")
@@ -127,6 +143,8 @@ def main():
         "icon_bell_lg": (128, bell_icon(128)),
         "icon_rmm001_gangway001_sm": (64, gangway_icon(64)),
         "icon_rmm001_gangway001_lg": (128, gangway_icon(128)),
+        "icon_rope_sm": (64, rope_icon(64)),
+        "icon_rope_lg": (128, rope_icon(128)),
     }
     for n in (1, 2, 3):
         icons["icon_buttons_sm_%d" % n] = (64, buttons_icon(64, n))

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """Draws the pictures (power-of-two sizes) of the demo room host's items into data/rooms/ (standard library only)."""
+import math
 import os
 import sys
 
@@ -58,6 +59,27 @@ def table(u, v):
     return top or legs
 
 
+def wall_map(u, v):
+    return 0.04 < u < 0.96 and 0.06 < v < 0.94
+
+
+def wall_map_fill(u, v):
+    # Parchment over the land, blue below a wavy coast, a red mark on the harbour.
+    if (u - 0.62) ** 2 + (v - 0.5) ** 2 < 0.004:
+        return (200, 40, 40, 255)
+    if v > 0.55 + 0.12 * math.sin(u * 9.0):
+        return shade((90, 130, 190), v)
+    return shade((235, 215, 165), v)
+
+
+def mast(u, v):
+    return 0.44 < u < 0.56 or (v > 0.9 and 0.2 < u < 0.8)
+
+
+def pennant(u, v):
+    return 0.05 < u and abs(v - 0.5) < 0.45 * (1.0 - u)
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "rooms")
     pictures = {
@@ -66,6 +88,10 @@ def main():
         "shell": (64, 64, shell, lambda u, v: shade((240, 170, 150) if int(u * 8) % 2 else (250, 210, 190), v)),
         "bell": (64, 64, bell, lambda u, v: shade((210, 170, 60), u)),
         "table": (512, 128, table, lambda u, v: shade((140, 90, 50), v)),
+        "wall_map": (64, 64, wall_map, wall_map_fill),
+        "flag_mast": (64, 128, mast, lambda u, v: shade((170, 150, 120), u)),
+        "harbour_flag": (64, 32, pennant, lambda u, v: shade((60, 110, 220) if v < 0.5 else (240, 240, 240), u)),
+        "dock_pennant": (64, 32, pennant, lambda u, v: shade((60, 170, 80), u)),
     }
     for name, (w, h, inside, fill) in pictures.items():
         write_png(os.path.join(root, name + ".png"), w, h, shape(w, h, inside, fill))

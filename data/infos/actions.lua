@@ -72,6 +72,12 @@ Actions = {
     Var1 = "The story fades back into the room.", Var2 = "60" },
   -- The speaking tube calls the guide into the dialog Intro: it leaves the room while it talks.
   { Name = "call_guide", Action = "START_DIALOG_HIDE", ItemID = "guide", Var1 = "Intro" },
+  -- The flag mast, in the game being played: the harbour's flag flies in the harbour game; the
+  -- dock's pennant flies in every game but the dock shop's. Outside a game it hoists nothing.
+  { Name = "hoist_flags", Action = "TEST_GAME", Var1 = "demo_room", Var2 = "harbour_flag_up" },
+  { Name = "hoist_flags", Action = "TEST_GAME", Var1 = "rmm001", Var3 = "dock_pennant_up" },
+  { Name = "harbour_flag_up", Action = "SHOW_ITEM", ItemID = "harbour_flag", Var1 = "0.25" },
+  { Name = "dock_pennant_up", Action = "SHOW_ITEM", ItemID = "dock_pennant", Var1 = "0.25" },
   -- The harbour chart starts the lighthouse chapter, which leads to the second room.
   { Name = "start_lighthouse_chapter", Action = "START_CHAPTER", Var1 = "The Lighthouse" },
   -- The guide's dialog: the player hands over a coin.
@@ -86,7 +92,9 @@ Actions = {
   { Name = "dial_turned", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
   { Name = "jar_shaken", Action = "TRIGGER_SOUND", Var1 = "hint_ready", Var2 = "event" },
   { Name = "lever_pulled", Action = "SET_KEYWORD", Var1 = "LEVER_PULLED" },
-  -- Opens the drawer as its click does (for scripts and the console).
+  -- The pulled lever springs the drawer open.
+  { Name = "lever_pulled", Action = "ROOM_ACTION", Var1 = "demo_room", Var2 = "open_drawer" },
+  -- Opens the drawer as its click does (the lever's spring, scripts and the console).
   { Name = "open_drawer", Action = "SET_STATE", ItemID = "drawer", Var1 = "drawer_open" },
   -- A Simon-says lamp shows itself: it glows for a second.
   { Name = "DEMO_GLOW", Action = "GLOW_ITEM", Var1 = "1" },
@@ -152,11 +160,11 @@ Actions = {
   { Name = "ws_animate", Action = "CHANGE_ANIMATION", ItemID = "ws_guide2", Var1 = "wave",
     Var2 = "ws_sig4_on" },
   -- The anchor: the cart rolls 120 pixels down in a second, the weight hangs where the hook
-  -- is, and the anchor shows the door cursor from now on.
+  -- is, and the anchor shows the cursor that points up from now on.
   { Name = "ws_place", Action = "MOVE_ITEM", ItemID = "ws_cart", Var1 = "780", Var2 = "560",
     Var3 = "1" },
   { Name = "ws_place", Action = "PLACE_ITEM", ItemID = "ws_weight", Var1 = "ws_hook" },
-  { Name = "ws_place", Action = "SET_CURSOR", ItemID = "ws_anchor", Var1 = "door" },
+  { Name = "ws_place", Action = "SET_CURSOR", ItemID = "ws_anchor", Var1 = "up" },
   -- The jar: the box shrinks away, the ball grows, the flag shows (sparkling, with its hint
   -- effect), one rag is hidden and the other killed; the hatch wakes up and may glow but is
   -- left out of hints; the jar itself glows for two seconds.

@@ -1,6 +1,6 @@
 -- The demo's chapters.
 Chapters = {
-  { Name = "CHAPTER_1", Desc = "CHAPTER_1_DESC", Image = "chapter1", Cutscene = "Intro",
+  { Name = "CHAPTER_1", Desc = "CHAPTER_1_DESC", Image = "rooms/wall_map.png", Cutscene = "Intro",
     Room = "demo_room", GainItems = "key[1],rope", Keywords = "chapter1_started" },
   -- Started from the logbook in the second room; without a room of its own it stays there.
   -- Its story "Quay" plays first, then its popup (this name, the logbook's picture, the text).

@@ -43,6 +43,13 @@ Items = {
     OnUse = "call_guide" },
   { Name = "harbour_chart", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "start_lighthouse_chapter" },
+  { Name = "wall_map", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "start_chapter1" },
+  -- The mast hoists flags only in a game; the flags wait hidden.
+  { Name = "flag_mast", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "hoist_flags" },
+  { Name = "harbour_flag" },
+  { Name = "dock_pennant" },
   { Name = "door_puzzlehall", IsVisible = true, IsActive = true, Cursor = "door",
     OnUse = "go_puzzlehall" },
   { Name = "television", IsVisible = true, IsActive = true, IconType = "video" },
@@ -106,8 +113,10 @@ Items = {
   { Name = "ws_flag", HintFX = "hint", SparkleFX = "sparkle" },
   { Name = "ws_rag", IsVisible = true },
   { Name = "ws_rag2", IsVisible = true },
-  -- Shown but asleep until the appearance bench wakes it; a click then lights lamp 5.
-  { Name = "ws_hatch", IsVisible = true, Cursor = "hand", OnUse = "ws_sig5_on" },
+  -- Shown but asleep until the appearance bench wakes it; a click then lights lamp 5. Hints
+  -- would point at it once awake, but the bench takes it out of them.
+  { Name = "ws_hatch", IsVisible = true, ShowHint = true, Cursor = "hand",
+    OnUse = "ws_sig5_on" },
   { Name = "ws_valve", IsVisible = true, State = "ws_valve_shut" },
   { Name = "ws_cart", IsVisible = true },
   { Name = "ws_hook", IsVisible = true },

@@ -109,4 +109,14 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
   { Name = "harbour_chart", Image = "logbook.png", X = 950, Y = 194, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  -- The wall map under the chart starts the town's first chapter.
+  { Name = "wall_map", Image = "wall_map.png", X = 950, Y = 262, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  -- The flag mast between the guide and the lamp hoists the flags of the game being played.
+  { Name = "flag_mast", Image = "flag_mast.png", X = 232, Y = 230, Width = 64, Height = 128,
+    ImageWidth = 64, ImageHeight = 128, LayerID = 12 },
+  { Name = "harbour_flag", Image = "harbour_flag.png", X = 266, Y = 234, Width = 64,
+    Height = 32, ImageWidth = 64, ImageHeight = 32, LayerID = 11 },
+  { Name = "dock_pennant", Image = "dock_pennant.png", X = 266, Y = 272, Width = 64,
+    Height = 32, ImageWidth = 64, ImageHeight = 32, LayerID = 11 },
 }

@@ -70,7 +70,7 @@ Layers = {
   -- The tool drawer, a small minigame whose switch plate closes it.
   { Name = "ws_cup", Image = "cup.png", X = 340, Y = 260, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  -- The journal: an entry added and one shown (the demo keeps the journal switched off).
+  -- The journal: an entry added and one shown, which opens the journal on its page.
   { Name = "ws_ribbon", Image = "ribbon.png", X = 440, Y = 260, Width = 64, Height = 32,
     ImageWidth = 64, ImageHeight = 32, LayerID = 10 },
   -- The belt runs and stops; its end actions light lamp 8.

@@ -80,8 +80,13 @@
 //                                 widget, never for what a player sees
 //   wait_item LIMIT ITEM shown|hidden  until the item of the current game state's room is
 //                                 shown (drawn and clickable) or hidden
+//   wait_item LIMIT ITEM hintable|unhintable  until the room's hint search may point at the
+//                                 item, or may not (only the play screen has a hint button)
 //   wait_effect LIMIT KIND running|gone  until a room effect of that kind ("snow") runs in
 //                                 the current game state's room, or none does
+//   wait_cursor LIMIT NAME        until the framework's mouse cursor is the one of that name
+//                                 ("hand") and the window shows its file (a system pointer,
+//                                 not drawn into the frame)
 //   start_tutorial STEP           the current framework game state starts the framework
 //                                 tutorial (infos/tutorial.lua) at that step; the game
 //                                 itself never starts it
@@ -142,7 +147,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/window_cursor.h"
 #include "app/window_handler.h"
+#include "hom/core/hom_cursor_manager.h"
 #include "core/game_clock.h"
 #include "core/file_system.h"
 #include "core/game_rms.h"
@@ -415,7 +422,18 @@ bool PlayRun::Check(const PlayStep& step) {
       hom::HOMGameState* state = hom::HOMGameState::Current();
       hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
       hom::HOMItem* item = room ? room->FindItem(step.name) : nullptr;
+      if (item && step.hint) return item->IsHintable(0) == step.shown;
       return item && item->IsShown() == step.shown;
+    }
+    case Kind::kWaitCursor: {
+      // The framework's cursor by the name the data gives, and the window showing its file.
+      hom::HOMCursorManager& cursors = hom::HOMCursorManager::Instance();
+      int32_t index = cursors.GetCurrentIndex();
+      if (index == 0) index = cursors.GetDefaultIndex();
+      const hom::HOMCursorManager::CursorRecord* record = cursors.FindCursor(index);
+      const WindowCursor::CursorData* shown = WindowCursor::Instance().currentCursor;
+      return record && shown && util::EqualsNoCase(record->name, step.name) &&
+             util::EqualsNoCase(shown->name, record->fileName);
     }
     case Kind::kWaitEffect: {
       hom::HOMGameState* state = hom::HOMGameState::Current();
@@ -734,7 +752,7 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
                         step.kind == Kind::kWaitState || step.kind == Kind::kWaitLog ||
                         step.kind == Kind::kWaitText || step.kind == Kind::kWaitHidden ||
                         step.kind == Kind::kWaitMatch || step.kind == Kind::kWaitMatchHidden ||
-                        step.kind == Kind::kWaitItem ||
+                        step.kind == Kind::kWaitItem || step.kind == Kind::kWaitCursor ||
                         step.kind == Kind::kWaitEffect;
     if (isWait) {
       if (waitStart_ < 0) {

@@ -186,11 +186,19 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
   } else if (verb == "wait_item") {
     step->kind = Kind::kWaitItem;
     if (args.size() != 3 || !ParseLong(args[0], &step->count) || step->count < 1 ||
-        (args[2] != "shown" && args[2] != "hidden")) {
-      return "wait_item LIMIT ITEM shown|hidden";
+        (args[2] != "shown" && args[2] != "hidden" && args[2] != "hintable" &&
+         args[2] != "unhintable")) {
+      return "wait_item LIMIT ITEM shown|hidden|hintable|unhintable";
     }
     step->name = args[1];
-    step->shown = args[2] == "shown";
+    step->hint = args[2] == "hintable" || args[2] == "unhintable";
+    step->shown = args[2] == "shown" || args[2] == "hintable";
+  } else if (verb == "wait_cursor") {
+    step->kind = Kind::kWaitCursor;
+    if (args.size() != 2 || !ParseLong(args[0], &step->count) || step->count < 1) {
+      return "wait_cursor LIMIT NAME";
+    }
+    step->name = args[1];
   } else if (verb == "wait_effect") {
     step->kind = Kind::kWaitEffect;
     if (args.size() != 3 || !ParseLong(args[0], &step->count) || step->count < 1 ||
@@ -551,8 +559,14 @@ std::string FormatStep(const PlayStep& step) {
       return "check_contrast " + step.text + rects + " " + minimum.str();
     }
     case Kind::kWaitItem:
+      if (step.hint) {
+        return "wait_item " + std::to_string(step.count) + " " + step.name +
+               (step.shown ? " hintable" : " unhintable");
+      }
       return "wait_item " + std::to_string(step.count) + " " + step.name +
              (step.shown ? " shown" : " hidden");
+    case Kind::kWaitCursor:
+      return "wait_cursor " + std::to_string(step.count) + " " + step.name;
     case Kind::kWaitEffect:
       return "wait_effect " + std::to_string(step.count) + " " + step.name +
              (step.shown ? " running" : " gone");

@@ -30,6 +30,7 @@ struct PlayStep {
     kWaitMatch,
     kWaitMatchHidden,
     kWaitItem,
+    kWaitCursor,
     kWaitEffect,
     kWaitHidden,
     kCheckColour,
@@ -53,8 +54,11 @@ struct PlayStep {
   long count = 0;         // wait: frames; conditions: the frame limit
   std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern;
                           // start_tutorial: the step
-  std::string name;       // wait_match, wait_match_hidden: the widget; wait_item: the item; wait_effect: the kind
-  bool shown = true;      // wait_item: shown or hidden; wait_effect: running or gone
+  std::string name;       // wait_match, wait_match_hidden: the widget; wait_item: the item; wait_effect: the kind;
+                          // wait_cursor: the cursor
+  bool shown = true;      // wait_item: shown or hidden (hintable or not); wait_effect: running
+                          // or gone
+  bool hint = false;      // wait_item: asks whether the room's hints may point at the item
   // Checks of screenshots: the shot (text), a rectangle of the game area (left, top, right,
   // bottom, right and bottom excluded), the expected colour (0xRRGGBB), the reference crop's
   // name or the second shot (other), and the mean difference allowed or needed per channel.

@@ -53,8 +53,8 @@ run_one() {
   echo $? >"$logs/$name.rc"
 }
 # LeakSanitizer's own tracer can crash while it stops the threads at exit on a busy machine
-# (a fault of the tracer, after every test passed); such a program runs once more, alone,
-# once the others are done. A leak it finds is reported otherwise and is not run again.
+# (a fault of the tracer, after every test passed); such a program runs again, alone, once
+# the others are done. A leak it finds is reported otherwise and is not run again.
 tracer_failed() {
   local log=$logs/$1.log
   [ "$(cat "$logs/$1.rc")" -ne 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$log" &&
@@ -73,10 +73,12 @@ done
 wait
 for program in "${programs[@]}"; do
   name=$(basename "$program")
-  if tracer_failed "$name"; then
+  # Up to three more runs: the tracer's fault was seen twice in a row on a loaded machine.
+  for _ in 1 2 3; do
+    tracer_failed "$name" || break
     echo "note: $name: LeakSanitizer's tracer failed at exit; running it again, alone"
     run_one "$program"
-  fi
+  done
 done
 for program in "${programs[@]}"; do
   name=$(basename "$program")

@@ -221,6 +221,8 @@ void BGScene::WriteTables(WriteLua& writer) const {
   writer.BeginTable("Background");
   for (const BGElementList* layer : {&frontLayer_, &backLayer_}) {
     for (const auto& element : *layer) {
+      // An element a brush holds at the pointer is not part of the scene yet.
+      if (!element->selectable) continue;
       writer.BeginTable("");
       element->Save(writer);
       writer.EndTable(true);

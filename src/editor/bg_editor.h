@@ -56,7 +56,12 @@ class BGEditor : private detail::BGEditorDocumentHolder,
   void Render(const Vec2& camera, float zoom) override { EditorMain::Render(camera, zoom); }
   bool WantsDebugDraw() const override { return EditorMain::WantsDebugDraw(); }
   bool IsPanelShown() const override { return EditorMain::IsPanelShown(); }
-  void DropBrush() override { SetBrush(nullptr); }
+  // Saving drops the brush, so that the element it holds is not written; but the snapshot
+  // taken just before a right-button release keeps it, or the release (which deletes what is
+  // under the pointer) would never reach the brush. The scene leaves the held element out.
+  void DropBrush() override {
+    if (!savingBeforeRightRelease_) SetBrush(nullptr);
+  }
   // The answer: a dialog that takes all input took it; else, with the side panel hidden, a
   // left button goes to the brush (taken when there is one) and a right release to the
   // brush or the delete at point (always taken).

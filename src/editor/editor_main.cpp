@@ -521,7 +521,9 @@ void EditorMain::OnButtonUp(const input::ButtonRecord& button, const Vec2& posit
   if (ForwardMouse(&EditorMain::OnButtonUp, button, position)) return;
   if (ui::UIManager::Instance().IsPointOnActiveUI(position)) return;
   if (button.button == 1) {
+    savingBeforeRightRelease_ = true;
     AutoSave();
+    savingBeforeRightRelease_ = false;
     if (!brush_ || !brush_->OnRightUp(position)) OnRightClick(position);
   } else if (button.button == 0 && !IsPanelShown()) {
     if (brush_) {

@@ -197,6 +197,9 @@ class EditorMain {
                     const input::ButtonRecord& button, const Vec2& position);
 
   std::unique_ptr<EditorBrush> brush_;
+  // The autosave that comes before a right-button release is running: the release goes to
+  // the brush afterwards, so an edited object that drops the brush when it saves keeps it.
+  bool savingBeforeRightRelease_ = false;
   GameBase* edited_ = nullptr;
   std::unique_ptr<ChildEditor> dialog_;
   Vec2 mouse_{0.0f, 0.0f};

@@ -275,5 +275,46 @@ TEST_F(BGEditorTest, SavingDropsTheBrushFirst) {
   EXPECT_TRUE(other.GetBackLayer().empty());
 }
 
+// The autosave before a right-button release keeps the brush (and leaves its held decal out
+// of the snapshot), so the release reaches it: the waypoint brush takes the waypoint under
+// the pointer, the decal brush deletes the placed decal there.
+TEST_F(BGEditorTest, ARightReleaseReachesTheBrushAfterItsAutosave) {
+  background::BGScene scene;
+  scene.OnKeyDown(Key(kVkF2));
+  scene.OnKeyDown(Key('W'));
+  scene.OnMouseMove(Vec2(0.0f, 0.0f), Vec2(0.4f, 0.4f));
+  scene.OnButtonUp(Button(0), Vec2(0.4f, 0.4f));
+  scene.OnMouseMove(Vec2(0.4f, 0.4f), Vec2(0.6f, 0.6f));
+  scene.OnButtonUp(Button(0), Vec2(0.6f, 0.6f));
+  ASSERT_EQ(scene.GetWaypoints().size(), 2u);
+  scene.OnButtonUp(Button(1), Vec2(0.6f, 0.6f));
+  EXPECT_NE(dynamic_cast<background::WayPointBrush*>(Editor(scene)->GetBrush()), nullptr);
+  EXPECT_EQ(scene.GetWaypoints().size(), 1u);
+
+  scene.OnKeyDown(Key('1'));
+  auto* brush = dynamic_cast<background::DecalBrush*>(Editor(scene)->GetBrush());
+  ASSERT_NE(brush, nullptr);
+  brush->OnPanelSelect("cloud.png");
+  scene.OnMouseMove(Vec2(0.6f, 0.6f), Vec2(0.3f, 0.3f));
+  brush->OnLeftUp();
+  ASSERT_EQ(scene.GetFrontLayer().size(), 2u);  // the placed decal and the next, held
+  ASSERT_TRUE(scene.Save("placed.lua"));        // a save by name drops the brush
+  scene.OnKeyDown(Key('1'));
+  brush = dynamic_cast<background::DecalBrush*>(Editor(scene)->GetBrush());
+  ASSERT_NE(brush, nullptr);
+  brush->OnPanelSelect("cloud.png");
+  scene.OnMouseMove(Vec2(0.5f, 0.5f), Vec2(0.3f, 0.3f));
+  ASSERT_EQ(scene.GetFrontLayer().size(), 2u);
+  scene.OnButtonUp(Button(1), Vec2(0.3f, 0.3f));
+  EXPECT_EQ(Editor(scene)->GetBrush(), brush);
+  ASSERT_EQ(scene.GetFrontLayer().size(), 1u);
+  EXPECT_EQ(scene.GetFrontLayer()[0].get(), brush->GetHeld());
+  // The snapshot taken before the release holds the placed decal, not the held one.
+  background::BGScene snapshot;
+  ASSERT_TRUE(snapshot.Load(
+      editor::EditorMain::AutoSaveName(editor::GetAutoSaveState().index - 1)));
+  EXPECT_EQ(snapshot.GetFrontLayer().size() + snapshot.GetBackLayer().size(), 1u);
+}
+
 }  // namespace
 }  // namespace editor_test

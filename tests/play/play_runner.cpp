@@ -24,7 +24,9 @@
 // Every run is the same: the performance counter advances 1/64 s a frame (real time only
 // during start-up, which draws no frame of the scenario), the game clock starts from zero at
 // the first frame, the random generators are seeded with fixed numbers, the save folder is a
-// fresh temporary one (unless --save-dir names one) and the sound goes to SDL's dummy driver.
+// fresh temporary one (unless --save-dir names one) and the sound goes to the audio layer's
+// null device, which the runner mixes after each frame (44,100 / 64 samples), so a run hears
+// the same sound every time.
 // A replay runs every frame's drawing code, but only the frames it takes a shot of (or that F3
 // or F4 arrives in, which the game saves itself) reach the back buffer's pixels (where shots
 // come from; --every-frame draws all of them), and it does
@@ -117,6 +119,17 @@
 //   check_saved_shot FILE SHOT SCALE TOL   the game's own screenshot FILE (a BMP in the save
 //                                 folder) holds the picture of SHOT at 1/SCALE of its size
 //                                 (1 or 2; box-filtered), within TOL
+// Checks of the sound (levels are the RMS of both channels in dB of full scale; silence is
+// -120):
+//   listen NAME N [HZ]            the level of the output over the N frames before this step,
+//                                 kept as NAME (it costs no frame); with HZ, of the tone of
+//                                 that frequency only (a sound's pitch heard over the music)
+//   check_level NAME MIN MAX      NAME lies between MIN and MAX dB
+//   check_louder NAME OTHER DB    NAME is at least DB louder than OTHER (a negative DB: at most
+//                                 that much quieter)
+// Every shot and every listen must be named by a check step (a scenario whose shots a script
+// compares with another run's names that script on a "compared_by FILE" line, and the script
+// must name the shot): one nobody looks at fails the scenario.
 // A condition not met within LIMIT frames fails the scenario, and so does a failed check, an
 // ERROR or FATAL log line no expect_log_error names, a message box no expect_box names, an
 // expect_box no box matched, a file dialog no answer_dialog answers (in a scenario that has
@@ -177,6 +190,7 @@
 #include "play/play_screen.h"
 #include "play/play_script.h"
 #include "play/play_shot.h"
+#include "play/play_sound.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -316,6 +330,8 @@ class PlayRun {
   bool BeginFrame(CucApp& app, long frame);
   // After the program's frame: the screenshot taken. False ends the run.
   bool EndFrame(long frame);
+  // After the program's frame: what it played into the output.
+  void HearFrame(long frame) { sound_.MixFrame(frame); }
   // The program ended on its own (the window closed) in this frame.
   void Closed(long frame);
   // Whether this frame's pixels are drawn: a replay draws only the frames it takes a shot
@@ -352,6 +368,8 @@ class PlayRun {
   bool Act(CucApp& app, const PlayStep& step, long frame);
   // Fails naming every seam not connected.
   void CheckHooks(const PlayStep& step);
+  // listen, check_level, check_louder.
+  void ActSound(const PlayStep& step);
   void CheckSavedShot(const PlayStep& step);
   void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
             const std::u16string& text = u"");
@@ -372,6 +390,8 @@ class PlayRun {
   std::string pendingShot_;
   bool savesFrame_ = false;  // a key of this frame makes the game save it
   std::map<std::string, PlayPicture> shots_;  // taken so far, for the checks
+  PlaySound sound_;
+  std::map<std::string, double> levels_;  // listen: dB of full scale
   std::string lastTexts_;                     // wait_text: what the widget said instead
   POINT mouse_{0, 0};
   std::vector<std::string> recording_;
@@ -617,6 +637,46 @@ void PlayRun::CheckHooks(const PlayStep& step) {
   if (!unconnected.empty()) Fail(Where(step) + "seams not connected:" + unconnected);
 }
 
+void PlayRun::ActSound(const PlayStep& step) {
+  char measured[96];
+  if (step.kind == Kind::kListen) {
+    if (sound_.FramesMixed() < step.count) {
+      Fail(Where(step) + "only " + std::to_string(sound_.FramesMixed()) + " frames were heard");
+      return;
+    }
+    levels_[step.text] =
+        step.hz > 0 ? sound_.ToneLevelDb(step.count, step.hz) : sound_.LevelDb(step.count);
+    std::snprintf(measured, sizeof(measured), "%.1f dB", levels_[step.text]);
+    std::cout << "play: heard " << measured << ": " << FormatStep(step) << "\n";
+    return;
+  }
+  auto level = [&](const std::string& name, double* out) {
+    const auto found = levels_.find(name);
+    if (found == levels_.end()) {
+      Fail(Where(step) + "no listen " + name + " came before the check");
+      return false;
+    }
+    *out = found->second;
+    return true;
+  };
+  double heard = 0;
+  double other = 0;
+  bool passed = false;
+  if (!level(step.text, &heard)) return;
+  if (step.kind == Kind::kCheckLevel) {
+    passed = heard >= step.tolerance && heard <= step.maxLevel;
+    std::snprintf(measured, sizeof(measured), "level %.1f dB", heard);
+  } else {
+    if (!level(step.other, &other)) return;
+    passed = heard - other >= step.tolerance;
+    std::snprintf(measured, sizeof(measured), "%.1f dB against %.1f dB, %+.1f dB", heard, other,
+                  heard - other);
+  }
+  std::cout << "play: " << (passed ? "passed" : "FAILED") << " (" << measured
+            << "): " << FormatStep(step) << "\n";
+  if (!passed) Fail(Where(step) + measured + ": " + FormatStep(step));
+}
+
 bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
   auto* handler = dynamic_cast<WindowHandlerWin32*>(app.GetWindowHandler());
   HWND window = handler ? handler->window : nullptr;
@@ -700,6 +760,11 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
       break;
     case Kind::kCheckSavedShot:
       CheckSavedShot(step);
+      break;
+    case Kind::kListen:
+    case Kind::kCheckLevel:
+    case Kind::kCheckLouder:
+      ActSound(step);
       break;
     case Kind::kStartTutorial: {
       hom::HOMGameState* state = hom::HOMGameState::Current();
@@ -991,6 +1056,7 @@ class PlayApp : public CucApp {
     platform::d3d8::SetFramePixels(run_.DrawsFrame());
     const uint64_t staleUses = platform::d3d8::StalePixelUses();
     const bool running = CucApp::Tick();
+    run_.HearFrame(frame);
     if (platform::d3d8::StalePixelUses() != staleUses) {
       // Whatever used them saw pixels of an older frame: the shot could differ from a run
       // that draws every frame.
@@ -1075,6 +1141,36 @@ std::vector<std::string> BoxProblems(const std::vector<std::string>& boxes,
   }
   for (size_t i = 0; i < seen.size(); ++i) {
     if (!seen[i]) problems.push_back("no message box matched: " + script.expectedBoxes[i]);
+  }
+  return problems;
+}
+
+// The shots and listens that no check step names and, for a scenario whose shots a script
+// compares with another run's ("compared_by"), that script does not name either.
+std::vector<std::string> UnlookedShots(const PlayScript& script, const std::string& scenario) {
+  std::string compared;
+  if (!script.comparedBy.empty()) {
+    const fs::path folder = fs::path(scenario).parent_path();
+    for (const fs::path& where : {folder, folder.parent_path()}) {
+      std::ifstream in(where / script.comparedBy);
+      if (!in) continue;
+      std::stringstream text;
+      text << in.rdbuf();
+      compared = text.str();
+      break;
+    }
+  }
+  std::vector<std::string> problems;
+  if (!script.comparedBy.empty() && compared.empty()) {
+    problems.push_back("compared_by: no " + script.comparedBy + " beside the scenario");
+  }
+  for (const std::string& name : UncheckedShots(script)) {
+    if (!compared.empty() &&
+        std::regex_search(compared, std::regex("(^|[^a-z0-9_\\-])" + name + "([^a-z0-9_\\-]|$)"))) {
+      continue;
+    }
+    problems.push_back("no check step looks at " + name +
+                       ": a shot or listen nobody checks proves nothing (check it or drop it)");
   }
   return problems;
 }
@@ -1178,6 +1274,8 @@ int RunPlay(int argc, char** argv) {
   setenv("XDG_DATA_HOME", (workDir / "data-home").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (workDir / "runtime").c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The runner mixes the sound itself, frame by frame (listen).
+  PlaySound::UseNullDevice();
   if (chdir(options.data.c_str()) != 0) return Usage(("no data folder " + options.data).c_str());
 
   // The switch is the process's: set for this run, off again after it.
@@ -1248,6 +1346,12 @@ int RunPlay(int argc, char** argv) {
                        : "the program could not start (exit code " + std::to_string(code) + ")");
   }
   if (run.StepsLeft()) run.Fail("the program ended before the scenario's steps all ran");
+  if (options.mode == Mode::kReplay) {
+    for (const std::string& problem : UnlookedShots(run.Script(), options.scenario)) {
+      run.Fail(problem);
+      std::cerr << "play: " << problem << "\n";
+    }
+  }
   std::vector<std::string> unused;
   for (const std::string& line : UnexpectedErrors(run.LogPath(), run.Script(), &unused)) {
     run.Fail("unexpected log line: " + line);

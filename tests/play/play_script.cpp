@@ -1,5 +1,7 @@
 #include "play/play_script.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -93,6 +95,44 @@ bool ValidPattern(const std::string& pattern) {
     return false;
   }
   return true;
+}
+
+// listen NAME FRAMES; check_level NAME MIN MAX; check_louder NAME OTHER DB.
+std::string ParseSoundStep(const std::string& verb, const std::vector<std::string>& args,
+                           PlayStep* step) {
+  using Kind = PlayStep::Kind;
+  static const std::regex kName("[a-z0-9_\\-]+");
+  auto number = [](const std::string& word, double* out) {
+    char* end = nullptr;
+    *out = std::strtod(word.c_str(), &end);
+    return !word.empty() && *end == '\0' && std::isfinite(*out);
+  };
+  if (verb == "listen") {
+    step->kind = Kind::kListen;
+    if ((args.size() != 2 && args.size() != 3) || !std::regex_match(args[0], kName) ||
+        !ParseLong(args[1], &step->count) || step->count < 1 ||
+        (args.size() == 3 && (!number(args[2], &step->hz) || step->hz <= 0 || step->hz >= 22050))) {
+      return "listen NAME FRAMES [HZ]";
+    }
+    step->text = args[0];
+  } else if (verb == "check_level") {
+    step->kind = Kind::kCheckLevel;
+    if (args.size() != 3 || !std::regex_match(args[0], kName) ||
+        !number(args[1], &step->tolerance) || !number(args[2], &step->maxLevel) ||
+        step->tolerance > step->maxLevel) {
+      return "check_level NAME MIN_DB MAX_DB";
+    }
+    step->text = args[0];
+  } else {
+    step->kind = Kind::kCheckLouder;
+    if (args.size() != 3 || !std::regex_match(args[0], kName) ||
+        !std::regex_match(args[1], kName) || !number(args[2], &step->tolerance)) {
+      return "check_louder NAME OTHER DB";
+    }
+    step->text = args[0];
+    step->other = args[1];
+  }
+  return "";
 }
 
 // The step of one line (without its frame prefix); an empty result is fine, else an error.
@@ -296,6 +336,8 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     step->kind = Kind::kStartTutorial;
     if (args.size() != 1) return "start_tutorial STEP";
     step->text = args[0];
+  } else if (verb == "listen" || verb == "check_level" || verb == "check_louder") {
+    return ParseSoundStep(verb, args, step);
   } else {
     return "unknown step \"" + verb + "\"";
   }
@@ -471,6 +513,16 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->dialogAnswers.push_back(answer);
       continue;
     }
+    if (verb == "compared_by") {
+      const std::string file = TrimText(rest);
+      static const std::regex kFile("[a-z0-9_\\-]+\\.(sh|py)");
+      if (!std::regex_match(file, kFile) || step.frame >= 0) {
+        *error = "line " + std::to_string(number) + ": compared_by FILE (a script's name)";
+        return false;
+      }
+      script->comparedBy = file;
+      continue;
+    }
     if (verb == "profile") {
       std::string name;
       if (!UnquoteText(rest, &name) || name.empty() || step.frame >= 0 ||
@@ -503,6 +555,8 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
   }
   return true;
 }
+
+std::string FormatSoundStep(const PlayStep& step);
 
 std::string FormatStep(const PlayStep& step) {
   using Kind = PlayStep::Kind;
@@ -601,8 +655,60 @@ std::string FormatStep(const PlayStep& step) {
     }
     case Kind::kStartTutorial:
       return "start_tutorial " + step.text;
+    case Kind::kListen:
+    case Kind::kCheckLevel:
+    case Kind::kCheckLouder:
+      return FormatSoundStep(step);
   }
   return "";
+}
+
+std::string FormatSoundStep(const PlayStep& step) {
+  std::ostringstream out;
+  if (step.kind == PlayStep::Kind::kListen) {
+    out << "listen " << step.text << " " << step.count;
+    if (step.hz > 0) out << " " << step.hz;
+  } else if (step.kind == PlayStep::Kind::kCheckLevel) {
+    out << "check_level " << step.text << " " << step.tolerance << " " << step.maxLevel;
+  } else {
+    out << "check_louder " << step.text << " " << step.other << " " << step.tolerance;
+  }
+  return out.str();
+}
+
+std::vector<std::string> UncheckedShots(const PlayScript& script) {
+  using Kind = PlayStep::Kind;
+  std::vector<std::string> named;
+  for (const PlayStep& step : script.steps) {
+    switch (step.kind) {
+      case Kind::kCheckColour:
+      case Kind::kCheckCrop:
+      case Kind::kCheckContrast:
+      case Kind::kCheckSavedShot:
+      case Kind::kCheckLevel:
+        named.push_back(step.text);
+        break;
+      case Kind::kCheckDiffers:
+      case Kind::kCheckSame:
+      case Kind::kCheckLouder:
+        named.push_back(step.text);
+        named.push_back(step.other);
+        break;
+      default:
+        break;
+    }
+  }
+  std::vector<std::string> unchecked;
+  for (const Kind kind : {Kind::kShot, Kind::kListen}) {
+    for (const PlayStep& step : script.steps) {
+      if (step.kind == kind &&
+          std::find(named.begin(), named.end(), step.text) == named.end() &&
+          std::find(unchecked.begin(), unchecked.end(), step.text) == unchecked.end()) {
+        unchecked.push_back(step.text);
+      }
+    }
+  }
+  return unchecked;
 }
 
 }  // namespace play

@@ -41,6 +41,9 @@ struct PlayStep {
     kCheckHooks,
     kCheckSavedShot,
     kStartTutorial,
+    kListen,
+    kCheckLevel,
+    kCheckLouder,
   };
   Kind kind = Kind::kWait;
   int line = 0;           // in the file
@@ -71,6 +74,10 @@ struct PlayStep {
   std::string other;
   double tolerance = 0;
   std::string expectedText;  // wait_text
+  // check_level: the highest level allowed (dB of full scale; tolerance is the lowest).
+  double maxLevel = 0;
+  // listen: the tone measured (Hz); 0: the whole output.
+  double hz = 0;
 };
 
 struct PlayScript {
@@ -106,7 +113,14 @@ struct PlayScript {
   // The "profile "NAME"" lines: players the game's profile store adds, as the create-profile
   // screen's OK does, before the first screen opens (the main menu then asks for none).
   std::vector<std::string> profiles;
+  // The "compared_by FILE" line: a script beside the scenario (or one folder up) compares
+  // this scenario's shots with another run's; a shot no check step names must be named there.
+  std::string comparedBy;
 };
+
+// The shots and listens of a script that no check step names (shot names, then listen
+// names): a picture or a sound taken and never looked at proves nothing.
+std::vector<std::string> UncheckedShots(const PlayScript& script);
 
 // False with a message naming the line on the first line that does not parse.
 bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error);

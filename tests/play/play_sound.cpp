@@ -1,0 +1,79 @@
+#include "play/play_sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/bass/bass.h"
+
+namespace play {
+
+void PlaySound::UseNullDevice() {
+  platform::bass::UseNullDevice(true);
+}
+
+void PlaySound::MixFrame(long frame) {
+  // Frame N ends at N/64 s: its share is the output samples up to there not yet mixed.
+  const auto end = [](long n) {
+    return static_cast<size_t>(static_cast<long long>(platform::bass::kOutputRate) * n / 64);
+  };
+  const size_t count = frame > 0 ? end(frame) - end(frame - 1) : 0;
+  buffer_.assign(2 * count, 0.0f);
+  if (count > 0) platform::bass::RenderNull(buffer_.data(), count);
+  FrameEnergy e;
+  for (float v : buffer_) e.sumSquares += static_cast<double>(v) * v;
+  e.values = buffer_.size();
+  energy_.push_back(e);
+  // A minute is kept: checks look at the last few seconds.
+  constexpr size_t kKeptFrames = 64 * 60;
+  if (frameStarts_.size() >= kKeptFrames) {
+    const size_t drop = frameStarts_[kKeptFrames / 2];
+    mono_.erase(mono_.begin(), mono_.begin() + static_cast<std::ptrdiff_t>(drop));
+    frameStarts_.erase(frameStarts_.begin(), frameStarts_.begin() + kKeptFrames / 2);
+    for (size_t& start : frameStarts_) start -= drop;
+  }
+  frameStarts_.push_back(mono_.size());
+  for (size_t i = 0; i < count; ++i) mono_.push_back(0.5f * (buffer_[2 * i] + buffer_[2 * i + 1]));
+}
+
+double PlaySound::ToneLevelDb(long frames, double hz) const {
+  if (frames <= 0 || frameStarts_.empty()) return kSilenceDb;
+  const size_t first = frameStarts_.size() - std::min(frameStarts_.size(), static_cast<size_t>(frames));
+  const size_t begin = frameStarts_[first];
+  const size_t n = mono_.size() - begin;
+  if (n == 0) return kSilenceDb;
+  // Goertzel at that frequency, over a Hann window (leakage from the music's other tones
+  // stays far below).
+  const double pi = std::acos(-1.0);
+  const double w = 2.0 * pi * hz / platform::bass::kOutputRate;
+  const double coefficient = 2.0 * std::cos(w);
+  double s1 = 0;
+  double s2 = 0;
+  double windowSum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double hann = 0.5 - 0.5 * std::cos(2.0 * pi * static_cast<double>(i) / static_cast<double>(n));
+    windowSum += hann;
+    const double s = mono_[begin + i] * hann + coefficient * s1 - s2;
+    s2 = s1;
+    s1 = s;
+  }
+  const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+  if (power <= 0 || windowSum <= 0) return kSilenceDb;
+  // The sine's amplitude, then its RMS.
+  const double amplitude = 2.0 * std::sqrt(power) / windowSum;
+  return std::max(kSilenceDb, 20.0 * std::log10(amplitude / std::sqrt(2.0)));
+}
+
+double PlaySound::LevelDb(long frames) const {
+  double sum = 0;
+  size_t values = 0;
+  const size_t n = std::min(energy_.size(), static_cast<size_t>(std::max(frames, 0L)));
+  for (size_t i = energy_.size() - n; i < energy_.size(); ++i) {
+    sum += energy_[i].sumSquares;
+    values += energy_[i].values;
+  }
+  if (values == 0 || sum <= 0) return kSilenceDb;
+  return std::max(kSilenceDb, 10.0 * std::log10(sum / static_cast<double>(values)));
+}
+
+}  // namespace play

@@ -1,0 +1,41 @@
+// What the play runner hears: the program's sound goes to the audio layer's null device, and
+// the runner mixes each frame's share of the output (44,100 Hz over 64 frames a second) after
+// the frame, so a run hears the same thing every time. Steps measure the level of the last
+// frames (RMS in dB of full scale, both channels), or of one tone in them (a short sound's own
+// pitch stands out of music that is louder than it as a whole).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace play {
+
+// The quietest level a measurement reports: digital silence.
+constexpr double kSilenceDb = -120.0;
+
+class PlaySound {
+ public:
+  // Before the program opens its audio: output to the null device.
+  static void UseNullDevice();
+  // After frame N (from 1): mixes the output of that frame.
+  void MixFrame(long frame);
+  // The level over the last n frames mixed; kSilenceDb for silence or none.
+  double LevelDb(long frames) const;
+  // The level of the tone of that frequency over the last n frames (the RMS of its sine, both
+  // channels mixed); kSilenceDb for none.
+  double ToneLevelDb(long frames, double hz) const;
+  long FramesMixed() const { return static_cast<long>(energy_.size()); }
+
+ private:
+  struct FrameEnergy {
+    double sumSquares = 0;
+    size_t values = 0;
+  };
+  std::vector<FrameEnergy> energy_;
+  std::vector<float> mono_;          // the last minute of output, both channels mixed
+  std::vector<size_t> frameStarts_;  // where each kept frame starts in mono_
+  std::vector<float> buffer_;
+};
+
+}  // namespace play

@@ -73,6 +73,14 @@ must_fail tip_text_hidden "wait_text 5 tip_name.*no such widget shown" \
 must_fail contrast_text "contrast 1\.0[0-9]:1: check_contrast menu 0 0 16 16 4\.5" "check_contrast menu 0 0 16 16 4.5"
 must_fail contrast_regions "contrast 1.00:1: check_contrast menu" \
   "check_contrast menu 0 0 16 16 0 0 16 16 1.5"
+# A shot no check step names proves nothing.
+must_fail unlooked "no check step looks at unlooked" "shot unlooked"
+# The menu's music is heard, not silence; a sound is not louder than itself; a level needs
+# its listen first.
+must_fail level "level -[0-9.]+ dB: check_level heard -120 -90" "listen heard 64" \
+  "check_level heard -120 -90"
+must_fail louder "\+0\.0 dB: check_louder heard heard 1" "check_louder heard heard 1"
+must_fail no_listen "no listen never_heard came before" "check_level never_heard -120 0"
 # An allowance no line of the run needs.
 must_fail unused "expect_log_error never met: play runner check" \
   "expect_log_error play runner check: never logged"

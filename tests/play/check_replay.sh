@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The recording mode and the replay, on the real program under a display:
-#  1. records session.drive, given as window-system events, into a new recording, which must
-#     equal the committed recorded_session.play (the recorder writes what the replay reads);
+#  1. records session.drive, given as window-system events, into a new recording, whose input
+#     must equal the committed recorded_session.play's (the recorder writes what the replay
+#     reads; the committed file also checks the shots);
 #  2. replays recorded_session.play twice;
 # and the screenshots of the three runs must be byte for byte the same.
 #
@@ -10,6 +11,7 @@
 # After a change to session.drive, record the session again from the repository's root:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" <build>/tests/play_runner --data data \
 #     --record tests/play/recorded_session.play --drive tests/play/session.drive
+# and put the check steps of the shots back.
 set -u
 runner=$1
 data=$2
@@ -20,7 +22,9 @@ rm -rf "$out"
 mkdir -p "$out"
 "$runner" --data "$data" --shots "$out/recording" --record "$out/recorded.play" \
   --drive "$play/session.drive" || { echo "the recording run failed"; exit 1; }
-diff -u "$play/recorded_session.play" "$out/recorded.play" ||
+# The committed file may carry check steps and comments beside the recorded input.
+input_lines() { grep -v -E '^(check_|#)' "$1"; }
+diff -u <(input_lines "$play/recorded_session.play") <(input_lines "$out/recorded.play") ||
   { echo "the new recording differs from recorded_session.play"; exit 1; }
 for run in replay1 replay2; do
   "$runner" --data "$data" --shots "$out/$run" "$play/recorded_session.play" ||

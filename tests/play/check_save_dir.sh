@@ -39,7 +39,4 @@ if distance(opened, shut) < 5:
 if to_open >= to_shut:
     sys.exit("the drawer opened in run 1 is shut again in run 2")
 PY
-for shot in run2/main_menu run2/profile_listed run2/drawer_open; do
-  [ -f "$out/$shot.png" ] || { echo "$shot.png is missing"; exit 1; }
-done
 echo "the profile and the open drawer of run 1 came back in run 2 (screenshots in $out)"

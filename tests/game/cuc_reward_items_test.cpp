@@ -40,6 +40,7 @@ class SpecialItemsTest : public game_screen_test::GameScreenFixture {
                " { Name = 'request', Game = 'g1', ReqItem = 'key', NoReqAction = 'NOTHING_HERE',"
                " Minigame = 'no_such_minigame' },\n"
                " { Name = 'foreign', Game = 'g2', Money = 5 },\n"
+               " { Name = 'treat', Game = 'g1', PetAction = 'treat' },\n"
                "}\n");
     std::string items = "Items = {\n";
     std::string layers = "Info = { Width = 1024, Height = 768 }\nLayers = {\n";

@@ -153,6 +153,10 @@ TEST_F(HOListUITest, AFoundEntryStaysListedWhileItsItemFlies) {
     r->key = "key" + std::to_string(i);
     game_->itemRecords.push_back(std::move(r));
   }
+  hom::ItemInfo record;
+  record.Name = "key1";
+  game_->itemRecords[1]->kind = 1;
+  game_->itemRecords[1]->record = &record;
   hom::HOMItemTransition* flight = hom::HOMTransitionManager::Start("found_item", key1, parent_, 0);
   ASSERT_NE(flight, nullptr);
   game_->itemRecords[1]->done = true;

@@ -4,7 +4,8 @@
 # turn with the console's ":room", twice round. The resident set size of the process is read
 # from /proc every half second; the peak and the size at points of the run are printed.
 # TOUR_SHOTS=DIR keeps the screenshot taken at the end of each round.
-# Usage: tools/measure_room_tour.sh [build folder] [frames per room]
+# Usage: tools/measure_room_tour.sh [build folder] [frames per room], on a display (e.g. under
+# tools/with_display.sh).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)

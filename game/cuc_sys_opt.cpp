@@ -65,8 +65,7 @@ void CucSysOpt::RegisterTypes() {
   RegisterCucTabbedJigsaw();
   CucMinigameMatch3::Register();
   RegisterCucEffects();
-  RegisterMapActions();
-  // The game's actions (its START_MAP in place of the map's own) and hidden-object searches;
+  // The game's actions and hidden-object searches;
   // the special items become the room's click interceptor.
   RegisterCucActions();
   RegisterCucMinigameHO();

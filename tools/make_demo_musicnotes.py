@@ -42,6 +42,11 @@ def main():
                                                                (20, 15, 10, 255), 1))
     write_png(os.path.join(out, "note.png"), 32, 32, disc(32, (30, 40, 110, 255),
                                                           (10, 15, 50, 255)))
+    # The pictures a note shows while it sounds, by the verdict on its line.
+    for verdict, fill, rim in (("correct", (40, 150, 60, 255), (15, 70, 25, 255)),
+                               ("close", (220, 160, 30, 255), (110, 75, 10, 255)),
+                               ("wrong", (190, 40, 40, 255), (90, 15, 15, 255))):
+        write_png(os.path.join(out, "note_%s.png" % verdict), 32, 32, disc(32, fill, rim))
     write_png(os.path.join(out, "play.png"), 64, 64, play_button(64))
     write_png(os.path.join(out, "staff_board.png"), 64, 64, box(64, 64, (235, 225, 200, 255),
                                                                (120, 90, 60, 255), 3))

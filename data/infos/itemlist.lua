@@ -151,17 +151,26 @@ ItemList = {
   { Name = "colordrop_demo", Item = "tileb_", CustomData = "blue" },
   { Name = "colordrop_demo", Item = "tilec_", CustomData = "yellow" },
   { Name = "colordrop_demo", Item = "tiled_", CustomData = "blue" },
-  -- The music-notes puzzle: the melody, the five lines with their tones, the notes, play.
+  -- The music-notes puzzle: the melody, the five lines with their tones, the notes, play. A
+  -- note shows its verdict (green right, amber one line off, red wrong) while it sounds.
   { Name = "musicnotes_demo", Item = "mn_play", CustomData = "notes[hall_tune]" },
   { Name = "musicnotes_demo", Item = "mn_line_1", CustomData = "guide[note_1]" },
   { Name = "musicnotes_demo", Item = "mn_line_2", CustomData = "guide[note_2]" },
   { Name = "musicnotes_demo", Item = "mn_line_3", CustomData = "guide[note_3]" },
   { Name = "musicnotes_demo", Item = "mn_line_4", CustomData = "guide[note_4]" },
   { Name = "musicnotes_demo", Item = "mn_line_5", CustomData = "guide[note_5]" },
-  { Name = "musicnotes_demo", Item = "mn_note_1", CustomData = "node" },
-  { Name = "musicnotes_demo", Item = "mn_note_2", CustomData = "node" },
-  { Name = "musicnotes_demo", Item = "mn_note_3", CustomData = "node" },
-  { Name = "musicnotes_demo", Item = "mn_note_4", CustomData = "node" },
+  { Name = "musicnotes_demo", Item = "mn_note_1", CustomData = "node",
+    ImageSet = "musicnotes/note.png,musicnotes/note_correct.png[correct],"
+               .. "musicnotes/note_close.png[close],musicnotes/note_wrong.png[wrong]" },
+  { Name = "musicnotes_demo", Item = "mn_note_2", CustomData = "node",
+    ImageSet = "musicnotes/note.png,musicnotes/note_correct.png[correct],"
+               .. "musicnotes/note_close.png[close],musicnotes/note_wrong.png[wrong]" },
+  { Name = "musicnotes_demo", Item = "mn_note_3", CustomData = "node",
+    ImageSet = "musicnotes/note.png,musicnotes/note_correct.png[correct],"
+               .. "musicnotes/note_close.png[close],musicnotes/note_wrong.png[wrong]" },
+  { Name = "musicnotes_demo", Item = "mn_note_4", CustomData = "node",
+    ImageSet = "musicnotes/note.png,musicnotes/note_correct.png[correct],"
+               .. "musicnotes/note_close.png[close],musicnotes/note_wrong.png[wrong]" },
   { Name = "musicnotes_demo", Item = "mn_play", CustomData = "trigger" },
   -- The selection puzzle: the cup and the shell are the set to pick.
   -- The workshop's tool drawer: both plates are right picks.

@@ -31,33 +31,7 @@ bool MapTransitionRunning() {
   return gameflow::GameFlowManager::Instance().GetTransitions().IsRunning();
 }
 
-
-class HOMActionStartMap : public hom::HOMAction {
- public:
-  using HOMAction::HOMAction;
-  void Execute() override {
-    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
-    if (util::EqualsNoCase(flow.GetCurrentStateName(), "gamemap")) {
-      if (auto* map = dynamic_cast<CucGameMapState*>(flow.GetCurrentState())) {
-        map->OnStartMap(GetItem() ? GetItem()->GetName() : std::string());
-      }
-    } else {
-      GoToGameMapState(std::string(), hom::HOMGameState::Current());
-    }
-    SetDone(true);
-  }
-};
-
-std::unique_ptr<hom::HOMAction> CreateStartMapAction(hom::HOMItem* item, hom::ActionInfo* record,
-                                                     hom::HOMRoom* room) {
-  return std::make_unique<HOMActionStartMap>(item, record, room);
-}
-
 }  // namespace
-
-void RegisterMapActions() {
-  hom::HOMActionRegistry::Instance().Register("START_MAP", &CreateStartMapAction, true);
-}
 
 CucGameMapState::CucGameMapState(camera::AbstractCamera* camera)
     : CucGameState(camera, kPanelFile) {

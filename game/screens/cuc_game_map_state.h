@@ -111,7 +111,3 @@ class CucGameMapState : public CucGameState {
   hom::HOMItem* continent_ = nullptr;
   hom::HOMItem* banner_ = nullptr;
 };
-
-// START_MAP: in the map it reveals the nodes or starts the current node's game; in any other
-// state it goes to the map.
-void RegisterMapActions();

@@ -13,6 +13,7 @@
 #include "game/screens/cuc_gen_ui.h"
 #include "game/screens/cuc_pause_ui.h"
 #include "game/screens/cuc_pet_manager.h"
+#include "game/screens/cuc_play_state.h"
 #include "game/tables/game_variables.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
@@ -480,6 +481,8 @@ void CucGameUI::SpeedUpHint() {
 
 void CucGameUI::AddHintPenalty() {
   clock_ += script::ScriptConstants::Lookup("HINT_TIME_PENALTY", 10.0f);
+  // A find helped by a hint is not a quick find.
+  BreakQuickFindStreak();
 }
 
 void CucGameUI::SetTooltipWide(const std::u16string& text, float timeout, int32_t priority) {

@@ -13,6 +13,7 @@
 #include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_state.h"
 #include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_pet_manager.h"
 #include "game/tables/cuc_tables.h"
 #include "game/tables/cuc_tables_shop.h"
 #include "game/tables/game_variables.h"
@@ -41,15 +42,6 @@ const hom::ItemInfo* HeldRecord() {
 
 void ReleaseHeld() {
   if (hom::HOMMouseItem* mouse = hom::HOMMouseItem::Existing()) mouse->Release(true, 1);
-}
-
-void OnPetItemArrived(hom::HOMItemTransition*, uintptr_t data) {
-  const auto* record = reinterpret_cast<const CucSpecialItemInfo*>(data);
-  if (!record) return;
-  if (CucGameRMS* store = CucGameRMS::Instance()) {
-    if (pet::Pet* pet = store->GetPet()) pet->MakeAction(record->PetAction, nullptr, nullptr, false);
-  }
-  if (g_app && g_app->GetAchievements()) g_app->GetAchievements()->IncCounter("GOODBOY_TRIG");
 }
 
 }  // namespace
@@ -161,12 +153,14 @@ bool CucSpecialItems::HandleClick(hom::HOMItem* item, hom::HOMMinigameBase* call
 void CucSpecialItems::RunCompletions(hom::HOMMinigameBase* won) {
   for (auto& [key, entry] : set_) {
     if (!entry || !entry->completion || !entry->target) continue;
-    const Completion completion = entry->completion;
-    hom::HOMItem* target = entry->target;
+    // Called before the entry is cleared: the completion clicks the request's item again,
+    // and that click must still see the request as running to be served.
+    // The clicked item may have gone with its room while the minigame ran.
+    if (hom::HOMItemRegistry::Instance().IsLive(entry->target)) {
+      entry->completion(entry->target, won, entry->record);
+    }
     entry->completion = nullptr;
     entry->target = nullptr;
-    // The clicked item may have gone with its room while the minigame ran.
-    if (hom::HOMItemRegistry::Instance().IsLive(target)) completion(target, won, entry->record);
   }
 }
 
@@ -189,6 +183,29 @@ void CucSpecialItems::OnInventoryAdd(const hom::ItemRecordView* view, void* user
       (inventory && inventory->HasItem(record->Name, false, true))) {
     self.ShowDialog(entry);
   }
+}
+
+uintptr_t CucSpecialItems::MakeArrivalData(const CucSpecialItemInfo* record, bool petWasInactive) {
+  static_assert(alignof(CucSpecialItemInfo) > 1, "the low bit of a record's address is free");
+  return reinterpret_cast<uintptr_t>(record) | (petWasInactive ? 1u : 0u);
+}
+
+void CucSpecialItems::OnPetItemArrived(hom::HOMItemTransition*, uintptr_t data) {
+  const auto* record = reinterpret_cast<const CucSpecialItemInfo*>(data & ~uintptr_t{1});
+  if (!record) return;
+  // Only a tired pet acts on a treat. The click already woke it, so the state it had then
+  // counts as well as the state it has now.
+  const bool wasInactive = (data & 1u) != 0;
+  CucPetManager* manager = CucPetManager::Existing();
+  const bool inactive = manager && manager->GetState() == CucPetManager::kInactive;
+  if (wasInactive || inactive) {
+    if (CucGameRMS* store = CucGameRMS::Instance()) {
+      if (pet::Pet* pet = store->GetPet()) {
+        pet->MakeAction(record->PetAction, nullptr, nullptr, false);
+      }
+    }
+  }
+  if (g_app && g_app->GetAchievements()) g_app->GetAchievements()->IncCounter("GOODBOY_TRIG");
 }
 
 bool CucSpecialItems::Collect(const CucSpecialItemInfo* record, hom::HOMItem* item) {
@@ -215,14 +232,18 @@ bool CucSpecialItems::Collect(const CucSpecialItemInfo* record, hom::HOMItem* it
   if (!record->PetActionFX.empty() && item->GetRoom()) {
     item->GetRoom()->CreateEffectOnItem(record->PetActionFX, item, nullptr, 1);
   }
+  CucPetManager& pets = CucPetManager::Instance();
+  const bool petWasInactive = pets.GetState() == CucPetManager::kInactive;
   if (hom::HOMItemTransition* transition =
           hom::HOMTransitionManager::Start("pet_item", item, item->GetRoom(), 0)) {
-    transition->ArrivalCallback = &OnPetItemArrived;
-    transition->ArrivalData = reinterpret_cast<uintptr_t>(record);
+    transition->ArrivalCallback = &CucSpecialItems::OnPetItemArrived;
+    transition->ArrivalData = MakeArrivalData(record, petWasInactive);
   }
   item->SetActive(false);
   CucGameUI::Instance().SpeedUpHint();
   CompleteTutorialStep(6);
+  // A treat wakes a tired pet.
+  if (petWasInactive) pets.SetPetState(CucPetManager::kDefault, true);
   return true;
 }
 

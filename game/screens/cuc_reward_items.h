@@ -15,6 +15,7 @@ struct CucSpecialItemInfo;
 namespace hom {
 class HOMInventory;
 class HOMItem;
+class HOMItemTransition;
 class HOMMinigameBase;
 class ItemInfo;
 class ItemRecordView;
@@ -47,6 +48,10 @@ class CucSpecialItems : public hom::HOMIntercept {
   void RunCompletions(hom::HOMMinigameBase* won);
   void CancelCompletions();
   static void OnInventoryAdd(const hom::ItemRecordView* record, void* user);
+  // A treat's transition end: data packs the record and whether the pet was inactive when the
+  // treat was clicked (MakeArrivalData).
+  static void OnPetItemArrived(hom::HOMItemTransition* transition, uintptr_t data);
+  static uintptr_t MakeArrivalData(const CucSpecialItemInfo* record, bool petWasInactive);
 
   bool Collect(const CucSpecialItemInfo* record, hom::HOMItem* item);
   bool ShowDialog(const SPECIAL_DATA* entry);

@@ -179,7 +179,8 @@ bool CucSpecialItemData::HasRequiredItem(const std::string& name) const {
   if (!item || item->ReqItem.empty()) return true;
   hom::HOMInventory* inventory = hom::HOMInventory::Current();
   if (!inventory) return true;
-  return inventory->HasItem(item->ReqItem, false, true);
+  // A used-up item keeps its entry at quantity 0: it does not count as held.
+  return inventory->HasItem(item->ReqItem, true, true);
 }
 
 int CucSpecialItemData::GetItemsForGame(std::vector<CucSpecialItemInfo*>& out,

@@ -408,9 +408,11 @@ void HOMGameRMS::DebugDump() {
       VLOG(MSG_COMMENT, "    Inventory Items     : ");
       for (int i = 0; i < inv->GetEntryCount(); ++i) {
         const HOMInventoryEntry* e = inv->GetEntry(i);
+        const InventoryItemTraits traits = GetInventoryItemTraits(e->record);
         VLOG(MSG_COMMENT, "        " << (i + 1) << ") "
                                      << (e->record ? e->record->GetName() : std::string()) << "    "
-                                     << e->quantity << "    (Uses: " << e->uses << ")");
+                                     << e->quantity << "/" << traits.maxQuantity << "    (Uses: "
+                                     << e->uses << "/" << traits.reuseQuantity << ")");
       }
     }
   }

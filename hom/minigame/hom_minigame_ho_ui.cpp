@@ -11,6 +11,7 @@
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_open_minigames.h"
+#include "hom/room/hom_item_transition.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_list.h"
 #include "ui/ui_widget.h"
@@ -43,6 +44,49 @@ HOMMinigameUIBase* CreateHOListPanel(HOMRoom* room, ui::UIWidget* panel) {
 
 HOMMinigameUIBase* CreateHOSpriteListPanel(HOMRoom* room, ui::UIWidget* panel) {
   return new HOMMinigameHOSpriteListUI(room, panel);
+}
+
+HOMMinigameHOListUI::~HOMMinigameHOListUI() {
+  ListenToTransitions(false);
+}
+
+bool HOMMinigameHOListUI::ShownFound(const MinigameListRecord* record) {
+  if (!record || !record->done) return false;
+  HOMTransitTarget target;
+  target.Name = record->key;
+  target.Kind = record->kind;
+  target.Target = record->record;
+  return !HOMTransitionManager::IsTargetInTransit(&target, true);
+}
+
+void HOMMinigameHOListUI::ListenToTransitions(bool on) {
+  if (on == listening_) return;
+  HOMTransitionManager& manager = HOMTransitionManager::Instance();
+  if (on) {
+    manager.OnStarted.Register(this, &HOMMinigameHOListUI::OnTransitionStarted, this);
+    manager.OnUpdated.Register(this, &HOMMinigameHOListUI::OnTransitionUpdated, this);
+  } else {
+    manager.OnStarted.Unregister(this);
+    manager.OnUpdated.Unregister(this);
+  }
+  listening_ = on;
+}
+
+void HOMMinigameHOListUI::OnTransitionStarted(HOMItemTransition*, void* user) {
+  static_cast<HOMMinigameHOListUI*>(user)->Relist();
+}
+
+void HOMMinigameHOListUI::OnTransitionUpdated(HOMItemTransition* transition, void* user) {
+  // Only a landing changes what the list shows.
+  if (transition && transition->Done) static_cast<HOMMinigameHOListUI*>(user)->Relist();
+}
+
+void HOMMinigameHOListUI::Relist() {
+  if (!minigame || !list || minigame->itemRecords.empty()) return;
+  std::vector<MinigameListRecord*> records;
+  records.reserve(minigame->itemRecords.size());
+  for (const auto& line : minigame->itemRecords) records.push_back(line.get());
+  SetItemList(records.data(), static_cast<int32_t>(records.size()), sorted_);
 }
 
 void HOMMinigameHOListUI::Load() {
@@ -87,9 +131,11 @@ void HOMMinigameHOListUI::Open() {
     layoutPending = true;
   }
   if (minigame) showFound = static_cast<int32_t>(minigame->GetParam("ShowFound", -1.0f)) >= 1;
+  ListenToTransitions(true);
 }
 
 void HOMMinigameHOListUI::Close() {
+  ListenToTransitions(false);
   HOMGenUI::Close();
   if (panel) panel->SetVisible(false);
   if (panel && leaveButton) {
@@ -127,9 +173,10 @@ uint32_t HOMMinigameHOListUI::ListRecord(MinigameListRecord* record) {
 uint32_t HOMMinigameHOListUI::CellColour(const MinigameListRecord* record) const {
   const uint32_t own = PackColorARGB(record->colour);
   if (own != 0xFFFFFFFFu) return own;
+  const bool found = ShownFound(record);
   HOMSysOpt* options = HOMSysOpt::Instance();
-  if (!options) return record->done ? 0xFF7F7F7Fu : 0xFFFFFFFFu;
-  return PackColorARGB(record->done ? options->GetDimColor() : options->GetNormalColor());
+  if (!options) return found ? 0xFF7F7F7Fu : 0xFFFFFFFFu;
+  return PackColorARGB(found ? options->GetDimColor() : options->GetNormalColor());
 }
 
 void HOMMinigameHOListUI::AddCell(MinigameListRecord* record, int32_t row, int32_t column) {
@@ -154,6 +201,7 @@ const MinigameListRecord* HOMMinigameHOListUI::CellRecord(int32_t row, int32_t c
 
 void HOMMinigameHOListUI::SetItemList(MinigameListRecord** records, int32_t count, bool sort) {
   if (!list || list->GetColumnCount() < 1) return;
+  sorted_ = sort;
   const int32_t columns = list->GetColumnCount();
   if (layoutPending) {
     int32_t rows = minigame ? static_cast<int32_t>(minigame->GetParam("RowC", -1.0f)) : -1;
@@ -171,7 +219,7 @@ void HOMMinigameHOListUI::SetItemList(MinigameListRecord** records, int32_t coun
   if (columns == 1) {
     for (int32_t i = 0; i < count; ++i) {
       MinigameListRecord* record = records[i];
-      if (record && (record->extra || !record->done || showFound)) AddCell(record, i, 0);
+      if (record && (record->extra || !ShownFound(record) || showFound)) AddCell(record, i, 0);
     }
     if (sort) list->Sort(true);
     return;
@@ -180,7 +228,7 @@ void HOMMinigameHOListUI::SetItemList(MinigameListRecord** records, int32_t coun
   int32_t column = 0;
   for (int32_t i = 0; i < count; ++i) {
     MinigameListRecord* record = records[i];
-    if (!record || (record->done && !showFound)) continue;
+    if (!record || (ShownFound(record) && !showFound)) continue;
     AddCell(record, row, column);
     if (++column >= columns) {
       column = 0;
@@ -249,7 +297,7 @@ void HOMMinigameHOSpriteListUI::SetItemList(MinigameListRecord** records, int32_
   int32_t column = 0;
   for (int32_t i = 0; i < count && column < columns; ++i) {
     MinigameListRecord* record = records[i];
-    if (!record || (record->done && !showFound)) continue;
+    if (!record || (ShownFound(record) && !showFound)) continue;
     const std::string icon =
         options ? options->GetSmallIconName(record->key) : "icon_" + record->key + "_sm";
     list->SetCellImage(icon, Vec2(0.0f, 0.0f), row, column);

@@ -16,10 +16,12 @@ class UIListWidget;
 
 namespace hom {
 
+class HOMItemTransition;
+
 class HOMMinigameHOListUI : public HOMGenUI {
  public:
   HOMMinigameHOListUI(HOMRoom* room, ui::UIWidget* panel) : HOMGenUI(room, panel) {}
-  ~HOMMinigameHOListUI() override = default;
+  ~HOMMinigameHOListUI() override;
 
   void Load() override;
   void Open() override;
@@ -39,6 +41,8 @@ class HOMMinigameHOListUI : public HOMGenUI {
   const MinigameListRecord* CellRecord(int32_t row, int32_t column) const;
   // Whether the list lays its rows out at the next record update.
   bool IsLayoutPending() const { return layoutPending; }
+  // A found entry whose item still flies counts as not found until it lands.
+  static bool ShownFound(const MinigameListRecord* record);
 
   ui::UIListWidget* list = nullptr;    // the panel's
   ui::UIWidget* leaveButton = nullptr;  // the panel's
@@ -50,6 +54,17 @@ class HOMMinigameHOListUI : public HOMGenUI {
   std::vector<MinigameListRecord*> listed;
   uint32_t ListRecord(MinigameListRecord* record);
   uint32_t CellColour(const MinigameListRecord* record) const;
+
+ private:
+  // The item transitions tell the open panel when one starts and when one lands, so the list
+  // strikes an entry only once its item has arrived.
+  void ListenToTransitions(bool on);
+  static void OnTransitionStarted(HOMItemTransition* transition, void* user);
+  static void OnTransitionUpdated(HOMItemTransition* transition, void* user);
+  // Lists the minigame's records again.
+  void Relist();
+  bool listening_ = false;
+  bool sorted_ = false;
 };
 
 // One row of small icons, at most one per list column.

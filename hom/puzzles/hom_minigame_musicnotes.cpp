@@ -7,6 +7,7 @@
 
 #include "core/hash.h"
 #include "core/log.h"
+#include "core/string_util.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/data/hom_data_lists.h"
@@ -362,7 +363,11 @@ void HOMMinigameMusicNotes::UpdateNodeStates() {
     const num::StringSet& images = record->entry->ImageSet;
     if (!images.Empty() || !images.GetDefault().empty()) {
       record->item->SetGlow(false, false, true, std::string());
-      record->item->SetCustomDataFromStrings(images, state, false);
+      // A note that is not sounding (empty state) goes back to the set's plain picture.
+      const std::string image = images.Get(state, state.empty());
+      if (!image.empty() && !util::EqualsNoCase(image, record->item->GetCustomData())) {
+        record->item->SetCustomData(image);
+      }
     } else {
       record->item->SetGlow(highlight, false, true, state);
     }

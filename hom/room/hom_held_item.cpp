@@ -234,7 +234,15 @@ void HOMMouseItem::Release(bool returnIcon, uint32_t data) {
     if (inventory && !inventory->HasItem(Held->Name, true, true)) Sticky = false;
     if (Sticky) return;
   }
+  const size_t flying = Returning.size();
   if (returnIcon) ReturnToInventory(data);
+  // No icon flies back to clear the entry's held flag on arrival (no icon, or none asked for):
+  // clear it now, or the bar would keep hiding the item.
+  if (Returning.size() == flying) {
+    HOMInventory* inventory = HOMInventory::Current();
+    const HOMInventoryEntry* entry = inventory ? inventory->Find(Held->Name) : nullptr;
+    if (entry && entry->held) inventory->ClearHeld(Held->Name);
+  }
   Held = nullptr;
 }
 

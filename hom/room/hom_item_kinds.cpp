@@ -10,6 +10,7 @@
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_room_cache.h"
 #include "hom/room/hom_visual_fx.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_manager.h"
@@ -119,6 +120,8 @@ void HOMItemSprite::Init(const std::string& name, const std::string& customData,
         }
       }
       sprite_.animationTime = 0.0f;
+      // The room cache frees the picture once the room has been left long enough.
+      HOMRoomAssets::Instance().AddAsset(sprite_.name, room_, 0);
     }
   }
   HOMItem::Init(name, customData, x, y, width, height, layer, extra);
@@ -230,6 +233,7 @@ void HOMItemSprite::SetCustomData(const std::string& text) {
       sprite_.size = size;
     }
   }
+  if (sprite_.HasImage()) HOMRoomAssets::Instance().AddAsset(sprite_.name, room_, 0);
 }
 
 void HOMItemSprite::GetImageName(std::string& name, bool& noExtension) const {

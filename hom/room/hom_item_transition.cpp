@@ -645,6 +645,7 @@ bool HOMTransitionManager::IsInTransit(const HOMItem* item, const ItemInfo* reco
   const ItemInfo* itemRecord = item ? item->GetRecord() : nullptr;
   for (const TransitionList* list : {&manager->running_, &manager->pending_}) {
     for (const std::unique_ptr<HOMItemTransition>& t : *list) {
+      if (t->Done) continue;  // landed this frame, dropped after the update pass
       const ItemInfo* flying = t->Item ? t->Item->GetRecord() : nullptr;
       if (item && (t->Item == item || (itemRecord && t->ItemRecord == itemRecord))) return true;
       if (record && (t->ItemRecord == record || flying == record)) return true;
@@ -665,6 +666,7 @@ bool HOMTransitionManager::IsTargetInTransit(const HOMTransitTarget* entry, bool
     const std::string wanted = util::ToLower(entry->Name);
     for (const auto* list : lists) {
       for (const std::unique_ptr<HOMItemTransition>& t : *list) {
+        if (t->Done) continue;
         if (t->ItemRecord && util::ToLower(t->ItemRecord->Name) == wanted) return true;
         if (t->Item && util::ToLower(t->Item->GetName()) == wanted) return true;
       }

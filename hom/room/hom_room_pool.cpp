@@ -1,6 +1,7 @@
 #include "hom/room/hom_room_pool.h"
 
 #include "core/log.h"
+#include "core/string_util.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_items.h"
@@ -123,7 +124,7 @@ HOMRoom* HOMRoomPool::CurrentRoom(const void* owner) const {
 HOMRoom* HOMRoomPool::FindRoomByName(const std::string& name) const {
   if (name.empty()) return nullptr;
   for (const Entry& e : entries_) {
-    if (e.room->Info && e.room->Info->Name == name) return e.room;
+    if (e.room->Info && util::EqualsNoCase(e.room->Info->Name, name)) return e.room;
   }
   return nullptr;
 }

@@ -46,6 +46,7 @@ class HOMRoomPool {
   int32_t AddRef(HOMRoom* room);
   int32_t GetRefCount(const HOMRoom* room) const;
   HOMRoom* CurrentRoom(const void* owner) const;
+  // The first pooled room whose record name equals the name, ignoring letter case.
   HOMRoom* FindRoomByName(const std::string& name) const;
   bool HasRoomNamed(const std::string& name) const { return FindRoomByName(name) != nullptr; }
   bool HasRoom(const HOMRoom* room) const;

@@ -16,6 +16,8 @@
 #include "game/pet/pet_widget.h"
 #include "game/screens/cuc_game_rms.h"
 #include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_reward_items.h"
+#include "game/tables/cuc_tables_shop.h"
 #include "game/shop/cuc_item_pet.h"
 #include "game/shop/cuc_pet_menu_ui.h"
 #include "game/shop/cuc_shop.h"
@@ -116,6 +118,31 @@ TEST_F(ShopPetTest, PosesFallBackToDefaultAtAnAnimationEndOnly) {
   manager.SetPetState(CucPetManager::kInactive, false);
   EXPECT_EQ(manager.GetState(), CucPetManager::kInactive);
   EXPECT_EQ(Action(pet), "default");
+}
+
+// A treat arriving at the pet: only a pet that was tired when the treat was clicked (the click
+// woke it) or is tired now performs the treat's action.
+TEST_F(ShopPetTest, OnlyATiredPetActsOnATreat) {
+  struct Case {
+    int32_t stateAtArrival;
+    bool wasInactive;
+    const char* action;
+  } cases[] = {
+      {CucPetManager::kDefault, true, "treat"},
+      {CucPetManager::kInactive, false, "treat"},
+      {CucPetManager::kDefault, false, "default"},
+      {CucPetManager::kMouseOver, false, "mouseover"},
+  };
+  pet::Pet* pet = MakeCurrentPet();
+  CucSpecialItemInfo record;
+  record.Name = "bone";
+  record.PetAction = "treat";
+  for (const Case& c : cases) {
+    CucPetManager::Instance().SetPetState(c.stateAtArrival, true);
+    CucSpecialItems::OnPetItemArrived(nullptr,
+                                      CucSpecialItems::MakeArrivalData(&record, c.wasInactive));
+    EXPECT_EQ(Action(pet), c.action) << c.stateAtArrival << " " << c.wasInactive;
+  }
 }
 
 TEST_F(ShopPetTest, HoveringThePetItemDoesNotRestartTheMouseOverPose) {

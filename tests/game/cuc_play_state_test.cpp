@@ -250,6 +250,15 @@ TEST_F(QuickFindTest, OnlyAFindAfterTimePassedSinceTheRestartPays) {
   EXPECT_LT(play_->GetQuickFindTimer().remaining, 0.0f);
 }
 
+TEST_F(QuickFindTest, AHintThatCostsTimeBreaksTheStreak) {
+  Correct();
+  ASSERT_GE(play_->GetQuickFindTimer().remaining, 0.0f);
+  const float clock = CucGameUI::Instance().GetClock();
+  CucGameUI::Instance().AddHintPenalty();
+  EXPECT_FLOAT_EQ(CucGameUI::Instance().GetClock(), clock + 10.0f);
+  EXPECT_LT(play_->GetQuickFindTimer().remaining, 0.0f);
+}
+
 TEST_F(QuickFindTest, TheCurrentMinigameIsForgottenWhenItGoes) {
   search_.reset();  // the same record may be open only once
   play_->OnUpdate(0.0f, false);

@@ -12,11 +12,14 @@
 #include "game/minigames/cuc_minigame_ho.h"
 #include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_pet_manager.h"
 #include "game/tables/cuc_tables.h"
 #include "game/tables/cuc_tables_shop.h"
 #include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
+#include "hom/core/hom_inventory.h"
 #include "hom/data/hom_data_items.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
@@ -37,11 +40,12 @@ class SpecialItemsTest : public game_screen_test::GameScreenFixture {
                " { Name = 'request', Game = 'g1', ReqItem = 'key', NoReqAction = 'NOTHING_HERE',"
                " Minigame = 'no_such_minigame' },\n"
                " { Name = 'foreign', Game = 'g2', Money = 5 },\n"
+               " { Name = 'treat', Game = 'g1', PetAction = 'treat' },\n"
                "}\n");
     std::string items = "Items = {\n";
     std::string layers = "Info = { Width = 1024, Height = 768 }\nLayers = {\n";
     int layer = 10;
-    for (const char* name : {"coin", "request", "foreign", "plain", "key"}) {
+    for (const char* name : {"coin", "request", "foreign", "plain", "key", "treat"}) {
       items += std::string(" { Name = '") + name + "', IsVisible = true, IsActive = true },\n";
       layers += std::string(" { Name = '") + name +
                 "', X = 10, Y = 10, Width = 8, Height = 8, ImageWidth = 8, ImageHeight = 8,"
@@ -150,6 +154,55 @@ TEST_F(SpecialItemsTest, CompletionsReachLiveTargetsOnceAndAreDroppedForGoneOnes
   items_.CancelCompletions();
   EXPECT_EQ(entry->completion, nullptr);
   EXPECT_EQ(entry->target, nullptr);
+}
+
+// The fast shopper's completion clicks the request's item again; that click is served only
+// while the request still counts as running.
+TEST_F(SpecialItemsTest, AWonRequestStillRunsWhileItsCompletionIsCalled) {
+  static CucSpecialItems* self = nullptr;
+  static int answer = -1;
+  self = &items_;
+  answer = -1;
+  CucMinigameHO caller(room_);
+  CucSpecialItems::SPECIAL_DATA* entry = items_.Find("request");
+  ASSERT_NE(entry, nullptr);
+  entry->completion = [](hom::HOMItem* target, hom::HOMMinigameBase* won,
+                         const CucSpecialItemInfo*) {
+    answer = self->HandleClick(target, won, &Complete) ? 1 : 0;
+  };
+  entry->target = Item("request");
+  items_.RunCompletions(&caller);
+  EXPECT_EQ(answer, 0) << "the click was taken as a new request";
+  EXPECT_EQ(entry->completion, nullptr);
+  EXPECT_EQ(entry->target, nullptr);
+}
+
+TEST_F(SpecialItemsTest, ARequiredItemCountsOnlyWhileAPieceIsHeld) {
+  const CucSpecialItemData& specials = CucSpecialItemData::Instance();
+  hom::HOMInventory* inventory = hom::HOMInventory::Current();
+  ASSERT_NE(inventory, nullptr);
+  EXPECT_FALSE(specials.HasRequiredItem("request"));
+  ASSERT_TRUE(inventory->Add("key", true, 1));
+  EXPECT_TRUE(specials.HasRequiredItem("request"));
+  // Used up: the entry stays, at quantity 0.
+  inventory->Remove("key", true);
+  EXPECT_FALSE(specials.HasRequiredItem("request"));
+  EXPECT_TRUE(specials.HasRequiredItem("coin"));
+  EXPECT_TRUE(specials.HasRequiredItem("nobody"));
+}
+
+TEST_F(SpecialItemsTest, ATreatWakesATiredPetAndLeavesAnAwakeOneAsItIs) {
+  CucPetManager& pets = CucPetManager::Instance();
+  pets.SetPetState(CucPetManager::kInactive, false);
+  EXPECT_TRUE(items_.OnClick(Item("treat"), 0));
+  EXPECT_EQ(pets.GetState(), CucPetManager::kDefault);
+  EXPECT_FALSE(Item("treat")->IsActive());
+
+  room_->FindItem("treat")->SetActive(true);
+  hom::HOMTransitionManager::Clear();
+  pets.SetPetState(CucPetManager::kMouseOver, false);
+  EXPECT_TRUE(items_.OnClick(Item("treat"), 0));
+  EXPECT_EQ(pets.GetState(), CucPetManager::kMouseOver);
 }
 
 TEST(CucGameRoomTest, TwoMessagesInARowNeverShareANumber) {

@@ -10,6 +10,7 @@
 #include "core/game_rms.h"
 #include "core/screen_metrics.h"
 #include "game/screens/cuc_effects.h"
+#include "game/screens/cuc_actions.h"
 #include "game/screens/cuc_game_map_state.h"
 #include "game/screens/cuc_game_rms.h"
 #include "game/screens/cuc_game_state.h"
@@ -42,7 +43,7 @@ class GameScreenFixture : public ::testing::Test {
     hom::HOMContent::Register(&hom::FrameworkContent());
     hom::InstallGameStateServices();
     RegisterCucEffects();
-    RegisterMapActions();
+    RegisterCucActions();
   }
   void TearDown() override {
     // The states give their rooms back before the pool deletes them.

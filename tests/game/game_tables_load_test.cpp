@@ -302,7 +302,7 @@ TEST_F(GameTablesTest, DemoDataTablesLoadAndLinkUp) {
   for (CucShopItemInfo* item : items) {
     EXPECT_NE(CucShopData::Instance().Find(item->Shop), nullptr);
   }
-  EXPECT_EQ(CucSpecialItemData::Instance().Count(), 3u);
+  EXPECT_EQ(CucSpecialItemData::Instance().Count(), 5u);
   EXPECT_NE(CucMatch3Data::Instance().Find("match3_demo"), nullptr);
   EXPECT_TRUE(Texts(MSG_WARNING).empty());
 }

@@ -8,6 +8,9 @@
 #include <stdexcept>
 
 #include "dx8_fixture.h"
+#include "graphics/avi_image.h"
+#include "platform/vfw/avi_fixture.h"
+#include "support/temp_dir.h"
 #include "graphics/image_cache.h"
 #include "core/screen_metrics.h"
 #include "platform/win32/window.h"
@@ -641,6 +644,22 @@ TEST_F(Dx8Test, FailedBufferLockSkipsTheDraw) {
   EXPECT_EQ(fake.Count("DrawPrimitive") + fake.Count("DrawIndexedPrimitive"), 0);
   g->DrawArray(v, 6, GPT_TRIANGLELIST);
   EXPECT_EQ(fake.draws().size(), 1u);
+}
+
+// A lost device: every open clip gives its texture up, and the restore makes each again.
+TEST_F(Dx8Test, ARestoredDeviceMakesTheClipTexturesAgain) {
+  StartDevice();
+  testing_support::TempDir dir;
+  const std::string path = dir.Write(
+      "clip.avi", testing_support::MakeAvi(8, 6, 5, 10, 1, testing_support::FlatFramesTopWhite()));
+  auto* avi = static_cast<Dx8AVI*>(g->CreateAVI(path));
+  ASSERT_NE(avi, nullptr);
+  ASSERT_NE(avi->texture, nullptr);
+  g->ReleaseDeviceResources();
+  EXPECT_EQ(avi->texture, nullptr);
+  g->RestoreDeviceResources();
+  EXPECT_NE(avi->texture, nullptr);
+  g->DestroyAVI(avi);
 }
 
 }  // namespace

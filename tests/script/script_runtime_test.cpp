@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 #include "core/file_system.h"
+#include "core/log.h"
 #include "script_fixture.h"
 
 using LuaPlus::LuaObject;
@@ -269,6 +271,32 @@ TEST_F(ScriptRuntimeTest, AllocatorZeroFillsFreshBlocks) {
     EXPECT_EQ(p[255], 0xAB);  // a grown block keeps its contents
     EXPECT_EQ(script::LuaAllocate(nullptr, p, 512, 0), nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+bool PanicLineToStderr(const char* line) {
+  std::fputs(line, stderr);
+  return true;
+}
+
+// An error raised outside any protected call reaches the panic handler, which logs the
+// message at the fatal level before Lua ends the program.
+TEST(ScriptPanicDeathTest, AnUnprotectedErrorIsLoggedAsAPanic) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        Log& log = Log::Instance();
+        log.outputMask[MSG_FATAL] |= LOG_OUT_CALLBACK;
+        log.lineCallback = &PanicLineToStderr;
+        LuaState* state = script::CreateState(false);
+        lua_State* L = state->GetCState();
+        lua_pushstring(L, "the sky fell");
+        lua_error(L);
+      },
+      "Lua panic: the sky fell");
 }
 
 }  // namespace

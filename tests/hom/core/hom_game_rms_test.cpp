@@ -14,6 +14,7 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/hash.h"
+#include "core/log.h"
 #include "doubles/fake_message_boxes.h"
 #include "hom/core/hom_deferred_room.h"
 #include "hom/core/hom_inventory.h"
@@ -207,6 +208,39 @@ TEST_F(HOMGameRMSTest, GoldenBlocksFollowTheRecordAndLoadBack) {
 
 // Without a backup, a file cut at a block's end keeps the profile and every block before
 // the cut; the blocks from there on start afresh, and the damaged file is kept.
+std::vector<std::string>* g_dumpLines = nullptr;
+bool DumpLine(const char* line) {
+  if (g_dumpLines) g_dumpLines->push_back(line);
+  return true;
+}
+
+TEST_F(HOMGameRMSTest, DebugDumpShowsEachInventoryEntryAgainstItsLimits) {
+  content_.traits = [](const hom::ItemRecordView*) {
+    hom::InventoryItemTraits traits;
+    traits.maxQuantity = 3;
+    traits.reuseQuantity = 2;
+    return traits;
+  };
+  auto store = Start();
+  Fill(*store);
+  std::vector<std::string> lines;
+  g_dumpLines = &lines;
+  Log& log = Log::Instance();
+  const Log::LineCallback before = log.lineCallback;
+  const bool decorate = log.decorate;
+  log.lineCallback = &DumpLine;
+  log.decorate = false;
+  store->DebugDump();
+  log.lineCallback = before;
+  log.decorate = decorate;
+  g_dumpLines = nullptr;
+  bool found = false;
+  for (const std::string& line : lines) {
+    found = found || line.find("        1) key    1/3    (Uses: 0/2)") != std::string::npos;
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST_F(HOMGameRMSTest, FileCutAtEachBlockBoundaryKeepsWhatReadsAndIsKept) {
   auto store = Start();
   Fill(*store);

@@ -11,6 +11,7 @@
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_ho_ui.h"
 #include "hom/minigame/hom_minigame_ui.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom_minigame_fixture.h"
 #include "ui/ui_list.h"
 #include "ui/ui_widget.h"
@@ -138,6 +139,44 @@ TEST_F(HOListUITest, FoundRecordsLeaveTheListUnlessShownFoundInGreyOrAlwaysShown
   records_[0]->extra = true;
   Send();
   EXPECT_EQ(list->GetCell(0, 0)->text, u"item 1");
+}
+
+// A found entry whose item still flies is not struck out before the flight lands; the
+// panel hears the landing from the transitions and lists again.
+TEST_F(HOListUITest, AFoundEntryStaysListedWhileItsItemFlies) {
+  ui::UIListWidget* list = AddList(1);
+  auto* panel = Panel("ui_ho", "");
+  hom::HOMItem* key1 = AddItem(parent_, "key1");
+  for (int i = 0; i < 2; ++i) {
+    auto r = std::make_unique<hom::MinigameListRecord>();
+    r->text = "item " + std::to_string(i);
+    r->key = "key" + std::to_string(i);
+    game_->itemRecords.push_back(std::move(r));
+  }
+  hom::ItemInfo record;
+  record.Name = "key1";
+  game_->itemRecords[1]->kind = 1;
+  game_->itemRecords[1]->record = &record;
+  hom::HOMItemTransition* flight = hom::HOMTransitionManager::Start("found_item", key1, parent_, 0);
+  ASSERT_NE(flight, nullptr);
+  game_->itemRecords[1]->done = true;
+  game_->ui = panel;
+  game_->PublishItemList();
+  ASSERT_EQ(list->GetRowCount(), 2);
+  EXPECT_TRUE(panel->HasItem("key1"));
+  EXPECT_EQ(list->GetCell(1, 0)->textColor, hom::PackColorARGB(options_.GetNormalColor()));
+  for (int i = 0; i < 100 && hom::HOMTransitionManager::IsBusy(); ++i) {
+    hom::HOMTransitionManager::Update(0.1f);
+  }
+  ASSERT_FALSE(hom::HOMTransitionManager::IsBusy());
+  EXPECT_EQ(list->GetRowCount(), 1);
+  EXPECT_FALSE(panel->HasItem("key1"));
+  // A closed panel no longer listens.
+  panel->Close();
+  game_->itemRecords[1]->done = false;
+  ASSERT_NE(hom::HOMTransitionManager::Start("found_item", key1, parent_, 0), nullptr);
+  EXPECT_EQ(list->GetRowCount(), 1);
+  game_->ui = nullptr;
 }
 
 TEST_F(HOListUITest, NameQueriesFindTheListedCellOrAnswerTrueWithoutAList) {

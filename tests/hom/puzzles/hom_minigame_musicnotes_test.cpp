@@ -156,7 +156,9 @@ class MusicNotesTest : public SequencerTest {
     }
     for (int i = 1; i <= 5; ++i) AddItem(parent_, "n" + std::to_string(i), 100 + 100 * i, 0, 40, 40);
     for (int i = 1; i <= 4; ++i) {
-      list += "{ Name = 'mn', Item = 'n" + std::to_string(i) + "', CustomData = 'node' },";
+      // Note 3 shows its verdicts by pictures of its own instead of a glow.
+      list += "{ Name = 'mn', Item = 'n" + std::to_string(i) + "', CustomData = 'node'" +
+              (i == 3 ? ", ImageSet = 'n3img,n3c[correct],n3w[wrong]'" : "") + " },";
     }
     AddItem(parent_, "play", 900, 700, 50, 50);
     list += "{ Name = 'mn', Item = 'play', CustomData = 'trigger' },";
@@ -303,6 +305,28 @@ TEST_F(MusicNotesTest, AWrongMelodyPlaysBackCloseAndWrongAndLeavesTheNotes) {
   EXPECT_FALSE(game->IsWon());
   EXPECT_EQ(game->order.size(), 4u);
   EXPECT_EQ(game->records[static_cast<size_t>(Rec("n1")->slot)], Rec("g2"));
+}
+
+TEST_F(MusicNotesTest, ANoteWithAnImageSetShowsItsVerdictOnlyWhileItSounds) {
+  auto* game = Notes();
+  Place(1, 1);
+  Place(2, 3);
+  Place(3, 5);  // expected line 2: wrong
+  Place(4, 5);
+  Click("play");
+  game->Update(0.01f);
+  game->Update(0.51f);
+  game->Update(0.51f);
+  ASSERT_EQ(game->playbackStep, 2);
+  EXPECT_EQ(Item("n3")->GetCustomData(), "n3w");
+  game->Update(0.51f);  // the next note sounds: note 3 is back to its own picture
+  EXPECT_EQ(Item("n3")->GetCustomData(), "n3img");
+  for (int i = 0; i < 2; ++i) game->Update(0.51f);
+  ASSERT_EQ(game->playbackStep, -1);
+  // Dragged to the right line, it sounds alone and keeps its plain picture.
+  Item("n3")->SetPosition(Vec2(0.5f, PxY(190)), true);
+  hom::HOMItemRegistry::Instance().Fire(hom::HOMItemRegistry::kDragEnded, Item("n3"));
+  EXPECT_EQ(Item("n3")->GetCustomData(), "n3img");
 }
 
 TEST_F(MusicNotesTest, AHintMovesOneMisplacedNoteAndNothingWhenAllAreRight) {

@@ -255,6 +255,12 @@ TEST_F(TestActionTest, RoomActionStoresTheListForARoomNotLoaded) {
   Run("ROOM_ACTION[attic|OPEN_LID]");
   ASSERT_EQ(RunLists(), Lists{"OPEN_LID"});
   EXPECT_EQ(Runs()[0].room, attic);
+  // The loaded room is found whatever the letter case of its name in the action.
+  Runs().clear();
+  Run("ROOM_ACTION[ATTIC|OPEN_LID]");
+  ASSERT_EQ(RunLists(), Lists{"OPEN_LID"});
+  EXPECT_EQ(Runs()[0].room, attic);
+  EXPECT_EQ(hom::HOMRoomChanges::Instance().Find("ATTIC"), nullptr);
   // With Var3 set the room queues the list for its next frame.
   Run("ROOM_ACTION[attic|OPEN_LID|1]");
   EXPECT_EQ(RunLists(), Lists{"OPEN_LID"});

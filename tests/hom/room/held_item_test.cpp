@@ -203,6 +203,12 @@ TEST_F(HeldItemTest, ItemsWithoutIconOrInventoryPieces) {
   EXPECT_FALSE(mouse_.HasIcon());
   mouse_.Release(true, 0);
   EXPECT_TRUE(mouse_.Returning.empty());
+  // Let go without a flight back, it is not left marked as held: the bar shows it again.
+  EXPECT_FALSE(inventory_->Find("lamp")->held);
+  mouse_.PickUp(&key_);
+  mouse_.Release(false, 0);
+  EXPECT_TRUE(mouse_.Returning.empty());
+  EXPECT_FALSE(inventory_->Find("key")->held);
   // Pieces still flying to the bar cannot be taken.
   inventory_->ScrollTo("key");
   ASSERT_EQ(mouse_.GetPickableEntry(SlotCentre(1), nullptr), &key_);

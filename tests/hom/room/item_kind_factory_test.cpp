@@ -9,6 +9,7 @@
 #include "graphics/fake_graphics.h"
 #include "hom/room/hom_item_kinds.h"
 #include "hom/room/hom_item_type_factory.h"
+#include "hom/room/hom_room_cache.h"
 #include "hom/room/hom_visual_fx.h"
 #include "hom/room/item_fixture.h"
 
@@ -208,6 +209,28 @@ TEST_F(SpriteKindTest, ExtraNamesThePictureAndTheLayoutSizesIt) {
   whole->Init(name, "lamp[sprite:lamp.png]", 0, 0, 0, 0, 3, extra);
   EXPECT_NEAR(whole->GetSize().x, 96.0f / 1024.0f, 1e-6f);
   EXPECT_NEAR(whole->GetSize().y, 128.0f / 768.0f, 1e-6f);
+}
+
+TEST_F(SpriteKindTest, EveryPictureASpriteLoadsIsListedInTheRoomCache) {
+  graphics_.AddImage("rooms/lamp_lit.png", 96, 128);
+  hom::RoomInfo info;
+  info.Name = "den";
+  room_.Info = &info;
+  room_.Name = "den";
+  hom::HOMRoomAssets& assets = hom::HOMRoomAssets::Instance();
+  assets.OnRoomLoad(&room_);
+  std::string name, kind, extra;
+  auto item =
+      HOMItemTypeFactory::Instance().Create("lamp[sprite:lamp.png]", &room_, name, kind, extra);
+  item->Init(name, "lamp[sprite:lamp.png]", 0, 0, 0, 0, 3, extra);
+  item->SetCustomData("lamp_lit.png");
+  const hom::HOMRoomAssets::RoomEntry* entry = assets.Find("den");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->pictures.Contains("rooms/lamp.png"));
+  EXPECT_TRUE(entry->pictures.Contains("rooms/lamp_lit.png"));
+  EXPECT_EQ(entry->pictures.Size(), 2u);
+  item.reset();
+  room_.Info = nullptr;
 }
 
 TEST_F(SpriteKindTest, BlendModesAndTheGlowOverlay) {

@@ -923,7 +923,8 @@ bool Device::FitsWindow() const {
   // Alpha only where the back buffer keeps it: blending by the destination's alpha reads 1
   // from a buffer without.
   bool alpha = f.target_internal == GL_RGBA8;
-  if (!(alpha ? window_alpha_bits_ == 8 : window_alpha_bits_ == 0 && f.target_internal == GL_RGB8)) {
+  if (!(alpha ? window_alpha_bits_ == 8
+              : window_alpha_bits_ == 0 && f.target_internal == GL_RGB8)) {
     return false;
   }
   int dw = 0;

@@ -143,8 +143,8 @@ void Target::Read(const RECT& r, uint8_t* dst, UINT pitch) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(r.left, LowerEdge(r.top, r.bottom), static_cast<GLsizei>(w),
-               static_cast<GLsizei>(h), fmt.format, fmt.type, tight.data());
+  glReadPixels(r.left, LowerEdge(r.top, r.bottom), static_cast<GLsizei>(w), static_cast<GLsizei>(h),
+               fmt.format, fmt.type, tight.data());
   if (!window) {
     // Window y equals the surface row, so no flip.
     Pack(tight.data(), rowBytes, dst, pitch, rowBytes, h);

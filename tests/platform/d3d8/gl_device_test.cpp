@@ -862,7 +862,9 @@ void DrawEverythingElse(IDirect3DDevice8* device) {
   ASSERT_EQ(bb->LockRect(&lr, &locked, 0), D3D_OK);
   for (int y = 0; y < 9; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
-    for (int x = 0; x < 13; ++x) row[x] = 0xFF000000u | (uint32_t(x) * 19u << 16) | (uint32_t(y) * 27u);
+    for (int x = 0; x < 13; ++x) {
+      row[x] = 0xFF000000u | (uint32_t(x) * 19u << 16) | (uint32_t(y) * 27u);
+    }
   }
   ASSERT_EQ(bb->UnlockRect(), D3D_OK);
   IDirect3DSurface8* aside = nullptr;
@@ -900,7 +902,8 @@ TEST_F(GLDrawTest, FrameIsTheSameDrawnIntoTheWindowOrATargetOfItsOwn) {
     D3DLOCKED_RECT lr;
     EXPECT_EQ(bb->LockRect(&lr, &part, D3DLOCK_READONLY), D3D_OK);
     for (int y = 0; y < 42; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
       p.part.insert(p.part.end(), row, row + 64);
     }
     bb->UnlockRect();
@@ -925,7 +928,9 @@ TEST_F(GLDrawTest, FrameIsTheSameDrawnIntoTheWindowOrATargetOfItsOwn) {
   platform::d3d8::SetWindowDrawing(true);
   auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
-    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+      n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    }
     return n;
   };
   EXPECT_EQ(differing(window.whole, own.whole), 0u);

@@ -6,6 +6,7 @@
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +32,10 @@ namespace {
 using busy::BusyScene;
 using busy::kScreenHeight;
 using busy::kScreenWidth;
+
+// The desktop a full-screen frame is scaled to (the X screen run_busy_frame.sh starts).
+constexpr int kDesktopWidth = 1280;
+constexpr int kDesktopHeight = 1024;
 
 // The allocator set as the game's device sets it, before either path allocates, so a load's
 // time does not depend on what ran before it.
@@ -78,6 +83,24 @@ struct Engine {
   }
   IDirect3DDevice8* device() const { return graphics->GetD3DDevice(); }
   void MakeCurrent() const { platform::d3d8::AttachContext(device()); }
+
+  // The window the desktop's size (full screen: the picture scaled into it) or the back
+  // buffer's, and the back buffer drawn into the window or a target of its own. Both take
+  // effect at a Present: one frame is drawn for it when something changed.
+  void Use(bool fullScreen, bool ownTarget, const busy::Scene& scene) {
+    if (fullScreen == full_screen_ && ownTarget == own_target_) return;
+    auto* w = static_cast<SDL_Window*>(window->native_window);
+    if (fullScreen != full_screen_) {
+      SDL_SetWindowSize(w, fullScreen ? kDesktopWidth : kScreenWidth,
+                        fullScreen ? kDesktopHeight : kScreenHeight);
+    }
+    platform::d3d8::SetWindowDrawing(!ownTarget);
+    full_screen_ = fullScreen;
+    own_target_ = ownTarget;
+    DrawFrame(scene);
+  }
+  bool full_screen_ = false;
+  bool own_target_ = false;
 
   // One frame as the game's sprites draw: texture, quad, DrawArray, sprite by sprite; then
   // presented in the window, and waited for.
@@ -184,6 +207,8 @@ struct Variant {
   busy::PlainOrder order = busy::PlainOrder::kReordered;
   bool direct = false;  // plain: straight into the window
   bool full = false;    // engine: every vertex with all its components (no flat vertices)
+  bool own_target = false;   // engine: the back buffer a target of its own, not the window
+  bool full_screen = false;  // engine: the window the desktop's size, the picture scaled
   std::vector<double> ms;     // per frame, one figure per round
   std::vector<double> cpuMs;  // CPU of the process per frame, one figure per round
   double binds = 0;        // texture binds per frame
@@ -216,6 +241,8 @@ void BM_BusyFrames(benchmark::State& state) {
   };
   const busy::Scene& floor = BusyScene(0, 0);
   add("background only: engine", &floor, true);
+  add("background only: engine, back buffer a target of its own", &floor, true);
+  variants.back().own_target = true;
   add("background only: plain, into an FBO then the window", &floor, false,
                       busy::PlainOrder::kSameOrder);
   add("background only: plain, straight into the window", &floor, false,
@@ -225,12 +252,19 @@ void BM_BusyFrames(benchmark::State& state) {
     const busy::Scene* scene = &BusyScene(n, busy::kLargeSprites);
     const std::string prefix = std::to_string(n) + " sprites: ";
     add(prefix + "engine", scene, true);
+    add(prefix + "plain, reordered, straight into the window", scene, false,
+        busy::PlainOrder::kReordered, true);
     for (busy::PlainOrder order : {busy::PlainOrder::kReordered, busy::PlainOrder::kSorted,
                                    busy::PlainOrder::kSameOrder}) {
-      add(prefix + "plain, " + busy::PlainOrderName(order), scene, false, order);
+      add(prefix + "plain, " + busy::PlainOrderName(order) + ", FBO then the window", scene,
+          false, order);
     }
+    add(prefix + "engine, back buffer a target of its own", scene, true);
+    variants.back().own_target = true;
     add(prefix + "engine, every vertex component", scene, true);
     variants.back().full = true;
+    add(prefix + "engine, full screen (scaled to 1280x1024)", scene, true);
+    variants.back().full_screen = true;
   }
   // BUSY_ONLY: the variants whose name holds it, alone (for a profiler: nothing else draws).
   const char* only = std::getenv("BUSY_ONLY");
@@ -240,6 +274,7 @@ void BM_BusyFrames(benchmark::State& state) {
   auto run = [&](Variant& v, int count) {
     if (v.engine) {
       engine->MakeCurrent();
+      engine->Use(v.full_screen, v.own_target, *v.scene);
       platform::d3d8::SetFlatVertices(!v.full);
       const uint64_t binds = platform::d3d8::TextureBindCount();
       const auto start = std::chrono::steady_clock::now();
@@ -265,15 +300,30 @@ void BM_BusyFrames(benchmark::State& state) {
     engine->MakeCurrent();
     engine->DrawFrame(scene);
     const std::vector<uint32_t> ours = engine->ReadFrame();
-    std::string line = std::to_string(n) + " sprites, pixels unlike the engine's:";
+    auto differing = [&](const std::vector<uint32_t>& theirs) {
+      size_t differ = 0;
+      for (size_t i = 0; i < ours.size(); ++i) differ += (ours[i] & 0xFFFFFF) != (theirs[i] & 0xFFFFFF);
+      return std::to_string(differ);
+    };
+    std::string line = std::to_string(n) + " sprites, pixels unlike the engine's (" +
+                       (platform::d3d8::BackBufferIsWindow(engine->device())
+                            ? "drawn into the window"
+                            : "back buffer a target of its own: no clip control here") +
+                       "):";
+    engine->Use(false, true, scene);
+    engine->DrawFrame(scene);
+    line += " engine with its own target " + differing(engine->ReadFrame()) + ";";
+    engine->Use(false, false, scene);
+    plain->MakeCurrent();
+    plain->KeepNextDirectFrame();
+    plain->DrawFrame(scene, busy::PlainOrder::kReordered, true);
+    line += " plain reordered straight into the window " + differing(plain->ReadFrame(true)) + ";";
     for (busy::PlainOrder order : {busy::PlainOrder::kReordered, busy::PlainOrder::kSorted,
                                    busy::PlainOrder::kSameOrder}) {
       plain->MakeCurrent();
       plain->DrawFrame(scene, order);
-      const std::vector<uint32_t> theirs = plain->ReadFrame();
-      size_t differ = 0;
-      for (size_t i = 0; i < ours.size(); ++i) differ += (ours[i] & 0xFFFFFF) != (theirs[i] & 0xFFFFFF);
-      line += std::string(" ") + busy::PlainOrderName(order) + " " + std::to_string(differ) + ";";
+      line += std::string(" ") + busy::PlainOrderName(order) + " " +
+              differing(plain->ReadFrame()) + ";";
     }
     sameness.push_back(line);
   }
@@ -287,16 +337,17 @@ void BM_BusyFrames(benchmark::State& state) {
       }
     }
   }
+  engine->Use(false, false, floor);
   std::printf("\nbusy frames, %s, %d rounds of %d frames, medians; load average before %s, after %s\n",
               Setting().c_str(), rounds, frames, loadBefore.c_str(), LoadAverage().c_str());
   const Variant* engineAt = nullptr;
   for (const Variant& v : variants) {
     const double ms = Median(v.ms);
-    if (v.engine && !v.full) engineAt = &v;
+    if (v.engine && !v.full && !v.own_target && !v.full_screen) engineAt = &v;
     const double cpu = Median(v.cpuMs);
     std::printf("  %-56s %8.3f ms (CPU %8.3f ms) %5.0f texture binds", v.name.c_str(), ms, cpu,
                 v.binds);
-    if ((!v.engine || v.full) && engineAt && engineAt->scene == v.scene && ms > 0 && cpu > 0) {
+    if (&v != engineAt && engineAt && engineAt->scene == v.scene && ms > 0 && cpu > 0) {
       std::printf("  engine %.2fx (CPU %.2fx)", Median(engineAt->ms) / ms,
                   Median(engineAt->cpuMs) / cpu);
     }
@@ -307,7 +358,9 @@ void BM_BusyFrames(benchmark::State& state) {
   std::fflush(stdout);
   for (const Variant& v : variants) {
     if (v.name.rfind("300 sprites: ", 0) != 0) continue;
-    if (v.engine && !v.full) state.counters["engine_ms"] = Median(v.ms);
+    if (v.engine && !v.full && !v.own_target && !v.full_screen) {
+      state.counters["engine_ms"] = Median(v.ms);
+    }
     if (!v.engine && v.order == busy::PlainOrder::kReordered) {
       state.counters["reordered_ms"] = Median(v.ms);
     }
@@ -315,6 +368,58 @@ void BM_BusyFrames(benchmark::State& state) {
   state.SetLabel(Setting());
 }
 BENCHMARK(BM_BusyFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Where a full-screen frame's time goes beyond the windowed one: the plain program presents
+// one drawn frame (300 sprites) again and again, step by step, in rounds: the swap of a
+// window the back buffer's size and of one the desktop's, the bars cleared (all of the window
+// or the bars alone), the picture blitted 1:1 or scaled (nearest or filtered).
+void BM_BusyFullScreenPresent(benchmark::State& state) {
+  busy::PlainGLFrame* plain = ThePlainFrame();
+  if (!plain) {
+    state.SkipWithError("plain GL frame did not start");
+    return;
+  }
+  struct Step {
+    const char* name;
+    bool desktop, clearAll, blit, linear;
+    std::vector<double> ms;
+  };
+  std::vector<Step> steps = {
+      {"window 1024x768: swap only", false, false, false, false, {}},
+      {"window 1024x768: 1:1 blit, swap", false, false, true, false, {}},
+      {"desktop 1280x1024: swap only", true, false, false, false, {}},
+      {"desktop 1280x1024: bars cleared, swap", true, false, false, false, {}},
+      {"desktop 1280x1024: window cleared, swap", true, true, false, false, {}},
+      {"desktop 1280x1024: bars cleared, nearest scaled blit, swap", true, false, true, false, {}},
+      {"desktop 1280x1024: bars cleared, filtered scaled blit, swap", true, false, true, true, {}},
+      {"desktop 1280x1024: window cleared, filtered scaled blit, swap", true, true, true, true, {}},
+  };
+  const int rounds = EnvInt("BUSY_ROUNDS", 5);
+  const int frames = EnvInt("BUSY_FRAMES", 8) * 2;
+  plain->MakeCurrent();
+  plain->DrawFrame(BusyScene(300, busy::kLargeSprites), busy::PlainOrder::kReordered);
+  for (auto _ : state) {
+    for (int r = 0; r < rounds; ++r) {
+      for (Step& s : steps) {
+        const int w = s.desktop ? kDesktopWidth : kScreenWidth;
+        const int h = s.desktop ? kDesktopHeight : kScreenHeight;
+        plain->PresentOnly(w, h, s.clearAll, s.blit, s.linear);  // a resize settles
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) plain->PresentOnly(w, h, s.clearAll, s.blit, s.linear);
+        s.ms.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() *
+                       1e3 / frames);
+      }
+    }
+  }
+  plain->PresentOnly(kScreenWidth, kScreenHeight, false, false, false);
+  std::printf("\nfull-screen present, %s, %d rounds of %d presents, medians, load average %s\n",
+              Setting().c_str(), rounds, frames, LoadAverage().c_str());
+  for (const Step& s : steps) std::printf("  %-62s %7.3f ms\n", s.name, Median(s.ms));
+  std::printf("\n");
+  std::fflush(stdout);
+  state.SetLabel(Setting());
+}
+BENCHMARK(BM_BusyFullScreenPresent)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 1024 x 1024 picture both loads read.
 const std::string& LargePng() {

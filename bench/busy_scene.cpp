@@ -365,11 +365,64 @@ void PlainGLFrame::DrawFrame(const Scene& scene, PlainOrder order, bool direct) 
     glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, 0, kScreenHeight, kScreenWidth, 0,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+  if (direct && keep_direct_) {
+    // The window's rows run from the bottom; its back buffer is undefined after the swap.
+    keep_direct_ = false;
+    std::vector<uint32_t> px(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+    direct_rows_.resize(px.size());
+    for (int y = 0; y < kScreenHeight; ++y) {
+      std::copy_n(px.begin() + static_cast<ptrdiff_t>(kScreenHeight - 1 - y) * kScreenWidth,
+                  kScreenWidth, direct_rows_.begin() + static_cast<ptrdiff_t>(y) * kScreenWidth);
+    }
+  }
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
   glFinish();
 }
 
-std::vector<uint32_t> PlainGLFrame::ReadFrame() {
+void PlainGLFrame::PresentOnly(int windowWidth, int windowHeight, bool clearAll, bool blit,
+                               bool linear) {
+  auto* w = static_cast<SDL_Window*>(window_);
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(w, &dw, &dh);
+  if (dw != windowWidth || dh != windowHeight) {
+    SDL_SetWindowSize(w, windowWidth, windowHeight);
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+  }
+  // Scaled to fit, aspect kept, centred, as the engine's Present places it.
+  const double scale = std::min(double(dw) / kScreenWidth, double(dh) / kScreenHeight);
+  const int pw = static_cast<int>(kScreenWidth * scale + 0.5);
+  const int ph = static_cast<int>(kScreenHeight * scale + 0.5);
+  const int left = (dw - pw) / 2, top = (dh - ph) / 2;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glClearColor(0, 0, 0, 1);
+  if (clearAll) {
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else if (pw < dw || ph < dh) {
+    glEnable(GL_SCISSOR_TEST);
+    const int bars[4][4] = {{0, 0, dw, dh - top - ph},
+                            {0, dh - top, dw, top},
+                            {0, dh - top - ph, left, ph},
+                            {left + pw, dh - top - ph, dw - left - pw, ph}};
+    for (const auto& b : bars) {
+      if (b[2] <= 0 || b[3] <= 0) continue;
+      glScissor(b[0], b[1], b[2], b[3]);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  if (blit) {
+    glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, left, dh - top, left + pw, dh - top - ph,
+                      GL_COLOR_BUFFER_BIT, linear ? GL_LINEAR : GL_NEAREST);
+  }
+  SDL_GL_SwapWindow(w);
+  glFinish();
+}
+
+std::vector<uint32_t> PlainGLFrame::ReadFrame(bool direct) {
+  if (direct) return direct_rows_;
   std::vector<uint32_t> px(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

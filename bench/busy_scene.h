@@ -84,8 +84,17 @@ class PlainGLFrame {
   // down: rows run from the top), swaps and waits for it. `direct`: straight into the
   // window's framebuffer instead, no blit.
   void DrawFrame(const Scene& scene, PlainOrder order, bool direct = false);
-  // The frame's pixels as drawn last (into the framebuffer object), rows from the top.
-  std::vector<uint32_t> ReadFrame();
+  // Only the presenting of the frame drawn last, in a window of the given size: the bars
+  // around the picture cleared (all of the window when `clearAll`), the picture blitted
+  // scaled to fit (when `blit`; `linear`: filtered, else the nearest pixel), the swap, waited
+  // for. What a full-screen frame adds, step by step.
+  void PresentOnly(int windowWidth, int windowHeight, bool clearAll, bool blit, bool linear);
+  // The next direct frame is read back before its swap, for ReadFrame(true).
+  void KeepNextDirectFrame() { keep_direct_ = true; }
+  // The frame's pixels as drawn last, rows from the top: from the framebuffer object, or
+  // from the window's back buffer after a `direct` frame (read before the swap: DrawFrame
+  // keeps a copy of its rows).
+  std::vector<uint32_t> ReadFrame(bool direct = false);
   // One decode of the PNG and one upload of it as a texture, then the texture goes. The
   // upload takes the decoder's RGBA bytes, or BGRA ones (the order the engine uploads) when
   // `bgra`, swapped after the decode.
@@ -105,6 +114,8 @@ class PlainGLFrame {
   std::vector<unsigned> textures_;
   std::vector<PlainBatch> batches_;  // refilled every frame
   std::vector<Vertex> vertices_;
+  bool keep_direct_ = false;  // read the next direct frame back before its swap
+  std::vector<uint32_t> direct_rows_;
   int draw_calls_ = 0;
   int texture_binds_ = 0;
   std::string error_;

@@ -70,6 +70,17 @@ bool FlatVertices();
 void SetWindowPresentation(bool on);
 bool WindowPresentation();
 
+// Whether a back buffer of the window's size is drawn straight into the window's
+// framebuffer (on by default, where the driver offers clip control and the window's pixel
+// format holds what the back buffer holds); off, or where it cannot be, the back buffer is a
+// target of its own that Present copies into the window. The pixels are the same either way.
+// A device takes the setting at its next Reset or Present.
+void SetWindowDrawing(bool on);
+bool WindowDrawing();
+// Whether the device's back buffer is the window's framebuffer now (false for a device that
+// is not an OpenGL device).
+bool BackBufferIsWindow(IDirect3DDevice8* device);
+
 // Whether the pixels of the frames drawn now are wanted (on by default). Off, a device drops
 // the draws and clears aimed at its back buffer, and those aimed at a render target that the
 // program clears whole frame after frame (a capture made anew for each frame), from that

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include <malloc.h>
 
@@ -21,6 +22,7 @@ namespace {
 bool g_draw_merging = true;
 bool g_exact_nearest = true;
 bool g_window_presentation = true;
+bool g_window_drawing = true;
 bool g_opaque_unblended = true;
 bool g_frame_pixels = true;
 bool g_flat_vertices = true;
@@ -68,6 +70,12 @@ void SetWindowPresentation(bool on) {
 }
 bool WindowPresentation() {
   return g_window_presentation;
+}
+void SetWindowDrawing(bool on) {
+  g_window_drawing = on;
+}
+bool WindowDrawing() {
+  return g_window_drawing;
 }
 void SetFramePixels(bool on) {
   g_frame_pixels = on;
@@ -643,6 +651,21 @@ HRESULT Device::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& pp) {
   has_combine3_ = HasExtension(ext, "GL_ATI_texture_env_combine3");
   has_mirror_clamp_ = HasExtension(ext, "GL_EXT_texture_mirror_clamp") ||
                       HasExtension(ext, "GL_ATI_texture_mirror_once");
+  if (HasExtension(ext, "GL_ARB_clip_control")) {
+    clip_control_ =
+        reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
+  }
+  // What the window's framebuffer holds decides which back buffers it can stand in for.
+  GLint bits[6] = {};
+  GLboolean doubled = GL_FALSE;
+  glGetIntegerv(GL_RED_BITS, &bits[0]);
+  glGetIntegerv(GL_GREEN_BITS, &bits[1]);
+  glGetIntegerv(GL_BLUE_BITS, &bits[2]);
+  glGetIntegerv(GL_ALPHA_BITS, &bits[3]);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &bits[4]);
+  glGetBooleanv(GL_DOUBLEBUFFER, &doubled);
+  window_rgb8_ = bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && bits[4] == 0 && doubled;
+  window_alpha_bits_ = bits[3];
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
   glGetIntegerv(GL_MAX_TEXTURE_UNITS, &texture_units_);
   texture_units_ = std::clamp<GLint>(texture_units_, 1, D3DTSS_STAGE_COUNT);
@@ -676,12 +699,17 @@ HRESULT Device::MakeSwapChain(const D3DPRESENT_PARAMETERS& pp) {
   if (w > static_cast<UINT>(max_texture_size_) || h > static_cast<UINT>(max_texture_size_)) {
     return D3DERR_NOTAVAILABLE;
   }
+  depth_with_back_ = pp_.EnableAutoDepthStencil != FALSE;
+  const bool window = FitsWindow();
   if (back_buffer_) {
-    if (!back_buffer_->Remake(pp_.BackBufferFormat, w, h)) return D3DERR_NOTAVAILABLE;
+    if (!back_buffer_->Remake(pp_.BackBufferFormat, w, h, window)) return D3DERR_NOTAVAILABLE;
   } else {
     back_buffer_ = new Surface(this, Surface::kTarget, pp_.BackBufferFormat, w, h, D3DPOOL_DEFAULT,
                                D3DUSAGE_RENDERTARGET);
     if (!back_buffer_->ok()) return D3DERR_NOTAVAILABLE;
+    if (window && !back_buffer_->Remake(pp_.BackBufferFormat, w, h, true)) {
+      return D3DERR_NOTAVAILABLE;
+    }
   }
   // The front buffer's copy is made when a frame is to be kept there (KeepFront).
   front_.Destroy();
@@ -829,7 +857,24 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   // The presented frame stays in the back buffer until something changes it; only then is
   // it copied to the front buffer, and only once a front-buffer read asked for it.
   front_in_back_ = true;
-  if (!WindowPresentation()) return D3D_OK;
+  // The window changed size (a window mode changed) or drawing into it was turned off: the
+  // frame moves to a target of its own while it is surely in the back buffer, and goes out
+  // from there.
+  if (bb->window && !FitsWindow()) MoveBackBuffer(false);
+  if (bb->window) {
+    // The frame is in the window already. The back buffer's pixels after a swap are the
+    // driver's affair (Mesa keeps them), so a frame wanted in the front buffer is kept
+    // before it.
+    if (WindowPresentation()) {
+      if (front_wanted_) KeepFront();
+      SDL_GL_SwapWindow(window_);
+    }
+    return D3D_OK;
+  }
+  if (!WindowPresentation()) {
+    if (FitsWindow()) MoveBackBuffer(true);
+    return D3D_OK;
+  }
 
   GLint w = static_cast<GLint>(bb->width);
   GLint h = static_cast<GLint>(bb->height);
@@ -842,10 +887,21 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, bb->framebuffer);
   RECT r = PresentRect(dw, dh, w, h);
   bool exact = r.right - r.left == w && r.bottom - r.top == h;
-  // Bars only where the picture leaves room for them.
+  // Bars only where the picture leaves room for them, and only the bars: the blit covers the
+  // rest (a full-screen frame's clear of the whole window cost as much as a blit).
   if (r.left > 0 || r.top > 0 || r.right < dw || r.bottom < dh) {
     SetClearColour(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, true);
+    auto bar = [&](GLint x, GLint y, GLint bw, GLint bh) {  // OpenGL's window coordinates
+      if (bw <= 0 || bh <= 0) return;
+      if (shadow_.scissor.Change({x, y, bw, bh})) glScissor(x, y, bw, bh);
+      glClear(GL_COLOR_BUFFER_BIT);
+    };
+    bar(0, dh - r.top, dw, r.top);
+    bar(0, 0, dw, dh - r.bottom);
+    bar(0, dh - r.bottom, r.left, r.bottom - r.top);
+    bar(r.right, dh - r.bottom, dw - r.right, r.bottom - r.top);
+    SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, false);
   }
   // Row 0 is the top of the picture and goes to the top of the window.
   glBlitFramebuffer(0, 0, w, h, r.left, dh - r.top, r.right, dh - r.bottom, GL_COLOR_BUFFER_BIT,
@@ -855,7 +911,70 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   Target* t = CurrentTarget();
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
   rs_dirty_ = true;
+  // The window took the back buffer's size (a window mode changed): draw into it from now on.
+  if (FitsWindow()) MoveBackBuffer(true);
   return D3D_OK;
+}
+
+bool Device::FitsWindow() const {
+  if (!WindowDrawing() || !clip_control_ || !window_rgb8_ || depth_with_back_) return false;
+  Format f;
+  if (!LookupFormat(pp_.BackBufferFormat, &f)) return false;
+  // Alpha only where the back buffer keeps it: blending by the destination's alpha reads 1
+  // from a buffer without.
+  bool alpha = f.target_internal == GL_RGBA8;
+  if (!(alpha ? window_alpha_bits_ == 8
+              : window_alpha_bits_ == 0 && f.target_internal == GL_RGB8)) {
+    return false;
+  }
+  int dw = 0;
+  int dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  return static_cast<UINT>(dw) == pp_.BackBufferWidth &&
+         static_cast<UINT>(dh) == pp_.BackBufferHeight;
+}
+
+void Device::MoveBackBuffer(bool window) {
+  Target* bb = back_buffer_ ? back_buffer_->target() : nullptr;
+  if (!bb || bb->window == window || !IsCurrent()) return;
+  FlushDraws();
+  Target next;
+  if (window) {
+    next.MakeWindow(bb->width, bb->height, bb->format);
+  } else if (!next.Create(bb->width, bb->height, bb->format)) {
+    RebindTarget();
+    return;
+  }
+  CopyPixels(*bb, next);
+  next.stale = bb->stale;
+  next.cleared_in = bb->cleared_in;
+  bb->Destroy();
+  *bb = next;
+  if (target_ == back_buffer_ && depth_ && !window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, bb->framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depth_->renderbuffer());
+    bb->depth = depth_->renderbuffer();
+  }
+  RebindTarget();
+}
+
+void Device::CopyPixels(const Target& from, const Target& to) {
+  GLint w = static_cast<GLint>(std::min(from.width, to.width));
+  GLint h = static_cast<GLint>(std::min(from.height, to.height));
+  SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, false);
+  SetColourMask(true, true, true, true);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
+  // Rows [0, h) from the top of both; where one of them runs from the bottom, mirrored.
+  GLint sy0 = from.LowerEdge(0, h);
+  GLint dy0 = to.LowerEdge(0, h);
+  GLint dy1 = dy0 + h;
+  if (from.window != to.window) std::swap(dy0, dy1);
+  glBlitFramebuffer(0, sy0, w, sy0 + h, 0, dy0, w, dy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  Target* t = CurrentTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
+  rs_dirty_ = true;
 }
 
 void Device::KeepFront() {
@@ -867,18 +986,12 @@ void Device::KeepFront() {
   if (!front_.framebuffer || front_.width != bb->width || front_.height != bb->height ||
       front_.format != bb->format) {
     front_.Destroy();
-    if (!front_.Create(bb->width, bb->height, bb->format)) return;
+    bool made = front_.Create(bb->width, bb->height, bb->format);
+    // Making it bound its texture and cleared it behind the shadow's back.
+    InvalidateShadow();
+    if (!made) return;
   }
-  GLint w = static_cast<GLint>(bb->width);
-  GLint h = static_cast<GLint>(bb->height);
-  SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, false);
-  SetColourMask(true, true, true, true);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, bb->framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, front_.framebuffer);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  Target* t = CurrentTarget();
-  glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
-  rs_dirty_ = true;
+  CopyPixels(*bb, front_);
   front_kept_ = true;
 }
 
@@ -1084,6 +1197,11 @@ HRESULT Device::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* de
     return D3DERR_INVALIDCALL;
   }
   FlushDraws();
+  if (t == back_buffer_ && z) {
+    // The window's framebuffer takes no depth buffer of ours.
+    depth_with_back_ = true;
+    MoveBackBuffer(false);
+  }
   t->AddRef();
   if (z) z->AddRef();
   if (target_) target_->Release();
@@ -1445,11 +1563,21 @@ void Device::SetStencilMask(GLuint mask) {
 }
 
 void Device::SetScissor(GLint x, GLint y, GLint w, GLint h) {
+  Target* t = CurrentTarget();
+  if (t && t->window) y = t->LowerEdge(y, y + h);
   if (shadow_.scissor.Change({x, y, w, h})) glScissor(x, y, w, h);
 }
 
 void Device::SetGLViewport(GLint x, GLint y, GLint w, GLint h) {
+  Target* t = CurrentTarget();
+  if (t && t->window) y = t->LowerEdge(y, y + h);
   if (shadow_.viewport.Change({x, y, w, h})) glViewport(x, y, w, h);
+}
+
+void Device::SetClipOrigin(bool upperLeft) {
+  if (!clip_control_ || !shadow_.clip_upper_left.Change(upperLeft)) return;
+  ++gl_call_count;
+  clip_control_(upperLeft ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
 
 void Device::SetDepthRange(double n, double f) {
@@ -1705,6 +1833,9 @@ void Device::SetupTransforms(bool pretransformed) {
   Target* t = CurrentTarget();
   float tw = t ? static_cast<float>(t->width) : 1.0f;
   float th = t ? static_cast<float>(t->height) : 1.0f;
+  // The window's rows run from the bottom: with the clip origin at the upper left the same
+  // projection lands the picture upright there, and the rasteriser's rules turn with it.
+  SetClipOrigin(t && t->window);
   SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, true);
   SetScissor(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
              static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
@@ -2454,6 +2585,11 @@ bool AttachContext(IDirect3DDevice8* device) {
 bool DetachContext(IDirect3DDevice8* device) {
   auto* d = dynamic_cast<gl::Device*>(device);
   return d ? d->DetachContext() : true;
+}
+
+bool BackBufferIsWindow(IDirect3DDevice8* device) {
+  auto* d = dynamic_cast<gl::Device*>(device);
+  return d && d->BackBufferIsWindow();
 }
 
 RECT PresentRect(int dw, int dh, int bw, int bh) {

@@ -66,6 +66,7 @@ struct GLShadow {
   Known<float> point_size;
   Known<std::array<GLint, 4>> viewport;
   Known<std::array<GLint, 4>> scissor;
+  Known<bool> clip_upper_left;
   Known<std::array<double, 2>> depth_range;
   Known<std::array<float, 4>> clear_colour;
   Known<double> clear_depth;
@@ -175,6 +176,9 @@ class Device final : public IDirect3DDevice8 {
   bool AttachContext();
   bool DetachContext();
   bool IsCurrent() const { return context_ && SDL_GL_GetCurrentContext() == context_; }
+  bool BackBufferIsWindow() const {
+    return back_buffer_ && back_buffer_->target() && back_buffer_->target()->window;
+  }
   // The surface's pixels are about to change: a presented frame still in the back buffer
   // goes to the front buffer first, if one is wanted there.
   void WillWrite(Surface* s);
@@ -185,6 +189,13 @@ class Device final : public IDirect3DDevice8 {
   // Copies a presented frame still in the back buffer to the front buffer when one is
   // wanted there; called before the back buffer changes.
   void KeepFront();
+  // Whether the back buffer can be the window's framebuffer now: clip control, a window
+  // framebuffer of the back buffer's pixel format and size, no depth buffer with it.
+  bool FitsWindow() const;
+  // Makes the back buffer the window's framebuffer or a target of its own, its pixels kept.
+  void MoveBackBuffer(bool window);
+  // Same-sized rows from the top of one target into another.
+  void CopyPixels(const Target& from, const Target& to);
   void ResetStates();
   // alphaOne: every fragment of the draw has alpha 1, so blending that weighs by it and an
   // alpha test it passes leave the same pixels and are left off.
@@ -234,7 +245,9 @@ class Device final : public IDirect3DDevice8 {
   void SetDepthMask(bool on);
   void SetStencilMask(GLuint mask);
   void SetScissor(GLint x, GLint y, GLint w, GLint h);
+  // Both in the rows of the current target from the top.
   void SetGLViewport(GLint x, GLint y, GLint w, GLint h);
+  void SetClipOrigin(bool upperLeft);
   void SetDepthRange(double n, double f);
   void SetClearColour(float r, float g, float b, float a);
   void SetMatrixMode(GLenum mode);
@@ -251,6 +264,11 @@ class Device final : public IDirect3DDevice8 {
   bool has_s3tc_ = false;
   bool has_combine3_ = false;
   bool has_mirror_clamp_ = false;
+  PFNGLCLIPCONTROLPROC clip_control_ = nullptr;
+  bool window_rgb8_ = false;  // the window's framebuffer: 8-bit colour, double, one sample
+  GLint window_alpha_bits_ = 0;
+  // A depth buffer went with the back buffer: it stays a target of its own.
+  bool depth_with_back_ = false;
   GLint max_texture_size_ = 2048;
   GLint texture_units_ = 1;
   uint64_t frame_ = 0;  // frames presented

@@ -93,6 +93,7 @@ bool Target::Create(UINT w, UINT h, D3DFORMAT f) {
   width = w;
   height = h;
   format = f;
+  window = false;
   while (glGetError() != GL_NO_ERROR) {
   }
   glGenTextures(1, &texture);
@@ -115,17 +116,26 @@ bool Target::Create(UINT w, UINT h, D3DFORMAT f) {
   return true;
 }
 
+void Target::MakeWindow(UINT w, UINT h, D3DFORMAT f) {
+  Destroy();
+  width = w;
+  height = h;
+  format = f;
+  window = true;
+}
+
 void Target::Destroy() {
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   if (texture) glDeleteTextures(1, &texture);
   framebuffer = 0;
   texture = 0;
   depth = 0;
+  window = false;
 }
 
 void Target::Read(const RECT& r, uint8_t* dst, UINT pitch) const {
   Format fmt;
-  if (!framebuffer || !LookupFormat(format, &fmt)) return;
+  if (!Live() || !LookupFormat(format, &fmt)) return;
   UINT w = static_cast<UINT>(r.right - r.left);
   UINT h = static_cast<UINT>(r.bottom - r.top);
   UINT rowBytes = w * BytesPerPixel(format);
@@ -133,14 +143,38 @@ void Target::Read(const RECT& r, uint8_t* dst, UINT pitch) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  // Window y equals the surface row, so no flip.
-  glReadPixels(r.left, r.top, static_cast<GLsizei>(w), static_cast<GLsizei>(h), fmt.format,
-               fmt.type, tight.data());
-  Pack(tight.data(), rowBytes, dst, pitch, rowBytes, h);
+  glReadPixels(r.left, LowerEdge(r.top, r.bottom), static_cast<GLsizei>(w), static_cast<GLsizei>(h),
+               fmt.format, fmt.type, tight.data());
+  if (!window) {
+    // Window y equals the surface row, so no flip.
+    Pack(tight.data(), rowBytes, dst, pitch, rowBytes, h);
+    return;
+  }
+  for (UINT y = 0; y < h; ++y) {
+    std::memcpy(dst + static_cast<size_t>(y) * pitch, tight.data() + (h - 1 - y) * rowBytes,
+                rowBytes);
+  }
 }
 
 void Target::Write(const RECT& r, const uint8_t* src, UINT pitch) const {
   Format fmt;
+  if (window) {
+    // Through a scratch target of the rectangle's size, flipped into the window's rows.
+    Target scratch;
+    UINT w = static_cast<UINT>(r.right - r.left);
+    UINT h = static_cast<UINT>(r.bottom - r.top);
+    if (!scratch.Create(w, h, format)) return;
+    scratch.Write(RECT{0, 0, static_cast<LONG>(w), static_cast<LONG>(h)}, src, pitch);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scratch.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLint top = static_cast<GLint>(height) - r.top;
+    glBlitFramebuffer(0, 0, static_cast<GLint>(w), static_cast<GLint>(h), r.left, top, r.right,
+                      top - static_cast<GLint>(h), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    scratch.Destroy();
+    return;
+  }
   if (!texture || !LookupFormat(format, &fmt)) return;
   UINT w = static_cast<UINT>(r.right - r.left);
   UINT h = static_cast<UINT>(r.bottom - r.top);
@@ -156,7 +190,7 @@ void Target::Write(const RECT& r, const uint8_t* src, UINT pitch) const {
 }
 
 void Target::Clear() const {
-  if (!framebuffer) return;
+  if (!Live()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -286,7 +320,7 @@ Memory* Surface::memory() {
 }
 
 Target* Surface::target() {
-  if (kind_ == kTarget) return target_.framebuffer ? &target_ : nullptr;
+  if (kind_ == kTarget) return target_.Live() ? &target_ : nullptr;
   if (kind_ == kLevel && level_ == 0) {
     Target* t = owner_->target();
     return t && t->framebuffer ? t : nullptr;
@@ -377,13 +411,18 @@ bool Surface::WriteRect(const RECT& r, const uint8_t* src, UINT pitch) {
   return true;
 }
 
-bool Surface::Remake(D3DFORMAT format, UINT w, UINT h) {
+bool Surface::Remake(D3DFORMAT format, UINT w, UINT h, bool window) {
   if (kind_ != kTarget || !device_) return false;
   target_.Destroy();
   format_ = format;
   width_ = w;
   height_ = h;
-  ok_ = target_.Create(w, h, format);
+  if (window) {
+    target_.MakeWindow(w, h, format);
+    ok_ = true;
+  } else {
+    ok_ = target_.Create(w, h, format);
+  }
   device_->RebindTarget();
   return ok_;
 }

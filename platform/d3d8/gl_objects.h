@@ -2,7 +2,10 @@
 // - Memory rows run from the top of a Direct3D surface. Textures are uploaded row 0 first,
 //   so texture v 0 samples row 0; render targets are drawn with window y equal to the
 //   Direct3D y, so row 0 of a target's memory is its top row and a target drawn back
-//   shows upright. Only Present flips, into the window.
+//   shows upright. The one exception is a back buffer that is the window's own framebuffer
+//   (Target::window): its rows run from the bottom, so reads, writes, blits, the viewport
+//   and the scissor flip, and draws go with the clip origin at the upper left, which flips
+//   the picture together with the rasteriser's rules.
 // - Pixel centres lie on integer coordinates as on Direct3D: geometry moves half a pixel.
 // - Objects do not keep their device alive; a device that goes orphans them (their GL
 //   names die with its context) and they answer D3DERR_INVALIDCALL from then on.
@@ -47,8 +50,17 @@ struct Target {
   // 1 + the device's frame of its last whole clear (0: never), so that a capture made anew
   // each frame is known.
   uint64_t cleared_in = 0;
+  // The window's framebuffer (name 0, no texture), rows from the bottom.
+  bool window = false;
 
   bool Create(UINT w, UINT h, D3DFORMAT f);
+  // The window's framebuffer as a target of the given size.
+  void MakeWindow(UINT w, UINT h, D3DFORMAT f);
+  bool Live() const { return framebuffer != 0 || window; }
+  // OpenGL's y of the lower edge of rows [top, bottom) of the surface.
+  GLint LowerEdge(LONG top, LONG bottom) const {
+    return window ? static_cast<GLint>(height) - bottom : top;
+  }
   void Destroy();
   void Forget() { *this = Target{}; }
   // Rows from the top of the rectangle into memory with the given pitch.
@@ -123,8 +135,9 @@ class Surface final : public IDirect3DSurface8, public Tracked {
   bool WriteRect(const RECT& r, const uint8_t* src, UINT pitch);
   // CPU memory behind the surface, or none when OpenGL holds the pixels.
   Memory* memory();
-  // Rebuilds a back buffer at a new size (device reset).
-  bool Remake(D3DFORMAT format, UINT w, UINT h);
+  // Rebuilds a back buffer at a new size (device reset), as a target of its own or as the
+  // window's framebuffer.
+  bool Remake(D3DFORMAT format, UINT w, UINT h, bool window = false);
 
  private:
   Kind kind_;

@@ -305,6 +305,9 @@ void RegisterPlatform() {
       "window presentation", [] { return platform::d3d8::WindowPresentation(); },
       [](bool saved) { platform::d3d8::SetWindowPresentation(saved); });
   RegisterGlobal(
+      "window drawing", [] { return platform::d3d8::WindowDrawing(); },
+      [](bool saved) { platform::d3d8::SetWindowDrawing(saved); });
+  RegisterGlobal(
       "frame pixels", [] { return platform::d3d8::FramePixels(); },
       [](bool saved) { platform::d3d8::SetFramePixels(saved); });
 

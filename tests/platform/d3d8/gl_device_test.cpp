@@ -1,6 +1,7 @@
 // Pixels drawn by the OpenGL device (under Xvfb and Mesa in CI).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -668,6 +669,7 @@ class GLDrawTest : public GLDeviceTest {
     platform::d3d8::SetDrawMerging(true);
     platform::d3d8::SetExactNearestSampling(true);
     platform::d3d8::SetOpaqueDrawsUnblended(true);
+    platform::d3d8::SetWindowDrawing(true);
     for (IDirect3DTexture8* t : textures_) t->Release();
     GLDeviceTest::TearDown();
   }
@@ -685,39 +687,36 @@ class GLDrawTest : public GLDeviceTest {
     Draw(v);
     return platform::d3d8::GLCallCount() - before;
   }
-  std::vector<IDirect3DTexture8*> textures_;
-};
-
-// A busy room: a background, many small sprites from several textures in a shuffled order
-// (some scaled, some mirrored, some off the pixel grid, some at another depth, so that
-// batches of two vertex layouts go out in turn), and large half-transparent sprites on top. Merged and nearest-sampled where texels land 1:1, the picture is the very same as
-// drawn one draw at a time with the filter as set.
-TEST_F(GLDrawTest, BusyFrameIsTheSameWithMergingAndNearestSamplingOnOrOff) {
-  Close();
-  Open(256, 192);
-  IDirect3DTexture8* background =
-      Keep(MakeTexture(256, 192, D3DFMT_X8R8G8B8, Noise(256, 192, 1, 255)));
-  std::vector<IDirect3DTexture8*> small;
-  for (uint32_t i = 0; i < 5; ++i) {
-    small.push_back(Keep(MakeTexture(16, 16, D3DFMT_A8R8G8B8, Noise(16, 16, 10 + i, 0))));
+  // The textures of the busy frame, made for a 256 x 192 back buffer.
+  struct BusyTextures {
+    IDirect3DTexture8* background = nullptr;
+    IDirect3DTexture8* small[5] = {};
+    IDirect3DTexture8* large = nullptr;
+    IDirect3DTexture8* opaque = nullptr;
+    IDirect3DTexture8* veil = nullptr;
+    IDirect3DTexture8* plain_opaque = nullptr;
+  };
+  void MakeBusyTextures() {
+    busy_.background = Keep(MakeTexture(256, 192, D3DFMT_X8R8G8B8, Noise(256, 192, 1, 255)));
+    for (uint32_t i = 0; i < 5; ++i) {
+      busy_.small[i] = Keep(MakeTexture(16, 16, D3DFMT_A8R8G8B8, Noise(16, 16, 10 + i, 0)));
+    }
+    busy_.large = Keep(MakeTexture(64, 64, D3DFMT_A8R8G8B8, Noise(64, 64, 99, 60)));
+    busy_.opaque = Keep(MakeTexture(16, 16, D3DFMT_A8R8G8B8, Noise(16, 16, 5, 255)));
+    busy_.veil = Keep(MakeTexture(4, 4, D3DFMT_A8R8G8B8, std::vector<uint32_t>(16, 0x80336699)));
+    busy_.plain_opaque =
+        Keep(MakeTexture(4, 4, D3DFMT_A8R8G8B8, std::vector<uint32_t>(16, 0xFF996633)));
   }
-  IDirect3DTexture8* large = Keep(MakeTexture(64, 64, D3DFMT_A8R8G8B8, Noise(64, 64, 99, 60)));
-  IDirect3DTexture8* opaque = Keep(MakeTexture(16, 16, D3DFMT_A8R8G8B8, Noise(16, 16, 5, 255)));
-  IDirect3DTexture8* veil =
-      Keep(MakeTexture(4, 4, D3DFMT_A8R8G8B8, std::vector<uint32_t>(16, 0x80336699)));
-  IDirect3DTexture8* plainOpaque =
-      Keep(MakeTexture(4, 4, D3DFMT_A8R8G8B8, std::vector<uint32_t>(16, 0xFF996633)));
-  ASSERT_NE(background, nullptr);
-  ASSERT_NE(large, nullptr);
-  Bilinear();
-
-  auto frame = [&] {
+  // A busy room: a background, many small sprites from several textures in a shuffled order
+  // (some scaled, some mirrored, some off the pixel grid, some at another depth, so that
+  // batches of two vertex layouts go out in turn), and large half-transparent sprites on top.
+  void DrawBusyFrame() {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-    device_->SetTexture(0, background);
+    device_->SetTexture(0, busy_.background);
     Draw(Quad(0, 0, 256, 192, 0xFFFFFFFF));
     Lcg r{7};
     for (int i = 0; i < 120; ++i) {
-      device_->SetTexture(0, small[r.Below(5)]);
+      device_->SetTexture(0, busy_.small[r.Below(5)]);
       float x = static_cast<float>(r.Below(240));
       float y = static_cast<float>(r.Below(176));
       uint32_t colour = 0xFF000000 | (r.Next() | 0x808080);
@@ -745,30 +744,46 @@ TEST_F(GLDrawTest, BusyFrameIsTheSameWithMergingAndNearestSamplingOnOrOff) {
           break;
       }
     }
-    device_->SetTexture(0, large);
+    device_->SetTexture(0, busy_.large);
     for (int i = 0; i < 10; ++i) {
       float x = static_cast<float>(r.Below(192));
       float y = static_cast<float>(r.Below(128));
       Draw(Quad(x, y, x + 64, y + 64, 0xC0FFFFFF));
     }
     // Opaque texels, scaled and off the grid: with opaque vertices, and half transparent ones.
-    device_->SetTexture(0, opaque);
+    device_->SetTexture(0, busy_.opaque);
     Draw(Quad(10.3f, 20, 50.3f, 47, 0xFFC0E0FF));
     Draw(Quad(30, 40.6f, 90, 80.6f, 0x80FFFFFF));
     // One colour stretched: a veil over much of the frame and an opaque panel.
-    device_->SetTexture(0, veil);
+    device_->SetTexture(0, busy_.veil);
     Draw(Quad(5.25f, 7.5f, 200.25f, 150.5f, 0xFFFFFFFF, 0.1f, 0.2f, 3.7f, 2.9f));
-    device_->SetTexture(0, plainOpaque);
+    device_->SetTexture(0, busy_.plain_opaque);
     Draw(Quad(120.5f, 100, 250, 180.25f, 0xFFFFFFFF));
     // A texel made transparent: the texture blends again from the next draw on.
     D3DLOCKED_RECT lr;
-    EXPECT_EQ(plainOpaque->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    EXPECT_EQ(busy_.plain_opaque->LockRect(0, &lr, nullptr, 0), D3D_OK);
     static_cast<uint32_t*>(lr.pBits)[5] = 0x20FF0000;
-    EXPECT_EQ(plainOpaque->UnlockRect(0), D3D_OK);
+    EXPECT_EQ(busy_.plain_opaque->UnlockRect(0), D3D_OK);
     Draw(Quad(100, 90.5f, 200, 160, 0xFFFFFFFF));
-    EXPECT_EQ(plainOpaque->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    EXPECT_EQ(busy_.plain_opaque->LockRect(0, &lr, nullptr, 0), D3D_OK);
     static_cast<uint32_t*>(lr.pBits)[5] = 0xFF996633;
-    EXPECT_EQ(plainOpaque->UnlockRect(0), D3D_OK);
+    EXPECT_EQ(busy_.plain_opaque->UnlockRect(0), D3D_OK);
+  }
+  BusyTextures busy_;
+  std::vector<IDirect3DTexture8*> textures_;
+};
+
+// The busy frame merged and nearest-sampled where texels land 1:1 is the very same as drawn
+// one draw at a time with the filter as set.
+TEST_F(GLDrawTest, BusyFrameIsTheSameWithMergingAndNearestSamplingOnOrOff) {
+  Close();
+  Open(256, 192);
+  MakeBusyTextures();
+  ASSERT_NE(busy_.background, nullptr);
+  ASSERT_NE(busy_.large, nullptr);
+  Bilinear();
+  auto frame = [&] {
+    DrawBusyFrame();
     return ReadBackBuffer();
   };
 
@@ -783,6 +798,149 @@ TEST_F(GLDrawTest, BusyFrameIsTheSameWithMergingAndNearestSamplingOnOrOff) {
     differing += (fast[i] & 0xFFFFFF) != (plain[i] & 0xFFFFFF);
   }
   EXPECT_EQ(differing, 0u);
+}
+
+// Everything else that reaches the back buffer after the busy frame: random triangles off
+// the pixel grid (edges through pixel centres fall by the rasteriser's rule), lines through
+// pixel centres, culled windings, transformed triangles in a viewport of part of the buffer
+// (its scissor and viewport), cleared rectangles, a write through a lock and copies out of
+// and back into the back buffer.
+void DrawEverythingElse(IDirect3DDevice8* device) {
+  device->SetTexture(0, nullptr);
+  Lcg r{11};
+  auto coordinate = [&](uint32_t range) { return static_cast<float>(r.Below(range * 4)) / 4.0f; };
+  std::vector<Vertex> triangles;
+  for (int i = 0; i < 300; ++i) {
+    uint32_t colour = 0x60000000 | (r.Next() & 0xFFFFFF);
+    for (int k = 0; k < 3; ++k) {
+      triangles.push_back({coordinate(256) - 0.5f, coordinate(192) - 0.5f, 0, 1, colour, 0, 0});
+    }
+  }
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+  device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 300, triangles.data(), sizeof(Vertex));
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  std::vector<Vertex> lines;
+  for (int i = 0; i < 40; ++i) {
+    uint32_t colour = 0xFF000000 | (r.Next() & 0xFFFFFF);
+    float y = static_cast<float>(r.Below(192));
+    lines.push_back({coordinate(256), y, 0, 1, colour, 0, 0});  // along a row of centres
+    lines.push_back({coordinate(256), y, 0, 1, colour, 0, 0});
+    lines.push_back({coordinate(256), coordinate(192), 0, 1, colour, 0, 0});
+    lines.push_back({coordinate(256), coordinate(192), 0, 1, colour, 0, 0});
+  }
+  device->DrawPrimitiveUP(D3DPT_LINELIST, 80, lines.data(), sizeof(Vertex));
+
+  D3DVIEWPORT8 part{37, 21, 150, 101, 0.0f, 1.0f};
+  device->SetViewport(&part);
+  D3DRECT boxes[2] = {{20, 10, 60, 40}, {170, 100, 230, 150}};  // cut to the viewport
+  device->Clear(2, boxes, D3DCLEAR_TARGET, 0xFF446688, 1.0f, 0);
+  struct V3 {
+    float x, y, z;
+    uint32_t colour;
+  };
+  std::vector<V3> transformed;
+  for (int i = 0; i < 60; ++i) {
+    uint32_t colour = 0xA0000000 | (r.Next() & 0xFFFFFF);
+    for (int k = 0; k < 3; ++k) {
+      transformed.push_back({static_cast<float>(r.Below(300)) / 100.0f - 1.5f,
+                             static_cast<float>(r.Below(300)) / 100.0f - 1.5f, 0.5f, colour});
+    }
+  }
+  device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 60, transformed.data(), sizeof(V3));
+  device->SetVertexShader(kVertexFormat);
+  // Pretransformed quads across the viewport's edges: the scissor cuts them.
+  for (auto& v : Quad(20, 15, 80, 60, 0xFFFF8000)) triangles.push_back(v);
+  device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, &triangles[triangles.size() - 6], sizeof(Vertex));
+  D3DVIEWPORT8 whole{0, 0, 256, 192, 0.0f, 1.0f};
+  device->SetViewport(&whole);
+
+  IDirect3DSurface8* bb = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb), D3D_OK);
+  RECT locked{200, 5, 213, 14};
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(bb->LockRect(&lr, &locked, 0), D3D_OK);
+  for (int y = 0; y < 9; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
+    for (int x = 0; x < 13; ++x) {
+      row[x] = 0xFF000000u | (uint32_t(x) * 19u << 16) | (uint32_t(y) * 27u);
+    }
+  }
+  ASSERT_EQ(bb->UnlockRect(), D3D_OK);
+  IDirect3DSurface8* aside = nullptr;
+  ASSERT_EQ(device->CreateImageSurface(24, 16, D3DFMT_X8R8G8B8, &aside), D3D_OK);
+  RECT from{190, 0, 214, 16};
+  POINT at{0, 0};
+  ASSERT_EQ(device->CopyRects(bb, &from, 1, aside, &at), D3D_OK);
+  RECT back{0, 0, 24, 16};
+  POINT to{3, 170};
+  ASSERT_EQ(device->CopyRects(aside, &back, 1, bb, &to), D3D_OK);
+  aside->Release();
+  bb->Release();
+}
+
+// The back buffer drawn straight into the window's framebuffer (clip origin at the upper
+// left) and as a target of its own that Present copies: every pixel the same, read whole, in
+// part and from the front buffer; the switch between the two keeps the pixels.
+TEST_F(GLDrawTest, FrameIsTheSameDrawnIntoTheWindowOrATargetOfItsOwn) {
+  Close();
+  Open(256, 192);
+  MakeBusyTextures();
+  Bilinear();
+  struct Pictures {
+    std::vector<uint32_t> whole, part, front, after_switch;
+  };
+  auto draw = [&](bool intoWindow) {
+    EXPECT_EQ(platform::d3d8::BackBufferIsWindow(device_), intoWindow);
+    Pictures p;
+    DrawBusyFrame();
+    DrawEverythingElse(device_);
+    p.whole = ReadBackBuffer();
+    IDirect3DSurface8* bb = nullptr;
+    EXPECT_EQ(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb), D3D_OK);
+    RECT part{13, 17, 77, 59};
+    D3DLOCKED_RECT lr;
+    EXPECT_EQ(bb->LockRect(&lr, &part, D3DLOCK_READONLY), D3D_OK);
+    for (int y = 0; y < 42; ++y) {
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
+      p.part.insert(p.part.end(), row, row + 64);
+    }
+    bb->UnlockRect();
+    bb->Release();
+    // A front-buffer read wanted once: from then on Present keeps each frame for it.
+    IDirect3DSurface8* front = nullptr;
+    EXPECT_EQ(device_->CreateImageSurface(256, 192, D3DFMT_A8R8G8B8, &front), D3D_OK);
+    EXPECT_EQ(device_->GetFrontBuffer(front), D3D_OK);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(device_->GetFrontBuffer(front), D3D_OK);
+    p.front = Read(front);
+    front->Release();
+    // The other way from the next Present on, the presented frame taken along.
+    platform::d3d8::SetWindowDrawing(!intoWindow);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(platform::d3d8::BackBufferIsWindow(device_), !intoWindow);
+    p.after_switch = ReadBackBuffer();
+    return p;
+  };
+  Pictures window = draw(true);
+  Pictures own = draw(false);
+  platform::d3d8::SetWindowDrawing(true);
+  auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+      n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    }
+    return n;
+  };
+  EXPECT_EQ(differing(window.whole, own.whole), 0u);
+  EXPECT_EQ(differing(window.part, own.part), 0u);
+  EXPECT_EQ(differing(window.front, own.whole), 0u);
+  EXPECT_EQ(differing(own.front, own.whole), 0u);
+  EXPECT_EQ(differing(window.after_switch, own.whole), 0u);
+  EXPECT_EQ(differing(own.after_switch, own.whole), 0u);
+  // Not a blank frame: the draws reached it.
+  EXPECT_NE(At(own.whole, 5, 175), At(own.whole, 100, 100));
 }
 
 TEST_F(GLDrawTest, RedundantStatesCostNothingAndANewTextureABindAndADraw) {

@@ -1,6 +1,7 @@
 #include "game/screens/cuc_game_rms.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/file.h"
 #include "core/file_system.h"
@@ -357,7 +358,7 @@ void CucGameRMS::ListBlocks(std::vector<SaveBlock>& blocks) {
     const uint32_t start = data.position;
     if (LoadOwnedItems(data)) return BlockRead::kRead;
     data.position = start;
-    return MendSlots(data, kOwnedItemsMarker, kPetsMarker, util::kSaveTextBytes,
+    return MendSlots(data, kOwnedItemsMarker, kPetsMarker, util::kSaveTextBytes, 1,
                      &CucGameRMS::LoadOwnedSlot, "the shop items of ");
   };
   owned.reset = [this] {
@@ -383,7 +384,7 @@ void CucGameRMS::ListBlocks(std::vector<SaveBlock>& blocks) {
     const uint32_t start = data.position;
     if (LoadRecords(data)) return BlockRead::kRead;
     data.position = start;
-    return MendSlots(data, kRecordsMarker, 0, kCucRecordBytes, &CucGameRMS::LoadRecordSlot,
+    return MendSlots(data, kRecordsMarker, 0, kCucRecordBytes, 2, &CucGameRMS::LoadRecordSlot,
                      "the shop records of ");
   };
   records.reset = [this] {
@@ -429,6 +430,7 @@ bool CucGameRMS::LoadOwnedSlot(vfs::FileData& data, int slot) {
 
 CucGameRMS::BlockRead CucGameRMS::MendSlots(vfs::FileData& data, uint32_t marker,
                                             uint32_t endMarker, uint32_t entryBytes,
+                                            int texts,
                                             bool (CucGameRMS::*loadSlot)(vfs::FileData&, int),
                                             const char* what) {
   const uint32_t start = data.position;
@@ -470,26 +472,56 @@ CucGameRMS::BlockRead CucGameRMS::MendSlots(vfs::FileData& data, uint32_t marker
       break;
     }
   }
+  // Every entry of a layout must hold texts as they are written, or zeros in a text field
+  // could pass for counts.
+  auto written = [&data, entryBytes, texts](uint64_t at, uint64_t n) {
+    for (uint64_t e = 0; e < n; ++e) {
+      for (int t = 0; t < texts; ++t) {
+        const uint64_t field = at + e * entryBytes + static_cast<uint64_t>(t) * util::kSaveTextBytes;
+        if (!util::SaveTextLooksWritten(data, field, t > 0)) return false;
+      }
+    }
+    return true;
+  };
   int damaged = -1;
   for (int d = 0; d <= broken && d < kSlots && damaged < 0; ++d) {
     const uint64_t room = end > starts[d] + 4 ? end - starts[d] - 4 : 0;
     for (uint64_t c = 0; c * entryBytes <= room; ++c) {
       if (walk(d + 1, starts[d] + 4 + c * entryBytes) != end) continue;
-      damaged = d;
+      uint64_t laid[kSlots];
+      std::copy(std::begin(starts), std::end(starts), std::begin(laid));
+      bool sound = written(starts[d] + 4, c);
       uint64_t next = starts[d] + 4 + c * entryBytes;
-      for (int k = d + 1; k < kSlots; ++k) {
-        starts[k] = next;
+      for (int k = d + 1; k < kSlots && sound; ++k) {
+        laid[k] = next;
         uint64_t n = 0;
         count(next, &n);
+        sound = written(next + 4, n);
         next += 4 + n * entryBytes;
       }
+      for (int k = 0; k < d && sound; ++k) {
+        uint64_t n = 0;
+        count(laid[k], &n);
+        sound = written(laid[k] + 4, n);
+      }
+      if (!sound) continue;
+      damaged = d;
+      std::copy(std::begin(laid), std::end(laid), std::begin(starts));
       break;
     }
   }
   if (damaged < 0) return BlockRead::kLost;
   for (int k = 0; k < kSlots; ++k) {
-    if (k == damaged) continue;
     data.position = static_cast<uint32_t>(starts[k]);
+    if (k == damaged) {
+      // Left empty: what the damaged count held is not known.
+      if (marker == kOwnedItemsMarker) {
+        owned_[static_cast<size_t>(k)].clear();
+      } else {
+        records_[static_cast<size_t>(k)].clear();
+      }
+      continue;
+    }
     if (!(this->*loadSlot)(data, k)) return BlockRead::kLost;
   }
   if (damaged < LiveProfiles()) NoteReset(what + ProfileName(damaged));

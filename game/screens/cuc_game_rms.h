@@ -124,9 +124,10 @@ class CucGameRMS : public hom::HOMGameRMS {
   // A block of seven counted lists (owned items, records) that does not read as written:
   // the lists are found again between its marker and where the block must end (the next
   // marker, or the file's end), the one whose count does not fit them left empty and noted.
+  // texts: the text fields at the head of each entry (the first never empty).
   BlockRead MendSlots(vfs::FileData& data, uint32_t marker, uint32_t endMarker,
-                      uint32_t entryBytes, bool (CucGameRMS::*loadSlot)(vfs::FileData&, int),
-                      const char* what);
+                      uint32_t entryBytes, int texts,
+                      bool (CucGameRMS::*loadSlot)(vfs::FileData&, int), const char* what);
 
   std::array<OwnedList, kSlots> owned_;
   std::array<CucPetSlot, kSlots> pets_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -202,26 +203,44 @@ bool Keywords::LoadMending(vfs::FileData& file, std::vector<int>* lost) {
         break;
       }
     }
+    // Every record of a layout must hold a name as it is written, or zeros in a name field
+    // could pass for counts.
+    auto written = [&file](uint64_t first, uint64_t n) {
+      for (uint64_t r = 0; r < n; ++r) {
+        if (!util::SaveTextLooksWritten(file, first + r * kRecordBytes, false)) return false;
+      }
+      return true;
+    };
+    auto sets = [&word, &written](const uint64_t* laid, int skip) {
+      for (int k = 0; k < kSets; ++k) {
+        uint32_t count = 0;
+        if (k != skip && (!word(laid[k], &count) || !written(laid[k] + 4, count))) return false;
+      }
+      return true;
+    };
     int damaged = -1;
-    if (broken == kSets && at == end) {
+    if (broken == kSets && at == end && sets(starts, -1)) {
       damaged = kSets;  // every count fits: a word around them was damaged
     } else {
       for (int d = 0; d < kSets && d <= broken && damaged < 0; ++d) {
         const uint64_t room = end > starts[d] + 4 ? end - starts[d] - 4 : 0;
         for (uint64_t c = 0; c * kRecordBytes <= room; ++c) {
-          if (walk(d + 1, starts[d] + 4 + c * kRecordBytes) == end) {
-            damaged = d;
-            // The sets behind it start where the found count puts them.
-            uint64_t next = starts[d] + 4 + c * kRecordBytes;
-            for (int k = d + 1; k < kSets; ++k) {
-              if (k == 1) next += 4;
-              starts[k] = next;
-              uint32_t count = 0;
-              word(next, &count);
-              next += 4 + static_cast<uint64_t>(count) * kRecordBytes;
-            }
-            break;
+          if (walk(d + 1, starts[d] + 4 + c * kRecordBytes) != end) continue;
+          // The sets behind it start where the found count puts them.
+          uint64_t laid[kSets];
+          std::copy(std::begin(starts), std::end(starts), std::begin(laid));
+          uint64_t next = starts[d] + 4 + c * kRecordBytes;
+          for (int k = d + 1; k < kSets; ++k) {
+            if (k == 1) next += 4;
+            laid[k] = next;
+            uint32_t count = 0;
+            word(next, &count);
+            next += 4 + static_cast<uint64_t>(count) * kRecordBytes;
           }
+          if (!sets(laid, d) || !written(starts[d] + 4, c)) continue;
+          damaged = d;
+          std::copy(std::begin(laid), std::end(laid), std::begin(starts));
+          break;
         }
       }
     }

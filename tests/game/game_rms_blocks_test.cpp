@@ -512,8 +512,8 @@ TEST_F(DamagedBlockTest, OnlyTheDamagedPartStartsAfresh) {
     const char* said;  // in the box
   };
   const std::vector<Case> cases = {
-      {"profile block's word", [](const std::string&) { return kRMSRecordSize; },
-       {"room Ann", "room Bob", "room Cid"}, "the rooms and inventory of Ann"},
+      // The profiles are read where they follow it: nothing is lost.
+      {"profile block's word", [](const std::string&) { return kRMSRecordSize; }, {}, nullptr},
       {"Bob's sub-game count", [](const std::string& b) { return NameField(b, "Bob") + 250; },
        {"room Bob"}, "Started afresh: the rooms and inventory of Bob"},
       {"Ann's room", [](const std::string& b) { return NameField(b, "room_Ann") + 250 + 4; },

@@ -31,6 +31,9 @@ int32_t SaveLevel = 1;
 
 namespace {
 
+// Places a damaged block's successor is tried at, at most.
+constexpr int kMaxFindTries = 64;
+
 Achievements* HomRmsAchievements() {
   return g_app ? g_app->GetAchievements() : nullptr;
 }
@@ -412,7 +415,7 @@ HOMGameRMS::BlockRead HOMGameRMS::LoadProfileBlock(vfs::FileData& data) {
       std::memcpy(field, name.data(), std::min<size_t>(name.size(), kSaveTextBytes - 1));
       const uint8_t* end = data.data + data.size;
       const uint8_t* from = data.data + std::min<uint32_t>(at + 1, data.size);
-      while (!read) {
+      for (int tries = 0; !read && tries < kMaxFindTries; ++tries) {
         const uint8_t* hit = std::search(from, end, field, field + kSaveTextBytes);
         if (hit == end) break;
         data.position = static_cast<uint32_t>(hit - data.data);
@@ -443,7 +446,8 @@ bool HOMGameRMS::FindBlock(vfs::FileData& data, const SaveBlock& block, uint32_t
   platform::byte_detail::StoreLE(word, 4, block.tag);
   const uint8_t* end = data.data + data.size;
   const uint8_t* at = data.data + std::min(from, data.size);
-  while (true) {
+  // A save holds each word a few times at most; a file made of them is not worth the time.
+  for (int tries = 0; tries < kMaxFindTries; ++tries) {
     const uint8_t* hit = std::search(at, end, word, word + 4);
     if (hit == end) return false;
     data.position = static_cast<uint32_t>(hit - data.data);
@@ -451,6 +455,7 @@ bool HOMGameRMS::FindBlock(vfs::FileData& data, const SaveBlock& block, uint32_t
     if (*how != BlockRead::kLost) return true;
     at = hit + 1;
   }
+  return false;
 }
 
 bool HOMGameRMS::LoadGameData(vfs::FileData& data) {

@@ -179,7 +179,8 @@ bool Keywords::LoadMending(vfs::FileData& file, std::vector<int>* lost) {
   uint8_t endWord[4];
   platform::byte_detail::StoreLE(endWord, 4, kEndTag);
   const uint8_t* from = data + std::min<uint32_t>(start + 4, size);
-  while (true) {
+  // A few end words are tried: a save holds one per keyword block.
+  for (int tries = 0; tries < 16; ++tries) {
     const uint8_t* hit = std::search(from, data + size, endWord, endWord + 4);
     if (hit == data + size) return false;
     const uint64_t end = static_cast<uint64_t>(hit - data);
@@ -262,6 +263,7 @@ bool Keywords::LoadMending(vfs::FileData& file, std::vector<int>* lost) {
                         << (damaged < kSets ? "; one set starts afresh" : ""));
     return true;
   }
+  return false;
 }
 
 bool Keywords::SaveSet(util::AbstractFile& file, const KeywordSet& set) {

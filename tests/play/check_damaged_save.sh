@@ -198,6 +198,7 @@ cp "$out/wrongsum.rms" "$main"
 run checksum damaged_save_checksum.play
 expect_profiles "$main" Ada "after the wrong checksum"
 cp "$out/wrongsum2.rms" "$main"
+rm -f "${main}_"  # the first start's saves left a sound backup: none again
 run checksum_again damaged_save_checksum.play
 expect_profiles "$main" Ada "after the second wrong checksum"
 grep -q "kept as: .*cuca_quillet\.crc_$" "$out/checksum_again.out" || { echo "the second box does not name .crc_"; exit 1; }

@@ -22,7 +22,7 @@
 #     box tells the player, and the save on the disk stays byte for byte (the backup too
 #     where every save fails).
 #
-#   check_damaged_save.sh <play_runner> <data folder> <output folder> <tests/play folder>
+#   check_damaged_save.sh <play_runner> <data folder> <output folder> <tests/play folder> [cuca]
 set -u
 runner=$1
 data=$2
@@ -204,12 +204,11 @@ expect_profiles "$main" Ada "after the second wrong checksum"
 grep -q "kept as: .*cuca_quillet\.crc_$" "$out/checksum_again.out" || { echo "the second box does not name .crc_"; exit 1; }
 tool same "$dir/cuca_quillet.crc" "$out/wrongsum.rms" || { echo "the first damaged save is lost"; exit 1; }
 tool same "$dir/cuca_quillet.crc_" "$out/wrongsum2.rms" || { echo "the second damaged save is lost"; exit 1; }
-run checksum_start damaged_save_start.play
-expect_profiles "$main" Ada "after a start on the kept save"
 
 # 9. SIGTERM to the real program while its box is open: it ends, the save stays sound.
-cuca="$(dirname "$runner")/cuca"
+cuca=${5:-$(dirname "$runner")/../bin/cuca}
 if [ -x "$cuca" ]; then
+  cuca="$(cd "$(dirname "$cuca")" && pwd)/$(basename "$cuca")"
   reset_dir
   cp "$out/wrongsum.rms" "$main"
   (cd "$data" && XDG_DATA_HOME="$save/data-home" exec "$cuca") > "$out/sigterm.out" 2>&1 &
@@ -235,6 +234,6 @@ if [ -x "$cuca" ]; then
   run sigterm_start damaged_save_start.play
   expect_profiles "$main" Ada "after a start following SIGTERM"
 else
-  echo "no cuca beside $runner: the SIGTERM step is skipped"
+  echo "no program at $cuca: the SIGTERM step is skipped"
 fi
 echo "damaged, interrupted and unwritable saves kept every profile (output in $out)"

@@ -252,8 +252,6 @@ class KeywordOrderTest : public ::testing::Test {
   GameRMS* saved_ = nullptr;
 };
 
-}  // namespace
-
 // A set is written in the order its records were made, and a block read and written again is
 // the same bytes: an idle start writes back what it loaded.
 TEST_F(KeywordOrderTest, ReadAndWrittenAgainKeepsTheOrder) {
@@ -288,3 +286,5 @@ TEST_F(KeywordOrderTest, ReadAndWrittenAgainKeepsTheOrder) {
     EXPECT_EQ(bytes, first) << "round " << round;
   }
 }
+
+}  // namespace

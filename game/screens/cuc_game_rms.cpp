@@ -1,11 +1,15 @@
 #include "game/screens/cuc_game_rms.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/hash.h"
 #include "core/log.h"
 #include "core/save_io.h"
 #include "core/string_util.h"
+#include "platform/kernel/byte_reader.h"
 #include "game/pet/pet.h"
 #include "game/screens/cuc_main_menu_state.h"
 #include "game/screens/cuc_pet_manager.h"
@@ -343,20 +347,51 @@ bool CucGameRMS::SaveGameData(util::AbstractFile& file) {
   return true;
 }
 
-bool CucGameRMS::LoadGameData(vfs::FileData& data) {
-  // The game's blocks follow the framework's: the first that does not read and every one
-  // after it start afresh, what read before stays.
-  int block = 0;
-  if (HOMGameRMS::LoadGameData(data) && ++block && LoadOwnedItems(data) && ++block &&
-      LoadPets(data) && ++block && LoadRecords(data)) {
-    return true;
-  }
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (block <= 1) owned_[static_cast<size_t>(slot)].clear();
-    if (block <= 2) DropPet(slot);
-    if (block <= 3) records_[static_cast<size_t>(slot)].clear();
-  }
-  return false;
+void CucGameRMS::ListBlocks(std::vector<SaveBlock>& blocks) {
+  HOMGameRMS::ListBlocks(blocks);
+  auto whole = [](bool read) { return read ? BlockRead::kRead : BlockRead::kLost; };
+
+  SaveBlock owned;
+  owned.tag = kOwnedItemsMarker;
+  owned.failure = "Error loading the owned shop items!";
+  owned.load = [this](vfs::FileData& data) {
+    const uint32_t start = data.position;
+    if (LoadOwnedItems(data)) return BlockRead::kRead;
+    data.position = start;
+    return MendSlots(data, kOwnedItemsMarker, kPetsMarker, util::kSaveTextBytes, 1,
+                     &CucGameRMS::LoadOwnedSlot, "the shop items of ");
+  };
+  owned.reset = [this] {
+    for (OwnedList& list : owned_) list.clear();
+    for (int i = 0; i < LiveProfiles(); ++i) NoteReset("the shop items of " + ProfileName(i));
+  };
+  blocks.push_back(std::move(owned));
+
+  SaveBlock pets;
+  pets.tag = kPetsMarker;
+  pets.failure = "Error loading the pets!";
+  pets.load = [this, whole](vfs::FileData& data) { return whole(LoadPets(data)); };
+  pets.reset = [this] {
+    for (int slot = 0; slot < kSlots; ++slot) DropPet(slot);
+    for (int i = 0; i < LiveProfiles(); ++i) NoteReset("the pet of " + ProfileName(i));
+  };
+  blocks.push_back(std::move(pets));
+
+  SaveBlock records;
+  records.tag = kRecordsMarker;
+  records.failure = "Error loading the fast shopper records!";
+  records.load = [this](vfs::FileData& data) {
+    const uint32_t start = data.position;
+    if (LoadRecords(data)) return BlockRead::kRead;
+    data.position = start;
+    return MendSlots(data, kRecordsMarker, 0, kCucRecordBytes, 2, &CucGameRMS::LoadRecordSlot,
+                     "the shop records of ");
+  };
+  records.reset = [this] {
+    for (RecordList& list : records_) list.clear();
+    for (int i = 0; i < LiveProfiles(); ++i) NoteReset("the shop records of " + ProfileName(i));
+  };
+  blocks.push_back(std::move(records));
 }
 
 bool CucGameRMS::LoadOwnedItems(vfs::FileData& data) {
@@ -366,27 +401,132 @@ bool CucGameRMS::LoadOwnedItems(vfs::FileData& data) {
     return false;
   }
   for (int slot = 0; slot < kSlots; ++slot) {
-    OwnedList& owned = owned_[static_cast<size_t>(slot)];
-    owned.clear();
-    int32_t count = 0;
-    if (!util::ReadSaveI32(data, count) ||
-        !util::SaveCountFits(data, count, util::kSaveTextBytes)) {
-      VLOG(MSG_ERROR, "Owned shop items of profile slot " << slot << " are cut off");
-      return false;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-      std::string name;
-      if (!util::ReadSaveText(data, name)) return false;
-      // Names the table no longer has are dropped; the table's own spelling comes back.
-      const CucShopItemInfo* record = CucShopItemData::Instance().Find(name);
-      if (!record) continue;
-      auto entry = std::make_unique<CucOwnedShopItem>();
-      entry->Name = record->Name;
-      entry->NameHash = HashName(record->Name, true);
-      owned.push_back(std::move(entry));
-    }
+    if (!LoadOwnedSlot(data, slot)) return false;
   }
   return true;
+}
+
+bool CucGameRMS::LoadOwnedSlot(vfs::FileData& data, int slot) {
+  OwnedList& owned = owned_[static_cast<size_t>(slot)];
+  owned.clear();
+  int32_t count = 0;
+  if (!util::ReadSaveI32(data, count) || !util::SaveCountFits(data, count, util::kSaveTextBytes)) {
+    VLOG(MSG_ERROR, "Owned shop items of profile slot " << slot << " are cut off");
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    std::string name;
+    if (!util::ReadSaveText(data, name)) return false;
+    // Names the table no longer has are dropped; the table's own spelling comes back.
+    const CucShopItemInfo* record = CucShopItemData::Instance().Find(name);
+    if (!record) continue;
+    auto entry = std::make_unique<CucOwnedShopItem>();
+    entry->Name = record->Name;
+    entry->NameHash = HashName(record->Name, true);
+    owned.push_back(std::move(entry));
+  }
+  return true;
+}
+
+CucGameRMS::BlockRead CucGameRMS::MendSlots(vfs::FileData& data, uint32_t marker,
+                                            uint32_t endMarker, uint32_t entryBytes,
+                                            int texts,
+                                            bool (CucGameRMS::*loadSlot)(vfs::FileData&, int),
+                                            const char* what) {
+  const uint32_t start = data.position;
+  uint32_t word = 0;
+  if (!platform::ReadU32At(data.data, data.size, start, &word) || word != marker) {
+    return BlockRead::kLost;
+  }
+  // Where the block must end: the next block's marker, or the file's end for the last one.
+  uint64_t end = data.size;
+  if (endMarker != 0) {
+    uint8_t w[4];
+    platform::byte_detail::StoreLE(w, 4, endMarker);
+    const uint8_t* hit = std::search(data.data + start + 4, data.data + data.size, w, w + 4);
+    if (hit == data.data + data.size) return BlockRead::kLost;
+    end = static_cast<uint64_t>(hit - data.data);
+  }
+  auto count = [&data](uint64_t at, uint64_t* out) {
+    uint32_t v = 0;
+    if (at + 4 > data.size || !platform::ReadU32At(data.data, data.size, at, &v)) return false;
+    *out = v;
+    return true;
+  };
+  auto walk = [&count, entryBytes](int k, uint64_t at) -> uint64_t {
+    for (; k < kSlots; ++k) {
+      uint64_t n = 0;
+      if (!count(at, &n)) return 0;
+      at += 4 + n * entryBytes;
+    }
+    return at;
+  };
+  uint64_t starts[kSlots] = {};
+  uint64_t at = start + 4;
+  int broken = kSlots;
+  for (int k = 0; k < kSlots; ++k) {
+    starts[k] = at;
+    uint64_t n = 0;
+    if (!count(at, &n) || (at += 4 + n * entryBytes) > end) {
+      broken = k;
+      break;
+    }
+  }
+  // Every entry of a layout must hold texts as they are written, or zeros in a text field
+  // could pass for counts.
+  auto written = [&data, entryBytes, texts](uint64_t at, uint64_t n) {
+    for (uint64_t e = 0; e < n; ++e) {
+      for (int t = 0; t < texts; ++t) {
+        const uint64_t field = at + e * entryBytes + static_cast<uint64_t>(t) * util::kSaveTextBytes;
+        if (!util::SaveTextLooksWritten(data, field, t > 0)) return false;
+      }
+    }
+    return true;
+  };
+  int damaged = -1;
+  for (int d = 0; d <= broken && d < kSlots && damaged < 0; ++d) {
+    const uint64_t room = end > starts[d] + 4 ? end - starts[d] - 4 : 0;
+    for (uint64_t c = 0; c * entryBytes <= room; ++c) {
+      if (walk(d + 1, starts[d] + 4 + c * entryBytes) != end) continue;
+      uint64_t laid[kSlots];
+      std::copy(std::begin(starts), std::end(starts), std::begin(laid));
+      bool sound = written(starts[d] + 4, c);
+      uint64_t next = starts[d] + 4 + c * entryBytes;
+      for (int k = d + 1; k < kSlots && sound; ++k) {
+        laid[k] = next;
+        uint64_t n = 0;
+        count(next, &n);
+        sound = written(next + 4, n);
+        next += 4 + n * entryBytes;
+      }
+      for (int k = 0; k < d && sound; ++k) {
+        uint64_t n = 0;
+        count(laid[k], &n);
+        sound = written(laid[k] + 4, n);
+      }
+      if (!sound) continue;
+      damaged = d;
+      std::copy(std::begin(laid), std::end(laid), std::begin(starts));
+      break;
+    }
+  }
+  if (damaged < 0) return BlockRead::kLost;
+  for (int k = 0; k < kSlots; ++k) {
+    data.position = static_cast<uint32_t>(starts[k]);
+    if (k == damaged) {
+      // Left empty: what the damaged count held is not known.
+      if (marker == kOwnedItemsMarker) {
+        owned_[static_cast<size_t>(k)].clear();
+      } else {
+        records_[static_cast<size_t>(k)].clear();
+      }
+      continue;
+    }
+    if (!(this->*loadSlot)(data, k)) return BlockRead::kLost;
+  }
+  if (damaged < LiveProfiles()) NoteReset(what + ProfileName(damaged));
+  data.position = static_cast<uint32_t>(end);
+  return BlockRead::kRead;
 }
 
 bool CucGameRMS::LoadPets(vfs::FileData& data) {
@@ -426,23 +566,28 @@ bool CucGameRMS::LoadRecords(vfs::FileData& data) {
     return false;
   }
   for (int slot = 0; slot < kSlots; ++slot) {
-    RecordList& records = records_[static_cast<size_t>(slot)];
-    records.clear();
-    int32_t count = 0;
-    if (!util::ReadSaveI32(data, count) || !util::SaveCountFits(data, count, kCucRecordBytes)) {
-      VLOG(MSG_ERROR, "Fast shopper records of profile slot " << slot << " are cut off");
+    if (!LoadRecordSlot(data, slot)) return false;
+  }
+  return true;
+}
+
+bool CucGameRMS::LoadRecordSlot(vfs::FileData& data, int slot) {
+  RecordList& records = records_[static_cast<size_t>(slot)];
+  records.clear();
+  int32_t count = 0;
+  if (!util::ReadSaveI32(data, count) || !util::SaveCountFits(data, count, kCucRecordBytes)) {
+    VLOG(MSG_ERROR, "Fast shopper records of profile slot " << slot << " are cut off");
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    auto record = std::make_unique<CucFastShopperRecord>();
+    if (!util::ReadSaveText(data, record->Key) || !util::ReadSaveText(data, record->Value) ||
+        !util::ReadSaveI32(data, record->Number)) {
       return false;
     }
-    for (int32_t i = 0; i < count; ++i) {
-      auto record = std::make_unique<CucFastShopperRecord>();
-      if (!util::ReadSaveText(data, record->Key) || !util::ReadSaveText(data, record->Value) ||
-          !util::ReadSaveI32(data, record->Number)) {
-        return false;
-      }
-      if (record->Key.empty()) continue;
-      record->KeyHash = HashName(record->Key, true);
-      records.push_back(std::move(record));
-    }
+    if (record->Key.empty()) continue;
+    record->KeyHash = HashName(record->Key, true);
+    records.push_back(std::move(record));
   }
   return true;
 }

@@ -67,7 +67,6 @@ class CucGameRMS : public hom::HOMGameRMS {
   void OnProfileSelected(int index) override;
   void ResetProfile(int index) override;
   // The framework's blocks, then the owned items, the pets and the records.
-  bool LoadGameData(vfs::FileData& data) override;
   bool SaveGameData(util::AbstractFile& file) override;
   void OnProfileDeleted(int index) override;
   void ClearProfiles() override;
@@ -109,14 +108,26 @@ class CucGameRMS : public hom::HOMGameRMS {
     return records_[static_cast<size_t>(slot)];
   }
 
+ protected:
+  void ListBlocks(std::vector<SaveBlock>& blocks) override;
+
  private:
   int CurrentSlot() const;
   void ClearSlot(int slot);
   void DropPet(int slot);
   void RefreshAfterProfileChange();
   bool LoadOwnedItems(vfs::FileData& data);
+  bool LoadOwnedSlot(vfs::FileData& data, int slot);
   bool LoadPets(vfs::FileData& data);
   bool LoadRecords(vfs::FileData& data);
+  bool LoadRecordSlot(vfs::FileData& data, int slot);
+  // A block of seven counted lists (owned items, records) that does not read as written:
+  // the lists are found again between its marker and where the block must end (the next
+  // marker, or the file's end), the one whose count does not fit them left empty and noted.
+  // texts: the text fields at the head of each entry (the first never empty).
+  BlockRead MendSlots(vfs::FileData& data, uint32_t marker, uint32_t endMarker,
+                      uint32_t entryBytes, int texts,
+                      bool (CucGameRMS::*loadSlot)(vfs::FileData&, int), const char* what);
 
   std::array<OwnedList, kSlots> owned_;
   std::array<CucPetSlot, kSlots> pets_;

@@ -1,6 +1,7 @@
 #include "hom/core/hom_game_rms.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +23,16 @@
 #include "hom/core/hom_save_io.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_tutorial_save.h"
+#include "platform/kernel/byte_reader.h"
 
 namespace hom {
 
 int32_t SaveLevel = 1;
 
 namespace {
+
+// Places a damaged block's successor is tried at, at most.
+constexpr int kMaxFindTries = 64;
 
 Achievements* HomRmsAchievements() {
   return g_app ? g_app->GetAchievements() : nullptr;
@@ -301,52 +306,201 @@ bool HOMGameRMS::SaveAchievements(util::AbstractFile& file) {
   return WriteSaveU32(file, kAchievementEnd);
 }
 
-bool HOMGameRMS::LoadGameData(vfs::FileData& data) {
-  // The blocks in file order; the first that does not read ends the reading.
-  int block = 0;
-  const char* failed = nullptr;
-  if (!HOMProfileData::Instance().Load(data)) {
-    failed = "Error loading HOMProfileData!";
-  } else if (++block, !keywords_.Load(data)) {
-    failed = "Error loading Keywords!";
-  } else if (++block, !HOMMinigameSaveRegistry::Instance().Read(data)) {
-    failed = "Error loading Minigame Data!";
-  } else if (++block, !ReadTutorialData(HOMTutorialSave(), data)) {
-    failed = "Error loading Tutorial Data!";
-  } else if (++block, !LoadAchievements(data)) {
-    failed = "Error loading Achievements!";
-  }
-  if (failed) {
-    VLOG(MSG_ERROR, failed);
-    // The engine's loader keeps the file aside and loads the backup, or keeps what read.
-    ResetBlocksFrom(block);
-    return false;
-  }
-  HOMProfileData::Instance().SelectProfile(GetRecord().currentProfile);
-  return true;
+std::string HOMGameRMS::ProfileName(int index) const {
+  const RMSRecord& r = GetRecord();
+  if (index < 0 || index >= kRMSMaxProfiles) return std::string();
+  return std::string(r.profiles[index].name, strnlen(r.profiles[index].name, kRMSTextSize - 1));
 }
 
-void HOMGameRMS::ResetBlocksFrom(int block) {
-  const RMSRecord& r = GetRecord();
-  if (block <= 0) {
+int HOMGameRMS::LiveProfiles() const {
+  return std::clamp(GetRecord().profileCount, 0, kRMSMaxProfiles);
+}
+
+void HOMGameRMS::ListBlocks(std::vector<SaveBlock>& blocks) {
+  auto whole = [](bool read) { return read ? BlockRead::kRead : BlockRead::kLost; };
+  SaveBlock profiles;
+  profiles.tag = HOMProfileData::kMagic;
+  profiles.failure = "Error loading HOMProfileData!";
+  profiles.load = [this](vfs::FileData& data) { return LoadProfileBlock(data); };
+  profiles.reset = [this] {
     // Every profile of the record gets fresh framework data under its name.
-    HOMProfileData& data = HOMProfileData::Instance();
-    data.Clear();
-    for (int i = 0; i < r.profileCount && i < kRMSMaxProfiles; ++i) {
-      auto* profile = new HOMProfile(r.profiles[i].name);
-      if (data.SetProfile(profile, -1) != profile) delete profile;
+    HOMProfileData& pd = HOMProfileData::Instance();
+    pd.Clear();
+    for (int i = 0; i < LiveProfiles(); ++i) {
+      auto* profile = new HOMProfile(ProfileName(i));
+      if (pd.SetProfile(profile, -1) != profile) delete profile;
+      NoteReset("the rooms and inventory of " + ProfileName(i));
     }
     HOMRoomChanges::Instance().Clear();
-  }
-  if (block <= 1) keywords_.ClearAll();
-  if (block <= 2) HOMMinigameSaveRegistry::Instance().ClearAll();
-  if (block <= 3) HOMTutorialSave().clear();
-  if (block <= 4) {
+  };
+  blocks.push_back(std::move(profiles));
+
+  SaveBlock keywords;
+  keywords.tag = Keywords::kStartTag;
+  keywords.failure = "Error loading Keywords!";
+  keywords.load = [this](vfs::FileData& data) {
+    std::vector<int> lost;
+    if (!keywords_.LoadMending(data, &lost)) return BlockRead::kLost;
+    for (int set : lost) {
+      NoteReset(set == 0 ? std::string("the story progress shared by every player")
+                         : "the story progress of " + ProfileName(set - 1));
+    }
+    return BlockRead::kRead;
+  };
+  keywords.reset = [this] {
+    keywords_.ClearAll();
+    NoteReset("the story progress of every player");
+  };
+  blocks.push_back(std::move(keywords));
+
+  SaveBlock minigames;
+  minigames.tag = HOMMinigameSaveRegistry::kStartWord;
+  minigames.failure = "Error loading Minigame Data!";
+  minigames.present = [] { return HOMMinigameSaveRegistry::Instance().HasTypes(); };
+  minigames.load = [whole](vfs::FileData& data) {
+    return whole(HOMMinigameSaveRegistry::Instance().Read(data));
+  };
+  minigames.reset = [this] {
+    HOMMinigameSaveRegistry::Instance().ClearAll();
+    NoteReset("the minigames in progress");
+  };
+  blocks.push_back(std::move(minigames));
+
+  SaveBlock tutorial;
+  tutorial.tag = kTutorialSaveStartWord;
+  tutorial.failure = "Error loading Tutorial Data!";
+  tutorial.load = [whole](vfs::FileData& data) {
+    return whole(ReadTutorialData(HOMTutorialSave(), data));
+  };
+  tutorial.reset = [this] {
+    HOMTutorialSave().clear();
+    NoteReset("the tutorial");
+  };
+  blocks.push_back(std::move(tutorial));
+
+  SaveBlock achievements;
+  achievements.tag = kAchievementStart;
+  achievements.failure = "Error loading Achievements!";
+  achievements.load = [this, whole](vfs::FileData& data) {
+    return whole(LoadAchievements(data));
+  };
+  achievements.reset = [this] {
     if (Achievements* a = HomRmsAchievements()) a->ClearAll();
+    NoteReset("the trophies");
+  };
+  blocks.push_back(std::move(achievements));
+}
+
+HOMGameRMS::BlockRead HOMGameRMS::LoadProfileBlock(vfs::FileData& data) {
+  const uint32_t start = data.position;
+  HOMProfileData& pd = HOMProfileData::Instance();
+  if (pd.Load(data)) return BlockRead::kRead;
+  // The profiles follow a word and a count; the record says which there are. Each is read
+  // where the one before it ended, or else found again by its stored name.
+  if (start > data.size || data.size - start < 8) return BlockRead::kLost;
+  pd.Clear();
+  uint32_t at = start + 8;
+  bool placed = true;
+  bool anyRead = false;
+  for (int i = 0; i < LiveProfiles(); ++i) {
+    const std::string name = ProfileName(i);
+    std::unique_ptr<HOMProfile> read;
+    if (placed) {
+      data.position = at;
+      read = HOMProfileData::ReadProfile(data);
+      if (!read) placed = false;
+    }
+    if (!read && !name.empty()) {
+      char field[kSaveTextBytes] = {};
+      std::memcpy(field, name.data(), std::min<size_t>(name.size(), kSaveTextBytes - 1));
+      const uint8_t* end = data.data + data.size;
+      const uint8_t* from = data.data + std::min<uint32_t>(at + 1, data.size);
+      for (int tries = 0; !read && tries < kMaxFindTries; ++tries) {
+        const uint8_t* hit = std::search(from, end, field, field + kSaveTextBytes);
+        if (hit == end) break;
+        data.position = static_cast<uint32_t>(hit - data.data);
+        read = HOMProfileData::ReadProfile(data);
+        from = hit + 1;
+      }
+    }
+    if (read) {
+      at = data.position;
+      placed = true;
+      anyRead = true;
+      HOMProfile* held = read.release();
+      if (pd.SetProfile(held, -1) != held) delete held;
+    } else {
+      auto* fresh = new HOMProfile(name);
+      if (pd.SetProfile(fresh, -1) != fresh) delete fresh;
+      NoteReset("the rooms and inventory of " + name);
+    }
   }
-  HOMProfileData::Instance().SelectProfile(r.currentProfile);
+  data.position = at;
+  if (placed) return BlockRead::kRead;
+  return anyRead ? BlockRead::kPartly : BlockRead::kLost;
+}
+
+bool HOMGameRMS::FindBlock(vfs::FileData& data, const SaveBlock& block, uint32_t from,
+                           BlockRead* how) {
+  uint8_t word[4];
+  platform::byte_detail::StoreLE(word, 4, block.tag);
+  const uint8_t* end = data.data + data.size;
+  const uint8_t* at = data.data + std::min(from, data.size);
+  // A save holds each word a few times at most; a file made of them is not worth the time.
+  for (int tries = 0; tries < kMaxFindTries; ++tries) {
+    const uint8_t* hit = std::search(at, end, word, word + 4);
+    if (hit == end) return false;
+    data.position = static_cast<uint32_t>(hit - data.data);
+    *how = block.load(data);
+    if (*how != BlockRead::kLost) return true;
+    at = hit + 1;
+  }
+  return false;
+}
+
+bool HOMGameRMS::LoadGameData(vfs::FileData& data) {
+  std::vector<SaveBlock> blocks;
+  ListBlocks(blocks);
+  const size_t notesBefore = GetResetNotes().size();
+  bool failed = false;
+  bool placed = true;  // the position is where the next block starts
+  uint32_t searchFrom = data.position;
+  for (const SaveBlock& block : blocks) {
+    if (block.present && !block.present()) continue;
+    const uint32_t start = data.position;
+    BlockRead how = BlockRead::kLost;
+    bool found = false;
+    if (placed) {
+      how = block.load(data);
+      found = how != BlockRead::kLost;
+      if (!found) searchFrom = start + 1;
+    } else if (data.data) {
+      found = FindBlock(data, block, searchFrom, &how);
+    }
+    if (!found) {
+      VLOG(MSG_ERROR, block.failure);
+      block.reset();
+      failed = true;
+      placed = false;
+      data.position = searchFrom;
+      continue;
+    }
+    if (how == BlockRead::kPartly) {
+      VLOG(MSG_ERROR, block.failure);
+      failed = true;
+      placed = false;
+      searchFrom = data.position + 1;
+    } else {
+      placed = true;
+    }
+  }
+  if (!placed) data.position = data.size;
+  HOMProfileData::Instance().SelectProfile(GetRecord().currentProfile);
+  if (!failed && GetResetNotes().size() == notesBefore) return true;
+  // The engine's loader keeps the file aside and loads the backup, or keeps what read.
   ClearPending();
   RecomputeKeywordLevel();
+  return false;
 }
 
 bool HOMGameRMS::SaveGameData(util::AbstractFile& file) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,8 +54,8 @@ class HOMGameRMS : public GameRMS {
   bool OnProfileAdded(int index) override;
   void OnProfileSelected(int index) override;
   void ResetProfile(int index) override;
-  // Reads the five framework blocks; the first that does not read and every one after it
-  // are reset, the record and the blocks before it stay.
+  // Reads every block of ListBlocks. A part that does not read starts afresh (and is noted
+  // for the player); the blocks behind it are found again by their first word and read.
   bool LoadGameData(vfs::FileData& data) override;
   bool SaveGameData(util::AbstractFile& file) override;
   void OnProfileDeleted(int index) override;
@@ -81,6 +82,27 @@ class HOMGameRMS : public GameRMS {
   const PendingKeyword* FindPending(const std::string& name) const;
   size_t GetPendingCount() const { return pending_.size(); }
 
+ protected:
+  // How a block's reader ended.
+  enum class BlockRead {
+    kLost,    // nothing of it read: the caller starts it afresh
+    kRead,    // read whole; the position is behind it
+    kPartly,  // what read is kept (the rest afresh and noted); where it ends is not known
+  };
+  // One block of the save file behind the record, in file order.
+  struct SaveBlock {
+    uint32_t tag = 0;             // the block's first word, by which it is found again
+    const char* failure = "";     // logged when it does not read
+    std::function<bool()> present;  // none: always; else whether the file holds the block
+    std::function<BlockRead(vfs::FileData&)> load;
+    std::function<void()> reset;  // as after a reset, each part noted with NoteReset
+  };
+  // The framework's five blocks; a game appends its own behind them.
+  virtual void ListBlocks(std::vector<SaveBlock>& blocks);
+  // The live profiles' names in the record, for the notes to the player.
+  std::string ProfileName(int index) const;
+  int LiveProfiles() const;
+
  private:
   struct Listener {
     KeywordListener callback = nullptr;
@@ -92,8 +114,12 @@ class HOMGameRMS : public GameRMS {
   void SaveIfParanoid();
   void ClearPending();
   bool LoadAchievements(vfs::FileData& data);
-  // Block 0 (profile data) to 4 (achievements): this one and every later one as after a reset.
-  void ResetBlocksFrom(int block);
+  // The profile block, each profile found again by its name when one before it does not
+  // read; a profile that does not read starts afresh alone.
+  BlockRead LoadProfileBlock(vfs::FileData& data);
+  // Tries the block at each later place that starts with its word; true when it read there.
+  static bool FindBlock(vfs::FileData& data, const SaveBlock& block, uint32_t from,
+                        BlockRead* how);
   bool SaveAchievements(util::AbstractFile& file);
 
   Keywords keywords_;

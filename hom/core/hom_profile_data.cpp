@@ -9,6 +9,7 @@
 #include "hom/core/hom_item_state_store.h"
 #include "hom/core/hom_save_io.h"
 #include "hom/core/hom_sys_opt.h"
+#include "platform/kernel/byte_reader.h"
 
 namespace hom {
 
@@ -162,11 +163,78 @@ bool HOMProfileData::Save(util::AbstractFile& file) {
           !WriteSaveText(file, sub->currentRoom) || !sub->GetInventory()->Save(file)) {
         return false;
       }
-      if (JournalEnabled && sub->GetJournal() && !sub->GetJournal()->Save(file)) return false;
+      if (JournalEnabled && sub->GetJournal()) {
+        if (!sub->GetJournal()->Save(file)) return false;
+      } else if (!sub->carriedJournal.empty() &&
+                 !file.Write(sub->carriedJournal.data(),
+                             static_cast<uint32_t>(sub->carriedJournal.size()))) {
+        return false;
+      }
     }
     if (!p->GetItemStates()->Write(file)) return false;
   }
   return true;
+}
+
+uint32_t MeasureStoredJournal(const vfs::FileData& file, uint32_t position) {
+  // The stored form: tag, current entry, group filter (250), entry count; per entry its id
+  // (250), tag, page, page count and the page states.
+  if (!file.data || position > file.size) return 0;
+  platform::ByteReader in(file.data + position, file.size - position);
+  if (in.U32() != kRecordJournalTag) return 0;
+  in.I32();
+  in.Skip(kSaveTextBytes);
+  const uint32_t count = in.U32();
+  for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
+    in.Skip(kSaveTextBytes);
+    in.U32();
+    in.I32();
+    const uint32_t pages = in.U32();
+    if (in.Failed() || pages > in.Remaining() / 4) return 0;
+    in.Skip(pages * 4);
+  }
+  return in.Failed() ? 0 : static_cast<uint32_t>(in.Position());
+}
+
+std::unique_ptr<HOMProfile> HOMProfileData::ReadProfile(vfs::FileData& file) {
+  std::string name;
+  if (!ReadSaveText(file, name)) return nullptr;
+  auto profile = std::make_unique<HOMProfile>(name);
+  int32_t subgames = 0;
+  if (!ReadSaveI32(file, subgames)) return nullptr;
+  if (!SaveCountFits(file, subgames, kHomSubgameMinBytes)) return nullptr;
+  for (int32_t s = 0; s < subgames; ++s) {
+    std::string subName;
+    if (!ReadSaveText(file, subName)) return nullptr;
+    HOMSubgame* sub = profile->FindSubgame(subName);
+    if (!sub) {
+      HOMSubgame* current = profile->GetCurrentSubgame();
+      sub = profile->SelectSubgame(subName);
+      // Loading adds the sub-game; the default one stays current.
+      if (current) profile->SelectSubgame(current->GetName());
+    }
+    if (!ReadSaveText(file, sub->previousRoom) || !ReadSaveText(file, sub->currentRoom) ||
+        !sub->GetInventory()->Load(file)) {
+      return nullptr;
+    }
+    // A journal is there when the record was saved with the switch on, whatever the switch
+    // says now: read while it is on, carried through unread while it is off.
+    uint32_t word = 0;
+    const bool stored = platform::ReadU32At(file.data, file.size, file.position, &word) &&
+                        word == kRecordJournalTag;
+    if (!stored) continue;
+    if (JournalEnabled && sub->GetJournal()) {
+      // A journal that does not read fails the whole record.
+      if (!sub->GetJournal()->Load(file)) return nullptr;
+    } else {
+      const uint32_t bytes = MeasureStoredJournal(file, file.position);
+      if (bytes == 0) return nullptr;
+      sub->carriedJournal.assign(file.data + file.position, file.data + file.position + bytes);
+      file.position += bytes;
+    }
+  }
+  if (!profile->GetItemStates()->Read(file)) return nullptr;
+  return profile;
 }
 
 bool HOMProfileData::Load(vfs::FileData& file) {
@@ -182,35 +250,11 @@ bool HOMProfileData::Load(vfs::FileData& file) {
   if (count < 1) return true;
   if (!SaveCountFits(file, count, kHomProfileMinBytes)) return false;
   for (int32_t i = 0; i < count; ++i) {
-    std::string name;
-    if (!ReadSaveText(file, name)) return false;
-    auto profile = std::make_unique<HOMProfile>(name);
+    std::unique_ptr<HOMProfile> profile = ReadProfile(file);
+    if (!profile) return false;
     // A profile past the seventh is read through, so the blocks after it stay in step,
     // and then dropped.
-    HOMProfile* held = nullptr;
-    if (count_ < kMaxProfiles) held = SetProfile(profile.release(), -1);
-    HOMProfile* into = held ? held : profile.get();
-    int32_t subgames = 0;
-    if (!ReadSaveI32(file, subgames)) return false;
-    if (!SaveCountFits(file, subgames, kHomSubgameMinBytes)) return false;
-    for (int32_t s = 0; s < subgames; ++s) {
-      std::string subName;
-      if (!ReadSaveText(file, subName)) return false;
-      HOMSubgame* sub = into->FindSubgame(subName);
-      if (!sub) {
-        HOMSubgame* current = into->GetCurrentSubgame();
-        sub = into->SelectSubgame(subName);
-        // Loading adds the sub-game; the default one stays current.
-        if (current) into->SelectSubgame(current->GetName());
-      }
-      if (!ReadSaveText(file, sub->previousRoom) || !ReadSaveText(file, sub->currentRoom) ||
-          !sub->GetInventory()->Load(file)) {
-        return false;
-      }
-      // A journal that does not read fails the whole block.
-      if (JournalEnabled && sub->GetJournal() && !sub->GetJournal()->Load(file)) return false;
-    }
-    if (!into->GetItemStates()->Read(file)) return false;
+    if (count_ < kMaxProfiles) SetProfile(profile.release(), -1);
   }
   return true;
 }

@@ -24,6 +24,12 @@ class HOMItemStateStore;
 // journal and nothing of one is saved or loaded.
 extern bool JournalEnabled;
 
+// The first word of a stored journal: a record saved with the switch on holds one right after
+// its inventory, which a load with the switch off carries through unread.
+constexpr uint32_t kRecordJournalTag = 0x484A5200;
+// The bytes of the stored journal at the position, or 0 when no whole one is there.
+uint32_t MeasureStoredJournal(const vfs::FileData& file, uint32_t position);
+
 // A game record's journal (the story layer's kind), saved right after the record's
 // inventory.
 class HOMRecordJournal {
@@ -49,6 +55,9 @@ class HOMSubgame {
 
   std::string previousRoom;
   std::string currentRoom;
+  // A stored journal read while the switch was off: written back unchanged, so turning the
+  // switch on again finds it.
+  std::vector<uint8_t> carriedJournal;
 
  private:
   std::string name_;
@@ -98,6 +107,9 @@ class HOMProfileData {
 
   virtual bool Save(util::AbstractFile& file);
   virtual bool Load(vfs::FileData& file);
+  // One profile's stored part (its name to its item states) at the file's position, or none
+  // when it does not read whole.
+  static std::unique_ptr<HOMProfile> ReadProfile(vfs::FileData& file);
 
   HOMProfile* SelectProfile(int index);
   // Takes the profile unless seven are held and the index names none of them; then the

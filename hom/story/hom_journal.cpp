@@ -42,6 +42,8 @@ std::unique_ptr<HOMAction> JournalActionMakeShow(HOMItem* item, ActionInfo* reco
 
 }  // namespace
 
+static_assert(HOMJournal::kTag == kRecordJournalTag, "profile data finds journals by this tag");
+
 // --- Entries --------------------------------------------------------------------------------
 
 HOMJournalEntry::HOMJournalEntry(HOMJournal* owner, const JournalInfo* record)

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,35 @@ size_t CharBytes(unsigned char lead) {
   return 1;
 }
 
+// While a box waits for its button, SDL turns a terminating signal into a quit event that no
+// one reads until the box is closed: the program would wait for the box for ever. Such a
+// signal ends the program at once instead (the box goes with it). Every save is complete on
+// the disk, or not in place yet, before a box opens, so nothing unsound is left behind.
+void EndOnSignal(int sig) {
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+class SignalsEndProgram {
+ public:
+  SignalsEndProgram() {
+    struct sigaction end {};
+    end.sa_handler = EndOnSignal;
+    sigemptyset(&end.sa_mask);
+    for (size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &end, &saved_[i]);
+  }
+  ~SignalsEndProgram() {
+    for (size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+  }
+  SignalsEndProgram(const SignalsEndProgram&) = delete;
+  SignalsEndProgram& operator=(const SignalsEndProgram&) = delete;
+
+ private:
+  static constexpr size_t kCount = 3;
+  static constexpr int kSignals[kCount] = {SIGTERM, SIGINT, SIGHUP};
+  struct sigaction saved_[kCount] {};
+};
+
 int ShowWithSdl(const std::string& text, const std::string& caption, uint32_t flags) {
   ButtonSet set = ButtonsFor(flags);
   int fallback = set.ids[DefaultIndex(flags, set.count)];
@@ -91,7 +121,12 @@ int ShowWithSdl(const std::string& text, const std::string& caption, uint32_t fl
   box.numbuttons = set.count;
   box.buttons = buttons;
   int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
+  int shown = 0;
+  {
+    SignalsEndProgram ending;
+    shown = SDL_ShowMessageBox(&box, &pressed);
+  }
+  if (shown != 0 || pressed < 0) {
     // Closed without a button, or no dialog could be shown.
     std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     return set.count == 1 ? IDOK : fallback;

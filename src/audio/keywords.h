@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/named_set.h"
 #include "core/save_io.h"
@@ -19,6 +20,9 @@ class Keywords {
   struct KEYWORD_DATA {
     std::string name;
     int32_t value = 0;
+    // When the record was made: a set is written in this order, so a file read and written
+    // again keeps its order.
+    uint64_t order = 0;
   };
   using KeywordSet = num::NamedSet<KEYWORD_DATA*>;
 
@@ -47,6 +51,10 @@ class Keywords {
   void DeleteProfile(int index);
   void ClearAll();
   bool Load(vfs::FileData& file);
+  // Load, and when the block does not read as written, its sets found again between its
+  // first word and an end word: the one set whose count does not fit them is left empty and
+  // given in lost (0: the global set, 1 to 7: the profiles' sets). False when no layout fits.
+  bool LoadMending(vfs::FileData& file, std::vector<int>* lost);
   bool Save(util::AbstractFile& file) const;
   void Dump() const;
 

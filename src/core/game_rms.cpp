@@ -1,6 +1,8 @@
 #include "core/game_rms.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -22,6 +24,7 @@ namespace {
 constexpr uint32_t kMagic = 0x64666C74;
 constexpr uint32_t kVersion = 130;
 constexpr uint32_t kProfileCountOffset = 277;
+constexpr size_t kSlot0 = 285;
 constexpr int kMaxText = kRMSTextSize - 1;
 
 // A text field: up to 249 characters, zero-filled to its 250 bytes.
@@ -177,6 +180,7 @@ void GameRMS::SetSaveLocation(const std::string& folder, const std::string& file
   std::string stem = folder + util::ToLower(file);
   size_t dot = file.rfind('.');
   if (dot != std::string::npos) stem = folder + util::ToLower(file.substr(0, dot));
+  stem_ = stem;
   tempName_ = stem + ".tmp";
   damagedName_ = stem + ".crc";
 }
@@ -309,41 +313,102 @@ void GameRMS::ResetAndSave() {
   loaded_ = true;
 }
 
+void GameRMS::NoteReset(const std::string& what) {
+  for (const std::string& n : resetNotes_) {
+    if (n == what) return;
+  }
+  resetNotes_.push_back(what);
+  VLOG(MSG_ERROR, "Part of the save did not read and starts afresh: " << what);
+}
+
+std::string GameRMS::GetForeignName(uint32_t version) const {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08x", version);
+  return stem_ + ".v" + hex;
+}
+
+std::string GameRMS::FreeName(const std::string& first) const {
+  std::error_code ec;
+  if (!std::filesystem::exists(first, ec)) return first;
+  if (!std::filesystem::exists(first + "_", ec)) return first + "_";
+  for (int i = 2;; ++i) {
+    std::string name = first + "_" + std::to_string(i);
+    if (!std::filesystem::exists(name, ec)) return name;
+  }
+}
+
 bool GameRMS::Load() {
   LoadTrail trail;
+  resetNotes_.clear();
   LoadPass(trail);
-  if (trail.damagedKept > 0) ReportDamage(trail);
+  if (!trail.damagedKept.empty() || !trail.foreignKept.empty()) ReportDamage(trail);
   return true;
 }
 
 void GameRMS::ReportDamage(const LoadTrail& trail) {
-  // One box, once the outcome is known: it says what the player now has.
+  // One box, once the outcome is known: it says what the player now has, what was set aside
+  // and where it lies.
   std::string caption = LocalText("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
   std::string text;
+  auto list = [](const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& n : names) all += (all.empty() ? "" : ", ") + n;
+    return all;
+  };
+  if (!trail.foreignKept.empty()) {
+    if (trail.damagedKept.empty()) {
+      caption = LocalText("OTHER_VERSION_SAVE_HEADER", "Saved Game From Another Version");
+    }
+    text = LocalText("OTHER_VERSION_SAVE_MSG",
+                     "Your saved game was written by another version of the game, which this "
+                     "version cannot read. It is kept unchanged as:");
+    text += " " + list(trail.foreignKept) + "\n";
+  }
   if (trail.salvaged) {
     std::string names;
     for (int i = 0; i < record_->profileCount && i < kRMSMaxProfiles; ++i) {
       names += (i == 0 ? "" : ", ") + FieldText(record_->profiles[i].name);
     }
-    text = LocalText("CORRUPT_SAVE_KEPT_MSG",
-                     "Part of your saved game was damaged. Everything that could be read is "
-                     "kept; only the rest starts afresh. Profiles kept:");
+    text += LocalText("CORRUPT_SAVE_KEPT_MSG",
+                      "Part of your saved game was damaged. Everything that could be read is "
+                      "kept; only the rest starts afresh. Profiles kept:");
     text += " " + (names.empty() ? std::string("-") : names) + "\n";
-    text += LocalText("CORRUPT_SAVE_COPY_MSG", "The damaged file is kept as:");
-    text += " " + trail.salvageKeptAs;
-  } else if (trail.reset) {
-    text = LocalText("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.");
+    if (!resetNotes_.empty()) {
+      text += LocalText("CORRUPT_SAVE_RESET_MSG", "Started afresh:");
+      text += " " + list(resetNotes_) + "\n";
+    }
+  } else if (trail.restored && trail.damagedKept.empty()) {
+    text += LocalText("OTHER_VERSION_RESTORED_MSG",
+                      "Its backup, the save before it, has been loaded in its place. Only the "
+                      "progress since that save is lost.");
+    text += "\n";
+  } else if (trail.restored) {
+    text += LocalText("CORRUPT_SAVE_RESTORED_MSG",
+                      "Your saved game was damaged and has been replaced by its backup, the "
+                      "save before it. Only the progress since that save is lost.");
+    text += "\n";
+  } else if (!trail.damagedKept.empty()) {
+    text += LocalText("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.");
+    text += "\n";
   } else {
-    text = LocalText("CORRUPT_SAVE_RESTORED_MSG",
-                     "Your saved game was damaged and has been replaced by its backup, the "
-                     "save before it. Only the progress since that save is lost.");
+    text += LocalText("OTHER_VERSION_RESET_MSG", "The game starts with a new saved game.");
+    text += "\n";
   }
+  if (trail.damagedKept.size() == 1) {
+    text += LocalText("CORRUPT_SAVE_COPY_MSG", "The damaged file is kept as:");
+    text += " " + trail.damagedKept[0];
+  } else if (!trail.damagedKept.empty()) {
+    text += LocalText("CORRUPT_SAVE_COPIES_MSG", "The damaged files are kept as:");
+    text += " " + list(trail.damagedKept);
+  }
+  while (!text.empty() && text.back() == '\n') text.pop_back();
   MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
 }
 
 bool GameRMS::LoadFromMemory(vfs::FileData& file) {
   Reset();
   loaded_ = true;
+  resetNotes_.clear();
   if (Check(file) != Verdict::kSound) return false;
   ReadRMSRecord(file.data, *record_);
   file.position = kRMSRecordSize;
@@ -367,16 +432,35 @@ bool GameRMS::RollForwardTemp() {
 }
 
 std::string GameRMS::KeepDamaged(LoadTrail& trail) {
-  // The first damaged file of a load replaces an older copy; a second one (the backup) gets
-  // a name of its own.
-  const std::string kept = trail.damagedKept == 0 ? damagedName_ : GetDamagedBackupName();
-  ++trail.damagedKept;
+  // Every damaged file gets a name of its own: a copy kept by an earlier load stays.
+  const std::string kept = FreeName(damagedName_);
   if (RenameFile(savePath_, kept)) {
     VLOG(MSG_ERROR, "The damaged save is kept as " << kept);
+    trail.damagedKept.push_back(kept);
   } else {
     VLOG(MSG_ERROR, "Unable to keep the damaged save as " << kept);
+    trail.damagedKept.push_back(savePath_);
   }
   return kept;
+}
+
+std::string GameRMS::KeepForeign(LoadTrail& trail, uint32_t version) {
+  const std::string kept = FreeName(GetForeignName(version));
+  if (RenameFile(savePath_, kept)) {
+    VLOG(MSG_ERROR, "The save of version " << version << " is set aside as " << kept);
+    trail.foreignKept.push_back(kept);
+  } else {
+    VLOG(MSG_ERROR, "Unable to set the save of version " << version << " aside as " << kept);
+    trail.foreignKept.push_back(savePath_);
+  }
+  return kept;
+}
+
+bool GameRMS::MaySalvage(const vfs::FileData& file) const {
+  // A changed byte spoils the magic or the version, never both: a record that has either is
+  // this store's.
+  return file.data && file.size > kProfileCountOffset + 4 &&
+         (U32At(file, 0) == GetMagic() || U32At(file, 4) == GetVersion());
 }
 
 void GameRMS::RestoreBackupOrReset(LoadTrail& trail) {
@@ -384,6 +468,7 @@ void GameRMS::RestoreBackupOrReset(LoadTrail& trail) {
     trail.backupUsed = true;
     if (RenameFile(GetBackupName(), savePath_)) {
       VLOG(MSG_ERROR, "Restoring the backup " << GetBackupName());
+      trail.restored = true;
       LoadPass(trail);
       return;
     }
@@ -392,20 +477,51 @@ void GameRMS::RestoreBackupOrReset(LoadTrail& trail) {
     Salvage(trail);
     return;
   }
+  trail.restored = false;
   trail.reset = true;
   ResetAndSave();
 }
 
 void GameRMS::Salvage(LoadTrail& trail) {
   Reset();
+  resetNotes_.clear();
+  trail.restored = false;
+  // The record as far as the file holds it; what is cut off keeps its reset values.
+  std::vector<uint8_t> image(kRMSRecordSize);
+  WriteRMSRecord(*record_, image.data());
+  const size_t held = std::min<size_t>(trail.salvage.size(), kRMSRecordSize);
+  std::memcpy(image.data(), trail.salvage.data(), held);
+  ReadRMSRecord(image.data(), *record_);
+  RMSRecord& r = *record_;
+  r.magic = GetMagic();
+  r.version = GetVersion();
+  r.checksum = 0;
+  if (r.profileCount < 0 || r.profileCount > kRMSMaxProfiles) {
+    // A damaged count: the live slots are the leading ones with a name (no profile has none).
+    int named = 0;
+    while (named < kRMSMaxProfiles && r.profiles[named].name[0] != 0) ++named;
+    r.profileCount = named;
+  }
+  // A profile whose name the file does not hold whole is gone.
+  for (int i = 0; i < r.profileCount; ++i) {
+    if (kSlot0 + static_cast<size_t>(i) * kRMSProfileSize + kRMSTextSize > held) {
+      r.profileCount = i;
+      break;
+    }
+  }
+  for (int i = 0; i < r.profileCount; ++i) {
+    if (kSlot0 + (static_cast<size_t>(i) + 1) * kRMSProfileSize > held) {
+      NoteReset(std::string("the progress of ") + FieldText(r.profiles[i].name));
+    }
+  }
+  if (r.currentProfile < 0 || r.currentProfile >= r.profileCount) r.currentProfile = 0;
   vfs::FileData file;
   file.data = trail.salvage.data();
   file.size = static_cast<uint32_t>(trail.salvage.size());
   file.ownsData = false;
-  ReadRMSRecord(file.data, *record_);
-  file.position = kRMSRecordSize;
+  file.position = std::min<uint32_t>(file.size, kRMSRecordSize);
   loaded_ = true;
-  // False, as before: the layers keep the blocks that read and reset the others.
+  // False, as before: the layers keep the parts that read and reset the others.
   LoadGameData(file);
   trail.salvaged = true;
   VLOG(MSG_ERROR, "Kept what reads of the damaged save; profiles kept: "
@@ -440,6 +556,10 @@ void GameRMS::LoadPass(LoadTrail& trail) {
         return;
       }
     }
+    if (!trail.salvage.empty()) {
+      Salvage(trail);
+      return;
+    }
     // The first start of every player: a fresh save folder is no fault.
     VLOG(MSG_WARNING, "Savegame doesn't exist. Recreating!: " << savePath_);
     trail.reset = true;
@@ -448,18 +568,23 @@ void GameRMS::LoadPass(LoadTrail& trail) {
   }
 
   if (verdict == Verdict::kDamaged) {
-    file.Release();
     OnError(kErrorDamaged);
     VLOG(MSG_ERROR, "Invalid CRC32! Resetting savegame");
-    KeepDamaged(trail);
+    // What reads of it is kept when no backup does better.
+    const bool first = trail.salvage.empty() && read && MaySalvage(file);
+    if (first) trail.salvage.assign(file.data, file.data + file.size);
+    file.Release();
+    const std::string kept = KeepDamaged(trail);
+    if (first) trail.salvageKeptAs = kept;
     RestoreBackupOrReset(trail);
     return;
   }
 
-  loaded_ = true;
   ReadRMSRecord(file.data, *record_);
   file.position = kRMSRecordSize;
   if (record_->version == GetVersion() && record_->magic == GetMagic()) {
+    loaded_ = true;
+    resetNotes_.clear();
     if (!LoadGameData(file)) {
       // A sound checksum over blocks that do not read (a writer and a reader that disagree):
       // the file is as damaged as one with a wrong checksum, and the backup may be sound.
@@ -474,11 +599,15 @@ void GameRMS::LoadPass(LoadTrail& trail) {
       RestoreBackupOrReset(trail);
     }
   } else {
+    // Another release's file: never read, never written over, never moved onto the backup.
+    // It is set aside whole and the backup is loaded when it is this version's and sound.
+    const uint32_t version = record_->version;
+    file.Release();
+    Reset();
     OnError(kErrorVersion);
     VLOG(MSG_ERROR, "Unable to load RMS.. invalid version# or Magic#");
-    trail.reset = true;
-    Reset();
-    Save();
+    KeepForeign(trail, version);
+    RestoreBackupOrReset(trail);
   }
 }
 

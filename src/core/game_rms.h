@@ -120,10 +120,14 @@ class GameRMS {
   bool IsLoaded() const { return loaded_; }
   const std::string& GetSavePath() const { return savePath_; }
   const std::string& GetTempName() const { return tempName_; }
+  // The first name a damaged file is kept under; when a file of that name is there already,
+  // the next free one of ".crc_", ".crc_2", ".crc_3", ... is taken, so no copy is lost.
   const std::string& GetDamagedName() const { return damagedName_; }
-  // Where a second damaged file of the same load goes (the backup, when the save was damaged
-  // too), so that neither is lost.
-  std::string GetDamagedBackupName() const { return damagedName_ + "_"; }
+  // The first name a save of another version is set aside under (the same rule for the
+  // next ones): the stem plus ".v" and the file's version in hexadecimal.
+  std::string GetForeignName(uint32_t version) const;
+  // What the last load had to start afresh, as the player should read it ("the pet of Ann").
+  const std::vector<std::string>& GetResetNotes() const { return resetNotes_; }
 
   virtual bool Load();
   // Reads a save held in memory as Load reads the file, without the disk and its fallbacks:
@@ -141,9 +145,8 @@ class GameRMS {
   virtual bool OnProfileAdded(int index);
   virtual void OnProfileSelected(int index);
   virtual void ResetProfile(int index);
-  // Reads the layers' blocks behind the record. False when one does not read: the blocks read
-  // before it stay loaded, that block and every later one are left as after a reset (a block
-  // cannot be found behind one that does not read).
+  // Reads the layers' blocks behind the record. False when a part does not read: that part
+  // is left as after a reset (and noted with NoteReset), everything found behind it is read.
   virtual bool LoadGameData(vfs::FileData& data);
   virtual bool SaveGameData(util::AbstractFile& file);
   virtual void OnProfileDeleted(int index);
@@ -162,6 +165,8 @@ class GameRMS {
   // Tells the player, once per run of the program, that a save failed and its progress is
   // not on the disk.
   void ReportSaveFailure();
+  // A layer started this part of the save afresh because it did not read.
+  void NoteReset(const std::string& what);
 
  private:
   enum class Verdict { kMissing, kDamaged, kSound };
@@ -169,7 +174,9 @@ class GameRMS {
   struct LoadTrail {
     bool tempTried = false;
     bool backupUsed = false;
-    int damagedKept = 0;
+    bool restored = false;  // the backup was put in place and loaded
+    std::vector<std::string> damagedKept;  // every damaged file of this load, where it lies
+    std::vector<std::string> foreignKept;  // every file of another version, where it lies
     bool reset = false;
     // The first file whose checksum held but whose blocks did not all read, and the name it
     // is kept under: what of it reads is kept when no backup does better.
@@ -184,9 +191,13 @@ class GameRMS {
   // A save cut off between its two renames left no save but a complete ".tmp": it becomes
   // the save.
   bool RollForwardTemp();
-  // Moves the save that cannot be used beside it, under a name no later step reuses.
-  // Returns the name it is kept under.
+  // Moves the save that cannot be used beside it, under a name no other file has (so no
+  // later load or save replaces it). Returns the name it is kept under.
   std::string KeepDamaged(LoadTrail& trail);
+  std::string KeepForeign(LoadTrail& trail, uint32_t version);
+  std::string FreeName(const std::string& first) const;
+  // The save's bytes may be salvaged when its record is this store's (by magic or version).
+  bool MaySalvage(const vfs::FileData& file) const;
   // The backup when there is one left, else what reads of a damaged file, else a fresh
   // record.
   void RestoreBackupOrReset(LoadTrail& trail);
@@ -197,11 +208,13 @@ class GameRMS {
   void ReportDamage(const LoadTrail& trail);
 
   bool saveFailureShown_ = false;
+  std::vector<std::string> resetNotes_;
 
   std::unique_ptr<RMSRecord> record_;
   std::string savePath_;
   std::string tempName_;
   std::string damagedName_;
+  std::string stem_;
   std::string cheatName_ = kDefaultCheatName;
   bool loaded_ = false;
 };

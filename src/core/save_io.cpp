@@ -80,6 +80,17 @@ bool SaveCountFits(vfs::FileData& file, int64_t count, uint32_t recordBytes) {
   return false;
 }
 
+bool SaveTextLooksWritten(const vfs::FileData& file, uint64_t position, bool mayBeEmpty) {
+  if (!file.data || position + kSaveTextBytes > file.size) return false;
+  const uint8_t* field = file.data + position;
+  const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(field, 0, kSaveTextBytes));
+  if (!zero || (zero == field && !mayBeEmpty)) return false;
+  for (const uint8_t* p = zero; p < field + kSaveTextBytes; ++p) {
+    if (*p != 0) return false;
+  }
+  return true;
+}
+
 bool WriteSaveU32(util::AbstractFile& file, uint32_t value) {
   uint8_t b[4];
   platform::byte_detail::StoreLE(b, 4, value);

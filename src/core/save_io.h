@@ -27,6 +27,9 @@ bool ReadSaveText(vfs::FileData& file, std::string& text);
 // False (and the position at the end) when count records of at least recordBytes each
 // cannot be in what is left: a damaged count never makes a reader loop or allocate.
 bool SaveCountFits(vfs::FileData& file, int64_t count, uint32_t recordBytes);
+// Whether the text field at the position holds what WriteSaveText writes: a text (not empty
+// unless allowed), its zero and only zeros after it. Finds lists again in damaged blocks.
+bool SaveTextLooksWritten(const vfs::FileData& file, uint64_t position, bool mayBeEmpty);
 
 bool WriteSaveU32(util::AbstractFile& file, uint32_t value);
 bool WriteSaveI32(util::AbstractFile& file, int32_t value);

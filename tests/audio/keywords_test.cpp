@@ -237,3 +237,54 @@ TEST_F(KeywordsTest, DumpListsGlobalAndLocalKeywords) {
 }
 
 }  // namespace
+
+namespace {
+
+class KeywordOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = GameRMS::Instance();
+    GameRMS::SetInstance(&rms_);
+    rms_.GetRecord().currentProfile = 0;
+  }
+  void TearDown() override { GameRMS::SetInstance(saved_); }
+  GameRMS rms_;
+  GameRMS* saved_ = nullptr;
+};
+
+// A set is written in the order its records were made, and a block read and written again is
+// the same bytes: an idle start writes back what it loaded.
+TEST_F(KeywordOrderTest, ReadAndWrittenAgainKeepsTheOrder) {
+  Keywords k;
+  const std::vector<std::string> names = {"zebra", "apple", "mango", "kiwi", "fig", "banana",
+                                          "cherry", "date", "elder", "grape"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    k.SetValue(names[i], false, static_cast<int32_t>(i + 1), false);
+    k.SetValue(names[i] + "_local", true, 1, false);
+  }
+  util::MemoryFile out;
+  out.Open("", 0);
+  ASSERT_TRUE(k.Save(out));
+  std::vector<uint8_t> first(out.GetBuffer(), out.GetBuffer() + out.GetPosition());
+  // The global set's names in the file, in the order they were set.
+  for (size_t i = 0; i < names.size(); ++i) {
+    const char* at = reinterpret_cast<const char*>(first.data()) + 8 + i * Keywords::kRecordBytes;
+    EXPECT_EQ(std::string(at), names[i]) << i;
+  }
+  std::vector<uint8_t> bytes = first;
+  for (int round = 0; round < 2; ++round) {
+    Keywords loaded;
+    vfs::FileData file;
+    file.data = bytes.data();
+    file.size = static_cast<uint32_t>(bytes.size());
+    file.ownsData = false;
+    ASSERT_TRUE(loaded.Load(file));
+    util::MemoryFile again;
+    again.Open("", 0);
+    ASSERT_TRUE(loaded.Save(again));
+    bytes.assign(again.GetBuffer(), again.GetBuffer() + again.GetPosition());
+    EXPECT_EQ(bytes, first) << "round " << round;
+  }
+}
+
+}  // namespace

@@ -202,12 +202,17 @@ TEST_F(GameRMSTest, ProfileFieldsSitAtTheirOffsetsAndRoundTrip) {
   EXPECT_EQ(again->GetProfileValue(2999), 77);
 }
 
-TEST_F(GameRMSTest, DamagedFilesAreKeptAsCrcAndReset) {
+// A save that is not sound and has no backup: kept aside under ".crc", and what of it reads
+// as this store's record is kept (here the profile), else the store starts afresh.
+TEST_F(GameRMSTest, DamagedFilesAreKeptAsCrcAndWhatReadsIsKept) {
   std::string sound = SoundFileWith("Ann");
   struct Case {
     const char* what;
     std::string bytes;
+    int profiles;  // what the store holds after it
+    const char* said = "Profiles kept: Ann";
   };
+  const char* reset = "Your profile has been corrupted, and is being reset.";
   std::string flippedBlock = sound + "xyz";
   Seal(flippedBlock);
   flippedBlock[flippedBlock.size() - 1] = 'Z';
@@ -219,28 +224,44 @@ TEST_F(GameRMSTest, DamagedFilesAreKeptAsCrcAndReset) {
   Seal(countNegative);
   std::string wrongSum = sound;
   PutU32(wrongSum, 12, U32At(sound, 12) + 1);
+  std::string noise(300000, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919u) >> 3);
   const Case cases[] = {
-      {"one byte short", sound.substr(0, 285548)},
-      {"empty", ""},
-      {"checksum wrong", wrongSum},
-      {"block byte changed", flippedBlock},
-      {"profile count 8", count8},
-      {"profile count -1", countNegative},
+      {"one byte short", sound.substr(0, 285548), 1},
+      {"cut inside the first slot's values", sound.substr(0, kSlot0 + 30000), 1},
+      {"cut inside the first name", sound.substr(0, kSlot0 + 100), 0, "Profiles kept: -"},
+      {"empty", "", 0, reset},
+      {"random bytes", noise, 0, reset},
+      {"checksum wrong", wrongSum, 1},
+      {"block byte changed", flippedBlock, 1},
+      {"profile count 8", count8, 1},
+      {"profile count -1", countNegative, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    for (const char* f : {"Cuca_Test.rms", "Cuca_Test.rms_", "cuca_test.crc"})
+      platform::DeleteDiskFile(dir_.File(f));
     dir_.Write("Cuca_Test.rms", c.bytes);
     boxes_.clear();
     auto store = LoadStore();
     EXPECT_EQ(store->errors, std::vector<int>{6});
     EXPECT_TRUE(store->IsLoaded());
-    EXPECT_EQ(store->GetRecord().profileCount, 0);
+    ASSERT_EQ(store->GetRecord().profileCount, c.profiles);
+    if (c.profiles == 1) EXPECT_STREQ(store->GetProfile(0)->name, "Ann");
     ASSERT_EQ(boxes_.calls().size(), 1u);
     EXPECT_EQ(boxes_.calls()[0].caption, "Saved Game Corrupted");
-    EXPECT_EQ(boxes_.calls()[0].text, "Your profile has been corrupted, and is being reset.");
+    const std::string& text = boxes_.calls()[0].text;
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    EXPECT_NE(text.find("The damaged file is kept as: " + CrcPath()), std::string::npos) << text;
     EXPECT_EQ(TempDir::Read(CrcPath()), c.bytes);
-    EXPECT_EQ(TempDir::Read(SavePath()).size(), 285549u);
     EXPECT_FALSE(Exists(BackupPath()));
+    // The next start finds a sound save holding the same.
+    boxes_.clear();
+    auto again = LoadStore();
+    EXPECT_TRUE(again->errors.empty());
+    EXPECT_TRUE(boxes_.calls().empty());
+    EXPECT_EQ(again->GetRecord().profileCount, c.profiles);
+    EXPECT_EQ(TempDir::Read(CrcPath()), c.bytes);
   }
 }
 
@@ -272,13 +293,33 @@ TEST_F(GameRMSTest, DamagedSaveAndDamagedBackupAreBothKeptAndReset) {
   dir_.Write("Cuca_Test.rms", "damaged");
   auto store = LoadStore();
   EXPECT_EQ(store->errors, (std::vector<int>{6, 6}));
-  // One box, with the outcome: the profile was reset.
+  // One box, with the outcome: the profile was reset; it names both copies.
   ASSERT_EQ(boxes_.calls().size(), 1u);
-  EXPECT_EQ(boxes_.calls()[0].text, "Your profile has been corrupted, and is being reset.");
+  EXPECT_EQ(boxes_.calls()[0].text,
+            "Your profile has been corrupted, and is being reset.\nThe damaged files are kept "
+            "as: " + CrcPath() + ", " + CrcPath() + "_");
   EXPECT_EQ(TempDir::Read(CrcPath()), "damaged");
   EXPECT_EQ(TempDir::Read(CrcPath() + "_"), "old damage");
   EXPECT_EQ(store->GetRecord().profileCount, 0);
   EXPECT_EQ(TempDir::Read(SavePath()).size(), 285549u);
+}
+
+// Damaged loads one after another: every damaged file keeps a name of its own, and each box
+// names the copy its load made.
+TEST_F(GameRMSTest, EveryDamagedFileKeepsANameOfItsOwn) {
+  const std::string sound = SoundFileWith("Ann");
+  const std::vector<std::string> damaged = {"first damage", "second damage", "third damage"};
+  const std::vector<std::string> names = {CrcPath(), CrcPath() + "_", CrcPath() + "_2"};
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(i);
+    dir_.Write("Cuca_Test.rms", damaged[i]);
+    boxes_.clear();
+    auto store = LoadStore();
+    ASSERT_EQ(boxes_.calls().size(), 1u);
+    EXPECT_NE(boxes_.calls()[0].text.find("kept as: " + names[i]), std::string::npos)
+        << boxes_.calls()[0].text;
+    for (size_t j = 0; j <= i; ++j) EXPECT_EQ(TempDir::Read(names[j]), damaged[j]);
+  }
 }
 
 TEST_F(GameRMSTest, MissingSaveWithSoundBackupLoadsTheBackup) {
@@ -290,17 +331,62 @@ TEST_F(GameRMSTest, MissingSaveWithSoundBackupLoadsTheBackup) {
   EXPECT_STREQ(store->GetProfile(0)->name, "Ann");
 }
 
-TEST_F(GameRMSTest, OtherVersionIsResetAndKeptAsBackup) {
+// A sound file of another release is never read, written over or moved onto the backup: it
+// is set aside whole under a name of its own, the backup is loaded when it is this version's
+// and sound, and a box says what was set aside and why. Two starts each.
+TEST_F(GameRMSTest, OtherVersionIsSetAsideAndTheBackupLoaded) {
   std::string foreign = SoundFileWith("Ann");
-  PutU32(foreign, 4, 0x03000082);
+  PutU32(foreign, 4, 0x03000083);
   Seal(foreign);
-  dir_.Write("Cuca_Test.rms", foreign);
-  auto store = LoadStore();
-  EXPECT_EQ(store->errors, std::vector<int>{5});
-  EXPECT_TRUE(boxes_.calls().empty());
-  EXPECT_EQ(store->GetRecord().profileCount, 0);
-  EXPECT_EQ(TempDir::Read(BackupPath()), foreign);
-  EXPECT_EQ(U32At(TempDir::Read(SavePath()), 4), 130u);
+  const std::string backup = SoundFileWith("Bob");
+  std::string foreignBackup = backup;
+  PutU32(foreignBackup, 4, 0x03000081);
+  Seal(foreignBackup);
+  const std::string kept = dir_.File("cuca_test.v03000083");
+  struct Case {
+    const char* what;
+    std::string backup;     // empty: none
+    const char* profile;    // what the store holds, or none
+    const char* outcome;    // in the box
+  };
+  const Case cases[] = {
+      {"no backup", "", nullptr, "The game starts with a new saved game."},
+      {"sound backup", backup, "Bob", "Its backup, the save before it, has been loaded"},
+      {"damaged backup", "old damage", nullptr, "is being reset"},
+      {"backup of another version too", foreignBackup, nullptr, "new saved game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+      std::filesystem::remove(e.path());
+    dir_.Write("Cuca_Test.rms", foreign);
+    if (!c.backup.empty()) dir_.Write("Cuca_Test.rms_", c.backup);
+    boxes_.clear();
+    auto store = LoadStore();
+    EXPECT_EQ(store->errors.front(), 5);
+    ASSERT_EQ(store->GetRecord().profileCount, c.profile ? 1 : 0);
+    if (c.profile) EXPECT_STREQ(store->GetProfile(0)->name, c.profile);
+    ASSERT_EQ(boxes_.calls().size(), 1u);
+    const std::string& text = boxes_.calls()[0].text;
+    EXPECT_NE(text.find("written by another version of the game"), std::string::npos) << text;
+    EXPECT_NE(text.find("kept unchanged as: " + kept), std::string::npos) << text;
+    EXPECT_NE(text.find(c.outcome), std::string::npos) << text;
+    EXPECT_EQ(U32At(TempDir::Read(SavePath()), 4), 130u);
+
+    // The second start loads this version's save without a word; the foreign file is kept
+    // byte for byte, and it never became the backup.
+    boxes_.clear();
+    auto again = LoadStore();
+    EXPECT_TRUE(again->errors.empty());
+    EXPECT_TRUE(boxes_.calls().empty());
+    ASSERT_TRUE(again->Save());
+    ASSERT_EQ(again->GetRecord().profileCount, c.profile ? 1 : 0);
+    EXPECT_EQ(TempDir::Read(kept), foreign);
+    EXPECT_NE(TempDir::Read(BackupPath()), foreign);
+    if (c.what == std::string("backup of another version too")) {
+      EXPECT_EQ(TempDir::Read(dir_.File("cuca_test.v03000081")), foreignBackup);
+    }
+  }
 }
 
 // A sound checksum over blocks that do not read is a damaged save: kept aside, and the
@@ -346,7 +432,9 @@ TEST_F(GameRMSTest, BlocksThatDoNotLoadFallBackToTheBackupOrKeepWhatReads) {
     } else {
       const std::string& text = boxes_.calls()[0].text;
       EXPECT_NE(text.find("Profiles kept: Bob\n"), std::string::npos) << text;
-      EXPECT_NE(text.find("The damaged file is kept as: " + CrcPath()), std::string::npos)
+      EXPECT_NE(text.find(c.backup ? "The damaged files are kept as: " + CrcPath() + ", "
+                                   : "The damaged file is kept as: " + CrcPath()),
+                std::string::npos)
           << text;
       if (c.backup) {
         EXPECT_EQ(TempDir::Read(CrcPath() + "_"), backup);

@@ -2,12 +2,16 @@
 // shop items, the fast shopper's records and the profile slots moving with the profiles.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/file.h"
 #include "core/file_system.h"
+#include "core/hash.h"
 #include "core/log.h"
 #include "game/pet/pet.h"
 #include "game/screens/cuc_game_rms.h"
@@ -17,7 +21,10 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_state.h"
 #include "gameflow/popup_manager.h"
+#include "doubles/fake_message_boxes.h"
+#include "hom/core/hom_profile_data.h"
 #include "hom/core/hom_save_bytes.h"
+#include "hom/core/hom_tutorial_save.h"
 #include "pet_fixture.h"
 #include "ui/console.h"
 #include "ui/ui_manager.h"
@@ -193,8 +200,9 @@ TEST_F(GameRmsTest, LoadTakesTheTableSpellingAndDropsUnknownNames) {
   EXPECT_NE(store_->FindOwnedShopItem("rug_red"), nullptr);
 }
 
-// A block that does not read fails the load; the blocks before it stay as read, that block
-// and every later one start afresh (nothing of the old data is left in them).
+// A block that does not read fails the load; that block starts afresh (nothing of the old
+// data is left in it), the blocks before it stay as read and a later one is read where its
+// marker is found.
 TEST_F(GameRmsTest, CutOrMismatchedBlocksFailWhereTheyBreak) {
   FillTwoProfiles(*store_);
   const std::string framework = SaveFrameworkBlocks(*store_);
@@ -204,6 +212,7 @@ TEST_F(GameRmsTest, CutOrMismatchedBlocksFailWhereTheyBreak) {
     const char* what;
     std::string bytes;
     int blocksRead;  // of the game's three: owned items, pets, records
+    bool recordsRead = false;
   };
   std::string wrongPetMarker = full;
   const size_t petsAt = game + 4 + 4 + 500 + 4 + 250 + 5 * 4;
@@ -215,7 +224,7 @@ TEST_F(GameRmsTest, CutOrMismatchedBlocksFailWhereTheyBreak) {
       {"wrong first marker", framework + std::string("\0viX", 4), 0},
       {"cut inside slot 1's names", full.substr(0, game + 4 + 4 + 500 + 4 + 100), 0},
       {"absurd count", framework + hugeCount.str(), 0},
-      {"wrong pets marker", wrongPetMarker, 1},
+      {"wrong pets marker", wrongPetMarker, 1, true},
       {"cut inside the records", full.substr(0, full.size() - 30), 2},
   };
   for (const Case& c : cases) {
@@ -234,7 +243,7 @@ TEST_F(GameRmsTest, CutOrMismatchedBlocksFailWhereTheyBreak) {
     // Ann's pet is there only when its block read; no record is left of the old data.
     store_->SetProfile(0);
     EXPECT_EQ(store_->GetPet() != nullptr, c.blocksRead >= 2);
-    EXPECT_FALSE(store_->GetFastShopperRecord("shelf1", nullptr, nullptr));
+    EXPECT_EQ(store_->GetFastShopperRecord("shelf1", nullptr, nullptr), c.recordsRead);
   }
 }
 
@@ -414,6 +423,169 @@ TEST_F(GameRmsTest, FailedLoadsAndSavesAreLogged) {
   ASSERT_GE(errors.size(), 2u);
   EXPECT_NE(errors[errors.size() - 2].find("error 5"), std::string::npos);
   EXPECT_NE(errors.back().find("error 10"), std::string::npos);
+}
+
+// What a save holds for three players, by content: each one's room, own keyword, shop item,
+// pet and fast shopper record, and the tutorial step and a keyword shared by all.
+class DamagedBlockTest : public GameRmsTest {
+ protected:
+  static constexpr const char* kNames[3] = {"Ann", "Bob", "Cid"};
+
+  void Fill(CucGameRMS& store) {
+    const char* items[3] = {"rug_red", "chair", "lamp"};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(store.AddProfile(kNames[i], "english", ""));
+      hom::HOMProfileData::Instance().GetCurrent()->SetCurrentRoom(
+          std::string("room_") + kNames[i], true);
+      store.GetKeywords().SetValue(std::string("met_") + kNames[i], true, 2 + i, false);
+      store.AddOwnedShopItem(Item(items[i]), false);
+      std::unique_ptr<pet::Pet> rex = pet::CreatePet("Rex");
+      ASSERT_NE(rex, nullptr);
+      store.SetPet(std::move(rex));
+      store.SetFastShopperRecord(std::string("shelf_") + kNames[i], "apples", i);
+    }
+    store.GetKeywords().SetValue("bell_rung", false, 1, false);
+    hom::HOMTutorialSave() = "open_bag";
+  }
+
+  // Everything the store holds, one line per thing ("room Ann").
+  static std::set<std::string> Held(CucGameRMS& store) {
+    std::set<std::string> held;
+    if (store.GetKeywordValue("bell_rung") == 1) held.insert("global keyword");
+    if (hom::HOMTutorialSave() == "open_bag") held.insert("tutorial");
+    for (int i = 0; i < store.GetRecord().profileCount; ++i) {
+      const std::string name = store.GetProfile(i)->name;
+      store.SetProfile(i);
+      hom::HOMProfile* p = hom::HOMProfileData::Instance().GetProfile(i);
+      if (p && p->GetName() == name && p->GetCurrentSubgame()->currentRoom == "room_" + name)
+        held.insert("room " + name);
+      if (store.GetKeywords().GetValue("met_" + name, true, false) == 2 + i)
+        held.insert("keyword " + name);
+      if (store.GetOwnedItems(i).size() == 1) held.insert("item " + name);
+      if (store.GetPet() != nullptr) held.insert("pet " + name);
+      if (store.GetFastShopperRecord("shelf_" + name, nullptr, nullptr))
+        held.insert("record " + name);
+    }
+    return held;
+  }
+
+  static std::set<std::string> All() {
+    std::set<std::string> all = {"global keyword", "tutorial"};
+    for (const char* n : kNames) {
+      for (const char* what : {"room ", "keyword ", "item ", "pet ", "record "})
+        all.insert(what + std::string(n));
+    }
+    return all;
+  }
+
+  static size_t Find(const std::string& b, uint32_t word, bool last = false) {
+    char w[4];
+    std::memcpy(w, &word, 4);
+    const std::string pattern(w, 4);
+    return last ? b.rfind(pattern) : b.find(pattern, kRMSRecordSize);
+  }
+  static size_t NameField(const std::string& b, const char* name) {
+    std::string field(250, '\0');
+    std::memcpy(field.data(), name, std::strlen(name));
+    return b.find(field, kRMSRecordSize);
+  }
+  static void Seal(std::string& b) {
+    std::memset(b.data() + 12, 0, 4);
+    const uint32_t sum = HashBytes(b.data(), static_cast<uint32_t>(b.size()));
+    std::memcpy(b.data() + 12, &sum, 4);
+  }
+};
+
+// One changed byte in each kind of block in turn (the checksum made right, no backup): only
+// that part starts afresh, for the player whose part it is, and everything behind it is
+// read. Two starts: the second loads what the first kept, without a word.
+TEST_F(DamagedBlockTest, OnlyTheDamagedPartStartsAfresh) {
+  Fill(*store_);
+  ASSERT_EQ(Held(*store_), All());
+  ASSERT_TRUE(store_->Save());
+  const std::string sound = Read("game_rms_test.rms");
+  ASSERT_GT(sound.size(), kRMSRecordSize);
+  struct Case {
+    const char* what;
+    std::function<size_t(const std::string&)> where;  // the byte changed
+    std::vector<std::string> lost;
+    const char* said;  // in the box
+  };
+  const std::vector<Case> cases = {
+      // The profiles are read where they follow it: nothing is lost.
+      {"profile block's word", [](const std::string&) { return kRMSRecordSize; }, {}, nullptr},
+      {"Bob's sub-game count", [](const std::string& b) { return NameField(b, "Bob") + 250; },
+       {"room Bob"}, "Started afresh: the rooms and inventory of Bob"},
+      {"Ann's room", [](const std::string& b) { return NameField(b, "room_Ann") + 250 + 4; },
+       {"room Ann"}, "Started afresh: the rooms and inventory of Ann"},
+      {"Cid's item states", [](const std::string& b) { return Find(b, 0x49545307, true); },
+       {"room Cid"}, "Started afresh: the rooms and inventory of Cid"},
+      // Found again between the block's first word and its end word: nothing is lost.
+      {"keyword block's word", [](const std::string& b) { return Find(b, Keywords::kStartTag); },
+       {}, nullptr},
+      {"Bob's keyword count",
+       [](const std::string& b) {
+         // The word, the shared set (one keyword), the set count, Ann's set (one keyword).
+         return Find(b, Keywords::kStartTag) + 4 + 4 + 254 + 4 + 4 + 254;
+       },
+       {"keyword Bob"}, "Started afresh: the story progress of Bob"},
+      {"the shared keywords' count",
+       [](const std::string& b) { return Find(b, Keywords::kStartTag) + 4 + 1; },
+       {"global keyword"}, "the story progress shared by every player"},
+      {"tutorial block's word", [](const std::string& b) { return Find(b, 0x484D4701); },
+       {"tutorial"}, "Started afresh: the tutorial"},
+      {"trophy block's word",
+       [](const std::string& b) { return Find(b, hom::HOMGameRMS::kAchievementStart); },
+       {}, "Started afresh: the trophies"},
+      {"shop item block's word",
+       [](const std::string& b) { return Find(b, CucGameRMS::kOwnedItemsMarker); },
+       {"item Ann", "item Bob", "item Cid"}, "the shop items of Bob"},
+      {"Bob's shop item count",
+       [](const std::string& b) { return Find(b, CucGameRMS::kOwnedItemsMarker) + 4 + 254; },
+       {"item Bob"}, "Started afresh: the shop items of Bob\n"},
+      {"Cid's record count",
+       [](const std::string& b) { return Find(b, CucGameRMS::kRecordsMarker) + 4 + 2 * 508; },
+       {"record Cid"}, "Started afresh: the shop records of Cid\n"},
+      {"pet block's word", [](const std::string& b) { return Find(b, CucGameRMS::kPetsMarker); },
+       {"pet Ann", "pet Bob", "pet Cid"}, "the pet of Cid"},
+      {"record block's word",
+       [](const std::string& b) { return Find(b, CucGameRMS::kRecordsMarker); },
+       {"record Ann", "record Bob", "record Cid"}, "the shop records of Ann"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = sound;
+    const size_t at = c.where(sound);
+    ASSERT_LT(at, sound.size());
+    ASSERT_GE(at, kRMSRecordSize);
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+    Seal(damaged);
+    for (const char* f : {"game_rms_test.rms_", "game_rms_test.crc", "game_rms_test.crc_"})
+      Remove(f);
+    Write("game_rms_test.rms", damaged);
+    std::set<std::string> expected = All();
+    for (const std::string& l : c.lost) expected.erase(l);
+
+    platform::FakeMessageBoxes boxes;
+    store_.reset();
+    store_ = Start();
+    EXPECT_EQ(Held(*store_), expected);
+    if (!c.said) {
+      EXPECT_TRUE(boxes.calls().empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_NE(boxes.calls()[0].text.find(c.said), std::string::npos) << boxes.calls()[0].text;
+    EXPECT_NE(boxes.calls()[0].text.find("Profiles kept: Ann, Bob, Cid"), std::string::npos);
+    EXPECT_EQ(Read("game_rms_test.crc"), damaged);
+
+    boxes.clear();
+    store_.reset();
+    store_ = Start();
+    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_TRUE(store_->errors.empty());
+    EXPECT_EQ(Held(*store_), expected);
+  }
 }
 
 }  // namespace

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Damaged, interrupted and unwritable saves met by the real program (play_runner --save-dir):
 #  1. checks/damaged_save_make.play makes the profile "Ada"; its save is kept as the sound one.
-#  2. The save's blocks are damaged with a right checksum and a sound backup lies beside it:
+#  2. A profile's part of the save is damaged with a right checksum and a sound backup lies
+#     beside it:
 #     the backup comes back with a box that says so (checks/damaged_save_restored.play), the
 #     damaged file stays as ".crc", and a second start finds "Ada" without a word.
 #  3. A save whose last block does not read (its marker spoiled, the checksum right) and no
 #     backup: the profile and every block before the damaged one are kept, the box names the
 #     profile and the damaged copy (".crc"), and a second start finds "Ada" without a word.
 #  4. Save and backup both damaged: both are kept (".crc" and ".crc_"); what reads of the
-#     save is kept ("Ada", her framework data starting afresh) and the box says so.
+#     save is kept ("Ada", only her rooms and inventory starting afresh) and the box says so.
 #  5. A save stopped between its two renames (no save, a complete ".tmp"): the ".tmp" is put
 #     in place and "Ada" loads without a word.
+#  7. A save of another version beside a sound backup: set aside whole under a name of its
+#     own, the backup loaded, a box says so; the second start keeps both without a word.
+#  8. A save whose checksum does not hold and no backup: "Ada" is kept, the damaged file as
+#     ".crc"; a second damaged save in a row is kept as ".crc_", the first stays.
+#  9. The real program (cuca) sent SIGTERM while its box about a damaged save is open: it
+#     ends at once, and the save it wrote before the box is sound and holds "Ada".
 #  6. Saves that cannot be written (the ".tmp" is a folder; then a full disk, /dev/full): one
 #     box tells the player, and the save on the disk stays byte for byte (the backup too
 #     where every save fails).
 #
-#   check_damaged_save.sh <play_runner> <data folder> <output folder> <tests/play folder>
+#   check_damaged_save.sh <play_runner> <data folder> <output folder> <tests/play folder> [cuca]
 set -u
 runner=$1
 data=$2
@@ -42,6 +49,7 @@ import os, struct, sys
 RECORD = 285549
 SLOT = 40752
 MARKER = bytes.fromhex("00767366")  # the game's last block, its fast shopper records
+SLOT0_VALUES = 285 + 24750  # the first profile's value table in the record
 
 def read(path):
     with open(path, "rb") as f:
@@ -68,6 +76,16 @@ elif cmd == "damage":  # a block byte changed, the checksum made right again
     b[RECORD + int(args[2])] ^= 0x5A
     with open(args[1], "wb") as f:
         f.write(seal(b))
+elif cmd == "foreign":  # the version field changed, the checksum made right again
+    b = read(args[0])
+    b[4:8] = struct.pack("<I", 0x03000083)
+    with open(args[1], "wb") as f:
+        f.write(seal(b))
+elif cmd == "wrong_sum":  # one byte of the first profile's values changed, the checksum not
+    b = read(args[0])
+    b[SLOT0_VALUES + 40 + int(args[2])] ^= 0x5A
+    with open(args[1], "wb") as f:
+        f.write(b)
 elif cmd == "damage_last":  # the last block's marker changed, the checksum made right again
     b = read(args[0])
     at = b.rfind(MARKER)
@@ -102,8 +120,7 @@ expect_profiles "$out/empty.rms" "" "the fresh save"
 run make damaged_save_make.play
 expect_profiles "$main" Ada "the made save"
 cp "$main" "$out/sound.rms"
-tool damage "$out/sound.rms" "$out/damaged.rms" 0   # the profile block's start word
-tool damage "$out/sound.rms" "$out/damaged2.rms" 4  # the profile block's count
+tool damage "$out/sound.rms" "$out/damaged.rms" 258  # Ada's sub-game count, profile block
 
 # 2. Damaged blocks, sound backup: restored with a box, then a start without one.
 reset_dir
@@ -128,14 +145,14 @@ tool same_blocks "$main" "$out/sound.rms" "$out/sound.rms" ||
 run kept_again damaged_save_start.play
 expect_profiles "$main" Ada "after the second start"
 
-# 4. Save and backup damaged: both kept; the profile kept, her framework data afresh.
+# 4. Save and backup damaged: both kept; the profile kept, only her rooms afresh.
 reset_dir
 cp "$out/damaged.rms" "$main"
-cp "$out/damaged2.rms" "${main}_"
+cp "$out/lastblock.rms" "${main}_"
 run reset damaged_save_reset.play
 expect_profiles "$main" Ada "after both were damaged"
 tool same "$dir/cuca_quillet.crc" "$out/damaged.rms" || { echo "the damaged save is lost"; exit 1; }
-tool same "$dir/cuca_quillet.crc_" "$out/damaged2.rms" || { echo "the damaged backup is lost"; exit 1; }
+tool same "$dir/cuca_quillet.crc_" "$out/lastblock.rms" || { echo "the damaged backup is lost"; exit 1; }
 
 # 5. Stopped between the renames: no save, the older one as backup, the newer as ".tmp".
 reset_dir
@@ -161,4 +178,62 @@ for how in folder full; do
     tool same "${main}_" "$out/empty.rms" || { echo "$how: the backup changed"; exit 1; }
   fi
 done
+# 7. Another version's save and a sound backup: set aside, the backup loaded; twice.
+reset_dir
+tool foreign "$out/sound.rms" "$out/foreign.rms"
+cp "$out/foreign.rms" "$main"
+cp "$out/sound.rms" "${main}_"
+run foreign damaged_save_foreign.play
+expect_profiles "$main" Ada "after the other version's save"
+run foreign_again damaged_save_start.play
+expect_profiles "$main" Ada "after the second start"
+tool same "$dir/cuca_quillet.v03000083" "$out/foreign.rms" || { echo "the other version's save is lost"; exit 1; }
+if tool same "${main}_" "$out/foreign.rms"; then echo "the other version's save became the backup"; exit 1; fi
+
+# 8. Checksum wrong, no backup: "Ada" kept; two such loads in a row keep both files.
+reset_dir
+tool wrong_sum "$out/sound.rms" "$out/wrongsum.rms" 0
+tool wrong_sum "$out/sound.rms" "$out/wrongsum2.rms" 4
+cp "$out/wrongsum.rms" "$main"
+run checksum damaged_save_checksum.play
+expect_profiles "$main" Ada "after the wrong checksum"
+cp "$out/wrongsum2.rms" "$main"
+rm -f "${main}_"  # the first start's saves left a sound backup: none again
+run checksum_again damaged_save_checksum.play
+expect_profiles "$main" Ada "after the second wrong checksum"
+grep -q "kept as: .*cuca_quillet\.crc_$" "$out/checksum_again.out" || { echo "the second box does not name .crc_"; exit 1; }
+tool same "$dir/cuca_quillet.crc" "$out/wrongsum.rms" || { echo "the first damaged save is lost"; exit 1; }
+tool same "$dir/cuca_quillet.crc_" "$out/wrongsum2.rms" || { echo "the second damaged save is lost"; exit 1; }
+
+# 9. SIGTERM to the real program while its box is open: it ends, the save stays sound.
+cuca=${5:-$(dirname "$runner")/../bin/cuca}
+if [ -x "$cuca" ]; then
+  cuca="$(cd "$(dirname "$cuca")" && pwd)/$(basename "$cuca")"
+  reset_dir
+  cp "$out/wrongsum.rms" "$main"
+  (cd "$data" && XDG_DATA_HOME="$save/data-home" exec "$cuca") > "$out/sigterm.out" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 600); do
+    grep -q "Kept what reads of the damaged save" "$dir/cuca.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 2  # the box opens after the line
+  kill -0 $pid 2>/dev/null || { cat "$out/sigterm.out"; echo "cuca ended before the signal"; exit 1; }
+  kill -TERM $pid
+  for _ in $(seq 1 150); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then
+    kill -KILL $pid
+    echo "cuca still waits for its box 15 s after SIGTERM"
+    exit 1
+  fi
+  wait $pid
+  status=$?
+  [ $status = 143 ] || { cat "$out/sigterm.out"; echo "cuca ended with $status, not by SIGTERM"; exit 1; }
+  expect_profiles "$main" Ada "after SIGTERM"
+  [ ! -e "$dir/cuca_quillet.tmp" ] || { echo "SIGTERM left a .tmp"; exit 1; }
+  run sigterm_start damaged_save_start.play
+  expect_profiles "$main" Ada "after a start following SIGTERM"
+else
+  echo "no program at $cuca: the SIGTERM step is skipped"
+fi
 echo "damaged, interrupted and unwritable saves kept every profile (output in $out)"

@@ -292,10 +292,12 @@ TEST_F(HOMGameRMSTest, UnreadableBlocksWithASoundBackupKeepEveryProfile) {
   ASSERT_TRUE(store->Save());
   ASSERT_TRUE(store->Save());  // the backup now holds the profile too
   std::string damaged = TempDir::Read(SavePath());
-  // The keyword block's start word, behind the profile block.
+  // The keyword block's start word, behind the profile block, and Ann's sub-game count in
+  // it: a start word alone is found again, a count that does not fit is not.
   const size_t keywords = kRMSRecordSize + 4 + 4 + 250 + 4 + 750 + 8 + 262 + 8 + 774;
   ASSERT_EQ(damaged.substr(keywords, 4), std::string("\x00\x64\x77\x6B", 4));
   damaged[keywords] = 1;
+  damaged[kRMSRecordSize + 4 + 4 + 250] = 0x5B;
   Reseal(damaged);
   dir_.Write("hom_test.rms", damaged);
   store.reset();

@@ -338,6 +338,76 @@ TEST_F(HOMJournalTest, GameRecordsKeepAJournalOnlyWhileTheSwitchIsOn) {
   EXPECT_EQ(hom::GetProfileJournal(), nullptr);
 }
 
+// The switch in config.ini never costs progress: records saved with it on load with it off
+// (their journals carried through unread and written back unchanged), and with it on again
+// the journals are there. Two players, each start a load and a save.
+TEST_F(HOMJournalTest, TheSwitchOffAndOnAgainKeepsEveryRecordAndJournal) {
+  hom::HOMProfileData& data = hom::HOMProfileData::Instance();
+  data.Clear();
+  for (const char* name : {"Ann", "Bob"}) {
+    auto* profile = new hom::HOMProfile(name);
+    data.SetProfile(profile, -1);
+    data.SelectProfile(data.GetCount() - 1);
+    profile->SetCurrentRoom(std::string("room_") + name, true);
+    profile->SelectSubgame("bonus")->currentRoom = std::string("bonus_") + name;
+    profile->SelectSubgame("main");
+    ASSERT_NE(hom::GetProfileJournal(), nullptr);
+    hom::GetProfileJournal()->AddEntry(name == std::string("Ann") ? "d" : "b", "2", true);
+  }
+  auto save = [&data] {
+    util::MemoryFile out;
+    out.Open("", util::FILE_WRITE | util::FILE_BINARY);
+    EXPECT_TRUE(data.Save(out));
+    return ToBytes(out);
+  };
+  auto load = [&data](std::string bytes) {
+    vfs::FileData file;
+    FileOver(file, bytes);
+    EXPECT_TRUE(data.Load(file));
+    EXPECT_EQ(file.position, bytes.size());
+  };
+  auto rooms = [&data] {
+    std::string all;
+    for (int i = 0; i < data.GetCount(); ++i) {
+      hom::HOMProfile* p = data.GetProfile(i);
+      all += p->GetName() + ":" + p->FindSubgame("main")->currentRoom + "," +
+             (p->FindSubgame("bonus") ? p->FindSubgame("bonus")->currentRoom : "-") + ";";
+    }
+    return all;
+  };
+  const std::string on = save();
+  const std::string expected = "Ann:room_Ann,bonus_Ann;Bob:room_Bob,bonus_Bob;";
+
+  hom::JournalEnabled = false;
+  load(on);
+  EXPECT_EQ(rooms(), expected);
+  EXPECT_EQ(save(), on);  // the journals written back as they were
+  load(save());
+  EXPECT_EQ(rooms(), expected);
+  const std::string off = save();
+  EXPECT_EQ(off, on);
+
+  hom::JournalEnabled = true;
+  load(off);
+  EXPECT_EQ(rooms(), expected);
+  data.SelectProfile(1);
+  ASSERT_NE(hom::GetProfileJournal(), nullptr);
+  ASSERT_NE(hom::GetProfileJournal()->FindEntry("b", nullptr), nullptr);
+  EXPECT_EQ(hom::GetProfileJournal()->FindEntry("b", nullptr)->GetPageStates(),
+            (std::vector<int32_t>{0, 1, 0}));
+
+  // Saved with the switch off and no journal: loads with it on, each journal empty.
+  hom::JournalEnabled = false;
+  data.Clear();
+  data.SetProfile(new hom::HOMProfile("Cid"), -1);
+  data.GetProfile(0)->SetCurrentRoom("room_Cid", true);
+  const std::string plain = save();
+  hom::JournalEnabled = true;
+  load(plain);
+  EXPECT_EQ(data.GetProfile(0)->GetCurrentSubgame()->currentRoom, "room_Cid");
+  hom::JournalEnabled = false;
+}
+
 TEST_F(HOMJournalTest, TheActionsAddWhileOnAndOnlyLogWhileOff) {
   hom::RegisterJournalActions();
   hom::HOMProfileData& data = hom::HOMProfileData::Instance();

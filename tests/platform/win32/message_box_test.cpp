@@ -1,12 +1,16 @@
 #include "platform/win32/message_box.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "doubles/fake_message_boxes.h"
+#include "platform/win32/shell.h"
 
 namespace {
 
@@ -86,6 +90,48 @@ TEST(MessageBoxTest, WithoutADisplayTheRealBoxAnswersAtOnce) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_OK), IDOK);
   platform::SetMessageBoxHandler(previous);
+}
+
+void KeepRunning(int) {}
+
+// A terminating signal while a real box waits for its button ends the program. The game's
+// own handler (SDL's) only queues a quit event that no one reads while the box is open; the
+// child stands one in. The signal is sent again until the process ends: one that comes
+// before the box opens only reaches that handler.
+TEST(MessageBoxTest, TerminatingSignalEndsTheProgramWhileABoxIsOpen) {
+  if (!platform::HasDesktopSession()) GTEST_SKIP() << "no display";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    std::signal(SIGTERM, KeepRunning);
+    platform::SetMessageBoxHandler(nullptr);
+    const char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(4);
+    MessageBoxA(nullptr, "Waiting for a button", "Saved Game Corrupted", MB_OK);
+    _exit(5);  // the box was answered or never shown
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child did not start";
+  close(ready[0]);
+  usleep(500 * 1000);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 60 && done == 0; ++i) {
+    kill(child, SIGTERM);
+    usleep(250 * 1000);
+    done = waitpid(child, &status, WNOHANG);
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the process was still waiting for the box 15 s after SIGTERM";
+  }
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 }  // namespace

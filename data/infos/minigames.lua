@@ -10,7 +10,7 @@ Minigames = {
     BlackList = "demo_blacklist", CompletedKeyword = "DEMO_ROOM_HO_DONE",
     CompletionKeyword = "DEMO_ROOM_HO_DONE", WinDelay = 1.5, ClickContinue = true,
     ItemAnim = "popanim",
-    CompletedMessage = "The notebook's list is done: everything here has been found." },
+    CompletedMessage = "Everything on the notebook's list is found." },
   -- The demo room's things found two by two: each pair shares its CustomData in the list; a
   -- second click on a selected thing drops it, and a wrong second thing drops the first.
   { Name = "demo_pairs", Type = "ho_pair", Room = "demo_room", UIType = "ui_ho",

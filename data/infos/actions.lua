@@ -25,17 +25,19 @@ Actions = {
   -- The key leaves the room for the inventory: its pickup sound, then it fades out.
   { Name = "take_key", Action = "ADD_INVENTORY" },
   { Name = "take_key", Action = "SET_KEYWORD", Var1 = "KEY_FOUND" },
-  -- A locked door: once unlocked it leads on. The key in the bar unlocks it (a click and a
-  -- sound; the next click goes through) and stays there for the chest; a key already spent
-  -- on the chest has unlocked it too, so no order of the two ever leaves the way shut.
+  -- A locked door: once unlocked it leads on. The key in the bar unlocks it (a click, a sound
+  -- and a line; the next click goes through) and stays there for the chest; a key already
+  -- spent on the chest has unlocked it too, so no order of the two ever leaves the way shut.
   { Name = "try_door", Action = "TEST_KEYWORD", Var1 = "DOOR_UNLOCKED", Var2 = "go_room2",
     Var3 = "door_check_key" },
-  { Name = "door_check_key", Action = "TEST_INVENTORY", Var1 = "key", Var2 = "door_unlock",
-    Var3 = "door_check_used" },
-  { Name = "door_check_used", Action = "TEST_KEYWORD", Var1 = "KEY_USED", Var2 = "door_unlock",
-    Var3 = "door_locked" },
+  { Name = "door_check_key", Action = "TEST_INVENTORY", Var1 = "key",
+    Var2 = "door_unlock, door_unlocked_line", Var3 = "door_check_used" },
+  { Name = "door_check_used", Action = "TEST_KEYWORD", Var1 = "KEY_USED",
+    Var2 = "door_unlock, door_unlocked_line", Var3 = "door_locked" },
   { Name = "door_unlock", Action = "SET_KEYWORD", Var1 = "DOOR_UNLOCKED" },
   { Name = "door_unlock", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
+  { Name = "door_unlocked_line", Action = "SET_TOOLTIP",
+    Var1 = "The key has turned: the door is open.", Var2 = "4", Var3 = "1" },
   { Name = "door_locked", Action = "SHOW_HINT", Var1 = "3" },
   { Name = "door_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
   -- The lamp glows for three seconds, shows its hint text and plays its hint effect.

@@ -1,11 +1,12 @@
--- The demo's dialogs. Intro starts from the bell rope of demo_room; Outro ends demo_room2.
+-- The demo's dialogs. Intro starts from the bell rope and the speaking tube of demo_room and
+-- opens the harbour game; Outro ends demo_room2.
 DialogScene = {
   {
     Name = "Intro",
     Slot1 = "guide", Animation1 = "idle_blink", Priority1 = 0,
     TextBubble = "Welcome! Many small things hide in this room. Shall I tell you more?",
     OptionText1 = "Tell me more", OptionAction1 = "Intro2",
-    OptionText2 = "Here, take a coin", OptionAction2 = "GIVE_COIN[action], Intro2",
+    OptionText2 = "Have you a coin for me?", OptionAction2 = "GIVE_COIN[action], Intro2",
     OptionText3 = "Maybe later", OptionAction3 = "_end",
   },
   {

@@ -25,14 +25,19 @@ Actions = {
   -- The key leaves the room for the inventory: its pickup sound, then it fades out.
   { Name = "take_key", Action = "ADD_INVENTORY" },
   { Name = "take_key", Action = "SET_KEYWORD", Var1 = "KEY_FOUND" },
-  -- A locked door: once unlocked it leads on; else it asks the inventory for the key.
+  -- A locked door: once unlocked it leads on. The key in the bar unlocks it (a click, a sound
+  -- and a line; the next click goes through) and stays there for the chest; a key already
+  -- spent on the chest has unlocked it too, so no order of the two ever leaves the way shut.
   { Name = "try_door", Action = "TEST_KEYWORD", Var1 = "DOOR_UNLOCKED", Var2 = "go_room2",
     Var3 = "door_check_key" },
-  { Name = "door_check_key", Action = "TEST_INVENTORY", Var1 = "key", Var2 = "door_unlock",
-    Var3 = "door_locked" },
-  { Name = "door_unlock", Action = "REMOVE_INVENTORY", Var1 = "key" },
+  { Name = "door_check_key", Action = "TEST_INVENTORY", Var1 = "key",
+    Var2 = "door_unlock, door_unlocked_line", Var3 = "door_check_used" },
+  { Name = "door_check_used", Action = "TEST_KEYWORD", Var1 = "KEY_USED",
+    Var2 = "door_unlock, door_unlocked_line", Var3 = "door_locked" },
   { Name = "door_unlock", Action = "SET_KEYWORD", Var1 = "DOOR_UNLOCKED" },
   { Name = "door_unlock", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
+  { Name = "door_unlocked_line", Action = "SET_TOOLTIP",
+    Var1 = "The key has turned: the door is open.", Var2 = "4", Var3 = "1" },
   { Name = "door_locked", Action = "SHOW_HINT", Var1 = "3" },
   { Name = "door_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
   -- The lamp glows for three seconds, shows its hint text and plays its hint effect.
@@ -70,7 +75,8 @@ Actions = {
   { Name = "frame_story", Action = "START_STORY_FADE", Var1 = "Quay", Var2 = "frame_story_over" },
   { Name = "frame_story_over", Action = "SET_TOOLTIP",
     Var1 = "The story fades back into the room.", Var2 = "60" },
-  -- The speaking tube calls the guide into the dialog Intro: it leaves the room while it talks.
+  -- The speaking tube and the bell rope call the guide into the dialog Intro: it leaves the
+  -- room while it talks.
   { Name = "call_guide", Action = "START_DIALOG_HIDE", ItemID = "guide", Var1 = "Intro" },
   -- The flag mast, in the game being played: the harbour's flag flies in the harbour game; the
   -- dock's pennant flies in every game but the dock shop's. Outside a game it hoists nothing.
@@ -80,8 +86,15 @@ Actions = {
   { Name = "dock_pennant_up", Action = "SHOW_ITEM", ItemID = "dock_pennant", Var1 = "0.25" },
   -- The harbour chart starts the lighthouse chapter, which leads to the second room.
   { Name = "start_lighthouse_chapter", Action = "START_CHAPTER", Var1 = "The Lighthouse" },
-  -- The guide's dialog: the player hands over a coin.
-  { Name = "GIVE_COIN", Action = "SET_KEYWORD", Var1 = "COIN_GIVEN" },
+  -- The guide's dialog: asked for a coin, the guide pays ten once; asked again it says so.
+  { Name = "GIVE_COIN", Action = "TEST_KEYWORD", Var1 = "COIN_GIVEN", Var2 = "coin_given_before",
+    Var3 = "coin_give" },
+  { Name = "coin_give", Action = "ADD_MONEY", Var1 = "10" },
+  { Name = "coin_give", Action = "SET_KEYWORD", Var1 = "COIN_GIVEN" },
+  { Name = "coin_give", Action = "SET_TOOLTIP", Var1 = "The guide gives you a coin: 10 more.",
+    Var2 = "6" },
+  { Name = "coin_given_before", Action = "SET_TOOLTIP",
+    Var1 = "The guide has given you its only coin.", Var2 = "6" },
   -- The purse: two coins through the reward panel, then the purse is gone.
   { Name = "open_purse", Action = "ADD_REWARD", Var1 = "coins", Var2 = "2",
     Var3 = "A purse full of coins!" },

@@ -55,7 +55,7 @@ Items = {
   { Name = "television", IsVisible = true, IsActive = true, IconType = "video" },
   { Name = "guide", IsVisible = true, IsActive = true, IconType = "biped", ClickTolerance = 2 },
   { Name = "bell_rope", IsVisible = true, IsActive = true, Cursor = "hand",
-    OnUse = "START_DIALOG[Intro]" },
+    OnUse = "call_guide" },
   -- The desk opens its close-up; the cross there closes it.
   { Name = "desk", IsVisible = true, IsActive = true, OnUse = "START_MINIGAME[desk_closeup]" },
   -- The notebook by the clock opens the room's hidden-object search.

@@ -9,7 +9,8 @@ Minigames = {
     RewardItem = "bell", EndDelayFX = "graphfx[ho_win]",
     BlackList = "demo_blacklist", CompletedKeyword = "DEMO_ROOM_HO_DONE",
     CompletionKeyword = "DEMO_ROOM_HO_DONE", WinDelay = 1.5, ClickContinue = true,
-    ItemAnim = "popanim" },
+    ItemAnim = "popanim",
+    CompletedMessage = "Everything on the notebook's list is found." },
   -- The demo room's things found two by two: each pair shares its CustomData in the list; a
   -- second click on a selected thing drops it, and a wrong second thing drops the first.
   { Name = "demo_pairs", Type = "ho_pair", Room = "demo_room", UIType = "ui_ho",

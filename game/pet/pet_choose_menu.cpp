@@ -121,14 +121,27 @@ void ChoosePetMenu::Show() {
 }
 
 void ChoosePetMenu::Refresh() {
+  // A slot without a pet and an arrow with nowhere to go are not drawn: a button that
+  // does nothing when clicked is not offered.
   for (size_t i = 0; i < items_.size(); ++i) {
     const size_t index = static_cast<size_t>(scroll_) + i;
-    items_[i]->SetPet(index < pets_.size() ? pets_[index].get() : nullptr);
+    const bool filled = index < pets_.size();
+    items_[i]->SetPet(filled ? pets_[index].get() : nullptr);
+    if (ui::UIWidget* slot = items_[i]->parent) {
+      slot->SetVisible(filled);
+      slot->SetActive(filled);
+    }
   }
-  if (arrowLeft_) arrowLeft_->SetActive(scroll_ > 0);
+  const bool canLeft = scroll_ > 0;
+  const bool canRight =
+      static_cast<int64_t>(pets_.size()) - scroll_ > static_cast<int64_t>(items_.size());
+  if (arrowLeft_) {
+    arrowLeft_->SetActive(canLeft);
+    arrowLeft_->SetVisible(canLeft);
+  }
   if (arrowRight_) {
-    arrowRight_->SetActive(static_cast<int64_t>(pets_.size()) - scroll_ >
-                           static_cast<int64_t>(items_.size()));
+    arrowRight_->SetActive(canRight);
+    arrowRight_->SetVisible(canRight);
   }
   if (chooseButton_) chooseButton_->SetVisible(chosen_ && chosen_->GetPet());
 }

@@ -219,6 +219,13 @@ void CucGameMapState::UpdateNodes() {
 
 void CucGameMapState::StartReveal() {
   const bool pending = GetGameVariable(kVarMapVisitPending) > 0;
+  revealPrompt_ = pending && revealTrigger_;
+  if (revealPrompt_) {
+    if (titleText_) titleText_->SetText("MAP_REVEAL_TITLE");
+    if (descText_) descText_->SetText("MAP_REVEAL_DESC");
+  }
+  // The node's own lines come back with the next look at the pointer.
+  shownNode_ = nullptr;
   MapSetRemoved(banner_, pending);
   if (secondSprite_) {
     MapSetRemoved(secondSprite_, pending);
@@ -331,7 +338,7 @@ void CucGameMapState::OnUpdate(float dt, bool) {
 }
 
 void CucGameMapState::ShowHoveredNode() {
-  if (!location_ || !room_ || (!titleText_ && !descText_)) return;
+  if (revealPrompt_ || !location_ || !room_ || (!titleText_ && !descText_)) return;
   const Vec2 mouse = input::MouseDevice::Instance().position;
   const CucGameMapNode* shown = currentNode_;
   if (!ui::UIManager::Instance().IsPointOnActiveUI(mouse)) {

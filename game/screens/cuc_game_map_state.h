@@ -101,6 +101,9 @@ class CucGameMapState : public CucGameState {
   ui::UIWidget* descText_ = nullptr;
   const CucGameMapNode* currentNode_ = nullptr;
   const CucGameMapNode* shownNode_ = nullptr;
+  // While the map waits for its flare, the description box asks for that click instead of
+  // naming a node the player cannot see.
+  bool revealPrompt_ = false;
   bool eventsInProgress_ = false;
   bool fetchEvents_ = false;
   std::vector<const CucEventsInfo*> pending_;

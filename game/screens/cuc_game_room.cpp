@@ -5,6 +5,7 @@
 
 #include "core/random_gen.h"
 #include "core/string_util.h"
+#include "cutscene/dialog_data.h"
 #include "game/screens/cuc_game_item.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_reward_items.h"
@@ -204,12 +205,28 @@ CucDialog::~CucDialog() {
   if (CucGameUI* ui = CucGameUI::Existing()) ui->SetClockBlocker(false, this);
 }
 
+void SetDialogSpeakerFromRoom(hom::HOMDialog* dialog, hom::HOMRoom* room) {
+  if (!dialog || !room) return;
+  const cutscene::DialogScene* scene =
+      cutscene::DialogDataSet::Instance().Find(dialog->dialogName);
+  if (!scene) return;
+  for (const std::string& character : scene->SlotName) {
+    if (character.empty()) continue;
+    hom::HOMItem* standing = room->FindItem(character);
+    if (standing && standing->IsShown()) {
+      dialog->SetItem(standing);
+      return;
+    }
+  }
+}
+
 CucDialog* OpenCucDialog(hom::HOMRoom* room, const std::string& dialogName) {
   hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
   if (!options) return nullptr;
   hom::HOMDialog* made = hom::CreateRoomDialog(room, std::string());
   if (!made) return nullptr;
   made->SetDialogName(dialogName);
+  SetDialogSpeakerFromRoom(made, room);
   hom::HOMPopupManager::Instance().AddOverlay(made, true, std::string(), std::string(),
                                               std::string());
   return dynamic_cast<CucDialog*>(made);

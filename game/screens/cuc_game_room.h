@@ -69,3 +69,8 @@ class CucDialog : public hom::HOMDialog {
 
 // A dialog from the options factory, named and queued modal; null without a factory.
 CucDialog* OpenCucDialog(hom::HOMRoom* room, const std::string& dialogName);
+
+// A character of the dialog's first scene who also stands in the room (a shown item of the
+// same name) becomes the dialog's speaking item: it steps out of the room while it talks on
+// the dialog's stage, so it is never seen twice.
+void SetDialogSpeakerFromRoom(hom::HOMDialog* dialog, hom::HOMRoom* room);

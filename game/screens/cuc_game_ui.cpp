@@ -670,6 +670,26 @@ void CucGameModeUI::Bind() {
     untimed->SetEventDelegate(ui::kEventLmbRelease,
                               ui::EventDelegate::Make<&CucGameModeUI::OnUntimed>(this));
   }
+  if (ui::UIWidget* cancel = panel_->FindByName("CancelWidget")) {
+    cancel->SetEventDelegate(ui::kEventLmbRelease,
+                             ui::EventDelegate::Make<&CucGameModeUI::OnCancel>(this));
+  }
+}
+
+bool CucGameModeUI::IsShown() const {
+  return panel_ && panel_->Visible;
+}
+
+bool CucGameModeUI::Cancel() {
+  if (!IsShown()) return false;
+  hom::HOMPopupManager::Instance().ClosePopup(kPopupName, false);
+  timed_ = Choice();
+  untimed_ = Choice();
+  return true;
+}
+
+void CucGameModeUI::OnCancel(int32_t, ui::UIWidget*) {
+  Cancel();
 }
 
 void CucGameModeUI::Show(const Choice& timed, const Choice& untimed) {

@@ -156,7 +156,8 @@ class CucGameUI {
   void* inventory_ = nullptr;  // the inventory whose events this object listens to
 };
 
-// The play-mode question of the main menu: "TimedWidget" and "UntimedWidget".
+// The play-mode question of the main menu: "TimedWidget" and "UntimedWidget", and
+// "CancelWidget" (or Escape, through Cancel) to go back to the menu without choosing.
 class CucGameModeUI {
  public:
   using Choice = Delegate<void(int32_t, ui::UIWidget*)>;
@@ -168,8 +169,13 @@ class CucGameModeUI {
 
   CucGameModeUI();
   void Show(const Choice& timed, const Choice& untimed);
+  // Whether the question is on screen.
+  bool IsShown() const;
+  // Closes the question with no choice made; false when it was not shown.
+  bool Cancel();
 
  private:
+  void OnCancel(int32_t eventId, ui::UIWidget* widget);
   void OnTimed(int32_t eventId, ui::UIWidget* widget);
   void OnUntimed(int32_t eventId, ui::UIWidget* widget);
   void Bind();

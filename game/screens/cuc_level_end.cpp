@@ -3,6 +3,7 @@
 #include "core/game_clock.h"
 #include "core/log.h"
 #include "core/string_util.h"
+#include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/tables/cuc_tables.h"
@@ -29,6 +30,7 @@ hom::HOMOverlay* OpenEndDialogOverlay(hom::HOMRoom* room, const std::string& nam
   hom::HOMDialog* dialog = options ? hom::CreateRoomDialog(room, std::string()) : nullptr;
   if (!dialog) return nullptr;
   dialog->SetDialogName(name);
+  SetDialogSpeakerFromRoom(dialog, room);
   hom::HOMPopupManager::Instance().AddOverlay(dialog, true, std::string(), std::string(),
                                               std::string());
   return dialog;

@@ -117,6 +117,8 @@ void CucMainMenuState::OnUpdate(float, bool) {
 
 void CucMainMenuState::OnKeyDown(const input::KeyRecord& key) {
   if (console::Console::Instance().open) return;
+  // Escape takes back the play-mode question, as its Cancel does.
+  if (key.code == VK_ESCAPE && CucGameModeUI::Instance().Cancel()) return;
   hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
   const input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
   if (key.code == 'W' && options && options->IsDeveloperMode() &&

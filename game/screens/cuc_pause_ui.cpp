@@ -149,10 +149,11 @@ void CucPauseUI::Close() {
 }
 
 void CucPauseUI::OnSettings(int32_t eventId, ui::UIWidget* widget) {
+  // The settings open over the menu, which stays under them: closing the settings (their
+  // button or Escape) leads back to the menu, as the help does, one screen at a time.
   if (g_app) {
     if (GameSettings* settings = g_app->GetSettings()) settings->OpenSettings(eventId, widget);
   }
-  Close();
 }
 
 void CucPauseUI::OnHelp(int32_t, ui::UIWidget*) {

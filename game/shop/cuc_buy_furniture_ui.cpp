@@ -1,10 +1,14 @@
 #include "game/shop/cuc_buy_furniture_ui.h"
 
+#include <algorithm>
+
 #include "gameflow/achievements.h"
 #include "audio/audio_manager.h"
 #include "core/string_util.h"
 #include "game/screens/cuc_game_rms.h"
+#include "game/screens/cuc_trophy_ui.h"
 #include "game/shop/cuc_shop.h"
+#include "game/tables/cuc_tables.h"
 #include "game/tables/cuc_tables_shop.h"
 #include "game/tables/game_variables.h"
 #include "gameflow/popup_manager.h"
@@ -115,7 +119,59 @@ std::vector<const CucShopItemInfo*> CucBuyFurnitureUI::BuildOffer(const std::str
   return offer;
 }
 
+std::vector<const CucEventsInfo*> CucBuyFurnitureUI::BuildTrophies() {
+  std::vector<const CucEventsInfo*> trophies;
+  for (const auto& kv : CucEventsData::Instance().Records()) {
+    const CucEventsInfo* event = kv.second.get();
+    if (!event || event->Image.empty() || event->Keyword.empty()) continue;
+    if (!BuyKeywordsHold(event->Keyword) || !BuyKeywordsHold("NOTIFIED_" + event->Keyword)) {
+      continue;
+    }
+    trophies.push_back(event);
+  }
+  std::stable_sort(trophies.begin(), trophies.end(),
+                   [](const CucEventsInfo* a, const CucEventsInfo* b) {
+                     return a->Order < b->Order;
+                   });
+  return trophies;
+}
+
+int32_t CucBuyFurnitureUI::RefreshTrophies() {
+  const std::vector<const CucEventsInfo*> trophies = BuildTrophies();
+  int32_t filled = 0;
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    SlotRecord& slot = *slots_[i];
+    const size_t index = static_cast<size_t>(page_) + i;
+    slot.item = nullptr;
+    if (page_ < 0 || index >= trophies.size()) {
+      slot.trophy = nullptr;
+      slot.status = kEmpty;
+      if (slot.icon) slot.icon->SetVisible(false);
+      if (slot.label) slot.label->SetVisible(false);
+      if (slot.cost) slot.cost->SetText(std::string());
+      continue;
+    }
+    const CucEventsInfo* trophy = trophies[index];
+    slot.trophy = trophy;
+    slot.status = kOwned;
+    ++filled;
+    if (slot.icon) {
+      slot.icon->SetVisible(true);
+      slot.icon->SetStateImage(0, trophy->Image);
+    }
+    if (slot.label) {
+      slot.label->SetVisible(true);
+      slot.label->SetText(trophy->Name);
+    }
+    if (slot.cost) slot.cost->SetText(std::string());
+  }
+  // An empty shelf says why it is empty.
+  if (description_ && trophies.empty()) description_->SetText("BUY_NO_TROPHIES");
+  return filled;
+}
+
 int32_t CucBuyFurnitureUI::Refresh() {
+  if (tab_ == 1) return RefreshTrophies();
   const CucShopInfo* shop = shop_ ? shop_->GetCurrentShop() : nullptr;
   const std::vector<const CucShopItemInfo*> offer =
       shop ? BuildOffer(shop->Name) : std::vector<const CucShopItemInfo*>();
@@ -126,6 +182,7 @@ int32_t CucBuyFurnitureUI::Refresh() {
     const size_t index = static_cast<size_t>(page_) + i;
     if (page_ < 0 || index >= offer.size()) {
       slot.item = nullptr;
+      slot.trophy = nullptr;
       slot.status = kEmpty;
       if (slot.icon) slot.icon->SetVisible(false);
       if (slot.label) slot.label->SetVisible(false);
@@ -134,6 +191,7 @@ int32_t CucBuyFurnitureUI::Refresh() {
     }
     const CucShopItemInfo* item = offer[index];
     slot.item = item;
+    slot.trophy = nullptr;
     ++filled;
     if (item->Purchase.empty() && !(store && store->OwnsItemOfGroup(item->Group))) {
       slot.status = kSelected;
@@ -194,6 +252,14 @@ void CucBuyFurnitureUI::OnSlotEvent(int32_t eventId, ui::UIWidget* widget) {
   SlotRecord* found = nullptr;
   for (auto& slot : slots_) {
     if (slot->widget == widget) found = slot.get();
+  }
+  if (found && found->trophy && found->status != kEmpty) {
+    if (eventId == ui::kEventMouseOver) {
+      if (description_) description_->SetText(found->trophy->Desc);
+    } else if (eventId == ui::kEventLmbRelease) {
+      CucTrophyUI::Instance().Show(found->trophy->Name, found->trophy->Desc, found->trophy->Image);
+    }
+    return;
   }
   if (!found || !found->item || found->status == kEmpty) return;
   if (eventId == ui::kEventMouseOver) {

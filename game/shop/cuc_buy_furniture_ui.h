@@ -1,7 +1,9 @@
 // The shop's catalogue "buy_furniture": a paged list of the current shop's pieces that are
 // unlocked and not yet bought, each with its large icon and price; buying takes the money,
 // marks the piece bought, makes it the profile's piece of its group and reveals it in the
-// shop room. Buying a shop's last piece sets "OPENFORBUSINESS_TRIG".
+// shop room. Buying a shop's last piece sets "OPENFORBUSINESS_TRIG". The trophies tab lists
+// the trophies the profile has been awarded instead (the announced events with a picture);
+// a click on one shows its trophy popup again.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "game/screens/cuc_game_state.h"
 
+struct CucEventsInfo;
 struct CucShopItemInfo;
 class CucShopState;
 
@@ -23,6 +26,7 @@ class CucBuyFurnitureUI {
 
   struct SlotRecord {
     const CucShopItemInfo* item = nullptr;
+    const CucEventsInfo* trophy = nullptr;  // on the trophies tab, instead of a piece
     int32_t status = kEmpty;
     ui::UIWidget* widget = nullptr;
     ui::UIWidget* icon = nullptr;
@@ -48,6 +52,9 @@ class CucBuyFurnitureUI {
 
   // The unlocked, not yet bought pieces of a shop in table order.
   static std::vector<const CucShopItemInfo*> BuildOffer(const std::string& shop);
+  // The trophies awarded so far: events with a picture whose keywords hold and whose award
+  // has been shown, in table order.
+  static std::vector<const CucEventsInfo*> BuildTrophies();
 
   const std::vector<std::unique_ptr<SlotRecord>>& GetSlots() const { return slots_; }
   int32_t GetPagePosition() const { return page_; }
@@ -57,6 +64,7 @@ class CucBuyFurnitureUI {
 
  private:
   void Setup();
+  int32_t RefreshTrophies();
   void OnFurnitureTab(int32_t, ui::UIWidget*) { SetTab(0); }
   void OnTrophyTab(int32_t, ui::UIWidget*) { SetTab(1); }
   static void OnWidgetGone(ui::UIWidget* widget, void* user);

@@ -110,7 +110,18 @@ void CucMoregamesUI::OnLink(int32_t eventId, ui::UIWidget* widget) {
                                                           << ": not a web address");
     return;
   }
+  // The shell answers above 32 when it opened the address. A desktop without a browser opens
+  // nothing: the popup then stays and says so, where closing it would look like a dead click.
+  const intptr_t result =
+      ShellExecuteA(nullptr, "open", found->URL.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (result <= 32) {
+    VLOG(MSG_WARNING, "Could not open more-games link " << (found - entries_.data()) + 1
+                                                        << ": no program took the address");
+    gameflow::UIPopupManager::Instance().ShowPrompt(u"MOREGAMES_FAILED_TITLE",
+                                                    u"MOREGAMES_FAILED", u"OK_TXT",
+                                                    ui::EventDelegate(), false, false);
+    return;
+  }
   linkOpened_ = true;
-  ShellExecuteA(nullptr, "open", found->URL.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   Hide();
 }

@@ -129,7 +129,14 @@ void HOMInventorySlot::Bind(HOMInventoryEntry* shownEntry) {
 
 bool HOMInventorySlot::HitIcon(const Vec2& point, bool requireShown) {
   if (!iconWidget) return false;
-  if (requireShown && (!entry || entry->held || entry->inFlight > 0)) return false;
+  if (requireShown) {
+    if (!entry || entry->held || entry->inFlight > 0) return false;
+    // A bar that is not on screen (the shop, a closed panel) keeps its slots' places: a click
+    // there must not take an item no one can see.
+    for (const ui::UIWidget* w = iconWidget; w; w = w->parent) {
+      if (!w->Visible) return false;
+    }
+  }
   return iconWidget->HitTest(point);
 }
 

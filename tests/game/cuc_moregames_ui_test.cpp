@@ -108,4 +108,12 @@ TEST_F(MoregamesTest, OnlyWebAddressesAreOpenedAsOneArgument) {
   EXPECT_TRUE(started_.empty());
 }
 
+TEST_F(MoregamesTest, AnAddressNoProgramTookIsNotReportedAsOpened) {
+  platform::SetProgramStarter([](const std::vector<std::string>&) { return false; });
+  Load("URLs = { { Image = 'p', URL = 'https://a.example/' } }");
+  popup_.Prepare(false, false);
+  popup_.OnLink(14, popup_.GetEntries()[0].widget);
+  EXPECT_FALSE(popup_.IsLinkOpened());
+}
+
 }  // namespace

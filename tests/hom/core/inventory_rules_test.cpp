@@ -175,6 +175,13 @@ TEST_F(InventoryTest, PiecesInFlightAndHeldPiecesAreNotShown) {
   EXPECT_EQ(inventory.GetEntryAt(SlotPoint(2)), nullptr);
   EXPECT_TRUE(inventory.ClearHeld("coin"));
   EXPECT_EQ(QuantityText(2), "3");
+  // A bar that is not on screen keeps its slots' places but gives nothing to a click there.
+  EXPECT_EQ(inventory.GetEntryAt(SlotPoint(2)), inventory.Find("coin"));
+  ui::UIWidget* bar = inventory.GetSlot(1)->iconWidget;
+  while (bar->parent) bar = bar->parent;
+  bar->Visible = false;
+  EXPECT_EQ(inventory.GetEntryAt(SlotPoint(2)), nullptr);
+  bar->Visible = true;
   EXPECT_FALSE(inventory.ClearHeld("ghost"));
 
   // The bar's slot of a record, of an entry, and of a widget.

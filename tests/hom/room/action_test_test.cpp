@@ -320,7 +320,8 @@ TEST_F(TestActionTest, DemoActionListsNameOnlyBuiltTypes) {
     LuaPlus::LuaObject row = actions.GetByIndex(i);
     const std::string name = script::ReadString(row, "Name", "");
     for (const char* mine :
-         {"take_key", "try_door", "door_check_key", "door_unlock", "door_locked", "lamp_hint"}) {
+         {"take_key", "try_door", "door_check_key", "door_check_used", "door_unlock",
+          "door_locked", "lamp_hint"}) {
       if (name != mine) continue;
       const std::string type = script::ReadString(row, "Action", "");
       EXPECT_NE(hom::HOMActionRegistry::Instance().FindCreator(type), nullptr) << type;

@@ -50,9 +50,10 @@ class HOMDialogTest : public ::testing::Test {
   HOMDialogTest() : data_(std::string(VANTOR_TEST_DATA) + "/../../data") {
     cutscene::DialogDataSet::ResetInstance();
     cutscene::DialogAnimSet::ResetInstance();
-    // GIVE_COIN is a list of the demo's action table (one SET_KEYWORD step); AFTER_TALK is
+    // GIVE_COIN is a list of the demo's action table (one TEST_KEYWORD step); AFTER_TALK is
     // not, so it is built as an inline action of its own name.
-    for (const char* type : {"SET_KEYWORD", "AFTER_TALK", "SET_FLAG", "NEVER", "A", "B"})
+    for (const char* type :
+         {"SET_KEYWORD", "TEST_KEYWORD", "AFTER_TALK", "SET_FLAG", "NEVER", "A", "B"})
       hom::HOMActionRegistry::Instance().Register(type, &MakeDialogRun, true);
     g_dialogRuns = &runs_;
   }

@@ -97,9 +97,23 @@ def main():
     for name, (symbol, colour) in faces.items():
         write_png(os.path.join(root, "card_" + name + ".png"), CARD_W, CARD_H, card(symbol, colour))
     write_png(os.path.join(root, "card_back.png"), CARD_W, CARD_H, back())
-    # Plain colours: the rooms tile them over the screen.
-    write_png(os.path.join(root, "memory_cloth.png"), 512, 512, flat(512, 512, (30, 70, 45), (30, 70, 45)))
-    write_png(os.path.join(root, "simon_wall.png"), 512, 512, flat(512, 512, (35, 28, 50), (35, 28, 50)))
+    # The leaf card is the pair table's reward: its picture for the reward popup and the
+    # inventory, the card upright in a square.
+    leaf_card = card(leaf, (50, 140, 60))
+    ui = os.path.join(root, "..", "ui_img")
+    for suffix, side in (("lg", 128), ("sm", 64)):
+        step = CARD_H // side
+        icon = [[(0, 0, 0, 0)] * side for _ in range(side)]
+        left = (side - CARD_W // step) // 2
+        for y in range(side):
+            for x in range(CARD_W // step):
+                icon[y][left + x] = tuple(leaf_card[y * step][x * step])
+        write_png(os.path.join(ui, "icon_card_leaf_%s.png" % suffix), side, side, icon)
+    # The two tables' backgrounds cover the screen: drawn at its size.
+    write_png(os.path.join(root, "memory_cloth.png"), 1024, 768,
+              flat(1024, 768, (30, 70, 45), (30, 70, 45)))
+    write_png(os.path.join(root, "simon_wall.png"), 1024, 768,
+              flat(1024, 768, (35, 28, 50), (35, 28, 50)))
     lamps = {"red": (230, 50, 50), "green": (50, 200, 70), "blue": (60, 90, 230),
              "yellow": (240, 210, 40)}
     for name, colour in lamps.items():

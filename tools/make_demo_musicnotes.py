@@ -38,13 +38,14 @@ def play_button(size):
 def main():
     out = os.path.join(DATA, "musicnotes")
     os.makedirs(out, exist_ok=True)
-    write_png(os.path.join(out, "staff_line.png"), 64, 8, box(64, 8, (40, 30, 20, 255),
-                                                               (20, 15, 10, 255), 1))
+    # The board and its lines at the size the puzzle draws them.
+    write_png(os.path.join(out, "staff_line.png"), 600, 8, box(600, 8, (40, 30, 20, 255),
+                                                                (20, 15, 10, 255), 1))
     write_png(os.path.join(out, "note.png"), 32, 32, disc(32, (30, 40, 110, 255),
                                                           (10, 15, 50, 255)))
     write_png(os.path.join(out, "play.png"), 64, 64, play_button(64))
-    write_png(os.path.join(out, "staff_board.png"), 64, 64, box(64, 64, (235, 225, 200, 255),
-                                                               (120, 90, 60, 255), 3))
+    write_png(os.path.join(out, "staff_board.png"), 700, 400,
+              box(700, 400, (235, 225, 200, 255), (120, 90, 60, 255), 4))
     hall = box(64, 64, (235, 225, 200, 255), (120, 90, 60, 255), 3)
     for y in (16, 26, 36, 46):
         for x in range(6, 58):
@@ -57,7 +58,7 @@ def main():
     write_png(os.path.join(out, "hall_musicnotes.png"), 64, 64, hall)
     # A rising scale, one tone per line from the top.
     for i, freq in enumerate((784, 659, 523, 440, 392), start=1):
-        write_wav(os.path.join(DATA, "sounds", "note_%d.wav" % i), tone(freq, 0.35, 0.5, 4.0))
+        write_wav(os.path.join(DATA, "sounds", "note_%d.wav" % i), tone(freq, 0.35, 0.9, 3.0))
 
 
 if __name__ == "__main__":

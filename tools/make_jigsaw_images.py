@@ -81,20 +81,27 @@ def flat(width, height, colour, rim=None, rim_width=0):
     return rows
 
 
-def table(size=256):
-    """The play area: planks of wood."""
+def table(width=960, height=624, planks=8):
+    """The play area: planks of wood across, drawn at the size the boards show it."""
+    pitch = height / planks
     rows = []
-    for y in range(size):
+    for y in range(height):
+        plank = int(y / pitch)
+        inside = y - plank * pitch
+        if inside < 2:
+            rows.append([(60, 40, 25, 255)] * width)
+            continue
+        base = (120, 82, 50) if plank % 2 else (110, 75, 45)
         row = []
-        for x in range(size):
-            plank = (y // 32) % 2
-            grain = int(8 * math.sin(x * 0.15 + (y // 32) * 1.7))
-            base = (120, 82, 50) if plank else (110, 75, 45)
-            edge = y % 32 == 0
-            px = (60, 40, 25) if edge else tuple(max(0, c + grain) for c in base)
-            row.append(px + (255,))
+        for x in range(width):
+            grain = 7.0 * math.sin(x / 10.7 + plank * 1.7) + 2.0 * math.sin(x / 3.1 + inside / 5.0)
+            row.append(tuple(max(0, min(255, int(c + grain))) for c in base) + (255,))
         rows.append(row)
     return rows
+
+
+# The frame under a board at every size a room draws it at, so that none is stretched.
+FRAMES = ((272, 272), (400, 400), (528, 528), (320, 176))
 
 
 def card(colour, size=128):
@@ -127,8 +134,10 @@ def main():
     base = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     out = os.path.join(base, "jigsaw")
     rooms = os.path.join(base, "rooms")
-    write_png(os.path.join(out, "jig_table.png"), 256, 256, table())
-    write_png(os.path.join(out, "jig_frame.png"), 64, 64, flat(64, 64, (70, 55, 40)))
+    write_png(os.path.join(out, "jig_table.png"), 960, 624, table())
+    for width, height in FRAMES:
+        write_png(os.path.join(out, "jig_frame_%dx%d.png" % (width, height)), width, height,
+                  flat(width, height, (70, 55, 40)))
     for i in range(9):
         write_png(os.path.join(out, "jig_%03d.png" % (i + 1)), 128, 128,
                   cut(landscape, 3, 3, i % 3, i // 3, 128))
@@ -136,8 +145,8 @@ def main():
     for i in range(4):
         write_png(os.path.join(out, "ord_%03d.png" % (i + 1)), 128, 128,
                   cut(flower, 2, 2, i % 2, i // 2, 128))
-    write_png(os.path.join(out, "mr_bg1.png"), 64, 64, flat(64, 64, (90, 120, 80)))
-    write_png(os.path.join(out, "mr_bg2.png"), 64, 64, flat(64, 64, (80, 90, 130)))
+    write_png(os.path.join(out, "mr_bg1.png"), 256, 128, flat(256, 128, (90, 120, 80)))
+    write_png(os.path.join(out, "mr_bg2.png"), 256, 128, flat(256, 128, (80, 90, 130)))
     for i in range(15):
         write_png(os.path.join(out, "slide_%02d.png" % (i + 1)), 128, 128,
                   cut(rings, 4, 4, i % 4, i // 4, 128, edge=(30, 30, 30)))

@@ -38,14 +38,15 @@ def play_button(size):
 def main():
     out = os.path.join(DATA, "musicnotes")
     os.makedirs(out, exist_ok=True)
-    # The board and its lines at the size the puzzle draws them.
-    write_png(os.path.join(out, "staff_line.png"), 600, 8, box(600, 8, (40, 30, 20, 255),
-                                                                (20, 15, 10, 255), 1))
+    # The board (shown at 700 x 400) and its lines (600 x 8) in power-of-two textures at least
+    # as large, their edges drawn so that they are as wide on screen as they are here.
+    write_png(os.path.join(out, "staff_line.png"), 1024, 8, box(1024, 8, (40, 30, 20, 255),
+                                                                 (20, 15, 10, 255), 1))
     write_png(os.path.join(out, "note.png"), 32, 32, disc(32, (30, 40, 110, 255),
                                                           (10, 15, 50, 255)))
     write_png(os.path.join(out, "play.png"), 64, 64, play_button(64))
-    write_png(os.path.join(out, "staff_board.png"), 700, 400,
-              box(700, 400, (235, 225, 200, 255), (120, 90, 60, 255), 4))
+    write_png(os.path.join(out, "staff_board.png"), 1024, 512,
+              box(1024, 512, (235, 225, 200, 255), (120, 90, 60, 255), 6))
     hall = box(64, 64, (235, 225, 200, 255), (120, 90, 60, 255), 3)
     for y in (16, 26, 36, 46):
         for x in range(6, 58):

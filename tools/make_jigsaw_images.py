@@ -81,27 +81,28 @@ def flat(width, height, colour, rim=None, rim_width=0):
     return rows
 
 
-def table(width=960, height=624, planks=8):
-    """The play area: planks of wood across, drawn at the size the boards show it."""
+def table(width=960, height=624, planks=8, texture=(1024, 1024)):
+    """The play area: planks of wood across. The boards show it at width x height; it is drawn
+    in those proportions into a power-of-two texture at least as large, which the boards scale
+    down to its place, so that nothing is stretched up from a smaller picture."""
+    tw, th = texture
     pitch = height / planks
     rows = []
-    for y in range(height):
+    for ty in range(th):
+        y = (ty + 0.5) * height / th
         plank = int(y / pitch)
         inside = y - plank * pitch
         if inside < 2:
-            rows.append([(60, 40, 25, 255)] * width)
+            rows.append([(60, 40, 25, 255)] * tw)
             continue
         base = (120, 82, 50) if plank % 2 else (110, 75, 45)
         row = []
-        for x in range(width):
+        for tx in range(tw):
+            x = (tx + 0.5) * width / tw
             grain = 7.0 * math.sin(x / 10.7 + plank * 1.7) + 2.0 * math.sin(x / 3.1 + inside / 5.0)
             row.append(tuple(max(0, min(255, int(c + grain))) for c in base) + (255,))
         rows.append(row)
     return rows
-
-
-# The frame under a board at every size a room draws it at, so that none is stretched.
-FRAMES = ((272, 272), (400, 400), (528, 528), (320, 176))
 
 
 def card(colour, size=128):
@@ -134,10 +135,10 @@ def main():
     base = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     out = os.path.join(base, "jigsaw")
     rooms = os.path.join(base, "rooms")
-    write_png(os.path.join(out, "jig_table.png"), 960, 624, table())
-    for width, height in FRAMES:
-        write_png(os.path.join(out, "jig_frame_%dx%d.png" % (width, height)), width, height,
-                  flat(width, height, (70, 55, 40)))
+    # Textures are powers of two on every device: the table and the boards' frame are made as
+    # large as the largest place they are shown at (960 x 624 and 528 x 528).
+    write_png(os.path.join(out, "jig_table.png"), 1024, 1024, table())
+    write_png(os.path.join(out, "jig_frame.png"), 1024, 1024, flat(1024, 1024, (70, 55, 40)))
     for i in range(9):
         write_png(os.path.join(out, "jig_%03d.png" % (i + 1)), 128, 128,
                   cut(landscape, 3, 3, i % 3, i // 3, 128))

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/game_rms.h"
+#include "app/app_base.h"
 #include "core/log.h"
 #include "game/cuc_icon.h"
 #include "game/cuc_sys_opt.h"
@@ -70,6 +71,7 @@ void ReportCucStartFailure(const std::string& why) {
 }
 
 int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& prepare) {
+  AppBase::KeepProgressOffTerminal();
   auto handler = std::make_unique<CucWin32Handler>();
   const std::string folder = handler->GetSaveFolder();
   CucWin32Handler* window = handler.get();

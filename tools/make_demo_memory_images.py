@@ -10,6 +10,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_demo_images import write_png  # noqa: E402
 
 CARD_W, CARD_H = 64, 128
+# The symbols are drawn in square measure on the tall card, so a sun stays round.
+ASPECT = CARD_H / CARD_W
 
 
 def card(symbol, colour):
@@ -30,24 +32,24 @@ def card(symbol, colour):
 
 
 def sun(u, v):
-    r = math.hypot(u - 0.5, (v - 0.5) * 0.75)
+    r = math.hypot(u - 0.5, (v - 0.5) * ASPECT)
     a = math.atan2(v - 0.5, u - 0.5)
     return r < 0.2 or (r < 0.36 and math.cos(a * 8) > 0.6)
 
 
 def moon(u, v):
-    x, y = u - 0.5, (v - 0.5) * 0.75
+    x, y = u - 0.5, (v - 0.5) * ASPECT
     return math.hypot(x, y) < 0.3 and math.hypot(x - 0.14, y - 0.06) > 0.24
 
 
 def star(u, v):
-    x, y = u - 0.5, (v - 0.5) * 0.75
+    x, y = u - 0.5, (v - 0.5) * ASPECT
     r, a = math.hypot(x, y), math.atan2(y, x) + math.pi / 2
     return r < 0.14 + 0.18 * (0.5 + 0.5 * math.cos(5 * a))
 
 
 def leaf(u, v):
-    x, y = u - 0.5, (v - 0.5) * 0.75
+    x, y = u - 0.5, (v - 0.5) * ASPECT
     a, b = (x + y) * 0.7071, (y - x) * 0.7071
     return a * a / 0.09 + b * b / 0.02 < 1.0 or (abs(a + b) < 0.02 and 0 < y < 0.3)
 
@@ -97,9 +99,23 @@ def main():
     for name, (symbol, colour) in faces.items():
         write_png(os.path.join(root, "card_" + name + ".png"), CARD_W, CARD_H, card(symbol, colour))
     write_png(os.path.join(root, "card_back.png"), CARD_W, CARD_H, back())
-    # Plain colours: the rooms tile them over the screen.
-    write_png(os.path.join(root, "memory_cloth.png"), 512, 512, flat(512, 512, (30, 70, 45), (30, 70, 45)))
-    write_png(os.path.join(root, "simon_wall.png"), 512, 512, flat(512, 512, (35, 28, 50), (35, 28, 50)))
+    # The leaf card is the pair table's reward: its picture for the reward popup and the
+    # inventory, the card upright in a square.
+    leaf_card = card(leaf, (50, 140, 60))
+    ui = os.path.join(root, "..", "ui_img")
+    for suffix, side in (("lg", 128), ("sm", 64)):
+        step = CARD_H // side
+        icon = [[(0, 0, 0, 0)] * side for _ in range(side)]
+        left = (side - CARD_W // step) // 2
+        for y in range(side):
+            for x in range(CARD_W // step):
+                icon[y][left + x] = tuple(leaf_card[y * step][x * step])
+        write_png(os.path.join(ui, "icon_card_leaf_%s.png" % suffix), side, side, icon)
+    # The two tables' backgrounds cover the screen: the smallest power-of-two texture as large.
+    write_png(os.path.join(root, "memory_cloth.png"), 1024, 1024,
+              flat(1024, 1024, (30, 70, 45), (30, 70, 45)))
+    write_png(os.path.join(root, "simon_wall.png"), 1024, 1024,
+              flat(1024, 1024, (35, 28, 50), (35, 28, 50)))
     lamps = {"red": (230, 50, 50), "green": (50, 200, 70), "blue": (60, 90, 230),
              "yellow": (240, 210, 40)}
     for name, colour in lamps.items():

@@ -38,8 +38,10 @@ def play_button(size):
 def main():
     out = os.path.join(DATA, "musicnotes")
     os.makedirs(out, exist_ok=True)
-    write_png(os.path.join(out, "staff_line.png"), 64, 8, box(64, 8, (40, 30, 20, 255),
-                                                               (20, 15, 10, 255), 1))
+    # The board (shown at 700 x 400) and its lines (600 x 8) in power-of-two textures at least
+    # as large, their edges drawn so that they are as wide on screen as they are here.
+    write_png(os.path.join(out, "staff_line.png"), 1024, 8, box(1024, 8, (40, 30, 20, 255),
+                                                                 (20, 15, 10, 255), 1))
     write_png(os.path.join(out, "note.png"), 32, 32, disc(32, (30, 40, 110, 255),
                                                           (10, 15, 50, 255)))
     # The pictures a note shows while it sounds, by the verdict on its line.
@@ -48,8 +50,8 @@ def main():
                                ("wrong", (190, 40, 40, 255), (90, 15, 15, 255))):
         write_png(os.path.join(out, "note_%s.png" % verdict), 32, 32, disc(32, fill, rim))
     write_png(os.path.join(out, "play.png"), 64, 64, play_button(64))
-    write_png(os.path.join(out, "staff_board.png"), 64, 64, box(64, 64, (235, 225, 200, 255),
-                                                               (120, 90, 60, 255), 3))
+    write_png(os.path.join(out, "staff_board.png"), 1024, 512,
+              box(1024, 512, (235, 225, 200, 255), (120, 90, 60, 255), 6))
     hall = box(64, 64, (235, 225, 200, 255), (120, 90, 60, 255), 3)
     for y in (16, 26, 36, 46):
         for x in range(6, 58):
@@ -62,7 +64,7 @@ def main():
     write_png(os.path.join(out, "hall_musicnotes.png"), 64, 64, hall)
     # A rising scale, one tone per line from the top.
     for i, freq in enumerate((784, 659, 523, 440, 392), start=1):
-        write_wav(os.path.join(DATA, "sounds", "note_%d.wav" % i), tone(freq, 0.35, 0.5, 4.0))
+        write_wav(os.path.join(DATA, "sounds", "note_%d.wav" % i), tone(freq, 0.35, 0.9, 3.0))
 
 
 if __name__ == "__main__":

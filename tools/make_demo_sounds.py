@@ -27,6 +27,25 @@ def tone(freq, seconds, volume=0.5, decay=6.0):
             for i in range(n)]
 
 
+def click(freq, seconds, volume, decay):
+    """A tone with its octave and twelfth over it: a bright click that carries over the music
+    at the same peak level as a plain tone."""
+    n = int(RATE * seconds)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, i / 40.0) * math.exp(-decay * i / n)
+        s = (math.sin(2 * math.pi * freq * t) + 0.35 * math.sin(4 * math.pi * freq * t) +
+             0.2 * math.sin(6 * math.pi * freq * t))
+        out.append(volume * env * s / 1.3)
+    return out
+
+
+def normalised(samples, peak):
+    top = max(abs(s) for s in samples) or 1.0
+    return [s * peak / top for s in samples]
+
+
 def whoosh(seconds=0.5):
     rng = random.Random(7)
     n = int(RATE * seconds)
@@ -34,7 +53,20 @@ def whoosh(seconds=0.5):
     for i in range(n):
         low += 0.08 * (rng.uniform(-1, 1) - low)
         env = math.sin(math.pi * i / n)
-        out.append(0.6 * low * env)
+        out.append(low * env)
+    return normalised(out, 0.9)
+
+
+def solved_chime():
+    """A finished board: three rising notes and a held bright one."""
+    out = []
+    for freq, seconds in ((523, 0.1), (659, 0.1), (784, 0.1), (1047, 0.45)):
+        n = int(RATE * seconds)
+        for i in range(n):
+            env = min(1.0, i / 60.0) * min(1.0, (n - i) / 300.0)
+            t = i / RATE
+            out.append(0.85 * env * (0.75 * math.sin(2 * math.pi * freq * t) +
+                                     0.25 * math.sin(4 * math.pi * freq * t)))
     return out
 
 
@@ -49,7 +81,8 @@ def melody():
         for i in range(n):
             env = min(1.0, i / 200.0) * min(1.0, (n - i) / 400.0)
             t = i / RATE
-            s = 0.35 * math.sin(2 * math.pi * freq * t) + 0.1 * math.sin(4 * math.pi * freq * t)
+            # Quiet enough that every effect is heard over it at the default volumes.
+            s = 0.10 * math.sin(2 * math.pi * freq * t) + 0.03 * math.sin(4 * math.pi * freq * t)
             out.append(s * env)
     return out
 
@@ -93,8 +126,9 @@ def write_ogg(path, samples):
 
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-    write_wav(os.path.join(root, "sounds", "button_press.wav"), tone(880, 0.08, 0.5, 8.0))
-    write_wav(os.path.join(root, "sounds", "button_rollover.wav"), tone(1320, 0.05, 0.25, 8.0))
+    write_wav(os.path.join(root, "sounds", "button_press.wav"), click(880, 0.15, 0.95, 2.5))
+    write_wav(os.path.join(root, "sounds", "button_rollover.wav"), click(1320, 0.1, 0.9, 2.5))
+    write_wav(os.path.join(root, "sounds", "board_solved.wav"), solved_chime())
     write_wav(os.path.join(root, "sounds", "screen_transition.wav"), whoosh())
     write_ogg(os.path.join(root, "music", "caravan.ogg"), melody())
     write_ogg(os.path.join(root, "music", "fanfare.ogg"), fanfare())

@@ -81,18 +81,26 @@ def flat(width, height, colour, rim=None, rim_width=0):
     return rows
 
 
-def table(size=256):
-    """The play area: planks of wood."""
+def table(width=960, height=624, planks=8, texture=(1024, 1024)):
+    """The play area: planks of wood across. The boards show it at width x height; it is drawn
+    in those proportions into a power-of-two texture at least as large, which the boards scale
+    down to its place, so that nothing is stretched up from a smaller picture."""
+    tw, th = texture
+    pitch = height / planks
     rows = []
-    for y in range(size):
+    for ty in range(th):
+        y = (ty + 0.5) * height / th
+        plank = int(y / pitch)
+        inside = y - plank * pitch
+        if inside < 2:
+            rows.append([(60, 40, 25, 255)] * tw)
+            continue
+        base = (120, 82, 50) if plank % 2 else (110, 75, 45)
         row = []
-        for x in range(size):
-            plank = (y // 32) % 2
-            grain = int(8 * math.sin(x * 0.15 + (y // 32) * 1.7))
-            base = (120, 82, 50) if plank else (110, 75, 45)
-            edge = y % 32 == 0
-            px = (60, 40, 25) if edge else tuple(max(0, c + grain) for c in base)
-            row.append(px + (255,))
+        for tx in range(tw):
+            x = (tx + 0.5) * width / tw
+            grain = 7.0 * math.sin(x / 10.7 + plank * 1.7) + 2.0 * math.sin(x / 3.1 + inside / 5.0)
+            row.append(tuple(max(0, min(255, int(c + grain))) for c in base) + (255,))
         rows.append(row)
     return rows
 
@@ -127,8 +135,10 @@ def main():
     base = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     out = os.path.join(base, "jigsaw")
     rooms = os.path.join(base, "rooms")
-    write_png(os.path.join(out, "jig_table.png"), 256, 256, table())
-    write_png(os.path.join(out, "jig_frame.png"), 64, 64, flat(64, 64, (70, 55, 40)))
+    # Textures are powers of two on every device: the table and the boards' frame are made as
+    # large as the largest place they are shown at (960 x 624 and 528 x 528).
+    write_png(os.path.join(out, "jig_table.png"), 1024, 1024, table())
+    write_png(os.path.join(out, "jig_frame.png"), 1024, 1024, flat(1024, 1024, (70, 55, 40)))
     for i in range(9):
         write_png(os.path.join(out, "jig_%03d.png" % (i + 1)), 128, 128,
                   cut(landscape, 3, 3, i % 3, i // 3, 128))
@@ -136,8 +146,8 @@ def main():
     for i in range(4):
         write_png(os.path.join(out, "ord_%03d.png" % (i + 1)), 128, 128,
                   cut(flower, 2, 2, i % 2, i // 2, 128))
-    write_png(os.path.join(out, "mr_bg1.png"), 64, 64, flat(64, 64, (90, 120, 80)))
-    write_png(os.path.join(out, "mr_bg2.png"), 64, 64, flat(64, 64, (80, 90, 130)))
+    write_png(os.path.join(out, "mr_bg1.png"), 256, 128, flat(256, 128, (90, 120, 80)))
+    write_png(os.path.join(out, "mr_bg2.png"), 256, 128, flat(256, 128, (80, 90, 130)))
     for i in range(15):
         write_png(os.path.join(out, "slide_%02d.png" % (i + 1)), 128, 128,
                   cut(rings, 4, 4, i % 4, i // 4, 128, edge=(30, 30, 30)))

@@ -12,7 +12,7 @@ DialogScene = {
   {
     Name = "Intro2",
     Slot2 = "guide", Animation2 = "wave", Priority2 = 0,
-    TextBubble = "Click what you find in the list. The lamp helps when you are stuck.",
+    TextBubble = "Click what you find in the list. The Hint button helps when you are stuck.",
     OptionText1 = "Thanks!", OptionAction1 = "_end",
   },
   -- The workshop's logbook: the guide asks; the answer ends the dialog by its action.

@@ -74,7 +74,7 @@ Actions = {
   { Name = "frame_story", Action = "CLEAR_TOOLTIP" },
   { Name = "frame_story", Action = "START_STORY_FADE", Var1 = "Quay", Var2 = "frame_story_over" },
   { Name = "frame_story_over", Action = "SET_TOOLTIP",
-    Var1 = "The story fades back into the room.", Var2 = "60" },
+    Var1 = "The story fades back into the room.", Var2 = "5" },
   -- The speaking tube and the bell rope call the guide into the dialog Intro: it leaves the
   -- room while it talks.
   { Name = "call_guide", Action = "START_DIALOG_HIDE", ItemID = "guide", Var1 = "Intro" },

@@ -7,7 +7,7 @@ GuideEntries = {
       Chapter = "Harbour town",
       Layout = "guide_basic",
       Title = "The harbour room",
-      Text = "Search the room for the listed objects; Click the lamp for a hint|" ..
+      Text = "Search the room for the listed objects; click Hint when you are stuck|" ..
              "See the harbour photos[set:harbour_photos[guide/photo_2.png]]|" ..
              "Stuck at the chest?[page:guide_demo_room_chest]",
       Image = "guide/harbour.png",
@@ -34,7 +34,7 @@ GuideEntries = {
       Layout = "guide_basic",
       Title = "The chest",
       Text = "Pick up the key|Use the key on the chest, Take the coins",
-      Image = "guide/photo_1.png",
+      Image = "guide/chest.png",
       Caption = "The key lies near the door",
       Thumbnails = "harbour_photos",
    },

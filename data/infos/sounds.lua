@@ -7,4 +7,6 @@ Sounds = {
   { Name = "hint_use", Type = "event", OnActivate = "screen_transition" },
   { Name = "swap_", FromIdx = 1, ToIdx = 3, OnUse = "button_press" },
   { Name = "rope", OnPickup = "button_press" },
+  -- Every minigame without a sound of its own: a finished board or table chimes.
+  { Name = "GENERIC_MINIGAME_COMPLETE", Type = "event", OnActivate = "board_solved" },
 }

@@ -5,9 +5,9 @@ Info = { Width = 1024, Height = 768 }
 Layers = {
   -- The play area (above the inventory bar): a click off it leaves the puzzle.
   { Name = "active_area", Image = "jigsaw/jig_table.png", X = 32, Y = 24, Width = 960, Height = 624,
-    ImageWidth = 256, ImageHeight = 256, LayerID = 100 },
+    ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
   { Name = "jig_frame", Image = "jigsaw/jig_frame.png", X = 312, Y = 48, Width = 400, Height = 400,
-    ImageWidth = 64, ImageHeight = 64, LayerID = 90 },
+    ImageWidth = 1024, ImageHeight = 1024, LayerID = 90 },
   { Name = "jig_001", Image = "jigsaw/jig_001.png", X = 320, Y = 56, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
   { Name = "jig_002", Image = "jigsaw/jig_002.png", X = 448, Y = 56, Width = 128, Height = 128,

@@ -6,9 +6,9 @@ Info = { Width = 1024, Height = 768 }
 Layers = {
   -- The play area (above the inventory bar): a click off it leaves the puzzle.
   { Name = "active_area", Image = "jigsaw/jig_table.png", X = 32, Y = 24, Width = 960, Height = 624,
-    ImageWidth = 256, ImageHeight = 256, LayerID = 100 },
+    ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
   { Name = "gj_frame", Image = "jigsaw/jig_frame.png", X = 376, Y = 152, Width = 272,
-    Height = 272, ImageWidth = 64, ImageHeight = 64, LayerID = 90 },
+    Height = 272, ImageWidth = 1024, ImageHeight = 1024, LayerID = 90 },
   { Name = "gj_ribbon", Image = "ribbon.png", X = 480, Y = 440, Width = 64, Height = 32,
     ImageWidth = 64, ImageHeight = 32, LayerID = 80 },
   { Name = "gj_001", Image = "jigsaw/ord_001.png", X = 384, Y = 160, Width = 128, Height = 128,

@@ -5,7 +5,7 @@ Info = { Width = 1024, Height = 768 }
 Layers = {
   -- The play area (above the inventory bar): a click off it leaves the puzzle.
   { Name = "active_area", Image = "jigsaw/jig_table.png", X = 32, Y = 24, Width = 960, Height = 624,
-    ImageWidth = 256, ImageHeight = 256, LayerID = 100 },
+    ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
   { Name = "layer_red1", Image = "jigsaw/card_red.png", X = 330, Y = 120, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
   { Name = "layer_blue1", Image = "jigsaw/card_blue.png", X = 386, Y = 160, Width = 128, Height = 128,

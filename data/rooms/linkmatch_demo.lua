@@ -4,7 +4,7 @@ Info = { Width = 1024, Height = 768 }
 
 Layers = {
   { Name = "active_area", Image = "jigsaw/jig_table.png", X = 32, Y = 24, Width = 960, Height = 624,
-    ImageWidth = 256, ImageHeight = 256, LayerID = 100 },
+    ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
   { Name = "linkmatch_place_1", Image = "links/link_slot.png", X = 480, Y = 118, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 90 },
   { Name = "linkmatch_place_2", Image = "links/link_slot.png", X = 368, Y = 228, Width = 64,

@@ -4,5 +4,5 @@ Info = { Width = 1024, Height = 768 }
 
 Layers = {
   { Name = "memory_cloth", Image = "collection/memory_cloth.png", X = 0, Y = 0, Width = 1024,
-    Height = 768, ImageWidth = 512, ImageHeight = 512, LayerID = 100 },
+    Height = 768, ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
 }

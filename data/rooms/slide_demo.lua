@@ -4,9 +4,9 @@ Info = { Width = 1024, Height = 768 }
 Layers = {
   -- The play area (above the inventory bar): a click off it leaves the puzzle.
   { Name = "active_area", Image = "jigsaw/jig_table.png", X = 32, Y = 24, Width = 960, Height = 624,
-    ImageWidth = 256, ImageHeight = 256, LayerID = 100 },
+    ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
   { Name = "slide_frame", Image = "jigsaw/jig_frame.png", X = 248, Y = 40, Width = 528, Height = 528,
-    ImageWidth = 64, ImageHeight = 64, LayerID = 90 },
+    ImageWidth = 1024, ImageHeight = 1024, LayerID = 90 },
   { Name = "slide_01", Image = "jigsaw/slide_01.png", X = 256, Y = 48, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
   { Name = "slide_02", Image = "jigsaw/slide_02.png", X = 384, Y = 48, Width = 128, Height = 128,

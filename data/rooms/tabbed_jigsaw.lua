@@ -6,11 +6,11 @@ Info = { Width = 1024, Height = 768 }
 
 Layers = {
   { Name = "active_area", Image = "jigsaw/jig_table.png", X = 32, Y = 24, Width = 960, Height = 624,
-    ImageWidth = 256, ImageHeight = 256, LayerID = 100 },
+    ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
   { Name = "tj_tab_left", Image = "jigsaw/jig_frame.png", X = 120, Y = 470, Width = 320,
-    Height = 176, ImageWidth = 64, ImageHeight = 64, LayerID = 50 },
+    Height = 176, ImageWidth = 1024, ImageHeight = 1024, LayerID = 50 },
   { Name = "tj_tab_right", Image = "jigsaw/jig_frame.png", X = 584, Y = 470, Width = 320,
-    Height = 176, ImageWidth = 64, ImageHeight = 64, LayerID = 50 },
+    Height = 176, ImageWidth = 1024, ImageHeight = 1024, LayerID = 50 },
   { Name = "tj_knob_left", Image = "locks/knob_1.png", X = 40, Y = 560, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 40 },
   { Name = "tj_knob_right", Image = "locks/knob_2.png", X = 920, Y = 560, Width = 64,

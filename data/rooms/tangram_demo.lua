@@ -4,5 +4,5 @@ Info = { Width = 1024, Height = 768 }
 
 Layers = {
   { Name = "active_area", Image = "jigsaw/jig_table.png", X = 32, Y = 24, Width = 960, Height = 624,
-    ImageWidth = 256, ImageHeight = 256, LayerID = 100 },
+    ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
 }

@@ -1,17 +1,19 @@
 -- The demo's sound bank: bank names with their sample files; records of one name are
 -- variants picked at random.
 SoundBank = {
-   { Name = "button_press", Filename = "sounds/button_press.wav", SoundBias = 0.8 },
-   { Name = "button_rollover", Filename = "sounds/button_rollover.wav", SoundBias = 0.5,
+   { Name = "button_press", Filename = "sounds/button_press.wav", SoundBias = 1.0 },
+   { Name = "button_rollover", Filename = "sounds/button_rollover.wav", SoundBias = 0.9,
      PitchRand = 0.05 },
    -- The widgets' hover sound goes by this name.
-   { Name = "BUTTON_OVER", Filename = "sounds/button_rollover.wav", SoundBias = 0.5,
+   { Name = "BUTTON_OVER", Filename = "sounds/button_rollover.wav", SoundBias = 0.7,
      PitchRand = 0.05 },
-   { Name = "screen_transition", Filename = "sounds/screen_transition.wav", SoundBias = 0.6 },
+   { Name = "screen_transition", Filename = "sounds/screen_transition.wav", SoundBias = 1.0 },
+   -- A board or a table finished.
+   { Name = "board_solved", Filename = "sounds/board_solved.wav", SoundBias = 1.0 },
    { Name = "campfire", Filename = "sounds/campfire.wav", SoundBias = 0.5 },
-   { Name = "note_1", Filename = "sounds/note_1.wav", SoundBias = 0.8 },
-   { Name = "note_2", Filename = "sounds/note_2.wav", SoundBias = 0.8 },
-   { Name = "note_3", Filename = "sounds/note_3.wav", SoundBias = 0.8 },
-   { Name = "note_4", Filename = "sounds/note_4.wav", SoundBias = 0.8 },
-   { Name = "note_5", Filename = "sounds/note_5.wav", SoundBias = 0.8 },
+   { Name = "note_1", Filename = "sounds/note_1.wav", SoundBias = 1.0 },
+   { Name = "note_2", Filename = "sounds/note_2.wav", SoundBias = 1.0 },
+   { Name = "note_3", Filename = "sounds/note_3.wav", SoundBias = 1.0 },
+   { Name = "note_4", Filename = "sounds/note_4.wav", SoundBias = 1.0 },
+   { Name = "note_5", Filename = "sounds/note_5.wav", SoundBias = 1.0 },
 }

@@ -73,7 +73,7 @@ BGScene =
          Pos = { 0.300000, 0.880000 },
          Size = { 0.400000, 0.050000 },
          Dir = { 0.000000, 0.000000 },
-         Sort = 1.000000,
+         Sort = -0.500000,
          Rotation = 0.000000,
          PartSys = "particles/sparkles.p2d",
       }, 

@@ -31,6 +31,9 @@ Sprites = {
    { Name = "icon_rmm001_gangway001_lg", ImageFile = "ui_img/icon_rmm001_gangway001_lg.png", SpriteC = 1 },
    { Name = "icon_rope_sm", ImageFile = "ui_img/icon_rope_sm.png", SpriteC = 1 },
    { Name = "icon_rope_lg", ImageFile = "ui_img/icon_rope_lg.png", SpriteC = 1 },
+   -- The pair table's reward (tools/make_demo_memory_images.py).
+   { Name = "icon_card_leaf_sm", ImageFile = "ui_img/icon_card_leaf_sm.png", SpriteC = 1 },
+   { Name = "icon_card_leaf_lg", ImageFile = "ui_img/icon_card_leaf_lg.png", SpriteC = 1 },
    -- The harbour's trophy, shown by the trophy popup (tools/make_demo_map_images.py).
    { Name = "trophy_harbour", ImageFile = "ui_img/trophy_harbour.png", SpriteC = 1 },
    { Name = "icon_buttons_sm_1", ImageFile = "ui_img/icon_buttons_sm_1.png", SpriteC = 1 },

@@ -12,6 +12,7 @@
 #include "game/tables/cuc_tables_shop.h"
 #include "game/tables/game_variables.h"
 #include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_overlay.h"
 #include "hom/core/hom_popup_manager.h"
@@ -55,7 +56,7 @@ void CucRoom::Update(float dt) {
   glint_.remaining -= dt;
   if (glint_.remaining < 0.0f) {
     glint_.remaining = glint_.duration;
-    if (hom::HOMGameState::Current()) GlintRandomItem();
+    if (hom::HOMGameState::Current() && hom::HintsOfferedUnasked()) GlintRandomItem();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/image.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_popup.h"
+#include "hom/core/hom_sys_opt.h"
 #include "platform/win32/messages.h"
 #include "ui/debug_menu.h"
 #include "ui/font_manager.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr float kGameWidth = 1024.0f;
 constexpr float kGameHeight = 768.0f;
 constexpr float kLanternPixels = 128.0f;
+constexpr uint32_t kUnlitLanternColour = 0xFF383C48u;
 
 // The demo picture: a file of the data folder when there is one, else a checkerboard.
 std::unique_ptr<Image> MakeDemoSprite(Graphics* g) {
@@ -43,6 +45,11 @@ std::unique_ptr<Image> MakeDemoSprite(Graphics* g) {
   }
   image->Write(pixels);
   return image;
+}
+
+bool DemoDeveloperSwitch() {
+  hom::HOMSysOpt* options = hom::HOMSysOpt::Instance();
+  return options && options->IsDeveloperMode();
 }
 
 // The dog moves on along its animation chain at every animation end.
@@ -143,7 +150,7 @@ void CucDemoState::OnButtonDown(const input::ButtonRecord& button, const Vec2& a
 
 void CucDemoState::OnKeyDown(const input::KeyRecord& key) {
   gameflow::UIState::OnKeyDown(key);
-  if (key.code == VK_F1) dd::DebugMenu::Instance().Show();
+  if (key.code == VK_F1 && DemoDeveloperSwitch()) dd::DebugMenu::Instance().Show();
 }
 
 bool CucDemoState::Update(float dt) {
@@ -161,8 +168,11 @@ bool CucDemoState::Update(float dt) {
                            offset.x < kLanternPixels / kGameWidth &&
                            offset.y < kLanternPixels / kGameHeight;
   hom::HOMCursorManager::Instance().SetCursorByName(overLantern ? "hand" : "normal", false, false);
-  // Unlit lanterns stand still.
-  for (int i = 0; i < kLanterns; ++i) lanterns_[i].Animate(i < lit_ ? dt : 0.0f);
+  // Unlit lanterns stand still and dark, so the row shows the ledger's count.
+  for (int i = 0; i < kLanterns; ++i) {
+    lanterns_[i].Animate(i < lit_ ? dt : 0.0f);
+    lanterns_[i].color = i < lit_ ? 0xFFFFFFFFu : kUnlitLanternColour;
+  }
   return true;
 }
 
@@ -190,10 +200,14 @@ bool CucDemoState::RenderBeforeUI() {
   if (Font* text = fonts.Find("SmallFont")) {
     // The highlight markup (U+00A3) colours the words between its two marks.
     text->DrawTextW(u"The caravan travels by night. Fourteen \u00A3lanterns\u00A3 swing from "
-                    u"its wagons, and every town it reaches asks for one of them.\nTyped "
-                    u"names pass the word filter:",
+                    u"its wagons, and every town it reaches asks for one of them.",
                     Vec2(0.06f, 0.48f), Vec2(0.4f, 0.12f), 0, 0xFFE8E8F0u);
-    text->DrawText(filteredSample_, Vec2(0.06f, 0.58f), Vec2(0.4f, 0.05f), 0, 0xFFA0E0A0u);
+    // The word filter's sample is a developer's read-out.
+    if (DemoDeveloperSwitch()) {
+      text->DrawText("Typed names pass the word filter:", Vec2(0.06f, 0.555f), Vec2(0.4f, 0.04f),
+                     0, 0xFFE8E8F0u);
+      text->DrawText(filteredSample_, Vec2(0.06f, 0.595f), Vec2(0.4f, 0.04f), 0, 0xFFA0E0A0u);
+    }
   }
   if (Font* digits = fonts.Find("Digits")) {
     // The bar (U+007C) switches to the alternate atlas for the seconds.
@@ -206,6 +220,8 @@ bool CucDemoState::RenderBeforeUI() {
 }
 
 bool CucDemoState::RenderAfterUI() {
+  // The frame rate, the pointer and the debug menu are for developers only.
+  if (!DemoDeveloperSwitch()) return true;
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
   FontManager::Instance().DrawTextF(
       Vec2(0.01f, 0.965f), "%.0f frames per second   mouse %.2f, %.2f   F1: debug menu",

@@ -573,4 +573,9 @@ void HOMGameRMS::DebugDump() {
   keywords_.Dump();
 }
 
+bool HintsOfferedUnasked() {
+  const GameRMS* rms = GameRMS::Instance();
+  return !rms || !rms->IsLoaded() || rms->GetRecord().hints != 0;
+}
+
 }  // namespace hom

@@ -129,4 +129,8 @@ class HOMGameRMS : public GameRMS {
   std::map<uint64_t, Listener> listeners_;
 };
 
+// Whether the game offers hints unasked (a search's hint message, the idle glints): the
+// settings' "Show hints" box; without a save store, yes.
+bool HintsOfferedUnasked();
+
 }  // namespace hom

@@ -118,7 +118,9 @@ void HOMMinigameBase::Begin() {
     ui->Open();
     SetupItems();
   }
-  if (data && !data->HintID.empty() && room) room->ShowHintText(data->HintID, 1.0f, 0, 0);
+  if (HintsOfferedUnasked() && data && !data->HintID.empty() && room) {
+    room->ShowHintText(data->HintID, 1.0f, 0, 0);
+  }
   if (openEditorOnBegin) {
     if (HasEditor()) OpenEditor(true);
     openEditorOnBegin = false;
@@ -175,7 +177,7 @@ void HOMMinigameBase::Update(float dt) {
   if (endDelay) endDelay->Update(dt);
   if (roundDelay) roundDelay->Update(dt);
   if (ui) ui->Update(dt);
-  if (room && !room->IsTooltipShown() && data && !data->HintID.empty()) {
+  if (room && !room->IsTooltipShown() && data && !data->HintID.empty() && HintsOfferedUnasked()) {
     room->ShowHintText(data->HintID, 4.0f, -1, 0);
   }
   if (editor) {

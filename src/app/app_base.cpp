@@ -29,11 +29,7 @@ AppBase::AppBase(std::unique_ptr<WindowHandler> handler, const std::string& logP
   }
   if (!logPath.empty()) {
     Log& log = Log::Instance();
-    // The file keeps the whole log; the terminal (the platform's debugger output) gets only
-    // what a person running the program must see: bad data, failures and warnings.
-    for (int level : {MSG_INIT, MSG_LOAD, MSG_COMMENT, MSG_SCRIPT}) {
-      log.outputMask[level] &= ~LOG_OUT_DEBUGGER;
-    }
+    KeepProgressOffTerminal();
     log.Open(logPath.c_str());
     VLOG(MSG_INIT, "Logfile created");
   }
@@ -42,6 +38,15 @@ AppBase::AppBase(std::unique_ptr<WindowHandler> handler, const std::string& logP
 AppBase::~AppBase() {
   SetRMS(nullptr);
   if (IsRegistered() && Get() == this) Register(nullptr);
+}
+
+void AppBase::KeepProgressOffTerminal() {
+  // The file keeps the whole log; the terminal (the platform's debugger output) gets only
+  // what a person running the program must see: bad data, failures and warnings.
+  Log& log = Log::Instance();
+  for (int level : {MSG_INIT, MSG_LOAD, MSG_COMMENT, MSG_SCRIPT}) {
+    log.outputMask[level] &= ~LOG_OUT_DEBUGGER;
+  }
 }
 
 std::string AppBase::LocalizationPathOf(const std::string& language) {

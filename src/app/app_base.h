@@ -156,6 +156,9 @@ class AppBase {
   // the window is wide although the desktop is not.
   bool IsGameAreaLetterboxed() const;
 
+  // Leaves the log's progress levels (init, load, comment, script) out of the terminal; the
+  // program calls it before its window handler, whose constructor already logs.
+  static void KeepProgressOffTerminal();
   // "localization/" + language + ".bin".
   static std::string LocalizationPathOf(const std::string& language);
 

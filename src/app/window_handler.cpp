@@ -83,7 +83,8 @@ void WindowHandler::GetCurrentViewRect(float* x0, float* y0, float* x1, float* y
 }
 
 bool WindowHandler::OnFocusGained() {
-  VLOG(MSG_WARNING, "GAINED FOCUS");
+  // A change of focus is ordinary: the log file keeps it, the terminal does not.
+  VLOG(MSG_COMMENT, "GAINED FOCUS");
   if (AppBase* app = AppBase::Get()) app->OnWindowFocus(true);
   active = true;
   windowHasFocus = true;
@@ -393,7 +394,7 @@ LRESULT WindowHandlerWin32::WindowProc(HWND target, UINT message, WPARAM wParam,
       if (HIWORD(wParam) == 0 && (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE)) {
         OnFocusGained();
       } else {
-        VLOG(MSG_WARNING, "LOST FOCUS");
+        VLOG(MSG_COMMENT, "LOST FOCUS");
         OnFocusLost();
         active = false;
       }

@@ -11,7 +11,8 @@
 # Each case runs on an X display of its own of that size; the game window's place and size
 # are read from the X server (xwininfo) while it runs.
 # The terminal (the run's output) must show no more than a few lines of the log's progress
-# levels: those go to the log file only.
+# levels: those go to the log file only; nor ordinary events (screen shape, focus, the shop
+# choice) as warnings.
 # The first story page must also show its night sky over the whole page, not one small tile
 # in the corner on black.
 #
@@ -73,6 +74,11 @@ for case in $cases; do
   chatter=$(grep -c -E "\[MSG_(INIT|LOAD|COMMENT|SCRIPT)\]" "$dir/run.log")
   if [ "$chatter" -gt 5 ]; then
     echo "the terminal echoed $chatter lines of the log's progress levels"; exit 1
+  fi
+  # Ordinary events are no warnings: the screen's shape, the window's focus, and the shop
+  # choice, for which the demo has its three shops.
+  if grep -E "Detected !|GAINED FOCUS|LOST FOCUS|Not enough shops" "$dir/run.log"; then
+    echo "the terminal showed ordinary events as warnings"; exit 1
   fi
   # Full screen: the window's last place and size are the whole desktop.
   if [ "$mode" != windowed ]; then

@@ -17,7 +17,8 @@ blank is shown as it stands and needs none. The keys come from
     "_GOAL"; on the hidden-object list panel the items of their list; a Simon-says row's
     messages, name + "_SIMONSAYS_START_MSG" and the like; a picky customer's clues, item +
     "_CLUE_1" to "_3";
-  - the languages: the name of each localization/*.bin;
+  - the languages: the name of each localization/*.bin; the guide's pictures: the picture's
+    name, the title of its popup; the rooms' text items: their Image field;
   - the code (src/, hom/, game/, cutscene/) and the Lua scripts: the quoted words handed to
     the calls that show or look up a text, the constants that name texts (kCloseText,
     kMessages[]), what the functions named Get...Text return, and the keys built from a
@@ -44,6 +45,7 @@ NAMED_ROWS = {"chapters.lua": ("",), "events.lua": ("",), "gamedata.lua": ("",),
               "shopitems.lua": ("", "_DESC"), "goals.lua": ("_longdesc",)}
 ROW = re.compile(r"\{[^{}]*\}")
 ROW_FIELD = re.compile(r"\b([A-Za-z]+)\s*=\s*(\"((?:[^\"\\]|\\.)*)\"|[0-9]+)")
+TEXT_ITEM = re.compile(r"\bName\s*=\s*\"[^\"]*\[font:[^\"]*\"\s*,\s*Image\s*=\s*\"([^\"]+)\"")
 SIMON_MESSAGES = ("START", "CORRECT", "WRONG", "WIN", "READY")
 # The code's constants that name texts; a quoted word ending in "_" that a text call or a
 # text getter adds to is the prefix of the keys it builds.
@@ -141,6 +143,18 @@ def asked_keys(root):
                 code = strip_comments(f.read())
             asked += code_keys(os.path.relpath(path, root), code)
     asked = [(k, w) for k, w in asked if KEY.match(k) or k.endswith("_")]
+    # The guide's picture popup is titled by the picture's name; a text item of a room shows
+    # its Image field.
+    for row in table_rows(root, "guide_images.lua"):
+        if row.get("Image"):
+            asked.append((row["Image"], "data/infos/guide_images.lua: a picture's title"))
+    for path in sorted(glob.glob(os.path.join(data, "rooms", "*.lua"))):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = re.sub(r"--[^\n]*", "", f.read())
+        for m in TEXT_ITEM.finditer(text):
+            if KEY.match(m.group(1)):
+                    asked.append((m.group(1), "%s:%d text item" % (
+                    os.path.relpath(path, root), line_of(text, m.start()))))
     # The language chooser shows each language by its name.
     for path in sorted(glob.glob(os.path.join(data, "localization", "*.bin"))):
         asked.append((os.path.basename(path)[:-4], "%s: the language's name" % os.path.relpath(

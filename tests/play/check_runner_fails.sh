@@ -73,9 +73,10 @@ must_fail tip_text_hidden "wait_text 5 tip_name.*no such widget shown" \
 must_fail contrast_text "contrast 1\.0[0-9]:1: check_contrast menu 0 0 16 16 4\.5" "check_contrast menu 0 0 16 16 4.5"
 must_fail contrast_regions "contrast 1.00:1: check_contrast menu" \
   "check_contrast menu 0 0 16 16 0 0 16 16 1.5"
-# An allowance no line of the run needs.
+# An allowance no line of the run needs; a text allowance no drawn text needs.
 must_fail unused "expect_log_error never met: play runner check" \
   "expect_log_error play runner check: never logged"
+must_fail unused_text "allow_text never used: play runner text" "allow_text play runner text"
 echo "close" >> "$out/menu.play"
 "$runner" --keep-going --data "$data" --shots "$out/menu" "$out/menu.play" > "$out/menu.log" 2>&1
 code=$?
@@ -106,6 +107,31 @@ done
   echo "close"
 } > "$out/covered.play"
 run_must_fail covered "wait_match 5 about_button.*it says \"About\" \(its text lies under an opaque picture\)"
+# A text step looks at the frame: in the first frames of the main menu's fade from black the
+# Options button's text is there and shown, but the frame is still black around it.
+printf 'wait_state 300 MainMenu\nwait_match 1 SETTINGS ^Options$\nclose\n' > "$out/fade.play"
+run_must_fail fade "wait_match 1 SETTINGS.*it says \"Options\" \(the frame holds [0-9]+ pixels of its colour"
+# A key, or a path, drawn where a text belongs: copies of the data whose main menu names its
+# Options button by a key the string table lacks, and its Quit button by a picture's path.
+cp -r "$data" "$out/data_key"
+sed -i 's/Text = "Options"/Text = "MENU_OPTIONS_TXT"/' "$out/data_key/ui/main_menu.ui"
+printf 'wait_state 300 MainMenu\nwait 60\nclose\n' > "$out/raw_key.play"
+"$runner" --data "$out/data_key" --shots "$out/raw_key" "$out/raw_key.play" > "$out/raw_key.log" 2>&1
+if [ $? -eq 1 ] && grep -q 'draws "MENU_OPTIONS_TXT", the text key MENU_OPTIONS_TXT (the string table has no text for it)' "$out/raw_key.log"; then
+  echo "raw_key: failed as it must"
+else
+  echo "raw_key: the key on the main menu did not fail the run"
+  failures=$((failures + 1))
+fi
+sed -i 's/Text = "MENU_OPTIONS_TXT"/Text = "Options"/; s|Text = "Quit"|Text = "ui_img/quit.png"|' "$out/data_key/ui/main_menu.ui"
+"$runner" --data "$out/data_key" --shots "$out/raw_path" "$out/raw_key.play" > "$out/raw_path.log" 2>&1
+if [ $? -eq 1 ] && grep -q 'draws "ui_img/quit.png", the path ui_img/quit.png' "$out/raw_path.log"; then
+  echo "raw_path: failed as it must"
+else
+  echo "raw_path: the path on the main menu did not fail the run"
+  failures=$((failures + 1))
+fi
+rm -rf "$out/data_key"
 # An ERROR line no allowance names: a copy of the data whose main menu file is empty.
 cp -r "$data" "$out/data"
 : > "$out/data/ui/main_menu.ui"

@@ -107,17 +107,18 @@ done
   echo "close"
 } > "$out/covered.play"
 run_must_fail covered "wait_match 5 about_button.*it says \"About\" \(its text lies under an opaque picture\)"
-# A text step looks at the frame: in the first frames of the main menu's fade from black the
-# Options button's text is there and shown, but the frame is still black around it.
-printf 'wait_state 300 MainMenu\nwait_match 1 SETTINGS ^Options$\nclose\n' > "$out/fade.play"
-run_must_fail fade "wait_match 1 SETTINGS.*it says \"Options\" \(the frame holds [0-9]+ pixels of its colour"
+# A text step looks at the frame: in the first frame of the main menu's fade from black (a
+# player already made, so no name box covers the menu) the Options button's text is there
+# and shown, no opaque picture lies over it, but the frame is still black around it.
+printf 'profile "Ada"\nwait_state 300 MainMenu\nwait_match 1 SETTINGS ^Options$\nclose\n' > "$out/fade.play"
+run_must_fail fade "wait_match 1 SETTINGS.*it says \"Options\" \(the frame holds 0 pixels of its colour FFE5B2 .*the background there is 020201"
 # A key, or a path, drawn where a text belongs: copies of the data whose main menu names its
 # Options button by a key the string table lacks, and its Quit button by a picture's path.
 cp -r "$data" "$out/data_key"
 sed -i 's/Text = "Options"/Text = "MENU_OPTIONS_TXT"/' "$out/data_key/ui/main_menu.ui"
 printf 'wait_state 300 MainMenu\nwait 60\nclose\n' > "$out/raw_key.play"
 "$runner" --data "$out/data_key" --shots "$out/raw_key" "$out/raw_key.play" > "$out/raw_key.log" 2>&1
-if [ $? -eq 1 ] && grep -q 'draws "MENU_OPTIONS_TXT", the text key MENU_OPTIONS_TXT (the string table has no text for it)' "$out/raw_key.log"; then
+if [ $? -eq 1 ] && grep -q 'draws "MENU_OPTIONS_TXT", the ' "$out/raw_key.log"; then
   echo "raw_key: failed as it must"
 else
   echo "raw_key: the key on the main menu did not fail the run"

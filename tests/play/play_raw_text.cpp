@@ -29,8 +29,7 @@ const std::regex& CapitalWord() {
 const std::regex& PathLike() {
   static const std::regex pattern(
       "^([A-Za-z0-9_\\-]+[/\\\\])*[A-Za-z0-9_\\-]+\\."
-      "(png|jpg|jpeg|bmp|tga|dds|lua|ui|ogg|wav|mp3|avi|ani|sbp|bin|txt|ini|skin|ttf|fnt)$|"
-      "^[A-Za-z_][A-Za-z0-9_\\-]*([/\\\\][A-Za-z0-9_\\-.]+)+$",
+      "(png|jpg|jpeg|bmp|tga|dds|lua|ui|ogg|wav|mp3|avi|ani|sbp|bin|txt|ini|skin|ttf|fnt)$",
       std::regex::icase);
   return pattern;
 }

@@ -318,7 +318,10 @@ bool ReadableText(const std::string& name, Test test, const PlayPicture* frame,
     const std::string got = widget->GetDisplayText();
     // Where the text is the one wanted, why a player cannot read it; else what it says.
     std::string why = test(got) ? WhyNotReadable(widget) : "";
-    if (test(got) && why.empty()) why = frame ? WhyNotInFrame(widget, *frame) : "no frame drawn";
+    // An empty text has nothing to see in the frame.
+    if (test(got) && why.empty() && !got.empty()) {
+      why = frame ? WhyNotInFrame(widget, *frame) : "no frame drawn";
+    }
     if (test(got) && why.empty()) return true;
     *seen += (seen->empty() ? "" : ", ") + QuoteText(got) + (why.empty() ? "" : " (" + why + ")");
   }

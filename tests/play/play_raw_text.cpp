@@ -62,6 +62,10 @@ void RawTextWatch::LearnData(const std::string& dataFolder) {
   static const std::regex nameField("\\bName\\s*=\\s*\"([^\"\\[]+)(\\[[^\"]*)?\"");
   static const std::regex quoted("\"([A-Za-z][A-Za-z0-9]*(?:_[A-Za-z0-9]+)+)\"");
   static const std::regex comment("--[^\\n]*");
+  // Fields that name a picture or an animation: their values are names whatever they look
+  // like ("OPEN THE DRAWER" as an animation's name).
+  static const std::regex nameValue(
+      "\\b(?:Image|SetAnimation|Animation[0-9]*)\\s*=\\s*\"([^\"]+)\"");
   std::error_code ec;
   for (fs::recursive_directory_iterator it(dataFolder, ec), end; !ec && it != end;
        it.increment(ec)) {
@@ -83,6 +87,11 @@ void RawTextWatch::LearnData(const std::string& dataFolder) {
     }
     for (std::sregex_iterator m(text.begin(), text.end(), quoted), last; m != last; ++m) {
       names_.insert((*m)[1].str());
+    }
+    if (extension == ".lua") {
+      for (std::sregex_iterator m(text.begin(), text.end(), nameValue), last; m != last; ++m) {
+        names_.insert((*m)[1].str());
+      }
     }
   }
 }

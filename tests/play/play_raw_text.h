@@ -14,7 +14,7 @@ class RawTextWatch {
  public:
   // Learns the names the data defines: the rows' names with a digit or an underscore and
   // every word_with_underscores quoted in the Lua files under the data folder (item, list,
-  // room and layout names).
+  // room and layout names), and the pictures and animations the tables name.
   void LearnData(const std::string& dataFolder);
 
   // Why a player should not read this text ("the text key X", "the name X of the data",

@@ -63,7 +63,8 @@ void RawTextWatch::LearnData(const std::string& dataFolder) {
   static const std::regex quoted("\"([A-Za-z][A-Za-z0-9]*(?:_[A-Za-z0-9]+)+)\"");
   static const std::regex comment("--[^\\n]*");
   // Fields that name a picture or an animation: their values are names whatever they look
-  // like ("OPEN THE DRAWER" as an animation's name).
+  // like ("OPEN THE DRAWER" as an animation's name); a text item's Image is its text.
+  static const std::regex row("\\{[^{}]*\\}");
   static const std::regex nameValue(
       "\\b(?:Image|SetAnimation|Animation[0-9]*)\\s*=\\s*\"([^\"]+)\"");
   std::error_code ec;
@@ -89,8 +90,13 @@ void RawTextWatch::LearnData(const std::string& dataFolder) {
       names_.insert((*m)[1].str());
     }
     if (extension == ".lua") {
-      for (std::sregex_iterator m(text.begin(), text.end(), nameValue), last; m != last; ++m) {
-        names_.insert((*m)[1].str());
+      for (std::sregex_iterator r(text.begin(), text.end(), row), end; r != end; ++r) {
+        const std::string fields = r->str();
+        if (fields.find("[font:") != std::string::npos) continue;
+        for (std::sregex_iterator m(fields.begin(), fields.end(), nameValue), last; m != last;
+             ++m) {
+          names_.insert((*m)[1].str());
+        }
       }
     }
   }

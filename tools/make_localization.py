@@ -17,7 +17,8 @@ def units(text):
     return struct.pack("<I", count) + data
 
 
-def convert(source, target):
+def build(source):
+    """The bytes of the table the list at source makes."""
     out = bytearray(struct.pack("<I", 0x6C6F6362))
     with open(source, encoding="utf-8") as f:
         for line in f:
@@ -26,6 +27,11 @@ def convert(source, target):
                 continue
             key, _, text = line.partition("\t")
             out += units(key) + units(text)
+    return bytes(out)
+
+
+def convert(source, target):
+    out = build(source)
     with open(target, "wb") as f:
         f.write(out)
 

@@ -1,5 +1,6 @@
 -- The aquarium's water: a ring of eight places the fish glide between (type 0), a ninth in
--- the middle, and the links a fish may follow from one place to the next.
+-- the middle, and the links a fish may follow from one place to the next. The ring keeps
+-- left of the search's list (from x 0.82), so no fish glides under it.
 Waypoints = 
 { 
    { 
@@ -20,7 +21,7 @@ Waypoints =
    }, 
    { 
       UID = 3,
-      Pos = { 0.800000, 0.200000 },
+      Pos = { 0.680000, 0.180000 },
       Type = 0,
       Rot = 0.000000,
       Layer = -1,
@@ -28,7 +29,7 @@ Waypoints =
    }, 
    { 
       UID = 4,
-      Pos = { 0.850000, 0.500000 },
+      Pos = { 0.720000, 0.550000 },
       Type = 0,
       Rot = 0.000000,
       Layer = -1,

@@ -7,7 +7,7 @@ Layers = {
     ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
   { Name = "fish_red", Image = "fish_red.png", X = 140, Y = 140, Width = 64, Height = 32,
     ImageWidth = 64, ImageHeight = 32, LayerID = 10 },
-  { Name = "fish_gold", Image = "fish_gold.png", X = 840, Y = 360, Width = 64, Height = 32,
+  { Name = "fish_gold", Image = "fish_gold.png", X = 700, Y = 360, Width = 64, Height = 32,
     ImageWidth = 64, ImageHeight = 32, LayerID = 11 },
   { Name = "fish_blue", Image = "fish_blue.png", X = 430, Y = 610, Width = 64, Height = 32,
     ImageWidth = 64, ImageHeight = 32, LayerID = 12 },

@@ -53,7 +53,7 @@ Layers = {
   -- actor, a wheel puzzle and a spyglass magnifying what lies under it.
   { Name = "television[video:demo_tv]", X = 420, Y = 40, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 13 },
-  { Name = "sign[font:Default]", Image = "THE DRAWER", X = 600, Y = 60, Width = 192,
+  { Name = "sign[font:Default]", Image = "SIGN_DRAWER", X = 600, Y = 60, Width = 192,
     Height = 48, ImageWidth = 192, ImageHeight = 48, LayerID = 13 },
   { Name = "sign_scene[cutscene:demo_sign]", X = 600, Y = 60, Width = 192, Height = 48,
     ImageWidth = 192, ImageHeight = 48, LayerID = 13 },

@@ -8,6 +8,7 @@
 #include "hom/minigame/hom_item_anim_move.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_room.h"
 
 namespace hom {
 
@@ -196,6 +197,9 @@ bool HOMItemAnimSplineMove::MoveItem(HOMItem* item, float x, float y, HOMItem* p
 }
 
 void HOMItemAnimSplineMove::DrawOverlay(const Vec2&, float) {
+  // The ways are a developer's drawing: shown while an editor is open over the room, never
+  // over a player's search.
+  if (!minigame || !minigame->room || !minigame->room->IsEditing()) return;
   for (SplineEntry* entry : entries) {
     if (entry) entry->spline.DebugDrawWhite();
   }

@@ -352,6 +352,7 @@ void DX8Font::DrawTextW(const std::u16string& text, const Vec2& position, const 
   if (area.x <= 1e-5f || text.empty()) return;
   Graphics* graphics = Graphics::Instance();
   if (!graphics) return;
+  NotifyTextDrawn(text, colour);
   graphics->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
   graphics->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
   graphics->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);

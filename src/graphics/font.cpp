@@ -12,6 +12,18 @@
 
 bool g_RenderToTexture = false;
 
+namespace {
+TextDrawObserver g_textDrawObserver = nullptr;
+}  // namespace
+
+void SetTextDrawObserver(TextDrawObserver observer) {
+  g_textDrawObserver = observer;
+}
+
+void NotifyTextDrawn(const std::u16string& text, uint32_t colour) {
+  if (g_textDrawObserver) g_textDrawObserver(text, colour);
+}
+
 Font::Font(const std::string& name) : name_(name) {
   for (char16_t code : {kHighlightChar, kAltAtlasChar}) {
     auto glyph = std::make_unique<GlyphData>();

@@ -18,6 +18,12 @@ class TextEffect;
 // While set, text is drawn without writing the target's alpha (pages drawn into textures).
 extern bool g_RenderToTexture;
 
+// Told of every text a font is asked to draw, with its colour (ARGB): the scenario runner
+// checks what reaches the screen. None by default.
+using TextDrawObserver = void (*)(const std::u16string& text, uint32_t colour);
+void SetTextDrawObserver(TextDrawObserver observer);
+void NotifyTextDrawn(const std::u16string& text, uint32_t colour);
+
 class Font {
  public:
   // One glyph record, keyed in the glyph set by its 16-bit character code.

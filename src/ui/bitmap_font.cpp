@@ -58,6 +58,7 @@ void BitmapFont::SetAltImage(const std::string& name) {
 void BitmapFont::DrawTextW(const std::u16string& text, const Vec2& position, const Vec2& area,
                            uint32_t flags, uint32_t colour, uint32_t) {
   if (area.x <= 0.00001f || text.empty()) return;
+  NotifyTextDrawn(text, colour);
   TextLine lines[kMaxLines];
   GlyphData* glyphs[kGlyphCapacity];
   int lineCount = 0;

@@ -2,6 +2,7 @@
 
 #include "core/screen_metrics.h"
 #include "core/str_man.h"
+#include "graphics/font.h"
 #include "ui/ui_widget_clone.h"
 
 namespace ui {
@@ -53,6 +54,7 @@ void UIMultiLine::RefreshText() {
 bool UIMultiLine::Render(bool force) {
   if (!UIWidget::Render(force) || !text.font) return false;
   const Vec2 inner = size - text.borderSize * 2.0f;
+  NotifyTextDrawn(displayText, color);
   text.font->DrawGlyphs(position, inner, color, lines, glyphs, lineCount, charCount, 0, true);
   return true;
 }

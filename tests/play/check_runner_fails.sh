@@ -81,9 +81,10 @@ must_fail level "level -[0-9.]+ dB: check_level heard -120 -90" "listen heard 64
   "check_level heard -120 -90"
 must_fail louder "\+0\.0 dB: check_louder heard heard 1" "check_louder heard heard 1"
 must_fail no_listen "no listen never_heard came before" "check_level never_heard -120 0"
-# An allowance no line of the run needs.
+# An allowance no line of the run needs; a text allowance no drawn text needs.
 must_fail unused "expect_log_error never met: play runner check" \
   "expect_log_error play runner check: never logged"
+must_fail unused_text "allow_text never used: play runner text" "allow_text play runner text"
 echo "close" >> "$out/menu.play"
 "$runner" --keep-going --data "$data" --shots "$out/menu" "$out/menu.play" > "$out/menu.log" 2>&1
 code=$?
@@ -114,6 +115,32 @@ done
   echo "close"
 } > "$out/covered.play"
 run_must_fail covered "wait_match 5 about_button.*it says \"About\" \(its text lies under an opaque picture\)"
+# A text step looks at the frame: in the first frame of the main menu's fade from black (a
+# player already made, so no name box covers the menu) the Options button's text is there
+# and shown, no opaque picture lies over it, but the frame is still black around it.
+printf 'profile "Ada"\nwait_state 300 MainMenu\nwait_match 1 SETTINGS ^Options$\nclose\n' > "$out/fade.play"
+run_must_fail fade "wait_match 1 SETTINGS.*it says \"Options\" \(the frame holds 0 pixels of its colour FFE5B2 .*the background there is 020201"
+# A key, or a path, drawn where a text belongs: copies of the data whose main menu names its
+# Options button by a key the string table lacks, and its Quit button by a picture's path.
+cp -r "$data" "$out/data_key"
+sed -i 's/Text = "Options"/Text = "MENU_OPTIONS_TXT"/' "$out/data_key/ui/main_menu.ui"
+printf 'wait_state 300 MainMenu\nwait 60\nclose\n' > "$out/raw_key.play"
+"$runner" --data "$out/data_key" --shots "$out/raw_key" "$out/raw_key.play" > "$out/raw_key.log" 2>&1
+if [ $? -eq 1 ] && grep -q 'draws "MENU_OPTIONS_TXT", the ' "$out/raw_key.log"; then
+  echo "raw_key: failed as it must"
+else
+  echo "raw_key: the key on the main menu did not fail the run"
+  failures=$((failures + 1))
+fi
+sed -i 's/Text = "MENU_OPTIONS_TXT"/Text = "Options"/; s|Text = "Quit"|Text = "ui_img/quit.png"|' "$out/data_key/ui/main_menu.ui"
+"$runner" --data "$out/data_key" --shots "$out/raw_path" "$out/raw_key.play" > "$out/raw_path.log" 2>&1
+if [ $? -eq 1 ] && grep -q 'draws "ui_img/quit.png", the path ui_img/quit.png' "$out/raw_path.log"; then
+  echo "raw_path: failed as it must"
+else
+  echo "raw_path: the path on the main menu did not fail the run"
+  failures=$((failures + 1))
+fi
+rm -rf "$out/data_key"
 # An ERROR line no allowance names: a copy of the data whose main menu file is empty.
 cp -r "$data" "$out/data"
 : > "$out/data/ui/main_menu.ui"

@@ -72,7 +72,13 @@
 //   wait_text LIMIT NAME "text"   until a widget of that name shows exactly that text to a
 //                                 player: the text as drawn (localised), the widget shown, its
 //                                 text on the screen and not under an opaque picture drawn
-//                                 after it (another panel, a later widget)
+//                                 after it (another panel, a later widget), and the frame
+//                                 before shows it: the text's rectangle holds pixels of its
+//                                 colour, which stands against the rectangle's background at
+//                                 a contrast of at least 1.5 (a fade, a room picture, an
+//                                 overlay or a cutscene frame over it, a transparent text or
+//                                 one in its background's colour fail it; the runner draws
+//                                 the frames a text step may look at)
 //   wait_hidden LIMIT NAME        until no widget of that name is shown
 //   wait_match LIMIT WIDGET [PATTERN]  as wait_text, for a text matching the pattern
 //                                 (searched); without one, an empty text
@@ -102,6 +108,12 @@
 //                                 with PATH (relative: in the run's save folder; "": Cancel);
 //                                 a scenario with these lines answers every file dialog
 //   expect_exit N                 the program must end with exit code N (0 when not given)
+//   allow_text PATTERN            a drawn text matching it may be a name as it stands (an
+//                                 editor's list of items): see below; it must be used
+// Every text a font draws, in every frame and every scenario, is checked: a text key (one
+// the string table knows, or a word_with_underscores or a CAPITALISED word it lacks), a name
+// of the data's tables (item, list, room, layout names) or a file path fails the run, unless
+// the console or the debug menu is open or an allow_text line names it.
 // Checks of screenshots taken before them (rectangles in game-area pixels, right and bottom
 // excluded; a difference is the mean over the rectangle's pixels and colour channels, 0-255):
 //   check_colour SHOT L T R B RRGGBB TOL   the rectangle is that colour, within TOL
@@ -153,6 +165,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -176,6 +189,7 @@
 #include "game/cuc_sys_opt.h"
 #include "game/tables/cuc_rand.h"
 #include "gameflow/game_flow_manager.h"
+#include "graphics/font.h"
 #include "graphics/graphics.h"
 #include "hom/puzzles/hom_minigame_swapbase.h"
 #include "hom/room/hom_item.h"
@@ -187,10 +201,13 @@
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
+#include "play/play_raw_text.h"
 #include "play/play_screen.h"
 #include "play/play_script.h"
 #include "play/play_shot.h"
 #include "play/play_sound.h"
+#include "ui/console.h"
+#include "ui/debug_menu.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -305,14 +322,20 @@ bool AnyWidgetShown(const std::string& name) {
 // Whether a widget of that name shows a player a text that passes the test, as drawn (the
 // localised text, not its key); what the widgets of that name showed instead, or why a
 // player could not read them, goes to seen.
+// The frame is the last one drawn (null when it was not): the text must stand in its pixels.
 template <typename Test>
-bool ReadableText(const std::string& name, Test test, std::string* seen) {
+bool ReadableText(const std::string& name, Test test, const PlayPicture* frame,
+                  std::string* seen) {
   seen->clear();
   for (const ui::UIWidget* widget : WidgetsNamed(name)) {
     if (!widget->IsShown()) continue;
     const std::string got = widget->GetDisplayText();
     // Where the text is the one wanted, why a player cannot read it; else what it says.
-    const std::string why = test(got) ? WhyNotReadable(widget) : "";
+    std::string why = test(got) ? WhyNotReadable(widget) : "";
+    // An empty text has nothing to see in the frame.
+    if (test(got) && why.empty() && !got.empty()) {
+      why = frame ? WhyNotInFrame(widget, *frame) : "no frame drawn";
+    }
     if (test(got) && why.empty()) return true;
     *seen += (seen->empty() ? "" : ", ") + QuoteText(got) + (why.empty() ? "" : " (" + why + ")");
   }
@@ -323,11 +346,15 @@ bool ReadableText(const std::string& name, Test test, std::string* seen) {
 class PlayRun {
  public:
   PlayRun(const Options& options, PlayScript script)
-      : options_(options), script_(std::move(script)) {}
+      : options_(options), script_(std::move(script)) {
+    // The run starts in the data folder.
+    rawTexts_.LearnData(".");
+  }
 
   // Called at the start of each frame, before the program's own frame. False ends the run
   // (a failed condition) without the frame.
   bool BeginFrame(CucApp& app, long frame);
+  bool RunSteps(CucApp& app, long frame);
   // After the program's frame: the screenshot taken. False ends the run.
   bool EndFrame(long frame);
   // After the program's frame: what it played into the output.
@@ -338,7 +365,7 @@ class PlayRun {
   // of; the game runs every frame's drawing code all the same.
   bool DrawsFrame() const {
     return options_.mode != Mode::kReplay || options_.show || options_.everyFrame ||
-           script_.everyFrame || !pendingShot_.empty() || savesFrame_;
+           script_.everyFrame || !pendingShot_.empty() || savesFrame_ || textFrameWanted_;
   }
   // Whether every step has run.
   bool Finished() const { return next_ >= script_.steps.size() && !RecordsPerson(); }
@@ -353,6 +380,14 @@ class PlayRun {
   void SetLogPath(const std::string& path) { logPath_ = path; }
   const std::string& LogPath() const { return logPath_; }
   const PlayScript& Script() const { return script_; }
+  // The allow_text patterns no drawn text used.
+  std::vector<std::string> UnusedTextAllowances() const {
+    std::vector<std::string> unused;
+    for (size_t i = 0; i < script_.allowedTexts.size(); ++i) {
+      if (i >= allowedUsed_.size() || !allowedUsed_[i]) unused.push_back(script_.allowedTexts[i]);
+    }
+    return unused;
+  }
 
   // The recording: an input message the program took.
   void Observe(const MSG& msg, const std::u16string& text);
@@ -360,6 +395,20 @@ class PlayRun {
 
  private:
   bool RecordsPerson() const { return options_.mode == Mode::kRecord; }
+
+  // The text steps look at the frame before the one they run in: whether a text step may
+  // run at the start of the next frame, so that this one must be drawn and kept.
+  bool TextStepNext(long frame) const;
+  // Asks for this frame's pixels when a text step may need them.
+  void WantTextFrame(long frame);
+  // After the frame: its pixels kept for the text steps.
+  void KeepTextFrame(long frame, const PlayPicture* shot);
+  // The last frame's pixels, when they were drawn.
+  const PlayPicture* TextFrame() const {
+    return textFrameNumber_ >= 0 && textFrameNumber_ == frame_ - 1 ? &textFrame_ : nullptr;
+  }
+  // Fails the run for each text drawn in the frame that is a key, a name or a path.
+  void CheckDrawnTexts(long frame);
   bool Check(const PlayStep& step);
   // A check of screenshots: false when it failed (the run fails).
   bool CheckShots(const PlayStep& step);
@@ -398,7 +447,95 @@ class PlayRun {
   std::string pendingType_;  // characters of the frame, written as one type step
   long pendingTypeFrame_ = 0;
   char16_t highSurrogate_ = 0;
+  long frame_ = 0;                  // the frame running
+  bool textFrameWanted_ = false;    // this frame's pixels are kept for a text step
+  bool textFrameMissed_ = false;    // a text step found no frame: draw the next one
+  PlayPicture textFrame_;
+  long textFrameNumber_ = -1;
+  RawTextWatch rawTexts_;
+  std::vector<std::regex> allowedTexts_;
+  std::vector<bool> allowedUsed_;
+  std::set<std::string> rawReported_;
 };
+
+// The texts the fonts drew in the frame running (visible ones: not fully transparent).
+std::vector<std::u16string> g_drawnTexts;
+
+void HearDrawnText(const std::u16string& text, uint32_t colour) {
+  if ((colour >> 24) == 0 || g_drawnTexts.size() > 4096) return;
+  g_drawnTexts.push_back(text);
+}
+
+bool PlayRun::TextStepNext(long frame) const {
+  for (size_t i = next_; i < script_.steps.size(); ++i) {
+    const PlayStep& step = script_.steps[i];
+    if (step.frame > frame + 1) return false;
+    switch (step.kind) {
+      case Kind::kWaitText:
+      case Kind::kWaitMatch:
+        return true;
+      case Kind::kShot:
+        // What follows a shot runs a frame later.
+        return false;
+      case Kind::kWait: {
+        const long start = i == next_ && waitStart_ >= 0 ? waitStart_ : frame + 1;
+        if (frame + 1 - start < step.count) return false;
+        break;
+      }
+      default:
+        // Input and checks run at once; a condition may be met at the next frame.
+        break;
+    }
+  }
+  return false;
+}
+
+void PlayRun::WantTextFrame(long frame) {
+  textFrameWanted_ = textFrameMissed_ || TextStepNext(frame);
+  textFrameMissed_ = false;
+  if (!textFrameWanted_ || !pendingShot_.empty()) return;
+  if (Graphics* graphics = Graphics::Instance()) {
+    graphics->RequestScreenshot((fs::path(options_.shots) / "text-frame.frame").string(), false);
+  }
+}
+
+void PlayRun::KeepTextFrame(long frame, const PlayPicture* shot) {
+  if (!textFrameWanted_) return;
+  textFrameWanted_ = false;
+  if (shot) {
+    textFrame_ = *shot;
+    textFrameNumber_ = frame;
+    return;
+  }
+  const std::string file = (fs::path(options_.shots) / "text-frame.frame.bmp").string();
+  std::string error;
+  if (ReadBmp(file, &textFrame_, &error)) textFrameNumber_ = frame;
+  std::remove(file.c_str());
+}
+
+void PlayRun::CheckDrawnTexts(long frame) {
+  std::vector<std::u16string> drawn;
+  drawn.swap(g_drawnTexts);
+  // The console and the debug menu are the developer's: they show names as they stand.
+  if (console::Console::Instance().open || dd::DebugMenu::Instance().IsOpen()) return;
+  if (allowedTexts_.size() != script_.allowedTexts.size()) {
+    for (const std::string& p : script_.allowedTexts) allowedTexts_.emplace_back(p);
+    allowedUsed_.assign(allowedTexts_.size(), false);
+  }
+  for (const std::u16string& text : drawn) {
+    const std::string utf8 = util::WideToUtf8(text);
+    const std::string why = rawTexts_.WhyRaw(utf8);
+    if (why.empty()) continue;
+    bool allowed = false;
+    for (size_t i = 0; i < allowedTexts_.size(); ++i) {
+      if (std::regex_search(utf8, allowedTexts_[i])) allowed = allowedUsed_[i] = true;
+    }
+    if (allowed || !rawReported_.insert(utf8).second) continue;
+    std::cerr << "play: frame " << frame << " draws " << QuoteText(utf8) << ": " << why << "\n";
+    Fail("frame " + std::to_string(frame) + " draws " + QuoteText(utf8) + ", " + why +
+         ": a player reads a text key, a name of the data or a path");
+  }
+}
 
 void PlayRun::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                    const std::u16string& text) {
@@ -412,6 +549,9 @@ void PlayRun::Push(HWND window, platform::WindowSystemInput input) {
 }
 
 bool PlayRun::Check(const PlayStep& step) {
+  if ((step.kind == Kind::kWaitText || step.kind == Kind::kWaitMatch) && !TextFrame()) {
+    textFrameMissed_ = true;
+  }
   switch (step.kind) {
     case Kind::kWaitWidget:
       return AnyWidgetShown(step.text);
@@ -420,7 +560,7 @@ bool PlayRun::Check(const PlayStep& step) {
     case Kind::kWaitText:
       return ReadableText(
           step.text, [&step](const std::string& got) { return got == step.expectedText; },
-          &lastTexts_);
+          TextFrame(), &lastTexts_);
     case Kind::kWaitState:
       return gameflow::GameFlowManager::Instance().GetCurrentStateName() == step.text;
     case Kind::kWaitMatch: {
@@ -428,7 +568,7 @@ bool PlayRun::Check(const PlayStep& step) {
       return ReadableText(
           step.name,
           [&pattern](const std::string& got) { return std::regex_search(got, pattern); },
-          &lastTexts_);
+          TextFrame(), &lastTexts_);
     }
     case Kind::kWaitMatchHidden: {
       // The text as set, a localisation key or a literal, whether or not anyone sees it.
@@ -803,6 +943,13 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
 }
 
 bool PlayRun::BeginFrame(CucApp& app, long frame) {
+  frame_ = frame;
+  const bool going = RunSteps(app, frame);
+  WantTextFrame(frame);
+  return going;
+}
+
+bool PlayRun::RunSteps(CucApp& app, long frame) {
   if (options_.shotEvery > 0 && frame % options_.shotEvery == 0) {
     PlayStep shot;
     shot.kind = Kind::kShot;
@@ -865,7 +1012,11 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
 
 bool PlayRun::EndFrame(long frame) {
   savesFrame_ = false;
-  if (pendingShot_.empty()) return failure_.empty() || options_.keepGoing;
+  CheckDrawnTexts(frame);
+  if (pendingShot_.empty()) {
+    KeepTextFrame(frame, nullptr);
+    return failure_.empty() || options_.keepGoing;
+  }
   const std::string base = (fs::path(options_.shots) / (pendingShot_ + ".frame")).string();
   PlayPicture picture;
   std::string error;
@@ -876,6 +1027,7 @@ bool PlayRun::EndFrame(long frame) {
     if (!WritePicturePng(png, picture)) Fail("cannot write " + png);
     std::cout << "play: shot " << png << "\n";
     shots_[pendingShot_] = std::move(picture);
+    KeepTextFrame(frame, &shots_[pendingShot_]);
   }
   std::remove((base + ".bmp").c_str());
   pendingShot_.clear();
@@ -981,6 +1133,7 @@ bool PlayRun::WriteRecording() const {
   for (const std::string& pattern : script_.expectedBoxes) {
     out << "expect_box " << pattern << "\n";
   }
+  for (const std::string& pattern : script_.allowedTexts) out << "allow_text " << pattern << "\n";
   for (const PlayScript::DialogAnswer& answer : script_.dialogAnswers) {
     out << "answer_dialog " << QuoteText(answer.title) << " " << QuoteText(answer.path) << "\n";
   }
@@ -1283,6 +1436,7 @@ int RunPlay(int argc, char** argv) {
   PlayRun run(options, std::move(script));
   platform::SetCounterSource(&PlayCounter);
   platform::SetSleepHook(&PlaySleep);
+  SetTextDrawObserver(&HearDrawnText);
   // A person's play comes from the window system; a replay or a driven recording hears
   // nothing of the display (another window taking the focus included).
   platform::SetInputMode(options.mode == Mode::kRecord ? platform::InputMode::kRecording
@@ -1338,6 +1492,8 @@ int RunPlay(int argc, char** argv) {
   platform::d3d8::SetFramePixels(true);
   platform::SetSleepHook(nullptr);
   platform::SetCounterSource(nullptr);
+  SetTextDrawObserver(nullptr);
+  g_drawnTexts.clear();
   g_playFrame.store(0);
 
   if (code != run.Script().expectedExit) {
@@ -1360,6 +1516,10 @@ int RunPlay(int argc, char** argv) {
   for (const std::string& pattern : unused) {
     run.Fail("expect_log_error never met: " + pattern);
     std::cerr << "play: expect_log_error never met: " << pattern << "\n";
+  }
+  for (const std::string& pattern : run.UnusedTextAllowances()) {
+    run.Fail("allow_text never used: " + pattern);
+    std::cerr << "play: allow_text never used: " << pattern << "\n";
   }
   for (size_t i = nextAnswer; i < run.Script().dialogAnswers.size(); ++i) {
     dialogProblems.push_back("no file dialog shown for: " + run.Script().dialogAnswers[i].title);

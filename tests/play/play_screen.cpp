@@ -1,11 +1,16 @@
 #include "play/play_screen.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <tuple>
 
+#include "graphics/font.h"
 #include "graphics/image.h"
+#include "play/play_shot.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_skin.h"
@@ -138,7 +143,99 @@ void CollectNamed(const ui::UIWidget* widget, const std::string& name,
   }
 }
 
+// The rectangle of a widget's text as laid out, or its box before any layout (screen
+// fractions); false when it has no room.
+bool TextRectangle(const ui::UIWidget* widget, Vec2* pos, Vec2* size) {
+  const ui::UITextBlock& text = widget->text;
+  *pos = text.textPos;
+  *size = text.textSize;
+  if (!(size->x > 0.0f) || !(size->y > 0.0f)) {
+    *pos = text.boxPos;
+    *size = text.boxSize;
+  }
+  return size->x > 0.0f && size->y > 0.0f;
+}
+
+uint32_t Channel(uint32_t colour, int shift) {
+  return (colour >> shift) & 0xFF;
+}
+
 }  // namespace
+
+std::string WhyNotInFrame(const ui::UIWidget* widget, const PlayPicture& frame) {
+  Vec2 pos;
+  Vec2 size;
+  if (!TextRectangle(widget, &pos, &size)) return "no room for its text";
+  constexpr float kAreaWidth = 1024.0f;
+  constexpr float kAreaHeight = 768.0f;
+  const int rect[4] = {std::clamp(static_cast<int>(pos.x * kAreaWidth), 0, 1024),
+                       std::clamp(static_cast<int>(pos.y * kAreaHeight), 0, 768),
+                       std::clamp(static_cast<int>((pos.x + size.x) * kAreaWidth + 1.0f), 0, 1024),
+                       std::clamp(static_cast<int>((pos.y + size.y) * kAreaHeight + 1.0f), 0, 768)};
+  if (rect[2] - rect[0] < 2 || rect[3] - rect[1] < 2) return "its text lies off the frame";
+  const PlayPicture crop = CropGameArea(frame, rect);
+  if (crop.argb.empty()) return "no frame";
+  // The colour the font draws: the block's colour, tinted by the font.
+  const ui::UITextBlock& text = widget->text;
+  uint32_t colour = text.textColor;
+  if (text.font) {
+    uint32_t tinted = 0;
+    for (int c = 0; c < 4; ++c) {
+      const float tint = std::clamp(text.font->tint[(c + 3) % 4], 0.0f, 1.0f);
+      tinted |= static_cast<uint32_t>(std::lround(Channel(colour, 24 - 8 * c) * tint))
+                << (24 - 8 * c);
+    }
+    colour = tinted;
+  }
+  const uint32_t alpha = Channel(colour, 24);
+  char figures[160];
+  if (alpha < 0x40) {
+    std::snprintf(figures, sizeof(figures), "its text is drawn transparent (alpha %u)", alpha);
+    return figures;
+  }
+  uint32_t background = 0;
+  uint32_t strongest = 0;
+  TextContrast(crop, &background, &strongest);
+  // A text drawn part transparent shows its colour over the background.
+  uint32_t expected = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t mixed =
+        (Channel(colour, shift) * alpha + Channel(background, shift) * (255 - alpha)) / 255;
+    expected |= mixed << shift;
+  }
+  constexpr int kNear = 40;
+  size_t count = 0;
+  uint64_t sum[3] = {0, 0, 0};
+  for (uint32_t p : crop.argb) {
+    bool near = true;
+    for (int shift = 0; shift < 24 && near; shift += 8) {
+      near = std::abs(static_cast<int>(Channel(p, shift)) -
+                      static_cast<int>(Channel(expected, shift))) <= kNear;
+    }
+    if (!near) continue;
+    ++count;
+    for (int c = 0; c < 3; ++c) sum[c] += Channel(p, 8 * c);
+  }
+  const size_t needed = std::max<size_t>(3, crop.argb.size() / 200);
+  if (count < needed) {
+    std::snprintf(figures, sizeof(figures),
+                  "the frame holds %zu pixels of its colour %06X in its rectangle (%d,%d-%d,%d), "
+                  "not %zu; the background there is %06X",
+                  count, expected & 0xFFFFFF, rect[0], rect[1], rect[2], rect[3], needed,
+                  background);
+    return figures;
+  }
+  uint32_t drawn = 0;
+  for (int c = 0; c < 3; ++c) drawn |= static_cast<uint32_t>(sum[c] / count) << (8 * c);
+  const double contrast = ContrastRatio(drawn, background);
+  if (contrast < kFrameTextContrast) {
+    std::snprintf(figures, sizeof(figures),
+                  "its colour %06X stands at %.2f:1 against the background %06X in the frame",
+                  drawn, contrast, background);
+    return figures;
+  }
+  return "";
+}
 
 std::vector<const ui::UIWidget*> WidgetsNamed(const std::string& name) {
   std::vector<const ui::UIWidget*> found;
@@ -155,15 +252,9 @@ std::string WhyNotReadable(const ui::UIWidget* widget) {
   const std::vector<ui::UIWidget*> drawn = DrawnWidgets();
   const auto at = std::find(drawn.begin(), drawn.end(), widget);
   if (at == drawn.end()) return "not drawn";
-  // The text's rectangle as laid out, or its box before any layout.
-  const ui::UITextBlock& text = widget->text;
-  Vec2 pos = text.textPos;
-  Vec2 size = text.textSize;
-  if (!(size.x > 0.0f) || !(size.y > 0.0f)) {
-    pos = text.boxPos;
-    size = text.boxSize;
-  }
-  if (!(size.x > 0.0f) || !(size.y > 0.0f)) return "no room for its text";
+  Vec2 pos;
+  Vec2 size;
+  if (!TextRectangle(widget, &pos, &size)) return "no room for its text";
   const float insideW = std::min(pos.x + size.x, 1.0f) - std::max(pos.x, 0.0f);
   const float insideH = std::min(pos.y + size.y, 1.0f) - std::max(pos.y, 0.0f);
   if (insideW <= 0.0f || insideH <= 0.0f ||

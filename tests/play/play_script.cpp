@@ -473,6 +473,15 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedErrors.push_back(pattern);
       continue;
     }
+    if (verb == "allow_text") {
+      const std::string pattern = TrimText(rest);
+      if (pattern.empty() || !ValidPattern(pattern) || step.frame >= 0) {
+        *error = "line " + std::to_string(number) + ": allow_text PATTERN";
+        return false;
+      }
+      script->allowedTexts.push_back(pattern);
+      continue;
+    }
     if (verb == "expect_exit") {
       long code = 0;
       if (!ParseLong(TrimText(rest), &code) || step.frame >= 0) {

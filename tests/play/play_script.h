@@ -96,6 +96,11 @@ struct PlayScript {
     std::string path;
   };
   std::vector<DialogAnswer> dialogAnswers;
+  // Patterns of drawn texts a developer tool of the scenario shows as they stand (an
+  // editor's item names, say): the runner's check of keys, names and paths on the screen
+  // lets a text matching one pass ("allow_text PATTERN", ECMAScript regex, searched); an
+  // allowance no drawn text used fails the run.
+  std::vector<std::string> allowedTexts;
   // The program's exit code the scenario expects ("expect_exit N"; a start-up that must fail).
   int expectedExit = 0;
   // The "developer" line: the run has the game's developer switch on.

@@ -1,0 +1,1 @@
+ItemLists = { { Name = "probe_list", Item = "probe_fish" } }

@@ -39,6 +39,15 @@ Actions = {
   { Name = "lamp_hint", Action = "GLOW_ITEM", ItemID = "lamp", Var1 = "3" },
   { Name = "lamp_hint", Action = "SHOW_HINT", ItemID = "lamp", Var1 = "3" },
   { Name = "lamp_hint", Action = "HINT_ITEM", ItemID = "lamp" },
+  -- The toy box sparkles along its edges as it opens the search by pairs; a spark flies
+  -- off the sewing tin as it opens the search by groups; the whistle's picture swells and
+  -- fades as the guide's walk starts over the whole screen.
+  { Name = "open_pairs", Action = "CREATE_EFFECT", Var1 = "edge_sparkle", Var3 = "1" },
+  { Name = "open_pairs", Action = "START_MINIGAME", Var1 = "demo_pairs" },
+  { Name = "open_groups", Action = "CREATE_EFFECT", Var1 = "flyin", Var3 = "1" },
+  { Name = "open_groups", Action = "START_MINIGAME", Var1 = "demo_groups" },
+  { Name = "blow_whistle", Action = "CREATE_EFFECT", Var1 = "fade_image", Var3 = "1" },
+  { Name = "blow_whistle", Action = "START_CUTSCENE", Var1 = "demo_walk", Var2 = "1" },
   -- The wall map starts the demo's chapter.
   { Name = "start_chapter1", Action = "START_CHAPTER", Var1 = "CHAPTER_1" },
   -- The logbook on the quay starts the quay's chapter.

@@ -70,6 +70,10 @@ Items = {
     OnUse = "open_groups" },
   { Name = "guide_whistle", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "blow_whistle" },
+  -- The lantern puts the room in the dark but for a light round the pointer; lit, it
+  -- brings the room back.
+  { Name = "lantern", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "dark_on" },
+  { Name = "lantern_lit", IsActive = true, Cursor = "hand", OnUse = "dark_off" },
   -- The quay crate opens its close-up, the slave of the quay's search.
   { Name = "quay_crate", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[crate_closeup]" },
@@ -146,7 +150,7 @@ Items = {
     OnUse = "START_MINIGAME[match3]" },
   { Name = "hall_tripeaks", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[demo_tripeaks]" },
-  -- The small well beside the hall's big one: the plain match-3 over a 10-by-10 board.
+  -- The red gem by the puzzle table: the plain match-3 over the demo well's level.
   { Name = "hall_demo_well", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[demo_match3]" },
   -- The pieces of the swap puzzles.

@@ -55,6 +55,9 @@ Actions = {
   { Name = "dark_off", Action = "REMOVE_ROOMFX", Var1 = "alphagrid" },
   { Name = "dark_off", Action = "HIDE_ITEM", ItemID = "lantern_lit", Var1 = "0.1" },
   { Name = "dark_off", Action = "SHOW_ITEM", ItemID = "lantern", Var1 = "0.1" },
+  -- The map's banner drops to its place and bursts into sparks there.
+  { Name = "banner_drop", Action = "CREATE_EFFECT", ItemID = "map001_banner",
+    Var1 = "mapbanner_fx", Var3 = "1" },
   -- The wall map starts the demo's chapter.
   { Name = "start_chapter1", Action = "START_CHAPTER", Var1 = "CHAPTER_1" },
   -- The logbook on the quay starts the quay's chapter.

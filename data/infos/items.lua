@@ -200,7 +200,9 @@ Items = {
   -- The travel map: the flare reveals the map, a node's "_current" look starts its game.
   { Name = "map001_sea", IsVisible = true },
   { Name = "map001_clouds", IsVisible = true },
-  { Name = "map001_flare", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "START_MAP" },
+  -- The flare reveals the map; the banner drops in from above the screen as it does.
+  { Name = "map001_flare", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "START_MAP, banner_drop" },
   { Name = "map001_coast", IsVisible = true },
   { Name = "map001_banner", IsVisible = true },
   { Name = "map001_harbour", IsVisible = true },

@@ -1,6 +1,6 @@
 -- The guide walks in along the floor and waves; the wave lets a firefly rise from the
--- table and the dog wag, both above the inventory bar. Started in a room with
--- START_CUTSCENE[demo_walk|1], or from the console (developer switch on) with
+-- table and the dog wag, both above the inventory bar. The demo room's whistle starts it
+-- with START_CUTSCENE[demo_walk|1]; the console (developer switch on) with
 -- ":action START_CUTSCENE[demo_walk]".
 Cutscene = { Actors = { "guide", "firefly", "dog" } }
 

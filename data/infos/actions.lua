@@ -44,6 +44,25 @@ Actions = {
   { Name = "lamp_hint", Action = "GLOW_ITEM", ItemID = "lamp", Var1 = "3" },
   { Name = "lamp_hint", Action = "SHOW_HINT", ItemID = "lamp", Var1 = "3" },
   { Name = "lamp_hint", Action = "HINT_ITEM", ItemID = "lamp" },
+  -- The toy box sparkles along its edges as it opens the search by pairs; a spark flies
+  -- off the sewing tin as it opens the search by groups; the whistle's picture swells and
+  -- fades as the guide's walk starts over the whole screen.
+  { Name = "open_pairs", Action = "CREATE_EFFECT", Var1 = "edge_sparkle", Var3 = "1" },
+  { Name = "open_pairs", Action = "START_MINIGAME", Var1 = "demo_pairs" },
+  { Name = "open_groups", Action = "CREATE_EFFECT", Var1 = "flyin", Var3 = "1" },
+  { Name = "open_groups", Action = "START_MINIGAME", Var1 = "demo_groups" },
+  { Name = "blow_whistle", Action = "CREATE_EFFECT", Var1 = "fade_image", Var3 = "1" },
+  { Name = "blow_whistle", Action = "START_CUTSCENE", Var1 = "demo_walk", Var2 = "1" },
+  -- The lantern: darkness with a light that follows the pointer, and back.
+  { Name = "dark_on", Action = "ADD_ROOMFX", Var1 = "alphagrid[rad[0.15],fallout[0.1]]" },
+  { Name = "dark_on", Action = "HIDE_ITEM", ItemID = "lantern", Var1 = "0.1" },
+  { Name = "dark_on", Action = "SHOW_ITEM", ItemID = "lantern_lit", Var1 = "0.1" },
+  { Name = "dark_off", Action = "REMOVE_ROOMFX", Var1 = "alphagrid" },
+  { Name = "dark_off", Action = "HIDE_ITEM", ItemID = "lantern_lit", Var1 = "0.1" },
+  { Name = "dark_off", Action = "SHOW_ITEM", ItemID = "lantern", Var1 = "0.1" },
+  -- The map's banner drops to its place and bursts into sparks there.
+  { Name = "banner_drop", Action = "CREATE_EFFECT", ItemID = "map001_banner",
+    Var1 = "mapbanner_fx", Var3 = "1" },
   -- The wall map starts the demo's chapter.
   { Name = "start_chapter1", Action = "START_CHAPTER", Var1 = "CHAPTER_1" },
   -- The logbook on the quay starts the quay's chapter.

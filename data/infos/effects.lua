@@ -4,7 +4,7 @@
 Effects = {
   { Name = "hint", Type = "part", File = "particles/sparkles.p2d", Duration = 2 },
   { Name = "sparkle", Type = "part", File = "particles/sparkles.p2d", Duration = -1 },
-  { Name = "flyin", Type = "sprite", Items = "particles/spark.png", Duration = 0.6,
+  { Name = "flyin", Type = "sprite", File = "particles/spark.png", Duration = 0.6,
     DefaultParams = "Scale[1]" },
   -- The game's own effect types.
   { Name = "reveal_mapnode", Type = "reveal_mapnode", File = "particles/sparkles.p2d" },

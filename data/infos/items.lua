@@ -30,7 +30,7 @@ Items = {
   { Name = "coins", IsInventory = true, MaxQuantity = 5, ReuseQuantity = 1, Group = "metal",
     ShowFindMessage = true },
   { Name = "lamp", IsVisible = true, IsActive = true, IsGlowing = true, ShowHint = true,
-    HintFX = "hint_glow", SparkleFX = "sparkle", Priority = 2, OnUse = "lamp_toggle",
+    HintFX = "hint_ring", SparkleFX = "sparkle", Priority = 2, OnUse = "lamp_toggle, lamp_hint",
     Cursor = "hand", Keyword_Hint = "LAMP_LIT", Keyword_Unhint = "LAMP_OUT" },
   { Name = "door_room2", IsVisible = true, IsActive = true, Cursor = "door",
     HintID = "DOOR_LOCKED", OnUse = "try_door" },
@@ -62,6 +62,18 @@ Items = {
   { Name = "search_book", IsVisible = true, IsActive = true,
     OnUse = "START_MINIGAME[demo_room_ho]" },
   { Name = "desk_closeup_exit", IsVisible = true, IsActive = true },
+  -- The toy box opens the room's search by pairs, the sewing tin its search by groups; the
+  -- whistle calls the guide in along the floor (its walk, over the whole screen).
+  { Name = "pairs_box", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "open_pairs" },
+  { Name = "groups_tin", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "open_groups" },
+  { Name = "guide_whistle", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "blow_whistle" },
+  -- The lantern puts the room in the dark but for a light round the pointer; lit, it
+  -- brings the room back.
+  { Name = "lantern", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "dark_on" },
+  { Name = "lantern_lit", IsActive = true, Cursor = "hand", OnUse = "dark_off" },
   -- The quay crate opens its close-up, the slave of the quay's search.
   { Name = "quay_crate", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[crate_closeup]" },
@@ -138,6 +150,9 @@ Items = {
     OnUse = "START_MINIGAME[match3]" },
   { Name = "hall_tripeaks", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[demo_tripeaks]" },
+  -- The red gem by the puzzle table: the plain match-3 over the demo well's level.
+  { Name = "hall_demo_well", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "START_MINIGAME[demo_match3]" },
   -- The pieces of the swap puzzles.
   { Name = "swap_001", IsVisible = true, IsActive = true },
   { Name = "swap_002", IsVisible = true, IsActive = true },
@@ -185,7 +200,9 @@ Items = {
   -- The travel map: the flare reveals the map, a node's "_current" look starts its game.
   { Name = "map001_sea", IsVisible = true },
   { Name = "map001_clouds", IsVisible = true },
-  { Name = "map001_flare", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "START_MAP" },
+  -- The flare reveals the map; the banner drops in from above the screen as it does.
+  { Name = "map001_flare", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "START_MAP, banner_drop" },
   { Name = "map001_coast", IsVisible = true },
   { Name = "map001_banner", IsVisible = true },
   { Name = "map001_harbour", IsVisible = true },

@@ -109,6 +109,18 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
   { Name = "harbour_chart", Image = "logbook.png", X = 950, Y = 194, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  -- Under the wall map the whistle that calls the guide in and the lantern that darkens the
+  -- room; above and below the door to the second room the toy box and the sewing tin.
+  { Name = "guide_whistle", Image = "ws_flag.png", X = 950, Y = 330, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "lantern", Image = "ws_signal.png", X = 950, Y = 400, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "lantern_lit", Image = "collection/lamp_icon.png", X = 950, Y = 400, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "groups_tin", Image = "ws_ball.png", X = 40, Y = 440, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
+  { Name = "pairs_box", Image = "ws_box.png", X = 40, Y = 236, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
   -- The wall map under the chart starts the town's first chapter.
   { Name = "wall_map", Image = "wall_map.png", X = 950, Y = 262, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },

@@ -27,6 +27,9 @@ Layers = {
   -- The tripeaks card table, right of the floor's row.
   { Name = "hall_tripeaks", Image = "tripeaks/hall_cards.png", X = 940, Y = 560, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The red gem by the puzzle table opens the plain match-3.
+  { Name = "hall_demo_well", Image = "well/block_red.png", X = 500, Y = 380, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   -- Jigsaw, slide and layer puzzles (a row along the floor).
   { Name = "hall_jigsaw", Image = "hall_jigsaw.png", X = 400, Y = 540, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },

@@ -1,29 +1,37 @@
 #!/usr/bin/env bash
-# Which product functions the scenarios run: plays every tests/play/*.play on a build made
-# with gcc --coverage, each on an X display of its own, several side by side, then prints the
-# share of functions run for each folder (one library per folder) and the functions never run.
+# Which product functions the scenarios run, and which nothing runs at all: on a build made
+# with gcc --coverage it plays every tests/play/*.play and every multi-start check script
+# (tests/play/check_*.sh), each on an X display of its own, several side by side, and counts
+# the functions they ran; then it runs every unit test program and every fuzz target on its
+# seeds and counts again. It prints, for each folder (one library per folder), the functions
+# the scenarios and check scripts ran, those anything ran, and their number; then the
+# functions nothing ran, by folder.
 #
-#   tools/scenario_coverage.sh [-j JOBS] [-b BUILD] [-o LIST] [scenario.play ...]
+#   tools/scenario_coverage.sh [-j JOBS] [-b BUILD] [-o LIST] [-s] [scenario.play ...]
 #
-# The build (default build-cov) is made once with
-#   cmake -S . -B build-cov -G Ninja -DCMAKE_BUILD_TYPE=Test -DVANTOR_TESTS=OFF \
-#     -DVANTOR_BENCH=OFF -DCMAKE_CXX_FLAGS=--coverage -DCMAKE_C_FLAGS=--coverage \
+# -s: scenarios only (no check scripts, unit tests or fuzz seeds). The build (default
+# build-cov) is made once with
+#   cmake -S . -B build-cov -G Ninja -DCMAKE_BUILD_TYPE=Test -DVANTOR_BENCH=OFF \
+#     -DVANTOR_FUZZ_REPLAY=ON -DCMAKE_CXX_FLAGS=--coverage -DCMAKE_C_FLAGS=--coverage \
 #     -DCMAKE_EXE_LINKER_FLAGS=--coverage
-#   cmake --build build-cov --target cuca play_runner
-# Its counters are cleared first, so the figures are those of this run alone. A scenario that
-# fails is reported and still counts. The list of functions never run goes to LIST (default
-# BUILD/never_run.txt), one "file:line function" a line; its size is printed at the end.
+#   cmake --build build-cov
+# Its counters are cleared first, so the figures are those of this run alone. A scenario or
+# script that fails is reported and still counts. The functions the scenarios and scripts
+# never ran go to LIST (default BUILD/never_run.txt), one "file:line function" a line, and
+# those nothing ran to LIST with ".nothing" added.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=3
 build=build-cov
 list=""
-while getopts "j:b:o:" opt; do
+only_scenarios=0
+while getopts "j:b:o:s" opt; do
   case $opt in
     j) jobs=$OPTARG ;;
     b) build=$OPTARG ;;
     o) list=$OPTARG ;;
-    *) echo "usage: $0 [-j JOBS] [-b BUILD] [-o LIST] [scenario.play ...]" >&2; exit 2 ;;
+    s) only_scenarios=1 ;;
+    *) echo "usage: $0 [-j JOBS] [-b BUILD] [-o LIST] [-s] [scenario.play ...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -39,74 +47,133 @@ if [ $# -gt 0 ]; then
 else
   scenarios=("$root"/tests/play/*.play)
 fi
+scripts=()
+[ $only_scenarios = 1 ] || scripts=("$root"/tests/play/check_*.sh)
 
 find "$build" -name '*.gcda' -delete
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export root runner work
+export root runner work build
 play_one() {
   local name
-  name=$(basename "$1" .play)
-  if bash "$root/tools/with_display.sh" "$runner" --data "$root/data" \
-       --shots "$work/shots/$name" "$1" >"$work/$name.log" 2>&1; then
+  name=$(basename "$1")
+  name=${name%.*}
+  case $1 in
+    *.play) set -- "$runner" --data "$root/data" --shots "$work/shots/$name" "$1" ;;
+    # Every check script takes the runner, the data, an output folder and tests/play.
+    *.sh) set -- bash "$1" "$runner" "$root/data" "$work/shots/$name" "$root/tests/play" ;;
+  esac
+  if bash "$root/tools/with_display.sh" "$@" >"$work/$name.log" 2>&1; then
     echo "ran    $name"
   else
-    echo "FAILED $name (the run still counts; log: $work/$name.log)"
+    echo "FAILED $name (the run still counts; log: $build/$name.coverage.log)"
     cp "$work/$name.log" "$build/$name.coverage.log" 2>/dev/null
   fi
 }
 export -f play_one
-export build
+
+# gcov's JSON for every object file of the build, the platform's included (those nothing
+# reached have counters of zero).
+collect() {
+  local out=$1
+  : >"$out"
+  mkdir -p "$work/gcov"
+  find "$build" -name '*.gcno' | while read -r gcno; do
+    (cd "$work/gcov" && gcov --json-format --stdout --object-directory "$(dirname "$gcno")" \
+       "${gcno%.gcno}.o" 2>/dev/null) >>"$out"
+  done
+}
+
 start=$(date +%s)
-printf '%s\n' "${scenarios[@]}" | xargs -P "$jobs" -I{} bash -c 'play_one "$1"' _ {}
-echo "scenarios: ${#scenarios[@]} in $(( $(date +%s) - start )) s"
+# The long scripts first, so they do not run alone at the end.
+printf '%s\n' "${scripts[@]}" "${scenarios[@]}" | grep . |
+  xargs -P "$jobs" -I{} bash -c 'play_one "$1"' _ {}
+echo "scenarios: ${#scenarios[@]}, check scripts: ${#scripts[@]}, in $(( $(date +%s) - start )) s"
+collect "$work/played.jsonl"
 
-# gcov's JSON for every object file (those no scenario reached have counters of zero).
-mkdir -p "$work/gcov"
-find "$build/CMakeFiles" -name '*.gcno' | while read -r gcno; do
-  dir=$(dirname "$gcno")
-  (cd "$work/gcov" && gcov --json-format --stdout --object-directory "$dir" "${gcno%.gcno}.o" \
-     2>/dev/null) >>"$work/gcov/all.jsonl"
-done
+if [ $only_scenarios = 0 ]; then
+  start=$(date +%s)
+  if ! bash "$root/tools/run_shuffled.sh" -j "$jobs" "$build" 7 1 >"$work/unit.log" 2>&1; then
+    echo "some unit tests failed (they still count; log: $build/unit.coverage.log)"
+    cp "$work/unit.log" "$build/unit.coverage.log"
+  fi
+  replay=$build/tests/fuzz_replay
+  if [ -x "$replay" ]; then
+    for seeds in "$root"/tests/fuzz/seeds/*/; do
+      target=$(basename "$seeds")
+      [ -f "$root/tests/fuzz/$target.cpp" ] || continue
+      VANTOR_FUZZ_TARGET=$target "$replay" "$seeds" >>"$work/fuzz.log" 2>&1 ||
+        echo "fuzz seeds of $target: failed (they still count)"
+    done
+  else
+    echo "no $replay: fuzz seeds not counted (configure with -DVANTOR_FUZZ_REPLAY=ON)"
+  fi
+  echo "unit tests and fuzz seeds in $(( $(date +%s) - start )) s"
+  collect "$work/all.jsonl"
+else
+  cp "$work/played.jsonl" "$work/all.jsonl"
+fi
 
-python3 - "$root" "$work/gcov/all.jsonl" "$list" <<'PY'
+python3 - "$root" "$work/played.jsonl" "$work/all.jsonl" "$list" <<'PY'
 import json, os, sys
-root, data, out = sys.argv[1], sys.argv[2], sys.argv[3]
+root, played_data, all_data, out = sys.argv[1:5]
 product = ("src/", "hom/", "game/", "cutscene/", "platform/")
-funcs = {}  # (file, line, name) -> runs; an inline function counts once, run anywhere
-with open(data) as f:
-    for line in f:
-        line = line.strip()
-        if not line.startswith("{"):
-            continue
-        record = json.loads(line)
-        cwd = record.get("current_working_directory", root)
-        for fobj in record.get("files", []):
-            path = os.path.normpath(os.path.join(cwd, fobj["file"]))
-            if not path.startswith(root + "/"):
+
+def read(data):
+    funcs = {}  # (file, line, name) -> runs; an inline function counts once, run anywhere
+    with open(data) as f:
+        for line in f:
+            line = line.strip()
+            if not line.startswith("{"):
                 continue
-            rel = path[len(root) + 1:]
-            if not rel.startswith(product):
-                continue
-            for fn in fobj.get("functions", []):
-                key = (rel, fn["start_line"], fn.get("demangled_name", fn["name"]))
-                funcs[key] = max(funcs.get(key, 0), fn["execution_count"])
+            record = json.loads(line)
+            cwd = record.get("current_working_directory", root)
+            for fobj in record.get("files", []):
+                path = os.path.normpath(os.path.join(cwd, fobj["file"]))
+                if not path.startswith(root + "/"):
+                    continue
+                rel = path[len(root) + 1:]
+                if not rel.startswith(product):
+                    continue
+                for fn in fobj.get("functions", []):
+                    key = (rel, fn["start_line"], fn.get("demangled_name", fn["name"]))
+                    funcs[key] = max(funcs.get(key, 0), fn["execution_count"])
+    return funcs
+
+played = read(played_data)
+anything = read(all_data)
+for key in played:
+    anything.setdefault(key, 0)
 folders = {}
-for (rel, _, _), runs in funcs.items():
-    folder = os.path.dirname(rel)
-    total, ran = folders.get(folder, (0, 0))
-    folders[folder] = (total + 1, ran + (runs > 0))
-print("%-22s %7s %7s %6s" % ("folder", "run", "total", "share"))
-all_total = all_ran = 0
+for key, runs in anything.items():
+    folder = os.path.dirname(key[0])
+    total, ran, ran_any = folders.get(folder, (0, 0, 0))
+    folders[folder] = (total + 1, ran + (played.get(key, 0) > 0), ran_any + (runs > 0))
+print("%-22s %9s %6s %9s %6s %7s" % ("folder", "played", "share", "anything", "share", "total"))
+t_all = p_all = a_all = 0
 for folder in sorted(folders):
-    total, ran = folders[folder]
-    all_total += total
-    all_ran += ran
-    print("%-22s %7d %7d %5.1f%%" % (folder, ran, total, 100.0 * ran / total))
-never = sorted(k for k, runs in funcs.items() if runs == 0)
+    total, ran, ran_any = folders[folder]
+    t_all += total
+    p_all += ran
+    a_all += ran_any
+    print("%-22s %9d %5.1f%% %9d %5.1f%% %7d" %
+          (folder, ran, 100.0 * ran / total, ran_any, 100.0 * ran_any / total, total))
+print("%-22s %9d %5.1f%% %9d %5.1f%% %7d" %
+      ("all", p_all, 100.0 * p_all / max(t_all, 1), a_all, 100.0 * a_all / max(t_all, 1), t_all))
+never = sorted(k for k in anything if played.get(k, 0) == 0)
 with open(out, "w") as f:
     for rel, line, name in never:
         f.write("%s:%d %s\n" % (rel, line, name))
-print("%-22s %7d %7d %5.1f%%" % ("all", all_ran, all_total, 100.0 * all_ran / max(all_total, 1)))
-print("functions never run: %d (listed in %s)" % (len(never), out))
+nothing = sorted(k for k, runs in anything.items() if runs == 0)
+with open(out + ".nothing", "w") as f:
+    for rel, line, name in nothing:
+        f.write("%s:%d %s\n" % (rel, line, name))
+print("functions the scenarios and check scripts never ran: %d (listed in %s)" % (len(never), out))
+print("functions nothing ran (scenario, check script, unit test, fuzz seed): %d (in %s), by folder:"
+      % (len(nothing), out + ".nothing"))
+by_folder = {}
+for rel, _, _ in nothing:
+    by_folder[os.path.dirname(rel)] = by_folder.get(os.path.dirname(rel), 0) + 1
+for folder in sorted(by_folder):
+    print("  %-22s %6d" % (folder, by_folder[folder]))
 PY

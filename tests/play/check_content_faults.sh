@@ -50,12 +50,13 @@ start() {
   "$runner" --data "$out/$1" --save-dir "$out/$1-save" --shots "$out/$1-shots" \
     "$play/checks/$2" > "$out/$1.out" 2>&1 || { cat "$out/$1.out"; echo "$1: $3"; exit 1; }
 }
-# told TREE PATTERN: the log of the start on TREE has a line that matches.
+# told TREE LEVEL PATTERN: the log of the start on TREE has a line of that level (WARNING or
+# ERROR) that matches.
 told() {
   local log
   log=$(find "$out/$1-save" -name cuca.log | head -n 1)
-  if [ -z "$log" ] || ! grep -Eq "$2" "$log"; then
-    echo "$1: no log line matches: $2"
+  if [ -z "$log" ] || ! grep -Eq "$3.*\[MSG_$2\]" "$log"; then
+    echo "$1: no $2 line matches: $3"
     failures=$((failures + 1))
   fi
 }
@@ -71,16 +72,16 @@ rm -f "$tree/ui/inventory.ui" "$tree"/cursors/*.ani
 replace "$tree/rooms/puzzlehall.lua"
 printf 'Objects = {\n  { Name = "wall", Image = \n' > "$tree/rooms/puzzlehall.lua"
 start damaged content_faults_damaged.play "a fault not told, or the room's box or its stay"
-told damaged 'WARNING.*Music file music/caravan\.ogg cannot be played: damaged or not a sound'
+told damaged WARNING 'Music file music/caravan\.ogg cannot be played: damaged or not a sound'
 for font in dejavusans dejavusans-bold dejavuserif dejavuserif-bold; do
-  told damaged "WARNING.*Font file fonts/$font\.ttf cannot be read: damaged or not a font"
+  told damaged WARNING "Font file fonts/$font\.ttf cannot be read: damaged or not a font"
 done
-told damaged 'ERROR.*Error in reading Loc file localization/english\.bin: cut short or damaged'
-told damaged 'WARNING.*Sound file sounds/campfire\.wav cannot be read: damaged or not a sound'
-told damaged "WARNING.*SFX: error playing sample campfire, couldn't read file sounds/campfire\.wav"
-told damaged 'ERROR.*Unable to load empty UI file ui/inventory\.ui: missing!'
-told damaged 'WARNING.*No cursor loaded from cursors/\*\.ani \(no such file\)'
-told damaged 'ERROR.*The room puzzlehall \(rooms/puzzlehall\.lua\) could not be loaded'
+told damaged ERROR 'Error in reading Loc file localization/english\.bin: cut short or damaged'
+told damaged WARNING 'Sound file sounds/campfire\.wav cannot be read: damaged or not a sound'
+told damaged WARNING "SFX: error playing sample campfire, couldn't read file sounds/campfire\.wav"
+told damaged ERROR 'Unable to load empty UI file ui/inventory\.ui: missing!'
+told damaged WARNING 'No cursor loaded from cursors/\*\.ani \(no such file\)'
+told damaged ERROR 'The room puzzlehall \(rooms/puzzlehall\.lua\) could not be loaded'
 
 copy missing music fonts infos
 tree="$out/missing"
@@ -88,8 +89,8 @@ rm -f "$tree"/music/*.ogg "$tree"/fonts/*.ttf
 replace "$tree/infos/items.lua"
 echo 'Items = 5' > "$tree/infos/items.lua"
 start missing content_faults_missing.play "a missing file was not told"
-told missing 'WARNING.*Music file music/caravan\.ogg cannot be played: missing'
-told missing 'WARNING.*No font files in fonts/'
-told missing 'ERROR.*Data table infos/items\.lua: Items is a number, not a table; no records read'
+told missing WARNING 'Music file music/caravan\.ogg cannot be played: missing'
+told missing WARNING 'No font files in fonts/'
+told missing ERROR 'Data table infos/items\.lua: Items is a number, not a table; no records read'
 [ "$failures" -eq 0 ] || { echo "$failures content faults were not told"; exit 1; }
 echo "every damaged or missing content file is told by name"

@@ -16,7 +16,16 @@ dirs=("$work/corpus")
 [ -d "$seeds" ] && dirs+=("$seeds")
 # Nothing may depend on time or on where the program is loaded: no rereading of the corpus
 # folder once a second (-reload=0), and no address randomisation (libFuzzer keys its table of
-# recent comparisons by code address).
-exec setarch "$(uname -m)" -R "$bin" -seed=1 -runs="$runs" -reload=0 -rss_limit_mb=2048 \
+# recent comparisons by code address). Nor on the environment: the stack starts below the
+# environment's strings, so its length moves every local array, and the sanitizers' pointer
+# checks compare such addresses as numbers, which libFuzzer records and mutates inputs with.
+# The program gets the same few variables on every run. libFuzzer's own leak check runs an
+# input a second time whenever more blocks were allocated than freed during it, which moves
+# the run's count and heap and was seen to happen in one run and not the next
+# (-detect_leaks=0); the leak check at the program's end (ASAN_OPTIONS) still fails a leak.
+exec env -i PATH="$PATH" HOME="${HOME:-/}" LC_ALL=C \
+  VANTOR_FUZZ_TARGET="${VANTOR_FUZZ_TARGET:-}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
+  UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
+  setarch "$(uname -m)" -R "$bin" -seed=1 -runs="$runs" -reload=0 -detect_leaks=0 -rss_limit_mb=2048 \
   -malloc_limit_mb=1024 -timeout=20 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
   "${dirs[@]}"

@@ -114,6 +114,11 @@ void CucPlayState::Load(const std::string& name) {
   LoadGame(name);
 }
 
+std::string CucPlayState::RoomChangeFault(const std::string& name) {
+  const CucGameInfo* game = CucGameData::Instance().Find(name);
+  return game && !game->Room.empty() ? hom::RoomScriptFault(game->Room) : std::string();
+}
+
 bool CucPlayState::LoadGame(const std::string& name) {
   game_ = CucGameData::Instance().Find(name);
   minigame_ = nullptr;

@@ -38,6 +38,8 @@ class CucPlayState : public CucGameState {
   void OnFocusLost() override;
   // The framework's load slot: LoadGame with the name.
   void Load(const std::string& name) override;
+  // The play screen changes by game name: the game's room is checked.
+  std::string RoomChangeFault(const std::string& name) override;
   // False for an unknown game, a game without room or a room that fails to load.
   bool LoadGame(const std::string& name);
   std::string GetMusicSetName() override;

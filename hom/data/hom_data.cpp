@@ -39,6 +39,21 @@ std::string IndexedName(const std::string& base, int32_t i, int32_t j) {
   return FormatIndexedNameText(base, i, j);
 }
 
+const char* LuaTypeName(int type) {
+  switch (type) {
+    case LUA_TNIL: return "nil";
+    case LUA_TBOOLEAN: return "boolean";
+    case LUA_TNUMBER: return "number";
+    case LUA_TSTRING: return "string";
+    case LUA_TTABLE: return "table";
+    case LUA_TFUNCTION: return "function";
+    case LUA_TUSERDATA:
+    case LUA_TLIGHTUSERDATA: return "userdata";
+    case LUA_TTHREAD: return "thread";
+    default: return "value";
+  }
+}
+
 namespace {
 
 template <typename Table>

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "platform/luaplus/luaplus.h"
 #include "script/script_runtime.h"
 #include "script/state_data.h"
@@ -23,6 +24,9 @@ int32_t ParseIconType(const std::string& text);
 
 // A numbered name through the options object; the options' own rule when there is none.
 std::string IndexedName(const std::string& base, int32_t i, int32_t j);
+
+// "number", "string" ... for a Lua type code, as a content author reads it.
+const char* LuaTypeName(int type);
 
 // Visits the entries at integer keys 1 to the table's entry count (every key counts), giving
 // each entry that is a table with its 1-based position. Numbering gaps end nothing.
@@ -81,7 +85,16 @@ class HOMDataTable : public script::StateDataAbstract<T> {
     ClearExtra();
     if (this->HasState()) {
       LuaPlus::LuaObject table = this->GetObject(table_);
-      if (table.IsTable()) ReadGlobal(table);
+      if (table.IsTable()) {
+        ReadGlobal(table);
+      } else if (!table.IsNil()) {
+        // A value of another kind is a mistake in the file, not an empty table.
+        VLOG(MSG_ERROR, "Data table " << file_ << ": " << table_ << " is a "
+                                      << LuaTypeName(table.Type())
+                                      << ", not a table; no records read");
+      } else {
+        VLOG(MSG_WARNING, "Data table " << file_ << " defines no table " << table_);
+      }
     }
     if (!keepState_) this->CloseState();
   }

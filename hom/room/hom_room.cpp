@@ -85,6 +85,27 @@ std::string RoomLanguageFolder() {
 
 }  // namespace
 
+std::string RoomScriptFault(const std::string& roomName) {
+  const RoomInfo* info = RoomData::Instance().Find(roomName);
+  if (!info) return std::string();
+  std::string folder;
+  std::string fileName;
+  SplitRoomFile(info->File, folder, fileName);
+  script::StateCache& cache = script::StateCache::Instance();
+  // The same order as a load: the language's folder first, then the record's own.
+  if (info->Localized) {
+    if (LuaPlus::LuaState* state = cache.Get(RoomScriptPath(RoomLanguageFolder(), fileName))) {
+      cache.Release(state);
+      return std::string();
+    }
+  }
+  const std::string path = RoomScriptPath(folder, fileName);
+  LuaPlus::LuaState* state = cache.Get(path);
+  if (!state) return path;
+  cache.Release(state);
+  return std::string();
+}
+
 // ---- item list
 
 HOMItemList::HOMItemList(bool ownsItems, size_t capacity) : ownsItems_(ownsItems) {

@@ -144,6 +144,11 @@ class HOMRoomFxFactory {
   std::map<uint32_t, Creator> creators_;
 };
 
+// The room script a load of the named room would fail on (its path), or empty when the
+// script runs or the name is no room record. Runs the script through the state cache, so
+// the load that follows takes the same state.
+std::string RoomScriptFault(const std::string& roomName);
+
 class HOMRoom : public math::Scrolling, public SoundRoomView {
  public:
   HOMRoom();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/window_handler.h"
 #include "shell/game_app.h"
 #include "gameflow/achievements.h"
 #include "background/bg_scene.h"
@@ -50,6 +51,7 @@
 #include "hom/story/hom_touch_scroll.h"
 #include "hom/story/hom_tutorial.h"
 #include "particles/vfx_grid_set.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "ui/console.h"
 #include "ui/debug_menu.h"
@@ -446,11 +448,33 @@ bool HOMGameState::Update(float dt) {
   return gameflow::UIState::Update(dt);
 }
 
+std::string HOMGameState::RoomChangeFault(const std::string& name) {
+  return RoomScriptFault(name);
+}
+
+void HOMGameState::ReportRoomNotLoaded(const std::string& name, const std::string& file) {
+  const std::string text = "The room " + name + " (" + file + ") could not be loaded.";
+  VLOG(MSG_ERROR, text << " The player stays in " << (room_ ? room_->Name : std::string()));
+  WindowHandler* window = WindowHandler::Instance();
+  const std::string caption = window && !window->GetTitle().empty() ? window->GetTitle()
+                                                                      : std::string("Error");
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
 bool HOMGameState::UpdateRoomChange(float dt) {
   if (nextRoomName_.empty() && !roomRequest_.empty()) {
     nextRoomName_ = roomRequest_;
     changeDelay_ = -1.0f;
     roomRequest_.clear();
+  }
+  // A room the player is in is not left for one that cannot load (a black screen).
+  if (!nextRoomName_.empty() && !roomTransitionOut_ && changeDelay_ <= 0.0f &&
+      !transitionStarted_ && !roomTransitionIn_ && room_ && room_->Info) {
+    const std::string fault = RoomChangeFault(nextRoomName_);
+    if (!fault.empty()) {
+      ReportRoomNotLoaded(nextRoomName_, fault);
+      nextRoomName_.clear();
+    }
   }
   if (!nextRoomName_.empty() && !roomTransitionOut_) {
     inputLock_ = kLockBusy;

@@ -98,6 +98,10 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
 
   // The game's state loads the named room into room_.
   virtual void Load(const std::string& roomName) = 0;
+  // The script file a change to the named room would fail on, or empty: a change that
+  // would fail is not started, and the player stays where they are. The name is a room
+  // record's by default; a state that loads by other names maps them.
+  virtual std::string RoomChangeFault(const std::string& name);
   virtual bool ReservedQuery(uintptr_t) { return true; }
   virtual void StartTutorial(const std::string& stepName);
   virtual void RestoreTutorial();
@@ -175,6 +179,8 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   void DeleteRoomTransitions();
   // Steps of Update from the queued room change on; false when the change was carried out.
   bool UpdateRoomChange(float dt);
+  // The ERROR line and the message box of a room change that was not made.
+  void ReportRoomNotLoaded(const std::string& name, const std::string& file);
   // The room's input, only while the room is not locked.
   bool OfferRoom(const RoomInputEvent& event);
   // The top overlay's background scene while an editor is attached to it.

@@ -42,7 +42,13 @@ void WindowCursor::Load() {
     }
     if (!currentCursor) currentCursor = record;
   }
-  if (currentCursor) ::SetCursor(currentCursor->cursor);
+  if (currentCursor) {
+    ::SetCursor(currentCursor->cursor);
+  } else {
+    VLOG(MSG_WARNING, "No cursor loaded from cursors/*.ani ("
+                          << (list.GetCount() == 0 ? "no such file" : "none of the files reads")
+                          << "): the system pointer stays");
+  }
 }
 
 void WindowCursor::Unload() {

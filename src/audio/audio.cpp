@@ -6,6 +6,7 @@
 #include "audio/audio_set.h"
 #include "audio/bass_audio.h"
 #include "core/file_system.h"
+#include "core/log.h"
 #include "platform/bass/bass.h"
 #include "ui/sound_output.h"
 
@@ -66,14 +67,20 @@ uint32_t Audio::GetSample(const std::string& fileName, bool loop) {
   if (Sample* s = samples_.Find(fileName)) return s->id;
   if (broken_.Contains(fileName)) return 0;
   vfs::FileData file;
+  // Each broken name is told once: it is not tried again.
   if (!vfs::FileSystem::Instance().Open(fileName, file)) {
+    VLOG(MSG_WARNING, "Sound file " << fileName << " is missing");
     MarkBroken(fileName);
     return 0;
   }
   // The cache is keyed by the name asked for, whatever path the file system found.
   file.name = fileName;
   const uint32_t id = LoadSample(file, loop);
-  if (id == 0) MarkBroken(fileName);
+  if (id == 0) {
+    VLOG(MSG_WARNING, "Sound file " << fileName << " cannot be read: damaged or not a sound ("
+                                    << file.size << " bytes)");
+    MarkBroken(fileName);
+  }
   file.Release();
   return id;
 }

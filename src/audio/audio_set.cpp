@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "audio/audio.h"
+#include "core/file_system.h"
 #include "core/log.h"
 #include "core/random_gen.h"
 #include "script/script_runtime.h"
@@ -67,8 +68,12 @@ uint32_t AudioSet::Play(const std::string& name) {
     entry.sampleId = owner_.GetSample(entry.file, false);
     if (entry.sampleId == 0) {
       entry.broken = true;
-      VLOG(MSG_WARNING,
-           "SFX: error playing sample " << subset->name << ", couldn't find file " << entry.file);
+      // A file that is there but does not decode is not "not found".
+      const bool present = vfs::FileSystem::Instance().Exists(entry.file);
+      VLOG(MSG_WARNING, "SFX: error playing sample "
+                            << subset->name
+                            << (present ? ", couldn't read file " : ", couldn't find file ")
+                            << entry.file);
     }
   }
   const uint32_t channel = owner_.PlaySampleById(entry.sampleId, entry.soundBias);

@@ -177,6 +177,12 @@ void BassAudio::FreeIdleSamples() {
   }
 }
 
+void BassAudio::ReportBadMusic(const std::string& name, const char* what) {
+  // Music that fails is tried again every second: one line per file is enough.
+  if (!badMusicTold_.insert(util::ToLower(name)).second) return;
+  VLOG(MSG_WARNING, "Music file " << name << " cannot be played: " << what);
+}
+
 uint32_t BassAudio::StartStream(const std::string& name, bool loop) {
   const DWORD flags = kBassStreamMusicFlags | (loop ? BASS_SAMPLE_LOOP : 0);
   HSTREAM stream = BASS_StreamCreateFile(FALSE, name.c_str(), 0, 0, flags);
@@ -184,9 +190,15 @@ uint32_t BassAudio::StartStream(const std::string& name, bool loop) {
     // Not a loose file: music packed in a data archive plays from memory instead of
     // staying silent.
     auto file = std::make_unique<vfs::FileData>();
-    if (!vfs::FileSystem::Instance().Open(name, *file)) return 0;
+    if (!vfs::FileSystem::Instance().Open(name, *file)) {
+      ReportBadMusic(name, "missing");
+      return 0;
+    }
     stream = BASS_StreamCreateFile(TRUE, file->data, 0, file->size, flags);
-    if (stream == 0) return 0;
+    if (stream == 0) {
+      ReportBadMusic(name, "damaged or not a sound");
+      return 0;
+    }
     musicData_ = std::move(file);
   }
   music_ = stream;
@@ -213,7 +225,9 @@ uint32_t BassAudio::PlayMusic(const std::string& name, float volume, bool loop) 
   } else {
     if (music_ != 0) StopMusic();
     vfs::FileData file;
-    if (vfs::FileSystem::Instance().Open(name, file)) {
+    if (!vfs::FileSystem::Instance().Open(name, file)) {
+      ReportBadMusic(name, "missing");
+    } else {
       const HMUSIC handle = BASS_MusicLoad(TRUE, file.data, 0, file.size,
                                            kBassTrackerFlags | (loop ? BASS_MUSIC_LOOP : 0), 0);
       file.Release();
@@ -223,6 +237,8 @@ uint32_t BassAudio::PlayMusic(const std::string& name, float volume, bool loop) 
         musicKind_ = MusicKind::kTracker;
         SetMusicVolume(static_cast<int>(musicVolume_));
         BASS_ChannelPlay(handle, TRUE);
+      } else {
+        ReportBadMusic(name, "damaged or not a module");
       }
     }
   }

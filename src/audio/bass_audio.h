@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "audio/audio.h"
@@ -51,10 +52,13 @@ class BassAudio : public Audio {
   // reload fails.
   Sample* FindLoaded(uint32_t id);
   uint32_t StartStream(const std::string& name, bool loop);
+  void ReportBadMusic(const std::string& name, const char* what);
 
   MusicKind musicKind_ = MusicKind::kNone;
   // The file a memory stream plays from; it must live as long as the stream.
   std::unique_ptr<vfs::FileData> musicData_;
+  // Music files already told as unplayable (lower case).
+  std::set<std::string> badMusicTold_;
 };
 
 }  // namespace audio

@@ -22,8 +22,9 @@ bool ReadUnits(platform::ByteReader& in, uint32_t n, char16_t (&buffer)[kMaxUnit
   return !in.Failed();
 }
 
-void LogDamaged() {
-  VLOG(MSG_ERROR, "Error in reading Loc file!");
+void LogDamaged(const std::string& path, size_t entries) {
+  VLOG(MSG_ERROR, "Error in reading Loc file " << path << ": cut short or damaged after "
+                                               << entries << " entries!");
 }
 
 }  // namespace
@@ -55,22 +56,24 @@ bool StrMan::LoadFromData(const vfs::FileData& file, const std::string& path) {
   }
   char16_t key[kMaxUnits + 1];
   char16_t text[kMaxUnits + 1];
+  size_t count = 0;
   while (!in.AtEnd()) {
     const uint32_t k = in.U32();
     if (in.Failed()) {
-      LogDamaged();
+      LogDamaged(path, count);
       break;
     }
     if (in.AtEnd()) break;  // a key length that ends the data exactly: a silent stop
     if (k > kMaxUnits || !ReadUnits(in, k, key)) {
-      LogDamaged();
+      LogDamaged(path, count);
       break;
     }
     const uint32_t t = in.U32();
     if (in.Failed() || t > kMaxUnits || !ReadUnits(in, t, text)) {
-      LogDamaged();
+      LogDamaged(path, count);
       break;
     }
+    ++count;
     if (k == 0 || t == 0) continue;
     auto entry = std::make_unique<StrEntry>(StrEntry{std::u16string(text)});  // to the first zero
     std::string narrow = util::WideToUtf8(std::u16string(key));

@@ -26,17 +26,24 @@ FontManager::~FontManager() {
 }
 
 void FontManager::ForEachFontFile(bool add) {
+  int32_t files = 0;
   for (const char* pattern : kFontFilePatterns) {
     DirectoryList list;
     list.Scan(pattern);
     for (int32_t i = 0; i < list.GetCount(); ++i) {
       const std::string file = list.GetEntry(i);
-      if (add) {
-        AddFontResourceA(file.c_str());
-      } else {
+      ++files;
+      if (!add) {
         RemoveFontResourceA(file.c_str());
+      } else if (AddFontResourceA(file.c_str()) == 0) {
+        // Text set in its faces would quietly take a system face instead.
+        VLOG(MSG_WARNING, "Font file " << file << " cannot be read: damaged or not a font");
       }
     }
+  }
+  if (add && files == 0) {
+    VLOG(MSG_WARNING, "No font files in fonts/ (*.ttf, *.otf): every face falls back to a "
+                      "system face");
   }
 }
 

@@ -214,7 +214,11 @@ void UIManager::ForgetWidget(UIWidget* widget) {
 UIWidget* UIManager::LoadPanel(const vfs::FileData& file) {
   CallLoadingCallback();
   if (file.size == 0) {
-    VLOG(MSG_ERROR, "Unable to load empty UI file!");
+    // Callers hand over the path they asked for when the file could not be opened.
+    const std::string name = file.name.empty() ? std::string("(no name)") : file.name;
+    const bool missing = !file.data && !vfs::FileSystem::Instance().Exists(name);
+    VLOG(MSG_ERROR, "Unable to load empty UI file " << name << ": "
+                                                     << (missing ? "missing" : "empty") << "!");
     return nullptr;
   }
   LuaPlus::LuaState* state = script::CreateState(false);

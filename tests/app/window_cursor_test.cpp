@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/directory.h"
 #include "core/log.h"
@@ -135,6 +136,35 @@ TEST_F(WindowCursorTest, BrokenFileIsSkippedWithAWarning) {
   wc.SetCursor("a_broken", true);
   EXPECT_EQ(wc.currentCursor->name, "b_good");
   EXPECT_TRUE(platform::IsCursorShown());
+}
+
+// No cursor at all is told once, with the files' state: the pointer stays the system's.
+TEST_F(WindowCursorTest, NoCursorAtAllIsTold) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> broken;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"no file", {}, "No cursor loaded from cursors/*.ani (no such file)"},
+      {"every file broken", {"a.ani", "hand.ani"},
+       "No cursor loaded from cursors/*.ani (none of the files reads)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_.File("cursors"));
+    std::filesystem::create_directory(dir_.File("cursors"));
+    for (const std::string& name : c.broken) Write(name, "RIFF\x04\0\0\0ACON");
+    testing_support::DebugCapture log;
+    WindowCursor& wc = Cursors();
+    EXPECT_EQ(wc.currentCursor, nullptr);
+    EXPECT_EQ(testing_support::CountOccurrences(log.text(), c.line), 1u) << log.text();
+  }
+  // One good file among broken ones: no such line.
+  Write("pointer.ani", OneFrameAni(2));
+  testing_support::DebugCapture log;
+  Cursors();
+  EXPECT_EQ(log.text().find("No cursor loaded"), std::string::npos) << log.text();
 }
 
 TEST_F(WindowCursorTest, SelectingCallsTheSystemOnlyForAChangeOrWhenForced) {

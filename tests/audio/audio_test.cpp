@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -448,6 +449,58 @@ TEST_F(AudioSetTest, BrokenVariantWarnsOnceAndOthersKeepWorking) {
 int g_loadingSteps = 0;
 void CountLoadingStep(void*) {
   ++g_loadingSteps;
+}
+
+// Every sound or music file that is missing or does not decode is told once, by name, with
+// what is wrong with it; one that is there is never called "not found".
+TEST_F(AudioSetTest, BadSoundAndMusicFilesAreToldByName) {
+  std::string random(600, '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+  dir_.Write("sounds/junk.wav", "RIFFjunk");
+  dir_.Write("sounds/cut.wav", MakeWav(44100, 44100).substr(0, 30));
+  dir_.Write("music/cut.ogg", std::string("OggS\0\x02\0\0", 8));
+  dir_.Write("music/random.ogg", random);
+  dir_.Write("music/bad.xm", random);
+  BassAudio& a = WithBank(R"(SoundBank = {
+    { Name = "campfire", Filename = "sounds/junk.wav" },
+    { Name = "gone", Filename = "sounds/none.wav" },
+  })");
+  struct Case {
+    const char* what;
+    std::function<void()> play;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"sample missing", [&] { a.GetSample("sounds/none.wav", false); },
+       "Sound file sounds/none.wav is missing"},
+      {"sample damaged", [&] { a.GetSample("sounds/junk.wav", false); },
+       "Sound file sounds/junk.wav cannot be read: damaged or not a sound (8 bytes)"},
+      {"sample cut", [&] { a.PlaySample("sounds/cut.wav", 1.0f); },
+       "Sound file sounds/cut.wav cannot be read: damaged or not a sound (30 bytes)"},
+      {"bank file damaged", [&] { a.GetAudioSet()->Play("campfire"); },
+       "SFX: error playing sample campfire, couldn't read file sounds/junk.wav"},
+      {"bank file missing", [&] { a.GetAudioSet()->Play("gone"); },
+       "SFX: error playing sample gone, couldn't find file sounds/none.wav"},
+      {"music missing", [&] { a.PlayMusic("music/none.ogg", 1.0f, true); },
+       "Music file music/none.ogg cannot be played: missing"},
+      {"music cut", [&] { a.PlayMusic("music/cut.ogg", 1.0f, true); },
+       "Music file music/cut.ogg cannot be played: damaged or not a sound"},
+      {"music random", [&] { a.PlayMusic("music/random.ogg", 1.0f, true); },
+       "Music file music/random.ogg cannot be played: damaged or not a sound"},
+      {"module missing", [&] { a.PlayMusic("music/none.xm", 1.0f, true); },
+       "Music file music/none.xm cannot be played: missing"},
+      {"module damaged", [&] { a.PlayMusic("music/bad.xm", 1.0f, true); },
+       "Music file music/bad.xm cannot be played: damaged or not a module"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::DebugCapture log;
+    c.play();
+    // The music manager tries again every second: the second try says nothing more.
+    c.play();
+    EXPECT_EQ(testing_support::CountOccurrences(log.text(), c.line), 1u) << log.text();
+    EXPECT_EQ(log.text().find("couldn't find file sounds/junk.wav"), std::string::npos);
+  }
 }
 
 TEST_F(AudioSetTest, LoadSkipsNonTablesAndReportsTotals) {

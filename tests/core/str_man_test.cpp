@@ -22,7 +22,9 @@ using testing_support::TempDir;
 
 namespace {
 
-const char* const kDamaged = "Error in reading Loc file!";
+// The line names the file.
+const char* const kDamaged =
+    "Error in reading Loc file localization/test.bin: cut short or damaged after ";
 
 class StrManTest : public ::testing::Test {
  protected:

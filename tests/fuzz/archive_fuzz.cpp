@@ -18,8 +18,10 @@ namespace archive_fuzz {
 
 namespace {
 
+// In the working folder under a fixed name: a name with the process id in it would differ
+// from run to run, and the reader's string comparisons of it reach libFuzzer's dictionary.
 std::string& ArchivePath() {
-  static std::string path = "/tmp/vantor_archive_fuzz_" + std::to_string(::getpid()) + ".arc";
+  static std::string path = "archive_fuzz_input.arc";
   return path;
 }
 

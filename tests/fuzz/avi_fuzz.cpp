@@ -14,7 +14,8 @@
 namespace avi_fuzz {
 
 VANTOR_FUZZ_TARGET(avi_fuzz)(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/avi_fuzz_" + std::to_string(::getpid()) + ".avi";
+  // A fixed name in the working folder: see archive_fuzz.cpp.
+  static const std::string path = "avi_fuzz_input.avi";
   if (size > (1u << 20)) return 0;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;

@@ -16,7 +16,8 @@ namespace biped_pack_fuzz {
 VANTOR_FUZZ_TARGET(biped_pack_fuzz)(const uint8_t* data, size_t size) {
   static const std::string path = [] {
     for (uint32_t& m : Log::Instance().outputMask) m = 0;
-    return "/tmp/biped_pack_fuzz_" + std::to_string(::getpid()) + ".pak";
+    // A fixed name in the working folder: see archive_fuzz.cpp.
+    return std::string("biped_pack_fuzz_input.pak");
   }();
   if (size > (1u << 20)) return 0;
   std::FILE* f = std::fopen(path.c_str(), "wb");

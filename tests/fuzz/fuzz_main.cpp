@@ -7,6 +7,8 @@
 
 #include "core/random_gen.h"
 #include "fuzz/fuzz_target.h"
+#include "game/tables/cuc_rand.h"
+#include "hom/puzzles/hom_minigame_swapbase.h"
 
 namespace fuzz {
 namespace {
@@ -22,6 +24,16 @@ std::map<std::string, Target>& Targets() {
 }
 
 OneInput g_run = nullptr;
+
+// Every generator the code under test draws from, seeded alike before each input: an input
+// then does the same whatever ran before it, and nothing falls back to the clock (the swap
+// minigames seed their own generator from the time unless seeded first).
+void SeedGenerators() {
+  RandomGen::Instance().Seed(1);
+  std::srand(1);
+  CucSeedRand(1);
+  hom::SeedSwapRandom(1);
+}
 
 }  // namespace
 
@@ -40,12 +52,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::exit(2);
   }
   fuzz::g_run = found->second.run;
-  // The shared generator is seeded with the clock on first use: a fixed seed instead, so that
-  // a run depends on its inputs only and a found input does the same when run again.
-  RandomGen::Instance().Seed(1);
+  fuzz::SeedGenerators();
   return found->second.init ? found->second.init(argc, argv) : 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::SeedGenerators();
   return fuzz::g_run(data, size);
 }

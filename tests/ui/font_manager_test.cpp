@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +196,51 @@ TEST_F(FontManagerTest, InitMakesTheDefaultFontOnceAndRegistersTheShippedFontFil
   EXPECT_EQ(fonts().Size(), 0u);
   EXPECT_EQ(fonts().GetQueue().size(), 1u);
   EXPECT_EQ(gdi::ResolveFaceFile("DejaVu Sans", 400), shipped);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's font files that are missing or do not read are told: text set in their faces
+// would quietly take a system face.
+TEST_F(FontManagerTest, MissingOrDamagedFontFilesAreTold) {
+  const std::string shipped = gdi::ResolveFaceFile("DejaVu Sans", 400);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // name under fonts/, bytes
+    const char* line;                                        // empty: no fault told
+  };
+  std::string good;
+  if (!shipped.empty()) {
+    std::ifstream in(shipped, std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const Case cases[] = {
+      {"no font file at all", {}, "No font files in fonts/ (*.ttf, *.otf)"},
+      {"a damaged face", {{"sans.ttf", std::string(300, 'x')}},
+       "Font file fonts/sans.ttf cannot be read: damaged or not a font"},
+      {"a cut face", {{"serif.otf", good.substr(0, 200)}},
+       "Font file fonts/serif.otf cannot be read: damaged or not a font"},
+      {"a sound face", {{"sans.ttf", good}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (good.empty() && !c.files.empty()) continue;
+    testing_support::TempDir dir;
+    testing_support::ScopedWorkingFolder cwd(dir.path());
+    std::filesystem::create_directories(dir.File("fonts"));
+    for (const auto& [name, bytes] : c.files) dir.Write("fonts/" + name, bytes);
+    DebugCapture log;
+    ASSERT_TRUE(fonts().Init("times new roman", 6, 12, 0));
+    if (*c.line) {
+      EXPECT_NE(log.text().find(c.line), std::string::npos) << log.text();
+    } else {
+      EXPECT_EQ(log.text().find("Font file"), std::string::npos) << log.text();
+      EXPECT_EQ(log.text().find("No font files"), std::string::npos) << log.text();
+    }
+    ASSERT_TRUE(fonts().Shutdown());
+  }
 }
 
 }  // namespace

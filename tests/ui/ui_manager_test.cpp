@@ -151,10 +151,19 @@ TEST_F(UIManagerTest, LoadPanelOnceAndReportsBrokenFiles) {
   EXPECT_EQ(nullptr, Load("ui/bad.ui", "Panel = {"));
   EXPECT_NE(std::string::npos, log_.text().find("Unable to load UI panel ui/bad.ui!"));
   EXPECT_EQ(nullptr, Load("ui/empty.ui", ""));
-  EXPECT_NE(std::string::npos, log_.text().find("Unable to load empty UI file!"));
+  EXPECT_NE(std::string::npos,
+            log_.text().find("Unable to load empty UI file ui/empty.ui: empty!"));
+  {
+    // A file that is not there: callers hand over the name they asked for.
+    vfs::FileData missing;
+    missing.name = "ui/inventory.ui";
+    EXPECT_EQ(nullptr, ui_.LoadPanel(missing));
+    EXPECT_NE(std::string::npos,
+              log_.text().find("Unable to load empty UI file ui/inventory.ui: missing!"));
+  }
   EXPECT_EQ(nullptr, Load("ui/number.ui", "Panel = 3"));
   EXPECT_EQ(1u, ui_.GetPanels().size());
-  EXPECT_EQ(6, g_loadingCalls);  // every load, failed ones included
+  EXPECT_EQ(7, g_loadingCalls);  // every load, failed ones included
   ui::LoadingProgress::Register(before);
 }
 

@@ -89,12 +89,24 @@ TEST_F(DataTableTest, MissingFileBrokenScriptOrWrongGlobalLeaveTheTableEmpty) {
     EXPECT_EQ(rooms.Count(), 0u);
     EXPECT_NE(log.text().find("Unable to load Script from infos/room.lua"), std::string::npos);
   }
-  const char* scripts[] = {"Room = {", "Room = 'text'", "Rooms = { { Name = 'a' } }",
-                           "error('stop')"};
-  for (const char* text : scripts) {
-    Script("room.lua", text);
+  // Each fault is told with the file and what is wrong with it.
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Room = {", "Unable to load Script from infos/room.lua"},
+      {"Room = 'text'", "Data table infos/room.lua: Room is a string, not a table; no records"},
+      {"Room = 5", "Data table infos/room.lua: Room is a number, not a table; no records read"},
+      {"Rooms = { { Name = 'a' } }", "Data table infos/room.lua defines no table Room"},
+      {"error('stop')", "Unable to load Script from infos/room.lua"},
+  };
+  for (const Case& c : cases) {
+    Script("room.lua", c.text);
+    testing_support::DebugCapture log;
     hom::RoomData rooms;
-    EXPECT_EQ(rooms.Count(), 0u) << text;
+    EXPECT_EQ(rooms.Count(), 0u) << c.text;
+    EXPECT_NE(log.text().find(c.line), std::string::npos) << c.text << "\n" << log.text();
   }
 }
 

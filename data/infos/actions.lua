@@ -55,11 +55,11 @@ Actions = {
   { Name = "blow_whistle", Action = "START_CUTSCENE", Var1 = "demo_walk", Var2 = "1" },
   -- The lantern: darkness with a light that follows the pointer, and back.
   { Name = "dark_on", Action = "ADD_ROOMFX", Var1 = "alphagrid[rad[0.15],fallout[0.1]]" },
-  { Name = "dark_on", Action = "HIDE_ITEM", ItemID = "lantern", Var1 = "0.1" },
-  { Name = "dark_on", Action = "SHOW_ITEM", ItemID = "lantern_lit", Var1 = "0.1" },
+  { Name = "dark_on", Action = "HIDE_ITEM", ItemID = "dark_lantern", Var1 = "0.1" },
+  { Name = "dark_on", Action = "SHOW_ITEM", ItemID = "dark_lantern_lit", Var1 = "0.1" },
   { Name = "dark_off", Action = "REMOVE_ROOMFX", Var1 = "alphagrid" },
-  { Name = "dark_off", Action = "HIDE_ITEM", ItemID = "lantern_lit", Var1 = "0.1" },
-  { Name = "dark_off", Action = "SHOW_ITEM", ItemID = "lantern", Var1 = "0.1" },
+  { Name = "dark_off", Action = "HIDE_ITEM", ItemID = "dark_lantern_lit", Var1 = "0.1" },
+  { Name = "dark_off", Action = "SHOW_ITEM", ItemID = "dark_lantern", Var1 = "0.1" },
   -- The map's banner drops to its place and bursts into sparks there.
   { Name = "banner_drop", Action = "CREATE_EFFECT", ItemID = "map001_banner",
     Var1 = "mapbanner_fx", Var3 = "1" },

@@ -72,8 +72,8 @@ Items = {
     OnUse = "blow_whistle" },
   -- The lantern puts the room in the dark but for a light round the pointer; lit, it
   -- brings the room back.
-  { Name = "lantern", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "dark_on" },
-  { Name = "lantern_lit", IsActive = true, Cursor = "hand", OnUse = "dark_off" },
+  { Name = "dark_lantern", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "dark_on" },
+  { Name = "dark_lantern_lit", IsActive = true, Cursor = "hand", OnUse = "dark_off" },
   -- The quay crate opens its close-up, the slave of the quay's search.
   { Name = "quay_crate", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[crate_closeup]" },

@@ -113,9 +113,9 @@ Layers = {
   -- room; above and below the door to the second room the toy box and the sewing tin.
   { Name = "guide_whistle", Image = "ws_flag.png", X = 950, Y = 330, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
-  { Name = "lantern", Image = "ws_signal.png", X = 950, Y = 400, Width = 64, Height = 64,
+  { Name = "dark_lantern", Image = "ws_signal.png", X = 950, Y = 400, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
-  { Name = "lantern_lit", Image = "collection/lamp_icon.png", X = 950, Y = 400, Width = 64,
+  { Name = "dark_lantern_lit", Image = "collection/lamp_icon.png", X = 950, Y = 400, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
   { Name = "groups_tin", Image = "ws_ball.png", X = 40, Y = 440, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },

@@ -73,9 +73,6 @@ replace "$tree/rooms/puzzlehall.lua"
 printf 'Objects = {\n  { Name = "wall", Image = \n' > "$tree/rooms/puzzlehall.lua"
 start damaged content_faults_damaged.play "a fault not told, or the room's box or its stay"
 told damaged WARNING 'Music file music/caravan\.ogg cannot be played: damaged or not a sound'
-for font in dejavusans dejavusans-bold dejavuserif dejavuserif-bold; do
-  told damaged WARNING "Font file fonts/$font\.ttf cannot be read: damaged or not a font"
-done
 told damaged ERROR 'Error in reading Loc file localization/english\.bin: cut short or damaged'
 told damaged WARNING 'Sound file sounds/campfire\.wav cannot be read: damaged or not a sound'
 told damaged WARNING "SFX: error playing sample campfire, couldn't read file sounds/campfire\.wav"

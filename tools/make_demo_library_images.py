@@ -157,7 +157,7 @@ def main():
         lambda u, v: (60, 80, 100, 255) if abs(u - 0.5) < 0.02 or int(v * 10) % 2
         else (80, 110, 70, 255)))
     # The reading glasses and their case (which takes them off again).
-    write_png(os.path.join(root, "spectacles.png"), 64, 32, shape(
+    write_png(os.path.join(root, "eyeglasses.png"), 64, 32, shape(
         64, 32, lambda u, v: abs(math.hypot((u - 0.27) / 0.22, (v - 0.55) / 0.4) - 0.8) < 0.2
         or abs(math.hypot((u - 0.73) / 0.22, (v - 0.55) / 0.4) - 0.8) < 0.2
         or (0.42 < u < 0.58 and 0.4 < v < 0.55),

@@ -41,7 +41,7 @@ Layers = {
   { Name = "shutters", Image = "library/shutters.png", X = 880, Y = 20, Width = 128,
     Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
   -- The reading glasses: put on, the room blurs; their case in the corner takes them off.
-  { Name = "spectacles", Image = "library/spectacles.png", X = 340, Y = 590, Width = 64,
+  { Name = "spectacles", Image = "library/eyeglasses.png", X = 340, Y = 590, Width = 64,
     Height = 32, ImageWidth = 64, ImageHeight = 32, LayerID = 10 },
   { Name = "glasses_case", Image = "library/glasses_case.png", X = 944, Y = 590, Width = 64,
     Height = 32, ImageWidth = 64, ImageHeight = 32, LayerID = 5 },

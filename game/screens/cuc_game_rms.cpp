@@ -356,7 +356,9 @@ void CucGameRMS::ListBlocks(std::vector<SaveBlock>& blocks) {
   owned.failure = "Error loading the owned shop items!";
   owned.load = [this](vfs::FileData& data) {
     const uint32_t start = data.position;
-    if (LoadOwnedItems(data)) return BlockRead::kRead;
+    if (LoadSlotBlock(data, kOwnedItemsMarker, &CucGameRMS::LoadOwnedSlot, "Owned shop items")) {
+      return BlockRead::kRead;
+    }
     data.position = start;
     return MendSlots(data, kOwnedItemsMarker, kPetsMarker, util::kSaveTextBytes, 1,
                      &CucGameRMS::LoadOwnedSlot, "the shop items of ");
@@ -382,7 +384,9 @@ void CucGameRMS::ListBlocks(std::vector<SaveBlock>& blocks) {
   records.failure = "Error loading the fast shopper records!";
   records.load = [this](vfs::FileData& data) {
     const uint32_t start = data.position;
-    if (LoadRecords(data)) return BlockRead::kRead;
+    if (LoadSlotBlock(data, kRecordsMarker, &CucGameRMS::LoadRecordSlot, "Fast shopper")) {
+      return BlockRead::kRead;
+    }
     data.position = start;
     return MendSlots(data, kRecordsMarker, 0, kCucRecordBytes, 2, &CucGameRMS::LoadRecordSlot,
                      "the shop records of ");
@@ -394,14 +398,15 @@ void CucGameRMS::ListBlocks(std::vector<SaveBlock>& blocks) {
   blocks.push_back(std::move(records));
 }
 
-bool CucGameRMS::LoadOwnedItems(vfs::FileData& data) {
+bool CucGameRMS::LoadSlotBlock(vfs::FileData& data, uint32_t tag, SlotLoader loadSlot,
+                               const char* what) {
   uint32_t marker = 0;
-  if (!util::ReadSaveU32(data, marker) || marker != kOwnedItemsMarker) {
-    VLOG(MSG_ERROR, "Owned shop items block missing in the save file");
+  if (!util::ReadSaveU32(data, marker) || marker != tag) {
+    VLOG(MSG_ERROR, what << " block missing in the save file");
     return false;
   }
   for (int slot = 0; slot < kSlots; ++slot) {
-    if (!LoadOwnedSlot(data, slot)) return false;
+    if (!(this->*loadSlot)(data, slot)) return false;
   }
   return true;
 }
@@ -555,18 +560,6 @@ bool CucGameRMS::LoadPets(vfs::FileData& data) {
     p.PetName = name;
     p.Pet = std::move(made);
     if (!p.Pet->Load(data)) return false;
-  }
-  return true;
-}
-
-bool CucGameRMS::LoadRecords(vfs::FileData& data) {
-  uint32_t marker = 0;
-  if (!util::ReadSaveU32(data, marker) || marker != kRecordsMarker) {
-    VLOG(MSG_ERROR, "Fast shopper block missing in the save file");
-    return false;
-  }
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (!LoadRecordSlot(data, slot)) return false;
   }
   return true;
 }

@@ -116,10 +116,11 @@ class CucGameRMS : public hom::HOMGameRMS {
   void ClearSlot(int slot);
   void DropPet(int slot);
   void RefreshAfterProfileChange();
-  bool LoadOwnedItems(vfs::FileData& data);
+  using SlotLoader = bool (CucGameRMS::*)(vfs::FileData&, int);
+  // A block of one list per profile slot, after its tag.
+  bool LoadSlotBlock(vfs::FileData& data, uint32_t tag, SlotLoader loadSlot, const char* what);
   bool LoadOwnedSlot(vfs::FileData& data, int slot);
   bool LoadPets(vfs::FileData& data);
-  bool LoadRecords(vfs::FileData& data);
   bool LoadRecordSlot(vfs::FileData& data, int slot);
   // A block of seven counted lists (owned items, records) that does not read as written:
   // the lists are found again between its marker and where the block must end (the next

@@ -136,22 +136,27 @@ std::vector<const CucEventsInfo*> CucBuyFurnitureUI::BuildTrophies() {
   return trophies;
 }
 
+void CucBuyFurnitureUI::ClearSlot(SlotRecord& slot) {
+  slot.item = nullptr;
+  slot.trophy = nullptr;
+  slot.status = kEmpty;
+  if (slot.icon) slot.icon->SetVisible(false);
+  if (slot.label) slot.label->SetVisible(false);
+  if (slot.cost) slot.cost->SetText(std::string());
+}
+
 int32_t CucBuyFurnitureUI::RefreshTrophies() {
   const std::vector<const CucEventsInfo*> trophies = BuildTrophies();
   int32_t filled = 0;
   for (size_t i = 0; i < slots_.size(); ++i) {
     SlotRecord& slot = *slots_[i];
     const size_t index = static_cast<size_t>(page_) + i;
-    slot.item = nullptr;
     if (page_ < 0 || index >= trophies.size()) {
-      slot.trophy = nullptr;
-      slot.status = kEmpty;
-      if (slot.icon) slot.icon->SetVisible(false);
-      if (slot.label) slot.label->SetVisible(false);
-      if (slot.cost) slot.cost->SetText(std::string());
+      ClearSlot(slot);
       continue;
     }
     const CucEventsInfo* trophy = trophies[index];
+    slot.item = nullptr;
     slot.trophy = trophy;
     slot.status = kOwned;
     ++filled;
@@ -181,12 +186,7 @@ int32_t CucBuyFurnitureUI::Refresh() {
     SlotRecord& slot = *slots_[i];
     const size_t index = static_cast<size_t>(page_) + i;
     if (page_ < 0 || index >= offer.size()) {
-      slot.item = nullptr;
-      slot.trophy = nullptr;
-      slot.status = kEmpty;
-      if (slot.icon) slot.icon->SetVisible(false);
-      if (slot.label) slot.label->SetVisible(false);
-      if (slot.cost) slot.cost->SetText(std::string());
+      ClearSlot(slot);
       continue;
     }
     const CucShopItemInfo* item = offer[index];

@@ -65,6 +65,7 @@ class CucBuyFurnitureUI {
  private:
   void Setup();
   int32_t RefreshTrophies();
+  static void ClearSlot(SlotRecord& slot);
   void OnFurnitureTab(int32_t, ui::UIWidget*) { SetTab(0); }
   void OnTrophyTab(int32_t, ui::UIWidget*) { SetTab(1); }
   static void OnWidgetGone(ui::UIWidget* widget, void* user);

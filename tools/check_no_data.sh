@@ -51,7 +51,8 @@ VANTOR_SCREEN=1024x768x24 VANTOR_FONT_PATH="built-ins,$out/fonts" XDG_DATA_HOME=
   bash "$tools/with_display.sh" bash -c '
   "$1" --data "$2" > "$3/box.out" 2>&1 &
   pid=$!
-  for _ in $(seq 300); do
+  # A sanitizer build on a loaded machine can take half a minute before its box is up.
+  for _ in $(seq 1200); do
     xwininfo -name "$4" > "$3/box.info" 2>/dev/null && break
     kill -0 $pid 2>/dev/null || break
     sleep 0.1

@@ -6,7 +6,7 @@ Layers = {
   -- The play area (above the inventory bar): a click off it leaves the puzzle.
   { Name = "active_area", Image = "jigsaw/jig_table.png", X = 32, Y = 24, Width = 960, Height = 624,
     ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
-  { Name = "gt_tv[video:demo_tv]", X = 448, Y = 64, Width = 128, Height = 128,
+  { Name = "gt_tv[video:gallery_tv]", X = 448, Y = 64, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 20 },
   { Name = "gt_clock", Image = "clock.png", X = 260, Y = 360, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },

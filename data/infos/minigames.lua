@@ -206,11 +206,14 @@ Minigames = {
     WinDelay = 1.0, Parameters = "MinScale[0.4],MaxScale[0.8],ProximityFactor[0.5]",
     UIType = "ui_generic" },
   -- The puzzle gallery (behind the hall): a board for each further puzzle kind, each over a
-  -- room the hall's own games use. The init swap takes the picture as its room opens
-  -- (three pairs exchanged); the part swap exchanges pieces only within a row and
-  -- the group swap sorts them into their columns. The card tables collect pairs group by
-  -- group (the day's first, then the night's) or find the only pair, two deals. The knobs turn wheels,
-  -- or move dials down their columns; the wheels of the drag lock are turned by dragging.
+  -- room the hall's own games use. The three swaps share one room: the part swap exchanges
+  -- pieces only within a row, the group swap sorts them into their columns, and the init
+  -- swap is not shuffled: it starts from the picture as the other two left it (opened first,
+  -- it finds the picture whole and is won at once); its exchanges swing along arcs. The card
+  -- tables collect pairs group by group (the day's, then the night's), the cards spinning in,
+  -- or find the only pair (two deals), the cards flying out from the middle. The knobs turn
+  -- wheels, or send dials down their columns (each fading out and in at its new stop); the
+  -- wheels of the drag lock are turned by dragging.
   { Name = "gal_initswap", Type = "initswap", Room = "gal_swap_room", ItemList = "gal_swap",
     ItemAnim = "picswap", WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "gal_partswap", Type = "partswap", Room = "gal_swap_room", ItemList = "gal_parts",
@@ -230,9 +233,11 @@ Minigames = {
     WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "gal_dragrot", Type = "combi_dragrot", Room = "lock_rot", ItemList = "lock_rot",
     WinDelay = 1.0, UIType = "ui_generic" },
-  -- The sliding rows (a column whose pieces all belong together drops out); the game's jigsaw
-  -- as a chain of one; the ink blots painting in level and in upright lines; the lamps that
-  -- stay lit until clicked again; the tray's search without the find-25 panel.
+  -- The sliding rows (a column whose pieces all belong together drops out), the pieces falling
+  -- in from above; the game's jigsaw as a chain of one, its pieces rising from below; the ink
+  -- blots painting in level and in upright lines; the lamps that stay lit until clicked
+  -- again, flipping as they light; the tray's search without the find-25 panel, its things
+  -- flying in from every side.
   { Name = "gal_vertslide", Type = "vertmatchslide", Room = "slide_demo", ItemList = "slide_demo",
     ItemAnim = "fly_top", WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "gal_multijigsaw", Type = "multijigsaw", Room = "jigsaw_game", ItemList = "jigsaw_game",
@@ -253,7 +258,7 @@ Minigames = {
   -- spin away), by fading, by growing from their middle, or at once; the tray's things fly
   -- in from the left or the right, or wander over the table; the tray's recipe (the cup and
   -- the shell picked bring the bell); the television plays a stretch for each thing picked;
-  -- the moving-dial lock's dials fly as small pictures.
+  -- the pair table's matched cards fly together as small pictures (the odd card last).
   { Name = "gal_flipcards", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
     ItemList = "memory_cards", ItemC = 4, ItemAnim = "combo[rotscale+flipimage_h]",
     Parameters = "CloseTime[1.2]", WinDelay = 1.0, UIType = "ui_generic" },
@@ -279,7 +284,7 @@ Minigames = {
     ItemC = 2, ItemAnim = "recipe[gallery_tray]", WinDelay = 1.5, UIType = "ui_generic" },
   { Name = "gal_video", Type = "selection", Room = "gallery_tray", ItemList = "gallery_pick",
     ItemC = 2, ItemAnim = "video[gallery_tv]", WinDelay = 1.5, UIType = "ui_generic" },
-  { Name = "gal_iconmove", Type = "combi_switchmove", Room = "lock_switch",
-    ItemList = "gal_switchmove", Layout = "gal_switchmove", ItemAnim = "icon_move",
+  { Name = "gal_iconmove", Type = "col_allpair", Room = "memory_table", Layout = "card_row",
+    ItemList = "pair_cards", ItemC = 3, ItemAnim = "icon_move", Parameters = "EnableAnimation[1]",
     WinDelay = 1.0, UIType = "ui_generic" },
 }

@@ -546,6 +546,8 @@ Items = {
     OnUse = "START_MINIGAME[gal_recipe]" },
   { Name = "gal_b_video", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[gal_video]" },
+  { Name = "gal_b_vflipcards", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "START_MINIGAME[gal_vflipcards]" },
   { Name = "gal_b_iconmove", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[gal_iconmove]" },
   -- The gallery tray's things; the bell waits for the recipe.

@@ -236,7 +236,7 @@ Minigames = {
   -- The sliding rows (a column whose pieces all belong together drops out), the pieces falling
   -- in from above; the game's jigsaw as a chain of one, its pieces rising from below; the ink
   -- blots painting in level and in upright lines; the lamps that stay lit until clicked
-  -- again, flipping as they light; the tray's search without the find-25 panel, its things
+  -- again; the tray's search without the find-25 panel, its things
   -- flying in from every side.
   { Name = "gal_vertslide", Type = "vertmatchslide", Room = "slide_demo", ItemList = "slide_demo",
     ItemAnim = "fly_top", WinDelay = 1.0, UIType = "ui_generic" },
@@ -250,12 +250,13 @@ Minigames = {
     CustomData = "ink/ink_blot.png", WinDelay = 1.0,
     Parameters = "MinScale[0.5],MaxScale[1.0],ProximityFactor[0.5]", UIType = "ui_generic" },
   { Name = "gal_simon", Type = "simonsays_toggle", Room = "simon_room", ItemList = "simon_lamps",
-    ItemC = 2, UIType = "ui_simonsays", ItemAnim = "flipimage_v", WinDelay = 1.0 },
+    ItemC = 2, UIType = "ui_simonsays", WinDelay = 1.0 },
   { Name = "gal_ftd", Type = "ho_ftd", Room = "gallery_tray", UIType = "ui_ho",
     UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4, ItemAnim = "fly_surround",
     WinDelay = 1.0 },
-  -- The gallery's moving pieces: the memory cards turn over by flipping (and matched pairs
-  -- spin away), by fading, by growing from their middle, or at once; the tray's things fly
+  -- The gallery's moving pieces: the memory cards turn over by flipping sideways (and matched
+  -- pairs spin away), by fading, by growing from their middle, at once, or by flipping
+  -- upwards; the tray's things fly
   -- in from the left or the right, or wander over the table; the tray's recipe (the cup and
   -- the shell picked bring the bell); the television plays a stretch for each thing picked;
   -- the pair table's matched cards fly together as small pictures (the odd card last).
@@ -270,6 +271,9 @@ Minigames = {
     WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "gal_swapcards", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
     ItemList = "memory_cards", ItemC = 4, ItemAnim = "swapimage", Parameters = "CloseTime[1.2]",
+    WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_vflipcards", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
+    ItemList = "memory_cards", ItemC = 4, ItemAnim = "flipimage_v", Parameters = "CloseTime[1.2]",
     WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "gal_flyleft", Type = "ho_ftd", Room = "gallery_tray", UIType = "ui_ho",
     UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4, ItemAnim = "fly_left",

@@ -43,7 +43,7 @@ Layers = {
     Width = 64, Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "gal_b_ftd", Image = "cup.png", X = 840, Y = 240, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  -- Moving pieces: cards turning over four ways, the tray's things flying in from the
+  -- Moving pieces: cards turning over five ways, the tray's things flying in from the
   -- sides, wandering, the tray's recipe and television, and pairs flying together.
   { Name = "gal_b_flipcards", Image = "collection/card_back.png", X = 120, Y = 376,
     Width = 48, Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
@@ -63,6 +63,8 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "gal_b_video", Image = "compass.png", X = 360, Y = 520, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "gal_b_vflipcards", Image = "collection/card_back.png", X = 608, Y = 504,
+    Width = 48, Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
   { Name = "gal_b_iconmove", Image = "collection/card_sun.png", X = 488, Y = 504, Width = 48,
     Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
 }

@@ -111,6 +111,20 @@ def main():
             for x in range(CARD_W // step):
                 icon[y][left + x] = tuple(leaf_card[y * step][x * step])
         write_png(os.path.join(ui, "icon_card_leaf_%s.png" % suffix), side, side, icon)
+    # The small card pictures the gallery's matched pairs fly as: each face upright in a
+    # 32-pixel square.
+    for name, (symbol, colour) in faces.items():
+        if name == "leaf":
+            continue
+        face = card(symbol, colour)
+        side = 32
+        step = CARD_H // side
+        icon = [[(0, 0, 0, 0)] * side for _ in range(side)]
+        left = (side - CARD_W // step) // 2
+        for y in range(side):
+            for x in range(CARD_W // step):
+                icon[y][left + x] = tuple(face[y * step][x * step])
+        write_png(os.path.join(root, "icon_card_%s_fly.png" % name), side, side, icon)
     # The two tables' backgrounds cover the screen: the smallest power-of-two texture as large.
     write_png(os.path.join(root, "memory_cloth.png"), 1024, 1024,
               flat(1024, 1024, (30, 70, 45), (30, 70, 45)))

@@ -15,4 +15,11 @@ Sprites = {
    { Name = "card_moon_back", ImageFile = "collection/card_back.png", SpriteC = 1 },
    { Name = "card_star_back", ImageFile = "collection/card_back.png", SpriteC = 1 },
    { Name = "card_leaf_back", ImageFile = "collection/card_back.png", SpriteC = 1 },
+   -- The small pictures the gallery's matched pairs fly as (each copy's icon).
+   { Name = "icon_card_suna_sm", ImageFile = "collection/icon_card_sun_fly.png", SpriteC = 1 },
+   { Name = "icon_card_sunb_sm", ImageFile = "collection/icon_card_sun_fly.png", SpriteC = 1 },
+   { Name = "icon_card_moona_sm", ImageFile = "collection/icon_card_moon_fly.png", SpriteC = 1 },
+   { Name = "icon_card_moonb_sm", ImageFile = "collection/icon_card_moon_fly.png", SpriteC = 1 },
+   { Name = "icon_card_stara_sm", ImageFile = "collection/icon_card_star_fly.png", SpriteC = 1 },
+   { Name = "icon_card_starb_sm", ImageFile = "collection/icon_card_star_fly.png", SpriteC = 1 },
 }

@@ -271,4 +271,7 @@ Actions = {
   { Name = "ws_ticket", Action = "ADD_BONUS", Var1 = "250" },
   { Name = "ws_ticket", Action = "ADD_MONEY", Var1 = "50" },
   { Name = "ws_ticket", Action = "START_GAME", Var1 = "demo_room" },
+  -- The puzzle gallery; its swaps' room opens with the whole picture put away.
+  { Name = "go_gallery", Action = "GO_ROOM", Var1 = "gallery" },
+  { Name = "gal_swap_open", Action = "HIDE_ITEM", ItemID = "swap_picture_whole" },
 }

@@ -205,4 +205,90 @@ Minigames = {
     ItemList = "demo_colorblot", Layout = "demo_colorblot", CustomData = "ink/ink_blot.png",
     WinDelay = 1.0, Parameters = "MinScale[0.4],MaxScale[0.8],ProximityFactor[0.5]",
     UIType = "ui_generic" },
+  -- The puzzle gallery (behind the hall): a board for each further puzzle kind, each over a
+  -- room the hall's own games use. The three swaps share one room: the part swap exchanges
+  -- pieces only within a row, the group swap sorts them into their columns, and the init
+  -- swap is not shuffled: it starts from the picture as the other two left it (opened first,
+  -- it finds the picture whole and is won at once); its exchanges swing along arcs. The card
+  -- tables collect pairs group by group (the day's, then the night's), the cards spinning in,
+  -- or find the only pair (two deals), the cards flying out from the middle. The knobs turn
+  -- wheels, or send dials down their columns (each fading out and in at its new stop); the
+  -- wheels of the drag lock are turned by dragging.
+  { Name = "gal_initswap", Type = "initswap", Room = "gal_swap_room", ItemList = "gal_swap",
+    ItemAnim = "picswap", WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_partswap", Type = "partswap", Room = "gal_swap_room", ItemList = "gal_parts",
+    WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_groupswap", Type = "groupswap", Room = "gal_swap_room", ItemList = "gal_groups",
+    ItemAnim = "picswaplock", WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_grouppair", Type = "col_grouppair", Room = "memory_table", Layout = "card_row",
+    ItemList = "gal_group_cards", ItemC = 3, ItemAnim = "rotscale[2]", WinDelay = 1.0,
+    UIType = "ui_generic" },
+  { Name = "gal_onlypair", Type = "col_onlypair", Room = "memory_table", Layout = "card_row",
+    ItemList = "pair_cards", ItemC = 4, Rounds = 2, ItemAnim = "fly_central", WinDelay = 1.0,
+    UIType = "ui_generic" },
+  { Name = "gal_switchrot", Type = "combi_switchrot", Room = "lock_switch", ItemList = "lock_switch",
+    WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_switchmove", Type = "combi_switchmove", Room = "lock_switch",
+    ItemList = "gal_switchmove", Layout = "gal_switchmove", ItemAnim = "teleport",
+    WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_dragrot", Type = "combi_dragrot", Room = "lock_rot", ItemList = "lock_rot",
+    WinDelay = 1.0, UIType = "ui_generic" },
+  -- The sliding rows (a column whose pieces all belong together drops out), the pieces falling
+  -- in from above; the game's jigsaw as a chain of one, its pieces rising from below; the ink
+  -- blots painting in level and in upright lines; the lamps that stay lit until clicked
+  -- again; the tray's search without the find-25 panel, its things
+  -- flying in from every side.
+  { Name = "gal_vertslide", Type = "vertmatchslide", Room = "slide_demo", ItemList = "slide_demo",
+    ItemAnim = "fly_top", WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_multijigsaw", Type = "multijigsaw", Room = "jigsaw_game", ItemList = "jigsaw_game",
+    Layout = "jigsaw_game", ItemAnim = "fly_bottom", AppData = "gj_ribbon",
+    Parameters = "SortOnTop[1]", WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_inkblot_h", Type = "inkblot_h", Room = "ink_demo", ItemList = "demo_inkblot",
+    CustomData = "ink/ink_blot.png", WinDelay = 1.0,
+    Parameters = "MinScale[0.5],MaxScale[1.0],ProximityFactor[0.5]", UIType = "ui_generic" },
+  { Name = "gal_inkblot_v", Type = "inkblot_v", Room = "ink_demo", ItemList = "demo_inkblot",
+    CustomData = "ink/ink_blot.png", WinDelay = 1.0,
+    Parameters = "MinScale[0.5],MaxScale[1.0],ProximityFactor[0.5]", UIType = "ui_generic" },
+  { Name = "gal_simon", Type = "simonsays_toggle", Room = "simon_room", ItemList = "simon_lamps",
+    ItemC = 2, UIType = "ui_simonsays", WinDelay = 1.0 },
+  { Name = "gal_ftd", Type = "ho_ftd", Room = "gallery_tray", UIType = "ui_ho",
+    UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4, ItemAnim = "fly_surround",
+    WinDelay = 1.0 },
+  -- The gallery's moving pieces: the memory cards turn over by flipping sideways (and matched
+  -- pairs spin away), by fading, by growing from their middle, at once, or by flipping
+  -- upwards; the tray's things fly
+  -- in from the left or the right, or wander over the table; the tray's recipe (the cup and
+  -- the shell picked bring the bell); the television plays a stretch for each thing picked;
+  -- the pair table's matched cards fly together as small pictures (the odd card last).
+  { Name = "gal_flipcards", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
+    ItemList = "memory_cards", ItemC = 4, ItemAnim = "combo[rotscale+flipimage_h]",
+    Parameters = "CloseTime[1.2]", WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_fadecards", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
+    ItemList = "memory_cards", ItemC = 4, ItemAnim = "fadeimage", Parameters = "CloseTime[1.2]",
+    WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_scalecards", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
+    ItemList = "memory_cards", ItemC = 4, ItemAnim = "scaleimage", Parameters = "CloseTime[1.2]",
+    WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_swapcards", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
+    ItemList = "memory_cards", ItemC = 4, ItemAnim = "swapimage", Parameters = "CloseTime[1.2]",
+    WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_vflipcards", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
+    ItemList = "memory_cards", ItemC = 4, ItemAnim = "flipimage_v", Parameters = "CloseTime[1.2]",
+    WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_flyleft", Type = "ho_ftd", Room = "gallery_tray", UIType = "ui_ho",
+    UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4, ItemAnim = "fly_left",
+    WinDelay = 1.0 },
+  { Name = "gal_flyright", Type = "ho_ftd", Room = "gallery_tray", UIType = "ui_ho",
+    UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4, ItemAnim = "fly_right",
+    WinDelay = 1.0 },
+  { Name = "gal_wander", Type = "ho_ftd", Room = "gallery_tray", Layout = "gallery_tray",
+    UIType = "ui_ho", UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4,
+    ItemAnim = "move[drift]", WinDelay = 1.0 },
+  { Name = "gal_recipe", Type = "selection", Room = "gallery_tray", ItemList = "gallery_pick",
+    ItemC = 2, ItemAnim = "recipe[gallery_tray]", WinDelay = 1.5, UIType = "ui_generic" },
+  { Name = "gal_video", Type = "selection", Room = "gallery_tray", ItemList = "gallery_pick",
+    ItemC = 2, ItemAnim = "video[gallery_tv]", WinDelay = 1.5, UIType = "ui_generic" },
+  { Name = "gal_iconmove", Type = "col_allpair", Room = "memory_table", Layout = "card_row",
+    ItemList = "pair_cards", ItemC = 3, ItemAnim = "icon_move", Parameters = "EnableAnimation[1]",
+    WinDelay = 1.0, UIType = "ui_generic" },
 }

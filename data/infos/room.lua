@@ -58,4 +58,9 @@ Room = {
   { Name = "linkmatch_demo", File = "rooms/linkmatch_demo.lua" },
   -- The library, behind the puzzle hall's bookcase.
   { Name = "library", File = "rooms/library.lua", Music = "caravan" },
+  -- The puzzle gallery behind the puzzle hall, and its tray.
+  { Name = "gallery", File = "rooms/gallery.lua", Music = "caravan" },
+  { Name = "gallery_tray", File = "rooms/gallery_tray.lua", Layout = "gallery_tray" },
+  -- The easel's picture for the gallery's swaps, the whole picture put away as it opens.
+  { Name = "gal_swap_room", File = "rooms/swap_picture.lua", OnEnter = "gal_swap_open" },
 }

@@ -99,4 +99,7 @@ Layers = {
   -- The bookcase right of the link games leads into the library.
   { Name = "hall_library", Image = "library/hall_library.png", X = 880, Y = 110, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- Leads to the puzzle gallery (high on the left wall).
+  { Name = "hall_gallery", Image = "door.png", X = 8, Y = 120, Width = 64, Height = 128,
+    ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
 }

@@ -83,6 +83,10 @@ Minigames = {
   { Name = "match3", Type = "match3", Room = "well_room", CustomData = "harbour_well",
     WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "welleditor", Type = "match3", Room = "well_room", CustomData = "harbour_well" },
+  -- The small cross-shaped well (the blue gem on the floor): when no move is left the gems are
+  -- reshuffled; one line through the tiled middle wins.
+  { Name = "match3_cross", Type = "match3", Room = "well_room", CustomData = "cross_well",
+    WinDelay = 1.0, UIType = "ui_generic" },
   -- The puzzle hall's tripeaks: a free card one rank from a pile's card flies onto it; the
   -- deck deals a card onto every pile (by itself once no move is left); an empty table wins.
   { Name = "demo_tripeaks", Type = "tripeaks", Room = "tripeaks_room", CustomData = "demo",

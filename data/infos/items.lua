@@ -153,6 +153,8 @@ Items = {
   -- The red gem by the puzzle table: the plain match-3 over the demo well's level.
   { Name = "hall_demo_well", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[demo_match3]" },
+  { Name = "hall_cross_well", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "START_MINIGAME[match3_cross]" },
   -- The pieces of the swap puzzles.
   { Name = "swap_001", IsVisible = true, IsActive = true },
   { Name = "swap_002", IsVisible = true, IsActive = true },

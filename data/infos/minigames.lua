@@ -20,7 +20,8 @@ Minigames = {
   { Name = "demo_groups", Type = "ho_extgroups", Room = "demo_room", UIType = "ui_ho",
     UIPanel = "minigame_ho", ItemList = "demo_groups", ItemC = 7, WinDelay = 1.0 },
   -- The quay's search lists the anchor and the compass, which lie on the quay and in the
-  -- crate; the crate's close-up is its slave: what is found there counts for the quay's.
+  -- crate; the crate's close-up is its slave: what is found there counts for the quay's, and
+  -- in the lighthouse game for its two things of the sea (AllowGroups).
   { Name = "quay_ho", Type = "ho_normal", Room = "demo_room2", UIType = "ui_ho",
     UIPanel = "minigame_ho", ItemList = "quay_ho", ItemC = 2, WinDelay = 1.0 },
   -- The aquarium: its three fish glide along the tank's waypoints until each is found (the
@@ -29,7 +30,7 @@ Minigames = {
     UIPanel = "minigame_ho", ItemList = "aquarium_ho", ItemC = 3, WinDelay = 1.0,
     ItemAnim = "spline_move[aquarium_glide]" },
   { Name = "crate_closeup", Type = "ho_slave", Room = "crate_closeup",
-    ExitItem = "crate_closeup_exit" },
+    ExitItem = "crate_closeup_exit", Parameters = "AllowGroups[1]" },
   -- The lighthouse game's main search: the two sea things, which lie in the crate's close-up.
   { Name = "demo_room2_ho", Type = "ho_normal", Room = "demo_room2", ItemList = "lighthouse_find",
     ItemC = 2, WinDelay = 1.0 },
@@ -82,6 +83,10 @@ Minigames = {
   { Name = "match3", Type = "match3", Room = "well_room", CustomData = "harbour_well",
     WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "welleditor", Type = "match3", Room = "well_room", CustomData = "harbour_well" },
+  -- The small cross-shaped well (the blue gem on the floor): when no move is left the gems are
+  -- reshuffled; one line through the tiled middle wins.
+  { Name = "match3_cross", Type = "match3", Room = "well_room", CustomData = "cross_well",
+    WinDelay = 1.0, UIType = "ui_generic" },
   -- The puzzle hall's tripeaks: a free card one rank from a pile's card flies onto it; the
   -- deck deals a card onto every pile (by itself once no move is left); an empty table wins.
   { Name = "demo_tripeaks", Type = "tripeaks", Room = "tripeaks_room", CustomData = "demo",

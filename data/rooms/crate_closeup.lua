@@ -1,6 +1,6 @@
 -- The quay crate's close-up: the crate's inside (the desk top's picture again) with the anchor
--- and the compass the quay's search lists. Opened from the crate while that search is open,
--- it is the search's slave.
+-- and the compass the quay's search lists. Opened from the crate while that search or the
+-- lighthouse game's search for things of the sea is open, it is that search's slave.
 Info = { Width = 1024, Height = 768 }
 
 Layers = {

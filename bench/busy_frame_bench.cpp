@@ -266,10 +266,22 @@ void BM_BusyFrames(benchmark::State& state) {
     add(prefix + "engine, full screen (scaled to 1280x1024)", scene, true);
     variants.back().full_screen = true;
   }
-  // BUSY_ONLY: the variants whose name holds it, alone (for a profiler: nothing else draws).
+  // BUSY_ONLY: the variants whose name holds it (or one of its parts between "|"), alone (for a
+  // profiler: nothing else draws; or fewer variants, so more rounds fit).
   const char* only = std::getenv("BUSY_ONLY");
   if (only) {
-    std::erase_if(variants, [&](const Variant& v) { return v.name.find(only) == std::string::npos; });
+    std::vector<std::string> parts;
+    for (std::string rest = only;;) {
+      const size_t bar = rest.find('|');
+      parts.push_back(rest.substr(0, bar));
+      if (bar == std::string::npos) break;
+      rest = rest.substr(bar + 1);
+    }
+    std::erase_if(variants, [&](const Variant& v) {
+      return std::none_of(parts.begin(), parts.end(), [&](const std::string& part) {
+        return v.name.find(part) != std::string::npos;
+      });
+    });
   }
   auto run = [&](Variant& v, int count) {
     if (v.engine) {
@@ -295,7 +307,6 @@ void BM_BusyFrames(benchmark::State& state) {
   // Pixels of each plain order that differ from the engine's frame (the same picture: 0).
   std::vector<std::string> sameness;
   for (int n : counts) {
-    if (only) break;
     const busy::Scene& scene = BusyScene(n, busy::kLargeSprites);
     engine->MakeCurrent();
     engine->DrawFrame(scene);

@@ -10,7 +10,9 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -197,6 +199,48 @@ void Apply(WindowRecord* w, bool activate) {
   if (w->visible && activate) SDL_RaiseWindow(native);
 }
 
+// Xlib's record of a failed request (XErrorEvent), declared here: Xlib's header defines
+// macros (True, None, Bool, Status) that collide with the Windows names.
+struct XRequestError {
+  int type;
+  void* display;
+  unsigned long resource;
+  unsigned long serial;
+  unsigned char error_code;
+  unsigned char request_code;
+  unsigned char minor_code;
+};
+using XErrorHandler = int (*)(void*, XRequestError*);
+using XSetErrorHandlerFn = XErrorHandler (*)(XErrorHandler);
+using XGetErrorTextFn = int (*)(void*, int, char*, int);
+
+XGetErrorTextFn g_x_error_text = nullptr;
+
+int TellWindowSystemError(void* display, XRequestError* e) {
+  char text[96] = "";
+  if (g_x_error_text) g_x_error_text(display, e->error_code, text, sizeof(text));
+  std::fprintf(stderr, "[window system] request %d.%d failed: %s (error %d, resource 0x%lx)\n",
+               e->request_code, e->minor_code, text, e->error_code, e->resource);
+  return 0;
+}
+
+// A failed X request (the window manager's frame of the window gone while SDL moves or
+// resizes it, under a window manager that replaces the frame when the decorations change)
+// ended the process through Xlib's default handler, and its exit handlers then tore the
+// video down from inside Xlib and crashed. Such an error is told and the program carries
+// on. SDL puts its own handler back each time its video starts, so this runs after every
+// start.
+void KeepGoingOnWindowSystemErrors() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return;
+  auto set = reinterpret_cast<XSetErrorHandlerFn>(dlsym(x11, "XSetErrorHandler"));
+  g_x_error_text = reinterpret_cast<XGetErrorTextFn>(dlsym(x11, "XGetErrorText"));
+  if (set) set(TellWindowSystemError);
+  dlclose(x11);
+}
+
 }  // namespace
 
 const std::set<const HWND__*>& WindowList() {
@@ -234,7 +278,9 @@ void ForgetWindowClasses() {
 }
 
 bool AcquireVideo() {
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  KeepGoingOnWindowSystemErrors();
+  return true;
 }
 
 void ReleaseVideo() {

@@ -1,6 +1,7 @@
 #include "platform/win32/messages.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -553,6 +554,39 @@ TEST_F(DisplayMessagesTest, ShownWindowIsActivatedWithoutAWindowManager) {
   EXPECT_TRUE(platform::WindowHasFocus(window_));
   ShowWindow(window_, SW_HIDE);
   Drain();
+}
+
+// A request the X server refuses (here a window that does not exist; in the game the window
+// manager's frame of the window, gone while it is moved into full screen) is told on the
+// terminal, and the program goes on: it must not end the process.
+TEST_F(DisplayMessagesTest, RefusedWindowSystemRequestIsToldAndTheProgramGoesOn) {
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) GTEST_SKIP() << "not X11";
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(err[1], STDERR_FILENO);
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) _exit(3);
+    auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+    auto map = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(x11, "XMapWindow"));
+    auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
+    void* display = open ? open(nullptr) : nullptr;
+    if (!display || !map || !sync) _exit(4);
+    map(display, 0x3FFFFFFFul);
+    sync(display, 0);
+    _exit(0);
+  }
+  close(err[1]);
+  std::string told;
+  char buffer[256];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof(buffer))) > 0;) told.append(buffer, n);
+  close(err[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << told;
+  EXPECT_NE(told.find("BadWindow"), std::string::npos) << told;
 }
 
 TEST_F(DisplayMessagesTest, ClipboardRoundTripsText) {

@@ -41,6 +41,11 @@ GameFlowManager::~GameFlowManager() {
   delayedCommands_.clear();
   current_ = nullptr;
   pending_ = nullptr;
+  // States still held here mean the process is ending without the shut-down (exit() from a
+  // fatal path, such as a lost window system): their destructors would reach managers that
+  // are gone by now, so they are left to the process's end.
+  for (auto& entry : *this) static_cast<void>(entry.second.release());
+  Clear();
 }
 
 GameState* GameFlowManager::Register(const std::string& name, GameState* state) {

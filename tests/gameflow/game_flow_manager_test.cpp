@@ -537,3 +537,25 @@ TEST_F(GameFlowTest, ResetDeletesTheStatesAndClearsEverything) {
 }
 
 }  // namespace
+
+// exit() from a fatal path ends the process without the shut-down: the manager's own end
+// must not run the states' destructors, which reach managers already gone by then. The
+// shut-down itself deletes them.
+TEST(GameFlowEndTest, ShutDownDeletesTheStatesAndAnEndWithoutItLeavesThem) {
+  Journal journal;
+  bool shutDeleted = false;
+  {
+    GameFlowManager flow;
+    flow.Register("a", new JournalState(&journal, &shutDeleted));
+    flow.Shutdown();
+    EXPECT_TRUE(shutDeleted);
+  }
+  bool leftDeleted = false;
+  auto* left = new JournalState(&journal, &leftDeleted);
+  {
+    GameFlowManager flow;
+    flow.Register("a", left);
+  }
+  EXPECT_FALSE(leftDeleted);
+  delete left;
+}

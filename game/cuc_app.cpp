@@ -152,6 +152,16 @@ const char* const CucApp::kStateNames[CucApp::kStateCount] = {
 
 CucAchievements::~CucAchievements() = default;
 
+void CucAchievements::CreatePopup() {
+  hom::HOMAchievements::CreatePopup();
+  // The award popup drops in and lifts out whole: a fade would leave its frame see-through
+  // while its medal, texts and button stand opaque over the boxes under it.
+  if (gameflow::UIPopup* popup = GetAwardPopup()) {
+    popup->SetStartAnimations("AwardDropIn", false);
+    popup->SetEndAnimations("AwardLiftOut", false);
+  }
+}
+
 std::string CucAchievements::FormatProgress(const AchievementInfo* record,
                                             const AchievementTriggerInfo* trigger, int32_t current,
                                             int32_t bound, bool above) {

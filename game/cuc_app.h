@@ -22,6 +22,7 @@ class CucAchievements : public hom::HOMAchievements {
   ~CucAchievements() override;
 
   bool ShowLockedIcons() override { return true; }
+  void CreatePopup() override;
   std::string FormatProgress(const AchievementInfo* record, const AchievementTriggerInfo* trigger,
                              int32_t current, int32_t bound, bool above) override;
 };

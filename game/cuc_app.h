@@ -15,7 +15,8 @@ class UIWidget;
 }  // namespace ui
 
 // The game's achievement manager: locked achievements show their locked picture, and a
-// counter bound that is already met shows no progress.
+// counter bound that is already met, or of a level above the next one to earn, shows no
+// progress.
 class CucAchievements : public hom::HOMAchievements {
  public:
   CucAchievements() = default;

@@ -152,11 +152,25 @@ const char* const CucApp::kStateNames[CucApp::kStateCount] = {
 
 CucAchievements::~CucAchievements() = default;
 
+void CucAchievements::CreatePopup() {
+  hom::HOMAchievements::CreatePopup();
+  // The award popup drops in and lifts out whole: a fade would leave its frame see-through
+  // while its medal, texts and button stand opaque over the boxes under it.
+  if (gameflow::UIPopup* popup = GetAwardPopup()) {
+    popup->SetStartAnimations("AwardDropIn", false);
+    popup->SetEndAnimations("AwardLiftOut", false);
+  }
+}
+
 std::string CucAchievements::FormatProgress(const AchievementInfo* record,
                                             const AchievementTriggerInfo* trigger, int32_t current,
                                             int32_t bound, bool above) {
-  // A bound already met needs no progress text.
+  // A bound already met needs no progress text; a higher level's bound waits until the level
+  // under it is earned, so the list counts towards the next medal only.
   if (above ? current >= bound : current <= bound) return "";
+  if (record && trigger && trigger->Level > 1 && !HasAchievement(record->Name, trigger->Level - 1)) {
+    return "";
+  }
   return Achievements::FormatProgress(record, trigger, current, bound, above);
 }
 

@@ -15,13 +15,15 @@ class UIWidget;
 }  // namespace ui
 
 // The game's achievement manager: locked achievements show their locked picture, and a
-// counter bound that is already met shows no progress.
+// counter bound that is already met, or of a level above the next one to earn, shows no
+// progress.
 class CucAchievements : public hom::HOMAchievements {
  public:
   CucAchievements() = default;
   ~CucAchievements() override;
 
   bool ShowLockedIcons() override { return true; }
+  void CreatePopup() override;
   std::string FormatProgress(const AchievementInfo* record, const AchievementTriggerInfo* trigger,
                              int32_t current, int32_t bound, bool above) override;
 };

@@ -1,5 +1,7 @@
 -- The panel every dialog uses: a text bubble, three option buttons under it with a label
--- each, and two places where characters stand (bottom centre, screen units).
+-- each, and two places where characters stand (bottom centre, screen units). The characters
+-- are drawn above the game screen's bar and the inventory bar, so they stand on the bars' top
+-- edge, not in front of them.
 DialogData = {
   Panel = "dialog",
   TextBubble = "bubble",
@@ -9,8 +11,8 @@ DialogData = {
   OptionWidget = "option",
   OptionC = 3,
   SlotC = 2,
-  Slot1 = { 0.22, 0.95 },
-  Slot2 = { 0.78, 0.95 },
+  Slot1 = { 0.22, 0.855 },
+  Slot2 = { 0.78, 0.855 },
   HideOptions = true,
   DisableUIHide = false,
   ClickAnywhere = false,

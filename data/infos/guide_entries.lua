@@ -36,7 +36,6 @@ GuideEntries = {
       Text = "Pick up the key|Use the key on the chest, Take the coins",
       Image = "guide/chest.png",
       Caption = "The key lies near the door",
-      Thumbnails = "harbour_photos",
    },
    {
       Name = "guide_demo_room2",

@@ -2,5 +2,5 @@
 GuideImages = {
    { Image = "guide/photo_1.png", Caption = "The quay", Sets = "harbour_photos" },
    { Image = "guide/photo_2.png", Caption = "Evening boats", Sets = "harbour_photos" },
-   { Image = "guide/photo_3.png", Caption = "Night over the bay", Sets = "harbour_photos" },
+   { Image = "guide/photo_3.png", Caption = "The bay at night", Sets = "harbour_photos" },
 }

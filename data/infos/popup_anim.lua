@@ -9,3 +9,13 @@ PopupStart1 = {
 PopupEnd1 = {
    { XFade = { 1, 0 }, Duration = 0.25 },
 }
+
+-- The award popup drops in from above the screen to its place at the top and goes back up: it
+-- stays whole and opaque while it moves, over whatever the play shows under it.
+AwardDropIn = {
+   { From = { 0.3, -0.22 }, To = { 0.3, 0.02 }, Duration = 0.25 },
+}
+
+AwardLiftOut = {
+   { From = { 0.3, 0.02 }, To = { 0.3, -0.22 }, Duration = 0.25 },
+}

@@ -1,5 +1,5 @@
 -- The demo's video stories: Intro plays the caravan setting out on the lantern-lit road at
--- dusk, then Intro2 the seal revealed full screen.
+-- dusk, then Intro2 the night's camp, where the seal shines out over the campfire.
 VideoStoryboard = {
    {
       Name = "Intro",
@@ -13,9 +13,9 @@ VideoStoryboard = {
    },
    {
       Name = "Intro2",
-      Video = "intro_b",
+      Video = "intro_camp",
       Title = "The seal",
-      Text = "In the dark the caravan's old seal shines out once more.",
+      Text = "At the night's camp, over the campfire, the caravan's old seal shines out once more.",
       FadeIn = 0.5,
       FadeOut = 0.75,
       Duration = 2,

@@ -56,6 +56,9 @@ class CucItemTransitionFastShopper : public hom::HOMItemTransitionGenSprite {
   CucItemTransitionFastShopper(hom::HOMItem* item, hom::HOMRoom* room,
                                const hom::ItemInfo* record);
   void Start() override;
+  // Customers are served one after another while earlier things are still in the air: the
+  // flight must not hold the room's input (a click during it would be lost).
+  bool IsBlocking() override { return false; }
   float ArcHeight() override { return bend_; }
   int32_t Spins() override { return 1; }
   float GetBend() const { return bend_; }

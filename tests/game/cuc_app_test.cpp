@@ -221,4 +221,15 @@ TEST(CucAchievementsTest, ABoundAlreadyMetShowsNoProgress) {
   EXPECT_TRUE(achievements.ShowLockedIcons());
 }
 
+TEST(CucAchievementsTest, AHigherLevelWaitsForTheLevelUnderIt) {
+  CucAchievements achievements;
+  AchievementInfo record;
+  record.Name = "HINTS";
+  AchievementTriggerInfo first;
+  AchievementTriggerInfo second;
+  second.Level = 2;
+  EXPECT_EQ(achievements.FormatProgress(&record, &first, 0, 1, true), "0/1 ");
+  EXPECT_EQ(achievements.FormatProgress(&record, &second, 0, 5, true), "");
+}
+
 }  // namespace

@@ -36,7 +36,13 @@ run_case() {
     if [ -n "$5" ]; then
       "$5" > "$3/wm.log" 2>&1 &
       wm=$!
-      sleep 1
+      # On a loaded machine the manager can take seconds to take over the screen; a window
+      # mapped before that is placed and sized by no one.
+      for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
+        sleep 0.1
+      done
+      sleep 0.5
     fi
     "$1" --data "$2" --save-dir "$3/save" --shots "$3" --record "$3/recorded.play" \
       --drive "$4" > "$3/run.log" 2>&1 &

@@ -58,4 +58,6 @@ Room = {
   { Name = "linkmatch_demo", File = "rooms/linkmatch_demo.lua" },
   -- The library, behind the puzzle hall's bookcase.
   { Name = "library", File = "rooms/library.lua", Music = "caravan" },
+  -- The lamp maker's showroom, reached from the demo screen's workshop page.
+  { Name = "showroom", File = "rooms/showroom.lua", Music = "caravan", OnEnter = "showroom_enter" },
 }

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "game/screens/demo_room_state.h"
+#include "game/screens/demo_state.h"
+#include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
 #include "ui/step_list.h"
 #include "ui/ui_auto_arrange.h"
@@ -91,6 +94,10 @@ CucDemoWorkshop::CucDemoWorkshop(gameflow::UIState* state) : state_(state) {
     next->SetEventDelegate(ui::kEventLmbRelease,
                            ui::EventDelegate::Make<&CucDemoWorkshop::OnNextStep>(this));
   }
+  if (ui::UIWidget* showroom = Find(page_, "showroom_button")) {
+    showroom->SetEventDelegate(ui::kEventLmbRelease,
+                               ui::EventDelegate::Make<&CucDemoWorkshop::OnShowroom>(this));
+  }
   if (ui::UIWidget* back = Find(page_, "ledger_back")) {
     back->SetEventDelegate(ui::kEventLmbRelease,
                            ui::EventDelegate::Make<&CucDemoWorkshop::OnBack>(this));
@@ -165,6 +172,14 @@ void CucDemoWorkshop::OnPartAdded(ui::UIWidget*, int32_t id) {
 }
 
 void CucDemoWorkshop::OnBack(int32_t, ui::UIWidget*) { Close(); }
+
+// The room host opens the lamp maker's showroom behind a closing circle; Escape there comes
+// back to this page.
+void CucDemoWorkshop::OnShowroom(int32_t, ui::UIWidget*) {
+  CucDemoRoomState::RequestRoom(kShowroom);
+  gameflow::GameFlowManager::Instance().TransitionTo("circle", CucDemoState::kRoomHostState, "",
+                                                     gameflow::TransitionCallback());
+}
 
 // A warm halo behind the lamp, breathing twice every three seconds.
 bool CucDemoWorkshop::DrawHalo(bool) {

@@ -18,6 +18,7 @@ class CucDemoWorkshop {
  public:
   static constexpr const char* kPanelFile = "ui/demo_workshop.ui";
   static constexpr const char* kBuildRow = "workshop_build";
+  static constexpr const char* kShowroom = "showroom";
 
   // The page's panel is loaded by the state; this binds its widgets.
   explicit CucDemoWorkshop(gameflow::UIState* state);
@@ -35,6 +36,7 @@ class CucDemoWorkshop {
   void OnTownChosen(int32_t eventId, ui::UIWidget* widget);
   void OnNextStep(int32_t eventId, ui::UIWidget* widget);
   void OnBack(int32_t eventId, ui::UIWidget* widget);
+  void OnShowroom(int32_t eventId, ui::UIWidget* widget);
   void OnPartAdded(ui::UIWidget* widget, int32_t id);
   void StartBuild();
   bool DrawHalo(bool force);

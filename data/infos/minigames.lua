@@ -205,4 +205,9 @@ Minigames = {
     ItemList = "demo_colorblot", Layout = "demo_colorblot", CustomData = "ink/ink_blot.png",
     WinDelay = 1.0, Parameters = "MinScale[0.4],MaxScale[0.8],ProximityFactor[0.5]",
     UIType = "ui_generic" },
+  -- The showroom's logbook opens the desk top over a room that fades to black; the close-up
+  -- fades in from a picture of the room and zooms away when closed.
+  { Name = "showroom_closeup", Type = "closeup", Room = "desk_closeup",
+    ExitItem = "desk_closeup_exit", StartAnim = "statefadein", CloseAnim = "zoomout",
+    ShadowFX = "fadetoblack" },
 }

@@ -497,8 +497,10 @@ Items = {
   { Name = "library_mouse", IsVisible = true, IsActive = true, Cursor = "hand" },
   -- The showroom's pieces: each is lit its own way while it glows.
   { Name = "sr_default", IsVisible = true, IsActive = true, GlowFX = "default" },
-  { Name = "sr_glow", IsVisible = true, IsActive = true, GlowFX = "glow[0.5]" },
-  { Name = "sr_highlight", IsVisible = true, IsActive = true, GlowFX = "highlight" },
+  { Name = "sr_glow", IsVisible = true, IsActive = true, GlowFX = "glow[0.5]",
+    IsInventory = true, Cursor = "hand", FlyInFX = "found_shatter" },
+  { Name = "sr_highlight", IsVisible = true, IsActive = true, GlowFX = "highlight",
+    IsInventory = true, Cursor = "hand", FlyInFX = "found_item" },
   { Name = "sr_highlight_s", IsVisible = true, IsActive = true, GlowFX = "highlight_s" },
   { Name = "sr_highlight_f", IsVisible = true, IsActive = true, GlowFX = "highlight_f" },
   { Name = "sr_red", IsVisible = true, IsActive = true, GlowFX = "colorize_r" },

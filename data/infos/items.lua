@@ -531,4 +531,6 @@ Items = {
   { Name = "sr_bob", IsVisible = true, IsActive = true, GlowFX = "bobbing[6,1.5]" },
   { Name = "sr_dog", IsVisible = true, IsActive = true, GlowFX = "animate[dog_beg]" },
   { Name = "sr_tv", IsVisible = true, IsActive = true, GlowFX = "video[showroom_tv_on]" },
+  { Name = "showroom_door", IsVisible = true, IsActive = true, Cursor = "hand",
+    OnUse = "go_room1" },
 }

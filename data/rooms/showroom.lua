@@ -67,6 +67,9 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "sr_bob", Image = "dial.png", X = 540, Y = 480, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  -- The way back to the demo room: the showroom swirls away.
+  { Name = "showroom_door", Image = "door.png", X = 968, Y = 160, Width = 48, Height = 96,
+    ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
   -- The dog plays another animation while it glows; the television shows another clip.
   { Name = "sr_dog[biped:dog_idle]", X = 720, Y = 390, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 10 },

@@ -296,4 +296,9 @@ Minigames = {
   { Name = "gal_iconmove", Type = "col_allpair", Room = "memory_table", Layout = "card_row",
     ItemList = "pair_cards", ItemC = 3, ItemAnim = "icon_move", Parameters = "EnableAnimation[1]",
     WinDelay = 1.0, UIType = "ui_generic" },
+  -- The showroom's logbook opens the desk top over a room that fades to black; the close-up
+  -- fades in from a picture of the room and zooms away when closed.
+  { Name = "showroom_closeup", Type = "closeup", Room = "desk_closeup",
+    ExitItem = "desk_closeup_exit", StartAnim = "statefadein", CloseAnim = "zoomout",
+    ShadowFX = "fadetoblack" },
 }

@@ -7,4 +7,7 @@ Transitions = {
     SpeedUp = 4 },
   { RoomFrom = "demo_room2", RoomTo = "demo_room", CustomTransitionName = "crossfade",
     Sound = "screen_transition" },
+  -- Leaving the showroom, its picture swirls away over the demo room.
+  { RoomFrom = "showroom", RoomTo = "demo_room", CustomTransitionName = "swirl",
+    Sound = "screen_transition" },
 }

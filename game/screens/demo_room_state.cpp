@@ -35,8 +35,12 @@ bool CucDemoRoomState::Enter() {
   CucGameUI::Instance().BeginTooltipOnly();
   boardPanelOut_ = false;
   if (ui::UIWidget* bar = FindWidget(kInventoryWidget)) bar->SetVisible(true);
-  // Entering loads the queued room: the demo room unless one is queued already.
-  if (!GetRoom() && GetNextRoomName().empty()) SetNextRoom(kRoomName, -1.0f, false);
+  // Entering loads the queued room: the demo room (or the one asked for) unless one is queued
+  // already.
+  if (!GetRoom() && GetNextRoomName().empty()) {
+    SetNextRoom(requestedRoom_.empty() ? std::string(kRoomName) : requestedRoom_, -1.0f, false);
+  }
+  requestedRoom_.clear();
   return hom::HOMGameState::Enter();
 }
 

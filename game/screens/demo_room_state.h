@@ -34,7 +34,12 @@ class CucDemoRoomState : public hom::HOMGameState {
   // Gives the room back to the pool.
   void ClearRoom();
 
+  // The room the next entry opens instead of the demo room (the workshop page's showroom);
+  // used once.
+  static void RequestRoom(const std::string& roomName) { requestedRoom_ = roomName; }
+
  private:
   // A board's minigame panel is out (the inventory bar is put away meanwhile).
   bool boardPanelOut_ = false;
+  static inline std::string requestedRoom_;
 };

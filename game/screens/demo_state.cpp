@@ -8,6 +8,7 @@
 #include "core/file_system.h"
 #include "core/game_clock.h"
 #include "game/pet/pet_widget.h"
+#include "game/screens/demo_workshop.h"
 #include "gameflow/game_settings.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
@@ -96,6 +97,11 @@ CucDemoState::CucDemoState(camera::AbstractCamera* camera)
                     ui::kEventLmbRelease);
   BindStateButton("room_button", kRoomHostState, "", {}, {});
   MakeDemoPet();
+  LoadPanel(CucDemoWorkshop::kPanelFile, false);
+  workshop_ = std::make_unique<CucDemoWorkshop>(this);
+  SetWidgetCallback("workshop_button",
+                    ui::EventDelegate::Make<&CucDemoState::OnWorkshopButton>(this),
+                    ui::kEventLmbRelease);
 }
 
 CucDemoState::~CucDemoState() {
@@ -114,6 +120,7 @@ void CucDemoState::MakeDemoPet() {
 
 bool CucDemoState::OnEntered() {
   ShowLitCount();
+  if (workshop_) workshop_->OnEntered();
   return true;
 }
 
@@ -137,6 +144,10 @@ void CucDemoState::OnPlayersButton(int32_t, ui::UIWidget*) {
 // The "about" popup is added to the framework's popup container at start.
 void CucDemoState::OnAboutButton(int32_t, ui::UIWidget*) {
   hom::HOMPopupContainer::Instance().Show("about", false, false);
+}
+
+void CucDemoState::OnWorkshopButton(int32_t, ui::UIWidget*) {
+  if (workshop_) workshop_->Open();
 }
 
 void CucDemoState::ShowLitCount() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/pet/pet.h"
+#include "game/screens/demo_workshop.h"
 #include "gameflow/ui_state.h"
 #include "ui/ui_draw_queue.h"
 #include "ui/ui_skin.h"
@@ -42,6 +43,8 @@ class CucDemoState : public gameflow::UIState {
   void OnOptionsButton(int32_t eventId, ui::UIWidget* button);
   void OnPlayersButton(int32_t eventId, ui::UIWidget* button);
   void OnAboutButton(int32_t eventId, ui::UIWidget* button);
+  // Opens the workshop page over the ledger.
+  void OnWorkshopButton(int32_t eventId, ui::UIWidget* button);
   void ShowLitCount();
   // The demo dog in its collar, shown by the widget "demo_pet".
   void MakeDemoPet();
@@ -59,4 +62,6 @@ class CucDemoState : public gameflow::UIState {
   float time_ = 0.0f;
   // The demo dog, drawn by the pet widget "demo_pet".
   std::unique_ptr<pet::Pet> pet_;
+  // The second page, loaded with the screen and shown by "workshop_button".
+  std::unique_ptr<CucDemoWorkshop> workshop_;
 };

@@ -337,7 +337,9 @@ void HOMItemTransitionShatter::Start() {
     Sprite.position = Item->GetPosition(true);
     Shatter = std::make_unique<vfx::VFXShatterQuads>(true);
     Shatter->SetSprite(Sprite, 5, 5);
-    Shatter->Explode(Vec2(0.25f, 0.5f), Vec2(0.5f, 1.0f), Vec2(90.0f, 360.0f), Sprite.position);
+    // The pieces are cut around (0, 0); the shatter stands where the item stood.
+    Shatter->position = Sprite.position;
+    Shatter->Explode(Vec2(0.25f, 0.5f), Vec2(0.5f, 1.0f), Vec2(90.0f, 360.0f), Vec2(0.0f, 0.0f));
   }
   HideItem();
 }

@@ -80,6 +80,8 @@ bool UIState::Enter() {
   fadeBackground_.SetImage(kFadeImage, Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);
   fadeBackground_.SetRect(Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), 0.0f, 0xFFFFFFFFu);
   if (camera_) {
+    // The panels' particle widgets draw only while the manager holds a camera.
+    ui::UIManager::Instance().camera = camera_;
     camera_->LookAt(math::Vec3(0.0f, 0.0f, -20.0f), math::Vec3(0.0f, 0.0f, 0.0f),
                     math::Vec3(0.0f, 1.0f, 0.0f));
   }

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/math_vector.h"
 #include "core/string_util.h"
+#include "graphics/avi_image.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/dx8_image.h"
 #include "graphics/dx_error_text.h"
@@ -307,6 +308,9 @@ void Dx8Graphics::SetViewport(const GraphicsViewport& viewport) {
 void Dx8Graphics::SetTexture(uint32_t stage, Image* image) {
   if (auto* dynamic = dynamic_cast<DynamicImage*>(image)) {
     dynamic->Bind(stage);
+  } else if (auto* clip = dynamic_cast<AVI*>(image)) {
+    // A clip has no surface: its current frame lives in a texture of its own.
+    clip->Bind(stage);
   } else if (image && image->GetSurface()) {
     image->Bind(stage);
   } else if (device_) {

@@ -89,8 +89,8 @@ bool UIGraph::Load(const LuaPlus::LuaObject& table) {
 }
 
 void UIGraph::Layout() {
-  const Vec2 p = GetRelativePos();
-  areaOrigin = p + TLOffset;
+  // The chart is drawn in screen fractions: a graph inside a panel starts at its own place.
+  areaOrigin = position + TLOffset;
   areaSize = size - TLOffset - BROffset;
   areaSize.y -= ZeroHeight;
   areaValid = areaSize.x > 0.0f && (areaSize.y - ZeroHeight) > 0.0f;

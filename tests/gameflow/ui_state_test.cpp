@@ -259,6 +259,8 @@ TEST_F(UIStateTest, EnterTwiceThenExit) {
     EXPECT_FLOAT_EQ(-20.0f, camera_.eye.z);
     EXPECT_FLOAT_EQ(0.0f, camera_.eye.y);
     EXPECT_TRUE(state->GetFadeBackground().HasImage());
+    // The particle widgets of the panels draw only once the manager holds a camera.
+    EXPECT_EQ(&camera_, ui_.camera);
   }
 
   journal().clear();

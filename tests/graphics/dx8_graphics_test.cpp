@@ -655,6 +655,12 @@ TEST_F(Dx8Test, ARestoredDeviceMakesTheClipTexturesAgain) {
   auto* avi = static_cast<Dx8AVI*>(g->CreateAVI(path));
   ASSERT_NE(avi, nullptr);
   ASSERT_NE(avi->texture, nullptr);
+  // Drawn like any picture, the clip binds its frame's texture.
+  fake.ClearJournal();
+  g->SetTexture(0, avi);
+  const auto binds = fake.Calls("SetTexture");
+  ASSERT_EQ(binds.size(), 1u);
+  EXPECT_NE(binds[0].args[1], 0.0);
   g->ReleaseDeviceResources();
   EXPECT_EQ(avi->texture, nullptr);
   g->RestoreDeviceResources();

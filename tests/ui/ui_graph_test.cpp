@@ -57,6 +57,21 @@ TEST_F(GraphTest, ANodesTableOfOneEntryKeepsTheTwoZeroNodes) {
   EXPECT_EQ((std::vector<float>{1.0f, 0.0f, 3.0f}), other->nodes);
 }
 
+// The chart is drawn on the screen, so a graph inside a panel draws inside its own rectangle.
+TEST_F(GraphTest, AGraphInsideAPanelLaysItsChartOverItsOwnRectangle) {
+  auto panel = Build(
+      "{ Name = 'P', Pos = {0.2, 0.3}, Size = {0.6, 0.6}, Children = { { Type = 'graph', "
+      "Name = 'G', Pos = {0.1, 0.1}, Size = {0.4, 0.2}, TLOffset = {0.01, 0.02}, "
+      "Nodes = {0, 10} } } }");
+  ASSERT_NE(nullptr, panel);
+  auto* graph = dynamic_cast<UIGraph*>(panel->FindByName("G"));
+  ASSERT_NE(nullptr, graph);
+  EXPECT_FLOAT_EQ(0.31f, graph->areaOrigin.x);
+  EXPECT_FLOAT_EQ(0.42f, graph->areaOrigin.y);
+  // At height 0 both nodes lie on the zero line, the bottom of the graph's rectangle.
+  EXPECT_FLOAT_EQ(0.6f, graph->display[0]);
+}
+
 TEST_F(GraphTest, RiseAcceleratesToTheValuesOnceAndDropFallsBackToTheZeroLine) {
   auto graph = Make("Nodes = {10, 20, 30, 40, 50}");
   ASSERT_NE(nullptr, graph);

@@ -17,6 +17,7 @@
 #include "hom/room/hom_blocking_effects.h"
 #include "hom/room/hom_item_transition.h"
 #include "transit_fixture.h"
+#include "vfx/shatter.h"
 
 namespace {
 
@@ -198,6 +199,27 @@ TEST_F(ItemTransitionTest, FoundItemPopsInPlaceOrFliesToTheMinigameEntry) {
   auto* unlisted = AsSprite(HOMTransitionManager::Start("found_item_ui", vase, &room_, 0));
   ASSERT_NE(unlisted, nullptr);
   EXPECT_FALSE(unlisted->HasFlight);
+}
+
+// The item breaks where it stood: every piece starts over the item's own rectangle.
+TEST_F(ItemTransitionTest, FoundShatterBreaksTheItemWhereItStands) {
+  hom::HOMItem* vase = Add("vase", 300, 300);
+  vase->SetCustomData("icons/star.png");
+  auto* t = dynamic_cast<hom::HOMItemTransitionShatter*>(
+      HOMTransitionManager::Start("found_shatter", vase, &room_, 0));
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(vase->IsVisible());
+  ASSERT_NE(t->Shatter, nullptr);
+  ASSERT_GT(t->Shatter->GetPieceCount(), 0u);
+  const Vec2 at = vase->GetPosition(true);
+  const Vec2 end = at + vase->GetSize();
+  for (uint32_t i = 0; i < t->Shatter->GetPieceCount(); ++i) {
+    const Vec2 centre = t->Shatter->GetPieces()[i].centre + t->Shatter->position;
+    EXPECT_GT(centre.x, at.x);
+    EXPECT_LT(centre.x, end.x);
+    EXPECT_GT(centre.y, at.y);
+    EXPECT_LT(centre.y, end.y);
+  }
 }
 
 TEST_F(ItemTransitionTest, SetPathKeepsTheEndPointOnScreenByThePicturesOwnSize) {

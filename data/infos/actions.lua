@@ -271,4 +271,6 @@ Actions = {
   { Name = "ws_ticket", Action = "ADD_BONUS", Var1 = "250" },
   { Name = "ws_ticket", Action = "ADD_MONEY", Var1 = "50" },
   { Name = "ws_ticket", Action = "START_GAME", Var1 = "demo_room" },
+  -- The framework tutorial's first step holds: the player has met it.
+  { Name = "tutorial_met", Action = "SET_KEYWORD", Var1 = "TUTORIAL_MET" },
 }

@@ -8,7 +8,9 @@
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_gen_ui.h"
 #include "gameflow/game_flow_manager.h"
+#include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
+#include "hom/core/hom_tutorial_save.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "platform/win32/messages.h"
@@ -37,7 +39,22 @@ bool CucDemoRoomState::Enter() {
   if (ui::UIWidget* bar = FindWidget(kInventoryWidget)) bar->SetVisible(true);
   // Entering loads the queued room: the demo room unless one is queued already.
   if (!GetRoom() && GetNextRoomName().empty()) SetNextRoom(kRoomName, -1.0f, false);
-  return hom::HOMGameState::Enter();
+  const bool entered = hom::HOMGameState::Enter();
+  BeginTutorial();
+  return entered;
+}
+
+void CucDemoRoomState::BeginTutorial() {
+  // Once made, the tutorial lives as long as this state, through every visit.
+  if (GetTutorial()) return;
+  // A saved profile goes on from the step it reached; a player who has not met it yet starts
+  // it from its first step.
+  if (!hom::HOMTutorialSave().empty()) {
+    RestoreTutorial();
+    return;
+  }
+  hom::HOMGameRMS* store = hom::HOMGameRMS::Instance();
+  if (store && !store->TestKeywords(kTutorialMetKeyword, false)) StartTutorial("");
 }
 
 bool CucDemoRoomState::Exit() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the library's pictures into data/library/ (standard library only): the room, its
-props, the logbook's pages (sprites "log_l001" to "log_r003"), the mouse (sprite "mouse")
+props, the logbook's pages (sprites "log_l001" to "log_r003"), the mouse (sprites "mouse" and, on the run, "mouse_run")
 and the two calendar sheets; the soft glow "decals/spr_glow_007.png" that the lights use;
 and the library's block of data/img/sprites.lua."""
 import math
@@ -108,6 +108,14 @@ def mouse(u, v):
     return body or head or ear or tail
 
 
+def mouse_running(u, v):
+    """The mouse on the run: the same body over four legs stretched fore and aft."""
+    legs = 0.84 < v < 0.98 and any(abs(u - x - (v - 0.84) * k) < 0.035
+                                   for x, k in ((0.32, -0.6), (0.42, 0.6), (0.66, -0.6),
+                                                (0.76, 0.6)))
+    return mouse(u, v * 1.08) or legs
+
+
 def calendar(width, height, number, colour):
     rows = shape(width, height, lambda u, v: 0.05 < u < 0.95 and 0.08 < v < 0.98,
                  lambda u, v: (240, 236, 226, 255))
@@ -173,6 +181,8 @@ def main():
         else shade((70, 70, 80), v)))
     write_png(os.path.join(root, "mouse.png"), 64, 32,
               shape(64, 32, mouse, lambda u, v: shade((150, 150, 160), v)))
+    write_png(os.path.join(root, "mouse_run.png"), 64, 32,
+              shape(64, 32, mouse_running, lambda u, v: shade((150, 150, 160), v)))
     write_png(os.path.join(root, "calendar_1.png"), 128, 128,
               calendar(128, 128, 1, (180, 40, 40, 255)))
     write_png(os.path.join(root, "calendar_2.png"), 128, 128,
@@ -189,6 +199,7 @@ def main():
             block.append("   { Name = \"%s\", ImageFile = \"library/%s.png\", SpriteC = 1 },"
                          % (name, name))
     block.append("   { Name = \"mouse\", ImageFile = \"library/mouse.png\", SpriteC = 1 },")
+    block.append("   { Name = \"mouse_run\", ImageFile = \"library/mouse_run.png\", SpriteC = 1 },")
     block.append(END)
     path = os.path.join(data, "img", "sprites.lua")
     with open(path) as f:

@@ -8,5 +8,6 @@ Sprites = {
    { Name = "log_l003", ImageFile = "library/log_l003.png", SpriteC = 1 },
    { Name = "log_r003", ImageFile = "library/log_r003.png", SpriteC = 1 },
    { Name = "mouse", ImageFile = "library/mouse.png", SpriteC = 1 },
+   { Name = "mouse_run", ImageFile = "library/mouse_run.png", SpriteC = 1 },
    -- End of the library's pictures.
 }

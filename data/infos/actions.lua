@@ -307,4 +307,6 @@ Actions = {
   { Name = "showroom_enter", Action = "GLOW_ITEM", ItemID = "sr_bob", Var1 = "600" },
   { Name = "showroom_enter", Action = "GLOW_ITEM", ItemID = "sr_dog", Var1 = "600" },
   { Name = "showroom_enter", Action = "GLOW_ITEM", ItemID = "sr_tv", Var1 = "600" },
+  -- The framework tutorial's first step holds: the player has met it.
+  { Name = "tutorial_met", Action = "SET_KEYWORD", Var1 = "TUTORIAL_MET" },
 }

@@ -6,4 +6,6 @@ Keywords = {
   -- Each player adopts a dog of their own and is welcomed to the shop once.
   { Name = "DOG_ADOPTED" },
   { Name = "NOTIFIED_DOG_ADOPTED" },
+  -- Each player meets the framework tutorial once.
+  { Name = "TUTORIAL_MET" },
 }

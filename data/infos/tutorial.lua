@@ -1,9 +1,12 @@
--- The framework tutorial's steps (the game never starts it): a message, a wait for the key,
--- then an action step that shows the open door.
+-- The framework tutorial, started by the demo rooms for a player who has not met it: it
+-- waits unseen until the player first stands in the library (marking the player as having
+-- met it), then the guide tells of the library's mouse. The step reached is kept with the
+-- profile, so a player who leaves before reading it finds it again there.
 Tutorial = {
-  { Name = "tut_welcome", Type = "message", Message = "Welcome! Look around the room for a key.", Image = "guide_portrait",
-    MessageX = 200, MessageY = 400, Next = "tut_find_key", PauseGame = true },
-  { Name = "tut_find_key", Type = "wait", ConditionType = "keyword", ConditionData = "KEY_FOUND",
-    PollInterval = 0.5, WhiteList = "key", BlockNavigation = true, Next = "tut_door" },
-  { Name = "tut_door", Type = "default", ActionType = "action", ActionData = "open_door" },
+  { Name = "tut_wait_library", Type = "default", ConditionType = "room",
+    ConditionData = "library", PollInterval = 0.25, ActionType = "action",
+    ActionData = "tutorial_met", Next = "tut_library" },
+  { Name = "tut_library", Type = "message", ConditionType = "room", ConditionData = "library",
+    PollInterval = 0.25, Message = "A mouse lives in the library. Catch it!",
+    Image = "character/guide_body_open.png", MessageX = 24, MessageY = 24 },
 }

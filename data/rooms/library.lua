@@ -45,7 +45,8 @@ Layers = {
     Height = 32, ImageWidth = 64, ImageHeight = 32, LayerID = 10 },
   { Name = "glasses_case", Image = "library/glasses_case.png", X = 944, Y = 590, Width = 64,
     Height = 32, ImageWidth = 64, ImageHeight = 32, LayerID = 5 },
-  -- The library's mouse (critter "mouse"): clicked, it squeaks and is gone.
+  -- The library's mouse (critter "mouse"): it runs in from the left to this corner; clicked,
+  -- it squeaks and is gone.
   { Name = "library_mouse[critter]", Image = "mouse", X = 760, Y = 560, Width = 64, Height = 32,
     ImageWidth = 64, ImageHeight = 32, LayerID = 9 },
 }

@@ -8,7 +8,9 @@
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_gen_ui.h"
 #include "gameflow/game_flow_manager.h"
+#include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
+#include "hom/core/hom_tutorial_save.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "platform/win32/messages.h"
@@ -41,7 +43,22 @@ bool CucDemoRoomState::Enter() {
     SetNextRoom(requestedRoom_.empty() ? std::string(kRoomName) : requestedRoom_, -1.0f, false);
   }
   requestedRoom_.clear();
-  return hom::HOMGameState::Enter();
+  const bool entered = hom::HOMGameState::Enter();
+  BeginTutorial();
+  return entered;
+}
+
+void CucDemoRoomState::BeginTutorial() {
+  // Once made, the tutorial lives as long as this state, through every visit.
+  if (GetTutorial()) return;
+  // A saved profile goes on from the step it reached; a player who has not met it yet starts
+  // it from its first step.
+  if (!hom::HOMTutorialSave().empty()) {
+    RestoreTutorial();
+    return;
+  }
+  hom::HOMGameRMS* store = hom::HOMGameRMS::Instance();
+  if (store && !store->TestKeywords(kTutorialMetKeyword, false)) StartTutorial("");
 }
 
 bool CucDemoRoomState::Exit() {

@@ -14,6 +14,8 @@ class CucDemoRoomState : public hom::HOMGameState {
   static constexpr const char* kInventoryWidget = "inventory";
   static constexpr const char* kReturnState = "demo";
   static constexpr const char* kSpriteFile = "anim/sprites.lua";
+  // Set by the framework tutorial's first step once it holds: the player has met it.
+  static constexpr const char* kTutorialMetKeyword = "TUTORIAL_MET";
 
   explicit CucDemoRoomState(camera::AbstractCamera* camera);
   ~CucDemoRoomState() override;
@@ -33,6 +35,8 @@ class CucDemoRoomState : public hom::HOMGameState {
   bool BuildRoom();
   // Gives the room back to the pool.
   void ClearRoom();
+  // Starts the framework tutorial for a player new to it, or resumes a saved profile's step.
+  void BeginTutorial();
 
   // The room the next entry opens instead of the demo room (the workshop page's showroom);
   // used once.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "core/log.h"
 #include "hom/room/hom_action.h"
@@ -23,6 +25,29 @@ std::unique_ptr<CritterData>& CritterDataSlot() {
 
 // The offset brought into [origin - length, origin) in one step however far it went; a
 // length of 0 or less leaves it alone (nothing to repeat).
+// "x,y;x,y;..." in room pixels; false (and no points) when a point is not two numbers.
+bool ParseMovement(const std::string& text, std::vector<std::pair<int32_t, int32_t>>& out) {
+  out.clear();
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    size_t end = text.find(';', begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string point = text.substr(begin, end - begin);
+    if (point.find_first_not_of(" \t") != std::string::npos) {
+      int32_t x = 0;
+      int32_t y = 0;
+      char tail = 0;
+      if (std::sscanf(point.c_str(), " %d , %d %c", &x, &y, &tail) != 2) {
+        out.clear();
+        return false;
+      }
+      out.emplace_back(x, y);
+    }
+    begin = end + 1;
+  }
+  return true;
+}
+
 float WrapAxis(float offset, float origin, float length) {
   if (!(length > 0.0f)) return offset;
   if (offset < origin && offset + length >= origin) return offset;
@@ -96,6 +121,57 @@ void HOMItemCritter::Init(const std::string& name, const std::string& customData
   }
   moveTimer_.duration = critter_->MoveTime;
   moveTimer_.remaining = critter_->MoveTime;
+  SetOut();
+}
+
+void HOMItemCritter::SetOut() {
+  path_.clear();
+  nextPoint_ = 0;
+  if (critter_->Movement.empty()) return;
+  std::vector<std::pair<int32_t, int32_t>> pixels;
+  if (!ParseMovement(critter_->Movement, pixels)) {
+    VLOG(MSG_BADDATA, "Critter '" << critter_->Name << "': Movement '" << critter_->Movement
+                                  << "' is not a list of x,y points");
+    return;
+  }
+  if (pixels.empty()) return;
+  // The points are room pixels as the item's own X and Y are: the item's own conversion
+  // turns them into its position.
+  const Vec2 keptPosition = position_;
+  const Vec2 keptSize = size_;
+  const Vec2 keptStartPosition = startPosition_;
+  const Vec2 keptStartSize = startSize_;
+  for (const auto& [x, y] : pixels) {
+    SetRectFromPixels(x, y, 0, 0);
+    path_.push_back(position_);
+  }
+  position_ = keptPosition;
+  size_ = keptSize;
+  startPosition_ = keptStartPosition;
+  startSize_ = keptStartSize;
+  // StartPoint: the point it stands on when the room is built; otherwise its own place.
+  Vec2 from = position_;
+  if (critter_->StartPoint >= 0 && static_cast<size_t>(critter_->StartPoint) < path_.size()) {
+    from = path_[static_cast<size_t>(critter_->StartPoint)];
+    nextPoint_ = static_cast<size_t>(critter_->StartPoint) + 1;
+    SetPositionField(from);
+  }
+  if (nextPoint_ >= path_.size()) return;
+  SetMovePoints(from, path_[nextPoint_++]);
+  StartMoving();
+}
+
+void HOMItemCritter::ShowMoving(bool on) {
+  if (critter_->MoveAnim.empty()) return;
+  const std::string& shown = on ? critter_->MoveAnim : critter_->IdleAnim;
+  if (biped_) {
+    biped_->SetAnimation(shown, false);
+    return;
+  }
+  // A picture critter shows the MoveAnim picture while it moves, its own when it stands.
+  picture_.SetImage(on ? critter_->MoveAnim : customData_, Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f),
+                    false);
+  if (record_ && record_->IsActive && picture_.HasImage()) picture_.BuildHitMask();
 }
 
 void HOMItemCritter::SetMovePoints(const Vec2& from, const Vec2& to) {
@@ -111,7 +187,7 @@ bool HOMItemCritter::StartMoving() {
   // screen's corner.
   if (!pointsSet_) moveFrom_ = moveTo_ = position_;
   moving_ = true;
-  if (biped_ && !critter_->MoveAnim.empty()) biped_->SetAnimation(critter_->MoveAnim, false);
+  if (!was) ShowMoving(true);
   return was;
 }
 
@@ -134,8 +210,16 @@ void HOMItemCritter::Update(float dt) {
     turn_.Update(dt);
     rotation_ = turn_.current;
   }
-  if (moving_ && p >= 1.0f && biped_ && !critter_->MoveAnim.empty()) {
-    biped_->SetAnimation(critter_->IdleAnim, false);
+  if (!moving_ || p < 1.0f) return;
+  if (nextPoint_ < path_.size()) {
+    // The next leg of the path, from where this one ended.
+    SetMovePoints(moveTo_, path_[nextPoint_++]);
+    moveTimer_.remaining = moveTimer_.duration;
+    return;
+  }
+  if (!arrived_) {
+    arrived_ = true;
+    ShowMoving(false);
   }
 }
 

@@ -63,16 +63,27 @@ class HOMItemCritter : public HOMItem {
   // Returns the previous moving flag; needs a record.
   virtual bool StartMoving();
 
-  // The two points of the next movement (screen fractions).
+  // The two points of the next movement (room fractions, as the item's position).
   void SetMovePoints(const Vec2& from, const Vec2& to);
+  // The points of the record's Movement ("x,y;x,y;..." in room pixels) still ahead; the
+  // critter walks them one after another, each in MoveTime, and stays at the last.
+  const std::vector<Vec2>& GetPath() const { return path_; }
   const CritterInfo* GetCritter() const { return critter_; }
   bool IsMoving() const { return moving_; }
   bones::BipedInstance* GetBiped() const { return biped_.get(); }
   const math::Counter& GetMoveTimer() const { return moveTimer_; }
 
  private:
+  // Reads the record's Movement into the path and sets out from StartPoint.
+  void SetOut();
+  // The picture or biped animation of standing (false) or moving (true).
+  void ShowMoving(bool on);
+
   const CritterInfo* critter_ = nullptr;
   std::unique_ptr<bones::BipedInstance> biped_;
+  std::vector<Vec2> path_;
+  size_t nextPoint_ = 0;
+  bool arrived_ = false;
   ui::UISprite picture_;
   bool moving_ = false;
   bool pointsSet_ = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "hom/room/hom_action.h"
 #include "hom/room/hom_actions_common.h"
@@ -22,6 +23,10 @@ class CritterTest : public RoomTest {
       {Name = 'MOUSE', MoveTime = 9},
       {Name = 'bat', MoveTime = 0, AlignPath = true},
       {Name = 'moth', MoveTime = -1, MoveIdle = true},
+      {Name = 'rat', MoveTime = 1, Movement = '256,192; 768,192;768,576', StartPoint = -1},
+      {Name = 'shrew', MoveTime = 1, Movement = '256,192;768,192;768,576', StartPoint = 1},
+      {Name = 'vole', MoveTime = 1, Movement = '256,192;768,192;768,576', StartPoint = 2},
+      {Name = 'stoat', MoveTime = 1, Movement = '256,192;768'},
       {MoveTime = 4},
     })");
   }
@@ -38,7 +43,7 @@ class CritterTest : public RoomTest {
 
 TEST_F(CritterTest, TheTableKeepsTheFirstNamedRecordWithEveryKey) {
   hom::CritterData& table = hom::CritterData::Instance();
-  EXPECT_EQ(table.Count(), 3u);
+  EXPECT_EQ(table.Count(), 7u);
   const hom::CritterInfo* mouse = table.Find("Mouse");
   ASSERT_NE(mouse, nullptr);
   EXPECT_FLOAT_EQ(mouse->MoveTime, 2.0f);
@@ -91,6 +96,46 @@ TEST_F(CritterTest, WithoutPointsOrRecordACritterStaysPut) {
   ghost->StartMoving();
   EXPECT_FALSE(ghost->IsMoving());
   EXPECT_FALSE(ghost->HitTest(Vec2(0.505f, 0.505f)));
+}
+
+// Movement's points (room pixels) are walked one after another, each leg in MoveTime, from
+// the StartPoint (or the critter's own place), and the critter stays at the last point.
+TEST_F(CritterTest, ACritterWalksItsMovementFromItsStartPoint) {
+  struct Case {
+    const char* record;
+    bool moves;  // the StartPoint is not the last point
+    Vec2 start;
+    std::vector<Vec2> after;  // at the end of each second
+  };
+  const Case cases[] = {
+      {"rat", true, {0.5f, 0.5f}, {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.75f, 0.75f}}},
+      {"shrew", true, {0.75f, 0.25f}, {{0.75f, 0.75f}, {0.75f, 0.75f}}},
+      {"vole", false, {0.75f, 0.75f}, {{0.75f, 0.75f}}},
+  };
+  for (const Case& c : cases) {
+    hom::HOMItemCritter* critter = Critter(c.record);
+    EXPECT_EQ(critter->IsMoving(), c.moves) << c.record;
+    EXPECT_NEAR(critter->GetPosition(true).x, c.start.x, 1e-5f) << c.record;
+    EXPECT_NEAR(critter->GetPosition(true).y, c.start.y, 1e-5f) << c.record;
+    for (size_t i = 0; i < c.after.size(); ++i) {
+      for (int frame = 0; frame < 4; ++frame) critter->Update(0.25f);
+      EXPECT_NEAR(critter->GetPosition(true).x, c.after[i].x, 1e-4f) << c.record << " " << i;
+      EXPECT_NEAR(critter->GetPosition(true).y, c.after[i].y, 1e-4f) << c.record << " " << i;
+    }
+  }
+  // Half way along the first leg.
+  hom::HOMItemCritter* rat = Critter("rat");
+  rat->Update(0.5f);
+  EXPECT_NEAR(rat->GetPosition(true).x, 0.375f, 1e-5f);
+}
+
+TEST_F(CritterTest, AMovementThatIsNotAListOfPointsLeavesTheCritterStill) {
+  for (const char* record : {"stoat", "mouse"}) {
+    hom::HOMItemCritter* critter = Critter(record);
+    EXPECT_FALSE(critter->IsMoving()) << record;
+    EXPECT_TRUE(critter->GetPath().empty()) << record;
+  }
+  EXPECT_TRUE(Logged("Critter 'stoat': Movement '256,192;768' is not a list of x,y points"));
 }
 
 TEST_F(CritterTest, AClickRunsTheOnClickList) {

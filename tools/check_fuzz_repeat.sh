@@ -8,11 +8,13 @@
 # run has a longer environment and another number of jobs, so that a target whose inputs
 # depend on where memory lies or on timing shows up. Fails naming each target that differs.
 #
-#   check_fuzz_repeat.sh [build folder (default build-san)] [jobs (default nproc)]
+#   check_fuzz_repeat.sh [build folder (default build-san)] [jobs (default nproc)] [targets]
+# (targets: a CTest -R pattern, e.g. 'image_fuzz|item_finder_fuzz'; default every target)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-san}" && pwd)
 jobs=${2:-$(nproc)}
+only=${3:+-R $3}
 out="$build/fuzz-repeat"
 rm -rf "$out"
 mkdir -p "$out"
@@ -24,7 +26,7 @@ export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp
 stage() {
   local n=$1 j=$2 status=0
   mkdir -p "$out/$n"
-  (cd "$build" && ctest -L fuzz -j "$j" --timeout 900 > "$out/$n.ctest" 2>&1) || status=$?
+  (cd "$build" && ctest -L fuzz $only -j "$j" --timeout 900 > "$out/$n.ctest" 2>&1) || status=$?
   python3 - "$build/Testing/Temporary/LastTest.log" "$out/$n" <<'PY'
 import re, sys
 log, folder = sys.argv[1], sys.argv[2]

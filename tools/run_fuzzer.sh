@@ -23,8 +23,14 @@ dirs=("$work/corpus")
 # input a second time whenever more blocks were allocated than freed during it, which moves
 # the run's count and heap and was seen to happen in one run and not the next
 # (-detect_leaks=0); the leak check at the program's end (ASAN_OPTIONS) still fails a leak.
+# Nor on the clock inside the sanitizer: its allocator hands freed pages back to the system
+# at most every 5 s, and a page handed back reads as zeros the next time; a run that took
+# longer on a loaded machine so saw other bytes in freed memory than a quick one, and the
+# image and item-finder targets then mutated other inputs. Nothing is handed back
+# (allocator_release_to_os_interval_ms=-1).
+asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_release_to_os_interval_ms=-1"
 exec env -i PATH="$PATH" HOME="${HOME:-/}" LC_ALL=C \
-  VANTOR_FUZZ_TARGET="${VANTOR_FUZZ_TARGET:-}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
+  VANTOR_FUZZ_TARGET="${VANTOR_FUZZ_TARGET:-}" ASAN_OPTIONS="$asan" \
   UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
   setarch "$(uname -m)" -R "$bin" -seed=1 -runs="$runs" -reload=0 -detect_leaks=0 -rss_limit_mb=2048 \
   -malloc_limit_mb=1024 -timeout=20 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \

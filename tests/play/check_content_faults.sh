@@ -64,7 +64,12 @@ told() {
 copy damaged music fonts localization sounds ui cursors rooms
 tree="$out/damaged"
 cut_to "$tree/music/caravan.ogg" 40
-for font in "$tree"/fonts/*.ttf; do replace "$font"; random_bytes "$font" 1 4000; done
+# The four faces by name: a fresh clone has none in data/fonts/ until
+# tools/setup_demo_fonts.sh has run, and the check must not depend on that order.
+for font in dejavusans dejavusans-bold dejavuserif dejavuserif-bold; do
+  rm -f "$tree/fonts/$font.ttf"
+  random_bytes "$tree/fonts/$font.ttf" 1 4000
+done
 cut_to "$tree/localization/english.bin" 9001
 replace "$tree/sounds/campfire.wav"
 random_bytes "$tree/sounds/campfire.wav" 2 3000
@@ -73,6 +78,9 @@ replace "$tree/rooms/puzzlehall.lua"
 printf 'Objects = {\n  { Name = "wall", Image = \n' > "$tree/rooms/puzzlehall.lua"
 start damaged content_faults_damaged.play "a fault not told, or the room's box or its stay"
 told damaged WARNING 'Music file music/caravan\.ogg cannot be played: damaged or not a sound'
+for font in dejavusans dejavusans-bold dejavuserif dejavuserif-bold; do
+  told damaged WARNING "Font file fonts/$font\.ttf cannot be read: damaged or not a font"
+done
 told damaged ERROR 'Error in reading Loc file localization/english\.bin: cut short or damaged'
 told damaged WARNING 'Sound file sounds/campfire\.wav cannot be read: damaged or not a sound'
 told damaged WARNING "SFX: error playing sample campfire, couldn't read file sounds/campfire\.wav"

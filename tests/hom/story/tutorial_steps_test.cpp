@@ -106,7 +106,8 @@ TEST_F(TutorialStepFileTest, WhiteAndBlackLists) {
 
 namespace {
 
-// The demo's step file: a message, a keyword wait and an action step, chained.
+// The demo's step file: an unseen step that waits for a room and runs an action list, then a
+// message in that room, chained.
 TEST(TutorialDemoDataTest, DemoStepsChain) {
   testing_support::ScopedWorkingFolder folder(std::string(VANTOR_TEST_DATA) + "/../../data");
   TutorialData& data = TutorialData::Instance();
@@ -117,7 +118,7 @@ TEST(TutorialDemoDataTest, DemoStepsChain) {
     types.push_back(step->Type + ":" + step->ConditionType + ":" + step->ActionType);
     if (step->Next.empty()) break;
   }
-  EXPECT_EQ(types, (std::vector<std::string>{"message::", "wait:keyword:", "default::action"}));
+  EXPECT_EQ(types, (std::vector<std::string>{"default:room:action", "message:room:"}));
 }
 
 }  // namespace

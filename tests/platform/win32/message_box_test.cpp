@@ -1,6 +1,7 @@
 #include "platform/win32/message_box.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,31 +95,53 @@ TEST(MessageBoxTest, WithoutADisplayTheRealBoxAnswersAtOnce) {
 
 void KeepRunning(int) {}
 
+// The child's part, run only in the copy of this program the test below starts: a bare fork
+// of a process with other threads (the GL driver's, left by earlier tests) could hang on a
+// lock held at the fork, so the child is a program of its own.
+constexpr const char* kBoxChildVariable = "VANTOR_BOX_CHILD_FD";
+
+TEST(MessageBoxTest, BoxChildShowsABoxUntilItsButton) {
+  const char* fd = std::getenv(kBoxChildVariable);
+  if (!fd) GTEST_SKIP() << "run by TerminatingSignalEndsTheProgramWhileABoxIsOpen";
+  std::signal(SIGTERM, KeepRunning);
+  platform::SetMessageBoxHandler(nullptr);
+  const char byte = 1;
+  if (write(std::atoi(fd), &byte, 1) != 1) _exit(4);
+  MessageBoxA(nullptr, "Waiting for a button", "Saved Game Corrupted", MB_OK);
+  _exit(5);  // the box was answered or never shown
+}
+
 // A terminating signal while a real box waits for its button ends the program. The game's
 // own handler (SDL's) only queues a quit event that no one reads while the box is open; the
 // child stands one in. The signal is sent again until the process ends: one that comes
 // before the box opens only reaches that handler.
 TEST(MessageBoxTest, TerminatingSignalEndsTheProgramWhileABoxIsOpen) {
   if (!platform::HasDesktopSession()) GTEST_SKIP() << "no display";
+  if (std::getenv(kBoxChildVariable)) GTEST_SKIP() << "the child's own copy";
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(ready[0]);
-    std::signal(SIGTERM, KeepRunning);
-    platform::SetMessageBoxHandler(nullptr);
-    const char byte = 1;
-    if (write(ready[1], &byte, 1) != 1) _exit(4);
-    MessageBoxA(nullptr, "Waiting for a button", "Saved Game Corrupted", MB_OK);
-    _exit(5);  // the box was answered or never shown
+    const std::string fd = std::to_string(ready[1]);
+    setenv(kBoxChildVariable, fd.c_str(), 1);
+    execl("/proc/self/exe", "box_child",
+          "--gtest_filter=MessageBoxTest.BoxChildShowsABoxUntilItsButton", nullptr);
+    _exit(3);
   }
   close(ready[1]);
   char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child did not start";
+  pollfd started{ready[0], POLLIN, 0};
+  const bool readable = poll(&started, 1, 60 * 1000) == 1 && read(ready[0], &byte, 1) == 1;
   close(ready[0]);
-  usleep(500 * 1000);
   int status = 0;
+  if (!readable) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child did not start";
+  }
+  usleep(500 * 1000);
   pid_t done = 0;
   for (int i = 0; i < 60 && done == 0; ++i) {
     kill(child, SIGTERM);

@@ -27,11 +27,14 @@ dirs=("$work/corpus")
 # at most every 5 s, and a page handed back reads as zeros the next time; a run that took
 # longer on a loaded machine so saw other bytes in freed memory than a quick one, and the
 # image and item-finder targets then mutated other inputs. Nothing is handed back
-# (allocator_release_to_os_interval_ms=-1).
+# (allocator_release_to_os_interval_ms=-1). Nor from the values the program compared
+# (-use_cmp=0 -use_memmem=0): the standard library's string code compares its data pointer
+# with its own buffer's address, so heap addresses that move with the load got into inputs.
 asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_release_to_os_interval_ms=-1"
 exec env -i PATH="$PATH" HOME="${HOME:-/}" LC_ALL=C \
   VANTOR_FUZZ_TARGET="${VANTOR_FUZZ_TARGET:-}" ASAN_OPTIONS="$asan" \
   UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
-  setarch "$(uname -m)" -R "$bin" -seed=1 -runs="$runs" -reload=0 -detect_leaks=0 -rss_limit_mb=2048 \
+  setarch "$(uname -m)" -R "$bin" -seed=1 -runs="$runs" -reload=0 -detect_leaks=0 -use_cmp=0 \
+  -use_memmem=0 -rss_limit_mb=2048 \
   -malloc_limit_mb=1024 -timeout=20 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
   "${dirs[@]}"

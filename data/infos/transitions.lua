@@ -10,4 +10,7 @@ Transitions = {
   -- Leaving the showroom, its picture swirls away over the demo room.
   { RoomFrom = "showroom", RoomTo = "demo_room", CustomTransitionName = "swirl",
     Sound = "screen_transition" },
+  -- Into the puzzle gallery, the gallery sweeps in over the hall from the right.
+  { RoomFrom = "puzzlehall", RoomTo = "gallery", CustomTransitionName = "sweep_left",
+    Sound = "screen_transition", Duration = 1.0 },
 }

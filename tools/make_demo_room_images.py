@@ -80,6 +80,26 @@ def pennant(u, v):
     return 0.05 < u and abs(v - 0.5) < 0.45 * (1.0 - u)
 
 
+def tv_set(u, v):
+    return 0.04 < u < 0.96 and 0.14 < v < 0.86 or (v >= 0.86 and (0.12 < u < 0.22 or 0.78 < u < 0.88))
+
+
+def tv_set_fill(u, v):
+    # A wooden cabinet round a dark screen (the room's little video plays on the screen).
+    if 0.22 < u < 0.78 and 0.26 < v < 0.76:
+        return (20, 24, 40, 255)
+    return shade((150, 100, 60), v)
+
+
+def sign_board(u, v):
+    return 0.02 < u < 0.98 and 0.1 < v < 0.9
+
+
+def sign_board_fill(u, v):
+    grain = 12 if int(v * 6) % 2 else 0
+    return shade((105 - grain, 65 - grain, 35 - grain), v)
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "rooms")
     pictures = {
@@ -92,6 +112,8 @@ def main():
         "flag_mast": (64, 128, mast, lambda u, v: shade((170, 150, 120), u)),
         "harbour_flag": (64, 32, pennant, lambda u, v: shade((60, 110, 220) if v < 0.5 else (240, 240, 240), u)),
         "dock_pennant": (64, 32, pennant, lambda u, v: shade((60, 170, 80), u)),
+        "tv_set": (128, 128, tv_set, tv_set_fill),
+        "sign_board": (256, 64, sign_board, sign_board_fill),
     }
     for name, (w, h, inside, fill) in pictures.items():
         write_png(os.path.join(root, name + ".png"), w, h, shape(w, h, inside, fill))

@@ -53,6 +53,11 @@ Layers = {
   -- actor, a wheel puzzle and a spyglass magnifying what lies under it.
   { Name = "television[video:demo_tv]", X = 420, Y = 40, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 13 },
+  -- The cabinet the television's scene plays in, and the board the sign is painted on.
+  { Name = "tv_set", Image = "tv_set.png", X = 420, Y = 40, Width = 128, Height = 128,
+    ImageWidth = 128, ImageHeight = 128, LayerID = 14 },
+  { Name = "sign_board", Image = "sign_board.png", X = 568, Y = 52, Width = 256, Height = 64,
+    ImageWidth = 256, ImageHeight = 64, LayerID = 14 },
   { Name = "sign[font:Default]", Image = "SIGN_DRAWER", X = 600, Y = 60, Width = 192,
     Height = 48, ImageWidth = 192, ImageHeight = 48, LayerID = 13 },
   { Name = "sign_scene[cutscene:demo_sign]", X = 600, Y = 60, Width = 192, Height = 48,

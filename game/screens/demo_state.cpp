@@ -9,7 +9,9 @@
 #include "core/game_clock.h"
 #include "game/pet/pet_widget.h"
 #include "game/screens/demo_workshop.h"
+#include "gameflow/game_flow_manager.h"
 #include "gameflow/game_settings.h"
+#include "gameflow/popup_manager.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "hom/core/hom_cursor_manager.h"
@@ -96,6 +98,7 @@ CucDemoState::CucDemoState(camera::AbstractCamera* camera)
   SetWidgetCallback("about_button", ui::EventDelegate::Make<&CucDemoState::OnAboutButton>(this),
                     ui::kEventLmbRelease);
   BindStateButton("room_button", kRoomHostState, "", {}, {});
+  BindStateButton("menu_button", "MainMenu", "fade", {}, {});
   MakeDemoPet();
   LoadPanel(CucDemoWorkshop::kPanelFile, false);
   workshop_ = std::make_unique<CucDemoWorkshop>(this);
@@ -161,6 +164,26 @@ void CucDemoState::OnButtonDown(const input::ButtonRecord& button, const Vec2& a
 
 void CucDemoState::OnKeyDown(const input::KeyRecord& key) {
   gameflow::UIState::OnKeyDown(key);
+  // Escape steps back one screen: an open box closes (as its close button does), the
+  // workshop page goes back to the ledger, the ledger to the main menu.
+  if (key.code == VK_ESCAPE) {
+    gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+    gameflow::UIPopup* top = popups.GetTopPopup();
+    hom::HOMUIPopup* about = hom::HOMPopupContainer::Instance().Find("about");
+    if (about && about->IsPanelVisible()) {
+      about->Hide();
+    } else if (top && top->IsVisible()) {
+      if (!top->closeWidget.empty()) top->CloseFromWidget();
+    } else if (popups.CountActivePopups(true) > 0) {
+      // A box is on its way in: the key is its.
+    } else if (workshop_ && workshop_->IsOpen()) {
+      workshop_->Close();
+    } else {
+      gameflow::GameFlowManager::Instance().TransitionTo("fade", "MainMenu", std::string(),
+                                                         gameflow::TransitionCallback());
+    }
+    return;
+  }
   if (key.code == VK_F1 && DemoDeveloperSwitch()) dd::DebugMenu::Instance().Show();
 }
 

@@ -612,6 +612,7 @@ Items = {
   { Name = "sr_cu_cache", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[showroom_cu_cache]" },
   { Name = "sr_lamp", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "sr_lamp_on" },
+  { Name = "sr_story", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "sr_story_fade" },
   { Name = "sr_found_ui", IsVisible = true, IsActive = true, IsInventory = true, Cursor = "hand",
     FlyInFX = "found_item_ui" },
   { Name = "sr_found_ui_shatter", IsVisible = true, IsActive = true, IsInventory = true,

@@ -68,7 +68,8 @@ Layers = {
   { Name = "sr_bob", Image = "dial.png", X = 540, Y = 480, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   -- The bottom shelf: each piece opens the desk top its own way, over its own background;
-  -- the compass lights the room round the pointer only, two pieces fly off when taken.
+  -- the compass lights the room round the pointer only, the dial fades it out for the quay's
+  -- story, two pieces fly off when taken.
   { Name = "sr_cu_zoom", Image = "bell.png", X = 40, Y = 574, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "sr_cu_cross", Image = "crate.png", X = 110, Y = 574, Width = 64, Height = 64,
@@ -84,6 +85,8 @@ Layers = {
   { Name = "sr_cu_cache", Image = "feather.png", X = 460, Y = 574, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "sr_lamp", Image = "compass.png", X = 530, Y = 574, Width = 64, Height = 64,
+    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "sr_story", Image = "dial.png", X = 600, Y = 574, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "sr_found_ui", Image = "purse.png", X = 670, Y = 574, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },

@@ -16,3 +16,8 @@ TableTop = {
     { Image = "library/candle.png", Pos = { 0.86, 0.47 }, Layer = 5, Rotation = 1 },
   },
 }
+-- Behind the cards a seaplane drifts along the top of the cloth, round again when it has
+-- left the table on the right.
+Transient = {
+  { Image = "rooms/map001_floatplane.png", Pos = { 0.30, 0.02 }, Dir = { 0.06, 0.0 }, Layer = 0 },
+}

@@ -33,7 +33,11 @@ std::vector<TableTile*> TripeaksTiles(TableBase& board, uint32_t flags) {
 
 // ---- the board -----------------------------------------------------------------------------
 
-TripeaksGame::TripeaksGame(hom::HOMMinigameTripeaks* minigame) : owner(minigame) {}
+// The card table keeps a backdrop, so that a board file can hang a picture behind the cards
+// and let pictures drift over the cloth (its `Transient` tables); an empty one draws nothing.
+TripeaksGame::TripeaksGame(hom::HOMMinigameTripeaks* minigame) : owner(minigame) {
+  SetBackdrop(new TransientBackdrop());
+}
 
 TripeaksGame::~TripeaksGame() {
   delete editMode_;

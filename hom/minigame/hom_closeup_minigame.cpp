@@ -22,7 +22,9 @@ void HOMMinigameCloseup::SetupItems() {
 
 void HOMMinigameCloseup::RequestClose() {
   if (disableClickClose) return;
-  if (HOMTransitionManager::IsBusy()) return;
+  // A flight of the room under the close-up stands still while the close-up is open: only
+  // flights that move keep it open, or it could never close.
+  if (HOMTransitionManager::IsMoving()) return;
   if (TutorialBlocksNavigation()) return;
   closeRequested = true;
 }

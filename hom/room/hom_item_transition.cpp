@@ -640,6 +640,19 @@ bool HOMTransitionManager::IsBusy() {
   return manager && (!manager->running_.empty() || !manager->pending_.empty());
 }
 
+bool HOMTransitionManager::IsMoving() {
+  HOMTransitionManager* manager = gTransitManager;
+  if (!manager) return false;
+  for (const TransitionList* list : {&manager->running_, &manager->pending_}) {
+    for (const std::unique_ptr<HOMItemTransition>& t : *list) {
+      if (t->Done || t->Paused) continue;
+      if (!t->RunsOverOverlays && TransitHeldByOverlay(t.get())) continue;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool HOMTransitionManager::IsInTransit(const HOMItem* item, const ItemInfo* record,
                                        const GroupInfo* group) {
   HOMTransitionManager* manager = gTransitManager;

@@ -245,6 +245,8 @@ class HOMTransitionManager {
   static void CancelFor(HOMRoom* room, HOMItem* item);
   static bool IsBlocking();
   static bool IsBusy();
+  // Whether a transition advances now: one an overlay holds still does not.
+  static bool IsMoving();
   static bool IsInTransit(const HOMItem* item, const ItemInfo* record, const GroupInfo* group);
   static bool IsTargetInTransit(const HOMTransitTarget* entry, bool byName);
   static bool Contains(const HOMItemTransition* transition);

@@ -8,7 +8,9 @@
 #include "doubles/fake_content.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/core/hom_tutorial_save.h"
+#include "hom/core/hom_popup_manager.h"
 #include "hom/minigame/hom_closeup_minigame.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom_minigame_fixture.h"
 
@@ -94,6 +96,24 @@ TEST_F(CloseupTest, FlyingItemsAndABlockingTutorialKeepItOpenUntilTheNextClick) 
   CloseupNavigationBlocked() = false;
   ClickOutside();
   EXPECT_TRUE(closeup->closeRequested);
+}
+
+TEST_F(CloseupTest, AFlightTheOverlayHoldsStillDoesNotKeepItOpen) {
+  hom::HOMMinigameCloseup* closeup = Open("open");
+  // Taken in the room just before the close-up opened: the overlay over that room holds the
+  // flight where it is.
+  ASSERT_NE(hom::HOMTransitionManager::Start("closeup_flight", parent_->FindItem("exit"), parent_,
+                                             0),
+            nullptr);
+  hom::HOMPopupManager::Instance().AddOverlay(new hom::HOMDialog(nullptr, "HELD"), false, "", "",
+                                              "");
+  hom::HOMPopupManager::Instance().Update(0.1f);
+  hom::HOMTransitionManager::Update(0.1f);
+  EXPECT_TRUE(hom::HOMTransitionManager::IsBusy());
+  EXPECT_FALSE(hom::HOMTransitionManager::IsMoving());
+  ClickOutside();
+  EXPECT_TRUE(closeup->closeRequested);
+  hom::HOMPopupManager::Instance().CloseAll(false);
 }
 
 TEST_F(CloseupTest, TheExitItemClosesEvenWhenOutsideClicksDoNot) {

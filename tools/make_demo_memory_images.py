@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the demo's memory table and Simon-says lamps into data/collection/
 (standard library only): four card faces, one card back, the table's cloth, four lamps, the lamp room's wall and
-the lit lamp that opens their room."""
+the lit lamp that opens their room, and each lamp lit."""
 import math
 import os
 import sys
@@ -134,6 +134,8 @@ def main():
              "yellow": (240, 210, 40)}
     for name, colour in lamps.items():
         write_png(os.path.join(root, "lamp_" + name + ".png"), 128, 128, lamp(colour, False))
+        # The gallery's lamps that stay lit once clicked show this picture while lit.
+        write_png(os.path.join(root, "lamp_" + name + "_lit.png"), 128, 128, lamp(colour, True))
     write_png(os.path.join(root, "lamp_icon.png"), 64, 64, lamp((240, 210, 40), True, 64))
 
 

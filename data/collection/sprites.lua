@@ -22,4 +22,13 @@ Sprites = {
    { Name = "icon_card_moonb_sm", ImageFile = "collection/icon_card_moon_fly.png", SpriteC = 1 },
    { Name = "icon_card_stara_sm", ImageFile = "collection/icon_card_star_fly.png", SpriteC = 1 },
    { Name = "icon_card_starb_sm", ImageFile = "collection/icon_card_star_fly.png", SpriteC = 1 },
+   -- The lamp room's lamps, dark and lit: the gallery's lamps that stay lit switch between them.
+   { Name = "simon_red", ImageFile = "collection/lamp_red.png", SpriteC = 1 },
+   { Name = "simon_green", ImageFile = "collection/lamp_green.png", SpriteC = 1 },
+   { Name = "simon_blue", ImageFile = "collection/lamp_blue.png", SpriteC = 1 },
+   { Name = "simon_yellow", ImageFile = "collection/lamp_yellow.png", SpriteC = 1 },
+   { Name = "simon_red_lit", ImageFile = "collection/lamp_red_lit.png", SpriteC = 1 },
+   { Name = "simon_green_lit", ImageFile = "collection/lamp_green_lit.png", SpriteC = 1 },
+   { Name = "simon_blue_lit", ImageFile = "collection/lamp_blue_lit.png", SpriteC = 1 },
+   { Name = "simon_yellow_lit", ImageFile = "collection/lamp_yellow_lit.png", SpriteC = 1 },
 }

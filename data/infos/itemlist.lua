@@ -128,6 +128,12 @@ ItemList = {
   { Name = "simon_lamps", Item = "simon_green" },
   { Name = "simon_lamps", Item = "simon_blue" },
   { Name = "simon_lamps", Item = "simon_yellow" },
+  -- The gallery's lamps that stay lit: each shows its "_lit" picture while lit; the red lamp,
+  -- then the yellow one, is the sequence.
+  { Name = "gal_simon_lamps", Item = "simon_red", IsStatic = true, CustomData = "_lit[0:1]" },
+  { Name = "gal_simon_lamps", Item = "simon_yellow", IsStatic = true, CustomData = "_lit[0:2]" },
+  { Name = "gal_simon_lamps", Item = "simon_green", CustomData = "_lit" },
+  { Name = "gal_simon_lamps", Item = "simon_blue", CustomData = "_lit" },
   -- The locks: four dials of four faces; one safe dial; three wheels; three dials moved by
   -- two triggers (a trigger names its dial groups in brackets, group:amount).
   { Name = "lock_dials", Item = "dial1", VariationC = 4 },
@@ -268,6 +274,10 @@ ItemList = {
   { Name = "gal_group_cards", Item = "card_star", CustomData = "night" },
   -- The moving-dial lock: the switch lock's knobs and dials, each dial stopping down its
   -- column of the layout (variation 0 at the top).
+  -- The drag lock's wheels start a quarter on, three quarters on and half way round.
+  { Name = "gal_dragrot", Item = "gal_wheel1", VariationC = 4, InitialVariation = 2 },
+  { Name = "gal_dragrot", Item = "gal_wheel2", VariationC = 4, InitialVariation = 4 },
+  { Name = "gal_dragrot", Item = "gal_wheel3", VariationC = 4, InitialVariation = 3 },
   { Name = "gal_switchmove", Item = "tl1", VariationC = 4, CustomData = "t[left,mid]" },
   { Name = "gal_switchmove", Item = "tl2", VariationC = 4, CustomData = "t[mid:2,right]" },
   { Name = "gal_switchmove", Item = "sd1", VariationC = 4, CustomData = "left", Params = "wp['1:2:3:4']" },

@@ -552,6 +552,13 @@ Items = {
     OnUse = "START_MINIGAME[gal_vflipcards]" },
   { Name = "gal_b_iconmove", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[gal_iconmove]" },
+  -- The drag lock's wheels turn under the cursor.
+  { Name = "gal_wheel1_001", IsVisible = true, IsActive = true, Cursor = "hand",
+    State = "gal_drag_wheel" },
+  { Name = "gal_wheel2_001", IsVisible = true, IsActive = true, Cursor = "hand",
+    State = "gal_drag_wheel" },
+  { Name = "gal_wheel3_001", IsVisible = true, IsActive = true, Cursor = "hand",
+    State = "gal_drag_wheel" },
   -- The gallery tray's things; the bell waits for the recipe.
   { Name = "gt_tv", IsVisible = true, IconType = "video" },
   { Name = "gt_clock", IsVisible = true, IsActive = true, Cursor = "hand" },

@@ -20,6 +20,9 @@ ItemStates = {
   -- The workshop's valve: shut it is not right, turned open it is.
   { Name = "ws_valve_shut", Image = "dial.png", Rotation = 0 },
   { Name = "ws_valve_open", Image = "dial.png", IsCorrect = true, Rotation = 90, Duration = 0.3 },
+  -- A wheel of the gallery's drag lock follows the cursor round smoothly, either way; the lock
+  -- snaps it to the nearest quarter when it is let go.
+  { Name = "gal_drag_wheel", CanDragRotate = "dir[0]" },
   -- A music note slides up and down between the staff lines.
   { Name = "mn_note", Image = "musicnotes/note.png", CanDragY = true },
 }

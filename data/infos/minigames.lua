@@ -236,8 +236,8 @@ Minigames = {
   { Name = "gal_switchmove", Type = "combi_switchmove", Room = "lock_switch",
     ItemList = "gal_switchmove", Layout = "gal_switchmove", ItemAnim = "teleport",
     WinDelay = 1.0, UIType = "ui_generic" },
-  { Name = "gal_dragrot", Type = "combi_dragrot", Room = "lock_rot", ItemList = "lock_rot",
-    WinDelay = 1.0, UIType = "ui_generic" },
+  { Name = "gal_dragrot", Type = "combi_dragrot", Room = "gal_drag_lock", ItemList = "gal_dragrot",
+    Parameters = "DarkenIncorrect[1]", WinDelay = 1.0, UIType = "ui_generic" },
   -- The sliding rows (a column whose pieces all belong together drops out), the pieces falling
   -- in from above; the game's jigsaw as a chain of one, its pieces rising from below; the ink
   -- blots painting in level and in upright lines; the lamps that stay lit until clicked
@@ -254,8 +254,9 @@ Minigames = {
   { Name = "gal_inkblot_v", Type = "inkblot_v", Room = "ink_demo", ItemList = "demo_inkblot",
     CustomData = "ink/ink_blot.png", WinDelay = 1.0,
     Parameters = "MinScale[0.5],MaxScale[1.0],ProximityFactor[0.5]", UIType = "ui_generic" },
-  { Name = "gal_simon", Type = "simonsays_toggle", Room = "simon_room", ItemList = "simon_lamps",
-    ItemC = 2, UIType = "ui_simonsays", WinDelay = 1.0 },
+  { Name = "gal_simon", Type = "simonsays_toggle", Room = "simon_room",
+    ItemList = "gal_simon_lamps", ItemC = 2, Parameters = "CustomSprite[1]",
+    UIType = "ui_simonsays", WinDelay = 1.0 },
   { Name = "gal_ftd", Type = "ho_ftd", Room = "gallery_tray", UIType = "ui_ho",
     UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4, ItemAnim = "fly_surround",
     WinDelay = 1.0 },

@@ -63,6 +63,8 @@ Room = {
   { Name = "gallery_tray", File = "rooms/gallery_tray.lua", Layout = "gallery_tray" },
   -- The easel's picture for the gallery's swaps, the whole picture put away as it opens.
   { Name = "gal_swap_room", File = "rooms/swap_picture.lua", OnEnter = "gal_swap_open" },
+  -- The gallery's drag lock.
+  { Name = "gal_drag_lock", File = "rooms/gal_drag_lock.lua" },
   -- The lamp maker's showroom, reached from the demo screen's workshop page.
   { Name = "showroom", File = "rooms/showroom.lua", Music = "caravan", OnEnter = "showroom_enter" },
 }

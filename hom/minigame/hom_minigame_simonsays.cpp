@@ -103,6 +103,12 @@ bool HOMMinigameSimonSays::AdvanceDemo(float dt) {
     return true;
   }
   if (demoIndex >= 0) {
+    // Without highlight timers (the toggle variant) nothing else puts out a shown item: it
+    // would stay lit as if the player had picked it.
+    if (!UsesHighlightTimers() && demoIndex < static_cast<int32_t>(correctSet.size())) {
+      SelectionEntry* shown = correctSet[static_cast<size_t>(demoIndex)];
+      if (!IsSelected(shown)) SetHighlight(shown, false);
+    }
     ++demoIndex;
     if (demoIndex < static_cast<int32_t>(correctSet.size())) {
       ShowEntry(correctSet[static_cast<size_t>(demoIndex)]);

@@ -191,6 +191,36 @@ TEST_F(SimonSaysTest, ToggleKeepsPicksLitAndTakingBackCountsAsWrong) {
   EXPECT_FALSE(game.roundOver);  // without EnableWrong the round goes on
 }
 
+// With lit pictures the toggle variant's demonstration puts each lamp out again; only the
+// player's picks stay lit, until taken back.
+TEST_F(SimonSaysTest, ToggleDemonstrationPutsShownItemsOutAndPicksStayLit) {
+  dir_.Write("infos/itemlist.lua",
+             "ItemList = { { Name = 'lit', Item = 'a', CustomData = '_lit' },"
+             "{ Name = 'lit', Item = 'b', CustomData = '_lit' },"
+             "{ Name = 'lit', Item = 'c', CustomData = '_lit' } }");
+  hom::HOMMinigameSimonSays& game =
+      Game("DisableMessage,CustomSprite[1]", "simonsays_toggle", 2, 1, "lit");
+  ASSERT_EQ(game.correctSet.size(), 2u);
+  hom::HOMItem* first = Sequence(0);
+  hom::HOMItem* second = Sequence(1);
+  game.Update(0.51f);
+  ASSERT_EQ(game.demoIndex, 0);
+  EXPECT_EQ(first->GetCustomData(), first->GetName() + "_lit");
+  game.Update(0.51f);
+  ASSERT_EQ(game.demoIndex, 1);
+  EXPECT_EQ(first->GetCustomData(), first->GetName());
+  EXPECT_EQ(second->GetCustomData(), second->GetName() + "_lit");
+  game.Update(0.51f);
+  ASSERT_FALSE(game.IsDemonstrating());
+  EXPECT_EQ(second->GetCustomData(), second->GetName());
+
+  EXPECT_EQ(Click(first), hom::kClickTaken);
+  for (int i = 0; i < 20; ++i) game.Update(0.1f);
+  EXPECT_EQ(first->GetCustomData(), first->GetName() + "_lit");
+  EXPECT_EQ(Click(first), hom::kClickTaken);
+  EXPECT_EQ(first->GetCustomData(), first->GetName());
+}
+
 TEST_F(SimonSaysTest, AnEmptyDrawShowsNothingAndLeavesItemsClickable) {
   dir_.Write("infos/itemlist.lua", "ItemList = { { Name = 'none', Item = 'ghost' } }");
   hom::HOMMinigameSimonSays& game = Game("DisableMessage", "simonsays", 2, 1, "none");

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/screens/demo_room_state.h"
 #include "core/log.h"
+#include "game/screens/demo_room_state.h"
 #include "game/screens/demo_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"

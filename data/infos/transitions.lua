@@ -13,4 +13,18 @@ Transitions = {
   -- Into the puzzle gallery, the gallery sweeps in over the hall from the right.
   { RoomFrom = "puzzlehall", RoomTo = "gallery", CustomTransitionName = "sweep_left",
     Sound = "screen_transition", Duration = 1.0 },
+  -- Back from the gallery, the hall sweeps in over it from the left.
+  { RoomFrom = "gallery", RoomTo = "puzzlehall", CustomTransitionName = "sweep_right",
+    Sound = "screen_transition", Duration = 1.0 },
+  -- The library's door is on its left: the hall comes in from the left.
+  { RoomFrom = "library", RoomTo = "puzzlehall", CustomTransitionName = "pan_right",
+    Sound = "screen_transition", Duration = 1.0 },
+  -- The workshop lies up the stairs behind the door high on the hall's right wall: coming
+  -- back down, the hall rises into view from below.
+  { RoomFrom = "workshop", RoomTo = "puzzlehall", CustomTransitionName = "pan_up",
+    Sound = "screen_transition", Duration = 1.0 },
+  -- The puzzle table lies below the hall's floor: coming back up, the hall comes down into
+  -- view from above.
+  { RoomFrom = "puzzle_table", RoomTo = "puzzlehall", CustomTransitionName = "pan_down",
+    Sound = "screen_transition", Duration = 1.0 },
 }

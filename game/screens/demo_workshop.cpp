@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "core/log.h"
 #include "game/screens/demo_room_state.h"
 #include "game/screens/demo_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
+#include "script/script_runtime.h"
 #include "ui/step_list.h"
 #include "ui/ui_auto_arrange.h"
 #include "ui/ui_auto_resize.h"
@@ -98,6 +100,11 @@ CucDemoWorkshop::CucDemoWorkshop(gameflow::UIState* state) : state_(state) {
     showroom->SetEventDelegate(ui::kEventLmbRelease,
                                ui::EventDelegate::Make<&CucDemoWorkshop::OnShowroom>(this));
   }
+  LoadTransitions();
+  if (ui::UIWidget* tryIt = Find(page_, "transition_try")) {
+    tryIt->SetEventDelegate(ui::kEventLmbRelease,
+                            ui::EventDelegate::Make<&CucDemoWorkshop::OnTryTransition>(this));
+  }
   if (ui::UIWidget* back = Find(page_, "ledger_back")) {
     back->SetEventDelegate(ui::kEventLmbRelease,
                            ui::EventDelegate::Make<&CucDemoWorkshop::OnBack>(this));
@@ -178,6 +185,40 @@ void CucDemoWorkshop::OnBack(int32_t, ui::UIWidget*) { Close(); }
 void CucDemoWorkshop::OnShowroom(int32_t, ui::UIWidget*) {
   CucDemoRoomState::RequestRoom(kShowroom);
   gameflow::GameFlowManager::Instance().TransitionTo("circle", CucDemoState::kRoomHostState, "",
+                                                     gameflow::TransitionCallback());
+}
+
+// The list shows each kind by its text; the kinds themselves are kept in the list's order.
+void CucDemoWorkshop::LoadTransitions() {
+  auto* choice = dynamic_cast<ui::UIDropDown*>(Find(page_, "transition_choice"));
+  if (!choice) return;
+  LuaPlus::LuaState* lua = script::CreateState(false);
+  if (!lua) return;
+  if (script::LoadScriptFile(lua, kTransitionsFile)) {
+    const LuaPlus::LuaObject rows = script::GetGlobal(lua, "ScreenTransitions");
+    for (int i = 1; rows.IsTable() && i <= rows.GetTableCount(); ++i) {
+      const LuaPlus::LuaObject row = rows.GetByIndex(i);
+      const std::string kind = script::ReadString(row, "Kind", std::string());
+      if (kind.empty()) continue;
+      transitionKinds_.push_back(kind);
+      choice->AddOption(script::ReadString(row, "Text", kind));
+    }
+  }
+  LuaPlus::LuaState::Destroy(lua);
+  if (transitionKinds_.empty()) {
+    VLOG(MSG_ERROR, "The workshop page found no screen transitions in " << kTransitionsFile);
+  }
+}
+
+// The demo screen goes out through the chosen kind and comes back in through it.
+void CucDemoWorkshop::OnTryTransition(int32_t, ui::UIWidget*) {
+  auto* choice = dynamic_cast<ui::UIDropDown*>(Find(page_, "transition_choice"));
+  if (!choice || choice->selected < 0 ||
+      choice->selected >= static_cast<int32_t>(transitionKinds_.size())) {
+    return;
+  }
+  gameflow::GameFlowManager::Instance().TransitionTo(transitionKinds_[choice->selected],
+                                                     state_->GetName(), "",
                                                      gameflow::TransitionCallback());
 }
 

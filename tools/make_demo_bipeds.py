@@ -83,17 +83,42 @@ def wag(f, n):
     return {"body": ((0, -2 * abs(wave(f, n, 3))), 0), "tail": ((0, 0), 30 * wave(f, n, 3))}
 
 
+def turn_about(point, turn):
+    """The body's move that, with its turn, turns it about a point of its own rest pose
+    instead of about its pivot: that point stays where it is."""
+    x, y = on_body(point, (0, 0), turn)
+    return (point[0] - x, point[1] - y)
+
+
+BACK_HIP = (-36, 10)
+BEG_LEAN = 45
+# Where each bone points when the dog sits up (degrees as in the frames): the back leg folded
+# forward with its paw on the floor, the front leg hanging bent before the chest, neck and
+# head upright and level, the tail along the floor.
+BEG_POSE = {"leg_back": 200, "leg_front": 225, "neck": 340, "head": 275, "tail": 100}
+# The head comes forward and down onto the raised neck.
+BEG_HEAD_MOVE = (10, 10)
+
+
 def beg(f, n):
-    """Up on the back legs, front paw raised, and down again."""
-    lift = max(0.0, wave(f, n * 2))  # up in the first half
-    return {
-        "body": ((0, -4 * lift), 18 * lift),
-        # The back leg stays planted: it turns against the body's lean.
-        "leg_back": ((0, 0), -18 * lift),
-        "leg_front": ((0, 0), 52 * lift),
-        "head": ((0, 0), -18 * lift),
-        "tail": ((0, 0), 20 * wave(f, n, 2)),
+    """Sits up on the haunches and begs with the front paw, holds it, and stands again."""
+    up = min(1.0, 1.6 * math.sin(math.pi * f / n))  # up, held, down over the loop
+    lean = BEG_LEAN * up
+    rest = {name: rot for name, _, _, _, _, rot in DOG_BONES}
+    parts = {
+        # The body rears up about the back hip, which stays where it stands.
+        "body": (turn_about(BACK_HIP, lean), lean),
+        "head": ((BEG_HEAD_MOVE[0] * up, BEG_HEAD_MOVE[1] * up), 0),
     }
+    for name, target in BEG_POSE.items():
+        move = parts.get(name, ((0, 0), 0))[0]
+        parts[name] = (move, up * (target - rest[name] - BEG_LEAN))
+    # The raised paw paddles a little, the tail sweeps.
+    move, turn = parts["leg_front"]
+    parts["leg_front"] = (move, turn + 12 * up * wave(f, n, 3))
+    move, turn = parts["tail"]
+    parts["tail"] = (move, turn + 15 * wave(f, n, 2))
+    return parts
 
 
 def sit(f, n):
@@ -114,7 +139,7 @@ ANIMATIONS = {
     "dog_idle": (compose(idle), 40),
     "dog_idle2": (compose(idle2), 40),
     "dog_wag": (compose(wag), 30),
-    "dog_beg": (compose(beg), 40),
+    "dog_beg": (compose(beg), 60),
     "dog_sit": (compose(sit), 45),
 }
 

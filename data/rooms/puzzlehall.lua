@@ -31,7 +31,9 @@ Layers = {
   { Name = "hall_demo_well", Image = "well/block_red.png", X = 500, Y = 380, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   -- The blue gem on the floor, under the slide puzzle's item, opens the small cross-shaped well.
-  { Name = "hall_cross_well", Image = "well/block_blue.png", X = 736, Y = 608, Width = 48,
+  -- A smaller picture of the gem (the top-left 48 pixels of its image), whole, with a strip of
+  -- floor between it and the inventory bar (whose top is at y 660).
+  { Name = "hall_cross_well", Image = "well/block_blue_small.png", X = 736, Y = 606, Width = 48,
     Height = 48, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   -- Jigsaw, slide and layer puzzles (a row along the floor).
   { Name = "hall_jigsaw", Image = "hall_jigsaw.png", X = 400, Y = 540, Width = 64, Height = 64,

@@ -263,9 +263,10 @@ void UIPopupManager::HideAll(bool animated, const PopupDoneCallback& callback) {
     if (fadePanel_ && fadePanel_->Visible) FadeOutFadePanel();
   } else {
     for (const auto& p : popups_) p->HideNow();
-    if (fadePanel_) {
+      if (fadePanel_) {
       fadePanel_->ClearMovers();
       fadePanel_->Visible = false;
+      fadePanel_->BlockAll = false;
     }
   }
   keepOnTop_ = nullptr;
@@ -299,7 +300,10 @@ UIPopup* UIPopupManager::GetTopPopup() const {
 void UIPopupManager::SetFadePanel(const std::string& file) {
   if (fadePanel_) return;
   fadePanel_ = LoadPopupPanel(file);
-  if (fadePanel_) fadePanel_->Visible = false;
+  if (fadePanel_) {
+    fadePanel_->Visible = false;
+    fadePanel_->BlockAll = false;
+  }
 }
 
 void UIPopupManager::BindPopupButton(ui::UIWidget* widget, const std::string& popupName,
@@ -397,6 +401,8 @@ void UIPopupManager::OnPromptButton(int32_t, ui::UIWidget* widget) {
 }
 
 void UIPopupManager::FadeOutFadePanel() {
+  // No popup stays up: what it uncovers takes clicks again while the dimming fades.
+  fadePanel_->BlockAll = false;
   fadePanel_->ClearMovers();
   fadePanel_->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
   ui::UIMover::AddXFade(fadePanel_, 0.0f, kFadeSeconds, Vec2(1.0f, 0.0f));
@@ -423,6 +429,9 @@ void UIPopupManager::ApplyShow(const PopupData& request) {
       }
       ui.BringToFront(fadePanel_);
     }
+    // Whatever the dimming covers, outside the popups' own rectangles too, takes no input
+    // while a popup is up: a click beside a message box must not reach the screen under it.
+    fadePanel_->BlockAll = true;
   }
   popup->Show(request.callback, request.instant);
   if (request.keepOnTop) keepOnTop_ = popup;

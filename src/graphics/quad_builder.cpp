@@ -170,6 +170,30 @@ int BuildLineQuadUV(const Vec2& start, const Vec2& end, float thickness, uint32_
   return 6;
 }
 
+int BuildSquareBandUV(const Vec2& start, const Vec2& end, float thickness, uint32_t colorA,
+                      uint32_t colorB, const Vec2& uvA, const Vec2& uvB, ScreenVertex* out) {
+  const float w = static_cast<float>(ScreenMetrics.width);
+  const float h = static_cast<float>(ScreenMetrics.height);
+  const float ox = static_cast<float>(ScreenOffset.x);
+  const float oy = static_cast<float>(ScreenOffset.y);
+  const float x0 = w * start.x + ox, y0 = h * start.y + oy;
+  const float x1 = w * end.x + ox, y1 = h * end.y + oy;
+  // The side offset is taken square to the segment in pixels: square to it in screen
+  // fractions it would lean on a screen that is not square, and a turned picture shears.
+  float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+  if (length == 0.0f) length = 1.0f;
+  const float nx = ((y0 - y1) / length) * w * thickness;
+  const float my = ((x1 - x0) / length) * w * thickness;
+
+  SetVertex(&out[0], x0 - nx, y0 - my, colorA, uvA.x, uvB.y);
+  SetVertex(&out[1], x1 + nx, y1 + my, colorA, uvB.x, uvA.y);
+  SetVertex(&out[2], x0 + nx, y0 + my, colorB, uvB.x, uvB.y);
+  SetVertex(&out[3], x0 - nx, y0 - my, colorA, uvA.x, uvB.y);
+  SetVertex(&out[4], x1 - nx, y1 - my, colorB, uvA.x, uvA.y);
+  SetVertex(&out[5], x1 + nx, y1 + my, colorB, uvB.x, uvA.y);
+  return 6;
+}
+
 int BuildLineQuad(const Vec2& start, const Vec2& end, float thickness, uint32_t colorA,
                   uint32_t colorB, ScreenVertex* out) {
   return BuildLineQuadUV(start, end, thickness, colorA, colorB, Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f),

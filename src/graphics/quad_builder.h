@@ -32,6 +32,10 @@ int BuildSpriteQuad(int mode, const Vec2& position, const Vec2& size, const Vec2
 // A band of the given thickness along start..end; u runs across it, v along it.
 int BuildLineQuadUV(const Vec2& start, const Vec2& end, float thickness, uint32_t colorA,
                     uint32_t colorB, const Vec2& uvA, const Vec2& uvB, ScreenVertex* out);
+// The same band with its sides square to the segment as it is drawn in pixels, so that a
+// picture turned along it keeps its shape; the thickness counts screen-width fractions.
+int BuildSquareBandUV(const Vec2& start, const Vec2& end, float thickness, uint32_t colorA,
+                      uint32_t colorB, const Vec2& uvA, const Vec2& uvB, ScreenVertex* out);
 int BuildLineQuad(const Vec2& start, const Vec2& end, float thickness, uint32_t colorA,
                   uint32_t colorB, ScreenVertex* out);
 

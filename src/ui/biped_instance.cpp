@@ -242,7 +242,7 @@ void BipedInstance::DrawBone(BipedBone& slot, const Vec2& offset) {
 
   if (additive) g->SetAdditiveBlend(true);
   ScreenVertex* v = GetScratchVertices();
-  BuildLineQuadUV(pivot, end, halfWidth, color, color, uvA, uvB, v);
+  BuildSquareBandUV(pivot, end, halfWidth, color, color, uvA, uvB, v);
   if (sprite.image) g->SetTexture(0, sprite.image);
   g->DrawArray(v, 6, GPT_TRIANGLELIST);
   if (trackBounds) {
@@ -311,8 +311,9 @@ BipedBone* BipedInstance::HitTest(const Vec2& point, float tolerance) {
     // The band the drawing builds, in screen fractions.
     const Vec2 start = pose.pivot;
     const Vec2 end = pose.pivot + pose.direction * l;
-    const float dx = end.x - start.x;
-    const float ny = start.y - end.y;
+    // Square to the bone in pixels, as drawn.
+    const float dx = (end.x - start.x) * ScreenW();
+    const float ny = (start.y - end.y) * ScreenH();
     float len = std::sqrt(dx * dx + ny * ny);
     if (len == 0.0f) len = 1.0f;
     const float half = 0.5f * w;

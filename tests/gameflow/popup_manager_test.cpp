@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_system.h"
 #include "gameflow/popup_animation.h"
 #include "graphics/fake_graphics.h"
 #include "support/archive_builder.h"
@@ -315,6 +316,93 @@ TEST_F(PopupManagerTest, ButtonsAndCloseWidgetsOpenAndCloseThroughTheQueue) {
   EXPECT_EQ(1u, pm_.GetPendingHides().size());
   Settle();
   EXPECT_FALSE(alpha_->IsVisible());
+}
+
+// A main menu, a settings popup over it and a message box over both, laid out as the game
+// lays them out: the box is smaller than the settings and leaves the menu's buttons bare.
+TEST_F(PopupManagerTest, NothingUnderAMessageBoxOrUnderThePopupsTakesAClick) {
+  // The game's popups fade in and out where they stand.
+  dir_.Write("infos/popup_anim.lua", R"(StartAnimations = { "In" }
+EndAnimations = { "Out" }
+In = { { XFade = { 0, 1 }, Duration = 0.25 } }
+Out = { { XFade = { 1, 0 }, Duration = 0.25 } })");
+  gameflow::UIPopupAnimations::Reset();
+  dir_.Write("ui/fade_panel.ui", R"(Panel = { Name = "Fade", Pos = { 0, 0 }, Size = { 1, 1 } })");
+  dir_.Write("ui/menu.ui", R"(Panel = { Name = "menu", Pos = { 0, 0 }, Size = { 1, 1 },
+    Children = { { Name = "Play", Pos = { 0.5, 0.2 }, Size = { 0.1, 0.06 } },
+                 { Name = "Quit", Pos = { 0.8, 0.05 }, Size = { 0.15, 0.06 } } } })");
+  dir_.Write("ui/settings.ui", R"(Panel = { Name = "Settings", Pos = { 0.25, 0.14 },
+    Size = { 0.5, 0.6 }, Children = { { Name = "Resume", Pos = { 0.16, 0.51 },
+    Size = { 0.18, 0.06 } } } })");
+  dir_.Write("ui/prompt.ui", R"(Panel = { Name = "Prompt", Pos = { 0.3, 0.35 },
+    Size = { 0.4, 0.25 }, Children = { { Name = "messagebox" },
+    { Name = "btn_ok", Pos = { 0.125, 0.175 }, Size = { 0.15, 0.06 } } } })");
+  vfs::FileData file;
+  ASSERT_TRUE(vfs::FileSystem::Instance().Open("ui/menu.ui", file));
+  UIWidget* menu = ui_.LoadPanel(file);
+  ASSERT_NE(nullptr, menu);
+  pm_.SetFadePanel("ui/fade_panel.ui");
+  UIPopup* settings = pm_.AddPopup("ui/settings.ui", "Resume");
+  AnswerRecorder play{"play"};
+  AnswerRecorder quit{"quit"};
+  menu->FindByName("Play")->SetEventDelegate(
+      ui::kEventLmbRelease, ui::EventDelegate::Make<&AnswerRecorder::Yes>(&play));
+  menu->FindByName("Quit")->SetEventDelegate(
+      ui::kEventLmbRelease, ui::EventDelegate::Make<&AnswerRecorder::Yes>(&quit));
+  const input::ButtonRecord left{0, true, true};
+  auto click = [&](const Vec2& at) {
+    ui_.OnButtonDown(left, at);
+    ui_.OnButtonUp(left, at);
+  };
+  const Vec2 play_at(0.55f, 0.23f);    // under the settings, beside the box
+  const Vec2 quit_at(0.85f, 0.08f);    // under no popup at all
+  const Vec2 resume_at(0.5f, 0.68f);   // the settings' Resume, beside the box
+  const Vec2 ok_at(0.5f, 0.555f);
+
+  pm_.ShowPopup("Settings", PopupDoneCallback(), false, false);
+  Settle();
+  click(play_at);
+  click(quit_at);
+  EXPECT_TRUE(g_popupAnswers.empty());
+  EXPECT_TRUE(settings->IsVisible());
+
+  // The box over the settings takes every click until it is answered.
+  ASSERT_NE(nullptr, pm_.ShowPrompt(u"", u"too small", u"OK", ui::EventDelegate(), false, true));
+  Settle();
+  click(resume_at);
+  click(quit_at);
+  Settle();
+  EXPECT_TRUE(g_popupAnswers.empty());
+  EXPECT_TRUE(settings->IsVisible());
+  EXPECT_TRUE(pm_.GetPopup("Prompt", false)->IsVisible());
+
+  // OK; in the frames the box goes, the settings stay under it and the menu stays shut off.
+  click(ok_at);
+  pm_.Tick(0.1f);
+  ui_.Tick(0.1f);
+  click(play_at);
+  click(quit_at);
+  EXPECT_TRUE(g_popupAnswers.empty());
+  Settle();
+  EXPECT_FALSE(pm_.GetPopup("Prompt", false)->IsVisible());
+  EXPECT_LT(ui_.IndexOfPanel(menu), ui_.IndexOfPanel(pm_.GetFadePanel()));
+  EXPECT_LT(ui_.IndexOfPanel(pm_.GetFadePanel()), ui_.IndexOfPanel(settings->panel));
+  click(play_at);
+  EXPECT_TRUE(g_popupAnswers.empty());
+
+  // The first click on Resume closes the settings; the menu takes clicks again at once,
+  // while the dimming still fades.
+  click(resume_at);
+  EXPECT_EQ(1u, pm_.GetPendingHides().size());
+  pm_.Tick(0.1f);
+  ui_.Tick(0.1f);
+  EXPECT_TRUE(pm_.GetFadePanel()->Visible);
+  click(quit_at);
+  EXPECT_EQ(std::vector<std::string>{"quit yes 14"}, g_popupAnswers);
+  Settle();
+  EXPECT_FALSE(settings->IsVisible());
+  click(play_at);
+  EXPECT_EQ((std::vector<std::string>{"quit yes 14", "play yes 14"}), g_popupAnswers);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 # the create-profile screen, Play and the first story page's Skip must all be pressed.
 # - fullscreen: the full-screen start on a 1024 x 768 desktop with no window manager (Xvfb):
 #   the window must cover the desktop exactly, at 0,0, so that the bottom bars are on screen;
+#   there the settings' Full screen box asks for a window that does not fit, and neither a
+#   click beside that message nor, after its OK, a click on the settings reaches what lies
+#   under them;
 # - windowed: the windowed start, a 1024 x 768 window;
 # - settings: on a 1280 x 1024 desktop the settings' Full screen box switches a window to
 #   full screen: the window covers the desktop at 0,0, the game letter-boxed in it, and the

@@ -239,6 +239,38 @@ TEST_F(BipedInstanceTest, DrawsEachVisibleBoneAsABandFromItsPivot) {
   EXPECT_EQ(1u, g_.draws.size());
 }
 
+TEST_F(BipedInstanceTest, TurnedBonesKeepTheirPictureSquareOnAWideScreen) {
+  // On a 1000 x 500 screen a bone turned part way must stay a 20 x 50 pixel rectangle: a
+  // band built square to the bone in screen fractions leans and shears the picture.
+  const std::string name = Fresh("turned");
+  AddAnimation(name, {{"Leg", "gfx/a.png", 0, 0, {F(45, 0, 0)}},
+                      {"Tail", "gfx/b.png", 1, 1, {F(288, 0, 0)}}});
+  BipedInstance b;
+  ASSERT_TRUE(b.SetAnimation(name, false));
+  ASSERT_TRUE(b.LoadImages());
+  b.position = Vec2(0.5f, 0.5f);
+  b.Render(Vec2(0, 0));
+  ASSERT_EQ(2u, g_.draws.size());
+  for (const FakeDrawCall& d : g_.draws) {
+    ASSERT_EQ(6u, d.vertices.size());
+    const ScreenVertex& startA = d.vertices[0];
+    const ScreenVertex& startB = d.vertices[2];
+    const ScreenVertex& endA = d.vertices[4];
+    const float ax = endA.x - startA.x, ay = endA.y - startA.y;
+    const float cx = startB.x - startA.x, cy = startB.y - startA.y;
+    EXPECT_NEAR(50.0f, std::hypot(ax, ay), 0.05f);
+    EXPECT_NEAR(20.0f, std::hypot(cx, cy), 0.05f);
+    EXPECT_NEAR(0.0f, (ax * cx + ay * cy) / (50.0f * 20.0f), 1e-3f);
+    // The hit test follows the drawn band: its middle is inside, a point just past a long
+    // side is not.
+    const Vec2 mid(((startA.x + startB.x) * 0.5f + ax * 0.5f) / 1000.0f,
+                   ((startA.y + startB.y) * 0.5f + ay * 0.5f) / 500.0f);
+    EXPECT_NE(nullptr, b.HitTest(mid, 0.0f));
+    const Vec2 out(mid.x + cx * 0.6f / 1000.0f, mid.y + cy * 0.6f / 500.0f);
+    EXPECT_EQ(nullptr, b.HitTest(out, 0.0f));
+  }
+}
+
 TEST_F(BipedInstanceTest, AdditiveBlendAndBoundsTracking) {
   const std::string name = Fresh("glow");
   AddAnimation(name, {{"Body", "gfx/a.png", 0, 0, Still(1)}});

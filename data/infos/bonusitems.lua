@@ -9,4 +9,7 @@ SpecialItems = {
      PetActionFX = "sparkle" },
    { Name = "rmm001_doggytreat_002", Game = "rmm001", PetAction = "play_ball",
      PetActionFX = "sparkle" },
+   -- The back counter's tin box: held out with the gangway, it asks for the cup and the shell
+   -- to be sorted out first; won, its customer gets it.
+   { Name = "rmm003_tinbox", Game = "rmm003", ReqItem = "rmm003_gangway", Minigame = "selection_demo" },
 }

@@ -17,4 +17,9 @@ GameData = {
      EndDialog = "Outro", MusicSet = "menu", CompletedKeyword = "DEMO_DONE",
      RewardTime1 = 180, RewardMoney1 = 400, RewardKeyword1 = "DEMO_FAST",
      RewardTime2 = 420, RewardMoney2 = 200 },
+   -- The dock shop's back counter: customers again, one of them with a special request. Off
+   -- the demo's play order; the map's developer menu starts it.
+   { Name = "rmm003", Room = "rmm003", ReturnToShop = true, Minigame = "rmm003_fs",
+     MusicSet = "menu", RewardTime1 = 120, RewardMoney1 = 100, RewardTime2 = 300,
+     RewardMoney2 = 50 },
 }

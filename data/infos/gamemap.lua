@@ -9,4 +9,7 @@ GameMap = {
      LocationName = "MAP_MARKET", LocationDesc = "MAP_MARKET_DESC" },
    { Name = "map001", GameID = "demo_room2", Item = "map001_lighthouse",
      LocationName = "MAP_LIGHTHOUSE", LocationDesc = "MAP_LIGHTHOUSE_DESC" },
+   -- The back counter has no picture on the map: the developer menu's last node.
+   { Name = "map001", GameID = "rmm003", Item = "map001_backcounter",
+     LocationName = "MAP_BACKCOUNTER", LocationDesc = "MAP_BACKCOUNTER_DESC" },
 }

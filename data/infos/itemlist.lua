@@ -201,6 +201,11 @@ ItemList = {
   { Name = "rmm001_fs", Item = "rmm001_item_006" },
   { Name = "rmm001_fs", Item = "rmm001_gangway001", IsStatic = true },
   { Name = "rmm001_fs", Item = "mho001_folio", IsStatic = true },
+  -- The back counter's requests: the gangway goes to the bar, the tin box wants it.
+  { Name = "rmm003_fs", Item = "rmm003_item_001" },
+  { Name = "rmm003_fs", Item = "rmm003_item_002" },
+  { Name = "rmm003_fs", Item = "rmm003_gangway", IsStatic = true },
+  { Name = "rmm003_fs", Item = "rmm003_tinbox", IsStatic = true },
   -- The picky customers' wants in the market.
   { Name = "rmm002_pc", Item = "rmm002_item_001" },
   { Name = "rmm002_pc", Item = "rmm002_item_002" },

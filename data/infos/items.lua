@@ -415,6 +415,13 @@ Items = {
     OnUse = "START_MINIGAME[mho001]" },
   { Name = "mho001_exit", IsVisible = true, IsActive = true },
   { Name = "mho001_folio", Description = "a red folio", IsVisible = true, IsActive = true },
+  -- The dock shop's back counter (rmm003): two wares, the gangway for the bar and the tin box
+  -- that needs it.
+  { Name = "rmm003_item_001", Description = "a kettle", IsVisible = true, IsActive = true },
+  { Name = "rmm003_item_002", Description = "a starfish", IsVisible = true, IsActive = true },
+  { Name = "rmm003_gangway", Description = "a gangway", IsVisible = true, IsActive = true,
+    IsInventory = true },
+  { Name = "rmm003_tinbox", Description = "a tin box", IsVisible = true, IsActive = true },
   -- The market square (rmm002): what the picky customers describe.
   { Name = "rmm002_item_001", Description = "a basket", IsVisible = true, IsActive = true },
   { Name = "rmm002_item_002", Description = "a clay pot", IsVisible = true, IsActive = true },

@@ -173,6 +173,9 @@ Minigames = {
   -- picky customers (rmm002).
   { Name = "rmm001_fs", Type = "ho_fastshopper", Room = "rmm001", UIType = "ui_fastshopper",
     ItemList = "rmm001_fs", ItemC = 9, WinDelay = 1.0 },
+  -- The dock shop's back counter, a fast shopper of its own with a special request.
+  { Name = "rmm003_fs", Type = "ho_fastshopper", Room = "rmm003", UIType = "ui_fastshopper",
+    ItemList = "rmm003_fs", ItemC = 4, WinDelay = 1.0 },
   -- The hatch opens whether or not a customer wants the folio, and the folio lies in it.
   { Name = "mho001", Type = "ho_slave", Room = "mho001", ExitItem = "mho001_exit",
     Parameters = "DontCloseEmpty[1],ShowAllItems[1]" },

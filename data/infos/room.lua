@@ -51,6 +51,7 @@ Room = {
   { Name = "rmm001", File = "rooms/rmm001.lua", Music = "caravan" },
   { Name = "mho001", File = "rooms/mho001.lua" },
   { Name = "rmm002", File = "rooms/rmm002.lua", Music = "caravan" },
+  { Name = "rmm003", File = "rooms/rmm003.lua", Music = "caravan" },
   { Name = "link_demo", File = "rooms/link_demo.lua" },
   { Name = "ink_demo", File = "rooms/ink_demo.lua" },
   { Name = "trace_demo", File = "rooms/trace_demo.lua" },

@@ -29,6 +29,9 @@ Sprites = {
    { Name = "icon_bell_lg", ImageFile = "ui_img/icon_bell_lg.png", SpriteC = 1 },
    { Name = "icon_rmm001_gangway001_sm", ImageFile = "ui_img/icon_rmm001_gangway001_sm.png", SpriteC = 1 },
    { Name = "icon_rmm001_gangway001_lg", ImageFile = "ui_img/icon_rmm001_gangway001_lg.png", SpriteC = 1 },
+   -- The back counter's gangway has the dock's pictures.
+   { Name = "icon_rmm003_gangway_sm", ImageFile = "ui_img/icon_rmm001_gangway001_sm.png", SpriteC = 1 },
+   { Name = "icon_rmm003_gangway_lg", ImageFile = "ui_img/icon_rmm001_gangway001_lg.png", SpriteC = 1 },
    { Name = "icon_rope_sm", ImageFile = "ui_img/icon_rope_sm.png", SpriteC = 1 },
    { Name = "icon_rope_lg", ImageFile = "ui_img/icon_rope_lg.png", SpriteC = 1 },
    -- The pair table's reward (tools/make_demo_memory_images.py).

@@ -261,7 +261,10 @@ void CucFastShopperUI::Open() {
   for (Customer* c : pool_) {
     const Vec2 home = static_cast<size_t>(c->slot) < homes.size() ? homes[static_cast<size_t>(c->slot)]
                                                                    : Vec2(0.0f, 0.0f);
-    c->widget->SetPos(Vec2(-c->widget->size.x, home.y));
+    // Parked left of the screen, not of the panel: a place left empty shows nothing over the
+    // hint button.
+    c->widget->SetPos(Vec2(0.0f, home.y));
+    c->widget->SetScreenPos(Vec2(-c->widget->size.x, c->widget->position.y));
     c->walk.remaining = -1.0f;
     c->leaving = false;
   }

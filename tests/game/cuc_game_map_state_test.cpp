@@ -141,20 +141,33 @@ TEST_F(GameMapStateTest, RevealFollowsTheNodeSetOrderAndHoldsDuringTransitions) 
     ASSERT_NE(hidden, nullptr);
     EXPECT_TRUE(hidden->IsRemoved()) << hidden->GetName();
   }
-  for (const auto& kv : map->GetNodes()) EXPECT_TRUE(kv.second->item->IsRemoved());
+  // A node without a picture on the map (the demo's back counter) has no item to hide.
+  for (const auto& kv : map->GetNodes()) {
+    if (kv.second->item) EXPECT_TRUE(kv.second->item->IsRemoved());
+  }
   EXPECT_TRUE(map->GetRevealQueue().empty());
 
   map->OnStartMap("map001_flare");
   EXPECT_EQ(GetGameVariable(kVarMapVisitPending), 0);
   EXPECT_FALSE(map->GetBanner()->IsRemoved());
-  // One entry per position of the set, 0.1 s apart from 0.5 s, in the set's own order.
+  // One entry per node with an item, in the set's own order, 0.1 s apart from 0.5 s by the
+  // node's position in the set: a node without an item keeps its gap.
   std::vector<const CucGameMapNode*> order;
-  for (const auto& kv : map->GetNodes()) order.push_back(kv.second->node);
+  std::vector<int> positions;
+  int position = 0;
+  for (const auto& kv : map->GetNodes()) {
+    if (kv.second->item) {
+      order.push_back(kv.second->node);
+      positions.push_back(position);
+    }
+    ++position;
+  }
+  ASSERT_GE(order.size(), 2u);
   const std::vector<CucGameMapState::Reveal>& queue = map->GetRevealQueue();
   ASSERT_EQ(queue.size(), order.size());
   for (size_t k = 0; k < queue.size(); ++k) {
     EXPECT_EQ(queue[k].node, order[k]);
-    EXPECT_FLOAT_EQ(queue[k].delay, 0.5f + 0.1f * static_cast<float>(k));
+    EXPECT_FLOAT_EQ(queue[k].delay, 0.5f + 0.1f * static_cast<float>(positions[k]));
     EXPECT_TRUE(queue[k].item->IsRemoved());
   }
   const std::string currentEffect = "reveal_mapnode[1]";
@@ -170,17 +183,21 @@ TEST_F(GameMapStateTest, RevealFollowsTheNodeSetOrderAndHoldsDuringTransitions) 
   flow().GetTransitions().Tick(100.0f);
   ASSERT_FALSE(flow().GetTransitions().IsRunning());
 
-  for (int i = 0; i < 45; ++i) map->OnUpdate(0.01f, false);  // 0.45 s
+  // 0.05 s before the first reveal is due, then 0.05 s after it.
+  const int first = 45 + 10 * positions.front();
+  for (int i = 0; i < first; ++i) map->OnUpdate(0.01f, false);
   EXPECT_EQ(map->GetRevealQueue().size(), order.size());
-  for (int i = 0; i < 10; ++i) map->OnUpdate(0.01f, false);  // 0.55 s
+  for (int i = 0; i < 10; ++i) map->OnUpdate(0.01f, false);
   EXPECT_EQ(map->GetRevealQueue().size(), order.size() - 1);
   EXPECT_FALSE(queue.empty());
-  // The last node's reveal is due 0.1 s after the one before it.
-  const int rest = 10 * static_cast<int>(order.size() - 1);
+  // The last node's reveal is due 0.1 s per position after the first one.
+  const int rest = 10 * (positions.back() - positions.front());
   for (int i = 0; i < rest; ++i) map->OnUpdate(0.01f, false);
   EXPECT_TRUE(map->GetRevealQueue().empty());
   for (int i = 0; i < 30; ++i) map->Update(0.01f);  // each node pops in over 0.1 s
-  for (const auto& kv : map->GetNodes()) EXPECT_FALSE(kv.second->item->IsRemoved());
+  for (const auto& kv : map->GetNodes()) {
+    if (kv.second->item) EXPECT_FALSE(kv.second->item->IsRemoved());
+  }
   flow().Enter(flow().Register("other", new CucPlainGameState(nullptr, "ui/shop.ui")));
 }
 

@@ -302,7 +302,9 @@ TEST_F(GameTablesTest, DemoDataTablesLoadAndLinkUp) {
   for (CucShopItemInfo* item : items) {
     EXPECT_NE(CucShopData::Instance().Find(item->Shop), nullptr);
   }
-  EXPECT_EQ(CucSpecialItemData::Instance().Count(), 5u);
+  EXPECT_EQ(CucSpecialItemData::Instance().Count(), 6u);
+  ASSERT_NE(CucSpecialItemData::Instance().Find("rmm003_tinbox"), nullptr);
+  EXPECT_EQ(CucSpecialItemData::Instance().Find("rmm003_tinbox")->ReqItem, "rmm003_gangway");
   EXPECT_NE(CucMatch3Data::Instance().Find("match3_demo"), nullptr);
   EXPECT_TRUE(Texts(MSG_WARNING).empty());
 }

@@ -24,7 +24,8 @@ Storyboard = {
       Prev = "Intro",
       Next = "END",
    },
-   -- The Quay chapter's story: one page that pans down the night sky and ends by itself.
+   -- The Quay chapter's story: one page that pans down the night sky and ends by itself;
+   -- its Skip and Next stay live meanwhile (AutoAdvance 2).
    {
       Name = "Quay",
       BGScene = "night_sky",
@@ -35,7 +36,7 @@ Storyboard = {
       FromX = 0, FromY = 0, ToX = 0, ToY = 0.05,
       PanDuration = 3,
       ScaleDuration = 3,
-      AutoAdvance = 1,
+      AutoAdvance = 2,
       Next = "END",
    },
    -- The closing story: the lighthouse's lantern lit, one page before the credits. Its page

@@ -110,7 +110,7 @@ done
 
 # A text under a popup drawn after it: the About box covers the demo screen's About button.
 {
-  sed -n '1,/^shot about_box$/p' "$play/escape_and_button.play"
+  sed -n '1,/^shot about_box$/p' "$play/escape_and_button.play" | grep -v '^check_\|^shot ledger$'
   echo 'wait_match 5 about_button ^About$'
   echo "close"
 } > "$out/covered.play"

@@ -139,7 +139,7 @@ ANIMATIONS = {
     "dog_idle": (compose(idle), 40),
     "dog_idle2": (compose(idle2), 40),
     "dog_wag": (compose(wag), 30),
-    "dog_beg": (compose(beg), 60),
+    "dog_beg": (compose(beg), 40),
     "dog_sit": (compose(sit), 45),
 }
 

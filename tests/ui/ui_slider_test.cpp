@@ -143,10 +143,22 @@ TEST_F(SliderTest, TableKeysLoadAndSave) {
 class TakingChild : public ui::UIWidget {
  public:
   using ui::UIWidget::UIWidget;
-  bool OnButtonDown(const Vec2&, int32_t) override { return ++downs, true; }
-  bool OnButtonUp(const Vec2&, int32_t) override { return ++ups, true; }
-  bool OnButtonHeld(const Vec2&, int32_t) override { return ++helds, true; }
-  bool OnDrag(const Vec2&, const Vec2&) override { return ++drags, true; }
+  bool OnButtonDown(const Vec2&, int32_t) override {
+    ++downs;
+    return true;
+  }
+  bool OnButtonUp(const Vec2&, int32_t) override {
+    ++ups;
+    return true;
+  }
+  bool OnButtonHeld(const Vec2&, int32_t) override {
+    ++helds;
+    return true;
+  }
+  bool OnDrag(const Vec2&, const Vec2&) override {
+    ++drags;
+    return true;
+  }
   int downs = 0, ups = 0, helds = 0, drags = 0;
 };
 

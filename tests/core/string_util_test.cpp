@@ -73,6 +73,7 @@ TEST(StringUtilTest, ParseIntRanges) {
 
 TEST(StringUtilTest, CaseAndWhiteSpace) {
   EXPECT_EQ(util::ToLower("AbC-\xC3\x89"), "abc-\xC3\x89");
+  EXPECT_EQ(util::ToUpper("aBc-z{\xC3\xA9"), "ABC-Z{\xC3\xA9");  // ASCII letters only
   EXPECT_EQ(util::TrimLeft(" \t a b "), "a b ");
   EXPECT_EQ(util::TrimRight(" a b \t"), " a b");
   EXPECT_EQ(util::TrimLeft(" \t"), "");

@@ -139,4 +139,88 @@ TEST_F(SliderTest, TableKeysLoadAndSave) {
   EXPECT_EQ(ui::kTypeVerSlider, v->GetType());
 }
 
+// A child that takes every press it is offered, as a button laid on a slider would.
+class TakingChild : public ui::UIWidget {
+ public:
+  using ui::UIWidget::UIWidget;
+  bool OnButtonDown(const Vec2&, int32_t) override {
+    ++downs;
+    return true;
+  }
+  bool OnButtonUp(const Vec2&, int32_t) override {
+    ++ups;
+    return true;
+  }
+  bool OnButtonHeld(const Vec2&, int32_t) override {
+    ++helds;
+    return true;
+  }
+  bool OnDrag(const Vec2&, const Vec2&) override {
+    ++drags;
+    return true;
+  }
+  int downs = 0, ups = 0, helds = 0, drags = 0;
+};
+
+TEST_F(SliderTest, AVerticalSliderFollowsDragsAndDropsStartedOnIt) {
+  UIVerSlider v(nullptr, "V");
+  v.Init("V", Vec2(0.1f, 0.2f), Vec2(0.05f, 0.4f));
+  Listen(v);
+  EXPECT_FALSE(v.OnDrag(Vec2(0.5f, 0.5f), Vec2(0.12f, 0.3f)));  // started elsewhere
+  EXPECT_TRUE(SliderEvents().empty());
+  v.OnDrag(Vec2(0.12f, 0.25f), Vec2(0.12f, 0.3f));
+  EXPECT_NEAR(0.25f, v.value, 1e-6f);
+  ASSERT_EQ(1u, SliderEvents().size());
+  EXPECT_EQ(ui::kEventSliderChange, SliderEvents()[0].first);
+  // Dropped below its end: the value stops at the bottom and the release is raised.
+  v.OnDrop(Vec2(0.12f, 0.25f), Vec2(0.12f, 0.9f), nullptr);
+  EXPECT_EQ(1.0f, v.value);
+  ASSERT_EQ(3u, SliderEvents().size());
+  EXPECT_EQ(ui::kEventLmbRelease, SliderEvents()[2].first);
+  v.Active = false;
+  EXPECT_FALSE(v.OnDrag(Vec2(0.12f, 0.25f), Vec2(0.12f, 0.2f)));
+  EXPECT_EQ(1.0f, v.value);
+}
+
+TEST_F(SliderTest, SlidersHandTheirPressesOnToTheirChildren) {
+  UISlider s(nullptr, "S");
+  s.Init("S", Vec2(0.2f, 0.1f), Vec2(0.4f, 0.05f));
+  auto* child = new TakingChild(&s, "knob");
+  s.AddChild(child);
+  EXPECT_TRUE(s.OnButtonDown(Vec2(0.3f, 0.12f), 0));
+  EXPECT_TRUE(s.OnButtonHeld(Vec2(0.3f, 0.12f), 0));
+  EXPECT_TRUE(s.OnButtonUp(Vec2(0.3f, 0.12f), 0));
+  EXPECT_TRUE(s.OnDrop(Vec2(0.3f, 0.12f), Vec2(0.4f, 0.12f), nullptr));
+  EXPECT_EQ(1, child->downs);
+  EXPECT_EQ(1, child->helds);
+  EXPECT_EQ(1, child->ups);
+  EXPECT_EQ(1, child->drags);
+
+  UIVerSlider v(nullptr, "V");
+  v.Init("V", Vec2(0.1f, 0.2f), Vec2(0.05f, 0.4f));
+  auto* knob = new TakingChild(&v, "knob");
+  v.AddChild(knob);
+  EXPECT_TRUE(v.OnButtonHeld(Vec2(0.12f, 0.4f), 0));
+  EXPECT_TRUE(v.OnDrag(Vec2(0.12f, 0.4f), Vec2(0.12f, 0.5f)));
+  EXPECT_EQ(1, knob->helds);
+  EXPECT_EQ(1, knob->drags);
+  EXPECT_NEAR(0.75f, v.value, 1e-6f);
+}
+
+TEST_F(SliderTest, AVerticalSliderSavesAndCopiesItsValue) {
+  gfx_.AddImage("thumb.png", 20, 10);
+  auto v = Build<UIVerSlider>(
+      "{ Type = 'verslider', Name = 'V', Size = {0.05, 0.4}, SliderIcon = 'thumb.png', "
+      "SliderValue = 0.4 }");
+  ASSERT_NE(nullptr, v);
+  const std::string text = Saved(*v);
+  EXPECT_NE(std::string::npos, text.find("SliderIcon = \"thumb.png\"")) << text;
+  EXPECT_NE(std::string::npos, text.find("SliderValue")) << text;
+  std::unique_ptr<ui::UIWidget> copy(v->Clone());
+  auto* clone = dynamic_cast<UIVerSlider*>(copy.get());
+  ASSERT_NE(nullptr, clone);
+  EXPECT_NEAR(0.4f, clone->value, 1e-6f);
+  EXPECT_NEAR(v->iconSize.x, clone->iconSize.x, 1e-6f);
+}
+
 }  // namespace

@@ -198,6 +198,25 @@ TEST_F(CollectionTest, PicksTakingBackAndWrongPicks) {
   EXPECT_EQ(locked.firstPick, a);
 }
 
+TEST_F(CollectionTest, SkipCountsEveryMatchAndAClickOutsideAsksToClose) {
+  PairGame& game = Make<PairGame>("", 2, "pairs");
+  game.Begin();
+  ASSERT_EQ(game.matchesNeeded, 2);
+  EXPECT_FALSE(game.IsLastRound());
+  game.Skip();
+  EXPECT_TRUE(game.skipped);
+  EXPECT_EQ(game.matches, 2);
+  EXPECT_TRUE(game.IsLastRound());
+
+  PairGame& other = Make<PairGame>("", 2, "pairs");
+  other.Begin();
+  EXPECT_TRUE(other.CanClick(false));
+  other.RequestClose();
+  EXPECT_TRUE(other.closeRequested);
+  EXPECT_FALSE(other.CanClick(false));
+  EXPECT_EQ(other.matches, 0);
+}
+
 TEST_F(CollectionTest, ShuffleIncorrectDealsAgainOnceQuiet) {
   PairGame& game = Make<PairGame>("ShuffleIncorrect", 2, "pairs");
   game.Begin();

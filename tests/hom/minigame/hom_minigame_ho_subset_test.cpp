@@ -97,6 +97,25 @@ TEST_F(HOSubsetTest, AGroupMemberLeavesWithItsFirstItem) {
   EXPECT_EQ(Click(s, Room("pan")), hom::kClickSwallowed);
 }
 
+TEST_F(HOSubsetTest, SkipFindsEveryEntryWaitingOrShownWithoutClicks) {
+  ItemLists("{ Name = 'l', Item = 'kitchen', IsGroup = true, IsStatic = true, GroupC = 2 },"
+            + std::string(kFive));
+  SizedSubset* s = Load<SizedSubset>("s");
+  s->Begin();
+  const size_t lines = panel_.lines.size();
+  EXPECT_FALSE(s->IsWon());
+  s->Skip();
+  EXPECT_TRUE(s->skipped);
+  for (const auto* entry : s->items) EXPECT_TRUE(entry->found) << entry->info->Name;
+  ASSERT_EQ(s->groups.size(), 1u);
+  EXPECT_TRUE(s->groups[0]->IsComplete());
+  EXPECT_EQ(s->groups[0]->found, s->groups[0]->required);
+  EXPECT_TRUE(s->IsWon());
+  EXPECT_EQ(panel_.lines.size(), lines);  // the list is not refreshed
+  // The room's items stay where they were: nothing was clicked.
+  EXPECT_NE(Room("p5"), nullptr);
+}
+
 TEST_F(HOSubsetTest, AnEmptyListIsLogged) {
   ItemLists("{ Name = 'l', Item = 'nothing', IsStatic = true }");
   SizedSubset* s = Load<SizedSubset>("s");

@@ -393,6 +393,18 @@ TEST_F(HOClickTest, TheGameIsWonWhenEveryEntryIsComplete) {
   EXPECT_EQ(Click(ho, Room("p3")), hom::kClickNotTaken);
 }
 
+TEST_F(HOClickTest, AClickOutsideThePlayAreaAsksToCloseAndStopsFurtherClicks) {
+  hom::HOMMinigameHO* ho = Load("g");
+  ho->Begin();
+  EXPECT_FALSE(ho->closeRequested);
+  EXPECT_TRUE(ho->CanClick(false));
+  ho->RequestClose();
+  EXPECT_TRUE(ho->closeRequested);
+  // The holder asks CanClick before it hands a click on.
+  EXPECT_FALSE(ho->CanClick(false));
+  EXPECT_FALSE(ho->solved);
+}
+
 TEST_F(HOClickTest, HintsPickAmongOpenEntriesAndNameThem) {
   hom::HOMMinigameHO* ho = Load("g");
   ho->Begin();

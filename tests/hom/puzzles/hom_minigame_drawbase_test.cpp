@@ -127,6 +127,31 @@ TEST_F(DrawBaseTest, StrokeEndsOnReleaseOrPopupAndIsJudged) {
   EXPECT_EQ(game->strokeNumber, 1);
 }
 
+TEST_F(DrawBaseTest, NoSkipOrCloseWhileAStrokeIsDrawn) {
+  ScriptedDraw* game = OpenDraw();
+  ASSERT_NE(game, nullptr);
+  Mouse(Px(100, 100), true);
+  Frame();
+  Mouse(Px(200, 100), true);
+  Frame();
+  ASSERT_TRUE(game->IsDrawing());
+  EXPECT_FALSE(game->CanSkip());
+  game->RequestClose();
+  EXPECT_FALSE(game->closeRequested);
+  Mouse(Px(200, 100), false);
+  Frame();
+  ASSERT_FALSE(game->IsDrawing());
+  EXPECT_FALSE(game->lastJudgement);  // the strokes were judged wrong
+  EXPECT_TRUE(game->CanSkip());
+  game->RequestClose();
+  EXPECT_TRUE(game->closeRequested);
+  // Skipped: judged right without another stroke.
+  game->Skip();
+  EXPECT_TRUE(game->skipped);
+  EXPECT_TRUE(game->lastJudgement);
+  EXPECT_EQ(game->judged.size(), 1u);
+}
+
 TEST_F(DrawBaseTest, PositiveJudgementSolvesThroughTheEndDelay) {
   ScriptedDraw* game = OpenDraw();
   ASSERT_NE(game, nullptr);

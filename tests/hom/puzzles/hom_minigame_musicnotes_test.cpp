@@ -340,4 +340,17 @@ TEST_F(MusicNotesTest, AHintMovesOneMisplacedNoteAndNothingWhenAllAreRight) {
   EXPECT_EQ(game->Hint(0), hom::kHintNone);
 }
 
+TEST_F(MusicNotesTest, SkipPutsEveryNoteOnItsLineOfTheMelody) {
+  auto* game = Notes();
+  Place(1, 2);
+  Place(2, 1);
+  Place(3, 4);
+  Place(4, 3);  // every note off the melody's line
+  game->Skip();
+  EXPECT_TRUE(game->skipped);
+  EXPECT_TRUE(game->roundComplete);
+  EXPECT_FALSE(game->checkRequested);
+  EXPECT_EQ(game->Hint(0), hom::kHintNone);  // nothing left to move
+}
+
 }  // namespace

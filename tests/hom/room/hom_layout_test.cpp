@@ -303,6 +303,32 @@ TEST_F(HOMLayoutTest, LinksAndPathsAreFoundNearAPoint) {
   EXPECT_EQ(nullptr, layout.FindPathAt(Vec2(0.5f, 0.3f), 0.0f));
 }
 
+TEST_F(HOMLayoutTest, ClearingLinksPathsOrVolumesKeepsTheWaypoints) {
+  HOMLayout layout(nullptr, false);
+  HOMWaypoint* a = layout.AddWaypoint(Vec2(0.1f, 0.5f), 0, 0.0f, -1);
+  HOMWaypoint* b = layout.AddWaypoint(Vec2(0.9f, 0.5f), 0, 0.0f, -1);
+  layout.AddLink(a, b);
+  layout.CreatePath(a)->AddPoint(b);
+  auto* made = new hom::HOMPath();  // a path built elsewhere joins as it is
+  made->points = {b, a};
+  layout.AddPath(made);
+  layout.AddPath(nullptr);
+  ASSERT_EQ(2u, layout.paths.size());
+  EXPECT_EQ(made, layout.paths[1]);
+  layout.AddVolume(Vec2(0.0f, 0.0f), Vec2(0.5f, 0.5f), 1);
+
+  layout.ClearLinks();
+  EXPECT_TRUE(layout.links.empty());
+  EXPECT_EQ(nullptr, layout.FindLink(a, b));
+  EXPECT_EQ(2u, layout.paths.size());
+  layout.ClearPaths();
+  EXPECT_TRUE(layout.paths.empty());
+  EXPECT_TRUE(layout.IsInVolume(Vec2(0.25f, 0.25f), 1));
+  layout.ClearVolumes();
+  EXPECT_FALSE(layout.IsInVolume(Vec2(0.25f, 0.25f), 1));
+  EXPECT_EQ(2u, layout.Waypoints().size());
+}
+
 TEST_F(HOMLayoutTest, VolumesContainAndConstrainItems) {
   HOMLayout layout(nullptr, false);
   layout.AddVolume(Vec2(0.2f, 0.2f), Vec2(0.6f, 0.6f), 1);

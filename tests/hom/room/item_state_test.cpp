@@ -11,6 +11,7 @@
 #include "hom/data/hom_data_item_states.h"
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_item_state.h"
+#include "hom/room/hom_layout.h"
 #include "room_fixture.h"
 #include "ui/mouse_device.h"
 
@@ -431,6 +432,39 @@ TEST_F(ItemStateTest, KeywordPairForcesItsStateAtTheNextUpdate) {
   item->RefreshFromKeywords();
   item->Update(0.1f);
   EXPECT_EQ(item->GetState()->GetCurrentStateName(), "down");
+}
+
+TEST_F(ItemStateTest, CorrectStateAndCorrectVolumeOfTheRoomsLayout) {
+  States(
+      "{ Name = 'placed', IsCorrect = true, CorrectVolume = 2 },"
+      "{ Name = 'loose' }");
+  TestItem* item = Add("box", 100, 200);
+  EXPECT_FALSE(item->GetState() && item->GetState()->IsCorrect());
+  item->SetState("loose", true);
+  HOMItemState* state = item->GetState();
+  ASSERT_NE(state, nullptr);
+  EXPECT_FALSE(state->IsCorrect());
+  EXPECT_FALSE(state->HasCorrectVolume());
+  EXPECT_FALSE(state->IsInCorrectVolume());
+
+  item->SetState("placed", true);
+  EXPECT_TRUE(state->IsCorrect());
+  EXPECT_TRUE(state->HasCorrectVolume());
+  EXPECT_FALSE(state->IsInCorrectVolume());  // the room has no layout
+
+  room_.Layout = new hom::HOMLayout(&room_, false);
+  room_.Layout->AddVolume(Px(50, 150), Px(300, 400), 0);  // another type
+  EXPECT_FALSE(state->IsInCorrectVolume());
+  room_.Layout->AddVolume(Px(50, 150), Px(300, 400), 1);  // CorrectVolume 2 names type 1
+  EXPECT_TRUE(state->IsInCorrectVolume());
+  item->SetPosition(Px(250, 200), true);  // half outside
+  EXPECT_FALSE(state->IsInCorrectVolume());
+  item->SetPosition(Px(150, 250), true);
+  EXPECT_TRUE(state->IsInCorrectVolume());
+  room_.Layout->ClearVolumes();
+  EXPECT_FALSE(state->IsInCorrectVolume());
+  room_.ClearLayout(true);
+  EXPECT_EQ(room_.Layout, nullptr);
 }
 
 }  // namespace

@@ -247,6 +247,28 @@ TEST_F(StoryPlayerTest, PageStoryForwardButtonWaitsForTheCooldown) {
   EXPECT_EQ(ShownSummary(), "");  // pages have no summary
 }
 
+TEST_F(StoryPlayerTest, PageStoryBackButtonTurnsToThePreviousPage) {
+  player_.Start("Second");
+  auto* pages = dynamic_cast<hom::HOMStoryboardStory*>(player_.GetStory());
+  ASSERT_NE(pages, nullptr);
+  player_.Update(0.01f);
+  ASSERT_NE(pages->GetContent()->GetCurrentPage(), nullptr);
+  EXPECT_EQ(pages->GetContent()->GetCurrentPage()->name, "Second");
+  EXPECT_FALSE(pages->AutoAdvance());
+  Widget("btn_left")->FireEvent(ui::kEventLmbRelease);
+  ASSERT_NE(pages->GetContent()->GetPendingPage(), nullptr);
+  EXPECT_EQ(pages->GetContent()->GetPendingPage()->name, "Intro");
+  for (int i = 0; i < 10 && pages->IsBusy(); ++i) player_.Update(0.2f);
+  EXPECT_EQ(pages->GetContent()->GetCurrentPage()->name, "Intro");
+  // The first page has none before it: back leaves it where it is.
+  Widget("btn_left")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(pages->GetContent()->GetPendingPage(), nullptr);
+  // Once the story has ended the buttons do nothing.
+  player_.Stop();
+  Widget("btn_left")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_TRUE(player_.IsEnded());
+}
+
 TEST_F(StoryPlayerTest, SummaryOnlyAfterSkipOrForwardOnTheLastSlide) {
   struct Case {
     const char* how;

@@ -274,7 +274,9 @@ TEST_F(TextBlockTest, WhileTheConsoleIsOpenEditingKeysDoNothingButCharactersArri
   EXPECT_EQ(block_.displayText, u"abc");
   EXPECT_EQ(block_.selStart, 3);
   EXPECT_TRUE(sound_.plays().empty());
-  if (clipboard) EXPECT_EQ(ClipboardText(), "zz") << "nothing copied";
+  if (clipboard) {
+    EXPECT_EQ(ClipboardText(), "zz") << "nothing copied";
+  }
   block_.OnChar(u'd');
   EXPECT_EQ(block_.displayText, u"abcd");
 }

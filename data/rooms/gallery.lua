@@ -18,10 +18,10 @@ Layers = {
   { Name = "gal_b_groupswap", Image = "swap/swap_009.png", X = 360, Y = 120, Width = 64,
     Height = 64, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
   -- Card tables: pairs collected group by group; the only pair among single cards.
-  { Name = "gal_b_grouppair", Image = "collection/card_sun.png", X = 480, Y = 104, Width = 48,
-    Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
-  { Name = "gal_b_onlypair", Image = "collection/card_moon.png", X = 600, Y = 104, Width = 48,
-    Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+  { Name = "gal_b_grouppair", Image = "collection/card_sun.png", X = 480, Y = 104, Width = 64,
+    Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+  { Name = "gal_b_onlypair", Image = "collection/card_moon.png", X = 600, Y = 104, Width = 64,
+    Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
   -- Locks: knobs turning wheels, knobs moving dials, wheels turned by dragging.
   { Name = "gal_b_switchrot", Image = "locks/knob_2.png", X = 720, Y = 120, Width = 64,
     Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
@@ -46,13 +46,13 @@ Layers = {
   -- Moving pieces: cards turning over five ways, the tray's things flying in from the
   -- sides, wandering, the tray's recipe and television, and pairs flying together.
   { Name = "gal_b_flipcards", Image = "collection/card_back.png", X = 120, Y = 376,
-    Width = 48, Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+    Width = 64, Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
   { Name = "gal_b_fadecards", Image = "collection/card_star.png", X = 240, Y = 376,
-    Width = 48, Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+    Width = 64, Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
   { Name = "gal_b_scalecards", Image = "collection/card_leaf.png", X = 360, Y = 376,
-    Width = 48, Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+    Width = 64, Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
   { Name = "gal_b_swapcards", Image = "collection/card_back.png", X = 480, Y = 376,
-    Width = 48, Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+    Width = 64, Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
   { Name = "gal_b_flyleft", Image = "shell.png", X = 600, Y = 392, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "gal_b_flyright", Image = "feather.png", X = 720, Y = 392, Width = 64, Height = 64,
@@ -64,7 +64,7 @@ Layers = {
   { Name = "gal_b_video", Image = "compass.png", X = 360, Y = 520, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "gal_b_vflipcards", Image = "collection/card_back.png", X = 608, Y = 504,
-    Width = 48, Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
-  { Name = "gal_b_iconmove", Image = "collection/card_sun.png", X = 488, Y = 504, Width = 48,
-    Height = 96, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+    Width = 64, Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
+  { Name = "gal_b_iconmove", Image = "collection/card_sun.png", X = 488, Y = 504, Width = 64,
+    Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
 }

@@ -263,7 +263,7 @@ void UIPopupManager::HideAll(bool animated, const PopupDoneCallback& callback) {
     if (fadePanel_ && fadePanel_->Visible) FadeOutFadePanel();
   } else {
     for (const auto& p : popups_) p->HideNow();
-      if (fadePanel_) {
+    if (fadePanel_) {
       fadePanel_->ClearMovers();
       fadePanel_->Visible = false;
       fadePanel_->BlockAll = false;

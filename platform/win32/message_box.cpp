@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -62,15 +67,31 @@ void EndOnSignal(int sig) {
   std::raise(sig);
 }
 
+// SDL shows a box from a child process it forks. That child knows nothing of the program's
+// end: it would stay on the screen after a signal ended the program, holding the program's
+// copies of descriptors (its single-instance lock among them) until someone closed it.
+std::atomic<pid_t> boxParent{0};
+
+void BoxChildEndsWithProgram() {
+  const pid_t parent = boxParent.load();
+  if (parent == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);  // the program ended before the line above
+}
+
 class SignalsEndProgram {
  public:
   SignalsEndProgram() {
+    static const bool hooked = pthread_atfork(nullptr, nullptr, BoxChildEndsWithProgram) == 0;
+    (void)hooked;
+    boxParent = getpid();
     struct sigaction end {};
     end.sa_handler = EndOnSignal;
     sigemptyset(&end.sa_mask);
     for (size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &end, &saved_[i]);
   }
   ~SignalsEndProgram() {
+    boxParent = 0;
     for (size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &saved_[i], nullptr);
   }
   SignalsEndProgram(const SignalsEndProgram&) = delete;

@@ -211,7 +211,10 @@ if [ -x "$cuca" ]; then
   cuca="$(cd "$(dirname "$cuca")" && pwd)/$(basename "$cuca")"
   reset_dir
   cp "$out/wrongsum.rms" "$main"
-  (cd "$data" && XDG_DATA_HOME="$save/data-home" exec "$cuca") > "$out/sigterm.out" 2>&1 &
+  # A runtime folder of its own: a copy of the game running elsewhere must not hold its lock.
+  mkdir -p "$save/runtime" && chmod 700 "$save/runtime"
+  (cd "$data" && XDG_DATA_HOME="$save/data-home" XDG_RUNTIME_DIR="$save/runtime" exec "$cuca") \
+    > "$out/sigterm.out" 2>&1 &
   pid=$!
   for _ in $(seq 1 600); do
     grep -q "Kept what reads of the damaged save" "$dir/cuca.log" 2>/dev/null && break

@@ -134,9 +134,9 @@ TEST(MessageBoxTest, TerminatingSignalEndsTheProgramWhileABoxIsOpen) {
   char byte = 0;
   pollfd started{ready[0], POLLIN, 0};
   const bool readable = poll(&started, 1, 60 * 1000) == 1 && read(ready[0], &byte, 1) == 1;
-  close(ready[0]);
   int status = 0;
   if (!readable) {
+    close(ready[0]);
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
     FAIL() << "the child did not start";
@@ -149,12 +149,18 @@ TEST(MessageBoxTest, TerminatingSignalEndsTheProgramWhileABoxIsOpen) {
     done = waitpid(child, &status, WNOHANG);
   }
   if (done == 0) {
+    close(ready[0]);
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
     FAIL() << "the process was still waiting for the box 15 s after SIGTERM";
   }
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  // The box's own process goes too: the pipe's last writer is then closed.
+  pollfd ended{ready[0], POLLIN, 0};
+  const bool closed = poll(&ended, 1, 5 * 1000) == 1 && read(ready[0], &byte, 1) == 0;
+  close(ready[0]);
+  EXPECT_TRUE(closed) << "the box stayed open after the program ended";
 }
 
 }  // namespace

@@ -732,8 +732,10 @@ TEST_F(Dx8Test, ThreeDAndTwoTextureDrawsGoFromMemoryInTheirFormats) {
   EXPECT_EQ(fake.draws()[0].VertexAs<ScreenVertex2Tex>(2).u1, 0.75f);
   std::vector<std::string> journal;
   for (const auto& call : fake.journal()) journal.push_back(call.Text());
-  const auto at = [&](const std::string& text) {
-    return std::find(journal.begin(), journal.end(), text) - journal.begin();
+  // Where the call is in the journal; -1 when it is not there.
+  const auto at = [&](const std::string& text) -> std::ptrdiff_t {
+    const auto found = std::find(journal.begin(), journal.end(), text);
+    return found == journal.end() ? -1 : found - journal.begin();
   };
   const auto draw = std::find_if(journal.begin(), journal.end(), [](const std::string& t) {
                       return t.rfind("DrawIndexedPrimitiveUP", 0) == 0;
@@ -742,7 +744,8 @@ TEST_F(Dx8Test, ThreeDAndTwoTextureDrawsGoFromMemoryInTheirFormats) {
                             std::to_string(D3DTOP_BLENDCURRENTALPHA) + ")";
   const std::string off = "SetTextureStageState(1, " + std::to_string(D3DTSS_COLOROP) + ", " +
                           std::to_string(D3DTOP_DISABLE) + ")";
-  EXPECT_LT(at(blend), draw) << fake.JournalText();
+  EXPECT_GE(at(blend), 0) << fake.JournalText();
+  EXPECT_LT(at(blend), draw);
   EXPECT_GT(at(off), draw) << fake.JournalText();
   EXPECT_GT(at("SetTexture(0, 0)"), draw) << fake.JournalText();
 }

@@ -181,7 +181,8 @@ void GameFlowManager::DrawCurrent() {
   WindowHandler* handler = FlowWindowHandler();
   if (handler && handler->sleeping) return;
   if (handler && handler->fullScreen && (!handler->active || input::IsAltDown())) return;
-  if (handler) handler->ApplyDisplayMode();
+  // The application resets the display (it may do more than its window handler).
+  if (handler) AppBase::Get()->ResetDisplay();
 }
 
 bool GameFlowManager::RunDelayedCommand(float dt) {

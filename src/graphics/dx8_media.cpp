@@ -14,7 +14,8 @@ std::unique_ptr<Image> Dx8Graphics::NewAviImage() {
 }
 
 std::unique_ptr<gameswf::render_handler> Dx8Graphics::CreateFlashRenderHandler() {
-  return nullptr;
+  return std::unique_ptr<gameswf::render_handler>(
+      gameswf::create_render_handler_d3d(device_.get()));
 }
 
 std::unique_ptr<Font> Dx8Graphics::CreateFont(const std::string& name) {

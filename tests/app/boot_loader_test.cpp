@@ -271,4 +271,31 @@ TEST_F(BootLoaderTest, EmptyPagesEndOnTheFirstTick) {
   EXPECT_FALSE(loader.input::KeyboardListener::IsEnabled());
 }
 
+// An application that plays no boot videos of its own.
+class NoBootVideoApp : public GameApp {
+ public:
+  NoBootVideoApp() : GameApp(nullptr) {}
+  std::string GetSaveFileName() override { return "plain.rms"; }
+};
+
+TEST(BootLoaderWithoutVideos, VideoPagesAreDroppedWithAnError) {
+  testing_support::TempDir dir;
+  testing_support::ScopedWorkingFolder cwd(dir.path());
+  testing_support::FakeCounter counter;
+  testing_support::DebugCapture log;
+  ui::RecordingSoundOutput sound;
+  NoBootVideoApp app;
+  dir.Write("pages.lua",
+            "Pages = { { Type = 'video', Image = 'intro.avi' }, { Type = 'video', Image = 'b.avi' } }");
+  BootLoader loader(true);
+  loader.Load("pages.lua");
+  EXPECT_EQ(loader.GetPageCount(), 0u);
+  EXPECT_NE(log.text().find("No boot videos in this application: intro.avi  [MSG_ERROR]"),
+            std::string::npos)
+      << log.text();
+  EXPECT_NE(log.text().find("No boot videos in this application: b.avi"), std::string::npos);
+  loader.Tick();
+  EXPECT_TRUE(loader.IsDone());
+}
+
 }  // namespace

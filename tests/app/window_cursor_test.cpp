@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_handler.h"
 #include "core/directory.h"
 #include "core/log.h"
 #include "platform/win32/cursor.h"
@@ -245,6 +246,34 @@ TEST_F(WindowCursorTest, NoCursorFilesLeaveTheSystemCursor) {
   wc.Update(0);
   EXPECT_EQ(GetCursor(), Arrow());
   EXPECT_TRUE(platform::IsCursorShown());
+}
+
+TEST_F(WindowCursorTest, TheWindowHandlerLoadsACursorFileOnceAndKeepsThePointerOnAFailure) {
+  Write("hand.ani", OneFrameAni(4));
+  WindowHandlerWin32 handler(640, 480);
+  SetCursor(Arrow());
+  EXPECT_TRUE(handler.SetCursorFile("cursors/hand.ani"));
+  HCURSOR hand = GetCursor();
+  ASSERT_NE(hand, Arrow());
+  ASSERT_NE(platform::CursorFileOf(hand), nullptr);
+  EXPECT_EQ(platform::CursorFileOf(hand)->images[0].width, 4);
+
+  // Read once: later calls take the record, even with the file gone.
+  std::filesystem::remove(dir_.File("cursors/hand.ani"));
+  SetCursor(Arrow());
+  EXPECT_TRUE(handler.SetCursorFile("cursors/hand.ani"));
+  EXPECT_EQ(GetCursor(), hand);
+
+  // A file that does not load is told of once; the pointer stays as it is.
+  testing_support::DebugCapture log;
+  EXPECT_TRUE(handler.SetCursorFile("cursors/none.ani"));
+  EXPECT_TRUE(handler.SetCursorFile("cursors/none.ani"));
+  EXPECT_EQ(GetCursor(), hand);
+  EXPECT_TRUE(platform::IsCursorShown());
+  const std::string text = log.text();
+  const size_t first = text.find("Unable to load cursor cursors/none.ani");
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find("Unable to load cursor", first + 1), std::string::npos) << text;
 }
 
 }  // namespace

@@ -330,6 +330,21 @@ TEST_F(WindowProcTest, TheSystemLanguageNeedsItsLocalisationFile) {
   if (savedMessages) setenv("LC_MESSAGES", savedMessagesValue.c_str(), 1);
 }
 
+TEST_F(WindowProcTest, TitlesAreKeptAsUtf8AndMinimiseAndRestoreKeepTheWindowShown) {
+  handler->SetTitleW(u"Cuca \u00E9t\u00E9 \u20AC");
+  EXPECT_EQ(handler->GetTitle(), "Cuca \xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
+  handler->SetTitle("Plain");
+  EXPECT_EQ(handler->GetTitle(), "Plain");
+
+  ShowWindow(handler->window, SW_HIDE);
+  EXPECT_TRUE(handler->Minimize());
+  EXPECT_TRUE(IsIconic(handler->window));
+  EXPECT_TRUE(IsWindowVisible(handler->window));  // minimised, not hidden
+  ShowWindow(handler->window, SW_HIDE);
+  EXPECT_TRUE(handler->Restore());
+  EXPECT_TRUE(IsWindowVisible(handler->window));
+}
+
 TEST_F(WindowProcTest, ViewRectAndWindowFitting) {
   float x0, y0, x1, y1;
   handler->GetViewRect(&x0, &y0, &x1, &y1, true);  // a 4:3 game area: always the whole screen

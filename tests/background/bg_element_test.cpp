@@ -259,4 +259,120 @@ TEST_F(BGElementTest, ParticleElementEmitsInsideItsRectangle) {
   scene.RenderForeground(1.0f);
 }
 
+// A component that only draws: every other operation is the element's own.
+class BareComponent : public BGElement {
+ public:
+  using BGElement::BGElement;
+  void Render(const Vec2&, float) override {}
+  void SetResource(const std::string&) override {}
+};
+
+TEST_F(BGElementTest, ResourceQueriesNameTheFileOrNothing) {
+  background::CustomComponentFactory::Instance().Register(
+      "Bare", 'B', [](BGScene* s) -> BGElement* { return new BareComponent(s); }, nullptr);
+  BGScene scene;
+  LoadText(scene,
+           "BGScene = { Background = { { Type = 'bare', Pos = { 0.2, 0.3 }, Sort = 1 }, "
+           "{ Type = 'decal', SpriteImg = 'cloud.png', Sort = 2 } } }");
+  ASSERT_EQ(2u, scene.GetFrontLayer().size());
+  BGElement& bare = *scene.GetFrontLayer()[0];
+  BGElement& decal = *scene.GetFrontLayer()[1];
+  ASSERT_EQ(background::kBGCustom, bare.kind);
+  EXPECT_EQ("", bare.GetResourceName());
+  EXPECT_FALSE(bare.UsesResource(""));
+  EXPECT_FALSE(bare.UsesResource("bare"));
+  EXPECT_EQ("cloud.png", decal.GetResourceName());
+  struct Case {
+    const char* text;
+    bool uses;
+  } cases[] = {{"cloud", true},  {"d.png", true}, {"cloud.png", true},
+               {"Cloud", false}, {"rock", false}, {"cloud.png2", false}};
+  for (const Case& c : cases) EXPECT_EQ(c.uses, decal.UsesResource(c.text)) << c.text;
+
+  // Put back as loaded, the component keeps no state of its own beyond the common fields.
+  bare.position = Vec2(0.9f, 0.9f);
+  bare.sort = 5.0f;
+  scene.UnloadResources();
+  scene.Reset();
+  EXPECT_FLOAT_EQ(0.2f, bare.position.x);
+  EXPECT_FLOAT_EQ(1.0f, bare.sort);
+  EXPECT_EQ(2u, scene.GetFrontLayer().size());
+}
+
+TEST_F(BGElementTest, CopiesTakeTheCommonFieldsAndTheResourceNameButLoadNothing) {
+  Write("flag.sbd", "Softbody = { Image = 'sb.png', Width = 3, Height = 2 }");
+  Write("fx.p2d", "Part2D = { { Image = 'sb.png', MaxC = 20 } }");
+  BGScene scene;
+  LoadText(scene,
+           "BGScene = { Background = { "
+           "{ Type = 'softbody', Softbody = 'flag.sbd', Pos = { 0.25, 0.5 }, Dir = { 0.1, 0.2 }, "
+           "  Sort = 3, Rotation = 20, Alpha = 0.5, Additive = true }, "
+           "{ Type = 'biped', Biped = 'walker', Pos = { 0.3, 0.1 }, Sort = 4, Rotation = 5 }, "
+           "{ Type = 'partsys', PartSys = 'fx.p2d', Pos = { 0.6, 0.7 }, Size = { 0.3, 0.3 }, "
+           "  Sort = 5 } } }");
+  ASSERT_EQ(3u, scene.GetFrontLayer().size());
+  for (const auto& original : scene.GetFrontLayer()) {
+    SCOPED_TRACE(original->GetTypeName());
+    std::unique_ptr<BGElement> copy = background::CloneElement(*original);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(original->kind, copy->kind);
+    EXPECT_EQ(original->GetResourceName(), copy->GetResourceName());
+    EXPECT_FALSE(copy->GetResourceName().empty());
+    EXPECT_EQ(original->position.x, copy->position.x);
+    EXPECT_EQ(original->position.y, copy->position.y);
+    EXPECT_EQ(original->direction.y, copy->direction.y);
+    EXPECT_EQ(original->sort, copy->sort);
+    EXPECT_EQ(original->rotation, copy->rotation);
+    // The size is the kind's own until the copy's resource is set.
+    EXPECT_FLOAT_EQ(0.1f, copy->size.x);
+  }
+  auto* body = dynamic_cast<background::BGSoftbody*>(scene.GetFrontLayer()[0].get());
+  ASSERT_NE(nullptr, body);
+  std::unique_ptr<BGElement> bodyCopy = background::CloneElement(*body);
+  EXPECT_EQ(nullptr, static_cast<background::BGSoftbody*>(bodyCopy.get())->softbody);
+  std::unique_ptr<BGElement> bipedCopy = background::CloneElement(*scene.GetFrontLayer()[1]);
+  EXPECT_EQ(nullptr, static_cast<background::BGBiped*>(bipedCopy.get())->animation);
+  std::unique_ptr<BGElement> systemCopy = background::CloneElement(*scene.GetFrontLayer()[2]);
+  EXPECT_EQ(nullptr, static_cast<background::BGPartSys*>(systemCopy.get())->system);
+  // Given its resource, the copy loads it as the original did.
+  bodyCopy->SetResource(bodyCopy->GetResourceName());
+  EXPECT_NE(nullptr, static_cast<background::BGSoftbody*>(bodyCopy.get())->softbody);
+  EXPECT_FLOAT_EQ(body->size.x, bodyCopy->size.x);
+}
+
+TEST_F(BGElementTest, ASoftbodyIsWrittenWithItsFileAlphaAndBlend) {
+  Write("flag.sbd", "Softbody = { Image = 'sb.png', Width = 3, Height = 2 }");
+  BGScene scene;
+  LoadText(scene,
+           "BGScene = { Background = { { Type = 'softbody', Softbody = 'flag.sbd', "
+           "Pos = { 0.25, 0.5 }, Alpha = 0.5, Additive = true }, "
+           "{ Type = 'softbody', Softbody = 'flag.sbd' } } }");
+  ASSERT_TRUE(scene.Save("out.lua"));
+  const std::string text = Read("out.lua");
+  // The kind's keys follow the common ones, in this order.
+  const size_t file = text.find("Softbody = \"flag.sbd\",");
+  const size_t alpha = text.find("Alpha = 0.500000,", file);
+  const size_t additive = text.find("Additive = 1,", alpha);
+  ASSERT_NE(std::string::npos, file) << text;
+  EXPECT_LT(text.find("Rotation = "), file);
+  EXPECT_NE(std::string::npos, alpha) << text;
+  EXPECT_NE(std::string::npos, additive) << text;
+  EXPECT_NE(std::string::npos, text.find("Additive = 0,", additive)) << text;
+
+  BGScene back;
+  ASSERT_TRUE(back.Load("out.lua"));
+  ASSERT_EQ(2u, back.GetFrontLayer().size());
+  const auto* first = dynamic_cast<const background::BGSoftbody*>(back.GetFrontLayer()[0].get());
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ("flag.sbd", first->softbodyFile);
+  EXPECT_FLOAT_EQ(0.5f, first->alpha);
+  EXPECT_TRUE(first->additive);
+  EXPECT_NE(nullptr, first->softbody);
+  EXPECT_FLOAT_EQ(0.25f, first->position.x);
+  const auto* second = dynamic_cast<const background::BGSoftbody*>(back.GetFrontLayer()[1].get());
+  ASSERT_NE(nullptr, second);
+  EXPECT_FLOAT_EQ(1.0f, second->alpha);
+  EXPECT_FALSE(second->additive);
+}
+
 }  // namespace

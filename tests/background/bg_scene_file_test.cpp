@@ -270,4 +270,26 @@ TEST_F(BGSceneFileTest, FailuresKeepOrClearTheScene) {
   EXPECT_FALSE(scene.Save("no/such/folder/out.lua"));
 }
 
+TEST_F(BGSceneFileTest, APathIsDeletedOnlyWhereItPasses) {
+  BGScene scene;
+  LoadText(scene,
+           "BGScene = { Paths = { "
+           "{ ID = 1, Nodes = { { 0.1, 0.1 }, { 0.4, 0.1 }, { 0.6, 0.1 }, { 0.9, 0.1 } } }, "
+           "{ ID = 2, Nodes = { { 0.1, 0.5 }, { 0.4, 0.5 }, { 0.6, 0.5 }, { 0.9, 0.5 } } }, "
+           "{ ID = 3, Nodes = { { 0.1, 0.5 }, { 0.4, 0.5 }, { 0.6, 0.5 }, { 0.9, 0.5 } } } } }");
+  ASSERT_EQ(3u, scene.GetPaths().size());
+  EXPECT_FALSE(scene.DeletePathAt(Vec2(0.5f, 0.3f)));  // between them
+  EXPECT_FALSE(scene.DeletePathAt(Vec2(0.5f, 0.52f)));  // beyond the pick radius
+  EXPECT_EQ(3u, scene.GetPaths().size());
+  // Two paths pass the point: the first in the list goes.
+  EXPECT_TRUE(scene.DeletePathAt(Vec2(0.5f, 0.51f)));
+  ASSERT_EQ(2u, scene.GetPaths().size());
+  EXPECT_EQ(1, scene.GetPaths()[0]->id);
+  EXPECT_EQ(3, scene.GetPaths()[1]->id);
+  EXPECT_TRUE(scene.DeletePathAt(Vec2(0.5f, 0.5f)));
+  EXPECT_TRUE(scene.DeletePathAt(Vec2(0.2f, 0.1f)));
+  EXPECT_TRUE(scene.GetPaths().empty());
+  EXPECT_FALSE(scene.DeletePathAt(Vec2(0.2f, 0.1f)));
+}
+
 }  // namespace

@@ -131,6 +131,26 @@ TEST_F(LogTest, MasksSelectOutputs) {
   EXPECT_EQ(Body(), "");
 }
 
+TEST_F(LogTest, WideTextAndWideNumbersAreWrittenAsText) {
+  std::vector<std::string> lines;
+  g_lines = &lines;
+  Log& log = Log::Instance();
+  log.Open(path_.c_str());
+  log.lineCallback = CollectLine;
+  VLOG(MSG_COMMENT, std::u16string(u"Zo\u00EB \u20AC") << " " << 4000000000u << " "
+                                                         << int64_t{-9000000000} << " "
+                                                         << uint64_t{18000000000000000000u});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Zo\xC3\xAB \xE2\x82\xAC 4000000000 -9000000000 18000000000000000000  "
+                          "[MSG_COMMENT]\n"),
+            std::string::npos)
+      << lines[0];
+  // An empty wide text adds nothing.
+  VLOG(MSG_COMMENT, "[" << std::u16string() << "]");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("[]  [MSG_COMMENT]"), std::string::npos) << lines[1];
+}
+
 TEST_F(LogTest, EntryBeforeOpenReachesOnlyTheDebugger) {
   DebugCapture debug;
   VLOG(MSG_ERROR, "early");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -14,6 +15,8 @@
 #include "graphics/image_cache.h"
 #include "core/screen_metrics.h"
 #include "platform/win32/window.h"
+#include "graphics/flash_driver.h"
+#include "platform/flash/gameswf.h"
 
 namespace {
 
@@ -666,6 +669,105 @@ TEST_F(Dx8Test, ARestoredDeviceMakesTheClipTexturesAgain) {
   g->RestoreDeviceResources();
   EXPECT_NE(avi->texture, nullptr);
   g->DestroyAVI(avi);
+}
+
+TEST_F(Dx8Test, DefaultTextureStagesGoStraightToTheDevice) {
+  StartDevice();
+  // Cached by an earlier call: the defaults are sent anyway.
+  g->SetTextureStageState(0, GTSS_COLOROP, GTOP_MODULATE);
+  fake.ClearJournal();
+  g->SetDefaultTextureStages();
+  const double expected[][3] = {
+      {0, D3DTSS_COLOROP, D3DTOP_MODULATE},  {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
+      {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE},  {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
+      {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE},  {1, D3DTSS_COLOROP, D3DTOP_DISABLE},
+      {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
+  };
+  const auto calls = fake.Calls("SetTextureStageState");
+  ASSERT_EQ(calls.size(), 7u);
+  for (size_t i = 0; i < 7; ++i) {
+    for (size_t a = 0; a < 3; ++a) EXPECT_EQ(calls[i].args[a], expected[i][a]) << i;
+  }
+}
+
+TEST_F(Dx8Test, ThreeDAndTwoTextureDrawsGoFromMemoryInTheirFormats) {
+  StartDevice();
+  Vertex3D points[4] = {};
+  for (int i = 0; i < 4; ++i) points[i] = Vertex3D{float(i), 2.0f * i, 0.5f, 0xFF00FF00u, 0, 0};
+  static const uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
+
+  g->DrawArray3D(points, 4, GPT_LINELIST);
+  g->DrawArray3D(points, 0, GPT_LINELIST);  // nothing to draw
+  g->DrawIndexedArray3D(points, 4, idx, 6, GPT_TRIANGLELIST);
+  g->DrawIndexedArray3D(points, 4, idx, 0, GPT_TRIANGLELIST);
+  g->DrawIndexedArray3D(points, 0, idx, 6, GPT_TRIANGLELIST);
+  ASSERT_EQ(fake.draws().size(), 2u);
+  const auto& lines = fake.draws()[0];
+  EXPECT_EQ(lines.method, "DrawPrimitiveUP");
+  EXPECT_EQ(lines.type, D3DPT_LINELIST);
+  EXPECT_EQ(lines.primitive_count, 2u);
+  EXPECT_EQ(lines.fvf, kVertex3DFVF);
+  EXPECT_EQ(lines.stride, 24u);
+  ASSERT_EQ(lines.VertexCount(), 4u);
+  EXPECT_EQ(lines.VertexAs<Vertex3D>(3).y, 6.0f);
+  const auto& triangles = fake.draws()[1];
+  EXPECT_EQ(triangles.method, "DrawIndexedPrimitiveUP");
+  EXPECT_EQ(triangles.type, D3DPT_TRIANGLELIST);
+  EXPECT_EQ(triangles.primitive_count, 2u);
+  EXPECT_EQ(triangles.fvf, kVertex3DFVF);
+  EXPECT_EQ(triangles.indices, (std::vector<uint32_t>{0, 1, 2, 2, 1, 3}));
+  EXPECT_EQ(triangles.VertexAs<Vertex3D>(1).color, 0xFF00FF00u);
+  EXPECT_EQ(g->GetDrawCallsThisFrame(), 2u);
+
+  // Two textures: stage 1 blends over the first by its alpha for the draw and is switched
+  // off again afterwards, with stage 0 unbound.
+  ScreenVertex2Tex quad[4] = {};
+  quad[2].u1 = 0.75f;
+  fake.ClearJournal();
+  g->DrawIndexedArray2Tex(quad, 4, idx, 6, GPT_TRIANGLELIST);
+  ASSERT_EQ(fake.draws().size(), 1u);
+  EXPECT_EQ(fake.draws()[0].fvf, kScreenVertex2TexFVF);
+  EXPECT_EQ(fake.draws()[0].stride, sizeof(ScreenVertex2Tex));
+  EXPECT_EQ(fake.draws()[0].primitive_count, 2u);
+  EXPECT_EQ(fake.draws()[0].VertexAs<ScreenVertex2Tex>(2).u1, 0.75f);
+  std::vector<std::string> journal;
+  for (const auto& call : fake.journal()) journal.push_back(call.Text());
+  // Where the call is in the journal; -1 when it is not there.
+  const auto at = [&](const std::string& text) -> std::ptrdiff_t {
+    const auto found = std::find(journal.begin(), journal.end(), text);
+    return found == journal.end() ? -1 : found - journal.begin();
+  };
+  const auto draw = std::find_if(journal.begin(), journal.end(), [](const std::string& t) {
+                      return t.rfind("DrawIndexedPrimitiveUP", 0) == 0;
+                    }) - journal.begin();
+  const std::string blend = "SetTextureStageState(1, " + std::to_string(D3DTSS_COLOROP) + ", " +
+                            std::to_string(D3DTOP_BLENDCURRENTALPHA) + ")";
+  const std::string off = "SetTextureStageState(1, " + std::to_string(D3DTSS_COLOROP) + ", " +
+                          std::to_string(D3DTOP_DISABLE) + ")";
+  EXPECT_GE(at(blend), 0) << fake.JournalText();
+  EXPECT_LT(at(blend), draw);
+  EXPECT_GT(at(off), draw) << fake.JournalText();
+  EXPECT_GT(at("SetTexture(0, 0)"), draw) << fake.JournalText();
+}
+
+TEST_F(Dx8Test, BackBufferSizeSetsTheScreenMetrics) {
+  StartDevice();
+  EXPECT_TRUE(g->SetBackBufferSize(800, 600));
+  EXPECT_EQ(ScreenMetrics.width, 800u);
+  EXPECT_EQ(ScreenMetrics.height, 600u);
+  EXPECT_FLOAT_EQ(ScreenMetrics.invWidth, 1.0f / 800.0f);
+  EXPECT_FLOAT_EQ(ScreenMetrics.heightOverWidth, 0.75f);
+}
+
+TEST_F(Dx8Test, TheFlashPlayerGetsARenderHandlerForTheDevice) {
+  StartDevice();
+  std::unique_ptr<gameswf::render_handler> handler = g->CreateFlashRenderHandler();
+  EXPECT_NE(handler, nullptr);
+  FlashDriver driver;
+  driver.Init();
+  EXPECT_NE(driver.renderHandler, nullptr);
+  EXPECT_EQ(driver.renderHandler.get(), gameswf::get_render_handler());
+  driver.Shutdown();
 }
 
 }  // namespace

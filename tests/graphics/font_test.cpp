@@ -326,6 +326,28 @@ TEST_F(FontTest, DrawTextCenteredCentresOnThePosition) {
   EXPECT_FLOAT_EQ(font.drawnAt[0].y, 0.5f - 10.0f / 512);
   EXPECT_FLOAT_EQ(font.drawnAt[1].x, 0.5f - 20.0f / 1024);
   EXPECT_FLOAT_EQ(font.drawnAt[1].y, 0.5f - 20.0f / 512);
+
+  // UTF-8 text is measured by its characters, not its bytes: two glyphs of 10 pixels.
+  font.scale = 1.0f;
+  font.DrawTextCentered("a\xE3\x81\x82", Vec2(0.5f, 0.5f), Vec2(1, 1), 0, 0xFFFFFFFF);
+  ASSERT_EQ(font.drawnAt.size(), 3u);
+  EXPECT_FLOAT_EQ(font.drawnAt[2].x, 0.5f - 10.0f / 1024);
+  EXPECT_FLOAT_EQ(font.drawnAt[2].y, 0.5f - 10.0f / 512);
+}
+
+TEST_F(FontTest, GlyphOffsetsComeFromTheGlyphRecord) {
+  font.AddGlyph(u'Q', 12, 3, -2);
+  int32_t offset = 99;
+  int32_t preOffset = 99;
+  EXPECT_TRUE(font.GetGlyphOffsets(u'Q', &offset, &preOffset));
+  EXPECT_EQ(offset, -2);
+  EXPECT_EQ(preOffset, 3);
+  EXPECT_TRUE(font.GetGlyphOffsets(u'Q', nullptr, &preOffset));  // either output may be left out
+  EXPECT_TRUE(font.GetGlyphOffsets(u'Q', &offset, nullptr));
+  offset = preOffset = 99;
+  EXPECT_FALSE(font.GetGlyphOffsets(u'Z', &offset, &preOffset));  // no glyph: untouched
+  EXPECT_EQ(offset, 99);
+  EXPECT_EQ(preOffset, 99);
 }
 
 // ---------------------------------------------------------------------------------------

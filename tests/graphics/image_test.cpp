@@ -8,6 +8,8 @@
 #include "dx8_fixture.h"
 #include "graphics/dx8_image.h"
 #include "support/archive_builder.h"
+#include "graphics/avi_image.h"
+#include "platform/vfw/avi_fixture.h"
 
 namespace {
 
@@ -37,6 +39,33 @@ std::string Dds(int w, int h, uint32_t argb) {
   put(104, 0xFF000000u);
   put(108, 0x1000);
   for (int i = 0; i < w * h; ++i) s.append(reinterpret_cast<const char*>(&argb), 4);
+  return s;
+}
+
+// A compressed (DXT5) dds of 8 x 4 pixels: two blocks of opaque red; the left block's alpha
+// is 255, the right block's 0.
+std::string Dxt5Dds() {
+  std::string s(128, '\0');
+  auto put = [&s](size_t at, uint32_t v) { std::memcpy(&s[at], &v, 4); };
+  put(0, 0x20534444u);  // "DDS "
+  put(4, 124);
+  put(8, 0x81007);  // caps, height, width, pixel format, linear size
+  put(12, 4);
+  put(16, 8);
+  put(20, 32);
+  put(76, 32);
+  put(80, 0x4);  // four-character code
+  put(84, 0x35545844u);  // "DXT5"
+  put(108, 0x1000);
+  for (int block = 0; block < 2; ++block) {
+    s += static_cast<char>(0xFF);  // alpha 0
+    s += static_cast<char>(0x00);  // alpha 1
+    uint64_t indices = 0;  // 3 bits a pixel: alpha 0 on the left, alpha 1 on the right
+    for (int k = 0; k < 16; ++k) indices |= static_cast<uint64_t>(block) << (3 * k);
+    for (int b = 0; b < 6; ++b) s += static_cast<char>((indices >> (8 * b)) & 0xFF);
+    s += std::string("\x00\xF8\x00\x00", 4);  // colour 0 pure red, colour 1 black
+    s += std::string(4, '\0');                  // every pixel colour 0
+  }
   return s;
 }
 
@@ -186,6 +215,56 @@ TEST_F(Dx8Test, DynamicImagesAreWrittenFromMemory) {
   std::memcpy(&second, static_cast<uint8_t*>(locked.pBits) + locked.Pitch, 4);
   dx->texture->UnlockRect(0);
   EXPECT_EQ(second, 5u);
+
+  // Drawn like any picture, it binds its own texture on the stage asked for.
+  fake.ClearJournal();
+  g->SetTexture(1, image.get());
+  const auto binds = fake.Calls("SetTexture");
+  ASSERT_EQ(binds.size(), 1u);
+  EXPECT_EQ(binds[0].args[0], 1.0);
+  EXPECT_EQ(binds[0].args[1], double(fake.IdOf(dx->texture.get())));
+  EXPECT_NE(binds[0].args[1], 0.0);
+}
+
+TEST_F(Dx8Test, CompressedPicturesAreReadThroughAnUncompressedCopy) {
+  StartDevice();
+  auto image = FromBytes(g, Dxt5Dds());
+  ASSERT_NE(image, nullptr);
+  fake.ClearJournal();
+  std::unique_ptr<HitMask> mask(image->GetSurface()->CreateHitMask());
+  ASSERT_NE(mask, nullptr) << fake.JournalText();
+  EXPECT_TRUE(mask->Test(0, 0));
+  EXPECT_TRUE(mask->Test(3, 3));
+  EXPECT_FALSE(mask->Test(4, 0));
+  EXPECT_FALSE(mask->Test(7, 3));
+  // The copy is a system-memory surface of the picture's size in 32-bit ARGB.
+  const auto made = fake.Calls("CreateImageSurface");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].args, (std::vector<double>{8, 4, double(D3DFMT_A8R8G8B8)}));
+  std::unique_ptr<uint32_t[]> pixels(image->GetSurface()->ReadPixels());
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels[0], 0xFFFF0000u);
+  EXPECT_EQ(pixels[8 * 3 + 7], 0x00FF0000u);
+
+  // No copy: no mask and no pixels, and nothing is locked.
+  fake.QueueResults("CreateImageSurface", {E_OUTOFMEMORY, E_OUTOFMEMORY});
+  EXPECT_EQ(image->GetSurface()->CreateHitMask(), nullptr);
+  EXPECT_EQ(image->GetSurface()->ReadPixels(), nullptr);
+}
+
+TEST_F(Dx8Test, AClipNamedAsATextureLoadsAsAVideoPicture) {
+  StartDevice();
+  testing_support::TempDir dir;
+  testing_support::ScopedWorkingFolder cwd(dir.path());
+  dir.Write("clip.avi",
+            testing_support::MakeAvi(8, 6, 5, 10, 1, testing_support::FlatFramesTopWhite()));
+  std::unique_ptr<Image> clip(g->LoadTexture("clip.avi"));
+  ASSERT_NE(clip, nullptr);
+  auto* avi = dynamic_cast<Dx8AVI*>(clip.get());
+  ASSERT_NE(avi, nullptr);
+  EXPECT_NE(avi->texture, nullptr);
+  EXPECT_EQ(clip->GetWidth(), 8);
+  EXPECT_EQ(clip->GetHeight(), 6);
 }
 
 }  // namespace

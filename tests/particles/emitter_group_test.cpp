@@ -291,6 +291,32 @@ TEST_F(Part2DSystemTest, CloneCopiesSettingsButNotStateAndRebindsDeathAction) {
   EXPECT_FALSE(c.IsInert());
 }
 
+TEST_F(Part2DSystemTest, RemovingAForceClosesTheGapAndIgnoresStrangers) {
+  Part2DSystem s;
+  Part2DEmitter* e = AddLiveEmitter(s, 4);
+  part2d::P2DForce* linear = e->CreateForce("linear");
+  part2d::P2DForce* steer = e->CreateForce("steer");
+  part2d::P2DForce* plane = e->CreateForce("killplane");
+  Part2DEmitter* other = AddLiveEmitter(s, 4);
+  part2d::P2DForce* foreign = other->CreateForce("linear");
+
+  e->RemoveForce(steer);
+  ASSERT_EQ(e->GetForces().size(), 2u);
+  EXPECT_EQ(e->GetForces()[0].get(), linear);
+  EXPECT_EQ(e->GetForces()[1].get(), plane);
+  e->RemoveForce(foreign);  // another emitter's: nothing here or there
+  e->RemoveForce(nullptr);
+  EXPECT_EQ(e->GetForces().size(), 2u);
+  EXPECT_EQ(other->GetForces().size(), 1u);
+
+  e->RemoveForce(linear);
+  e->RemoveForce(linear);  // gone already
+  ASSERT_EQ(e->GetForces().size(), 1u);
+  EXPECT_EQ(e->GetForces()[0].get(), plane);
+  e->RemoveForce(plane);
+  EXPECT_TRUE(e->GetForces().empty());
+}
+
 TEST_F(Part2DSystemTest, SpawnCallbackSeesEveryBirth) {
   Part2DSystem s;
   AddLiveEmitter(s, 4);

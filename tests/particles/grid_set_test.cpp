@@ -136,6 +136,43 @@ TEST_F(PartGridTest, ReadingSkipsWhatIsNoTableAndTakesDefaults) {
   EXPECT_EQ(Count(MSG_ERROR, "\t Error loading Grid bad.lua"), 1);
 }
 
+TEST_F(PartGridTest, TheSpriteAndTheCopiedSettings) {
+  vfx::VFXPartGrid grid;
+  grid.SetSprite("p.png");
+  EXPECT_TRUE(grid.sprite.HasImage());
+  EXPECT_EQ(grid.GetSpriteName(), "p.png");
+  grid.SetSprite("");
+  EXPECT_FALSE(grid.sprite.HasImage());
+  EXPECT_EQ(grid.GetSpriteName(), "");
+
+  Write("fx.p2d", "Part2D = { { Image = 'p.png', MaxC = 5 } }");
+  vfx::VFXPartGrid from;
+  from.SetParticleSystem("fx.p2d");
+  from.SetSprite("p.png");
+  from.delay = math::Counter(0.3f, 0.1f);
+  from.progress = math::Counter(4.0f, 1.0f);
+  from.AddLine(Vec2(0.1f, 0.1f), Vec2(0.5f, 0.1f), false);
+  vfx::VFXPartGrid to;
+  to.CopySettings(from);
+  EXPECT_EQ(to.GetParticleSystemName(), "fx.p2d");
+  ASSERT_NE(to.GetSystem(), nullptr);
+  EXPECT_EQ(to.GetSystem()->GetEmitterCount(), 1);
+  // Durations restart in the copy; its lines and sprite stay its own.
+  EXPECT_FLOAT_EQ(to.delay.duration, 0.3f);
+  EXPECT_FLOAT_EQ(to.delay.remaining, 0.3f);
+  EXPECT_FLOAT_EQ(to.progress.duration, 4.0f);
+  EXPECT_FLOAT_EQ(to.progress.remaining, 4.0f);
+  EXPECT_TRUE(to.GetLines().empty());
+  EXPECT_EQ(to.GetSpriteName(), "");
+
+  from.delay.remaining = 0.0f;
+  from.CopySettings(from);  // itself: nothing
+  EXPECT_FLOAT_EQ(from.delay.remaining, 0.0f);
+  from.SetParticleSystem("");
+  to.CopySettings(from);
+  EXPECT_EQ(to.GetSystem(), nullptr);
+}
+
 TEST_F(PartGridTest, LoopingRestartsDelayAndProgress) {
   vfx::VFXGridSet set;
   vfx::VFXPartGrid* g = set.AddGrid();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/quad_builder.h"
+#include "ui/console.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -94,6 +95,27 @@ TEST_F(StepListTest, StepMinusOneTurnsAllOnWithoutFiringOrReplacingTheStep) {
   list_.SetStep(-1, true);
   EXPECT_EQ(1, list_.GetCurrentStep());
   EXPECT_TRUE(g_stepEvents.empty());
+}
+
+// Without a command callback of its own the list runs a revealed entry's command text as a
+// console line.
+std::vector<std::string> g_stepConsoleLines;
+bool NoteStepConsoleLine(const std::string& line, uintptr_t) {
+  g_stepConsoleLines.push_back(line);
+  return true;
+}
+
+TEST_F(StepListTest, TheDefaultCommandRunsAsAConsoleLine) {
+  constexpr uintptr_t kHandler = 0x53746570;
+  console::Console& console = console::Console::Instance();
+  console.SetCommandHandler(kHandler, &NoteStepConsoleLine, 0);
+  g_stepConsoleLines.clear();
+  list_.commandCallback = &UIStepList::RunCommand;
+  list_.SetStep(2, true);
+  console.RemoveCommandHandler(kHandler);
+  EXPECT_EQ((std::vector<std::string>{"cmd1", "cmd2"}), g_stepConsoleLines);
+  // The reveal listeners still hear of every entry.
+  EXPECT_EQ((std::vector<std::string>{"reveal 10", "reveal 11", "reveal 12"}), g_stepEvents);
 }
 
 }  // namespace

@@ -88,4 +88,31 @@ TEST_F(AutoArrangeTest, ASingleSpreadMemberIsCentredAndRepeatsAreIgnored) {
   EXPECT_NEAR(0.3f, buttons_[0]->position.y, 1e-6f);  // hidden members stay
 }
 
+TEST_F(AutoArrangeTest, MembersGiveTheirScreenCoordinateAndGoBackHome) {
+  panel_.SetPos(Vec2(0.2f, 0.1f));  // the buttons move with the panel
+  for (int32_t axis : {UIAutoArrange::kVertical, UIAutoArrange::kHorizontal}) {
+    SCOPED_TRACE(axis);
+    const std::string name = axis == UIAutoArrange::kVertical ? "HomeV" : "HomeH";
+    const float offset = axis == UIAutoArrange::kVertical ? 0.1f : 0.2f;
+    ASSERT_TRUE(UIAutoArrange::Add(name, UIAutoArrange::kStart, axis));
+    UIAutoArrange::AddWidgets(name, {buttons_[0], buttons_[1], buttons_[2]}, true);
+    buttons_[0]->Visible = false;
+    UIAutoArrange::Arrange(name);
+    const auto& members = UIAutoArrange::Instance().Find(name)->objects;
+    ASSERT_EQ(3u, members.size());
+    // The second button took the first one's place: its home coordinate stays relative to the
+    // panel, its screen coordinate includes the panel's offset.
+    EXPECT_NEAR(axis == UIAutoArrange::kVertical ? 0.4f : 0.2f, members[1]->GetHomeCoord(), 1e-6f);
+    EXPECT_NEAR(axis == UIAutoArrange::kVertical ? 0.3f : 0.1f, members[0]->GetHomeCoord(), 1e-6f);
+    EXPECT_NEAR(members[0]->GetHomeCoord() + offset, members[1]->GetScreenCoord(), 1e-6f);
+    EXPECT_NEAR(members[1]->GetHomeCoord() + offset, members[2]->GetScreenCoord(), 1e-6f);
+    for (const auto& member : members) member->Restore();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(0.2f + 0.1f * static_cast<float>(i + 1), buttons_[i]->position.x, 1e-6f) << i;
+      EXPECT_NEAR(0.4f + 0.1f * static_cast<float>(i), buttons_[i]->position.y, 1e-6f) << i;
+    }
+    buttons_[0]->Visible = true;
+  }
+}
+
 }  // namespace

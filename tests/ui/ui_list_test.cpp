@@ -241,4 +241,90 @@ TEST_F(ListWidgetTest, LoadedSpacingAndColourRules) {
   EXPECT_NE(std::string::npos, text.find("ColumnC = 1"));
 }
 
+TEST_F(ListWidgetTest, UtfTextAndTheDataFontReachTheCells) {
+  auto list = Table(UIListWidget::kColumnHeaders);
+  list->ColumnFont = "HeadFont";
+  list->AddColumn("b");
+  list->AddRow("a", 0);
+  list->AddRow("c", 1);
+  list->SetCellTextUtf8("Zo\xC3\xAB \xE2\x82\xAC", 1, 1);
+  EXPECT_EQ(u"Zo\u00EB \u20AC", list->GetCell(1, 1)->text);
+  EXPECT_EQ(u"Zo\u00EB \u20AC", list->GetCell(1, 1)->textBlock.displayText);
+  EXPECT_EQ(list.get(), list->GetCell(1, 1)->textBlock.owner);
+  list->SetCellTextUtf8("x", 5, 0);  // no such row: nothing
+  EXPECT_EQ(2, list->GetRowCount());
+
+  ASSERT_TRUE(list->rows[0]->header);
+  const std::string headFont = list->rows[0]->textBlock.fontName;
+  list->dirty = false;
+  list->SetDataFont("BodyFont");
+  EXPECT_EQ("BodyFont", list->DataFont);
+  EXPECT_TRUE(list->dirty);
+  for (int32_t r = 0; r < 2; ++r) {
+    for (int32_t c = 0; c < 2; ++c) {
+      EXPECT_EQ("BodyFont", list->GetCell(r, c)->textBlock.fontName) << r << " " << c;
+    }
+  }
+  // The header row keeps its fonts.
+  EXPECT_EQ(headFont, list->rows[0]->textBlock.fontName);
+  EXPECT_EQ("HeadFont", list->rows[0]->cells[0]->textBlock.fontName);
+}
+
+TEST_F(ListWidgetTest, ACloneCopiesRowsCellsAndStylesButSharesNothing) {
+  auto list = Table(UIListWidget::kColumnHeaders);
+  list->ColumnFont = "HeadFont";
+  list->DataFont = "BodyFont";
+  list->AddColumn("b");
+  list->SetColumnTitle(1, u"Price");
+  list->AddRow("apple", 0);
+  list->AddRow("pear", 1);
+  list->SetCellData(42, 1, 1);
+  list->SetCellImage("r1.png", Vec2(0.1f, 0.05f), 0, 1);
+  list->SetCellTextColor(0xFF00FF00u, 1, 0, false);
+  list->GetCell(1, 1)->hAlign = ui::UITextBlock::kJustRight;
+  list->SetCellTextUtf8("3", 1, 1);
+
+  std::unique_ptr<ui::UIWidget> copied(list->Clone());
+  auto* copy = dynamic_cast<UIListWidget*>(copied.get());
+  ASSERT_NE(nullptr, copy);
+  EXPECT_NE(list->name, copy->name);
+  ASSERT_EQ(list->rows.size(), copy->rows.size());
+  EXPECT_TRUE(copy->rows[0]->header);
+  EXPECT_EQ("Price", copy->GetColumnTitle(1));
+  EXPECT_EQ((std::vector<std::string>{"apple", "pear"}), Texts(*copy));
+  EXPECT_EQ(42u, copy->GetCellData(1, 1));
+  EXPECT_EQ(u"3", copy->GetCell(1, 1)->textBlock.displayText);
+  EXPECT_EQ(0xFF00FF00u, copy->GetCell(1, 0)->textColor);
+  EXPECT_EQ(ui::UITextBlock::kJustRight, copy->GetCell(1, 1)->textBlock.hJust);
+  EXPECT_EQ("BodyFont", copy->GetCell(1, 1)->textBlock.fontName);
+  EXPECT_EQ("HeadFont", copy->rows[0]->cells[0]->textBlock.fontName);
+  ASSERT_TRUE(copy->GetCell(0, 1)->image.HasImage());
+  EXPECT_EQ("r1.png", copy->GetCell(0, 1)->image.name);
+  EXPECT_NEAR(0.1f, copy->GetCell(0, 1)->image.size.x, 1e-6f);
+  // The copy's cells are its own.
+  EXPECT_NE(list->GetCell(1, 1), copy->GetCell(1, 1));
+  EXPECT_EQ(copy, copy->GetCell(1, 1)->textBlock.owner);
+  copy->SetCellTextUtf8("9", 1, 1);
+  EXPECT_EQ(u"3", list->GetCell(1, 1)->text);
+  copy->ClearRows();
+  EXPECT_EQ(2, list->GetRowCount());
+}
+
+TEST_F(ListWidgetTest, VisibleColumnsCountTheFixedWidthsThatFit) {
+  auto list = Table(UIListWidget::kFixedColumnWidth | UIListWidget::kCanScrollHorz);
+  list->ColumnSpacing = 0.01f;
+  list->AddColumn("");
+  list->AddColumn("");
+  list->columns[0].width = 0.3f;
+  list->columns[1].width = 0.2f;
+  list->columns[2].width = 0.4f;
+  list->AddRow("a", 0);
+  // The list is 0.8 wide: 0.31 + 0.21 fit, 0.41 more would not.
+  const int32_t expected[] = {2, 2, 1, 0};
+  for (int32_t first = 0; first < 4; ++first) {
+    EXPECT_EQ(expected[first], list->VisibleColumnsFrom(first)) << first;
+  }
+  EXPECT_EQ(2, list->VisibleColumnsFrom(-3));  // from the first column
+}
+
 }  // namespace

@@ -292,4 +292,100 @@ TEST_F(ScrollListTest, ClippingGivesTheVisiblePartOfACell) {
   EXPECT_NEAR(0.0f, row.visibleMax.y, 1e-5f);
 }
 
+TEST_F(ScrollListTest, SideStepsMoveByWholeColumnsThroughTheButtonsToo) {
+  UIScrollList* list =
+      Load("CanScrollVert = false, CanScrollHorz = true, UseMaxRowCount = true, "
+           "SmoothScroll = false, CanSort = false, HorzPrevBtn = 'Up', HorzNextBtn = 'Down'");
+  ASSERT_NE(nullptr, list);
+  Add(list, 20);
+  list->Tick(0.0f);
+  ASSERT_GT(list->gridColumns, 3u);
+  auto firstColumn = [&] {
+    int32_t column = -1;
+    int32_t row = -1;
+    list->FirstVisibleCell(&column, &row);
+    return column;
+  };
+  EXPECT_EQ(0, firstColumn());
+  root_->FindByName("Down")->FireEvent(ui::kEventLmbRelease);  // the next button
+  list->Tick(0.0f);
+  EXPECT_EQ(1, firstColumn());
+  auto* bar = dynamic_cast<ui::UISlider*>(list->links[UIScrollList::kHorzBar]);
+  ASSERT_NE(nullptr, bar);
+  EXPECT_GT(list->scrollPos.x, 0.0f);
+  EXPECT_NEAR(list->scrollPos.x, bar->value, 1e-6f);
+  EXPECT_EQ(0.0f, list->scrollPos.y);
+  list->ScrollRight();
+  list->Tick(0.0f);
+  EXPECT_EQ(2, firstColumn());
+  root_->FindByName("Up")->FireEvent(ui::kEventLmbRelease);  // the previous button
+  list->Tick(0.0f);
+  EXPECT_EQ(1, firstColumn());
+  list->ScrollLeft();
+  list->Tick(0.0f);
+  EXPECT_EQ(0, firstColumn());
+  EXPECT_EQ(0.0f, list->scrollPos.x);
+}
+
+// Select and deselect calls, each with the item and the item shown by the clone handed over
+// (-1 for no clone).
+struct SelectLog {
+  FillLog* fill = nullptr;
+  std::vector<std::string> events;
+};
+
+void NoteSelection(const char* what, ui::UIWidget* row, void* item, void* user) {
+  auto* log = static_cast<SelectLog*>(user);
+  const int shown = row ? log->fill->shown[row] : -1;
+  log->events.push_back(std::string(what) + " " + std::to_string(*static_cast<int*>(item)) + " " +
+                        std::to_string(shown));
+}
+void NoteSelect(UIScrollList*, ui::UIWidget* row, void* item, void* user) {
+  NoteSelection("select", row, item, user);
+}
+void NoteDeselect(UIScrollList*, ui::UIWidget* row, void* item, void* user) {
+  NoteSelection("deselect", row, item, user);
+}
+
+TEST_F(ScrollListTest, AClickSelectsTheItemUnderItAndDeselectsTheOldOne) {
+  UIScrollList* list = Load("CanScrollVert = true, SmoothScroll = false, CanSort = false");
+  ASSERT_NE(nullptr, list);
+  SelectLog selections;
+  selections.fill = &log_;
+  list->select = &NoteSelect;
+  list->deselect = &NoteDeselect;
+  list->selectUser = list->deselectUser = &selections;
+  // A cell with a picture: only a clickable clone takes the click.
+  gfx_.AddImage("cell.png", 20, 10);
+  root_->FindByName("Cell")->SetSpriteImage(0, "cell.png");
+  Add(list, 20);
+  list->Tick(0.0f);
+  list->Render(false);  // a frame shows the clones
+  auto centreOf = [&](int value) {
+    for (auto* row : list->rows) {
+      if (row->inUse && *static_cast<int*>(row->entry->item) == value) {
+        return row->widget->position + row->widget->size * 0.5f;
+      }
+    }
+    ADD_FAILURE() << "item " << value << " is not shown";
+    return Vec2(-1.0f, -1.0f);
+  };
+  list->OnButtonUp(centreOf(3), 0);
+  list->OnButtonUp(centreOf(3), 0);  // already selected: no calls
+  list->OnButtonUp(centreOf(0), 1);
+  list->OnButtonUp(Vec2(0.7f, 0.05f), 0);  // the hidden sample, outside the list
+  EXPECT_EQ((std::vector<std::string>{"select 3 3", "deselect 3 3", "select 0 0"}),
+            selections.events);
+  ASSERT_NE(nullptr, list->selected);
+  EXPECT_EQ(&values_[0], list->selected->item);
+
+  // Scrolled out of view, the old item is deselected without a clone.
+  selections.events.clear();
+  for (int i = 0; i < 3; ++i) list->ScrollDown();
+  list->Tick(0.0f);
+  list->Render(false);
+  list->OnButtonUp(centreOf(9), 0);
+  EXPECT_EQ((std::vector<std::string>{"deselect 0 -1", "select 9 9"}), selections.events);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -499,6 +500,35 @@ TEST_F(TextBlockTest, CaretAndSelectionGeometry) {
   block_.selStart = block_.selEnd = 2;
   block_.UpdateCaret();
   EXPECT_NEAR(block_.caretPos.x, (173.0f + 24.0f - 2.0f - 1.0f) / 1000.0f, 1e-6f);
+}
+
+TEST_F(TextBlockTest, ASelectionOverTwoLinesIsDrawnToTheEndOfItsFirstLine) {
+  MakeBox(u"", 0, 0);
+  block_.multiLine = true;
+  // 10 pixel glyphs in a 190 pixel box: the text breaks at the space, the first line holds
+  // fifteen glyphs (150 px).
+  const std::u16string text = u"aaaaaaaaaaaaaaa abcdef";
+  struct Case {
+    int32_t hJust;
+    float left, right;  // pixels
+  } cases[] = {
+      {UITextBlock::kJustLeft, 120.0f, 250.0f},
+      {UITextBlock::kJustRight, 160.0f, 290.0f},  // the line ends at the box's right edge
+      {UITextBlock::kJustCenter, 140.0f, 270.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hJust);
+    block_.hJust = c.hJust;
+    block_.SetText(text);
+    block_.SetRect(Vec2(0.1f, 0.2f), Vec2(0.2f, 0.1f));  // the caret is measured again
+    block_.selStart = 2;
+    block_.selEnd = 20;  // on the second line
+    block_.UpdateCaret();
+    EXPECT_NEAR(block_.caretPos.x, c.left / 1000.0f, 1e-6f);
+    EXPECT_NEAR(block_.caretPos.x + block_.caretSize.x, c.right / 1000.0f, 1e-6f);
+    EXPECT_NEAR(block_.caretPos.y, 0.2f, 1e-6f);
+    EXPECT_NEAR(block_.caretSize.y, 0.04f, 1e-6f);  // one line high
+  }
 }
 
 TEST_F(TextBlockTest, ClicksAndDragsPickCharactersByX) {

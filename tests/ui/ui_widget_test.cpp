@@ -137,6 +137,76 @@ TEST_F(UIWidgetTest, TypedFindsCheckTheTypeAndDestructionIsAnnounced) {
   m.widgetDestroyed.Unregister(&listener);
 }
 
+TEST_F(UIWidgetTest, EachTypedFindTakesOnlyItsOwnType) {
+  using Finder = UIWidget* (UIWidget::*)(const std::string&);
+  const struct {
+    ui::WidgetType type;
+    Finder find;
+  } finders[] = {
+      {ui::kTypeSlider, &UIWidget::FindSlider},     {ui::kTypeProgress, &UIWidget::FindProgress},
+      {ui::kTypeCheckBox, &UIWidget::FindCheckBox}, {ui::kTypeList, &UIWidget::FindList},
+      {ui::kTypeRoller, &UIWidget::FindRoller},
+  };
+  UIWidget root(nullptr, "root");
+  UIWidget* group = AddAt(root, "group", Vec2(0, 0), Vec2(1, 1));
+  UIWidget* w = AddAt(*group, "item", Vec2(0, 0), Vec2(0.1f, 0.1f));  // found below the top
+  for (const auto& widgetType : finders) {
+    w->typeId = widgetType.type;
+    for (const auto& finder : finders) {
+      EXPECT_EQ(finder.type == widgetType.type ? w : nullptr, (root.*finder.find)("item"))
+          << widgetType.type << " " << finder.type;
+    }
+  }
+  w->typeId = ui::kTypeVerSlider;  // a vertical slider is not a slider
+  EXPECT_EQ(nullptr, root.FindSlider("item"));
+  EXPECT_EQ(nullptr, root.FindCheckBox("missing"));
+}
+
+// Counts the notices that reach it.
+class NoticedWidget : public UIWidget {
+ public:
+  using UIWidget::UIWidget;
+  bool OnNotify(uint32_t value) override {
+    values.push_back(value);
+    return UIWidget::OnNotify(value);
+  }
+  std::vector<uint32_t> values;
+};
+
+TEST_F(UIWidgetTest, NoticesGoDownToEveryChildOfAnActiveWidget) {
+  UIWidget root(nullptr, "root");
+  auto* a = new NoticedWidget(&root, "a");
+  ASSERT_TRUE(root.AddChild(a));
+  auto* b = new NoticedWidget(&root, "b");
+  ASSERT_TRUE(root.AddChild(b));
+  auto* inner = new NoticedWidget(b, "inner");
+  ASSERT_TRUE(b->AddChild(inner));
+  a->Visible = false;  // hidden widgets still hear
+  EXPECT_FALSE(root.OnNotify(7));
+  EXPECT_EQ(std::vector<uint32_t>{7}, a->values);
+  EXPECT_EQ(std::vector<uint32_t>{7}, b->values);
+  EXPECT_EQ(std::vector<uint32_t>{7}, inner->values);
+  b->Active = false;  // an inactive widget hears, its children do not
+  root.OnNotify(8);
+  EXPECT_EQ((std::vector<uint32_t>{7, 8}), b->values);
+  EXPECT_EQ(std::vector<uint32_t>{7}, inner->values);
+  root.Active = false;
+  root.OnNotify(9);
+  EXPECT_EQ((std::vector<uint32_t>{7, 8}), a->values);
+}
+
+TEST_F(UIWidgetTest, AppendedTextJoinsTheTextInEitherEncoding) {
+  UIWidget w(nullptr, "label");
+  w.Init("label", Vec2(0.1f, 0.1f), Vec2(0.3f, 0.1f));
+  w.SetText("Score: ");
+  w.AppendText("12 \xE2\x82\xAC");  // UTF-8
+  w.AppendTextW(u" \u00E9t\u00E9");
+  EXPECT_EQ(u"Score: 12 \u20AC \u00E9t\u00E9", w.text.displayText);
+  w.text.SetText(u"");
+  w.AppendText("");
+  EXPECT_EQ(u"", w.text.displayText);
+}
+
 TEST_F(UIWidgetTest, HitTestCountsEdgesAndUsesTheStateMask) {
   UIWidget w(nullptr, "w");
   w.Init("w", Vec2(0.2f, 0.2f), Vec2(0.4f, 0.2f));

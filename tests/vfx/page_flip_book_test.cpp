@@ -274,6 +274,20 @@ TEST_F(PageFlipBookTest, PanelPagesAreDrawnShownAndPutBack) {
   EXPECT_FLOAT_EQ(panel->position.x, 0.3f);
   EXPECT_FLOAT_EQ(inner->position.x, 0.4f);
   EXPECT_TRUE(panel->drawnAt.empty());
+
+  // The back page is captured the same way, into the back target.
+  auto* back = static_cast<RecordingTarget*>(book.GetBack());
+  const int backEnds = back->endCount;
+  book.CaptureBackPanel("BookPanel", "Inner");
+  ASSERT_EQ(inner->drawnAt.size(), 2u);
+  EXPECT_NEAR(inner->drawnAt[1].x, 0.0f, 1e-6f);
+  EXPECT_EQ(back->endCount, backEnds + 1);
+  EXPECT_FALSE(inner->Visible);
+  EXPECT_FLOAT_EQ(inner->position.x, 0.4f);
+  const size_t backClears = back->clears.size();
+  book.CaptureBackPanel("NoSuchPanel", "Inner");  // nothing to draw, the target is cleared
+  EXPECT_EQ(inner->drawnAt.size(), 2u);
+  EXPECT_EQ(back->clears.size(), backClears + 1);
   manager.Reset();
 }
 

@@ -160,6 +160,39 @@ TEST_F(ShatterTest, DrawsFadedPiecesAtTheirPixelCorners) {
               1e-3f);
 }
 
+TEST_F(ShatterTest, ATriangleCutDrawsEachHalfOfItsCell) {
+  VFXShatterTriangles fx(false);  // no fading
+  fx.SetSprite(source_, 1, 1);
+  fx.position = Vec2(0.1f, 0.2f);
+  fx.colour = 0xFF336699;
+  fx.Render(Vec2(0, 0), 1.0f);
+  ASSERT_EQ(gfx_.draws.size(), 1u);
+  const auto& v = gfx_.draws[0].vertices;
+  ASSERT_EQ(v.size(), 6u);
+  // The cell spans 0.1..0.6 by 0.2..0.7 of the screen: pixels 80..480 by 120..420, less half
+  // a pixel. Upper-left half: top-left, top-right, bottom-left; lower-right half: top-right,
+  // bottom-right, bottom-left.
+  const float expected[6][4] = {
+      {79.5f, 119.5f, 0, 0}, {479.5f, 119.5f, 1, 0}, {79.5f, 419.5f, 0, 1},
+      {479.5f, 119.5f, 1, 0}, {479.5f, 419.5f, 1, 1}, {79.5f, 419.5f, 0, 1},
+  };
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(v[i].x, expected[i][0]) << i;
+    EXPECT_FLOAT_EQ(v[i].y, expected[i][1]) << i;
+    EXPECT_FLOAT_EQ(v[i].u, expected[i][2]) << i;
+    EXPECT_FLOAT_EQ(v[i].v, expected[i][3]) << i;
+    EXPECT_EQ(v[i].color, 0xFF336699u) << i;
+  }
+  // Dead halves are left out.
+  fx.GetPieces()[0].alive = false;
+  gfx_.draws.clear();
+  fx.Render(Vec2(0, 0), 1.0f);
+  ASSERT_EQ(gfx_.draws.size(), 1u);
+  ASSERT_EQ(gfx_.draws[0].vertices.size(), 3u);
+  EXPECT_FLOAT_EQ(gfx_.draws[0].vertices[1].x, 479.5f);
+  EXPECT_FLOAT_EQ(gfx_.draws[0].vertices[1].y, 419.5f);
+}
+
 TEST_F(ShatterTest, ManyPiecesAreDrawnInBatchesBelowTheScratchLimit) {
   VFXShatterQuads fx(false);
   fx.SetSprite(source_, 100, 40);  // 4000 quads, 24000 vertices

@@ -125,6 +125,22 @@ TEST_F(SmokeTest, SpinDriftAndCrossFade) {
   EXPECT_EQ(gfx_.draws[1].vertices[0].color >> 24, 0u);
 }
 
+TEST_F(SmokeTest, ANewDriftIsDrawnSidewaysOnly) {
+  Smoke puff;
+  RandomGen reference;
+  reference.Seed(77);
+  RandomGen::Instance().Seed(77);
+  puff.velocity = Vec2(0.3f, 0.2f);
+  puff.ResetDrift();
+  EXPECT_FLOAT_EQ(puff.velocity.x, reference.RangeFloat(-0.05f, 0.05f));
+  EXPECT_FLOAT_EQ(puff.velocity.y, 0.2f);
+  for (int i = 0; i < 50; ++i) {
+    puff.ResetDrift();
+    EXPECT_GE(puff.velocity.x, -0.05f);
+    EXPECT_LE(puff.velocity.x, 0.05f);
+  }
+}
+
 TEST_F(SmokeTest, NoPicturesToChooseFromKeepsTheTimingAndDrawsNothing) {
   SmokeGenerator gen;
   gen.Setup(0.1f, 3, "mist", 0);

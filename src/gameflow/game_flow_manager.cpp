@@ -182,7 +182,12 @@ void GameFlowManager::DrawCurrent() {
   if (handler && handler->sleeping) return;
   if (handler && handler->fullScreen && (!handler->active || input::IsAltDown())) return;
   // The application resets the display (it may do more than its window handler).
-  if (handler) AppBase::Get()->ResetDisplay();
+  if (!handler) return;
+  if (AppBase* app = AppBase::Get()) {
+    app->ResetDisplay();
+  } else {
+    handler->ApplyDisplayMode();
+  }
 }
 
 bool GameFlowManager::RunDelayedCommand(float dt) {

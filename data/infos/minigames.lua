@@ -306,7 +306,9 @@ Minigames = {
     ExitItem = "desk_closeup_exit", StartAnim = "statefadein", CloseAnim = "zoomout",
     ShadowFX = "fadetoblack" },
   -- The bottom shelf's close-ups of the same desk top, each opening and closing its own way
-  -- over its own background: a shadow, blurs light and dark, and a kept picture of the room.
+  -- over its own background: a shadow, blurs light and dark, and the cache, which shows a
+  -- picture of the screen only when a screen-sized target kept one (nothing in the demo keeps
+  -- one), so the room stays drawn behind it.
   { Name = "showroom_cu_zoom", Type = "closeup", Room = "desk_closeup",
     ExitItem = "desk_closeup_exit", StartAnim = "zoomin", CloseAnim = "statefadeout",
     ShadowFX = "shadow" },

@@ -79,6 +79,11 @@ bool UiPanelsTopFirst(const std::vector<UIWidget*>& panels, Fn fn) {
   return false;
 }
 
+bool BlocksWholeScreen(const UIWidget& panel) {
+  return panel.BlockAll && panel.position.x <= 0.0f && panel.position.y <= 0.0f &&
+         panel.position.x + panel.size.x >= 1.0f && panel.position.y + panel.size.y >= 1.0f;
+}
+
 // A widget the cursor can no longer reach (its panel hidden, or under a panel that blocks
 // it) loses its hover look: a button clicked to open a screen over it, or to leave its
 // panel, must not come back looking hovered.
@@ -643,7 +648,11 @@ void UIManager::OnKeyUp(const input::KeyRecord& key) {
   }
   if (editedText_) return;
   UiPanelsTopFirst(panels_, [panelEvent](UIWidget* panel) {
-    return panel->IsShown() && panel->FireEvent(panelEvent);
+    if (!panel->IsShown()) return false;
+    if (panel->FireEvent(panelEvent)) return true;
+    // A key has no place on screen: what blocks every click everywhere (the dimming under a
+    // popup) keeps the keys from the panels below it too.
+    return BlocksWholeScreen(*panel);
   });
 }
 

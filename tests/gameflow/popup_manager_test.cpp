@@ -11,7 +11,9 @@
 #include "gameflow/popup_animation.h"
 #include "graphics/fake_graphics.h"
 #include "support/archive_builder.h"
+#include "platform/win32/messages.h"
 #include "support/temp_dir.h"
+#include "ui/keyboard_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_mover_kinds.h"
 #include "ui/ui_widget.h"
@@ -403,6 +405,65 @@ Out = { { XFade = { 1, 0 }, Duration = 0.25 } })");
   EXPECT_FALSE(settings->IsVisible());
   click(play_at);
   EXPECT_EQ((std::vector<std::string>{"quit yes 14", "play yes 14"}), g_popupAnswers);
+}
+
+// Return, Left and Right go to the panels top first until one takes them: none may reach a
+// panel under an open popup, even when the popup has no use for them.
+TEST_F(PopupManagerTest, KeysGoNoFurtherThanTheTopPopup) {
+  dir_.Write("ui/fade_panel.ui", R"(Panel = { Name = "Fade", Pos = { 0, 0 }, Size = { 1, 1 } })");
+  dir_.Write("ui/menu.ui", R"(Panel = { Name = "menu", Pos = { 0, 0 }, Size = { 1, 1 } })");
+  dir_.Write("ui/settings.ui", R"(Panel = { Name = "Settings", Pos = { 0.25, 0.14 },
+    Size = { 0.5, 0.6 }, Children = { { Name = "Resume" } } })");
+  dir_.Write("ui/prompt.ui", R"(Panel = { Name = "Prompt", Pos = { 0.3, 0.35 },
+    Size = { 0.4, 0.25 }, Children = { { Name = "messagebox" }, { Name = "btn_ok" } } })");
+  vfs::FileData file;
+  ASSERT_TRUE(vfs::FileSystem::Instance().Open("ui/menu.ui", file));
+  UIWidget* menu = ui_.LoadPanel(file);
+  ASSERT_NE(nullptr, menu);
+  pm_.SetFadePanel("ui/fade_panel.ui");
+  UIPopup* settings = pm_.AddPopup("ui/settings.ui", "Resume");
+  AnswerRecorder underMenu{"menu"};
+  AnswerRecorder underSettings{"settings"};
+  for (int32_t id : {ui::kEventLeftKey, ui::kEventRightKey, ui::kEventTextEnter}) {
+    menu->SetEventDelegate(id, ui::EventDelegate::Make<&AnswerRecorder::Yes>(&underMenu));
+  }
+  settings->panel->SetEventDelegate(
+      ui::kEventRightKey, ui::EventDelegate::Make<&AnswerRecorder::Yes>(&underSettings));
+  auto press = [&](uint32_t code) {
+    input::KeyRecord key;
+    key.code = code;
+    key.changed = true;
+    ui_.OnKeyDown(key);
+    ui_.OnKeyUp(key);
+  };
+  auto pressAll = [&] {
+    for (uint32_t code : {uint32_t{VK_LEFT}, uint32_t{VK_RIGHT}, uint32_t{VK_RETURN}}) press(code);
+  };
+
+  // Without a popup the menu hears all three.
+  pressAll();
+  EXPECT_EQ((std::vector<std::string>{"menu yes 23", "menu yes 24", "menu yes 18"}),
+            g_popupAnswers);
+  g_popupAnswers.clear();
+
+  // The settings take Right; Left and Return stop there.
+  pm_.ShowPopup("Settings", PopupDoneCallback(), true, false);
+  Settle();
+  pressAll();
+  EXPECT_EQ(std::vector<std::string>{"settings yes 24"}, g_popupAnswers);
+  g_popupAnswers.clear();
+
+  // A box over the settings, which wants none of the keys, keeps them all.
+  ASSERT_NE(nullptr, pm_.ShowPrompt(u"", u"?", u"OK", ui::EventDelegate(), true, true));
+  Settle();
+  pressAll();
+  EXPECT_TRUE(g_popupAnswers.empty());
+
+  // With every popup gone the menu hears the keys again.
+  pm_.HideAll(false, PopupDoneCallback());
+  Settle();
+  press(VK_LEFT);
+  EXPECT_EQ(std::vector<std::string>{"menu yes 23"}, g_popupAnswers);
 }
 
 }  // namespace

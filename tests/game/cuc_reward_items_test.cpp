@@ -330,17 +330,16 @@ TEST_F(SpecialItemsTest, AnUnusedHeldItemGoesBackWithTheCombineFailedText) {
   hom::MinigameInfo plainRow;
   plainRow.Name = "plain";
   plainRow.Type = "ho_normal";
+  // The master is told by its row's type, not by its class.
   CucMinigameFastShopper shopper(&room);
-  shopper.data = &shopRow;
-  CucMinigameHO search(&room);
-  search.data = &plainRow;
+  shopper.data = &plainRow;
   CucMinigameHOSlave slave(&room);
-  slave.parent = &search;
+  slave.parent = &shopper;
   Hold("key");
   slave.OnHeldItemUnused();
   EXPECT_NE(hom::HOMMouseItem::Existing()->Held, nullptr);
   EXPECT_TRUE(room.tips.empty());
-  slave.parent = &shopper;
+  shopper.data = &shopRow;
   slave.OnHeldItemUnused();
   EXPECT_EQ(hom::HOMMouseItem::Existing()->Held, nullptr);
   ASSERT_EQ(room.tips.size(), 1u);
@@ -358,7 +357,6 @@ TEST_F(SpecialItemsTest, AnUnusedHeldItemGoesBackWithTheCombineFailedText) {
   EXPECT_FALSE(slave.RestoreSave(&plainRow));
   slave.parent = nullptr;
   shopper.data = nullptr;
-  search.data = nullptr;
 }
 
 TEST(CucGameRoomTest, TwoMessagesInARowNeverShareANumber) {

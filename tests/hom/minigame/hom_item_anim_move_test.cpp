@@ -21,7 +21,7 @@ using minigame_test::ExpectNear;
 using minigame_test::MotionAnimTest;
 
 // Notes "ACTION:item" instead of hiding anything.
-class NoteItemAction : public hom::HOMAction {
+class HideNoting : public hom::HOMAction {
  public:
   using hom::HOMAction::HOMAction;
   void Execute() override {
@@ -30,9 +30,9 @@ class NoteItemAction : public hom::HOMAction {
   }
 };
 
-std::unique_ptr<hom::HOMAction> MakeNoteItemAction(hom::HOMItem* item, hom::ActionInfo* record,
+std::unique_ptr<hom::HOMAction> MakeHideNoting(hom::HOMItem* item, hom::ActionInfo* record,
                                                    hom::HOMRoom* room) {
-  return std::make_unique<NoteItemAction>(item, record, room);
+  return std::make_unique<HideNoting>(item, record, room);
 }
 
 class MoveAnimTest : public MotionAnimTest {
@@ -196,7 +196,7 @@ TEST_F(MoveAnimTest, APartnerMakesASecondEntryAndForgettingTheItemDropsBoth) {
 }
 
 TEST_F(MoveAnimTest, TakingAnItemHidesItAndDropsItsEntriesWhileReleasingOnlyDrops) {
-  hom::HOMActionRegistry::Instance().Register("HIDE_ITEM", &MakeNoteItemAction, true);
+  hom::HOMActionRegistry::Instance().Register("HIDE_ITEM", &MakeHideNoting, true);
   hom::HOMWaypoint* rest = Waypoint(0.1f, 0.1f);
   hom::HOMWaypoint* slot = Waypoint(0.7f, 0.7f, 1);
   hom::HOMItem* a = Item("a", 0.1f, 0.1f);

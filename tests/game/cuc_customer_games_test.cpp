@@ -208,6 +208,27 @@ TEST(CustomerImages, PatienceReadBackIsChecked) {
   }
 }
 
+// The customers' home places are read from the panel once: customers parked off the counter
+// when a panel opens do not move them for the panels loaded later.
+TEST_F(CustomerGamesTest, HomePlacesAreTakenAtTheFirstLoadAndKept) {
+  Shopper s(Names(2));
+  ASSERT_TRUE(CucFastShopperUI::HomePositions().empty());
+  auto panel = OpenPanel(&s.game);
+  const std::vector<Vec2> homes = CucFastShopperUI::HomePositions();
+  ASSERT_EQ(homes.size(), 6u);
+  ASSERT_FALSE(panel->GetPool().empty());
+  const ui::UIWidget* parked = panel->GetPool()[0]->widget;
+  EXPECT_LT(parked->GetRelativePos().x, 0.0f);  // off the counter's left edge
+  EXPECT_GE(homes[0].x, 0.0f);
+  CucFastShopperUI second(nullptr, nullptr);
+  second.Load();
+  ASSERT_EQ(CucFastShopperUI::HomePositions().size(), 6u);
+  for (size_t i = 0; i < homes.size(); ++i) {
+    EXPECT_FLOAT_EQ(CucFastShopperUI::HomePositions()[i].x, homes[i].x) << i;
+    EXPECT_FLOAT_EQ(CucFastShopperUI::HomePositions()[i].y, homes[i].y) << i;
+  }
+}
+
 TEST_F(CustomerGamesTest, HeartsAndPricesFollowPatience) {
   Shopper s(Names(3));
   auto panel = OpenPanel(&s.game);

@@ -11,6 +11,7 @@
 
 #include "game/minigames/cuc_minigame_find25.h"
 #include "game/minigames/cuc_minigame_ho.h"
+#include "game/minigames/cuc_minigame_pickycustomer.h"
 #include "game/screens/cuc_actions.h"
 #include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_summary_ui.h"
@@ -155,6 +156,32 @@ TEST_F(ItemFinderTest, StarterItemsOfTheRunningGame) {
   EXPECT_EQ(FindSubGameStarterItems(&search, out, &WantsNamed, anchor), 1);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], main->FindItem("shelf_door"));
+  hom::HOMRoomPool::Instance().Free(main);
+}
+
+// The picky customer's hint: with nothing to point at in its own room, the item that opens a
+// sub-game holding what the active request wants.
+TEST_F(ItemFinderTest, ThePickyCustomersHintPointsAtTheWayToTheWantedItem) {
+  hom::HOMRoom* main = hom::HOMRoomPool::Instance().Allocate(nullptr);
+  ASSERT_TRUE(main->Load("main"));
+  struct Case {
+    const char* wanted;
+    int32_t answer;
+    const char* pointed;
+  } cases[] = {{"anchor", hom::kHintGiven, "shelf_door"}, {"ghost", hom::kHintNone, nullptr}};
+  for (const Case& c : cases) {
+    CucMinigamePickyCustomer picky(main);
+    picky.data = hom::MinigameData::Instance().Find("main_ho");
+    auto* entry = new hom::HOMMinigameHO::ItemEntry;
+    entry->info = hom::ItemData::Instance().Find(c.wanted);
+    ASSERT_NE(entry->info, nullptr);
+    picky.items.push_back(entry);
+    picky.subset.push_back(new hom::HOMMinigameHOSubset::Member{entry, nullptr});
+    hom::HOMItem* pointed = nullptr;
+    EXPECT_EQ(picky.HintItem(&pointed), c.answer) << c.wanted;
+    EXPECT_EQ(pointed, c.pointed ? main->FindItem(c.pointed) : nullptr) << c.wanted;
+    picky.data = nullptr;
+  }
   hom::HOMRoomPool::Instance().Free(main);
 }
 

@@ -10,8 +10,11 @@
 #include "doubles/fake_file_dialogs.h"
 #include "editor/editor_main.h"
 #include "game/minigames/cuc_match3_editor.h"
+#include "game/minigames/cuc_match3_minigame.h"
 #include "game/minigames/cuc_match3_well.h"
 #include "game/tables/cuc_tables_shop.h"
+#include "hom/data/hom_data_minigames.h"
+#include "hom/room/hom_room.h"
 #include "ui/sprite_set.h"
 
 namespace {
@@ -326,6 +329,52 @@ TEST_F(CucMatch3Test, LevelSetUpFromItsRecord) {
   board.SetupLevel(&record_);
   ASSERT_NE(board.border, nullptr);
   EXPECT_NE(board.border->GetRecord(0, 1)->mask, 0);  // the hole between board rows
+}
+
+// The minigame over the level's record: a hint shakes the blocks of the one move there is; a
+// skip solves the game and flies the blocks off.
+TEST_F(CucMatch3Test, AHintShakesTheOnlyMoveAndTheSkipFliesTheBlocksOff) {
+  WriteLevel({"1111", "1111"});
+  Write("infos/match3.lua",
+        "Match3 = { { Name = 'lvl', Well = 'lvl.lua', BlockImg = 'b', TileImg = 't',"
+        " BlockSizeX = 100, BlockSizeY = 100, TileC = 3, red = 1 } }");
+  hom::HOMRoom room;
+  hom::MinigameInfo row;
+  row.Name = "m3";
+  row.Type = "match3";
+  row.CustomData = "lvl";
+  CucMinigameMatch3 game(&room);
+  EXPECT_EQ(game.Hint(0), hom::kHintNone);  // no board yet
+  game.LoadData(&row);
+  CucMatch3Well* board = game.GetWell();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(game.Hint(0), hom::kHintNone);  // no block, no move
+  const char* rows[] = {"rrgr", "gbgb"};
+  const char* names[] = {"blue", "green", "red"};
+  for (int32_t y = 0; y < 2; ++y) {
+    for (int32_t x = 0; x < 4; ++x) {
+      const char c = rows[y][x];
+      Put(*board, c == 'r' ? names[2] : c == 'g' ? names[1] : names[0], x, y);
+    }
+  }
+  auto shaking = [&] {
+    std::string out;
+    for (int32_t y = 0; y < 2; ++y) {
+      for (int32_t x = 0; x < 4; ++x) {
+        auto* block = dynamic_cast<hom::HOMMinigameWellBlock*>(board->GetBlockAt(x, y));
+        out += block && block->shakeTimer.remaining > 0.0f ? 'x' : '.';
+      }
+      out += y == 0 ? "|" : "";
+    }
+    return out;
+  };
+  EXPECT_EQ(shaking(), "....|....");
+  EXPECT_EQ(game.Hint(0), hom::kHintGiven);
+  EXPECT_EQ(shaking(), "xx.x|....");
+  game.AutoSolve();
+  EXPECT_TRUE(game.solved);
+  ASSERT_NE(board->skipMover, nullptr);
+  EXPECT_EQ(board->skipMover->entries.size(), 8u);
 }
 
 class CucMatch3EditorTest : public CucMatch3Test {

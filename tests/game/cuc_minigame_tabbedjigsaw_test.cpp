@@ -203,6 +203,13 @@ TEST_F(CucTabbedJigsawTest, PiecesSpinInWhenDealtAndGlideWhenMoved) {
   EXPECT_EQ(piece->GetScale(), 1.0f);
   anim->ReleaseItem(piece, 0);
   EXPECT_EQ(anim->FindEntry(piece), nullptr);
+  // Shown again at once, even while out of the room's drawing: it spins in.
+  EXPECT_FALSE(anim->RestoreItem(nullptr, 0));
+  EXPECT_TRUE(anim->RestoreItem(piece, 0));
+  ASSERT_NE(anim->FindEntry(piece), nullptr);
+  EXPECT_TRUE(anim->FindEntry(piece)->spin);
+  anim->Update(0.4f);
+  EXPECT_NEAR(piece->GetScale(), 0.8f, 1e-5f);
 }
 
 TEST_F(CucTabbedJigsawTest, AGhostGrowsToOneAndAHalfTimesWhileFadingOverASecond) {

@@ -1,6 +1,7 @@
 // The special items on a small table of their own: what a click on each kind does (coins,
 // requests with and without the needed item, another game's items, plain items), the
-// completions of a request's minigame, and a failed minigame that leaves nothing pending.
+// completions of a request's minigame, a failed minigame that leaves nothing pending, and
+// what the searches and the fast shopper make of special requests and held items.
 #include "game/screens/cuc_reward_items.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "game/minigames/cuc_minigame_fastshopper.h"
 #include "game/minigames/cuc_minigame_ho.h"
 #include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_ui.h"
@@ -18,7 +20,9 @@
 #include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
 #include "hom/core/hom_inventory.h"
+#include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_items.h"
+#include "hom/data/hom_data_minigames.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_item.h"
@@ -41,11 +45,14 @@ class SpecialItemsTest : public game_screen_test::GameScreenFixture {
                " Minigame = 'no_such_minigame' },\n"
                " { Name = 'foreign', Game = 'g2', Money = 5 },\n"
                " { Name = 'treat', Game = 'g1', PetAction = 'treat' },\n"
+               " { Name = 'order', Game = 'g1', ReqItem = 'key', Minigame = 'order_game' },\n"
                "}\n");
+    dir_.Write("infos/minigames.lua",
+               "Minigames = { { Name = 'order_game', Type = 'closeup' } }\n");
     std::string items = "Items = {\n";
     std::string layers = "Info = { Width = 1024, Height = 768 }\nLayers = {\n";
     int layer = 10;
-    for (const char* name : {"coin", "request", "foreign", "plain", "key", "treat"}) {
+    for (const char* name : {"coin", "request", "foreign", "plain", "key", "treat", "order"}) {
       items += std::string(" { Name = '") + name + "', IsVisible = true, IsActive = true },\n";
       layers += std::string(" { Name = '") + name +
                 "', X = 10, Y = 10, Width = 8, Height = 8, ImageWidth = 8, ImageHeight = 8,"
@@ -203,6 +210,153 @@ TEST_F(SpecialItemsTest, ATreatWakesATiredPetAndLeavesAnAwakeOneAsItIs) {
   pets.SetPetState(CucPetManager::kMouseOver, false);
   EXPECT_TRUE(items_.OnClick(Item("treat"), 0));
   EXPECT_EQ(pets.GetState(), CucPetManager::kMouseOver);
+}
+
+// A room that notes its tooltips.
+class TipRoom : public hom::HOMRoom {
+ public:
+  void ShowTooltip(const std::string& text, float seconds, int32_t) override {
+    tips.emplace_back(text, seconds);
+  }
+  std::vector<std::pair<std::string, float>> tips;
+};
+
+// A search's wants: items not yet found, what a wanted special item needs, and members of
+// groups still short of their count. The fast shopper asks the same of its active requests
+// only, found or not.
+TEST_F(SpecialItemsTest, SearchesWantOpenItemsTheNeedsOfSpecialOnesAndGroupMembers) {
+  const hom::ItemData& records = hom::ItemData::Instance();
+  hom::GroupInfo tins;
+  tins.Name = "Tins";
+  hom::GroupInfo done;
+  done.Name = "done";
+  hom::ItemInfo tinned;
+  tinned.Name = "tinned";
+  tinned.GroupNames = {"TINS"};
+  auto single = [&](const char* name, bool found) {
+    auto* entry = new hom::HOMMinigameHO::ItemEntry;
+    entry->info = records.Find(name);
+    entry->item = Item(name);
+    entry->found = found;
+    return entry;
+  };
+  auto group = [&](hom::GroupInfo* info, std::vector<hom::HOMItem*> members, int32_t found) {
+    auto* entry = new hom::HOMMinigameHO::GroupEntry;
+    entry->group = info;
+    entry->members = std::move(members);
+    entry->required = 1;
+    entry->found = found;
+    return entry;
+  };
+  CucMinigameHO search(room_);
+  search.items = {single("request", false), single("plain", true)};
+  search.groups = {group(&tins, {}, 0), group(&done, {Item("foreign")}, 1),
+                   group(&done, {Item("treat")}, 0)};
+  CucMinigameFastShopper shopper(room_);
+  using Member = hom::HOMMinigameHOSubset::Member;
+  shopper.items = {single("request", false), single("plain", true), single("coin", false)};
+  shopper.groups = {group(&tins, {}, 0), group(&done, {Item("treat")}, 0)};
+  shopper.subset = {new Member{shopper.items[0], nullptr}, new Member{shopper.items[1], nullptr},
+                    new Member{nullptr, shopper.groups[0]}, new Member{nullptr, shopper.groups[1]}};
+  shopper.pool = {new Member{shopper.items[2], nullptr}};
+  struct Case {
+    const hom::ItemInfo* candidate;
+    bool searchWants;
+    bool shopperWants;
+  } cases[] = {
+      {records.Find("request"), true, true},
+      {records.Find("key"), true, true},       // the special request's ReqItem
+      {records.Find("plain"), false, true},    // found; the shopper's request is still active
+      {records.Find("treat"), true, true},     // a member of an open group
+      {records.Find("foreign"), false, false}, // a member of a complete group
+      {records.Find("coin"), false, false},    // waiting in the shopper's pool
+      {&tinned, true, true},                   // in a group that lists no members
+      {nullptr, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.candidate ? c.candidate->Name : "none";
+    EXPECT_EQ(CucMinigameHO::IsWantedItem(c.candidate, &search), c.searchWants) << name;
+    EXPECT_EQ(CucMinigameFastShopper::IsWantedByActiveEntry(c.candidate, &shopper),
+              c.shopperWants)
+        << name;
+  }
+}
+
+// A held item on a special request: taken only on a request of the shopper whose needed item
+// the inventory holds; the request's minigame opens, and once it is won its completion finds
+// the request and uses the needed item up.
+TEST_F(SpecialItemsTest, AServedSpecialRequestIsFoundAndUsesUpWhatItNeeded) {
+  CucSpecialItems& specials = CucSpecialItems::Instance();
+  specials.SetupForGame(CucGameData::Instance().Find("g1"));
+  hom::MinigameInfo row;
+  row.Name = "shop";
+  row.Type = "ho_fastshopper";
+  CucMinigameFastShopper shopper(room_);
+  shopper.data = &row;
+  auto* entry = new hom::HOMMinigameHO::ItemEntry;
+  entry->info = hom::ItemData::Instance().Find("order");
+  entry->item = Item("order");
+  shopper.items = {entry};
+  shopper.subset = {new hom::HOMMinigameHOSubset::Member{entry, nullptr}};
+  Hold("key");
+  const hom::ItemInfo* held = hom::HOMMouseItem::Existing()->Held;
+  auto use = [&](const char* name) {
+    hom::HOMMinigameClick click;
+    click.item = Item(name);
+    return shopper.OnUseItem(click, held);
+  };
+  EXPECT_EQ(use("plain"), hom::kClickNotTaken);  // not one of its requests
+  EXPECT_EQ(use("order"), hom::kClickNotTaken);  // the key is not in the inventory
+  hom::HOMInventory* inventory = hom::HOMInventory::Current();
+  ASSERT_NE(inventory, nullptr);
+  ASSERT_TRUE(inventory->Add("key", true, 1));
+  EXPECT_EQ(use("order"), hom::kClickSwallowed);  // the request's minigame opens
+  EXPECT_FALSE(entry->found);
+  EXPECT_EQ(hom::HOMPopupManager::Instance().GetPending().size(), 1u);
+  specials.RunCompletions(&shopper);
+  EXPECT_TRUE(entry->found);
+  EXPECT_FALSE(CucSpecialItemData::Instance().HasRequiredItem("order"));
+  hom::HOMPopupManager::ResetInstance();
+  shopper.data = nullptr;
+}
+
+// A held item that did nothing in the shopper (or in a slave search under it) goes back with
+// the failure text; a slave under another kind of search leaves it on the cursor.
+TEST_F(SpecialItemsTest, AnUnusedHeldItemGoesBackWithTheCombineFailedText) {
+  TipRoom room;
+  hom::MinigameInfo shopRow;
+  shopRow.Name = "shop";
+  shopRow.Type = "HO_FastShopper";
+  hom::MinigameInfo plainRow;
+  plainRow.Name = "plain";
+  plainRow.Type = "ho_normal";
+  // The master is told by its row's type, not by its class.
+  CucMinigameFastShopper shopper(&room);
+  shopper.data = &plainRow;
+  CucMinigameHOSlave slave(&room);
+  slave.parent = &shopper;
+  Hold("key");
+  slave.OnHeldItemUnused();
+  EXPECT_NE(hom::HOMMouseItem::Existing()->Held, nullptr);
+  EXPECT_TRUE(room.tips.empty());
+  shopper.data = &shopRow;
+  slave.OnHeldItemUnused();
+  EXPECT_EQ(hom::HOMMouseItem::Existing()->Held, nullptr);
+  ASSERT_EQ(room.tips.size(), 1u);
+  EXPECT_EQ(room.tips[0].first, "DEFAULT_COMBINE_FAILED");
+  EXPECT_FLOAT_EQ(room.tips[0].second, 4.0f);
+  // The held item's own text comes first.
+  hom::ItemInfo own = *hom::ItemData::Instance().Find("key");
+  own.CombineFailed = "KEY_DOES_NOT_FIT";
+  hom::HOMMouseItem::Existing()->Held = &own;
+  shopper.OnHeldItemUnused();
+  EXPECT_EQ(hom::HOMMouseItem::Existing()->Held, nullptr);
+  ASSERT_EQ(room.tips.size(), 2u);
+  EXPECT_EQ(room.tips[1].first, "KEY_DOES_NOT_FIT");
+  // The slave keeps no save of its own.
+  EXPECT_FALSE(slave.RestoreSave(&plainRow));
+  slave.parent = nullptr;
+  shopper.data = nullptr;
 }
 
 TEST(CucGameRoomTest, TwoMessagesInARowNeverShareANumber) {

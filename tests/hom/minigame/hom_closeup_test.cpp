@@ -10,6 +10,8 @@
 #include "hom/core/hom_tutorial_save.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/minigame/hom_closeup_minigame.h"
+#include "hom/minigame/hom_minigame_overlay.h"
+#include "hom/minigame/hom_minigame_ui.h"
 #include "hom/room/hom_dialog.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom_minigame_fixture.h"
@@ -33,6 +35,20 @@ bool& CloseupNavigationBlocked() {
   return blocked;
 }
 
+// A panel that counts its list refreshes and close requests.
+class CountingCloseupPanel : public hom::HOMGenUI {
+ public:
+  using HOMGenUI::HOMGenUI;
+  void RefreshItems() override { ++refreshes; }
+  void OnClosePressed() override { ++closes; }
+  int refreshes = 0;
+  int closes = 0;
+};
+
+hom::HOMMinigameUIBase* MakeCountingCloseupPanel(hom::HOMRoom* room, ui::UIWidget* panel) {
+  return new CountingCloseupPanel(room, panel);
+}
+
 class CloseupTest : public MinigameTest {
  protected:
   CloseupTest() {
@@ -44,7 +60,8 @@ class CloseupTest : public MinigameTest {
     Minigames(
         "{ Name = 'open', Type = 'closeup', ExitItem = 'exit' },"
         "{ Name = 'zero', Type = 'closeup', Parameters = 'DisableClickClose[0]' },"
-        "{ Name = 'held', Type = 'CloseUp', Parameters = 'DisableClickClose', ExitItem = 'exit' }");
+        "{ Name = 'held', Type = 'CloseUp', Parameters = 'DisableClickClose', ExitItem = 'exit' },"
+        "{ Name = 'panelled', Type = 'closeup', UIType = 'counting_closeup', ExitItem = 'exit' }");
     AddItem(parent_, "active_area", 256, 192, 512, 384);
     AddItem(parent_, "exit", 300, 200, 50, 50);
   }
@@ -123,6 +140,32 @@ TEST_F(CloseupTest, TheExitItemClosesEvenWhenOutsideClicksDoNot) {
   // A close-up is never won: no win actions, no skip.
   EXPECT_FALSE(closeup->IsWon());
   EXPECT_TRUE(closeup->IsRoomExtension());
+}
+
+TEST_F(CloseupTest, ItsPanelRefreshesOnOpenAndTheExitItemAsksThePanelToClose) {
+  hom::HOMMinigameUIFactory::Instance().Add("counting_closeup", &MakeCountingCloseupPanel, true);
+  hom::HOMMinigameCloseup* closeup = Open("panelled");
+  auto* panel = dynamic_cast<CountingCloseupPanel*>(closeup->ui);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->refreshes, 1);
+  EXPECT_EQ(panel->closes, 0);
+  holder_->OnMouseDown(Vec2(320.0f / 1024.0f, 220.0f / 768.0f), false);
+  EXPECT_EQ(panel->closes, 1);
+  EXPECT_TRUE(closeup->closeRequested);
+}
+
+TEST_F(CloseupTest, ItsOverlayIsAnExtensionOfTheRoomAndTheSolveClosesIt) {
+  hom::HOMMinigameOverlay overlay(parent_, false);
+  ASSERT_TRUE(overlay.OpenMinigame("held", false));
+  overlay.holder->Activate();
+  EXPECT_TRUE(overlay.IsRoomExtension());
+  EXPECT_FALSE(overlay.WantsClose());
+  // Solving a close-up means leaving it, even where outside clicks do not.
+  overlay.holder->minigame->AutoSolve();
+  EXPECT_TRUE(overlay.WantsClose());
+  EXPECT_FALSE(overlay.holder->minigame->solved);
+  overlay.holder->Update(0.1f);
+  EXPECT_TRUE(overlay.holder->closing);
 }
 
 }  // namespace

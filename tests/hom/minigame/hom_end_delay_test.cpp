@@ -198,6 +198,30 @@ TEST_F(EndDelayTest, GraphFXSkipsOnlyWhenLoopingAndEndsWhenItsGridsHaveRun) {
   }
 }
 
+TEST_F(EndDelayTest, AGraphFXDelayStartedAgainRunsAfreshAfterASkip) {
+  dir_.Write("effects/loop.lua",
+             "SFXGridData = { Looping = true } SFXGrid = { { Progress = 100 } }");
+  Minigames("{ Name = 'loop', Type = 'fake', EndDelayFX = 'graphfx[loop]' }");
+  FakeMinigame game(parent_);
+  game.LoadData(hom::MinigameData::Instance().Find("loop"));
+  game.StartEndDelay(false);
+  hom::HOMMinigameEndDelay* delay = game.endDelay;
+  ASSERT_NE(dynamic_cast<hom::HOMMinigameEndDelayGraphFX*>(delay), nullptr);
+  delay->Start();
+  ASSERT_TRUE(delay->Skip(false));
+  delay->Update(0.1f);
+  ASSERT_TRUE(delay->finished);
+  // The minigame's next win sequence restarts the same delay: the old skip is forgotten.
+  game.StartEndDelay(false);
+  EXPECT_EQ(game.endDelay, delay);
+  EXPECT_FALSE(delay->finished);
+  EXPECT_FALSE(delay->running);
+  delay->Start();
+  delay->Update(0.1f);
+  EXPECT_FALSE(delay->finished);
+  EXPECT_TRUE(delay->running);
+}
+
 TEST_F(EndDelayTest, VideoSkipsOnlyOnceItsLastFrameIsReached) {
   std::filesystem::create_directories(dir_.File("cutscenes"));
   dir_.Write("cutscenes/win.lua", R"(

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_item_anim_move.h"
+#include "hom/room/hom_action.h"
 #include "hom_item_anim_motion_fixture.h"
 
 namespace {
@@ -15,6 +19,21 @@ namespace {
 using hom::HOMItemAnimMove;
 using minigame_test::ExpectNear;
 using minigame_test::MotionAnimTest;
+
+// Notes "ACTION:item" instead of hiding anything.
+class HideNoting : public hom::HOMAction {
+ public:
+  using hom::HOMAction::HOMAction;
+  void Execute() override {
+    room_test::MarkedRuns().push_back(record_->Action + ":" + item_->GetName());
+    done_ = true;
+  }
+};
+
+std::unique_ptr<hom::HOMAction> MakeHideNoting(hom::HOMItem* item, hom::ActionInfo* record,
+                                                   hom::HOMRoom* room) {
+  return std::make_unique<HideNoting>(item, record, room);
+}
 
 class MoveAnimTest : public MotionAnimTest {
  protected:
@@ -172,6 +191,31 @@ TEST_F(MoveAnimTest, APartnerMakesASecondEntryAndForgettingTheItemDropsBoth) {
   move->HideItem(a, 0, 0);
   EXPECT_TRUE(move->entries.empty());
   EXPECT_EQ(std::count(move->freeWaypoints.begin(), move->freeWaypoints.end(), rest), 1);
+  move->Update(0.02f);
+  EXPECT_FALSE(move->IsBusy());
+}
+
+TEST_F(MoveAnimTest, TakingAnItemHidesItAndDropsItsEntriesWhileReleasingOnlyDrops) {
+  hom::HOMActionRegistry::Instance().Register("HIDE_ITEM", &MakeHideNoting, true);
+  hom::HOMWaypoint* rest = Waypoint(0.1f, 0.1f);
+  hom::HOMWaypoint* slot = Waypoint(0.7f, 0.7f, 1);
+  hom::HOMItem* a = Item("a", 0.1f, 0.1f);
+  hom::HOMItem* b = Item("b", 0.5f, 0.1f);
+  auto* move = Make<HOMItemAnimMove>("move");
+  move->ShowItem(a, 0, 0);
+  move->ShowItem(b, 0, 0);
+  ASSERT_TRUE(move->MoveItem(a, 0.5f, 0.1f, b, slot));
+  ASSERT_EQ(move->entries.size(), 3u);
+  EXPECT_TRUE(move->TakeItem(a, 0));
+  EXPECT_EQ(room_test::MarkedRuns(), std::vector<std::string>{"HIDE_ITEM:a"});
+  ASSERT_EQ(move->entries.size(), 1u);
+  EXPECT_EQ(move->entries[0]->item, b);
+  move->ReleaseItem(b, 0);
+  EXPECT_TRUE(move->entries.empty());
+  EXPECT_EQ(room_test::MarkedRuns().size(), 1u);  // released items are not hidden
+  EXPECT_EQ(std::count(move->freeWaypoints.begin(), move->freeWaypoints.end(), rest), 1);
+  EXPECT_TRUE(move->TakeItem(nullptr, 0));
+  EXPECT_EQ(room_test::MarkedRuns().size(), 1u);
   move->Update(0.02f);
   EXPECT_FALSE(move->IsBusy());
 }

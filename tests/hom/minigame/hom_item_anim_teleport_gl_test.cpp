@@ -109,6 +109,18 @@ TEST_F(TeleportGLTest, AnItemWithoutPictureIsLeftToTheMinigameAndStopGivesItemsB
   anim.Stop();
   EXPECT_FALSE(box->IsRemoved());
   EXPECT_FALSE(anim.IsBusy());
+  // A released item is forgotten mid-fade and left out of the room's drawing: neither the
+  // animation nor the room draws it, then or after the fade would have ended.
+  ASSERT_TRUE(anim.MoveItem(box, 0.6f, 0.5f, nullptr, nullptr));
+  anim.Update(0.3f);
+  anim.ReleaseItem(box, 0);
+  EXPECT_FALSE(anim.IsBusy() || anim.IsItemBusy(box, 0));
+  EXPECT_TRUE(box->IsRemoved());
+  anim.Update(0.5f);
+  EXPECT_TRUE(box->IsRemoved());
+  Draw(room, anim);
+  EXPECT_TRUE(IsBlack(At(kNewX, kNewY)));
+  EXPECT_TRUE(IsBlack(At(0.2625f, 0.6833f)));  // where it was sent from
   hom::HOMRoomPool::Instance().Free(room);
 }
 

@@ -62,6 +62,10 @@ class FakeMinigame : public hom::HOMMinigameBase {
   }
   void OnTaskDone() override { ++tasksDone; }
   bool PassesHintToState() override { return passHint; }
+  int32_t GiveGlint(int32_t) override {
+    ++glints;
+    return glintAnswer;
+  }
   void Draw(const Vec2& offset, float scale) override {
     ++draws;
     drewIntoImage = drawingIntoImage;
@@ -74,6 +78,8 @@ class FakeMinigame : public hom::HOMMinigameBase {
   bool solveOnAutoSolve = false;
   bool passHint = false;
   int32_t clickAnswer = 1;
+  int32_t glintAnswer = 0;
+  int glints = 0;
   int wonPolls = 0;
   int setups = 0;
   int autoSolves = 0;

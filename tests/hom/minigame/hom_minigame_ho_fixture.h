@@ -37,7 +37,7 @@ class RecordingPanel : public hom::HOMMinigameUIBase {
  public:
   RecordingPanel() : HOMMinigameUIBase(nullptr, nullptr) {}
   void Load() override {}
-  void Open() override {}
+  void Open() override { ++opens; }
   void Close() override {}
   bool ShowsItemList() override { return true; }
   void SetItemList(hom::MinigameListRecord** records, int32_t count, bool) override {
@@ -59,6 +59,7 @@ class RecordingPanel : public hom::HOMMinigameUIBase {
 
   std::vector<hom::MinigameListRecord> lines;
   int lists = 0;
+  int opens = 0;
   const void* refused = nullptr;
   std::vector<std::string> hinted;
   std::vector<hom::HOMItem*> wrong;

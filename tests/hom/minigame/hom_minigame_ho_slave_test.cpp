@@ -1,11 +1,14 @@
 // The slave hidden-object minigame: what it lists of its own room, clicks forwarded to its
-// parent, groups, staying open when empty, and its parent leaving first.
+// parent, groups, staying open when empty, its parent leaving first, and what it hands on to
+// the parent (held items, the found transition, the panel, the solve and the save).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_minigame_save.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_ho_slave.h"
 #include "hom/minigame/hom_open_minigames.h"
@@ -17,6 +20,42 @@
 namespace {
 
 using ho_test::HOTest;
+
+// A parent that notes the held-item clicks it is given and takes them.
+class NotingParent : public hom::HOMMinigameHO {
+ public:
+  using HOMMinigameHO::HOMMinigameHO;
+  int32_t OnUseItem(const hom::HOMMinigameClick& click, const hom::ItemInfo* held) override {
+    used.emplace_back(click.item, held);
+    return hom::kClickTaken;
+  }
+  std::vector<std::pair<hom::HOMItem*, const hom::ItemInfo*>> used;
+};
+
+// Save records that note which minigame they stored; the one named "g" fails while told to.
+std::vector<std::string>& StoredGames() {
+  static std::vector<std::string> stored;
+  return stored;
+}
+bool& ParentStoreFails() {
+  static bool fails = false;
+  return fails;
+}
+
+class NotedSave : public hom::AbstractMinigameSave {
+ public:
+  using AbstractMinigameSave::AbstractMinigameSave;
+  void RestoreMinigame(hom::HOMMinigameBase*) override {}
+  bool StoreMinigame(hom::HOMMinigameBase* minigame) override {
+    StoredGames().push_back(minigame->GetDataName());
+    return !(ParentStoreFails() && minigame->GetDataName() == "g");
+  }
+};
+
+hom::AbstractMinigameSave* MakeNotedSave(const std::string& type, hom::MinigameSaveReader r,
+                                         hom::MinigameSaveWriter w) {
+  return new NotedSave(type, r, w);
+}
 
 class HOSlaveTest : public HOTest {
  protected:
@@ -37,7 +76,11 @@ class HOSlaveTest : public HOTest {
         "Parameters = 'FoundTransition[none]', EndDelayFX = '' },"
         "{ Name = 's', Type = 'ho_slave', Parameters = 'FoundTransition[none]' },"
         "{ Name = 'sg', Type = 'ho_slave', Parameters = 'FoundTransition[none],AllowGroups' },"
-        "{ Name = 'se', Type = 'ho_slave', Parameters = 'FoundTransition[none],DontCloseEmpty' }");
+        "{ Name = 'se', Type = 'ho_slave', Parameters = 'FoundTransition[none],DontCloseEmpty' },"
+        "{ Name = 'gf', Type = 'ho_normal', ItemList = 'l', ItemC = 9, "
+        "Parameters = \"FoundTransition['fade']\", EndDelayFX = '' },"
+        "{ Name = 'st', Type = 'ho_slave' },"
+        "{ Name = 'so', Type = 'ho_slave', Parameters = \"FoundTransition['spin']\" }");
     room_ = hom::HOMRoomPool::Instance().Allocate(nullptr);
     for (const char* name : {"p1", "p3", "cup"}) AddItem(room_, name);
   }
@@ -137,6 +180,87 @@ TEST_F(HOSlaveTest, AParentGoneWithoutTheEventIsNotTouched) {
   EXPECT_TRUE(slave->closeRequested);
   EXPECT_EQ(Click(slave, Own("p3")), hom::kClickNotTaken);
   slave->End();
+}
+
+TEST_F(HOSlaveTest, HeldItemsTheFoundTransitionAndAReopenedPanelAreTheParents) {
+  auto* parent = Load<NotingParent>("gf");
+  parent->Begin();
+  hom::HOMMinigameHOSlave* slave = Slave("st");
+  ASSERT_EQ(slave->parent, parent);
+  slave->Begin();
+  EXPECT_EQ(slave->GetFoundTransition(), "fade");
+  EXPECT_EQ(Slave("so")->GetFoundTransition(), "spin");  // its own comes first
+  minigames_.pop_back();
+  hom::HOMMinigameClick click;
+  click.item = Own("p1");
+  const hom::ItemInfo* held = hom::ItemData::Instance().Find("p2");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(slave->OnUseItem(click, held), hom::kClickTaken);
+  ASSERT_EQ(parent->used.size(), 1u);
+  EXPECT_EQ(parent->used[0].first, Own("p1"));
+  EXPECT_EQ(parent->used[0].second, held);
+  // Another minigame's panel closed over the slave: the parent's panel comes back with its
+  // list rebuilt.
+  const int lists = panel_.lists;
+  const int opens = panel_.opens;
+  slave->OnResumed(nullptr);
+  EXPECT_EQ(panel_.opens, opens + 1);
+  EXPECT_EQ(panel_.lists, lists + 1);
+  // Once the parent has gone, held items are not taken and nothing is inherited.
+  hom::HOMOpenMinigames::Instance().onClosing.Fire(parent, nullptr);
+  EXPECT_EQ(slave->OnUseItem(click, held), hom::kClickNotTaken);
+  EXPECT_EQ(parent->used.size(), 1u);
+  EXPECT_EQ(slave->GetFoundTransition(), "");
+  slave->OnResumed(nullptr);
+  EXPECT_EQ(panel_.opens, opens + 1);
+}
+
+TEST_F(HOSlaveTest, SolvingTheSlaveSolvesTheParentToo) {
+  hom::HOMMinigameHO* parent = Load("g");
+  parent->Begin();
+  hom::HOMMinigameHOSlave* slave = Slave("s");
+  slave->Begin();
+  slave->AutoSolve();
+  ASSERT_EQ(slave->items.size(), 1u);
+  EXPECT_TRUE(slave->items[0]->found);
+  // Its own room holds only p1 of the parent's list: the rest is found by the parent's solve.
+  for (const auto* entry : parent->items) EXPECT_TRUE(entry->found) << entry->info->Name;
+  ASSERT_EQ(parent->groups.size(), 1u);
+  EXPECT_TRUE(parent->groups[0]->IsComplete());
+}
+
+TEST_F(HOSlaveTest, FromTheSecondSaveLevelOnTheSlaveStoresTheParentToo) {
+  hom::HOMMinigameSaveRegistry& saves = hom::HOMMinigameSaveRegistry::Instance();
+  saves.Add("ho_normal", &MakeNotedSave, nullptr, nullptr, true);
+  saves.Add("ho_slave", &MakeNotedSave, nullptr, nullptr, true);
+  GameRMS* savedStore = GameRMS::Instance();
+  hom::HOMGameRMS store;
+  GameRMS::SetInstance(&store);
+  hom::HOMMinigameHO* parent = Load("g");
+  parent->Begin();
+  hom::HOMMinigameHOSlave* slave = Slave("s");
+  struct Case {
+    int32_t level;
+    bool parentFails;
+    bool answer;
+    std::vector<std::string> stored;
+  } cases[] = {
+      {1, false, true, {"s"}},
+      {1, true, true, {"s"}},
+      {2, false, true, {"s", "g"}},
+      {2, true, false, {"s", "g"}},
+  };
+  const int32_t savedLevel = hom::SaveLevel;
+  for (const Case& c : cases) {
+    hom::SaveLevel = c.level;
+    ParentStoreFails() = c.parentFails;
+    StoredGames().clear();
+    EXPECT_EQ(slave->StoreSave(slave->data), c.answer) << c.level << c.parentFails;
+    EXPECT_EQ(StoredGames(), c.stored) << c.level << c.parentFails;
+  }
+  hom::SaveLevel = savedLevel;
+  ParentStoreFails() = false;
+  GameRMS::SetInstance(savedStore);
 }
 
 }  // namespace

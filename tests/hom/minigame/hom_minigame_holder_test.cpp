@@ -1,5 +1,6 @@
 // The holder over fake minigames: opening and its failures, rounds, completion with its
-// rewards and actions, the trigger item, next games and transitions, and click routing.
+// rewards and actions, the trigger item, next games and transitions, click routing, glints
+// and the developer menu's skip.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +20,8 @@
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_overlay_anim.h"
 #include "hom/room/hom_reward_popup.h"
+#include "hom/minigame/hom_end_delay.h"
+#include "ui/debug_menu.h"
 #include "hom_minigame_fixture.h"
 
 namespace {
@@ -498,6 +501,162 @@ TEST_F(HolderTest, TheClosingAnimationPlaysOnceBeforeTheOverlayGoes) {
   for (int i = 0; i < 10 && !popups.GetOverlays().empty(); ++i) popups.Update(0.1f);
   EXPECT_TRUE(popups.GetOverlays().empty());
   EXPECT_EQ(HolderAnimRequests(), (std::vector<std::string>{"grow", "shut"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A room whose glint goes to "cup" alone and is noted instead of shown.
+class GlintRoom : public hom::HOMRoom {
+ public:
+  bool CanSparkle(hom::HOMItem* item) override { return item && item->GetName() == "cup"; }
+  void ShowSparkleFX(hom::HOMItem* item) override { sparkled.push_back(item->GetName()); }
+  std::vector<std::string> sparkled;
+};
+
+TEST_F(HolderTest, AGlintTheMinigameDoesNotGiveSparklesARoomItemThroughTheOverlay) {
+  Minigames("{ Name = 'g', Type = 'fake' }");
+  hom::HOMEndDelayFactory::Instance().Add(
+      "default", [](hom::HOMMinigameBase* m) { return new hom::HOMMinigameEndDelay(m); }, false);
+  GlintRoom room;
+  AddItem(&room, "cup");
+  AddItem(&room, "pan");
+  {
+    hom::HOMMinigameOverlay overlay(&room, false);
+    EXPECT_TRUE(overlay.OnSparkle());  // nothing open yet: taken, nothing shown
+    EXPECT_TRUE(room.sparkled.empty());
+    ASSERT_TRUE(overlay.OpenMinigame("g", false));
+    overlay.holder->Activate();
+    auto* game = static_cast<FakeMinigame*>(overlay.holder->minigame);
+    EXPECT_TRUE(overlay.OnSparkle());
+    EXPECT_EQ(game->glints, 1);
+    EXPECT_EQ(room.sparkled, std::vector<std::string>{"cup"});
+    // The minigame gives its own glint: the room shows none.
+    game->glintAnswer = 1;
+    EXPECT_TRUE(overlay.OnSparkle());
+    EXPECT_EQ(game->glints, 2);
+    EXPECT_EQ(room.sparkled.size(), 1u);
+    // While the end delay holds the room's input, neither glints.
+    game->glintAnswer = 0;
+    game->StartEndDelay(false);
+    ASSERT_NE(game->endDelay, nullptr);
+    game->endDelay->Start();
+    EXPECT_TRUE(overlay.OnSparkle());
+    EXPECT_EQ(room.sparkled.size(), 1u);
+    // The overlay tells whether its minigame is done with, and a plain minigame is no
+    // extension of the room.
+    EXPECT_FALSE(overlay.IsRoomExtension());
+    EXPECT_FALSE(overlay.WantsClose());
+    game->MarkFinished();
+    EXPECT_TRUE(game->solved);
+    EXPECT_FALSE(game->won);
+    EXPECT_TRUE(overlay.WantsClose());
+    game->solved = false;
+    EXPECT_FALSE(overlay.WantsClose());
+    game->closeRequested = true;
+    EXPECT_TRUE(overlay.WantsClose());
+  }
+}
+
+TEST_F(HolderTest, TransitionRecordsApplyFromAHolderToAnOverlay) {
+  Minigames(
+      "{ Name = 'first', Type = 'fake' }, { Name = 'second', Type = 'fake' },"
+      "{ Name = 'third', Type = 'fake' }");
+  dir_.Write("infos/minigame_transition.lua",
+             "MinigameTransitions = { { From = 'first', To = 'second', StartAnim = 'fade',"
+             "  CloseAnim = 'zoom' } }");
+  hom::HOMMinigameHolder* first = Holder();
+  Run(first, "first");
+  auto second = std::make_unique<hom::HOMMinigameOverlay>(parent_, false);
+  ASSERT_TRUE(second->OpenMinigame("second", false));
+  EXPECT_FALSE(hom::HOMMinigameHolder::ApplyTransitionTo(first, nullptr));
+  // No record from the second to the third: nothing changes.
+  auto back = std::make_unique<hom::HOMMinigameOverlay>(parent_, false);
+  ASSERT_TRUE(back->OpenMinigame("third", false));
+  EXPECT_FALSE(hom::HOMMinigameHolder::ApplyTransitionTo(second->holder, back.get()));
+  EXPECT_TRUE(back->holder->openAnim.empty());
+  ASSERT_TRUE(hom::HOMMinigameHolder::ApplyTransitionTo(first, second.get()));
+  EXPECT_EQ(second->holder->openAnim, "fade");
+  EXPECT_EQ(first->closeAnim, "zoom");
+  EXPECT_FALSE(first->closing);  // the record does not force the close
+}
+
+// A family that adds no rule for outside clicks nor for the secondary button.
+class PlainGame : public hom::HOMMinigameBase {
+ public:
+  using HOMMinigameBase::HOMMinigameBase;
+  bool IsWon() override { return false; }
+  void SetupItems() override {}
+  void AutoSolve() override {}
+};
+
+TEST_F(HolderTest, AFamilyWithoutCloseOrSecondaryRulesTakesNeitherClick) {
+  hom::HOMMinigameTypeRegistry::Instance().Add(
+      "plain", [](hom::HOMRoom* r) -> hom::HOMMinigameBase* { return new PlainGame(r); }, true);
+  Items("{ Name = 'cup', IsVisible = true, IsActive = true,"
+        "  OnMinigameClick = 'ROOMTEST_MARK[c]' }");
+  Minigames("{ Name = 'p', Type = 'plain' }, { Name = 'f', Type = 'fake' }");
+  AddItem(parent_, "active_area", 256, 192, 512, 384);
+  AddItem(parent_, "cup", 500, 400, 50, 50);
+  auto at = [](float x, float y) { return Vec2(x / 1024.0f, y / 768.0f); };
+  hom::HOMMinigameHolder* holder = Holder();
+  ASSERT_TRUE(holder->Open("p"));
+  holder->Activate();
+  EXPECT_TRUE(holder->OnMouseDown(at(100, 100), false));  // outside the play rectangle
+  holder->Update(0.1f);
+  EXPECT_FALSE(holder->minigame->closeRequested);
+  EXPECT_FALSE(holder->closing);
+  EXPECT_TRUE(holder->OnMouseDown(at(520, 420), true));  // secondary, on the cup
+  EXPECT_TRUE(room_test::MarkedRuns().empty());
+  // A minigame that takes the primary click runs the item's minigame-click actions; the
+  // secondary button still takes nothing.
+  FakeMinigame* game = Run(Holder(), "f");
+  game->holder->OnMouseDown(at(520, 420), true);
+  EXPECT_TRUE(game->clicked.empty());
+  EXPECT_TRUE(room_test::MarkedRuns().empty());
+  game->holder->OnMouseDown(at(520, 420), false);
+  EXPECT_EQ(room_test::MarkedRuns(), std::vector<std::string>{"c"});
+}
+
+void CountSkip(void* first, uint64_t, uintptr_t user) {
+  reinterpret_cast<std::vector<void*>*>(user)->push_back(first);
+}
+
+TEST_F(HolderTest, TheDeveloperMenuSkipsOnlyTheTopMinigameWhenItMaySkip) {
+  Minigames("{ Name = 'g', Type = 'fake' }, { Name = 'h', Type = 'fake' }");
+  hom::HOMEndDelayFactory::Instance().Add(
+      "default", [](hom::HOMMinigameBase* m) { return new hom::HOMMinigameEndDelay(m); }, false);
+  std::vector<void*> skips;
+  hom::HOMOpenMinigames::Instance().onSkipped.AddListener(9, &CountSkip,
+                                                          reinterpret_cast<uintptr_t>(&skips));
+  dd::DebugMenu& menu = dd::DebugMenu::Instance();
+  FakeMinigame* below = Run(Holder(), "g");
+  below->AddDeveloperMenu();
+  FakeMinigame* top = Run(Holder(), "h");
+  top->AddDeveloperMenu();
+  auto press = [&](const char* group) {
+    dd::DebugMenu::Item* item = menu.FindItem("Skip Game", group);
+    ASSERT_NE(item, nullptr) << group;
+    ASSERT_NE(item->action, nullptr) << group;
+    item->action(item->actionArg1, item->actionArg2);
+  };
+  press("g");  // covered by h
+  EXPECT_FALSE(below->skipped);
+  EXPECT_EQ(below->autoSolves, 0);
+  top->StartEndDelay(false);
+  top->endDelay->Start();
+  press("h");  // its end delay runs: no skip now
+  EXPECT_FALSE(top->skipped);
+  EXPECT_TRUE(skips.empty());
+  delete top->endDelay;
+  top->endDelay = nullptr;
+  press("h");
+  EXPECT_TRUE(top->skipped);
+  EXPECT_EQ(top->autoSolves, 1);
+  EXPECT_EQ(skips, std::vector<void*>{static_cast<hom::HOMMinigameBase*>(top)});
+  EXPECT_EQ(below->autoSolves, 0);
+  hom::HOMOpenMinigames::Instance().onSkipped.RemoveListener(9);
 }
 
 }  // namespace

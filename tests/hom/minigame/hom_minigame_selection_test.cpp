@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "doubles/fake_content.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
+#include "hom/minigame/hom_end_delay.h"
 #include "hom/minigame/hom_item_anim.h"
 #include "hom/minigame/hom_item_anim_apply.h"
 #include "hom/minigame/hom_item_list_walker.h"
@@ -416,6 +418,30 @@ TEST_F(SelectionTest, EndDelayClicksHintsAndAutoSolve) {
   EXPECT_EQ(skip.round, 1);
   EXPECT_EQ(skip.selected.size(), 1u);
   EXPECT_TRUE(skip.IsWon());
+}
+
+TEST_F(SelectionTest, AnOutsideClickEndsTheEndDelayElseClosesUnlessTheTutorialHoldsIt) {
+  AddItems({"a", "b"});
+  ItemLists("{ Name = 'sel', Item = 'a' }, { Name = 'sel', Item = 'b' }");
+  test_doubles::FakeContent content;
+  bool blocked = false;
+  content.navigationBlocked = [&blocked] { return blocked; };
+  PickAll& game = Game("DisableMessage", 1);
+  game.Begin();
+  game.endDelay = new hom::HOMMinigameEndDelay(&game);
+  game.endDelay->Start();
+  game.RequestClose();
+  EXPECT_FALSE(game.closeRequested);
+  game.Update(0.01f);
+  EXPECT_TRUE(game.endDelay->finished);  // skipped at once, not after its two seconds
+  delete game.endDelay;
+  game.endDelay = nullptr;
+  blocked = true;
+  game.RequestClose();
+  EXPECT_FALSE(game.closeRequested);
+  blocked = false;
+  game.RequestClose();
+  EXPECT_TRUE(game.closeRequested);
 }
 
 TEST_F(SelectionTest, ItemAnimationPlaysInAtBeginAndOutAtTheWin) {

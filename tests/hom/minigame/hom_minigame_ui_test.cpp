@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "gameflow/popup_manager.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_end_delay.h"
+#include "hom/minigame/hom_simonsays_ui.h"
 #include "hom_minigame_fixture.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -95,6 +97,24 @@ TEST_F(MinigameUITest, FactoryMatchesKindsInAnyCaseAndKeepsTheCallersText) {
       [](hom::HOMRoom*, ui::UIWidget*) -> hom::HOMMinigameUIBase* { return nullptr; }, false);
   std::unique_ptr<hom::HOMMinigameUIBase> kept(factory.Create("ui_counting", parent_, nullptr));
   EXPECT_NE(dynamic_cast<CountingPanel*>(kept.get()), nullptr);
+}
+
+TEST_F(MinigameUITest, TheSimonSaysPanelShowsMessagesInThePromptBoxTheOtherWayRound) {
+  dir_.Write("ui/prompt.ui", R"(Panel = { Name = "Prompt", Children = {
+      { Name = "namebox" }, { Name = "messagebox" }, { Name = "btn_ok" } } })");
+  std::unique_ptr<hom::HOMMinigameUIBase> ui(
+      hom::HOMMinigameUIFactory::Instance().Create("UI_SimonSays", parent_, panel_.get()));
+  ASSERT_NE(dynamic_cast<hom::HOMMinigameSimonSaysUI*>(ui.get()), nullptr);
+  EXPECT_TRUE(ui->ShowsMessages());
+  ui->ShowMessage(u"Round two", u"Well done");
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  gameflow::UIPopup* prompt = popups.GetPopup("Prompt", false);
+  ASSERT_NE(prompt, nullptr);
+  popups.Tick(0.1f);
+  EXPECT_TRUE(prompt->IsVisible());
+  EXPECT_EQ(prompt->FindWidget("namebox")->GetDisplayTextW(), u"Well done");
+  EXPECT_EQ(prompt->FindWidget("messagebox")->GetDisplayTextW(), u"Round two");
+  EXPECT_EQ(prompt->FindWidget("btn_ok")->GetText(), "OK_TXT");
 }
 
 TEST_F(MinigameUITest, ActiveAreaGivesTheBoundsAndItsAbsenceKeepsTheWholeScreen) {

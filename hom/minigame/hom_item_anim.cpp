@@ -104,10 +104,6 @@ void HOMItemAnimFactory::Add(const std::string& kind, Creator creator, bool repl
   }
 }
 
-bool HOMItemAnimFactory::Has(const std::string& kind) const {
-  return !kind.empty() && creators_.count(HashName(kind, true)) > 0;
-}
-
 HOMMinigameItemAnim* HOMItemAnimFactory::Create(const std::string& text,
                                                 HOMMinigameBase* minigame) const {
   std::string kind;

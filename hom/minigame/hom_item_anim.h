@@ -137,7 +137,6 @@ class HOMItemAnimFactory {
   void Add(const std::string& kind, Creator creator, bool replace);
   // A new animation owned by the caller, its param set; none for an unknown kind.
   HOMMinigameItemAnim* Create(const std::string& text, HOMMinigameBase* minigame) const;
-  bool Has(const std::string& kind) const;
   size_t Count() const { return creators_.size(); }
   void Clear() { creators_.clear(); }
   // Back to the framework's kinds.

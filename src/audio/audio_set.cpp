@@ -94,11 +94,6 @@ uint32_t AudioSet::Play(const std::string& name) {
   return channel;
 }
 
-void AudioSet::SeedRandom(uint32_t seed) {
-  const std::lock_guard<std::mutex> lock(randomLock_);
-  random_.Seed(seed);
-}
-
 void AudioSet::GetTotals(uint32_t& count, uint32_t& bytes) const {
   count = 0;
   bytes = 0;

@@ -57,7 +57,6 @@ class AudioSet : public num::NamedSet<AudioSubset*> {
   // The variant and pitch draws come from the bank's own generator, seeded from the time:
   // how often sounds play depends on the sound device's pace, and drawing them from the
   // game's shared generators would make every later game draw depend on it too.
-  void SeedRandom(uint32_t seed);
 
  private:
   Audio& owner_;

@@ -51,10 +51,6 @@ DX8ImageCache::~DX8ImageCache() {
   ReleaseDeviceObjects();
 }
 
-int32_t DX8ImageCache::ConstructedCount() {
-  return g_constructed;
-}
-
 bool DX8ImageCache::Create(int32_t w, int32_t h, int32_t bitsPerPixel) {
   width = w;
   height = h;

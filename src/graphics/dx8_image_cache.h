@@ -30,9 +30,6 @@ class DX8ImageCache : public ImageCache {
                    int32_t divisor) override;
   void Bind(uint32_t stage) override;
 
-  // Targets constructed in this process.
-  static int32_t ConstructedCount();
-
   // Released in the reverse order: the drawing object, the level, the texture.
   ComRef<IDirect3DTexture8> texture;
   ComRef<IDirect3DSurface8> surface;

@@ -290,16 +290,20 @@ TEST_F(ColPairTest, GroupPairHintShowsAPairOfTheCurrentGroup) {
       game->groupNames[static_cast<size_t>(game->groups[static_cast<size_t>(game->currentGroup)].name)];
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
-    ASSERT_EQ(game->Hint(0), hom::kHintGiven);
-    const std::vector<std::string> shown = hints.Take();
-    ASSERT_EQ(shown.size(), 2u);
-    hom::CollectionSlot* a = SlotOf(game, shown[0]);
-    hom::CollectionSlot* b = SlotOf(game, shown[1]);
-    ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->value, b->value);
-    EXPECT_EQ(GroupOf(game, a->value), current);
-    if (pass == 1) {
-      EXPECT_EQ(a, game->firstPick);
+    hom::CollectionSlot* a = nullptr;
+    hom::CollectionSlot* b = nullptr;
+    for (int again = 0; again < 6; ++again) {  // the draw is random unless a slot is picked
+      ASSERT_EQ(game->Hint(0), hom::kHintGiven);
+      const std::vector<std::string> shown = hints.Take();
+      ASSERT_EQ(shown.size(), 2u);
+      a = SlotOf(game, shown[0]);
+      b = SlotOf(game, shown[1]);
+      ASSERT_TRUE(a && b);
+      EXPECT_EQ(a->value, b->value);
+      EXPECT_EQ(GroupOf(game, a->value), current);
+      if (pass == 1) {
+        EXPECT_EQ(a, game->firstPick);
+      }
     }
     // Pick one slot of another pair of the current group for the second pass.
     for (hom::CollectionSlot* s : Coll()->slots) {

@@ -228,6 +228,8 @@ TEST_F(WellMinigameTest, EffectsPlayOverABlockOrCells) {
     EXPECT_NEAR(effect->GetSize().y, wants[i].size.y, px);
   }
   EXPECT_GT(wants[1].size.x, wants[1].size.y);  // two cells wide, one high
+  // The effects go while their pictures' device still stands.
+  while (parent_->Items.Size() > before) parent_->Items.Remove(parent_->Items.Get(before), true);
 }
 
 TEST_F(WellMinigameTest, DestructorTakesTheWellItemFromTheRoom) {

@@ -11,6 +11,7 @@
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_difficulty.h"
+#include "hom/minigame/hom_end_delay.h"
 #include "hom/minigame/hom_minigame_fixture.h"
 #include "hom/minigame/hom_minigame_task.h"
 #include "hom/puzzles/hom_minigame_combi.h"
@@ -582,7 +583,7 @@ TEST_F(CombiSwitchTest, OtherButtonNeedsAltClick) {
             "{ Name = 'ra', Type = 'combi_switchrot', ItemList = 'l',"
             "  Parameters = 'InitialVariation[2],AltClick' },"
             "{ Name = 'rn', Type = 'combi_switchrot', ItemList = 'l', Parameters = 'InitialVariation[2]' }");
-  for (const std::string name : {"a", "n", "ra", "rn"}) {
+  for (const std::string& name : std::vector<std::string>{"a", "n", "ra", "rn"}) {
     SCOPED_TRACE(name);
     auto* game = Open<hom::HOMMinigameCombiSwitch>(name);
     ASSERT_NE(game, nullptr);

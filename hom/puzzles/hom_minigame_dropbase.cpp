@@ -252,8 +252,9 @@ void HOMMinigameDropBase::OnClickRefused() {
 }
 
 void HOMMinigameDropBase::RequestClose() {
+  // Forced: a timed delay ignores an unforced skip, and the press would then do nothing.
   if (IsEndDelayRunning()) {
-    SkipEndDelay(false);
+    SkipEndDelay(true);
     return;
   }
   if (!TutorialBlocksNavigation()) closeRequested = true;

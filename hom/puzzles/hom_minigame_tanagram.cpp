@@ -467,6 +467,11 @@ void HOMMinigameTanagram::DrawTop(const Vec2& offset, float scale) {
   if (background) background->RenderForeground(scale);
 }
 
+// A press on no piece: a click-to-continue end delay goes on.
+void HOMMinigameTanagram::OnClickRefused() {
+  if (IsEndDelayRunning()) SkipEndDelay(false);
+}
+
 void HOMMinigameTanagram::RequestClose() {
   if (IsEndDelayRunning()) {
     SkipEndDelay(true);

@@ -68,6 +68,7 @@ class HOMMinigameTanagram : public HOMMinigameBase {
   void DrawTop(const Vec2& offset, float scale) override;
   int32_t OnClick(const HOMMinigameClick& click) override;
   int32_t Hint(int32_t) override;
+  void OnClickRefused() override;
   void RequestClose() override;
   void OnComplete() override;
   bool HasEditor() override { return true; }

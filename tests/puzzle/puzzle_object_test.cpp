@@ -171,6 +171,40 @@ TEST_F(ObjectTest, SliderOnAPathWithoutSamplesStaysUnbound) {
   }
 }
 
+// A path that dies lets go of the sliders bound to it, which stay where they are; other
+// sliders keep their paths.
+TEST_F(ObjectTest, ADeadPathUnbindsItsSlidersOnly) {
+  PuzPath* a = AddPath({Vec2(0.1f, 0.5f), Vec2(0.9f, 0.5f)});
+  PuzPath* b = AddPath({Vec2(0.1f, 0.2f), Vec2(0.9f, 0.2f)});
+  auto* onA = AddObject<PuzSliderObject>(Vec2(0.0f, 0.0f), Vec2(0.05f, 0.05f));
+  auto* onB = AddObject<PuzSliderObject>(Vec2(0.0f, 0.0f), Vec2(0.05f, 0.05f));
+  onA->SetPath(a, Vec2(0.5f, 0.5f));
+  onB->SetPath(b, Vec2(0.5f, 0.2f));
+  ASSERT_EQ(onA->GetPath(), a);
+  const Vec2 at = onA->GetPosition();
+  a->SetDead(true);
+  EXPECT_EQ(onA->GetPath(), nullptr);
+  EXPECT_EQ(onB->GetPath(), b);
+  Ticks(2);
+  EXPECT_FLOAT_EQ(onA->GetPosition().x, at.x);
+  EXPECT_FLOAT_EQ(onA->GetPosition().y, at.y);
+}
+
+// Moving an object to a volume puts it at the volume's centre; a swap object makes the volume
+// its home instead; no volume changes nothing.
+TEST_F(ObjectTest, MoveToVolumeCentresTheObject) {
+  PuzVolume* v = AddVolume(Vec2(0.2f, 0.1f), Vec2(0.4f, 0.3f));
+  auto* pivot = AddObject<PuzPivotObject>(Vec2(0.7f, 0.7f));
+  pivot->MoveToVolume(nullptr);
+  EXPECT_FLOAT_EQ(pivot->GetPosition().x, 0.7f);
+  pivot->MoveToVolume(v);
+  EXPECT_NEAR(pivot->GetPosition().x, 0.3f, 1e-6f);
+  EXPECT_NEAR(pivot->GetPosition().y, 0.2f, 1e-6f);
+  auto* swap = AddObject<PuzSwapObject>(Vec2(0.7f, 0.7f), Vec2(0.05f, 0.05f));
+  swap->MoveToVolume(v);
+  EXPECT_EQ(swap->GetHome(), v);
+}
+
 TEST_F(ObjectTest, SwapObjectsTakeTheirNearestVolumeAndTradePlacesWhenDropped) {
   PuzVolume* a = AddVolume(Vec2(0.0f, 0.0f), Vec2(0.2f, 0.2f));
   PuzVolume* b = AddVolume(Vec2(0.4f, 0.0f), Vec2(0.6f, 0.2f));

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "core/hash.h"
 #include "puzzle_fixture.h"
+#include "ui/biped_file.h"
 
 namespace puzzle_test {
 namespace {
@@ -123,6 +125,43 @@ TEST_F(VisualTest, SpriteShowsTheStateImageAndTakesItsSize) {
   o->OnLowered();
   EXPECT_EQ(vis->GetShownState(), 0);
   EXPECT_EQ(o->GetState(), 2);
+}
+
+// A biped visual takes its animation from the state image and is hit only on a bone, even
+// inside the object's box.
+TEST_F(VisualTest, BipedIsHitOnItsBonesPixels) {
+  gfx_.AddImage("gfx/bone.png", 20, 50);
+  const std::string name = std::string("puzbone_") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  auto animation = std::make_unique<bones::BipedAnimation>();
+  animation->name = name;
+  bones::BipedBoneDef bone;
+  bone.name = "Body";
+  bone.nameHash = HashName(bone.name, true);
+  bone.defaultImage = "gfx/bone.png";
+  bones::BipedFrame frame;
+  frame.flags = bones::kFrameVisible;
+  bone.frames = {frame};
+  animation->bones.push_back(bone);
+  animation->frameCount = 1;
+  animation->duration = 1.0f / 30.0f;
+  animation->extentsMin = Vec2(0.0f, 0.0f);
+  animation->extentsMax = Vec2(0.0f, 0.0f);
+  ASSERT_TRUE(bones::BipedAnimSet::Instance().Add(name, std::move(animation)));
+
+  auto* o = AddObject<PuzPickupObject>(Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+  o->SetVisual("biped");
+  auto* vis = dynamic_cast<PuzBipedVisual*>(o->GetVisual());
+  ASSERT_NE(vis, nullptr);
+  o->SetStateImage(2, name);
+  o->SetSize(Vec2(0.5f, 0.5f));  // the box test passes; the bone decides
+  vis->Render(Vec2(0.0f, 0.0f), 1.0f);
+  // The bone spans x 490..510 and y 200..250 pixels (0.49..0.51, 0.4..0.5).
+  EXPECT_TRUE(vis->HitTest(Vec2(0.495f, 0.45f)));
+  EXPECT_TRUE(o->HitTest(Vec2(0.495f, 0.45f)));
+  EXPECT_FALSE(vis->HitTest(Vec2(0.52f, 0.45f)));  // beside the bone
+  EXPECT_FALSE(o->HitTest(Vec2(0.52f, 0.45f)));
+  EXPECT_FALSE(vis->HitTest(Vec2(0.495f, 0.3f)));  // above the bone
 }
 
 TEST_F(VisualTest, ItemVisualBindsARoomItemOrMakesOne) {

@@ -46,6 +46,45 @@ TEST_F(TableBoardTest, NeighboursOnOneLayerBlockPlacementButNotOnTheLayerAbove) 
   }
 }
 
+// A refresh reaches the tiles of every layer that are in view, and none off the screen.
+TEST_F(TableBoardTest, RefreshReachesTheTilesInView) {
+  struct CountedTile : table_test::TestTile {
+    CountedTile() : TestTile("t", 0, nullptr) {}
+    void Refresh() override { ++refreshes; }
+    int refreshes = 0;
+  };
+  TestBoard board;
+  board.SetGridSize(40, 40);
+  auto* near = new CountedTile();
+  auto* above = new CountedTile();
+  auto* far = new CountedTile();  // at x = 1.25, off the screen
+  ASSERT_TRUE(board.PlaceTile(near, 0, 2, 2));
+  ASSERT_TRUE(board.PlaceTile(above, 1, 3, 3));
+  ASSERT_TRUE(board.PlaceTile(far, 0, 25, 2));
+  board.RefreshTiles();
+  EXPECT_EQ(near->refreshes, 1);
+  EXPECT_EQ(above->refreshes, 1);
+  EXPECT_EQ(far->refreshes, 0);
+  board.viewOffset = Vec2(0.5f, 0.0f);
+  board.RefreshTiles();
+  EXPECT_EQ(near->refreshes, 1);
+  EXPECT_EQ(far->refreshes, 1);
+}
+
+// Grid positions count half cells; a step counts whole cells.
+TEST_F(TableBoardTest, AGridStepIsWholeCells) {
+  TestBoard board;
+  board.origin = Vec2(0.05f, 0.2f);
+  const Vec2 step = board.GridStep(3, 2);
+  EXPECT_FLOAT_EQ(step.x, 0.3f);
+  EXPECT_FLOAT_EQ(step.y, 0.2f);
+  const Vec2 from = board.GridToPosition(1, 1);
+  const Vec2 to = board.GridToPosition(1 + 6, 1 + 4);
+  EXPECT_NEAR(to.x - from.x, step.x, 1e-6f);
+  EXPECT_NEAR(to.y - from.y, step.y, 1e-6f);
+  EXPECT_FLOAT_EQ(board.GridStep(-1, 0).x, -0.1f);
+}
+
 TEST_F(TableBoardTest, MovingATileOnItsOwnLayerNeedsItRemovedFirst) {
   TestBoard board;
   TableTile* tile = board.Put(0, 0, 0);

@@ -132,6 +132,19 @@ TEST_F(TableFileTest, LoadPlacesWhatFitsAndDropsTheRest) {
   EXPECT_EQ(board.GetDecorations()[0]->layer, 5);
 }
 
+// The plain board has no tile kinds of its own: a file read by it keeps its layers but places
+// no tile.
+TEST_F(TableFileTest, ThePlainBoardMakesNoTiles) {
+  Write("plain.lua",
+        "TableTop = { Width = 4, Height = 4, Layers = {\n"
+        "  { Tiles = { { X = 0, Y = 0, Name = 'a', Value = 1 }, { X = 2, Y = 2, Name = 'b' } } } } }\n");
+  TableBase board;
+  EXPECT_EQ(board.CreateTile("a", 1), nullptr);
+  EXPECT_TRUE(board.Load("plain.lua"));
+  ASSERT_EQ(board.GetLayerCount(), 1);
+  EXPECT_EQ(board.GetLayer(0)->CountTiles(), 0);
+}
+
 TEST_F(TableFileTest, LoadRefusesMoreLayersThanTheLimit) {
   Write("tall.lua", "local l = {} for i = 1, 70 do l[i] = {} end TableTop = { Layers = l }\n");
   TestBoard board;

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "graphics/fake_graphics.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_fixture.h"
 #include "hom/puzzles/hom_item_manipulator.h"
 #include "hom/puzzles/hom_minigame_swap_kinds.h"
+#include "ui/mouse_device.h"
+#include "ui/sprite_set.h"
 
 namespace {
 
@@ -123,6 +126,66 @@ TEST_F(ManipulatorTest, HandleClickTurnsTheHeldPiece) {
   Step(Inside(), true);
   Step(Inside(), false);
   EXPECT_EQ(swap->Pieces[0]->Step, 1);
+}
+
+// The handle as the game has it: its icon's own pixels decide where it is hit, the mouse
+// device gives the cursor and the primary button works it.
+class RealHandleTest : public minigame_test::MinigameTest {
+ protected:
+  RealHandleTest() {
+    // The framework's icon names are sprites; the idle one is solid only in its left half.
+    gfx_.AddImage("rot_off.png", 40, 40, [](int x, int) { return x < 20; });
+    gfx_.AddImage("rot_over.png", 40, 40);
+    gfx_.AddImage("rot_click.png", 40, 40);
+    dir_.Write("sprites.lua",
+               "Sprites = { { Name = 'icon_rotate_off', ImageFile = 'rot_off.png', SpriteC = 1 },"
+               "  { Name = 'icon_rotate_over', ImageFile = 'rot_over.png', SpriteC = 1 },"
+               "  { Name = 'icon_rotate_click', ImageFile = 'rot_click.png', SpriteC = 1 } }");
+    ui::SpriteSet::Instance().Load("sprites.lua", false);
+    input::MouseDevice::Instance().Reset();
+    target_ = AddItem(parent_, "target", 100, 100, 100, 100);  // centre at (150, 150)
+    handle_ = new hom::HOMItemManipulator(parent_);
+    handle_->Init(hom::HOMMinigameSwapBase::kRotatorName, "", 0, 0, 0, 0, 0, "");
+    parent_->Items.AddToItemList(handle_);
+    handle_->Attach(target_, &Note, reinterpret_cast<uintptr_t>(&noted_));
+  }
+  ~RealHandleTest() override { input::MouseDevice::Instance().Reset(); }
+
+  static Vec2 Px(float x, float y) { return Vec2(x / 1024.0f, y / 768.0f); }
+  void Step(const Vec2& at, int button, bool down) {
+    input::MouseDevice& mouse = input::MouseDevice::Instance();
+    mouse.position = at;
+    mouse.buttons[button].down = down;
+    handle_->Update(0.02f);
+  }
+
+  graphics_test::FakeGraphics gfx_;
+  hom::HOMItem* target_ = nullptr;
+  hom::HOMItemManipulator* handle_ = nullptr;  // the room's list owns it
+  Noted noted_;
+};
+
+TEST_F(RealHandleTest, TheIconsPixelsAndThePrimaryButtonWorkIt) {
+  ASSERT_TRUE(handle_->idleIcon.HasImage());
+  const Vec2 solid = Px(140, 150);
+  const Vec2 clear = Px(160, 150);  // inside the icon's rectangle, on its clear half
+  Step(clear, 0, false);
+  EXPECT_TRUE(noted_.events.empty());
+  EXPECT_FALSE(handle_->HitTest(clear));
+  EXPECT_TRUE(handle_->HitTest(solid));
+  Step(solid, 0, false);
+  EXPECT_EQ(handle_->currentIcon, &handle_->overIcon);
+  Step(solid, 1, true);  // the other button does not work the handle
+  EXPECT_FALSE(handle_->mouseDown);
+  Step(solid, 1, false);
+  Step(solid, 0, true);
+  EXPECT_EQ(handle_->currentIcon, &handle_->clickIcon);
+  Step(solid, 0, false);
+  Step(clear, 0, false);
+  EXPECT_EQ(noted_.events, (std::vector<int32_t>{hom::HOMItemManipulator::kEventEnter,
+                                                 hom::HOMItemManipulator::kEventClick,
+                                                 hom::HOMItemManipulator::kEventLeave}));
+  EXPECT_EQ(handle_->currentIcon, &handle_->idleIcon);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hom/puzzles/hom_jigsaw_tabbed.h"
 #include "hom/room/hom_item.h"
@@ -170,6 +171,30 @@ TEST_F(TabbedJigsawTest, TheHintTriesTheOpenTabFirstThenTogglesAClosedOne) {
   EXPECT_TRUE(game->FindTab("shelf")->active);
   EXPECT_TRUE(game->IsTabMoving(game->FindTab("shelf")));
   EXPECT_EQ(game->Hint(0), hom::kHintNone);  // nothing while it slides
+}
+
+std::vector<std::string>& WrongNotices() {
+  static std::vector<std::string> notices;
+  return notices;
+}
+
+void NoteWrongPiece(void*, void* item, uint64_t, uintptr_t) {
+  WrongNotices().push_back(static_cast<hom::HOMItem*>(item)->GetName());
+}
+
+// A rejected piece is answered as wrong and taken off the tab it rode on.
+TEST_F(TabbedJigsawTest, ARejectedPieceIsWrongAndLeavesItsTab) {
+  WrongNotices().clear();
+  hom::HOMOpenMinigames::Instance().onItemWrong.RegisterItem(9, &NoteWrongPiece, 0);
+  SlidingTabsJigsaw* game = Start("t");
+  Drag(Item("p1")->GetCenter(true), Home("p1"));
+  Run(0.1f);
+  ASSERT_TRUE(game->pieces[0]->placed);
+  ASSERT_EQ(Item("p1")->GetParent(), Item("drawer"));
+  game->RejectPiece(Item("p1"), 0);
+  EXPECT_EQ(Item("p1")->GetParent(), nullptr);
+  EXPECT_EQ(WrongNotices(), std::vector<std::string>{"p1"});
+  hom::HOMOpenMinigames::Instance().onItemWrong.RemoveListener(9);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/string_util.h"
+#include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/minigame/hom_minigame_task.h"
 #include "hom/puzzles/hom_jigsaw.h"
@@ -436,6 +437,60 @@ TEST_F(JigsawTest, RoundsAdvanceWhenTheirPiecesArePlacedAndSwapTheBackgrounds) {
   EXPECT_TRUE(game->solved);
   EXPECT_NEAR(Item("p3")->GetPosition(true).x, last.x, 1e-6f);
   game->ui = nullptr;
+}
+
+// Hints of the multi-round jigsaw only send home pieces of the round being played.
+TEST_F(JigsawTest, MultiRoundHintsKeepToTheCurrentRound) {
+  Pieces(3);
+  Lists(
+      "{ Name = 'l', Item = 'p1', CustomData = 'Round[2]' }, { Name = 'l', Item = 'p2' },"
+      "{ Name = 'l', Item = 'p3', CustomData = 'Round[2]' }");
+  Layout("scatter", {Vec2(200, 600), Vec2(500, 600), Vec2(800, 600)});
+  Minigames("{ Name = 'm', Type = 'multiround_jigsaw', ItemList = 'l', Layout = 'scatter' }");
+  auto* game = Open<hom::HOMMinigameMultiroundJigsaw>("multiround_jigsaw", "m");
+  ASSERT_EQ(game->pieces.size(), 3u);
+  EXPECT_EQ(game->currentRound, 1);
+  EXPECT_FALSE(game->CanDragPiece(nullptr));
+  EXPECT_FALSE(game->CanDragPiece(game->pieces[0].get()));
+  EXPECT_TRUE(game->CanDragPiece(game->pieces[1].get()));
+  ASSERT_EQ(game->Hint(0), hom::kHintGiven);
+  EXPECT_EQ(game->hinted, game->pieces[1].get());
+  Settle();
+  EXPECT_TRUE(game->pieces[1]->placed);
+  EXPECT_FALSE(game->pieces[0]->placed);
+  ASSERT_EQ(game->currentRound, 2);
+  for (int n = 0; n < 2; ++n) {
+    ASSERT_EQ(game->Hint(0), hom::kHintGiven);
+    EXPECT_NE(game->hinted, game->pieces[1].get());
+    Settle();
+  }
+  EXPECT_TRUE(game->pieces[0]->placed);
+  EXPECT_TRUE(game->pieces[2]->placed);
+}
+
+// With DarkenIncorrect a loose piece is shaded grey and a placed one white, through the
+// options object; without one the shading is reported, never silently skipped.
+TEST_F(JigsawTest, DarkenIncorrectShadesLoosePiecesThroughTheOptions) {
+  Pieces(2);
+  Lists("{ Name = 'l', Item = 'p1' }, { Name = 'l', Item = 'p2' }");
+  Layout("scatter", {Vec2(300, 500), Vec2(600, 500)});
+  Minigames("{ Name = 'j', Type = 'jigsaw', ItemList = 'l', Layout = 'scatter',"
+            "  Parameters = 'DarkenIncorrect' }");
+  {
+    hom::HOMSysOpt options;
+    auto* game = Open<hom::HOMMinigameJigsaw>("jigsaw", "j");
+    ASSERT_NE(game, nullptr);
+    EXPECT_FLOAT_EQ(Item("p1")->GetColor().x, 0.5f);
+    EXPECT_FLOAT_EQ(Item("p2")->GetColor().x, 0.5f);
+    Drag(CentreOf("p1"), Px(HomeCentre(1).x, HomeCentre(1).y));
+    Settle(2);
+    ASSERT_TRUE(game->pieces[0]->placed);
+    EXPECT_FLOAT_EQ(Item("p1")->GetColor().x, 1.0f);
+    EXPECT_FLOAT_EQ(Item("p2")->GetColor().x, 0.5f);
+    game_.reset();
+  }
+  Open<hom::HOMMinigameJigsaw>("jigsaw", "j");
+  EXPECT_TRUE(Logged("No options object to tint item 'p1'"));
 }
 
 }  // namespace

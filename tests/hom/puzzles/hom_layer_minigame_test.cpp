@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hom/data/hom_data_lists.h"
+#include "hom/data/hom_data_minigames.h"
 #include "hom/puzzles/hom_layer_minigame.h"
 #include "hom/room/hom_item.h"
 #include "puzzle_drag_fixture.h"
@@ -93,6 +95,34 @@ TEST_F(LayerGroupTest, TheSkipRestoresTheHomeLayers) {
   EXPECT_EQ(Layers(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
   game->IsWon();
   EXPECT_TRUE(game->solved);
+}
+
+// A piece is correct on its home layer only; the layer range spans the pieces' layers, and a
+// game without piece items is reported and gets the range 0 .. 0.
+TEST_F(LayerGroupTest, PieceCorrectnessAndTheLayerRange) {
+  auto* game = Open<hom::HOMMinigameLayerGroup>("layergroup", "g");
+  Layers({2, 1, 3, 4, 6, 5});
+  const std::vector<bool> correct = {false, false, true, true, false, false};
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(game->IsPieceCorrect(game->pieces[i].get()), correct[i]) << i;
+  EXPECT_FALSE(game->IsPieceCorrect(nullptr));
+  game->SetUpLayers();
+  EXPECT_EQ(game->frontLayer, 1);
+  EXPECT_EQ(game->backLayer, 6);
+  Layers({-3, 1, 3, 4, 9, 5});
+  game->SetUpLayers();
+  EXPECT_EQ(game->frontLayer, -3);
+  EXPECT_EQ(game->backLayer, 9);
+
+  Lists("{ Name = 'none', Item = 'gone', CustomData = 'x' }");
+  Minigames("{ Name = 'empty', Type = 'layergroup', ItemList = 'none' }");
+  hom::ItemListData::Instance().Load();
+  hom::MinigameData::Instance().Load();
+  auto* empty = Open<hom::HOMMinigameLayerGroup>("layergroup", "empty");
+  ASSERT_TRUE(empty->pieces.empty());
+  empty->SetUpLayers();
+  EXPECT_EQ(empty->frontLayer, 0);
+  EXPECT_EQ(empty->backLayer, 0);
+  EXPECT_TRUE(Logged("Warning!!! No items or invalid layering of minigame empty !!!"));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The well and table-top minigame families over a room: the table or well item, clicks, the
 // win test, leaving; and the demo kind "match3_demo" playing its level file.
+#include <algorithm>
 #include <filesystem>
+#include <vector>
+
+#include "graphics/fake_graphics.h"
 
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_end_delay.h"
@@ -160,6 +164,72 @@ TEST_F(WellMinigameTest, OutsideClickLeavesButDuringTheEndDelayOnlySkipsIt) {
   game.RequestClose();
   EXPECT_FALSE(game.closeRequested);
   EXPECT_LT(game.endDelay->timer.remaining, 0.0f);  // skipped: it ends on its next update
+}
+
+// A hint shakes the blocks of the first move found; without a board there is none.
+TEST_F(WellMinigameTest, HintShakesTheBlocksOfAMove) {
+  DemoMatch3Minigame bare(parent_);
+  EXPECT_EQ(bare.Hint(0), hom::kHintNone);
+  DemoMatch3Minigame game(parent_);
+  game.LoadData(hom::MinigameData::Instance().Find("m3"));
+  auto* board = dynamic_cast<DemoMatch3Well*>(game.GetGameObject());
+  ASSERT_NE(board, nullptr);
+  std::vector<hom::HOMMatch3Well::Match> moves;
+  ASSERT_GT(board->FindMoves(&moves, true, true, true, 1), 0);
+  EXPECT_EQ(game.Hint(0), hom::kHintGiven);
+  std::vector<well::BaseBlock*> shaking;
+  for (int x = 0; x < board->width; ++x) {
+    for (int y = 0; y < board->height; ++y) {
+      auto* block = dynamic_cast<hom::HOMMinigameWellBlock*>(board->GetBlockAt(x, y));
+      if (block && block->shakeTimer.remaining > 0.0f) shaking.push_back(block);
+    }
+  }
+  ASSERT_EQ(shaking.size(), static_cast<size_t>(moves[0].count));
+  for (int i = 0; i < moves[0].count; ++i) {
+    EXPECT_NE(std::find(shaking.begin(), shaking.end(), moves[0].blocks[static_cast<size_t>(i)]),
+              shaking.end());
+  }
+}
+
+// Effects play at a block's drawn rectangle or over a span of cells, one layer in front of the
+// well item; a missing block plays nothing.
+TEST_F(WellMinigameTest, EffectsPlayOverABlockOrCells) {
+  graphics_test::FakeGraphics gfx;
+  gfx.AddImage("particles/spark.png", 64, 32);
+  dir_.Write("infos/effects.lua",
+             "Effects = { { Name = 'spark', Type = 'sprite', File = 'particles/spark.png', Duration = 2 } }");
+  DemoMatch3Minigame game(parent_);
+  game.LoadData(hom::MinigameData::Instance().Find("m3"));
+  auto* board = dynamic_cast<DemoMatch3Well*>(game.GetGameObject());
+  ASSERT_NE(board, nullptr);
+  game.wellItem->SetLayer(5);
+  const size_t before = parent_->Items.Size();
+  auto* block = dynamic_cast<hom::HOMMinigameWellBlock*>(board->GetBlockAt(3, 4));
+  ASSERT_NE(block, nullptr);
+  board->PlayBlockEffect(nullptr, "spark");
+  EXPECT_EQ(parent_->Items.Size(), before);
+  board->PlayBlockEffect(block, "spark");
+  board->PlayCellEffect("spark", 1, 2, 2, 1);
+  ASSERT_EQ(parent_->Items.Size(), before + 2);
+  struct Want {
+    Vec2 at, size;
+  };
+  const Want wants[] = {{block->GetDrawPosition(), block->GetPixelSize()},
+                        {board->CellToPosition(1, 2), board->CellsToSize(2, 1)}};
+  const float px = 1.0f / 768.0f;  // placed in whole pixels
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    hom::HOMItem* effect = parent_->Items.Get(before + i);
+    EXPECT_EQ(effect->GetTypeName(), "effect");
+    EXPECT_EQ(effect->GetLayer(), 4);
+    EXPECT_NEAR(effect->GetPosition(true).x, wants[i].at.x, px);
+    EXPECT_NEAR(effect->GetPosition(true).y, wants[i].at.y, px);
+    EXPECT_NEAR(effect->GetSize().x, wants[i].size.x, px);
+    EXPECT_NEAR(effect->GetSize().y, wants[i].size.y, px);
+  }
+  EXPECT_GT(wants[1].size.x, wants[1].size.y);  // two cells wide, one high
+  // The effects go while their pictures' device still stands.
+  while (parent_->Items.Size() > before) parent_->Items.Remove(parent_->Items.Get(before), true);
 }
 
 TEST_F(WellMinigameTest, DestructorTakesTheWellItemFromTheRoom) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_rms.h"
@@ -14,6 +15,9 @@
 #include "hom/core/hom_game_rms.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
+#include "doubles/fake_content.h"
+#include "hom/core/hom_sound_event_manager.h"
+#include "hom/minigame/hom_end_delay.h"
 #include "hom/minigame/hom_minigame_fixture.h"
 #include "hom/minigame/hom_minigame_registry.h"
 #include "hom/puzzles/hom_minigame_col_grouppair.h"
@@ -113,6 +117,34 @@ class ColPairTest : public MinigameTest {
   graphics_test::FakeGraphics gfx_;
   std::unique_ptr<hom::HOMMinigameBase> game_;
 };
+
+// Keeps the items the room played its hint on (the item's hint sound event) and lets the
+// framework answer for item records.
+class HintRecorder : public hom::SoundEventTable {
+ public:
+  HintRecorder() {
+    content.UseItemsOf(hom::FrameworkContent());
+    content.sounds = this;
+  }
+  bool Choose(const std::string& name, int32_t kind, int32_t event, Choice*) override {
+    if (kind == hom::kSoundKindItem && event == hom::kEventOnHint) hinted.push_back(name);
+    return false;
+  }
+  bool HasGroupRecords() const override { return false; }
+  // The hinted items' names, then forgotten.
+  std::vector<std::string> Take() { return std::exchange(hinted, {}); }
+
+  test_doubles::FakeContent content;
+  std::vector<std::string> hinted;
+};
+
+// The slot of the item of that name.
+hom::CollectionSlot* SlotOf(hom::HOMMinigameCollection* game, const std::string& name) {
+  for (hom::CollectionSlot* s : game->slots) {
+    if (s->item && s->item->GetName() == name) return s;
+  }
+  return nullptr;
+}
 
 TEST_F(ColPairTest, GroupPairsAreCollectedGroupByGroupAndTheRewardPairLast) {
   auto* game = Open<hom::HOMMinigameColGroupPair>("col_grouppair", "g", 4, ", RewardItem = 'r'");
@@ -246,6 +278,121 @@ TEST_F(ColPairTest, OnlyPairDealsDistinctSinglesThatNeverMatch) {
   EXPECT_FALSE(game->IsMatch(singles[0], singles[1]));
   EXPECT_TRUE(game->IsMatch(Slots(-1)[0], Slots(-1)[1]));
   EXPECT_TRUE(PickPair(-1));
+}
+
+// A group hint shows a pair of the group being collected: the first pick and its partner
+// when one is picked; none once every pair is matched or while the end delay runs.
+TEST_F(ColPairTest, GroupPairHintShowsAPairOfTheCurrentGroup) {
+  HintRecorder hints;
+  auto* game = Open<hom::HOMMinigameColGroupPair>("col_grouppair", "g", 4, ", RewardItem = 'r'");
+  ASSERT_NE(game, nullptr);
+  const std::string current =
+      game->groupNames[static_cast<size_t>(game->groups[static_cast<size_t>(game->currentGroup)].name)];
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    hom::CollectionSlot* a = nullptr;
+    hom::CollectionSlot* b = nullptr;
+    for (int again = 0; again < 6; ++again) {  // the draw is random unless a slot is picked
+      ASSERT_EQ(game->Hint(0), hom::kHintGiven);
+      const std::vector<std::string> shown = hints.Take();
+      ASSERT_EQ(shown.size(), 2u);
+      a = SlotOf(game, shown[0]);
+      b = SlotOf(game, shown[1]);
+      ASSERT_TRUE(a && b);
+      EXPECT_EQ(a->value, b->value);
+      EXPECT_EQ(GroupOf(game, a->value), current);
+      if (pass == 1) {
+        EXPECT_EQ(a, game->firstPick);
+      }
+    }
+    // Pick one slot of another pair of the current group for the second pass.
+    for (hom::CollectionSlot* s : Coll()->slots) {
+      if (s->value >= 0 && s->value != a->value && GroupOf(game, s->value) == current) {
+        Click(s);
+        break;
+      }
+    }
+    if (!game->firstPick) Click(b);
+  }
+  game->StartEndDelay(false);
+  game->endDelay->Start();
+  EXPECT_EQ(game->Hint(0), hom::kHintNone);
+  game->endDelay->Reset();
+  game->AutoSolve();
+  EXPECT_EQ(game->Hint(0), hom::kHintNone);
+  EXPECT_TRUE(hints.Take().empty());
+}
+
+// All pairs: a hint shows a matching pair; once the pairs are matched it shows the odd item
+// alone (none without one). The skip leaves the odd item picked, so the game is won.
+TEST_F(ColPairTest, AllPairHintAndSkipEndOnTheOddItem) {
+  struct KeepBase {
+    hom::HOMRoom* room;
+    std::string base;
+    ~KeepBase() { room->BasePath = base; }
+  } keep{parent_, parent_->BasePath};
+  parent_->BasePath = "rooms/table";
+  HintRecorder hints;
+  for (const char* params : {"", "NoOddItem"}) {
+    SCOPED_TRACE(params);
+    const bool odd = std::string(params).empty();
+    auto* game = Open<hom::HOMMinigameColAllPair>("col_allpair", "p", 2, ", RewardItem = 'o'", params);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->Hint(0), hom::kHintGiven);
+    std::vector<std::string> shown = hints.Take();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(SlotOf(game, shown[0])->value, SlotOf(game, shown[1])->value);
+    EXPECT_GE(SlotOf(game, shown[0])->value, 1);
+    ASSERT_TRUE(PickPair(1));
+    ASSERT_TRUE(PickPair(2));
+    EXPECT_EQ(game->Hint(0), odd ? hom::kHintGiven : hom::kHintNone);
+    EXPECT_EQ(hints.Take(), odd ? std::vector<std::string>{"o"} : std::vector<std::string>{});
+    game_->End();
+    game_.reset();
+  }
+  auto* game = Open<hom::HOMMinigameColAllPair>("col_allpair", "p", 2, ", RewardItem = 'o'");
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(game->oddSlot, nullptr);
+  game->AutoSolve();
+  EXPECT_EQ(game->firstPick, game->oddSlot);
+  EXPECT_EQ(Coll()->matches, Coll()->matchesNeeded);
+  game->IsWon();
+  EXPECT_TRUE(game->solved);
+}
+
+// Only pair: without a save-game store no hint; with one, decoys are taken away by the
+// difficulty factor (at least one, never all); with one single left the hint shows the pair.
+TEST_F(ColPairTest, OnlyPairHintThinsTheSinglesThenShowsThePair) {
+  HintRecorder hints;
+  auto* game = Open<hom::HOMMinigameColOnlyPair>("col_onlypair", "p", 5, "", "", 1);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->Hint(0), hom::kHintNone);
+  hom::HOMGameRMS store;
+  GameRMS::SetInstance(&store);  // difficulty 0: factor 0.5
+  ASSERT_EQ(game->Hint(0), hom::kHintGiven);
+  EXPECT_EQ(game->hintRemoved, 1);  // three singles x 0.5, truncated
+  std::vector<std::string> shown = hints.Take();
+  ASSERT_EQ(shown.size(), 1u);
+  hom::CollectionSlot* taken = SlotOf(game, shown[0]);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_GE(taken->value, 0);
+  EXPECT_FALSE(taken->item->IsShown());
+  ASSERT_EQ(game->Hint(0), hom::kHintGiven);  // two singles: one more goes
+  EXPECT_EQ(game->hintRemoved, 2);
+  hints.Take();
+  ASSERT_EQ(game->Hint(0), hom::kHintGiven);  // one single left: the pair itself
+  shown = hints.Take();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(SlotOf(game, shown[0])->value, -1);
+  EXPECT_EQ(SlotOf(game, shown[1])->value, -1);
+  EXPECT_EQ(game->hintRemoved, 2);
+}
+
+TEST_F(ColPairTest, DealBeyondTheLayoutIsLoggedAndDealsWhatFits) {
+  auto* game = Open<hom::HOMMinigameColOddOne>("col_oddone", "p", 14, "", "", 2);
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(Logged("m has insufficient slots in layout pairs"));
+  EXPECT_EQ(Coll()->slots.size(), 12u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_difficulty.h"
+#include "hom/minigame/hom_end_delay.h"
 #include "hom/minigame/hom_minigame_fixture.h"
 #include "hom/minigame/hom_minigame_task.h"
 #include "hom/puzzles/hom_minigame_combi.h"
@@ -297,6 +298,39 @@ TEST_F(CombiLockTest, MissingOrBadLockFileFallsBackToThePlainLock) {
   EXPECT_EQ(missing->Hint(0), hom::kHintGiven);
 }
 
+// A failed trigger starts the dialled sequences over and scrambles the dials again, then runs
+// the record's failure actions; a plain lock keeps its dials and only runs the actions.
+TEST_F(CombiLockTest, FailedTriggerStartsTheSequencesOver) {
+  Minigames("{ Name = 't', Type = 'combi', ItemList = 'l', CustomData = 'levels/lock.lua',"
+            "  OnTriggerFailed = 'ROOMTEST_MARK[failed]',"
+            "  Parameters = 'InitialVariation[1],IsCombinationLock' },"
+            "{ Name = 'p', Type = 'combi', ItemList = 'l', OnTriggerFailed = 'ROOMTEST_MARK[plain]',"
+            "  Parameters = 'InitialVariation[2]' }");
+  auto* game = Open<hom::HOMMinigameCombi>("t");
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(game->combinations, nullptr);
+  const int32_t start = game->parts[0]->currentVariation;
+  Click("dial_001");
+  Click("dial_001");
+  AltClick("dial_001");  // the first number dialled
+  num::Combination* dial = game->combinations->Find("dial_001");
+  ASSERT_EQ(dial->GetProgress(), 1);
+  ASSERT_NE(game->parts[0]->currentVariation, start);
+  game->RunTriggerFailed(Item("dial_001"));
+  EXPECT_EQ(dial->GetProgress(), 0);
+  EXPECT_EQ(game->parts[0]->currentVariation, start);
+  EXPECT_EQ(dial->GetCurrent(), start);
+  EXPECT_EQ(room_test::MarkedRuns(), (std::vector<std::string>{"failed"}));
+
+  auto* plain = Open<hom::HOMMinigameCombi>("p");
+  ASSERT_NE(plain, nullptr);
+  Click("dial_001");
+  const int32_t moved = plain->parts[0]->currentVariation;
+  plain->RunTriggerFailed(nullptr);  // no item: the actions run in the room
+  EXPECT_EQ(plain->parts[0]->currentVariation, moved);
+  EXPECT_EQ(room_test::MarkedRuns(), (std::vector<std::string>{"failed", "plain"}));
+}
+
 // ---- rotating locks ------------------------------------------------------------------------
 
 TEST_F(CombiTest, RotateSpeedOption) {
@@ -378,6 +412,74 @@ TEST_F(CombiTest, DragEndSnapsToAVariation) {
   // The hint clicks through the task even though the part is turned by dragging.
   EXPECT_EQ(game->Hint(0), hom::kHintGiven);
   EXPECT_EQ(QueuedClicks(), 2);
+}
+
+// The other button steps a dial back only with AltClick; the skip clicks every wrong dial
+// the way its hint would, and does nothing while the end delay runs.
+TEST_F(CombiTest, RotatingLockOtherButtonAndSkip) {
+  Row({"d_001", "e_001"});
+  Lists("{ Name = 'l', Item = 'd', VariationC = 4 }, { Name = 'l', Item = 'e', VariationC = 4 }");
+  Minigames("{ Name = 'a', Type = 'combi_rot', ItemList = 'l', Parameters = 'InitialVariation[2],AltClick' },"
+            "{ Name = 'n', Type = 'combi_rot', ItemList = 'l', Parameters = 'InitialVariation[2]' },"
+            "{ Name = 'r', Type = 'combi_rot', ItemList = 'l',"
+            "  Parameters = 'InitialVariation[2],ReverseDirection' }");
+  auto* plain = Open<hom::HOMMinigameCombiRot>("n");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(AltClick("d_001"), hom::kClickNotTaken);
+  EXPECT_EQ(plain->parts[0]->currentVariation, 1);
+  plain->AutoSolve();
+  EXPECT_EQ(QueuedClicks(), 6);  // both dials from 1 forward to 0
+  Frames(200);
+  EXPECT_TRUE(plain->AreAllPartsCorrect());
+  EXPECT_TRUE(plain->rotations.empty());
+
+  auto* alt = Open<hom::HOMMinigameCombiRot>("a");
+  ASSERT_NE(alt, nullptr);
+  EXPECT_EQ(AltClick("d_001"), hom::kClickTaken);
+  EXPECT_EQ(alt->parts[0]->currentVariation, 0);
+
+  auto* reverse = Open<hom::HOMMinigameCombiRot>("r");
+  ASSERT_NE(reverse, nullptr);
+  reverse->StartEndDelay(false);
+  reverse->endDelay->Start();
+  reverse->AutoSolve();
+  EXPECT_TRUE(reverse->tasks.empty());
+  reverse->endDelay->Reset();
+  reverse->AutoSolve();
+  EXPECT_EQ(QueuedClicks(), 2);  // backward from 1 to 0, one click each
+}
+
+// Dials turned by dragging refuse the player's clicks but not the skip's, are left alone by a
+// skip during a drag, and cannot be dragged once the lock is solved.
+TEST_F(CombiTest, DragTurnedDialsAndTheSkip) {
+  Row({"d_001"});
+  Lists("{ Name = 'l', Item = 'd', VariationC = 4 }");
+  Minigames("{ Name = 'g', Type = 'combi_dragrot', ItemList = 'l', EndDelayFX = '',"
+            "  Parameters = 'InitialVariation[2]' }");
+  auto* game = Open<hom::HOMMinigameCombiDragRot>("g");
+  ASSERT_NE(game, nullptr);
+  hom::HOMItem* dial = Item("d_001");
+  dial->SetState("turn", true);
+  ASSERT_NE(dial->GetState(), nullptr);
+  EXPECT_EQ(Click("d_001"), hom::kClickSwallowed);
+  EXPECT_EQ(game->parts[0]->currentVariation, 1);
+
+  hom::HOMItemRegistry::Instance().Fire(hom::HOMItemRegistry::kDragStarted, dial);
+  game->AutoSolve();
+  EXPECT_TRUE(game->tasks.empty());
+  hom::HOMItemRegistry::Instance().Fire(hom::HOMItemRegistry::kDragEnded, dial);
+
+  game->AutoSolve();
+  EXPECT_EQ(QueuedClicks(), 3);
+  EXPECT_TRUE(dial->IsActive());
+  bool won = false;
+  for (int i = 0; i < 400 && !won; ++i) {
+    game->Update(0.05f);
+    won = game->IsWon();
+  }
+  EXPECT_TRUE(won);
+  EXPECT_EQ(game->parts[0]->currentVariation, 0);
+  EXPECT_FALSE(dial->IsActive());
 }
 
 // ---- switch locks --------------------------------------------------------------------------
@@ -472,6 +574,27 @@ TEST_F(CombiSwitchTest, ScrambleGivesUpAfterFiveTriesAndMoveHintsAtOnce) {
   skip->AutoSolve();
   EXPECT_EQ(QueuedClicks(), 3);
   EXPECT_EQ(Dials(), (std::vector<int32_t>{2, 1}));
+}
+
+// The other button works a trigger backwards only with AltClick, in both switch locks.
+TEST_F(CombiSwitchTest, OtherButtonNeedsAltClick) {
+  Minigames("{ Name = 'a', Type = 'combi_switch', ItemList = 'l', Parameters = 'InitialVariation[2],AltClick' },"
+            "{ Name = 'n', Type = 'combi_switch', ItemList = 'l', Parameters = 'InitialVariation[2]' },"
+            "{ Name = 'ra', Type = 'combi_switchrot', ItemList = 'l',"
+            "  Parameters = 'InitialVariation[2],AltClick' },"
+            "{ Name = 'rn', Type = 'combi_switchrot', ItemList = 'l', Parameters = 'InitialVariation[2]' }");
+  for (const std::string& name : std::vector<std::string>{"a", "n", "ra", "rn"}) {
+    SCOPED_TRACE(name);
+    auto* game = Open<hom::HOMMinigameCombiSwitch>(name);
+    ASSERT_NE(game, nullptr);
+    const bool alt = name.back() == 'a';
+    ASSERT_EQ(game->triggers[0]->currentVariation, 1);
+    EXPECT_EQ(AltClick("lever_001"), alt ? hom::kClickTaken : hom::kClickNotTaken);
+    EXPECT_EQ(game->triggers[0]->currentVariation, alt ? 0 : 1);
+    Frames(100);
+    // Every trigger click, either way, moves the dials by the trigger's amounts once more.
+    EXPECT_EQ(Dials(), alt ? (std::vector<int32_t>{0, 3, 0}) : (std::vector<int32_t>{2, 2, 0}));
+  }
 }
 
 TEST_F(CombiSwitchTest, StaticTriggersKeepTheirLookAndRotatingDialsTurn) {

@@ -163,6 +163,27 @@ TEST_F(DrawBaseTest, PositiveJudgementSolvesThroughTheEndDelay) {
   EXPECT_TRUE(game->IsEndDelayRunning());
 }
 
+// A task of the minigame that ends has the strokes judged again.
+TEST_F(DrawBaseTest, AFinishedTaskJudgesTheStrokes) {
+  struct OneFrame : hom::HOMMinigameTask {
+    using HOMMinigameTask::HOMMinigameTask;
+    void Update(float) override { finished = true; }
+  };
+  ScriptedDraw* game = OpenDraw();
+  ASSERT_NE(game, nullptr);
+  game->answer = true;
+  game->QueueTask(new OneFrame(game));
+  EXPECT_TRUE(game->judged.empty());
+  Frame();
+  EXPECT_EQ(game->judged, std::vector<int>{0});
+  EXPECT_TRUE(game->lastJudgement);
+  game->answer = false;
+  game->QueueTask(new OneFrame(game));
+  Frame();
+  EXPECT_EQ(game->judged.size(), 2u);
+  EXPECT_FALSE(game->lastJudgement);
+}
+
 TEST_F(DrawBaseTest, TrimmingDropsOldStrokesWholeThenOldestPoints) {
   ScriptedDraw* game = OpenDraw();
   ASSERT_NE(game, nullptr);

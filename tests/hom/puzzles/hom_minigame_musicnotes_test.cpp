@@ -17,7 +17,9 @@
 #include "hom/puzzles/hom_minigame_sequencer.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
+#include "hom/minigame/hom_item_anim.h"
 #include "hom/minigame/hom_minigame_fixture.h"
+#include "puzzle_drag_fixture.h"
 
 namespace {
 
@@ -137,6 +139,43 @@ TEST_F(SequencerTest, RoundsCountFromZeroAndShowOnlyTheirEntries) {
   game->Update(0.01f);
   game->IsWon();
   EXPECT_TRUE(game->solved);
+}
+
+// The win plays the item animation out on the shown nodes only, and only with a panel.
+TEST_F(SequencerTest, TheWinAnimatesTheNodesOut) {
+  struct HideNotes : hom::HOMMinigameItemAnim {
+    using HOMMinigameItemAnim::HOMMinigameItemAnim;
+    void Start() override {}
+    void Stop() override {}
+    bool IsBusy() override { return false; }
+    bool HideItem(hom::HOMItem* item, int32_t, int32_t) override {
+      hidden.push_back(item->GetName());
+      return true;
+    }
+    std::vector<std::string> hidden;
+  };
+  for (const char* name : {"n1", "n2", "trig", "g"}) AddItem(parent_, name);
+  Lists("{ Name = 's', Item = 'n1', CustomData = 'node' },"
+        "{ Name = 's', Item = 'trig', CustomData = 'trigger' },"
+        "{ Name = 's', Item = 'n2', CustomData = 'node' },"
+        "{ Name = 's', Item = 'g', CustomData = 'guide' }");
+  Record("s", "x", 1);
+  puzzle_test::NotePanel panel;
+  for (bool withPanel : {true, false}) {
+    SCOPED_TRACE(withPanel);
+    auto* game = Open<TestSequencer>("s");
+    auto* anim = new HideNotes(game);
+    game->itemAnim = anim;
+    game->ui = withPanel ? &panel : nullptr;
+    Click("trig");
+    game->Update(0.01f);
+    EXPECT_FALSE(game->IsWon());
+    EXPECT_TRUE(game->solved);
+    EXPECT_TRUE(game->IsEndDelayRunning());
+    EXPECT_EQ(anim->hidden, withPanel ? (std::vector<std::string>{"n1", "n2"})
+                                      : std::vector<std::string>{});
+    game->ui = nullptr;
+  }
 }
 
 // ---- music notes ----

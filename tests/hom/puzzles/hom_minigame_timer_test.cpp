@@ -14,7 +14,9 @@
 #include "hom/minigame/hom_minigame_registry.h"
 #include "hom/puzzles/hom_minigame_pair_kinds.h"
 #include "hom/puzzles/hom_minigame_timer.h"
+#include "hom/minigame/hom_end_delay.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_scene_item_kinds.h"
 
 namespace {
 
@@ -174,6 +176,106 @@ TEST_F(TimerTest, AWrongPickInTheSelectionKindKeepsItUnsolvedUntilTakenBack) {
   EXPECT_FALSE(game->solved);
   EXPECT_EQ(Click("c"), hom::kClickTaken);  // taken back
   EXPECT_TRUE(game->IsRoundComplete());
+}
+
+// A video whose frame the test sets.
+class FramedVideo : public hom::HOMItemVideo {
+ public:
+  using hom::HOMItemVideo::HOMItemVideo;
+  int32_t GetFrame() const override { return frame; }
+  int32_t frame = 0;
+};
+
+// A video timer runs its video while started, pauses it when stopped, and is in its window
+// on the frames of its ranges, both ends included; on an item that is no video it is never.
+TEST_F(TimerTest, VideoTimerWindowIsItsFrameRanges) {
+  auto* tv = new FramedVideo(parent_);
+  tv->HOMItem::Init("tv", "", 0, 0, 100, 100, 0, "");
+  parent_->Items.AddToItemList(tv);
+  hom::ItemListEntry entry;
+  entry.SetParams("Frames['4-2,9']");
+  std::unique_ptr<hom::SelectionTimer> timer(hom::CreateSelectionTimer("Video", tv, &entry));
+  ASSERT_NE(dynamic_cast<hom::SelectionTimerVideo*>(timer.get()), nullptr);
+  tv->SetPaused(true);
+  timer->Start();
+  EXPECT_FALSE(tv->IsPaused());
+  EXPECT_TRUE(timer->active);
+  const std::pair<int32_t, bool> frames[] = {{1, false}, {2, true},  {3, true},
+                                             {4, true},  {5, false}, {9, true}, {10, false}};
+  for (const auto& [frame, inside] : frames) {
+    tv->frame = frame;
+    EXPECT_EQ(timer->IsInWindow(), inside) << frame;
+  }
+  timer->Stop();
+  EXPECT_TRUE(tv->IsPaused());
+  EXPECT_FALSE(timer->active);
+
+  hom::HOMItem* plain = Item("a");
+  plain->SetPaused(true);
+  std::unique_ptr<hom::SelectionTimer> other(hom::CreateSelectionTimer("video", plain, &entry));
+  ASSERT_NE(other, nullptr);
+  other->Start();
+  EXPECT_TRUE(plain->IsPaused());  // only a video is set running
+  EXPECT_TRUE(other->active);
+  EXPECT_FALSE(other->IsInWindow());
+  plain->SetPaused(false);
+  other->Stop();
+  EXPECT_TRUE(plain->IsPaused());
+}
+
+// A finished round that is not the last shows the kind's own correct message.
+TEST_F(TimerTest, AFinishedRoundShowsTheCorrectMessage) {
+  Minigames("{ Name = 'sel', Type = 'selection', ItemList = 's', ItemC = 2, Rounds = 2, EndDelayFX = '' },"
+            "{ Name = 'tim', Type = 'timer', ItemList = 't', ItemC = 2, Rounds = 2, EndDelayFX = '' }");
+  hom::MinigameData::Instance().Load();
+  const std::pair<const char*, std::u16string> cases[] = {{"sel", u"SELECTION_CORRECT_MSG"},
+                                                         {"tim", u"TIMER_CORRECT_MSG"}};
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    const hom::MinigameInfo* info = hom::MinigameData::Instance().Find(name);
+    ASSERT_NE(info, nullptr);
+    game_.reset(hom::HOMMinigameTypeRegistry::Instance().Create(info->Type, info, parent_, nullptr));
+    auto* game = dynamic_cast<hom::HOMMinigameSelectionBase*>(game_.get());
+    ASSERT_NE(game, nullptr);
+    game->Begin();
+    Wheel(10.0f);
+    for (hom::SelectionEntry* entry : std::vector<hom::SelectionEntry*>(game->correctSet)) {
+      EXPECT_EQ(Click(entry->item->GetName()), hom::kClickTaken);
+    }
+    EXPECT_EQ(game->round, 1);
+    EXPECT_TRUE(game->roundWon);
+    EXPECT_EQ(game->message, text);
+    game_->End();
+    game_.reset();
+  }
+}
+
+// The skip stops a pending hint from ending after one pick: every item is picked as its
+// timers come into their windows, and the player's clicks are no longer taken. While the end
+// delay runs the skip only ends it.
+TEST_F(TimerTest, TheSkipPicksEveryItemAsItsTimersAllow) {
+  auto* game = Open<hom::HOMMinigameTimer>("timer", "t", "");
+  ASSERT_NE(game, nullptr);
+  game->timers[0]->Stop();
+  Wheel(180.0f);
+  ASSERT_EQ(game->Hint(0), hom::kHintGiven);
+  game->Skip();
+  EXPECT_TRUE(game->skipped);
+  EXPECT_FALSE(game->autoPick);
+  EXPECT_EQ(Click("c"), hom::kClickNotTaken);
+  game->Update(0.01f);
+  EXPECT_TRUE(game->selected.empty());
+  Wheel(30.0f);
+  game->Update(0.01f);
+  EXPECT_EQ(game->selected.size(), 2u);
+  EXPECT_TRUE(game->IsRoundComplete());
+
+  game->StartEndDelay(false);
+  game->endDelay->Start();
+  game->autoPick = true;
+  game->AutoSolve();
+  EXPECT_LT(game->endDelay->timer.remaining, 0.0f);
+  EXPECT_TRUE(game->autoPick);
 }
 
 }  // namespace

@@ -205,11 +205,15 @@ TEST_F(TraceLineTest, SkippingReachesTheLastPath) {
   Minigames("{ Name = 'two', Type = 'traceline', ItemList = 'two', CustomData = 'line.png' }");
   HOMMinigameTraceLine* game = OpenTrace("two");
   ASSERT_NE(game, nullptr);
+  EXPECT_FALSE(game->NextRound(1));  // the paths are the rounds: the holder starts none
   game->AutoSolve();
   EXPECT_EQ(game->pathIndex, 2);
   EXPECT_TRUE(game->lastJudgement);
   EXPECT_FALSE(game->IsWon());
   EXPECT_TRUE(game->solved);
+  EXPECT_FALSE(game->NextRound(1));
+  game->pathIndex = -1;  // no path yet: a round of the holder may start
+  EXPECT_TRUE(game->NextRound(1));
 }
 
 TEST_F(TraceLineTest, BadEntriesAndLayoutsAreReported) {

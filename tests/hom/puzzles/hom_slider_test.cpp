@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "hom/minigame/hom_end_delay.h"
 #include "hom/puzzles/hom_slider.h"
 #include "hom/room/hom_item.h"
 #include "puzzle_drag_fixture.h"
@@ -37,7 +38,7 @@ class SliderTest : public PuzzleDragTest {
     Lists(list);
   }
   static std::string Name(int i) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "t%02d", i);
     return text;
   }
@@ -230,6 +231,43 @@ TEST_F(SliderTest, VerticalMatchRowsSlideAsAWholeAndMatchedColumnsLeaveUntilARow
   EXPECT_TRUE(game->IsSolved());
   game->IsWon();
   EXPECT_TRUE(game->solved);
+}
+
+// The vertical match slide's skip ends the game as it stands: the hovered tile stops glowing
+// and is forgotten, the win sequence starts, and a second skip while it runs changes nothing.
+TEST_F(SliderTest, SkipStartsTheWinAndForgetsTheHover) {
+  std::string list;
+  for (int r = 0; r < 2; ++r) {
+    for (const char* kind : {"a", "b"}) {
+      const std::string name = std::string(kind) + std::to_string(r);
+      AddItem(parent_, name, 200 + (kind[0] == 'a' ? 0 : 100), 100 + 100 * r, 100, 100);
+      list += "{ Name = 'rows', Item = '" + name + "' },";
+    }
+  }
+  Lists(list);
+  Minigames("{ Name = 'v', Type = 'vertmatchslide', ItemList = 'rows', WinDelay = 1 }");
+  auto* game = Open<hom::HOMMinigameVertMatchSlide>("vertmatchslide", "v");
+  ASSERT_NE(game, nullptr);
+  Mouse(Centre("a0"), false);
+  Frame();
+  ASSERT_NE(game->hovered, nullptr);
+  hom::HOMItem* hovered = game->hovered->item;
+  EXPECT_TRUE(hovered->IsGlowForced());
+  game->Skip();
+  EXPECT_EQ(game->hovered, nullptr);
+  EXPECT_FALSE(hovered->IsGlowForced());
+  ASSERT_TRUE(game->IsEndDelayRunning());
+  EXPECT_FALSE(game->IsSolved());
+  game->endDelay->Update(0.5f);
+  const float left = game->endDelay->timer.remaining;
+  game->AutoSolve();
+  EXPECT_FLOAT_EQ(game->endDelay->timer.remaining, left);
+  bool won = false;
+  for (int i = 0; i < 100 && !won; ++i) {
+    Frame(0.05f);
+    won = game->IsWon();
+  }
+  EXPECT_TRUE(won);
 }
 
 }  // namespace

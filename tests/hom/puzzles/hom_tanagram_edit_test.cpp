@@ -372,6 +372,33 @@ TEST_F(TangramGridEditTest, HandlesFollowTheGridAndElementDragsCarryTheirSteps) 
   EXPECT_EQ(ed_->GetDragged(), nullptr);
 }
 
+// Key 1 adds an element of the chosen picture at the grid's corner: a picture new to the grid
+// gets a base of its own with the grid's turn count, a known one shares its base.
+TEST_F(TangramGridEditTest, KeyOneAddsAnElementOfTheChosenPicture) {
+  TwoSeeds(8);
+  gfx_.AddImage("tangram/kite.png", 64, 64);
+  platform::FakeFileDialogs dialogs;
+  const size_t handles = ed_->GetHandles().size();
+  for (int n = 0; n < 2; ++n) {
+    dialogs.Answer("C:\\art\\tangram\\kite.png");
+    GridKey('1');
+  }
+  ASSERT_EQ(grid_.elements.size(), 4u);
+  ASSERT_EQ(grid_.bases.size(), 3u);
+  const hom::TanagramElementBase* kite = grid_.bases[2].get();
+  EXPECT_EQ(kite->GetImageName(), "tangram/kite.png");
+  EXPECT_EQ(kite->RotationCount, 8);
+  EXPECT_EQ(kite->index, 2);
+  for (size_t i = 2; i < 4; ++i) {
+    EXPECT_EQ(grid_.elements[i]->base, kite);
+    EXPECT_EQ(grid_.elements[i]->Rotation, 0);
+    EXPECT_FLOAT_EQ(grid_.elements[i]->Pos.x, grid_.boundsMin.x);
+    EXPECT_FLOAT_EQ(grid_.elements[i]->Pos.y, grid_.boundsMin.y);
+  }
+  EXPECT_EQ(ed_->GetHandles().size(), handles + 2);
+  EXPECT_TRUE(grid_.dirty);
+}
+
 TEST_F(TangramGridEditTest, CtrlDragSnapsAStepToARowAColumnOrTheDiagonal) {
   struct Case {
     Vec2 to;

@@ -8,6 +8,7 @@
 #include "graphics/fake_graphics.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_difficulty.h"
+#include "hom/minigame/hom_end_delay.h"
 #include "hom/minigame/hom_minigame_fixture.h"
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/puzzles/hom_tripeaks_card.h"
@@ -451,11 +452,13 @@ TEST_F(TripeaksTest, HintPlaysAPlayableCardAndAMissingLayoutIsReported) {
   g->reevaluate = true;
   Settle(g);
   EXPECT_EQ(m->Hint(0), hom::kHintNone);
+  EXPECT_EQ(m->GetHintTile(), nullptr);
   At(g, 0, 10, 2)->SetValue(4);
   g->reevaluate = true;
   Settle(g);
   EXPECT_EQ(g->moves, 1);
   TripeaksCard* four = At(g, 0, 10, 2);
+  EXPECT_EQ(m->GetHintTile(), four);  // the only playable card
   EXPECT_EQ(m->Hint(0), hom::kHintGiven);
   EXPECT_TRUE(four->IsMoving());
 
@@ -477,6 +480,18 @@ TEST_F(TripeaksTest, AGameWithoutALayoutIsNotedInTheAssetList) {
   EXPECT_EQ(assets.Entries()[0]->text, "tp_none has no valid tripeaks layout in custom data");
   EXPECT_EQ(assets.Entries()[0]->kind, hom::HOMAssetList::kNote);
   assets.Clear();
+}
+
+// The skip solves the table at once and starts the win; a second skip ends the end delay.
+TEST_F(TripeaksTest, SkipSolvesAtOnceAndASecondSkipEndsTheDelay) {
+  auto m = Open("tp");
+  Settle(m->GetGame());
+  m->AutoSolve();
+  EXPECT_TRUE(m->solved);
+  ASSERT_TRUE(m->IsEndDelayRunning());
+  EXPECT_GT(m->endDelay->timer.remaining, 0.0f);
+  m->AutoSolve();
+  EXPECT_LT(m->endDelay->timer.remaining, 0.0f);
 }
 
 TEST_F(TripeaksTest, RegisteredAsTripeaks) {

@@ -54,6 +54,15 @@ TEST_F(WellGridTest, CellGeometry) {
   EXPECT_EQ(board.CellIndex(3, 2), 19);
   EXPECT_EQ(board.CellIndex(8, 0), 0);
   EXPECT_EQ(board.CellIndex(-1, 3), 0);
+  // A block's index is its target cell's: 0 for none and for a target outside the grid.
+  board.Fill({"", "", "...r"});
+  BaseBlock* red = board.GetBlockAt(3, 2);
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(board.BlockCellIndex(red), 19);
+  EXPECT_EQ(board.BlockCellIndex(nullptr), 0);
+  red->targetX = 8;
+  EXPECT_EQ(board.BlockCellIndex(red), 0);
+  red->targetX = 3;
   // A non-positive cell size is refused and the geometry kept.
   EXPECT_FALSE(board.SetGeometry(4, 4, Vec2(0, 0), Vec2(1, 1), Vec2(0.0f, 0.1f)));
   EXPECT_EQ(board.width, 8);

@@ -20,10 +20,6 @@ TanagramElementBase::TanagramElementBase(TanagramGrid* owner) : grid(owner) {
   if (!grid) VLOG(MSG_ERROR, "--- PROGRAMMER ASSERT!!! ---");
 }
 
-uint32_t TanagramElementBase::TintColor(int32_t i) {
-  return i >= 0 && i < kImageSlots ? kTints[i] : 0xffffffff;
-}
-
 void TanagramElementBase::Load(const LuaPlus::LuaObject& table) {
   SetImage(kMainSlot, script::ReadString(table, "Image", ""));
   RotationCount = script::ReadInt(table, "RotationCount", 0);

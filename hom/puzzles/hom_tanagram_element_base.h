@@ -43,8 +43,6 @@ class TanagramElementBase {
     return angle + static_cast<float>(rotation) * GetStepDegrees();
   }
 
-  static uint32_t TintColor(int32_t index);
-
   int32_t RotationCount = 1;
   int32_t index = -1;
   std::array<ui::UISprite, kImageSlots> images;

@@ -424,8 +424,7 @@ TEST_F(VidEditorInputTest, KeyframeBrushImageMaskAndSound) {
   EXPECT_NE(o0->GetVisual()->mask, mask);
 
   platform::FakeFileDialogs dialogs;
-  dir_.Write("sfx/boom.ogg", "");
-  dialogs.Answer(std::filesystem::current_path().string() + "/sfx/boom.ogg");
+  dialogs.Answer("C:\\game\\sfx\\boom.ogg");  // the last folder and the name are kept
   video_->SetFrame(9);
   Press('Q');
   ASSERT_EQ(dialogs.requests().size(), 1u);

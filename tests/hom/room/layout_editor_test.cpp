@@ -572,7 +572,9 @@ TEST_F(PuzzlePluginTest, PreviewPicturesOnEveryWaypoint) {
   EXPECT_NE(layout_->GetLayeredItem(b), nullptr);
 
   HOMWaypoint* c = layout_->AddWaypoint(Vec2(0.6f, 0.2f), 0, 0.0f, -1);
+  const size_t items = room_.Items.Items().size();
   editor_->OnKeyDown(Key('P'));
+  EXPECT_EQ(room_.Items.Items().size(), items + 1) << "one picture more, for the new waypoint";
   EXPECT_EQ(dialogs.requests().size(), 1u) << "the picture is known: no dialog";
   EXPECT_EQ(layout_->GetLayeredItem(a), onA);
   EXPECT_NE(layout_->GetLayeredItem(c), nullptr);

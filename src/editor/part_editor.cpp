@@ -387,7 +387,9 @@ Force2Brush::Force2Brush(editor::EditorMain* owner, int32_t nodes, const char* i
 }
 
 void Force2Brush::Tick(float /*dt*/) {
-  if (!Group()) return;
+  // A finished brush still gets this frame's tick before the editor drops it: applying the
+  // nodes again would undo a right click that cleared the value.
+  if (!Group() || finished) return;
   const Vec2 base = Editor()->GetBasePoint();
   nodes_[static_cast<size_t>(current_)] = GetWorldMouse();
   for (size_t i = static_cast<size_t>(current_) + 1; i < nodes_.size(); ++i) nodes_[i] = base;

@@ -8,6 +8,8 @@
 
 #include "background/bg_element.h"
 #include "background/bg_scene.h"
+#include "core/game_clock.h"
+#include "ui/biped_instance.h"
 #include "graphics/debug_draw.h"
 #include "doubles/fake_app_services.h"
 #include "doubles/fake_file_dialogs.h"
@@ -314,6 +316,143 @@ TEST_F(BGEditorTest, ARightReleaseReachesTheBrushAfterItsAutosave) {
   ASSERT_TRUE(snapshot.Load(
       editor::EditorMain::AutoSaveName(editor::GetAutoSaveState().index - 1)));
   EXPECT_EQ(snapshot.GetFrontLayer().size() + snapshot.GetBackLayer().size(), 1u);
+}
+
+// Shift-drag grows the held element (decals twice as fast), Delete lowers the brush value,
+// which becomes the held element's alpha where the kind has one.
+TEST_F(BGEditorTest, ShiftDragAndValueStepsShapeTheHeldElement) {
+  struct Case {
+    uint32_t key;
+    float growth;
+    bool hasAlpha;
+  } cases[] = {{'1', 2.0f, true}, {'3', 1.0f, false}, {'6', 1.0f, true}};
+  GameClock::Instance().frameTime = 1.0f;
+  for (const Case& c : cases) {
+    background::BGScene scene;
+    scene.OnKeyDown(Key(kVkF2));
+    scene.OnKeyDown(Key(c.key));
+    auto* brush = dynamic_cast<background::ElementBrush*>(Editor(scene)->GetBrush());
+    ASSERT_NE(brush, nullptr) << c.key;
+    background::BGElement* held = brush->GetHeld();
+    ASSERT_NE(held, nullptr) << c.key;
+    const Vec2 size = held->size;
+    FakeModifiers() = editor::kModShift;
+    scene.OnMouseMove(Vec2(0.3f, 0.3f), Vec2(0.35f, 0.32f));
+    FakeModifiers() = 0;
+    EXPECT_NEAR(held->size.x, size.x + c.growth * 0.05f, 1e-5f) << c.key;
+    EXPECT_NEAR(held->size.y, size.y + c.growth * 0.02f, 1e-5f) << c.key;
+    scene.OnMouseMove(Vec2(0.35f, 0.32f), Vec2(0.5f, 0.5f));  // no Shift: no growth
+    EXPECT_NEAR(held->size.x, size.x + c.growth * 0.05f, 1e-5f) << c.key;
+
+    scene.OnKeyHeld(Key(kVkDelete));
+    EXPECT_NEAR(brush->value, 0.8f, 1e-5f) << c.key;
+    for (int i = 0; i < 6; ++i) scene.OnKeyHeld(Key(kVkDelete));
+    EXPECT_FLOAT_EQ(brush->value, 0.0f) << c.key;
+    scene.OnKeyHeld(Key(kVkInsert));
+    EXPECT_NEAR(brush->value, 0.2f, 1e-5f) << c.key;
+    if (auto* decal = dynamic_cast<background::BGDecal*>(held)) {
+      EXPECT_NEAR(decal->alpha, 0.2f, 1e-5f);
+    } else if (auto* body = dynamic_cast<background::BGSoftbody*>(held)) {
+      EXPECT_NEAR(body->alpha, 0.2f, 1e-5f);
+    } else {
+      EXPECT_FALSE(c.hasAlpha) << c.key;
+    }
+    scene.OnKeyDown(Key(kVkF2));
+  }
+}
+
+// Shift flips the soft-body brush's additive switch: the held body and every later one take
+// it, and the info text names the other choice.
+TEST_F(BGEditorTest, SoftbodyShiftMakesAdditiveBodies) {
+  background::BGScene scene;
+  scene.OnKeyDown(Key(kVkF2));
+  scene.OnKeyDown(Key('6'));
+  auto* brush = dynamic_cast<background::SoftbodyBrush*>(Editor(scene)->GetBrush());
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(brush->infoText, "[SHIFT] Toggle Additive");
+  scene.OnKeyDown(Key(kVkShift));
+  auto* body = dynamic_cast<background::BGSoftbody*>(brush->GetHeld());
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->additive);
+  EXPECT_EQ(brush->infoText, "[SHIFT] Toggle Non-Additive");
+  scene.OnMouseMove(Vec2(0.0f, 0.0f), Vec2(0.3f, 0.3f));
+  scene.OnKeyDown(Key(0x0D));  // Enter places it like a click
+  EXPECT_TRUE(body->selectable);
+  auto* next = dynamic_cast<background::BGSoftbody*>(brush->GetHeld());
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, body);
+  EXPECT_TRUE(next->additive);
+  scene.OnKeyDown(Key(kVkShift));
+  EXPECT_FALSE(next->additive);
+  EXPECT_TRUE(body->additive);  // the placed one keeps its flag
+}
+
+// Enter places a plain decal at once where the mouse was, as a click does.
+TEST_F(BGEditorTest, EnterPlacesThePlainDecal) {
+  background::BGScene scene;
+  scene.OnKeyDown(Key(kVkF2));
+  scene.OnKeyDown(Key('1'));
+  auto* brush = dynamic_cast<background::DecalBrush*>(Editor(scene)->GetBrush());
+  ASSERT_NE(brush, nullptr);
+  brush->OnPanelSelect("cloud.png");
+  background::BGElement* held = brush->GetHeld();
+  scene.OnMouseMove(Vec2(0.0f, 0.0f), Vec2(0.3f, 0.2f));
+  scene.OnKeyDown(Key(0x0D));
+  EXPECT_TRUE(held->selectable);
+  EXPECT_NEAR(held->position.x, 0.3f, 1e-5f);
+  EXPECT_NEAR(held->position.y, 0.2f, 1e-5f);
+  EXPECT_FALSE(brush->IsDragging());
+  EXPECT_NE(brush->GetHeld(), held);
+}
+
+// Ctrl mirrors the biped the brush holds, and again back.
+TEST_F(BGEditorTest, BipedCtrlTogglesMirroring) {
+  background::BGScene scene;
+  scene.OnKeyDown(Key(kVkF2));
+  scene.OnKeyDown(Key('4'));
+  auto* brush = dynamic_cast<background::BipedBrush*>(Editor(scene)->GetBrush());
+  ASSERT_NE(brush, nullptr);
+  scene.OnKeyDown(Key(kVkControl));  // no animation yet: nothing to mirror
+  brush->OnPanelSelect("bganim/dog.sbp");
+  auto* biped = dynamic_cast<background::BGBiped*>(brush->GetHeld());
+  ASSERT_NE(biped, nullptr);
+  ASSERT_NE(biped->animation, nullptr);
+  const bool mirrored = biped->animation->IsMirrored();
+  scene.OnKeyDown(Key(kVkControl));
+  EXPECT_NE(biped->animation->IsMirrored(), mirrored);
+  scene.OnKeyDown(Key(kVkControl));
+  EXPECT_EQ(biped->animation->IsMirrored(), mirrored);
+}
+
+// A right click of the tile brush: without a grid it clears the background name and takes
+// the click (a waypoint under it stays); with a grid it clears the cell and leaves the click
+// to the editor's delete at point.
+TEST_F(BGEditorTest, TileBrushRightClickClearsPictureOrCell) {
+  for (bool grid : {false, true}) {
+    background::BGScene scene;
+    if (grid) {
+      scene.ResizeGrid(4, 4, Vec2(0.25f, 0.25f));
+      scene.SetTile(1, 1, "cloud.png", 0);
+    } else {
+      scene.SetBackgroundImage("missing.png");  // no picture: no grid
+      ASSERT_FALSE(scene.HasGrid());
+    }
+    scene.AddWaypoint(Vec2(0.3f, 0.3f), -1);
+    scene.OnKeyDown(Key(kVkF2));
+    scene.OnKeyDown(Key('2'));
+    ASSERT_NE(dynamic_cast<background::BackgroundBrush*>(Editor(scene)->GetBrush()), nullptr);
+    scene.OnMouseMove(Vec2(0.0f, 0.0f), Vec2(0.3f, 0.3f));
+    EXPECT_TRUE(scene.OnButtonUp(Button(1), Vec2(0.3f, 0.3f)));
+    if (grid) {
+      ASSERT_NE(scene.GetTile(1, 1), nullptr);
+      EXPECT_EQ(scene.GetTile(1, 1)->img, "");
+      EXPECT_TRUE(scene.GetWaypoints().empty());
+    } else {
+      EXPECT_EQ(scene.GetBackgroundImage(), "");
+      EXPECT_EQ(scene.GetWaypoints().size(), 1u);
+    }
+    scene.OnKeyDown(Key(kVkF2));
+  }
 }
 
 }  // namespace

@@ -86,6 +86,28 @@ TEST_F(BrushesTest, SplineBrushPicksOnlyMiddleNodes) {
   EXPECT_EQ(brush->GetSpline().GetControlPointCount(), 4);
 }
 
+// A right release in the editor reaches the spline brush: the picked node goes and the
+// brush stays.
+TEST_F(BrushesTest, ARightReleaseRemovesThePickedSplineNode) {
+  NumberDoc doc;
+  SplineKeeper ed(&doc);
+  auto owned = std::make_unique<SplineEditBrush>(&ed);
+  SplineEditBrush* brush = owned.get();
+  ed.SetBrush(std::move(owned));
+  for (float x : {0.1f, 0.3f, 0.5f}) {
+    MoveTo(ed, Vec2(x, 0.5f));
+    ed.OnButtonUp(Button(0), Vec2(x, 0.5f));
+  }
+  MoveTo(ed, Vec2(0.3f, 0.5f));
+  ed.OnButtonUp(Button(0), Vec2(0.3f, 0.5f));
+  ASSERT_EQ(brush->GetPicked(), 1);
+  const int before = brush->GetSpline().GetControlPointCount();
+  ed.OnButtonUp(Button(1), Vec2(0.3f, 0.5f));
+  EXPECT_EQ(brush->GetSpline().GetControlPointCount(), before - 1);
+  EXPECT_EQ(brush->GetPicked(), -1);
+  EXPECT_EQ(ed.GetBrush(), brush);
+}
+
 TEST(HslTest, ConversionsBothWays) {
   struct Case {
     float r, g, b;

@@ -11,6 +11,7 @@
 #include "core/game_clock.h"
 #include "doubles/fake_file_dialogs.h"
 #include "editor_fixture.h"
+#include "ui/font_manager.h"
 #include "ui/ui_manager.h"
 
 namespace editor_test {
@@ -391,6 +392,89 @@ TEST_F(EditorMainTest, ADialogTakesTheInputAndClosesOnTheNextTick) {
   EXPECT_EQ(ed.GetDialog(), nullptr);
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(ed.OpenPlugin("nobody registered this"), nullptr);
+}
+
+// A brush that only draws: the editor's keys, held keys and clicks reach the base behaviour,
+// which changes nothing and leaves the right click to the editor; the info text goes to
+// (0.01, 0.5); a rotation step is a horizontal step.
+class PlainBrush : public editor::EditorBrush {
+ public:
+  explicit PlainBrush(editor::EditorMain* e) : EditorBrush(e) {}
+  void Render(const Vec2&, float) override {}
+};
+class TurnBrush : public PlainBrush {
+ public:
+  using PlainBrush::PlainBrush;
+  void StepHorizontal(int d) override { steps.push_back(d); }
+  std::vector<int> steps;
+};
+
+TEST_F(EditorMainTest, ABrushWithoutOverridesLeavesClicksToTheEditor) {
+  NumberDoc doc;
+  TestEditor ed(&doc);
+  ed.SetBrush(std::make_unique<PlainBrush>(&ed));
+  editor::EditorBrush* brush = ed.GetBrush();
+  brush->infoText = "plain";
+  for (uint32_t k : {0x0Du, kVkShift, kVkControl}) ed.OnKeyDown(Key(k));
+  for (uint32_t k : {kVkUp, kVkDown, kVkLeft}) ed.OnKeyHeld(Key(k));
+  brush->OnBrushEvent(1);
+  brush->OnPanelSelect("entry");
+  EXPECT_EQ(brush->GetMode(), 0);
+  EXPECT_FALSE(brush->IsFinished());
+  EXPECT_EQ(doc.value, 0);
+  ed.OnButtonUp(Button(1), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(ed.rightClicks, 1);
+  EXPECT_EQ(ed.GetBrush(), brush);
+  EXPECT_TRUE(ed.IsEditing());
+  EXPECT_STREQ(doc.GetTypeName(), "gamebase");
+
+  FontManager::Instance().ClearQueue();
+  brush->DrawInfo();
+  ASSERT_EQ(FontManager::Instance().GetQueue().size(), 1u);
+  EXPECT_EQ(FontManager::Instance().GetQueue()[0].text, "plain");
+  EXPECT_VEC2_NEAR(FontManager::Instance().GetQueue()[0].position, Vec2(0.01f, 0.5f));
+  FontManager::Instance().ClearQueue();
+
+  TurnBrush turn(&ed);
+  turn.StepRotation(-3);
+  turn.StepRotation(2);
+  EXPECT_EQ(turn.steps, (std::vector<int>{-3, 2}));
+}
+
+// A child editor with the base answers takes every click and key, yet its parent still ticks
+// and draws, and the parent's own save dialog saves the parent's object.
+TEST_F(EditorMainTest, APlainChildEditorTakesInputButNotTheParentsFrame) {
+  platform::FakeFileDialogs dialogs;
+  NumberDoc parentDoc, childDoc;
+  TestEditor ed(&parentDoc);
+  ed.SetBrush(std::make_unique<LogBrush>(&ed));
+  auto owned = std::make_unique<editor::ChildEditor>(&ed, &childDoc);
+  editor::ChildEditor* child = owned.get();
+  child->SetBrush(std::make_unique<LogBrush>(child));
+  ed.SetDialog(std::move(owned));
+  auto* parentBrush = ed.Log();
+  auto* childBrush = static_cast<LogBrush*>(child->GetBrush());
+
+  ed.OnButtonDown(Button(0), Vec2(0.2f, 0.2f));
+  ed.OnButtonUp(Button(0), Vec2(0.2f, 0.2f));
+  ed.OnButtonUp(Button(1), Vec2(0.2f, 0.2f));  // the child's brush and the child's base
+  EXPECT_EQ(childBrush->events,
+            (std::vector<std::string>{"leftdown", "leftup", "rightup"}));
+  EXPECT_EQ(ed.rightClicks, 0);
+  ed.Render(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_EQ(childBrush->events.back(), "render");
+  EXPECT_EQ(parentBrush->events, (std::vector<std::string>{"render"}));
+
+  parentBrush->finished = true;
+  ed.Tick(0.0f);
+  EXPECT_EQ(ed.GetBrush(), nullptr);  // the parent ticked and dropped its finished brush
+
+  dialogs.Answer(std::filesystem::current_path().string() + "/saved.txt");
+  parentDoc.value = 7;
+  const int childSaves = childDoc.saves;
+  ed.ShowSaveDialog();
+  EXPECT_EQ(ReadFile("saved.txt"), "7");
+  EXPECT_EQ(childDoc.saves, childSaves);
 }
 
 }  // namespace

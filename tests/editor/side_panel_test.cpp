@@ -189,5 +189,37 @@ TEST_F(SidePanelTest, TheShippedPanelsHoldEveryEntryAndButton) {
   }
 }
 
+// The picture palette pages down and up with its arrows, and its exit button closes it and
+// gives the user interface its visibility back.
+TEST_F(SidePanelTest, PaletteArrowsPageAndExitCloses) {
+  const std::string shipped = std::string(VANTOR_TEST_DATA) + "/../../data/framework/";
+  Write("framework/editor_panel.ui", ReadFile(shipped + "editor_panel.ui"));
+  ui::UIManager& ui = ui::UIManager::Instance();
+  ui.visible = false;
+  NumberDoc doc;
+  editor::EditorMain ed(&doc);
+  PickBrush brush(&ed);
+  editor::EditorPanel* panel = ed.OpenPanel(&brush, "Sprites");
+  ui::UIWidget* widget = panel->GetPanelWidget();
+  ASSERT_NE(widget, nullptr);
+  panel->SetEntries(Numbered(80), true);
+  widget->FindByName("ArrowDown")->FireEvent(ui::kEventLmbRelease);
+  const int32_t paged = panel->GetFirst();
+  EXPECT_GT(paged, 0);
+  widget->FindByName("ArrowDown")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_GT(panel->GetFirst(), paged);
+  widget->FindByName("ArrowUp")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(panel->GetFirst(), paged);
+  widget->FindByName("ArrowUp")->FireEvent(ui::kEventLmbRelease);
+  widget->FindByName("ArrowUp")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(panel->GetFirst(), 0);
+  EXPECT_TRUE(ui.visible);
+  widget->FindByName("Exit")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_FALSE(widget->Visible);
+  EXPECT_FALSE(ed.IsPanelShown());
+  EXPECT_FALSE(ui.visible);
+  EXPECT_FALSE(brush.finished);  // the palette's exit only closes
+}
+
 }  // namespace
 }  // namespace editor_test

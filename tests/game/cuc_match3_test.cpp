@@ -9,6 +9,7 @@
 #include "core/random_gen.h"
 #include "doubles/fake_file_dialogs.h"
 #include "editor/editor_main.h"
+#include "game/minigames/cuc_match3_edit_state.h"
 #include "game/minigames/cuc_match3_editor.h"
 #include "game/minigames/cuc_match3_minigame.h"
 #include "game/minigames/cuc_match3_well.h"
@@ -501,6 +502,49 @@ TEST_F(CucMatch3EditorTest, SaveAndLoadThroughTheDialogs) {
   // A write that fails is not taken as done.
   dialogs.Answer(std::filesystem::current_path().string() + "/missing/dir/x.lua");
   EXPECT_FALSE(Ed().Save(false));
+}
+
+// The keys and the wheel whose actions the match-3 editor leaves empty change no cell: the
+// background and decoration keys, the adjacent-level keys (which still drop the brush), the
+// wheel and the layer keys on the tile brush. F1 closes the editor and opens it again.
+TEST_F(CucMatch3EditorTest, EmptyActionsChangeNoCellAndF1Toggles) {
+  auto tiles = [&] {
+    std::vector<int32_t> out;
+    for (HOMMatch3Well::Cell* cell : board_->cells) out.push_back(cell->tile);
+    return out;
+  };
+  const std::vector<int32_t> before = tiles();
+  board_->OnKey(Key(66));
+  board_->OnKey(Key(68));
+  board_->OnMouseWheel(120, board_->CellToPosition(1, 1));
+  board_->OnKey(Key(188));
+  board_->OnKey(Key(190));
+  ASSERT_NE(Ed().brush, nullptr);
+  EXPECT_EQ(Ed().brush->name, "tilebrush");
+  editor::SetModifierQuery(&CtrlHeld);
+  board_->OnKey(Key(34));
+  editor::SetModifierQuery(&NothingHeld);
+  EXPECT_EQ(Ed().brush, nullptr);
+  EXPECT_EQ(tiles(), before);
+
+  board_->OnKey(Key(0x70));
+  EXPECT_EQ(board_->GetEditor(), nullptr);
+  board_->OnKey(Key(0x70));
+  ASSERT_NE(board_->GetEditor(), nullptr);
+  EXPECT_NE(Ed().brush, nullptr);
+}
+
+// The editor state passes the wheel to the board's editor, and to nothing without one.
+TEST_F(CucMatch3EditorTest, TheEditStatePassesTheWheel) {
+  CucMatch3EditState state(nullptr);
+  EXPECT_EQ(state.GetTypeName(), "welleditor_state");
+  const Vec2 at = board_->CellToPosition(2, 0);
+  state.OnWheel(120, at);  // no editor yet
+  state.editor = &Ed();
+  state.OnWheel(120, at);
+  EXPECT_NEAR(Ed().mouse.x, at.x, 1e-6f);
+  EXPECT_NEAR(Ed().mouse.y, at.y, 1e-6f);
+  state.editor = nullptr;
 }
 
 }  // namespace

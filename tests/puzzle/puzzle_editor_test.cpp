@@ -4,13 +4,14 @@
 
 #include "core/game_clock.h"
 #include "editor/editor_side_panel.h"
+#include "graphics/debug_draw.h"
 #include "puzzle_fixture.h"
 
 namespace puzzle_test {
 namespace {
 
 constexpr uint32_t kVkF4 = 0x73, kVkShift = 0x10, kVkControl = 0x11, kVkSpace = 0x20;
-constexpr uint32_t kVkLeft = 0x25, kVkRight = 0x27, kVkUp = 0x26;
+constexpr uint32_t kVkLeft = 0x25, kVkRight = 0x27, kVkUp = 0x26, kVkDown = 0x28;
 
 class PuzzleEditorTest : public PuzzleFixture {
  protected:
@@ -286,6 +287,54 @@ TEST_F(PuzzleEditorTest, AssignBrushMarksCorrectAndOptionalVolumes) {
   ClickAt(Vec2(0.1f, 0.1f), 1);
   ASSERT_EQ(o->GetVolumes().size(), 1u);
   EXPECT_EQ(o->GetVolumes()[0].volume, b);
+}
+
+// Up and Down move the selected pivot's height within 0..1, at 0.4 per second; without a
+// selection they do nothing.
+TEST_F(PuzzleEditorTest, PivotBrushUpAndDownMoveThePivotHeight) {
+  auto* pivot = AddObject<PuzPivotObject>(Vec2(0.6f, 0.6f));
+  gfx_.AddImage("pivot.png", 100, 50);
+  pivot->SetVisual("sprite");
+  pivot->SetStateImage(0, "pivot.png");
+  PuzzleEditor& ed = Open();
+  GameClock::Instance().frameTime = 0.5f;
+  ed.OnKeyDown(Key('5'));
+  const float y0 = pivot->pivot.y;
+  Hold(kVkDown, 1);
+  EXPECT_FLOAT_EQ(pivot->pivot.y, y0) << "nothing selected";
+  ClickAt(Vec2(0.6f, 0.6f));
+  pivot->pivot.y = 0.5f;
+  Hold(kVkDown, 1);
+  EXPECT_FLOAT_EQ(pivot->pivot.y, 0.7f);
+  Hold(kVkDown, 5);
+  EXPECT_FLOAT_EQ(pivot->pivot.y, 1.0f);
+  Hold(kVkUp, 1);
+  EXPECT_FLOAT_EQ(pivot->pivot.y, 0.8f);
+  Hold(kVkUp, 10);
+  EXPECT_FLOAT_EQ(pivot->pivot.y, 0.0f);
+}
+
+// Moving an object that rides paths shows the paths; moving any other object does not.
+TEST_F(PuzzleEditorTest, MovingASliderShowsThePaths) {
+  AddPath({Vec2(0.1f, 0.9f), Vec2(0.9f, 0.9f)});
+  AddPath({Vec2(0.1f, 0.1f), Vec2(0.9f, 0.1f)});
+  AddObject<PuzSliderObject>(Vec2(0.3f, 0.5f));
+  AddObject<PuzPickupObject>(Vec2(0.7f, 0.5f));
+  PuzzleEditor& ed = Open();
+  dd::DebugDraw& draw = dd::DebugDraw::Instance();
+  struct Case {
+    Vec2 at;
+    uint32_t paths;
+  } cases[] = {{Vec2(0.3f, 0.5f), 2u}, {Vec2(0.7f, 0.5f), 0u}};
+  for (const Case& c : cases) {
+    ClickAt(c.at, 0, false);
+    ASSERT_NE(dynamic_cast<PuzMoveBrush*>(ed.GetBrush()), nullptr) << c.at.x;
+    draw.Clear();
+    ed.GetBrush()->Render(Vec2(0.0f, 0.0f), 1.0f);
+    EXPECT_EQ(draw.GetSpline2Count(), c.paths) << c.at.x;
+    draw.Clear();
+    ed.OnKeyDown(Key(kVkSpace));
+  }
 }
 
 }  // namespace

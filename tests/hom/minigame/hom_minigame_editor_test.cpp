@@ -3,6 +3,9 @@
 // owning minigame deleting it in its update.
 #include "hom/minigame/hom_minigame_editor.h"
 
+#include <memory>
+#include <vector>
+
 #include "hom/minigame/hom_minigame_fixture.h"
 #include "ui/console.h"
 #include "ui/keyboard_device.h"
@@ -144,6 +147,35 @@ TEST_F(MinigameEditorTest, ClosedEditorIgnoresKeysAndMouse) {
   e->OnWheel(1, Vec2(0.8f, 0.8f));
   EXPECT_TRUE(e->keys.empty());
   EXPECT_FLOAT_EQ(e->GetMouse().x, 0.25f);
+}
+
+// A brush that counts its horizontal steps.
+class StepBrush : public editor::EditorBrush {
+ public:
+  using EditorBrush::EditorBrush;
+  void Render(const Vec2&, float) override {}
+  void StepHorizontal(int d) override { steps.push_back(d); }
+  std::vector<int> steps;
+};
+
+// The mouse wheel reaches an active editor's brush through the mouse device (five steps per
+// notch), and nothing once the editor is closed.
+TEST_F(MinigameEditorTest, TheWheelReachesTheActiveEditorsBrush) {
+  EditingMinigame game(parent_);
+  game.OpenEditor(true);
+  TestEditor* e = game.Editor();
+  ASSERT_NE(e, nullptr);
+  auto owned = std::make_unique<StepBrush>(e);
+  StepBrush* brush = owned.get();
+  e->SetBrush(std::move(owned));
+  input::MouseDevice::Instance().OnWheel(120);
+  input::MouseDevice::Instance().OnWheel(-120);
+  EXPECT_EQ(brush->steps, (std::vector<int>{5, -5}));
+  e->swallowKeys = false;
+  Press(kF1);
+  ASSERT_TRUE(e->closed);
+  input::MouseDevice::Instance().OnWheel(120);
+  EXPECT_EQ(brush->steps.size(), 2u);
 }
 
 }  // namespace

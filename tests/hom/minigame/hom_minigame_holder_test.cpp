@@ -269,6 +269,48 @@ TEST_F(HolderTest, NextGameTextsAndTransitionRecordsSetTheAnimations) {
   EXPECT_TRUE(popups.GetPending().empty());
 }
 
+// A minigame kind with an editor, and an editor switch that can be turned off.
+class EditingFake : public FakeMinigame {
+ public:
+  using FakeMinigame::FakeMinigame;
+  bool HasEditor() override { return true; }
+  void OpenEditor(bool) override { ++opened; }
+  int opened = 0;
+};
+hom::HOMMinigameBase* MakeEditingFake(hom::HOMRoom* room) {
+  return new EditingFake(room);
+}
+struct EditorSwitch : hom::HOMSysOpt {
+  bool on = true;
+  bool IsEditorEnabled() override { return on; }
+};
+
+// The editor key opens the editor of a minigame that has one while the editor switch is on;
+// a minigame without an editor is left as it was.
+TEST_F(HolderTest, TheEditorKeyOpensOnlyAnEditorThereIs) {
+  EditorSwitch options;
+  hom::HOMMinigameTypeRegistry::Instance().Add("editing", &MakeEditingFake, true);
+  Minigames("{ Name = 'plain', Type = 'fake' }, { Name = 'ed', Type = 'editing' }");
+  input::KeyRecord key;
+  key.code = static_cast<uint32_t>(options.GetMinigameEditorKey());
+  key.down = true;
+  hom::HOMMinigameHolder* first = Holder();
+  FakeMinigame* plain = Run(first, "plain");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(first->OnKeyDown(key));
+  EXPECT_FALSE(plain->HasEditor());
+  EXPECT_FALSE(plain->IsEditing());
+
+  hom::HOMMinigameHolder* second = Holder();
+  auto* editing = dynamic_cast<EditingFake*>(Run(second, "ed"));
+  ASSERT_NE(editing, nullptr);
+  second->OnKeyDown(key);
+  EXPECT_EQ(editing->opened, 1);
+  options.on = false;
+  second->OnKeyDown(key);
+  EXPECT_EQ(editing->opened, 1);
+}
+
 TEST_F(HolderTest, ClicksGoToTheExitItemTheMinigameOrItsRefusal) {
   hom::HOMSysOpt options;
   Items(

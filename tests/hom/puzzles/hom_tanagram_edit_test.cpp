@@ -10,6 +10,7 @@
 
 #include "editor/editor_main.h"
 #include "doubles/fake_file_dialogs.h"
+#include "graphics/debug_draw.h"
 #include "graphics/fake_graphics.h"
 #include "hom/puzzles/hom_minigame_tanagram.h"
 #include "hom/puzzles/hom_tanagram_edit.h"
@@ -17,6 +18,7 @@
 #include "hom/puzzles/hom_tanagram_types.h"
 #include "puzzle_drag_fixture.h"
 #include "script/state_cache.h"
+#include "ui/font_manager.h"
 #include "ui/keyboard_device.h"
 
 namespace {
@@ -498,6 +500,64 @@ TEST_F(TangramGridEditTest, UndoAndRedoRebuildTheHandles) {
   GridKey(46, editor::kModCtrl);
   EXPECT_TRUE(ed_->GetHandles().empty());
   EXPECT_TRUE(grid_.elements.empty());
+}
+
+// The grid editor marks every element with a green box and every step with a blue box and a
+// line from its parent, and names the rotation count of the hovered element's picture or of
+// the grid.
+TEST_F(TangramGridEditTest, RenderMarksEveryHandleAndNamesTheRotationCount) {
+  TwoSeeds(4);
+  dd::DebugDraw& draw = dd::DebugDraw::Instance();
+  FontManager& fonts = FontManager::Instance();
+  auto render = [&] {
+    draw.Clear();
+    fonts.ClearQueue();
+    ed_->Render(Vec2(0.0f, 0.0f), 1.0f);
+  };
+  auto queued = [&](const std::string& text) {
+    for (const auto& q : fonts.GetQueue())
+      if (q.text == text) return true;
+    return false;
+  };
+  render();
+  ASSERT_EQ(draw.GetBox2DCount(), 5u);
+  int green = 0, blue = 0;
+  for (uint32_t i = 0; i < draw.GetBox2DCount(); ++i) {
+    green += draw.GetBox2D(i).colour == hom::TangramGridEditor::kElementBoxColour;
+    blue += draw.GetBox2D(i).colour == hom::TangramGridEditor::kDisplacementBoxColour;
+  }
+  EXPECT_EQ(green, 2);
+  EXPECT_EQ(blue, 3);
+  EXPECT_EQ(draw.GetLine2DCount(), 3u);
+  EXPECT_TRUE(queued("Rotation count : 4\n"));
+  Hover(Vec2(0.25f, 0.25f));
+  render();
+  EXPECT_TRUE(queued("Rotation count : 1\n"));
+  draw.Clear();
+  fonts.ClearQueue();
+}
+
+// Key 1 asks for a picture and adds an element with it; a picture that does not load adds
+// nothing and says so.
+TEST_F(TangramGridEditTest, KeyOneAddsAnElementFromTheChosenPicture) {
+  TwoSeeds();
+  gfx_.AddImage("tangram/leaf.png", 32, 32);
+  platform::FakeFileDialogs dialogs;
+  dialogs.Answer(std::filesystem::current_path().string() + "/tangram/leaf.png");
+  GridKey('1');
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_EQ(dialogs.requests()[0].title, "Select image");
+  ASSERT_EQ(grid_.elements.size(), 3u);
+  EXPECT_EQ(ed_->GetHandles().size(), 6u);
+  EXPECT_EQ(ed_->GetHandles().back()->index, -1);
+
+  dialogs.Answer(std::filesystem::current_path().string() + "/tangram/missing.png");
+  GridKey('1');
+  EXPECT_EQ(grid_.elements.size(), 3u);
+  EXPECT_TRUE(Logged("Cannot load image tangram/missing.png"));
+  dialogs.Cancel();
+  GridKey('1');
+  EXPECT_EQ(grid_.elements.size(), 3u);
 }
 
 }  // namespace

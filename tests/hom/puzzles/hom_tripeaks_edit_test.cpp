@@ -10,6 +10,7 @@
 #include "hom/puzzles/hom_tripeaks.h"
 #include "hom/puzzles/hom_tripeaks_data.h"
 #include "hom/puzzles/hom_tripeaks_edit.h"
+#include "puzzle/table_editor.h"
 
 namespace minigame_test {
 namespace {
@@ -169,6 +170,28 @@ TEST_F(TripeaksEditTest, CardsArePlacedAndTheBoardSavedAndLoadedThroughTheDialog
   ed->OnKeyDown(Key(120));
   EXPECT_NE(g->GetEditMode()->GetStatus().find("Cannot save"), std::string::npos);
   EXPECT_TRUE(Logged("Cannot save the board to"));
+}
+
+// The wheel moves the card tool's layer, within the board's layers and one new one on top.
+TEST_F(TripeaksEditTest, TheWheelStepsTheCardToolsLayer) {
+  auto* game = OpenGame();
+  TripeaksGame* g = game->GetGame();
+  Settle(g);
+  TripeaksEditor* ed = OpenEditor(game);
+  ASSERT_NE(ed, nullptr);
+  ed->OnKeyDown(Key('C'));
+  auto* tool = dynamic_cast<TableTileTool*>(g->GetEditMode()->GetTool());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->layerIndex, 0);
+  ed->OnWheel(1, Vec2(0.8f, 0.6f));
+  EXPECT_EQ(tool->layerIndex, 1);
+  for (int i = 0; i < 20; ++i) ed->OnWheel(1, Vec2(0.8f, 0.6f));
+  EXPECT_EQ(tool->layerIndex, g->GetLayerCount());
+  for (int i = 0; i < 30; ++i) ed->OnWheel(-1, Vec2(0.8f, 0.6f));
+  EXPECT_EQ(tool->layerIndex, 0);
+  ed->closed = true;  // a closing editor passes nothing on
+  ed->OnWheel(1, Vec2(0.8f, 0.6f));
+  EXPECT_EQ(tool->layerIndex, 0);
 }
 
 }  // namespace

@@ -412,5 +412,103 @@ TEST_F(WellEditorTest, HistoryShowsTheNineNewest) {
   EXPECT_EQ(texts[11], "CURRENT FILE: none");
 }
 
+// An editor that keeps the base answers: placing and erasing go straight to the well, and a
+// brush without its own keys ignores Ctrl and the arrows.
+class PlainEditor : public well::WellEditor {
+ public:
+  using WellEditor::WellEditor;
+  void EditBackground() override {}
+  void EditDecals() override {}
+  void EditBlocks() override {}
+  void SaveLevel(bool) override {}
+  void LoadLevel() override {}
+  void ExitEditor() override {}
+  void ClearAll() override {}
+  void LoadAdjacentLevel(bool) override {}
+};
+
+class PlainWellEditorTest : public WellEditorTest {
+ protected:
+  void SetUp() override {
+    WellEditorTest::SetUp();
+    board_.DeleteEditor();
+    board_.editor = new PlainEditor(&board_);
+  }
+  well::WellEditor& Plain() { return *board_.editor; }
+};
+
+// Mouse events given to the well reach its editor: a press on a block copies it, a move
+// carries the copy, a press places it, a right press erases the block under it, and a drag
+// in paint mode places once per cell. The copy draws while it is shown; the wheel and the
+// layer keys leave a block brush as it was.
+TEST_F(PlainWellEditorTest, TheWellsMouseReachesTheEditor) {
+  board_.Fill({"", "", "..g"});
+  board_.OnMouseDown(0, board_.Centre(2, 2));
+  auto* brush = dynamic_cast<well::BlockBrush*>(Plain().brush);
+  ASSERT_NE(brush, nullptr);
+  board_.OnMouseMove(0, board_.Centre(4, 4));
+  ASSERT_NE(brush->preview, nullptr);
+  EXPECT_NEAR(brush->preview->GetDrawPosition().x, board_.CellToPosition(4, 4).x, 1e-5f);
+  well::BaseBlock* preview = brush->preview;
+  board_.OnMouseWheel(120, board_.Centre(4, 4));
+  board_.OnKey(Key(190));
+  EXPECT_EQ(brush->preview, preview);
+  EXPECT_EQ(Plain().brushLayer, 4);
+  Plain().Update(0.1f);
+
+  const size_t drawn = gfx_.draws.size();
+  Plain().Draw();
+  EXPECT_EQ(gfx_.draws.size(), drawn + 1) << "the carried block";
+  brush->visible = false;
+  Plain().Draw();
+  EXPECT_EQ(gfx_.draws.size(), drawn + 1);
+  brush->visible = true;
+
+  board_.OnMouseDown(0, board_.Centre(4, 4));
+  EXPECT_NE(board_.GetBlockAt(4, 4), nullptr);
+  board_.OnMouseUp(0, board_.Centre(4, 4));
+  board_.OnMouseDown(1, board_.Centre(2, 2));
+  EXPECT_EQ(board_.GetBlockAt(2, 2), nullptr);
+
+  Plain().SetPaintMode(true);
+  board_.OnMouseDrag(0, board_.Centre(5, 1));
+  board_.OnMouseDrag(0, board_.Centre(5, 1));  // the same cell: placed once
+  board_.OnMouseDrag(0, board_.Centre(6, 1));
+  std::vector<well::BaseBlock*> all;
+  board_.CollectAllBlocks(all);
+  EXPECT_EQ(all.size(), 3u);
+  board_.OnMouseUp(0, board_.Centre(6, 1));
+  EXPECT_EQ(Plain().lastCellX, -1);
+  board_.OnMouseDrag(1, board_.Centre(6, 1));
+  EXPECT_EQ(board_.GetBlockAt(6, 1), nullptr);
+}
+
+// A press on an empty cell without a brush picks nothing; a decoration brush keeps its place
+// when Ctrl or the arrows are pressed.
+TEST_F(PlainWellEditorTest, EmptyPressAndKeysWithoutEffect) {
+  board_.OnMouseDown(0, board_.Centre(3, 3));
+  EXPECT_EQ(Plain().brush, nullptr);
+  EXPECT_EQ(Plain().historyIndex, 0);
+  Plain().SelectDecal("deco.png", "");
+  auto* brush = dynamic_cast<well::DecalBrush*>(Plain().brush);
+  ASSERT_NE(brush, nullptr);
+  board_.OnMouseMove(0, Vec2(0.3f, 0.3f));
+  const Vec2 at = brush->preview->GetPosition();
+  for (uint32_t code : {17u, 37u, 38u, 39u, 40u}) board_.OnKey(Key(code));
+  EXPECT_NEAR(brush->preview->GetPosition().x, at.x, 1e-6f);
+  EXPECT_NEAR(brush->preview->GetPosition().y, at.y, 1e-6f);
+  const size_t drawn = gfx_.draws.size();
+  brush->Draw();  // the well draws the decoration itself
+  EXPECT_EQ(gfx_.draws.size(), drawn);
+}
+
+// The cursor takes a named picture; an empty name keeps the one it has.
+TEST_F(WellEditorTest, CursorImageNeedsAName) {
+  board_.SetCursorImage("deco.png");
+  ASSERT_TRUE(board_.cursor.HasImage());
+  board_.SetCursorImage("");
+  EXPECT_TRUE(board_.cursor.HasImage());
+}
+
 }  // namespace
 }  // namespace well_test

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "core/screen_metrics.h"
+#include "doubles/fake_file_dialogs.h"
+#include "graphics/debug_draw.h"
+#include "graphics/fake_graphics.h"
+#include "ui/font_manager.h"
 #include "core/string_util.h"
 #include "hom/room/hom_layout.h"
 #include "hom/data/hom_data.h"
@@ -278,6 +282,104 @@ TEST_F(LayoutEditorTest, RightClickWithoutBrushRemovesAndRenumbers) {
   EXPECT_EQ(Uids(), (std::vector<int32_t>{1, 2}));
 }
 
+// Held Up and Down move the carried waypoint's layer; Ctrl flips its alignment and back.
+TEST_F(LayoutEditorTest, WaypointBrushLayerAndAlignmentKeys) {
+  Press('2');
+  auto* brush = dynamic_cast<hom::HOMLayoutWaypointBrush*>(editor_->GetBrush());
+  ASSERT_NE(brush, nullptr);
+  ASSERT_NE(brush->carried, nullptr);
+  const int32_t layer = brush->layer;
+  editor_->OnKeyHeld(Key(0x26));
+  editor_->OnKeyHeld(Key(0x26));
+  EXPECT_EQ(brush->layer, layer - 2);
+  EXPECT_EQ(brush->carried->Layer, layer - 2);
+  editor_->OnKeyHeld(Key(0x28));
+  EXPECT_EQ(brush->carried->Layer, layer - 1);
+  const int32_t alignment = brush->carried->Alignment;
+  Press(0x11);
+  EXPECT_NE(brush->carried->Alignment, alignment);
+  EXPECT_EQ(brush->carried->Alignment, brush->alignment);
+  Press(0x11);
+  EXPECT_EQ(brush->carried->Alignment, alignment);
+}
+
+// What each brush draws follows the pointer: the link brush circles its first waypoint until
+// Ctrl forgets it; the path brush draws from its path's first point and circles the waypoint
+// under the pointer; the volume brush draws its box once the first corner is set.
+TEST_F(LayoutEditorTest, BrushDrawingsFollowThePointer) {
+  dd::DebugDraw& draw = dd::DebugDraw::Instance();
+  auto render = [&] {
+    draw.Clear();
+    FontManager::Instance().ClearQueue();
+    editor_->GetBrush()->Render(Vec2(0.0f, 0.0f), 1.0f);
+  };
+  auto queued = [](const std::string& text) {
+    for (const auto& q : FontManager::Instance().GetQueue())
+      if (q.text == text) return true;
+    return false;
+  };
+  layout_->AddWaypoint(Vec2(0.1f, 0.1f), 0, 0.0f, -1);
+  layout_->AddWaypoint(Vec2(0.3f, 0.1f), 0, 0.0f, -1);
+
+  Press('L');
+  render();
+  EXPECT_EQ(draw.GetCircle2DCount(), 0u);
+  Click(Vec2(0.1f, 0.1f));
+  render();
+  EXPECT_EQ(draw.GetCircle2DCount(), 1u);
+  Press(0x11);
+  render();
+  EXPECT_EQ(draw.GetCircle2DCount(), 0u);
+
+  Press('S');
+  MoveTo(Vec2(0.5f, 0.5f));
+  render();
+  EXPECT_EQ(draw.GetLine2DCount(), 0u);
+  EXPECT_EQ(draw.GetCircle2DCount(), 0u);
+  EXPECT_TRUE(queued("Type: 1, Layer: -1")) << "the path brush names its type and layer";
+  Click(Vec2(0.3f, 0.1f));  // the path starts at a waypoint
+  MoveTo(Vec2(0.6f, 0.6f));
+  render();
+  EXPECT_EQ(draw.GetLine2DCount(), 1u);
+  MoveTo(Vec2(0.1f, 0.1f));
+  render();
+  EXPECT_EQ(draw.GetCircle2DCount(), 1u);
+
+  Press('V');
+  MoveTo(Vec2(0.2f, 0.2f));
+  render();
+  EXPECT_EQ(draw.GetBox2DCount(), 0u);
+  EXPECT_TRUE(queued("Type 1 "));
+  Click(Vec2(0.2f, 0.2f));
+  render();
+  EXPECT_EQ(draw.GetBox2DCount(), 0u) << "no box while the pointer is on the corner";
+  MoveTo(Vec2(0.4f, 0.5f));
+  render();
+  ASSERT_EQ(draw.GetBox2DCount(), 1u);
+  EXPECT_EQ(draw.GetBox2D(0).colour, HOMLayout::TypeColor(0));
+  EXPECT_NEAR(draw.GetBox2D(0).b.x, 0.4f, 1e-6f);
+  draw.Clear();
+  FontManager::Instance().ClearQueue();
+}
+
+// Loading a layout with F10 drops the brush and forgets the snapshot: Ctrl+Z then restores
+// nothing from before the load.
+TEST_F(LayoutEditorTest, LoadingDropsTheBrushAndTheSnapshot) {
+  platform::FakeFileDialogs dialogs;
+  HOMWaypoint* w = layout_->AddWaypoint(Vec2(0.1f, 0.1f), 0, 0.0f, -1);
+  Press('Z');
+  w->Pos = Vec2(0.5f, 0.5f);
+  ASSERT_TRUE(layout_->Save("moved.lua"));
+  Press('3');
+  ASSERT_NE(editor_->GetBrush(), nullptr);
+  dialogs.Answer(std::filesystem::current_path().string() + "/moved.lua");
+  Press(0x79);
+  EXPECT_EQ(editor_->GetBrush(), nullptr);
+  ASSERT_EQ(layout_->Waypoints().size(), 1u);
+  Press('Z', editor::kModCtrl);
+  EXPECT_NEAR(layout_->Waypoints()[0]->Pos.x, 0.5f, 1e-5f);
+}
+
 TEST_F(LayoutEditorTest, LevelListShowsEveryRoomOfTheTable) {
   Rooms("{ Name = 'zeta', File = 'rooms/z.lua' }, { Name = 'alpha', File = 'rooms/a.lua' },"
         "{ Name = 'mid', File = 'rooms/m.lua' }");
@@ -426,6 +528,58 @@ TEST_F(PuzzlePluginTest, NoRoomOpensNothing) {
   Mods() = 0;
   EXPECT_EQ(lonely.GetDialog(), nullptr);
   EXPECT_TRUE(Logged("Can't start puzzle editor without valid room!!!"));
+}
+
+// A click on a row of the room list loads that room into the edited layout's room and hides
+// the list.
+TEST_F(PuzzlePluginTest, AClickedRoomOfTheListLoads) {
+  Rooms("{ Name = 'alpha', File = 'rooms/a.lua' }");
+  hom::ResetDataTables();
+  editor_->ShowLevelList();
+  ui::UIListWidget* list = editor_->GetLevelList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetRowCount(), 1);
+  list->OnButtonUp(Vec2(list->position.x + 0.01f, list->position.y), 0);
+  EXPECT_EQ(room_.Name, "alpha");
+  EXPECT_FALSE(editor_->GetLevelPanel()->Visible);
+  ui::UIWidget* panel = editor_->GetLevelPanel();
+  editor_.reset();
+  ui::UIManager::Instance().RemovePanel(panel, true);
+  ui::UIManager::Instance().EnableInput(true);
+  hom::ResetDataTables();
+}
+
+// Ctrl+P asks for a preview picture and puts one on every waypoint; P alone later adds it
+// only to the waypoints without one.
+TEST_F(PuzzlePluginTest, PreviewPicturesOnEveryWaypoint) {
+  graphics_test::FakeGraphics gfx;
+  gfx.AddImage("img/tree.png", 20, 40);
+  platform::FakeFileDialogs dialogs;
+  const std::string saved = hom::LayoutPreviewImage();
+  hom::LayoutPreviewImage().clear();
+  HOMWaypoint* a = layout_->AddWaypoint(Vec2(0.2f, 0.2f), 0, 0.0f, -1);
+  HOMWaypoint* b = layout_->AddWaypoint(Vec2(0.4f, 0.2f), 0, 0.0f, -1);
+  dir_.Write("img/tree.png", "");  // the open dialog answers only files that are there
+  dialogs.Answer(std::filesystem::current_path().string() + "/img/tree.png");
+  Mods() = editor::kModCtrl;
+  editor_->OnKeyDown(Key('P'));
+  Mods() = 0;
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_EQ(dialogs.requests()[0].title, "Load image");
+  EXPECT_EQ(hom::LayoutPreviewImage(), "img/tree.png");
+  hom::HOMItem* onA = layout_->GetLayeredItem(a);
+  ASSERT_NE(onA, nullptr);
+  EXPECT_NE(layout_->GetLayeredItem(b), nullptr);
+
+  HOMWaypoint* c = layout_->AddWaypoint(Vec2(0.6f, 0.2f), 0, 0.0f, -1);
+  const size_t items = room_.Items.Items().size();
+  editor_->OnKeyDown(Key('P'));
+  EXPECT_EQ(room_.Items.Items().size(), items + 1) << "one picture more, for the new waypoint";
+  EXPECT_EQ(dialogs.requests().size(), 1u) << "the picture is known: no dialog";
+  EXPECT_EQ(layout_->GetLayeredItem(a), onA);
+  EXPECT_NE(layout_->GetLayeredItem(c), nullptr);
+  layout_->ClearLayeredItems();
+  hom::LayoutPreviewImage() = saved;
 }
 
 }  // namespace

@@ -524,7 +524,8 @@ bool HOMMinigameHolder::OnKeyDown(const input::KeyRecord& key) {
   if (minigame->HasEditor() && options && key.code == uint32_t(options->GetMinigameEditorKey()) &&
       options->IsEditorEnabled()) {
     minigame->OpenEditor(true);
-  } else if (minigame->CanSkip() && key.code == 32 && developer) {
+  } else if (minigame->CanSkip() && developer &&
+             key.code == uint32_t(options->GetMinigameEditorAltKey())) {
     minigame->SkipNow();
   } else if (!minigame->OnKey(key) && minigame->AllowsRoomInput()) {
     room->OnKeyDown(key);

@@ -42,6 +42,7 @@ class PlayStateTest : public game_screen_test::GameScreenFixture {
                " { Name = 'gMap', Room = 'ra', Next = 'gA', ReturnToShop = true },\n"
                " { Name = 'gPlain', Room = 'ra' },\n"
                " { Name = 'gNoRoom', Minigame = 'mA' },\n"
+               " { Name = 'gBroken', Room = 'broken' },\n"
                "}\n");
     dir_.Write("infos/minigames.lua",
                "Minigames = {\n"
@@ -64,7 +65,9 @@ class PlayStateTest : public game_screen_test::GameScreenFixture {
                " { Name = 'itemB', IsVisible = true, IsActive = true, OnUse = 'SOMETHING' },\n"
                " { Name = 'blocked', IsVisible = true, IsActive = true },\n"
                "}\n");
-    dir_.Write("infos/room.lua", "Room = { { Name = 'ra', File = 'rooms/ra.lua' } }\n");
+    dir_.Write("infos/room.lua", "Room = { { Name = 'ra', File = 'rooms/ra.lua' },"
+                                 " { Name = 'broken', File = 'rooms/broken.lua' } }\n");
+    dir_.Write("rooms/broken.lua", "Info = { Width = 1024,\nLayers = {\n");
     dir_.Write("rooms/ra.lua",
                "Info = { Width = 1024, Height = 768 }\nLayers = {\n"
                " { Name = 'itemA', X = 10, Y = 10, Width = 8, Height = 8, ImageWidth = 8,"
@@ -202,6 +205,15 @@ TEST_F(PlayStateTest, TheLastGameWithoutStoriesGoesToTheCredits) {
 }
 
 // Quick finds: the play state entered on gA, a hidden-object minigame reporting finds.
+// A game whose room script does not read is not switched to; the fault names the script.
+TEST_F(PlayStateTest, ARoomChangeIsRefusedOnlyForAGameWhoseRoomScriptFails) {
+  for (const char* game : {"gPlain", "gNoRoom", "nowhere"}) {
+    EXPECT_EQ(play_->RoomChangeFault(game), "") << game;
+  }
+  const std::string fault = play_->RoomChangeFault("gBroken");
+  EXPECT_NE(fault.find("broken.lua"), std::string::npos) << fault;
+}
+
 class QuickFindTest : public PlayStateTest {
  protected:
   void SetUp() override {
@@ -265,6 +277,13 @@ TEST_F(QuickFindTest, TheCurrentMinigameIsForgottenWhenItGoes) {
   ASSERT_NE(play_->GetCurrentMinigame(), nullptr);
   hom::HOMPopupManager::ResetInstance();
   EXPECT_EQ(play_->GetCurrentMinigame(), nullptr);
+}
+
+TEST_F(QuickFindTest, TheNextMinigameOfAChainStartsTheStreakAfresh) {
+  Correct();
+  ASSERT_GE(play_->GetQuickFindTimer().remaining, 0.0f);
+  hom::HOMOpenMinigames::Instance().onNextGame.Fire(search_.get(), search_.get());
+  EXPECT_LT(play_->GetQuickFindTimer().remaining, 0.0f);
 }
 
 TEST_F(QuickFindTest, AWrongClickOnAnItemWithActionsKeepsTheStreak) {

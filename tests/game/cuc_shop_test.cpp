@@ -16,9 +16,12 @@
 #include "game/tables/cuc_tables_shop.h"
 #include "game/tables/game_variables.h"
 #include "game/pet/pet_choose_menu.h"
+#include "game/pet/pet_tables.h"
+#include "game/screens/cuc_pause_ui.h"
 #include "game/pet/pet_widget.h"
 #include "game_screen_fixture.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/popup_manager.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
@@ -163,6 +166,71 @@ TEST_F(ShopTest, ANewProfileChoosesItsPetAndLeavingChoosesTheOneShown) {
   EXPECT_EQ(store_->GetPet(), shown);
   EXPECT_FALSE(panel->Visible);
   EXPECT_FALSE(CucPetManager::Instance().GetPlayActions().empty());
+}
+
+// The shop's menu button pauses; its award button opens the achievements list.
+TEST_F(ShopTest, MenuButtonPausesAndAwardButtonListsTheAchievements) {
+  GiveDog();
+  EnterShop();
+  Achievements awards;
+  shop_->SetAchievements(&awards);
+  ASSERT_FALSE(shop_->GetPanels().empty());
+  ui::UIWidget* panel = shop_->GetPanels().front();
+  ui::UIWidget* menu = panel->FindByName("shop_button_menu");
+  ui::UIWidget* award = panel->FindByName("shop_button_award");
+  ASSERT_TRUE(menu && award);
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  EXPECT_EQ(popups.CountActivePopups(true), 0);
+  EXPECT_TRUE(menu->FireEvent(ui::kEventLmbRelease));
+  EXPECT_NE(popups.GetPopup("pause", false), nullptr);
+  EXPECT_EQ(popups.CountActivePopups(true), 1);
+  CucPauseUI::Instance().OnResume(ui::kEventLmbRelease, nullptr);
+  EXPECT_EQ(awards.GetListPopup(), nullptr);
+  EXPECT_TRUE(award->FireEvent(ui::kEventLmbRelease));
+  ASSERT_NE(awards.GetListPopup(), nullptr);
+  EXPECT_FALSE(awards.GetRows().empty());
+  shop_->SetAchievements(nullptr);
+}
+
+// The developer's trophies: one at a time unlocks the shop's next locked piece, and only with
+// no piece left the pet's next locked action; all at once unlocks everything.
+TEST_F(ShopTest, DeveloperTrophiesUnlockOneListOrAll) {
+  EnterShop();
+  std::vector<CucShopItemInfo*> items;
+  CucShopItemData::Instance().GetItemsForShop("harbourshop", items, std::string());
+  std::vector<pet::PetActionInfo*> actions;
+  for (pet::PetActionInfo* action : pet::PetActionData::Instance().GetRecords()) {
+    if (action) actions.push_back(action);
+  }
+  ASSERT_GE(items.size(), 2u);
+  ASSERT_GE(actions.size(), 2u);
+  // Locks of this test only, on two pieces and two actions.
+  const std::string savedUnlock[2] = {items[0]->Unlock, items[1]->Unlock};
+  const std::string savedHas[2] = {actions[0]->HasKeyword, actions[1]->HasKeyword};
+  items[0]->Unlock = "TEST_PIECE_A";
+  items[1]->Unlock = "TEST_PIECE_B";
+  actions[0]->HasKeyword = "TEST_ACTION_A";
+  actions[1]->HasKeyword = "TEST_ACTION_B";
+  auto held = [this]() {
+    std::string out;
+    for (const char* k : {"TEST_PIECE_A", "TEST_PIECE_B", "TEST_ACTION_A", "TEST_ACTION_B"}) {
+      out += store_->TestKeywords(k, false) ? "1" : "0";
+    }
+    return out;
+  };
+  EXPECT_EQ(held(), "0000");
+  shop_->AwardTrophies(false);
+  EXPECT_EQ(held(), "1000");
+  shop_->AwardTrophies(false);
+  EXPECT_EQ(held(), "1100");
+  shop_->AwardTrophies(false);
+  EXPECT_EQ(held(), "1110");
+  shop_->AwardTrophies(true);
+  EXPECT_EQ(held(), "1111");
+  for (int i = 0; i < 2; ++i) {
+    items[static_cast<size_t>(i)]->Unlock = savedUnlock[i];
+    actions[static_cast<size_t>(i)]->HasKeyword = savedHas[i];
+  }
 }
 
 class BuyFurnitureTest : public ShopTest {

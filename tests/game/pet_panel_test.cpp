@@ -95,6 +95,12 @@ TEST_F(PetPanelTest, MenusActionsPagingAndBack) {
   panel_->ScrollRight(ui::kEventLmbRelease, Child("arrow_right"));
   EXPECT_TRUE(Child("arrow_left")->Active);
   EXPECT_FALSE(Child("radial_item2")->Active);
+  // The left arrow pages back and forth again.
+  EXPECT_TRUE(Child("arrow_left")->FireEvent(ui::kEventLmbRelease));
+  EXPECT_EQ(panel_->GetScroll(), 0);
+  EXPECT_FALSE(Child("arrow_left")->Active);
+  EXPECT_TRUE(Child("radial_item2")->Active);
+  panel_->ScrollRight(ui::kEventLmbRelease, Child("arrow_right"));
   EXPECT_TRUE(Child("radial_item1")->FireEvent(ui::kEventLmbRelease));
   EXPECT_FALSE(panel_->IsListingMenus());
   EXPECT_EQ(panel_->GetScroll(), 1);

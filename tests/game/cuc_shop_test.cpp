@@ -12,6 +12,7 @@
 #include "game/screens/cuc_actions.h"
 #include "game/shop/cuc_buy_furniture_ui.h"
 #include "game/shop/cuc_item_pet.h"
+#include "game/shop/cuc_pet_menu_ui.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/tables/cuc_tables_shop.h"
 #include "game/tables/game_variables.h"
@@ -23,6 +24,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
 #include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_popup_manager.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "ui/ui_manager.h"
@@ -233,6 +235,28 @@ TEST_F(ShopTest, DeveloperTrophiesUnlockOneListOrAll) {
   }
 }
 
+// The icon prompt's OK closes it.
+TEST_F(ShopTest, TheIconPromptClosesAtItsOk) {
+  CucPromptIconUI::Instance();
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  auto settle = [&popups]() {
+    for (int i = 0; i < 40; ++i) {
+      popups.Tick(0.1f);
+      ui::UIManager::Instance().Tick(0.1f);
+    }
+  };
+  hom::HOMPopupManager::Instance().OpenPopup("prompt_icon", false, false);
+  settle();
+  gameflow::UIPopup* prompt = popups.GetPopup("prompt_icon", false);
+  ASSERT_TRUE(prompt && prompt->panel);
+  ASSERT_TRUE(prompt->IsVisible());
+  ui::UIWidget* ok = prompt->panel->FindByName("PromptOK");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->FireEvent(ui::kEventLmbRelease));
+  settle();
+  EXPECT_FALSE(prompt->IsVisible());
+}
+
 class BuyFurnitureTest : public ShopTest {
  protected:
   void SetUp() override {
@@ -285,6 +309,31 @@ TEST_F(BuyFurnitureTest, EqualMoneyBuysAndShortMoneyOnlyPrompts) {
   Settle();
   EXPECT_TRUE(Item("shop001_rug_blue")->IsShown());
   EXPECT_FALSE(Item("shop001_rug_red")->IsShown());
+}
+
+// The trophies tab shelves the trophies the player has been shown, nothing before that.
+TEST_F(BuyFurnitureTest, TheTrophyTabShelvesOnlyTrophiesAlreadyAnnounced) {
+  CucBuyFurnitureUI& ui = CucBuyFurnitureUI::Instance();
+  ui.Show(shop_);
+  ui::UIWidget* furniture = ui.GetPanel()->FindByName("buyfurniture_btn");
+  ui::UIWidget* trophies = ui.GetPanel()->FindByName("buytrophy_btn");
+  ASSERT_TRUE(furniture && trophies);
+  auto shelved = [&ui]() {
+    std::vector<std::string> names;
+    for (const auto& slot : ui.GetSlots()) {
+      if (slot->trophy) names.push_back(slot->trophy->Name + (slot->item ? "+item" : ""));
+    }
+    return names;
+  };
+  store_->SetKeywords("HARBOUR_DONE", false, 0, true);
+  EXPECT_TRUE(trophies->FireEvent(ui::kEventLmbRelease));
+  EXPECT_EQ(ui.GetTab(), 1);
+  EXPECT_TRUE(shelved().empty());  // won but not announced yet
+  store_->SetKeywords("NOTIFIED_HARBOUR_DONE", false, 0, true);
+  furniture->FireEvent(ui::kEventLmbRelease);
+  EXPECT_TRUE(shelved().empty());
+  trophies->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(shelved(), std::vector<std::string>{"trophy_harbour"});
 }
 
 TEST_F(BuyFurnitureTest, TheLastPieceOpensTheShopForBusinessAndPagingStaysInRange) {

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "game/minigames/cuc_minigame_ho.h"
+#include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/tables/cuc_tables.h"
@@ -18,10 +20,13 @@
 #include "game_screen_fixture.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_profile_data.h"
+#include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_effect_kinds.h"
 #include "hom/room/hom_room.h"
+#include "hom/state/hom_game_state.h"
 
 namespace {
 
@@ -212,6 +217,49 @@ TEST_F(PlayStateTest, ARoomChangeIsRefusedOnlyForAGameWhoseRoomScriptFails) {
   }
   const std::string fault = play_->RoomChangeFault("gBroken");
   EXPECT_NE(fault.find("broken.lua"), std::string::npos) << fault;
+}
+
+// The room's glint: a sparkling item of the play screen's own room, and only while that
+// screen is the current one.
+TEST_F(PlayStateTest, TheGlintPicksASparklingItemOfTheCurrentScreensRoom) {
+  dir_.Write("infos/items.lua",
+             "Items = {\n"
+             " { Name = 'itemA', IsVisible = true, IsActive = true, IsSparkling = true },\n"
+             " { Name = 'itemB', IsVisible = true, IsActive = true },\n"
+             " { Name = 'blocked', IsVisible = true, IsActive = true },\n"
+             "}\n");
+  dir_.Write("infos/effects.lua",
+             "Effects = { { Name = 'vfx_glint', Type = 'sprite', File = 'spark.png',"
+             " Duration = 1 } }\n");
+  gfx_.AddImage("spark.png", 8, 8);
+  // The game's options make the game's rooms.
+  struct GameRooms : hom::HOMSysOpt {
+    hom::HOMRoom* CreateRoom() override { return new CucRoom; }
+  } rooms;
+  auto glints = [](hom::HOMRoom* room) {
+    std::vector<hom::HOMItem*> effects;
+    room->GetItemsOfType("effect", &effects, false);
+    std::vector<std::string> targets;
+    for (hom::HOMItem* e : effects) {
+      hom::HOMItem* target = static_cast<hom::HOMItemEffect*>(e)->GetTargetItem();
+      targets.push_back(target ? target->GetName() : "-");
+    }
+    return targets;
+  };
+  play_->SetNextRoom("gPlain", -1.0f, false);
+  flow().Enter(play_);
+  auto* room = dynamic_cast<CucRoom*>(play_->GetRoom());
+  ASSERT_NE(room, nullptr);
+  CucRoom other;
+  ASSERT_TRUE(other.Load("ra"));
+  other.GlintRandomItem();  // not the screen's room
+  EXPECT_TRUE(glints(&other).empty());
+  room->GlintRandomItem();
+  room->GlintRandomItem();
+  EXPECT_EQ(glints(room), (std::vector<std::string>{"itemA", "itemA"}));
+  hom::HOMGameState::ClearCurrent();
+  room->GlintRandomItem();  // no current screen
+  EXPECT_EQ(glints(room).size(), 2u);
 }
 
 class QuickFindTest : public PlayStateTest {

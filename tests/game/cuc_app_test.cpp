@@ -157,6 +157,20 @@ TEST_F(CucAppTest, PlayTimeCountsOnlyOnceTheResourcesHaveLoaded) {
   EXPECT_FLOAT_EQ(app_->GetPlayTime(), 0.5f);
 }
 
+// A frame limit (the developer's VANTOR_FRAMES) stops the frames after that many: later
+// ticks run nothing and say so.
+TEST_F(CucAppTest, AFrameLimitRunsThatManyFramesOnly) {
+  GameClock& clock = GameClock::Instance();
+  app_->LoadResources();
+  app_->SetFrameLimit(3, "");
+  for (int i = 0; i < 5; ++i) {
+    clock.frameTime = 0.25f;
+    const bool ran = app_->Tick();
+    if (i >= 3) EXPECT_FALSE(ran) << i;
+  }
+  EXPECT_FLOAT_EQ(app_->GetPlayTime(), 0.75f);
+}
+
 // F3 and F4 run the game's own screenshot functions: they exist in the console's state
 // (the saved files themselves: screenshot_keys.play).
 TEST_F(CucAppTest, TheConsoleIsOffButF3AndF4StillTakeScreenshots) {

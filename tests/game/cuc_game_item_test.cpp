@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/minigames/cuc_minigame_pickycustomer.h"
 #include "game/screens/cuc_actions.h"
 #include "game/screens/cuc_game_room.h"
+#include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
@@ -22,7 +24,9 @@
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_open_minigames.h"
+#include "hom/room/hom_effect.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_effect_kinds.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "ui/ui_roller.h"
@@ -75,17 +79,28 @@ class ItemFinderTest : public game_screen_test::GameScreenFixture {
                " SubGames = 'Box_HO, shelf_ho' } }\n");
     dir_.Write("infos/items.lua",
                "Items = {\n"
-               " { Name = 'shelf_door', IsVisible = true, IsActive = true,"
+               " { Name = 'shelf_door', IsVisible = true, IsActive = true, IsSparkling = true,"
                " OnUse = 'PLAY_SOUND[x],START_MINIGAME[Shelf_HO],HIDE_ITEM' },\n"
                " { Name = 'box', IsVisible = true, IsActive = true, OnUse = 'open_box' },\n"
-               " { Name = 'bare', IsVisible = true, IsActive = true, OnUse = 'start_minigame' },\n"
+               " { Name = 'bare', IsVisible = true, IsActive = true, IsSparkling = true,"
+               " OnUse = 'start_minigame' },\n"
+               " { Name = 'lamp', IsVisible = true, IsActive = true, IsSparkling = true,"
+               " SparkleFX = 'own_glint', HintFX = 'own_hint' },\n"
                " { Name = 'anchor', IsVisible = true, IsActive = true },\n"
                " { Name = 'ghost', IsVisible = false, IsActive = true },\n"
                "}\n");
     dir_.Write("infos/room.lua",
                "Room = { { Name = 'main', File = 'rooms/main.lua' },"
                " { Name = 'shelf', File = 'rooms/shelf.lua' } }\n");
-    Room("rooms/main.lua", {"bare", "shelf_door", "box"});
+    Room("rooms/main.lua", {"bare", "shelf_door", "box", "lamp"});
+    dir_.Write("infos/effects.lua",
+               "Effects = {\n"
+               " { Name = 'vfx_glint', Type = 'sprite', File = 'spark.png', Duration = 1 },\n"
+               " { Name = 'vfx_hint', Type = 'sprite', File = 'spark.png', Duration = 1 },\n"
+               " { Name = 'own_glint', Type = 'sprite', File = 'spark.png', Duration = 1 },\n"
+               " { Name = 'own_hint', Type = 'sprite', File = 'spark.png', Duration = 1 },\n"
+               "}\n");
+    gfx_.AddImage("spark.png", 8, 8);
     Room("rooms/shelf.lua", {"anchor", "ghost"});
     cwd_ = std::make_unique<testing_support::ScopedWorkingFolder>(dir_.path());
   }
@@ -210,6 +225,115 @@ TEST_F(ItemFinderTest, TheRoomHintsOnlyWhatAnOpenSearchStillWants) {
   EXPECT_FALSE(room.CanHintItem(box));
   while (open.Contains(&search)) open.Remove(&search);
   EXPECT_TRUE(IsWantedByOpenSearch(box, &room));
+}
+
+// The effects a room shows on items, as "effect name -> item it plays on".
+std::vector<std::string> EffectsShown(hom::HOMRoom& room) {
+  std::vector<std::string> out;
+  for (hom::HOMItem* item : room.Items.Items()) {
+    if (item->GetTypeName() != "effect") continue;
+    auto* holder = static_cast<hom::HOMItemEffect*>(item);
+    const hom::HOMEffect* effect = holder->GetEffect();
+    const hom::HOMItem* target = holder->GetTargetItem();
+    out.push_back((effect && effect->Record ? effect->Record->Name : std::string("?")) + " -> " +
+                  (target ? target->GetName() : std::string("-")));
+  }
+  return out;
+}
+
+// An item that opens a sub-game glints only while that sub-game's room holds something the
+// search open here still looks for; other items follow the framework's test.
+TEST_F(ItemFinderTest, AGlintPointsAtASubGameOnlyWhileItsRoomHoldsAWantedItem) {
+  CucRoom room;
+  ASSERT_TRUE(room.Load("main"));
+  hom::HOMItem* door = room.FindItem("shelf_door");
+  hom::HOMItem* bare = room.FindItem("bare");
+  hom::HOMItem* box = room.FindItem("box");
+  ASSERT_TRUE(door && bare && box);
+  EXPECT_TRUE(room.CanSparkle(bare));  // starts nothing by name
+  EXPECT_FALSE(room.CanSparkle(box));  // not sparkling at all
+  EXPECT_FALSE(room.CanSparkle(door));  // no search open in the room
+  EXPECT_FALSE(HasWantedItemInMinigameRoom("shelf_ho", &room));
+
+  CucMinigameHO search(&room);
+  search.data = hom::MinigameData::Instance().Find("main_ho");
+  auto* wanted = new hom::HOMMinigameHO::ItemEntry;
+  wanted->info = hom::ItemData::Instance().Find("anchor");
+  search.items.push_back(wanted);
+  hom::HOMOpenMinigames& open = hom::HOMOpenMinigames::Instance();
+  if (!open.Contains(&search)) open.Add(&search);
+  const size_t used = RoomsInUse();
+  EXPECT_TRUE(room.CanSparkle(door));
+  EXPECT_TRUE(HasWantedItemInMinigameRoom("shelf_ho", &room));
+  EXPECT_EQ(RoomsInUse(), used);  // the sub-game's room went back
+  // Found, the anchor is wanted no more.
+  wanted->found = true;
+  EXPECT_FALSE(room.CanSparkle(door));
+  wanted->found = false;
+  // A hidden item of the sub-game's room never counts.
+  wanted->info = hom::ItemData::Instance().Find("ghost");
+  EXPECT_FALSE(room.CanSparkle(door));
+
+  // Bad arguments and unknown minigames are the programmer's fault.
+  for (const char* name : {"", "no_such_game"}) {
+    testing_support::DebugCapture log;
+    EXPECT_FALSE(HasWantedItemInMinigameRoom(name, &room)) << name;
+    EXPECT_NE(log.text().find("--- PROGRAMMER ASSERT!!! ---"), std::string::npos) << name;
+  }
+  {
+    testing_support::DebugCapture log;
+    EXPECT_FALSE(HasWantedItemInMinigameRoom("shelf_ho", nullptr));
+    EXPECT_NE(log.text().find("--- PROGRAMMER ASSERT!!! ---"), std::string::npos);
+  }
+  while (open.Contains(&search)) open.Remove(&search);
+}
+
+// A glint or a hint on an item with an effect of its own plays that one; any other item gets
+// the game's glow. A list hint costs once, however long the list.
+TEST_F(ItemFinderTest, GlintsAndListHintsPlayTheItemsOwnEffectElseTheGlow) {
+  CucRoom room;
+  ASSERT_TRUE(room.Load("main"));
+  hom::HOMItem* door = room.FindItem("shelf_door");
+  hom::HOMItem* lamp = room.FindItem("lamp");
+  ASSERT_TRUE(door && lamp);
+  room.ShowGlint(nullptr);
+  EXPECT_TRUE(EffectsShown(room).empty());
+  room.ShowGlint(door);
+  room.ShowGlint(lamp);
+  EXPECT_EQ(EffectsShown(room),
+            (std::vector<std::string>{"vfx_glint -> shelf_door", "own_glint -> lamp"}));
+
+  CucGameUI& ui = CucGameUI::Instance();
+  ui.BeginGame();
+  ui.SetClock(true, true, 0.0f);
+  room.ShowHintFXList({});
+  EXPECT_EQ(ui.GetClock(), 0.0f);
+  EXPECT_EQ(EffectsShown(room).size(), 2u);
+  room.ShowHintFXList({door, nullptr, lamp});
+  EXPECT_EQ(ui.GetClock(), 10.0f);
+  const std::vector<std::string> shown = EffectsShown(room);
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "vfx_hint -> shelf_door"), 1);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "own_hint -> lamp"), 1);
+  CucGameUI::ResetInstance();
+}
+
+TEST_F(ItemFinderTest, TheRoomsTwoRefusalTextsNeverRepeatTheirNumber) {
+  CucRoom room;
+  std::string lastCombine;
+  std::string lastSet;
+  for (int i = 0; i < 40; ++i) {
+    const std::string combine = room.GetCombineFailedText();
+    const std::string set = room.GetNeedCompleteSetText();
+    ASSERT_EQ(combine.rfind("DEFAULT_COMBINE_FAILED_", 0), 0u) << combine;
+    ASSERT_EQ(set.rfind("NEED_COMPLETE_SET_", 0), 0u) << set;
+    const int n = std::stoi(combine.substr(combine.size() - 1));
+    EXPECT_TRUE(n >= 1 && n <= 5 && combine.size() == 24) << combine;
+    EXPECT_NE(combine, lastCombine);
+    EXPECT_NE(set, lastSet);
+    lastCombine = combine;
+    lastSet = set;
+  }
 }
 
 // --- actions ------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "app/window_handler.h"
 #include "core/res_man.h"
+#include "game/screens/cuc_pause_ui.h"
 #include "game/screens/cuc_trophy_ui.h"
 #include "game/tables/cuc_tables.h"
 #include "game/tables/game_variables.h"
@@ -22,6 +23,7 @@
 #include "graphics/dx8_image.h"
 #include "graphics/graphics.h"
 #include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_profile_data.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
@@ -29,6 +31,7 @@
 #include "platform/d3d8/d3d8_gl.h"
 #include "support/bmp_shot.h"
 #include "support/temp_dir.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -44,6 +47,11 @@ class GameMapStateTest : public game_screen_test::GameScreenFixture {
     hom::HOMProfile* profile = hom::HOMProfileData::Instance().GetCurrent();
     ASSERT_NE(profile, nullptr);
     profile->SelectSubgame("main")->currentRoom = room;
+  }
+  static void Frame() {
+    hom::HOMPopupManager::Instance().Update(0.05f);
+    gameflow::UIPopupManager::Instance().Tick(0.05f);
+    ui::UIManager::Instance().Tick(0.05f);
   }
   // Updates the state until the reveal queue is empty; false after too many frames.
   static bool RunReveals(CucGameMapState* map) {
@@ -226,6 +234,48 @@ TEST_F(GameMapStateTest, EventsRunOnePerFrameBeforeTheGameStarts) {
   // Marked notified, the event never comes back.
   EXPECT_FALSE(map->FetchEvents());
   flow().Enter(play);
+}
+
+// The map's menu button pauses and forgets a start waiting for the events; the trophy popup's
+// shop button drops the events still waiting and fades to the shop.
+TEST_F(GameMapStateTest, MenuPausesAndTheTrophyShopButtonDropsTheWaitingEvents) {
+  CucGameMapState* map = AddMap();
+  flow().Register("play", new CucPlainGameState(nullptr, "ui/shop.ui"));
+  flow().Register("shop", new CucPlainGameState(nullptr, "ui/shop.ui"));
+  SetCurrentRoom("demo_room");
+  map->SetNextRoom("map001", -1.0f, false);
+  flow().Enter(map);
+  ASSERT_TRUE(RunReveals(map));
+  hom::HOMGameRMS::Instance()->SetKeywords("HARBOUR_DONE", false, 0, true);
+  map->OnStartMap("map001_harbour_current");
+  ASSERT_TRUE(map->IsStartAfterEvents());
+
+  ui::UIWidget* menu = map->FindWidget("menu_btn");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->FireEvent(ui::kEventLmbClick));
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_TRUE(CucPauseUI::Instance().IsShown());
+  EXPECT_FALSE(map->IsStartAfterEvents());
+  CucPauseUI::Instance().OnResume(ui::kEventLmbRelease, nullptr);
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_FALSE(CucPauseUI::Instance().IsShown());
+
+  CucTrophyUI& trophy = CucTrophyUI::Instance();
+  EXPECT_FALSE(trophy.IsShowing());
+  trophy.Show("trophy_harbour", "TROPHY_HARBOUR_DESC", "trophy_harbour");
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_TRUE(trophy.IsShowing());
+  ui::UIWidget* shop = trophy.GetWidget("btn_shop");
+  ASSERT_TRUE(shop && shop->Visible);
+  ASSERT_FALSE(map->GetPendingEvents().empty());
+  EXPECT_TRUE(shop->FireEvent(ui::kEventLmbRelease));
+  EXPECT_TRUE(map->GetPendingEvents().empty());
+  EXPECT_FALSE(map->IsFetchEvents());
+  EXPECT_EQ(flow().GetTransitions().GetTarget(), "shop");
+  // The popup leaves through its end animation; once that is over it shows no more.
+  for (int i = 0; i < 200 && trophy.IsShowing(); ++i) Frame();
+  EXPECT_FALSE(trophy.IsShowing());
+  flow().Enter(flow().Find("play"));
 }
 
 TEST_F(GameMapStateTest, MoneyIsShownGroupedAndTheTrophyMaskSetsItsKeyword) {

@@ -16,6 +16,7 @@
 #include "game/screens/cuc_level_end.h"
 #include "game/screens/cuc_main_menu_state.h"
 #include "game/screens/cuc_pause_ui.h"
+#include "game/screens/cuc_select_shop_ui.h"
 #include "game/screens/cuc_tutorial.h"
 #include "game/tables/cuc_tables.h"
 #include "game/tables/game_variables.h"
@@ -208,6 +209,66 @@ TEST_F(GameStateTest, PlayAsksForTheModeOnceThenOpensTheStoryBeforeTheShop) {
   // With the mode chosen, play goes straight on.
   menu->OnPlay(ui::kEventLmbRelease, nullptr);
   EXPECT_TRUE(menu->IsShopSelectionPending());
+}
+
+// The relaxed button of the play-mode question, then the shop choice with two shops open:
+// Back closes it and goes nowhere, a shop button goes to that shop.
+TEST_F(GameStateTest, RelaxedPlayThenTheShopChoiceBackAndAShop) {
+  auto* menu =
+      static_cast<CucMainMenuState*>(flow().Register("MainMenu", new CucMainMenuState(nullptr)));
+  CucPlainGameState* shop = AddPlain("shop");
+  AddPlain("cutscene");
+  flow().Enter(menu);
+  store_->SetKeywords("FULLGAME_QUAYSHOP_TRIG", false, 0, false);
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  auto widget = [&popups](const char* popup, const char* name) -> ui::UIWidget* {
+    gameflow::UIPopup* found = popups.GetPopup(popup, false);
+    return found && found->panel ? found->panel->FindByName(name) : nullptr;
+  };
+  // Popups show and hide through a queue and their animations.
+  auto settle = [&popups]() {
+    for (int i = 0; i < 40; ++i) {
+      popups.Tick(0.1f);
+      ui::UIManager::Instance().Tick(0.1f);
+    }
+  };
+
+  menu->OnPlay(ui::kEventLmbRelease, nullptr);
+  settle();
+  ui::UIWidget* relaxed = widget("gamemode", "UntimedWidget");
+  ASSERT_NE(relaxed, nullptr);
+  ASSERT_TRUE(CucGameModeUI::Instance().IsShown());
+  testing_support::DebugCapture log;
+  EXPECT_TRUE(relaxed->FireEvent(ui::kEventLmbRelease));
+  EXPECT_NE(log.text().find("Selected UNTIMED MODE"), std::string::npos);
+  EXPECT_EQ(GetGameVariable(kVarPlayMode), 2);
+  ASSERT_TRUE(menu->IsShopSelectionPending());
+  settle();
+  EXPECT_FALSE(CucGameModeUI::Instance().IsShown());
+
+  // Two shops are open: the next frame asks which.
+  menu->OnUpdate(0.02f, false);
+  settle();
+  gameflow::UIPopup* choice = popups.GetPopup("select_shop", false);
+  ASSERT_NE(choice, nullptr);
+  ASSERT_TRUE(choice->IsVisible());
+  ui::UIWidget* back = widget("select_shop", "back_btn");
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->FireEvent(ui::kEventLmbRelease));
+  settle();
+  EXPECT_FALSE(choice->IsVisible());
+  EXPECT_TRUE(shop->GetNextRoomName().empty());
+
+  CucSelectShopUI::Instance().Show();
+  settle();
+  ASSERT_TRUE(choice->IsVisible());
+  ui::UIWidget* second = widget("select_shop", "shop2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->Active);
+  EXPECT_TRUE(second->FireEvent(ui::kEventLmbRelease));
+  EXPECT_EQ(shop->GetNextRoomName(), "quayshop");
+  settle();
+  EXPECT_FALSE(choice->IsVisible());
 }
 
 TEST_F(GameStateTest, MainMenuShowsTheTimeInGame) {

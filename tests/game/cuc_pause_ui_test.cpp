@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_play_state.h"
 #include "game/screens/cuc_strategy_guide.h"
 #include "game_screen_fixture.h"
 #include "gameflow/game_flow_manager.h"
@@ -17,6 +19,7 @@
 #include "hom/data/hom_data_items.h"
 #include "support/temp_dir.h"
 #include "ui/ui_list.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -97,6 +100,40 @@ TEST_F(PauseUITest, LoseFocusNeverCoversAFrameworkPopup) {
   cover.Show();
   EXPECT_EQ(popups.CountActivePopups(true), 1);
   cover.OnClick(ui::kEventLmbRelease, nullptr);
+}
+
+// The game screen's menu button pauses; of the screens only play covers itself when the
+// window loses the focus.
+TEST_F(PauseUITest, GameScreenMenuButtonPausesAndOnlyPlayCoversALostFocus) {
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  auto settle = [&popups]() {
+    for (int i = 0; i < 40; ++i) {
+      popups.Tick(0.1f);
+      ui::UIManager::Instance().Tick(0.1f);
+    }
+  };
+  flow().Enter(AddPlain("shop"));
+  flow().GetCurrentState()->OnFocusLost();
+  EXPECT_EQ(popups.CountActivePopups(true), 0);
+  auto* play = static_cast<CucPlayState*>(flow().Register("play", new CucPlayState(nullptr)));
+  play->OnFocusLost();
+  settle();
+  gameflow::UIPopup* cover = popups.GetPopup("losefocus", false);
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(cover->IsVisible());
+  CucLoseFocusUI::Instance().OnClick(ui::kEventLmbRelease, nullptr);
+  settle();
+  EXPECT_FALSE(cover->IsVisible());
+
+  ui::UIWidget* panel = CucGameUI::Instance().GetPanel();
+  ASSERT_NE(panel, nullptr);
+  ui::UIWidget* menu = panel->FindByName("menu_btn");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(CucPauseUI::Instance().IsShown());
+  EXPECT_TRUE(menu->FireEvent(ui::kEventLmbRelease));
+  settle();
+  EXPECT_TRUE(CucPauseUI::Instance().IsShown());
+  CucPauseUI::Instance().OnResume(ui::kEventLmbRelease, nullptr);
 }
 
 TEST_F(PauseUITest, LevelCheatListsEveryRoomAndRequestsThePickedOne) {

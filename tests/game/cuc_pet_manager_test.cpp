@@ -156,6 +156,9 @@ TEST_F(ShopPetTest, HoveringThePetItemDoesNotRestartTheMouseOverPose) {
   item.OnHover(Vec2(0.5f, 0.5f));
   EXPECT_EQ(pet->GetAction(), first);
   EXPECT_EQ(item.GetTypeName(), "cucpet");
+  // A click on the pet item plays with the pet.
+  item.OnClick(Vec2(0.5f, 0.5f));
+  EXPECT_EQ(Action(pet), "play_fetch");
 }
 
 TEST_F(ShopPetTest, PlayActionsFollowKeywordsAndAlternate) {
@@ -206,6 +209,58 @@ TEST_F(ShopPetTest, OnlyThePlayersOwnPetSetsItsActionKeywords) {
   EXPECT_FALSE(store_->TestKeywords("DOG_HOME", false));
   MakeCurrentPet();
   EXPECT_TRUE(store_->TestKeywords("DOG_HOME", false));
+}
+
+// A one-pet listener hears the first pet of each change; given to an id that has a two-pet
+// callback it leaves that one in charge.
+TEST_F(ShopPetTest, OnePetListenersHearTheFirstPetUnlessTheIdHasATwoPetOne) {
+  static std::vector<std::string> heard;
+  heard.clear();
+  CucPetManager& manager = CucPetManager::Instance();
+  manager.AddListenerOne(
+      21, [](pet::Pet* first, num::ListenerKey, void*) {
+        heard.push_back(first ? "one:" + first->GetInfo()->Name : std::string("one:none"));
+      },
+      nullptr);
+  manager.AddListener(
+      22, [](pet::Pet*, pet::Pet*, num::ListenerKey, void*) { heard.push_back("two"); }, nullptr);
+  manager.AddListenerOne(
+      22, [](pet::Pet*, num::ListenerKey, void*) { heard.push_back("one at 22"); }, nullptr);
+  pet::Pet* pet = MakeCurrentPet();
+  EXPECT_EQ(heard, (std::vector<std::string>{"one:Rex", "two"}));
+  heard.clear();
+  manager.ReleasePet(pet);  // the profile still owns it
+  EXPECT_EQ(heard, (std::vector<std::string>{"one:none", "two"}));
+}
+
+// Menu actions behind a keyword: a plain pet offers them all, the game's dog only once the
+// profile holds the keyword.
+TEST_F(ShopPetTest, TheGamesDogOffersKeywordActionsOnlyOnceTheProfileHoldsThem) {
+  std::unique_ptr<pet::Pet> plain = pet::CreatePet("Rex");
+  ASSERT_NE(plain, nullptr);
+  std::vector<pet::PetActionInfo*> closet;
+  plain->CollectMenuActions("closet", closet);
+  EXPECT_EQ(closet.size(), 2u);
+  struct GameDog {
+    GameDog() { pet::PetFactory::Instance().Register("dog", &CucPetPuppy::Create, true); }
+    ~GameDog() { pet::PetFactory::Instance().Register("dog", &pet::CreatePlainPet, true); }
+  } gameDog;
+  std::unique_ptr<pet::Pet> dog = pet::CreatePet("Rex");
+  ASSERT_NE(dog, nullptr);
+  closet.clear();
+  dog->CollectMenuActions("closet", closet);
+  ASSERT_EQ(closet.size(), 1u);
+  EXPECT_EQ(closet[0]->Name, "wear_collar");
+  store_->SetKeywords("BOW", false, 0, true);
+  closet.clear();
+  dog->CollectMenuActions("closet", closet);
+  EXPECT_EQ(closet.size(), 2u);
+  // Without a save store nothing is held.
+  GameRMS::SetInstance(nullptr);
+  closet.clear();
+  dog->CollectMenuActions("closet", closet);
+  EXPECT_EQ(closet.size(), 1u);
+  GameRMS::SetInstance(store_.get());
 }
 
 TEST_F(ShopPetTest, AReleasedPetIsForgottenByEveryViewFirst) {
@@ -314,6 +369,15 @@ TEST_F(ShopPetTest, ChoosePetPagesAndHandsOverOnlyTheChosenPet) {
   EXPECT_EQ(menu.GetItemWidgets()[1]->GetPet(), nullptr);
   menu.SelectItem(ui::kEventLmbRelease, panel->FindByName("radial_item2"));
   EXPECT_EQ(menu.GetChosenWidget()->GetPet(), first);
+  // The left arrow pages back: the last pet in the last item again, then the first page.
+  EXPECT_TRUE(left->FireEvent(ui::kEventLmbRelease));
+  EXPECT_EQ(menu.GetItemWidgets()[1]->GetPet(), menu.GetPets()[2].get());
+  EXPECT_FALSE(right->Active);
+  EXPECT_TRUE(left->FireEvent(ui::kEventLmbRelease));
+  EXPECT_EQ(menu.GetItemWidgets()[0]->GetPet(), first);
+  EXPECT_FALSE(left->Active);
+  EXPECT_FALSE(left->Visible);
+  EXPECT_TRUE(right->Active);
 
   menu.Choose(ui::kEventLmbRelease, choose);
   EXPECT_EQ(taken.get(), first);

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "game/minigames/cuc_minigame_ho.h"
+#include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/tables/cuc_tables.h"
@@ -18,10 +20,13 @@
 #include "game_screen_fixture.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_profile_data.h"
+#include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_effect_kinds.h"
 #include "hom/room/hom_room.h"
+#include "hom/state/hom_game_state.h"
 
 namespace {
 
@@ -42,6 +47,7 @@ class PlayStateTest : public game_screen_test::GameScreenFixture {
                " { Name = 'gMap', Room = 'ra', Next = 'gA', ReturnToShop = true },\n"
                " { Name = 'gPlain', Room = 'ra' },\n"
                " { Name = 'gNoRoom', Minigame = 'mA' },\n"
+               " { Name = 'gBroken', Room = 'broken' },\n"
                "}\n");
     dir_.Write("infos/minigames.lua",
                "Minigames = {\n"
@@ -64,7 +70,9 @@ class PlayStateTest : public game_screen_test::GameScreenFixture {
                " { Name = 'itemB', IsVisible = true, IsActive = true, OnUse = 'SOMETHING' },\n"
                " { Name = 'blocked', IsVisible = true, IsActive = true },\n"
                "}\n");
-    dir_.Write("infos/room.lua", "Room = { { Name = 'ra', File = 'rooms/ra.lua' } }\n");
+    dir_.Write("infos/room.lua", "Room = { { Name = 'ra', File = 'rooms/ra.lua' },"
+                                 " { Name = 'broken', File = 'rooms/broken.lua' } }\n");
+    dir_.Write("rooms/broken.lua", "Info = { Width = 1024,\nLayers = {\n");
     dir_.Write("rooms/ra.lua",
                "Info = { Width = 1024, Height = 768 }\nLayers = {\n"
                " { Name = 'itemA', X = 10, Y = 10, Width = 8, Height = 8, ImageWidth = 8,"
@@ -202,6 +210,58 @@ TEST_F(PlayStateTest, TheLastGameWithoutStoriesGoesToTheCredits) {
 }
 
 // Quick finds: the play state entered on gA, a hidden-object minigame reporting finds.
+// A game whose room script does not read is not switched to; the fault names the script.
+TEST_F(PlayStateTest, ARoomChangeIsRefusedOnlyForAGameWhoseRoomScriptFails) {
+  for (const char* game : {"gPlain", "gNoRoom", "nowhere"}) {
+    EXPECT_EQ(play_->RoomChangeFault(game), "") << game;
+  }
+  const std::string fault = play_->RoomChangeFault("gBroken");
+  EXPECT_NE(fault.find("broken.lua"), std::string::npos) << fault;
+}
+
+// The room's glint: a sparkling item of the play screen's own room, and only while that
+// screen is the current one.
+TEST_F(PlayStateTest, TheGlintPicksASparklingItemOfTheCurrentScreensRoom) {
+  dir_.Write("infos/items.lua",
+             "Items = {\n"
+             " { Name = 'itemA', IsVisible = true, IsActive = true, IsSparkling = true },\n"
+             " { Name = 'itemB', IsVisible = true, IsActive = true },\n"
+             " { Name = 'blocked', IsVisible = true, IsActive = true },\n"
+             "}\n");
+  dir_.Write("infos/effects.lua",
+             "Effects = { { Name = 'vfx_glint', Type = 'sprite', File = 'spark.png',"
+             " Duration = 1 } }\n");
+  gfx_.AddImage("spark.png", 8, 8);
+  // The game's options make the game's rooms.
+  struct GameRooms : hom::HOMSysOpt {
+    hom::HOMRoom* CreateRoom() override { return new CucRoom; }
+  } rooms;
+  auto glints = [](hom::HOMRoom* room) {
+    std::vector<hom::HOMItem*> effects;
+    room->GetItemsOfType("effect", &effects, false);
+    std::vector<std::string> targets;
+    for (hom::HOMItem* e : effects) {
+      hom::HOMItem* target = static_cast<hom::HOMItemEffect*>(e)->GetTargetItem();
+      targets.push_back(target ? target->GetName() : "-");
+    }
+    return targets;
+  };
+  play_->SetNextRoom("gPlain", -1.0f, false);
+  flow().Enter(play_);
+  auto* room = dynamic_cast<CucRoom*>(play_->GetRoom());
+  ASSERT_NE(room, nullptr);
+  CucRoom other;
+  ASSERT_TRUE(other.Load("ra"));
+  other.GlintRandomItem();  // not the screen's room
+  EXPECT_TRUE(glints(&other).empty());
+  room->GlintRandomItem();
+  room->GlintRandomItem();
+  EXPECT_EQ(glints(room), (std::vector<std::string>{"itemA", "itemA"}));
+  hom::HOMGameState::ClearCurrent();
+  room->GlintRandomItem();  // no current screen
+  EXPECT_EQ(glints(room).size(), 2u);
+}
+
 class QuickFindTest : public PlayStateTest {
  protected:
   void SetUp() override {
@@ -265,6 +325,13 @@ TEST_F(QuickFindTest, TheCurrentMinigameIsForgottenWhenItGoes) {
   ASSERT_NE(play_->GetCurrentMinigame(), nullptr);
   hom::HOMPopupManager::ResetInstance();
   EXPECT_EQ(play_->GetCurrentMinigame(), nullptr);
+}
+
+TEST_F(QuickFindTest, TheNextMinigameOfAChainStartsTheStreakAfresh) {
+  Correct();
+  ASSERT_GE(play_->GetQuickFindTimer().remaining, 0.0f);
+  hom::HOMOpenMinigames::Instance().onNextGame.Fire(search_.get(), search_.get());
+  EXPECT_LT(play_->GetQuickFindTimer().remaining, 0.0f);
 }
 
 TEST_F(QuickFindTest, AWrongClickOnAnItemWithActionsKeepsTheStreak) {

@@ -23,6 +23,7 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/data/hom_data_minigames.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_item.h"
@@ -46,13 +47,15 @@ class SpecialItemsTest : public game_screen_test::GameScreenFixture {
                " { Name = 'foreign', Game = 'g2', Money = 5 },\n"
                " { Name = 'treat', Game = 'g1', PetAction = 'treat' },\n"
                " { Name = 'order', Game = 'g1', ReqItem = 'key', Minigame = 'order_game' },\n"
+               " { Name = 'letter', Game = 'g1', Dialog = 'letter_talk' },\n"
                "}\n");
     dir_.Write("infos/minigames.lua",
                "Minigames = { { Name = 'order_game', Type = 'closeup' } }\n");
     std::string items = "Items = {\n";
     std::string layers = "Info = { Width = 1024, Height = 768 }\nLayers = {\n";
     int layer = 10;
-    for (const char* name : {"coin", "request", "foreign", "plain", "key", "treat", "order"}) {
+    for (const char* name :
+         {"coin", "request", "foreign", "plain", "key", "treat", "order", "letter"}) {
       items += std::string(" { Name = '") + name + "', IsVisible = true, IsActive = true },\n";
       layers += std::string(" { Name = '") + name +
                 "', X = 10, Y = 10, Width = 8, Height = 8, ImageWidth = 8, ImageHeight = 8,"
@@ -115,6 +118,12 @@ TEST_F(SpecialItemsTest, ClicksOnEachKindOfItem) {
   }
   EXPECT_TRUE(items_.IsForeignItem(Item("foreign")));
   EXPECT_FALSE(items_.IsForeignItem(Item("coin")));
+  // The record slot blocks the records of other games' special items alone.
+  hom::HOMIntercept& intercept = items_;
+  EXPECT_TRUE(intercept.OnClickRecord(hom::ItemData::Instance().Find("foreign"), 0));
+  EXPECT_FALSE(intercept.OnClickRecord(hom::ItemData::Instance().Find("coin"), 0));
+  EXPECT_FALSE(intercept.OnClickRecord(hom::ItemData::Instance().Find("plain"), 0));
+  EXPECT_FALSE(intercept.OnClickRecord(nullptr, 0));
   EXPECT_FALSE(items_.IsForeignItem(Item("plain")));
 }
 
@@ -368,6 +377,27 @@ TEST(CucGameRoomTest, TwoMessagesInARowNeverShareANumber) {
     EXPECT_NE(n, last);
     last = n;
   }
+}
+
+// A special item with a dialog opens it over the current room once it reaches the inventory;
+// one without a dialog opens nothing.
+TEST_F(SpecialItemsTest, ACollectedItemWithADialogOpensItOverTheRoom) {
+  CucSpecialItems& game = CucSpecialItems::Instance();
+  game.SetupForGame(CucGameData::Instance().Find("g1"));
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  const size_t before = popups.GetPending().size();
+  CucSpecialItems::OnInventoryAdd(hom::ItemData::Instance().Find("coin"), nullptr);
+  EXPECT_FALSE(game.ShowDialog(game.Find("coin")));
+  EXPECT_FALSE(game.ShowDialog(nullptr));
+  EXPECT_EQ(popups.GetPending().size(), before);
+  CucSpecialItems::OnInventoryAdd(hom::ItemData::Instance().Find("letter"), nullptr);
+  ASSERT_EQ(popups.GetPending().size(), before + 1);
+  auto* dialog = dynamic_cast<hom::HOMDialog*>(popups.GetPending().back().entry.overlay);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->dialogName, "letter_talk");
+  EXPECT_EQ(dialog->room, room_);
+  hom::HOMPopupManager::ResetInstance();
+  CucSpecialItems::ResetInstance();
 }
 
 TEST_F(SpecialItemsTest, AHintWithoutItemShowsTheMessageAndCostsNothing) {

@@ -12,14 +12,19 @@
 #include "game/screens/cuc_actions.h"
 #include "game/shop/cuc_buy_furniture_ui.h"
 #include "game/shop/cuc_item_pet.h"
+#include "game/shop/cuc_pet_menu_ui.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/tables/cuc_tables_shop.h"
 #include "game/tables/game_variables.h"
 #include "game/pet/pet_choose_menu.h"
+#include "game/pet/pet_tables.h"
+#include "game/screens/cuc_pause_ui.h"
 #include "game/pet/pet_widget.h"
 #include "game_screen_fixture.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/popup_manager.h"
 #include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_popup_manager.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "ui/ui_manager.h"
@@ -165,6 +170,93 @@ TEST_F(ShopTest, ANewProfileChoosesItsPetAndLeavingChoosesTheOneShown) {
   EXPECT_FALSE(CucPetManager::Instance().GetPlayActions().empty());
 }
 
+// The shop's menu button pauses; its award button opens the achievements list.
+TEST_F(ShopTest, MenuButtonPausesAndAwardButtonListsTheAchievements) {
+  GiveDog();
+  EnterShop();
+  Achievements awards;
+  shop_->SetAchievements(&awards);
+  ASSERT_FALSE(shop_->GetPanels().empty());
+  ui::UIWidget* panel = shop_->GetPanels().front();
+  ui::UIWidget* menu = panel->FindByName("shop_button_menu");
+  ui::UIWidget* award = panel->FindByName("shop_button_award");
+  ASSERT_TRUE(menu && award);
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  EXPECT_EQ(popups.CountActivePopups(true), 0);
+  EXPECT_TRUE(menu->FireEvent(ui::kEventLmbRelease));
+  EXPECT_NE(popups.GetPopup("pause", false), nullptr);
+  EXPECT_EQ(popups.CountActivePopups(true), 1);
+  CucPauseUI::Instance().OnResume(ui::kEventLmbRelease, nullptr);
+  EXPECT_EQ(awards.GetListPopup(), nullptr);
+  EXPECT_TRUE(award->FireEvent(ui::kEventLmbRelease));
+  ASSERT_NE(awards.GetListPopup(), nullptr);
+  EXPECT_FALSE(awards.GetRows().empty());
+  shop_->SetAchievements(nullptr);
+}
+
+// The developer's trophies: one at a time unlocks the shop's next locked piece, and only with
+// no piece left the pet's next locked action; all at once unlocks everything.
+TEST_F(ShopTest, DeveloperTrophiesUnlockOneListOrAll) {
+  EnterShop();
+  std::vector<CucShopItemInfo*> items;
+  CucShopItemData::Instance().GetItemsForShop("harbourshop", items, std::string());
+  std::vector<pet::PetActionInfo*> actions;
+  for (pet::PetActionInfo* action : pet::PetActionData::Instance().GetRecords()) {
+    if (action) actions.push_back(action);
+  }
+  ASSERT_GE(items.size(), 2u);
+  ASSERT_GE(actions.size(), 2u);
+  // Locks of this test only, on two pieces and two actions.
+  const std::string savedUnlock[2] = {items[0]->Unlock, items[1]->Unlock};
+  const std::string savedHas[2] = {actions[0]->HasKeyword, actions[1]->HasKeyword};
+  items[0]->Unlock = "TEST_PIECE_A";
+  items[1]->Unlock = "TEST_PIECE_B";
+  actions[0]->HasKeyword = "TEST_ACTION_A";
+  actions[1]->HasKeyword = "TEST_ACTION_B";
+  auto held = [this]() {
+    std::string out;
+    for (const char* k : {"TEST_PIECE_A", "TEST_PIECE_B", "TEST_ACTION_A", "TEST_ACTION_B"}) {
+      out += store_->TestKeywords(k, false) ? "1" : "0";
+    }
+    return out;
+  };
+  EXPECT_EQ(held(), "0000");
+  shop_->AwardTrophies(false);
+  EXPECT_EQ(held(), "1000");
+  shop_->AwardTrophies(false);
+  EXPECT_EQ(held(), "1100");
+  shop_->AwardTrophies(false);
+  EXPECT_EQ(held(), "1110");
+  shop_->AwardTrophies(true);
+  EXPECT_EQ(held(), "1111");
+  for (int i = 0; i < 2; ++i) {
+    items[static_cast<size_t>(i)]->Unlock = savedUnlock[i];
+    actions[static_cast<size_t>(i)]->HasKeyword = savedHas[i];
+  }
+}
+
+// The icon prompt's OK closes it.
+TEST_F(ShopTest, TheIconPromptClosesAtItsOk) {
+  CucPromptIconUI::Instance();
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  auto settle = [&popups]() {
+    for (int i = 0; i < 40; ++i) {
+      popups.Tick(0.1f);
+      ui::UIManager::Instance().Tick(0.1f);
+    }
+  };
+  hom::HOMPopupManager::Instance().OpenPopup("prompt_icon", false, false);
+  settle();
+  gameflow::UIPopup* prompt = popups.GetPopup("prompt_icon", false);
+  ASSERT_TRUE(prompt && prompt->panel);
+  ASSERT_TRUE(prompt->IsVisible());
+  ui::UIWidget* ok = prompt->panel->FindByName("PromptOK");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->FireEvent(ui::kEventLmbRelease));
+  settle();
+  EXPECT_FALSE(prompt->IsVisible());
+}
+
 class BuyFurnitureTest : public ShopTest {
  protected:
   void SetUp() override {
@@ -217,6 +309,31 @@ TEST_F(BuyFurnitureTest, EqualMoneyBuysAndShortMoneyOnlyPrompts) {
   Settle();
   EXPECT_TRUE(Item("shop001_rug_blue")->IsShown());
   EXPECT_FALSE(Item("shop001_rug_red")->IsShown());
+}
+
+// The trophies tab shelves the trophies the player has been shown, nothing before that.
+TEST_F(BuyFurnitureTest, TheTrophyTabShelvesOnlyTrophiesAlreadyAnnounced) {
+  CucBuyFurnitureUI& ui = CucBuyFurnitureUI::Instance();
+  ui.Show(shop_);
+  ui::UIWidget* furniture = ui.GetPanel()->FindByName("buyfurniture_btn");
+  ui::UIWidget* trophies = ui.GetPanel()->FindByName("buytrophy_btn");
+  ASSERT_TRUE(furniture && trophies);
+  auto shelved = [&ui]() {
+    std::vector<std::string> names;
+    for (const auto& slot : ui.GetSlots()) {
+      if (slot->trophy) names.push_back(slot->trophy->Name + (slot->item ? "+item" : ""));
+    }
+    return names;
+  };
+  store_->SetKeywords("HARBOUR_DONE", false, 0, true);
+  EXPECT_TRUE(trophies->FireEvent(ui::kEventLmbRelease));
+  EXPECT_EQ(ui.GetTab(), 1);
+  EXPECT_TRUE(shelved().empty());  // won but not announced yet
+  store_->SetKeywords("NOTIFIED_HARBOUR_DONE", false, 0, true);
+  furniture->FireEvent(ui::kEventLmbRelease);
+  EXPECT_TRUE(shelved().empty());
+  trophies->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(shelved(), std::vector<std::string>{"trophy_harbour"});
 }
 
 TEST_F(BuyFurnitureTest, TheLastPieceOpensTheShopForBusinessAndPagingStaysInRange) {

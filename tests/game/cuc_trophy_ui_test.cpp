@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/tables/cuc_tables_shop.h"
 #include "game_screen_fixture.h"
+#include "hom/core/hom_popup_manager.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -37,6 +43,48 @@ TEST_F(TrophyUITest, TrophyInfoOpensOnlyForShopItems) {
   info.Show("no_such_item", nullptr);
   EXPECT_EQ(info.GetItem(), nullptr);
   EXPECT_EQ(gameflow::UIPopupManager::Instance().CountActivePopups(true), 0);
+}
+
+// The minigame button: without a minigame the press changes nothing; a minigame that does not
+// open closes the popup and leaves no overlay behind.
+TEST_F(TrophyUITest, TrophyInfoMinigameButtonClosesAndOpensOnlyAMinigameThatLoads) {
+  std::vector<CucShopItemInfo*> items;
+  CucShopItemData::Instance().GetItemsForShop("harbourshop", items, std::string());
+  ASSERT_FALSE(items.empty());
+  CucShopItemInfo* item = items[0];
+  const std::string saved = item->Minigame;
+  CucTrophyInfoUI& info = CucTrophyInfoUI::Instance();
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  hom::HOMPopupManager& overlays = hom::HOMPopupManager::Instance();
+  const size_t overlaysBefore = overlays.GetOverlays().size();
+
+  auto settle = [&popups]() {
+    for (int i = 0; i < 40; ++i) {
+      popups.Tick(0.1f);
+      ui::UIManager::Instance().Tick(0.1f);
+    }
+  };
+  item->Minigame.clear();
+  info.Show(item->Name, nullptr);
+  settle();
+  ASSERT_EQ(info.GetItem(), item);
+  gameflow::UIPopup* popup = popups.GetPopup("trophyinfo", false);
+  ASSERT_TRUE(popup && popup->panel);
+  ui::UIWidget* button = popup->panel->FindByName("minigame_btn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->Visible);  // nothing shows it: only a test can press it
+  button->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(info.GetItem(), item);
+  settle();
+  EXPECT_EQ(popups.CountActivePopups(true), 1);
+
+  item->Minigame = "no_such_minigame";
+  button->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(info.GetItem(), nullptr);
+  settle();
+  EXPECT_EQ(popups.CountActivePopups(true), 0);
+  EXPECT_EQ(overlays.GetOverlays().size(), overlaysBefore);
+  item->Minigame = saved;
 }
 
 }  // namespace

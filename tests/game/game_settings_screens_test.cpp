@@ -5,14 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "app/window_cursor.h"
 #include "core/file_system.h"
 #include "game/screens/cuc_game_rms.h"
 #include "game/screens/cuc_settings.h"
 #include "game/tables/game_variables.h"
+#include "hom/core/hom_cursor_manager.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_state.h"
 #include "gameflow/popup_manager.h"
+#include "platform/win32/cursor.h"
+#include "platform/win32/window.h"
 #include "script/script_fixture.h"
+#include "support/temp_dir.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -104,6 +109,39 @@ TEST_F(GameSettingsScreensTest, NameEntryTakesTheNameKeyFilter) {
   ui::UIWidget* name = popup.panel->FindByName("NAME");
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->text.charFilter, &ui::NameKeyFilter);
+}
+
+// Switching between the game's cursors and the system's shows the current cursor again at
+// once, whatever was on screen before.
+TEST_F(GameSettingsScreensTest, ACursorSettingChangeShowsTheCurrentCursorAtOnce) {
+  const std::string ani = testing_support::TempDir::Read(
+      std::string(VANTOR_TEST_DATA) + "/../fuzz/seeds/cursor_file_fuzz/two_frames.ani");
+  ASSERT_FALSE(ani.empty());
+  for (const char* name : {"cursor_01", "cursor_02", "cursor_03", "cursor_04", "cursor_05",
+                           "cursor_06", "cursor_07", "cursor_12"}) {
+    Write(std::string("cursors/") + name + ".ani", ani);
+  }
+  WindowCursor& window = WindowCursor::Instance();
+  window.Reload();
+  auto animated = [&window](const char* name) -> HCURSOR {
+    WindowCursor::CursorData* data = window.cursors.Find(name);
+    return data ? data->cursor : nullptr;
+  };
+  ASSERT_NE(animated("cursor_02"), nullptr);
+  Store().GetRecord().systemCursor = 0;
+  hom::HOMCursorManager& cursors = hom::HOMCursorManager::Instance();
+  cursors.InitCursors();
+  cursors.Update(true);
+  ASSERT_EQ(GetCursor(), animated("cursor_01"));
+  window.SetCursor("cursor_02", false);
+  ASSERT_EQ(GetCursor(), animated("cursor_02"));
+  settings_.OnCursorSettingChanged(false);
+  EXPECT_EQ(GetCursor(), animated("cursor_01"));
+  // Preferring the system's pointer, the change shows it in place of the game's cursor.
+  store_->GetRecord().systemCursor = 1;
+  settings_.OnCursorSettingChanged(true);
+  EXPECT_NE(GetCursor(), animated("cursor_01"));
+  EXPECT_NE(GetCursor(), nullptr);
 }
 
 }  // namespace

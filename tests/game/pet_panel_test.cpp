@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/pet/pet_radial_panel.h"
 #include "game/pet/pet_widget.h"
+#include "graphics/fake_graphics.h"
 #include "pet_fixture.h"
 #include "ui/mouse_device.h"
+#include "ui/sprite_set.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -95,6 +98,12 @@ TEST_F(PetPanelTest, MenusActionsPagingAndBack) {
   panel_->ScrollRight(ui::kEventLmbRelease, Child("arrow_right"));
   EXPECT_TRUE(Child("arrow_left")->Active);
   EXPECT_FALSE(Child("radial_item2")->Active);
+  // The left arrow pages back and forth again.
+  EXPECT_TRUE(Child("arrow_left")->FireEvent(ui::kEventLmbRelease));
+  EXPECT_EQ(panel_->GetScroll(), 0);
+  EXPECT_FALSE(Child("arrow_left")->Active);
+  EXPECT_TRUE(Child("radial_item2")->Active);
+  panel_->ScrollRight(ui::kEventLmbRelease, Child("arrow_right"));
   EXPECT_TRUE(Child("radial_item1")->FireEvent(ui::kEventLmbRelease));
   EXPECT_FALSE(panel_->IsListingMenus());
   EXPECT_EQ(panel_->GetScroll(), 1);
@@ -112,6 +121,38 @@ TEST_F(PetPanelTest, MenusActionsPagingAndBack) {
   EXPECT_TRUE(panel_->IsListingMenus());
   EXPECT_EQ(panel_->GetScroll(), 0);
   EXPECT_FALSE(Child("back_button")->Visible);
+}
+
+// A press on the pet in the panel takes off what it wears where the pointer is.
+TEST_F(PetPanelTest, APressOnThePetTakesOffWhatItWearsUnderThePointer) {
+  graphics_test::FakeGraphics graphics;
+  graphics.AddImage("collar.png", 16, 16);
+  ui::SpriteSet::Instance().CreateInstance("pet_collar_red", "collar.png", 1, 0, false, false, 0,
+                                           0, false, -1, false);
+  panel_->SetPanel(root_.get());
+  panel_->Setup();
+  ui::UIWidget* view = Child("__UI_PET_HELPER");
+  ASSERT_NE(view, nullptr);
+  rex_->Update(0.0f);
+  rex_->Wear("red_collar");
+  bones::BipedInstance& biped = rex_->GetBiped();
+  std::optional<Vec2> onCollar;
+  for (float dy = -0.1f; dy <= 0.1f && !onCollar; dy += 0.002f) {
+    for (float dx = -0.1f; dx <= 0.1f && !onCollar; dx += 0.002f) {
+      const Vec2 p = biped.position + Vec2(dx, dy);
+      if (biped.HitTest(p, 0.0f)) onCollar = p;
+    }
+  }
+  ASSERT_TRUE(onCollar.has_value());
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  const Vec2 saved = mouse.position;
+  mouse.position = biped.position + Vec2(0.4f, 0.4f);
+  view->FireEvent(ui::kEventLmbRelease);
+  EXPECT_TRUE(rex_->IsWearing("red_collar"));
+  mouse.position = *onCollar;
+  view->FireEvent(ui::kEventLmbRelease);
+  EXPECT_FALSE(rex_->IsWearing("red_collar"));
+  mouse.position = saved;
 }
 
 TEST_F(PetPanelTest, ExitHidesOnceTheMoveIsOver) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "core/file_system.h"
 #include "game/pet/pet_actions.h"
 #include "game/pet/pet_radial_panel.h"
+#include "graphics/fake_graphics.h"
 #include "pet_fixture.h"
+#include "ui/sprite_set.h"
 
 namespace {
 
@@ -224,6 +227,34 @@ TEST_F(PetTest, WearingByCategory) {
   rex->TakeOff("SCARF");
   rex->TakeOff("scarf");
   EXPECT_TRUE(rex->GetWornNames().empty());
+}
+
+// A press on the pet takes off what the bone under the point wears; a press beside the pet
+// takes off nothing.
+TEST_F(PetTest, APressOnAWornBoneTakesOffWhatItWears) {
+  graphics_test::FakeGraphics graphics;
+  graphics.AddImage("collar.png", 16, 16);
+  ui::SpriteSet::Instance().CreateInstance("pet_collar_red", "collar.png", 1, 0, false, false, 0,
+                                           0, false, -1, false);
+  std::unique_ptr<pet::Pet> rex = MakeRex();
+  rex->SetMode(0);
+  rex->Update(0.0f);
+  rex->Wear("red_collar");
+  ASSERT_TRUE(rex->IsWearing("red_collar"));
+  bones::BipedInstance& biped = rex->GetBiped();
+  rex->TakeOffAt(biped.position + Vec2(0.4f, 0.4f));
+  EXPECT_TRUE(rex->IsWearing("red_collar"));
+  // The collar's picture is the only one on the pet: find a point on it.
+  std::optional<Vec2> onCollar;
+  for (float dy = -0.1f; dy <= 0.1f && !onCollar; dy += 0.002f) {
+    for (float dx = -0.1f; dx <= 0.1f && !onCollar; dx += 0.002f) {
+      const Vec2 p = biped.position + Vec2(dx, dy);
+      if (biped.HitTest(p, 0.0f)) onCollar = p;
+    }
+  }
+  ASSERT_TRUE(onCollar.has_value());
+  rex->TakeOffAt(*onCollar);
+  EXPECT_FALSE(rex->IsWearing("red_collar"));
 }
 
 TEST_F(PetTest, WearActionsWithAndWithoutToggle) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options_test_app.h"
+#include "app/window_cursor.h"
 #include "doubles/recording_audio.h"
 #include "core/game_rms.h"
 #include "core/str_man.h"
@@ -185,6 +186,32 @@ TEST_F(GameSettingsTest, TheSettingsScreenShowsTheStoredValuesAndIsNotRewiredOnR
   EXPECT_EQ(rms.GetRecord().hints, 0);
   Click("Settings", "HintsOn");
   EXPECT_EQ(rms.GetRecord().hints, 1);
+}
+
+// The system-cursor box toggles the store's flag and the animated cursors with it, and tells
+// the game's hook the new value.
+TEST_F(GameSettingsTest, TheSystemCursorBoxSwitchesTheAnimatedCursors) {
+  struct HookedSettings : GameSettings {
+    void OnCursorSettingChanged(bool systemCursor) override { told.push_back(systemCursor); }
+    std::vector<bool> told;
+  };
+  GameRMS& rms = Store();
+  rms.GetRecord().systemCursor = 0;
+  auto* hooked = new HookedSettings;
+  settings_.reset(hooked);
+  settings_->Init();
+  settings_->OpenSettings(0, nullptr);
+  WindowCursor& cursors = WindowCursor::Instance();
+  const bool wasEnabled = cursors.enabled;
+  EXPECT_TRUE(cursors.enabled);
+  Click("Settings", "SYSTEMCURSOR_ON");
+  EXPECT_EQ(rms.GetRecord().systemCursor, 1);
+  EXPECT_FALSE(cursors.enabled);
+  Click("Settings", "SYSTEMCURSOR_ON");
+  EXPECT_EQ(rms.GetRecord().systemCursor, 0);
+  EXPECT_TRUE(cursors.enabled);
+  EXPECT_EQ(hooked->told, (std::vector<bool>{true, false}));
+  cursors.enabled = wasEnabled;
 }
 
 TEST_F(GameSettingsTest, TheVolumeSlidersSetTheAudioAndTheStore) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/game_state.h"
 #include "gameflow/popup_animation.h"
 #include "graphics/fake_graphics.h"
 #include "support/archive_builder.h"
@@ -318,6 +320,56 @@ TEST_F(PopupManagerTest, ButtonsAndCloseWidgetsOpenAndCloseThroughTheQueue) {
   EXPECT_EQ(1u, pm_.GetPendingHides().size());
   Settle();
   EXPECT_FALSE(alpha_->IsVisible());
+}
+
+// Keyboard steps go to the first shown popup of the list, none while nothing shows.
+TEST_F(PopupManagerTest, NavigationStepsGoToTheFirstShownPopup) {
+  Register();
+  dir_.Write("ui/gamma.ui", R"(Panel = { Name = "Gamma", Children = { { Name = "One" },
+    { Name = "Two" } } })");
+  UIPopup* gamma = pm_.AddPopup("gamma", "");
+  ASSERT_NE(gamma, nullptr);
+  gamma->AddNavigationWidget("One");
+  gamma->AddNavigationWidget("Two");
+  gamma->AddNavigationWidget("Missing");
+  ASSERT_EQ(gamma->navigationWidgets.size(), 2u);
+  pm_.Navigate(0, 1, 0);  // nothing shows: no step
+  EXPECT_EQ(gamma->navigationIndex, 0);
+  pm_.ShowPopup("Gamma", PopupDoneCallback(), true, false);
+  Settle();
+  ASSERT_TRUE(gamma->IsVisible());
+  pm_.Navigate(0, 1, 0);
+  EXPECT_EQ(gamma->navigationIndex, 1);
+  EXPECT_EQ(gamma->FindWidget("Two")->visualState, UIWidget::kStateOver);
+  EXPECT_EQ(gamma->FindWidget("One")->visualState, UIWidget::kStateOff);
+  pm_.Navigate(0, 1, 0);  // past the last: the first again
+  EXPECT_EQ(gamma->navigationIndex, 0);
+  EXPECT_EQ(gamma->FindWidget("One")->visualState, UIWidget::kStateOver);
+  pm_.ShowPopup("Alpha", PopupDoneCallback(), true, false);
+  Settle();
+  ASSERT_TRUE(alpha_->IsVisible());
+  pm_.Navigate(0, 1, 0);  // alpha comes first in the list and has nothing to step through
+  EXPECT_EQ(gamma->navigationIndex, 0);
+}
+
+// A popup's state button closes the popup and changes the game state.
+TEST_F(PopupManagerTest, AStateButtonClosesThePopupAndChangesTheState) {
+  struct Plain : gameflow::GameState {
+    bool Render() override { return true; }
+    void PreEnter() override {}
+  };
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  gameflow::GameState* next = flow.Register("next", new Plain);
+  Register();
+  pm_.ShowPopup("Alpha", PopupDoneCallback(), true, false);
+  Settle();
+  ASSERT_TRUE(alpha_->IsVisible());
+  alpha_->BindStateButton("Close", "next", "", gameflow::TransitionCallback());
+  alpha_->FindWidget("Close")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(flow.GetCurrentState(), next);
+  Settle();
+  EXPECT_FALSE(alpha_->IsVisible());
+  flow.Reset();
 }
 
 // A main menu, a settings popup over it and a message box over both, laid out as the game

@@ -124,6 +124,10 @@ TEST_F(StoryboardTest, PagesPanAndZoomAndAutoAdvanceWhenBothEnd) {
   EXPECT_NEAR(story->GetStage().GetCameraPosition().x, 0.75f, 1e-5f) << "duration 0: at the end";
   EXPECT_NEAR(story->GetZoom(0), 1.5f, 1e-5f);
   EXPECT_TRUE(Widget("story_controls")->Active);
+  // The camera may be put anywhere by hand.
+  story->SetCameraPosition(0.4f, 0.3f);
+  EXPECT_NEAR(story->GetStage().GetCameraPosition().x, 0.4f, 1e-5f);
+  EXPECT_NEAR(story->GetStage().GetCameraPosition().y, 0.3f, 1e-5f);
 }
 
 TEST_F(StoryboardTest, PagesTakeTheirSceneScriptOrTheirPictureWithoutErrors) {

@@ -346,6 +346,8 @@ TEST_F(TransitionTest, KindsCoverTheirShapeAtHalfProgress) {
     Manager().CreateTransition(c.kind, &out, &in);
     GameTransition* t = c.in ? in.get() : out.get();
     ASSERT_NE(t, nullptr) << c.kind;
+    // The screen kinds have no speed of their own for a room transition to take.
+    EXPECT_FLOAT_EQ(t->GetSpeed(), -1.0f) << c.kind;
     t->main.remaining = 0.4f;
     gfx.draws.clear();
     t->Render();

@@ -101,7 +101,7 @@ bool RewardPopup::Show(const std::string& itemName, const std::string& text, int
   if (HOMInventory* inventory = HOMInventory::Current()) {
     const std::string flight = record_->FlyInFX.empty() ? kRewardFlightDefault : record_->FlyInFX;
     HOMAudioManager::Instance().FireItemInfoEvent(record_, kEventOnInventory);
-    transition_ = HOMTransitionManager::StartWithTarget(flight, record_, room, 0, count);
+    transition_ = room->StartItemTransitionEx(record_, flight, count);
     if (transition_) {
       transition_->From = iconWidget_ ? iconPos_ + iconWidget_->size * 0.5f : Vec2(0.5f, 0.5f);
     } else {

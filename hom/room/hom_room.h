@@ -36,6 +36,7 @@ class PartEditor;
 namespace hom {
 
 class HOMItem;
+class HOMItemTransition;
 class HOMLayout;
 class ItemInfo;
 class HOMRoom;
@@ -234,8 +235,10 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   // Uses a dragged item on the item under the cursor.
   virtual void DropItemOnTarget(HOMItem* item);
   void StartItemTransition(HOMItem* item, const std::string& transition);
-  void StartItemTransitionEx(const ItemInfo* record, const std::string& transition,
-                             int32_t count);
+  // Flies pieces of the record towards the inventory; the transition, or none when none
+  // started.
+  HOMItemTransition* StartItemTransitionEx(const ItemInfo* record, const std::string& transition,
+                                           int32_t count);
 
   // Hints, sparkles and messages.
   virtual bool ShowHint(int32_t word);

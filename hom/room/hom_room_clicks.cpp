@@ -241,10 +241,10 @@ void HOMRoom::StartItemTransition(HOMItem* item, const std::string& transition) 
   HOMTransitionManager::Start(transition, item, this, 0);
 }
 
-void HOMRoom::StartItemTransitionEx(const ItemInfo* record, const std::string& transition,
-                                    int32_t count) {
-  if (!record) return;
-  HOMTransitionManager::StartWithTarget(transition, record, this, 0, count);
+HOMItemTransition* HOMRoom::StartItemTransitionEx(const ItemInfo* record,
+                                                  const std::string& transition, int32_t count) {
+  if (!record) return nullptr;
+  return HOMTransitionManager::StartWithTarget(transition, record, this, 0, count);
 }
 
 }  // namespace hom

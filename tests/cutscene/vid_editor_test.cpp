@@ -220,6 +220,46 @@ TEST_F(VidEditorTest, DeletingAnObjectEndsTheBrushAndRequestHoldingIt) {
   EXPECT_EQ(Editor().GetBrush(), nullptr) << "no brush is made for the deleted object";
 }
 
+// The video hands its mouse and held keys to its open editor: moves place the editor's
+// pointer, a left press on an object gives it the keyframe brush, a held up arrow turns the
+// brushed object by the frame time, and a right release on an object deletes it.
+TEST_F(VidEditorTest, VideoHandsItsMouseAndHeldKeysToTheEditor) {
+  Open(2);
+  VideoObject* second = video_->Objects().Items()[1];
+  Vec2 on = second->position;
+  if (!second->HitTest(on)) on = second->position + second->size * 0.5f;
+  ASSERT_TRUE(second->HitTest(on));
+  ASSERT_FALSE(video_->Objects().Items()[0]->HitTest(on));
+
+  video_->OnMouseMove(Vec2(0.0f, 0.0f), on);
+  EXPECT_FLOAT_EQ(Editor().GetMouse().x, on.x);
+  EXPECT_FLOAT_EQ(Editor().GetMouse().y, on.y);
+  input::ButtonRecord left;
+  video_->OnMouseDown(left, on);
+  auto* brush = dynamic_cast<cutscene::VidKeyframeBrush*>(Editor().GetBrush());
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(brush->object, second);
+
+  GameClock& clock = GameClock::Instance();
+  const float savedFrame = clock.frameTime;
+  clock.frameTime = 0.1f;
+  input::KeyRecord up;
+  up.code = 0x26;
+  const float before = second->rotation;
+  video_->OnKeyHeld(up);
+  EXPECT_NEAR(second->rotation, before - 10.0f, 1e-4f);
+  clock.frameTime = savedFrame;
+
+  // The brush ends on the left release; a right release then deletes the object under it.
+  video_->OnMouseUp(left, on);
+  input::ButtonRecord right;
+  right.button = 1;
+  video_->OnMouseUp(right, on);
+  video_->Tick(0.01f);
+  ASSERT_EQ(video_->Objects().Size(), 1u);
+  EXPECT_EQ(video_->Objects().Items()[0]->name, "o0");
+}
+
 TEST_F(VidEditorTest, F4ClosesTheEditorAndHidesThePanels) {
   Open(1);
   ui::UIWidget* timeline = Panel().GetTimelinePanel();

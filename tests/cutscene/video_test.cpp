@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "app/boot_loader.h"
+#include "core/hash.h"
 #include "core/screen_metrics.h"
 #include "cutscene/video_hooks.h"
 #include "cutscene/video_objects.h"
 #include "cutscene/video_visuals.h"
+#include "graphics/fake_graphics.h"
 #include "shell/game_app.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
+#include "ui/biped_file.h"
+#include "ui/biped_instance.h"
 #include "ui/ui_video_widget.h"
 
 namespace {
@@ -377,6 +381,102 @@ class BootVideoApp : public GameApp {
     return cutscene::OpenBootVideo(name);
   }
 };
+
+// Removing from the object list: absent objects are refused, a removal asked while the list is
+// walked waits for the walk's end, and only an owning list with the delete flag deletes.
+TEST_F(VideoTest, ObjectListRemovalsWaitForTheWalkAndDeleteOnlyWhenAsked) {
+  WriteVideo("three", R"(VideoObjects = {
+  { Type = "sprite", Name = "a", ID = 0, Vis = "none" },
+  { Type = "sprite", Name = "b", ID = 1, Vis = "none" },
+  { Type = "sprite", Name = "c", ID = 2, Vis = "none" } })");
+  Video video;
+  ASSERT_TRUE(video.Load("cutscenes/three.lua"));
+  cutscene::VideoObjectList& list = video.Objects();
+  ASSERT_EQ(list.Size(), 3u);
+  VideoObject* a = list.Items()[0];
+  VideoObject* b = list.Items()[1];
+  VideoObject* c = list.Items()[2];
+
+  // The purge of a hands it to the callback, which removes b: b stays listed until the walk
+  // has ended.
+  struct Walk {
+    cutscene::VideoObjectList* list;
+    VideoObject* other;
+    bool queued = false;
+    size_t sizeInWalk = 0;
+  } walk{&list, b};
+  a->finished = true;
+  list.Purge(
+      [](VideoObject*, void* arg) {
+        auto* w = static_cast<Walk*>(arg);
+        w->queued = w->list->Remove(w->other, true);
+        w->sizeInWalk = w->list->Size();
+      },
+      &walk);
+  EXPECT_TRUE(walk.queued);
+  EXPECT_EQ(walk.sizeInWalk, 3u);
+  EXPECT_EQ(list.Items(), std::vector<VideoObject*>{c});
+
+  EXPECT_FALSE(list.Remove(b, true)) << "already gone";
+  // Taken out without the delete flag, the object is the caller's.
+  EXPECT_TRUE(list.Remove(c, false));
+  EXPECT_EQ(list.Size(), 0u);
+  EXPECT_EQ(c->name, "c");
+  delete c;
+}
+
+// A biped visual plays with its video, goes back to its start when the video is rewound, and
+// is hit only where its drawn picture is.
+TEST_F(VideoTest, BipedVisualRewindsWithItsVideoAndIsHitOnItsPicture) {
+  graphics_test::FakeGraphics graphics;
+  graphics.AddImage("gfx/video_body.png", 40, 40);
+  {
+    auto anim = std::make_unique<bones::BipedAnimation>();
+    anim->name = "video_biped_walk";
+    bones::BipedBoneDef bone;
+    bone.name = "body";
+    bone.nameHash = HashName("body", true);
+    bone.defaultImage = "gfx/video_body.png";
+    bones::BipedFrame frame;
+    frame.flags = bones::kFrameVisible;
+    bone.frames.assign(30, frame);
+    anim->bones.push_back(bone);
+    anim->frameCount = 30;
+    anim->duration = 1.0f;
+    ASSERT_TRUE(bones::BipedAnimSet::Instance().Add(anim->name, std::move(anim)));
+  }
+  WriteVideo("walker", R"(VideoObjects = {
+  { Type = "biped", Name = "w", ID = 0, Pos = { 0.5, 0.5 }, Vis = "biped",
+    VisImage = "video_biped_walk",
+    Timeline = { { Frame = 0, Pos = { 0.5, 0.5 }, Image = "video_biped_walk" },
+                 { Frame = 29, Pos = { 0.5, 0.5 }, Image = "video_biped_walk" } } } })");
+  Video video;
+  ASSERT_TRUE(video.Load("cutscenes/walker.lua"));
+  VideoObject* walker = video.Objects().Items()[0];
+  auto* visual = dynamic_cast<cutscene::VideoVisBiped*>(walker->visual.get());
+  ASSERT_NE(visual, nullptr);
+  ASSERT_NE(visual->biped.GetAnimation(), nullptr);
+  video.Tick(0.1f);
+  video.Tick(0.1f);
+  ASSERT_TRUE(walker->visible && walker->enabled);
+  EXPECT_GT(visual->biped.GetTime(), 0.0f);
+  video.Rewind();
+  EXPECT_FLOAT_EQ(visual->biped.GetTime(), 0.0f);
+
+  const float savedScale = VerticalDisplayScale;
+  VerticalDisplayScale = 1.0f;
+  video.Render(Vec2(0.0f, 0.0f), 1.0f);
+  int hits = 0;
+  for (int i = -20; i <= 20; ++i) {
+    for (int j = -20; j <= 20; ++j) {
+      hits += walker->HitTest(Vec2(0.5f + 0.005f * i, 0.5f + 0.005f * j)) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(hits, 0);
+  EXPECT_LT(hits, 41 * 41);
+  EXPECT_FALSE(walker->HitTest(Vec2(0.05f, 0.05f)));
+  VerticalDisplayScale = savedScale;
+}
 
 TEST_F(VideoTest, WidgetAndBootLoaderReachTheCache) {
   WriteVideo("intro", kTwoKeyVideo);

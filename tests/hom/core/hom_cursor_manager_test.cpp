@@ -240,4 +240,21 @@ TEST_F(HOMCursorManagerTest, BusyCounterZeroSwitchesInput) {
   EXPECT_NE(log.text().find("Busy counter -1 outside 0..7"), std::string::npos);
 }
 
+// The system pointer is shown or hidden once per change: a second hide leaves the display
+// counter alone, so one show brings the pointer back.
+TEST_F(HOMCursorManagerTest, SystemPointerHidesAndShowsOncePerChange) {
+  HOMCursorManager& m = Ready();
+  ASSERT_TRUE(platform::IsCursorShown());
+  const int shown = platform::CursorShowCount();
+  m.ShowSystemCursor(false);
+  EXPECT_FALSE(platform::IsCursorShown());
+  EXPECT_FALSE(WindowCursor::Instance().visible);
+  m.ShowSystemCursor(false);
+  EXPECT_EQ(platform::CursorShowCount(), shown - 1);
+  m.ShowSystemCursor(true);
+  EXPECT_TRUE(platform::IsCursorShown());
+  EXPECT_TRUE(WindowCursor::Instance().visible);
+  EXPECT_EQ(platform::CursorShowCount(), shown);
+}
+
 }  // namespace

@@ -204,6 +204,33 @@ TEST_F(HOMPopupManagerTest, InputChainsWalkFromTheTop) {
   EXPECT_TRUE(pm_.IsPausing());
 }
 
+// The base overlay takes hints and sparkles, so nothing reaches the room below it, and lets
+// keys pass; an overlay that replaces all closes it at once, without its closing transition.
+TEST_F(HOMPopupManagerTest, BaseOverlayTakesHintsAndAReplacingOneClosesItAtOnce) {
+  struct Plain : HOMOverlay {
+    Plain(const std::string& n, bool replaces) : HOMOverlay(n, nullptr), replacesAll(replaces) {}
+    ~Plain() override {
+      if (g_pmLog) g_pmLog->push_back("deleted " + name);
+    }
+    bool ReplacesAll() override { return replacesAll; }
+    void Render(const Vec2&, float) override {}
+    bool replacesAll;
+  };
+  pm_.AddOverlay(new Plain("old", false), false, "", "slow", "");
+  pm_.Update(0.1f);
+  ASSERT_EQ(Names(), std::vector<std::string>{"old"});
+  for (int32_t mode : {0, 1}) EXPECT_TRUE(pm_.OnHint(mode)) << mode;
+  EXPECT_TRUE(pm_.OnSparkle());
+  EXPECT_FALSE(pm_.OnKey(input::KeyRecord()));
+
+  pm_.AddOverlay(new Plain("new", true), false, "", "", "");
+  pm_.Update(0.1f);
+  EXPECT_EQ(pm_.FindOverlay("old", -1, nullptr), nullptr) << "closed at once";
+  pm_.Update(0.1f);  // a one-second closing transition would still be playing
+  EXPECT_EQ(Names(), std::vector<std::string>{"new"});
+  EXPECT_EQ(log_, std::vector<std::string>{"deleted old"});
+}
+
 TEST_F(HOMPopupManagerTest, RenderDrawsFromTheLowestCoveringOverlayUp) {
   struct Cover : PmOverlay {
     using PmOverlay::PmOverlay;

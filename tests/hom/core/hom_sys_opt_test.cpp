@@ -12,6 +12,7 @@
 #include "core/game_rms.h"
 #include "core/hook.h"
 #include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_records.h"
 #include "hom/core/hom_sound_bank.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "platform/bass/bass.h"
@@ -63,6 +64,43 @@ TEST(HOMSysOptTest, OptionalOutputsAndColours) {
   EXPECT_EQ(hom::PackColorARGB(options.GetHighlightColor()), 0xFFBFBF00u);
   EXPECT_EQ(options.GetNameLargeIcon("key"), "icon_key_lg");
   EXPECT_EQ(options.GetItemSmallIcon(nullptr), "");
+}
+
+class SysOptRecord : public hom::ItemRecordView {
+ public:
+  const std::string& GetName() const override { return name_; }
+  int GetGroupCount() const override { return 0; }
+  std::string GetGroupName(int) const override { return ""; }
+  bool DisablesGenericSound() const override { return false; }
+
+ private:
+  std::string name_ = "lamp";
+};
+
+// The widget names the layouts carry and the framework's switches; the record texts follow
+// the record's name and are empty without one.
+TEST(HOMSysOptTest, WidgetNamesSwitchesAndRecordTexts) {
+  HOMSysOpt options;
+  const struct {
+    std::string got;
+    const char* want;
+  } texts[] = {{options.GetHOList2Name(), "ho_list2"},
+               {options.GetHOLeave2Name(), "ho_leave2"},
+               {options.GetHintButtonName(), "hintbtn"},
+               {options.GetFoundGlowEffect(), "colorize_y"}};
+  for (const auto& t : texts) EXPECT_EQ(t.got, t.want);
+  EXPECT_FALSE(options.ShowMinigameHintWidget());
+  EXPECT_TRUE(options.ShowHeldItemRejectText());
+  EXPECT_FALSE(options.ShowHintPriorityInfo());
+  EXPECT_EQ(options.GetHintPriorityPickup(), 3);
+  EXPECT_GT(options.GetHintPriorityPickup(), options.GetHintPriorityUseTarget());
+  EXPECT_GT(options.GetHintPriorityUseTarget(), options.GetHintPriorityOther());
+
+  const SysOptRecord lamp;
+  EXPECT_EQ(options.GetInfoLargeIcon(&lamp), "icon_lamp_lg");
+  EXPECT_EQ(options.GetInfoLargeIcon(nullptr), "");
+  EXPECT_EQ(options.GetItemInfoName(&lamp), "lamp");
+  EXPECT_EQ(options.GetItemInfoName(nullptr), "");
 }
 
 class HOMSysOptFileTest : public ::testing::Test {

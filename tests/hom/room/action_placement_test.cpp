@@ -7,6 +7,8 @@
 
 #include "action_test_fixture.h"
 #include "cutscene/character.h"
+#include "cutscene/video.h"
+#include "ui/biped_instance.h"
 #include "hom/core/hom_item_state_store.h"
 #include "hom/room/hom_actions_placement.h"
 #include "hom/room/hom_item_kinds.h"
@@ -166,6 +168,57 @@ TEST_F(PlacementTest, CharacterAnimationEndsWithItsHookAndSetAnimationRestores) 
     EXPECT_EQ(Runs()[0].room, &room_);
     room_.Items.Remove(guide, true);
   }
+}
+
+// A biped ends the action through its end callback, a video through its finished event; then
+// SET_ANIMATION plays the animation the item was placed with again and the end list runs.
+TEST_F(PlacementTest, BipedAndVideoAnimationsEndWithTheirOwnEnd) {
+  auto* walker = new hom::HOMItemBiped(&room_);
+  walker->Init("walker", "", 0, 0, 100, 100, 0, "idle");
+  room_.Items.AddToItemList(walker);
+  Runs().clear();
+  Run("SET_ANIMATION[wave|after]", walker);
+  EXPECT_EQ(walker->GetCustomData(), "wave");
+  bones::BipedInstance& biped = walker->GetBiped();
+  EXPECT_FALSE(biped.loop) << "it stops on its last frame";
+  ASSERT_NE(biped.loopCallback, nullptr);
+  Tick(0.1f);
+  ASSERT_EQ(walker->GetActions().size(), 1u);
+  biped.loopCallback(&biped, nullptr, biped.loopUser);
+  Tick(0.01f);
+  EXPECT_TRUE(walker->GetActions().empty());
+  EXPECT_EQ(walker->GetCustomData(), "idle");
+  EXPECT_TRUE(biped.loop);
+  EXPECT_EQ(biped.loopCallback, nullptr);
+  ASSERT_EQ(Runs().size(), 1u);
+  EXPECT_EQ(Runs()[0].list, "after");
+
+  // Three frames that play once.
+  dir_.Write("cutscenes/clip.lua",
+             "VideoSettings = { Looping = 1 }\n"
+             "VideoObjects = { { Type = 'sprite', Name = 'a', ID = 0, Vis = 'none',"
+             " Timeline = { { Frame = 0 }, { Frame = 2 } } } }");
+  dir_.Write("cutscenes/idle.lua", "VideoObjects = {}");
+  auto* tv = new hom::HOMItemVideo(&room_);
+  tv->Init("tv", "idle", 0, 0, 100, 100, 0, "idle");
+  room_.Items.AddToItemList(tv);
+  tv->Update(0.01f);
+  Runs().clear();
+  Run("SET_ANIMATION[clip|shown]", tv);
+  cutscene::Video* clip = tv->GetVideo();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(tv->GetCustomData(), "clip");
+  EXPECT_FALSE(clip->looping);
+  const size_t listeners = clip->finishedEvent.Count();
+  Tick(0.01f);
+  ASSERT_EQ(tv->GetActions().size(), 1u) << "the clip is still playing";
+  clip->finishedEvent.Fire(clip);
+  Tick(0.01f);
+  EXPECT_TRUE(tv->GetActions().empty());
+  EXPECT_EQ(clip->finishedEvent.Count(), listeners - 1);
+  EXPECT_EQ(tv->GetPendingName(), "idle");
+  ASSERT_EQ(Runs().size(), 1u);
+  EXPECT_EQ(Runs()[0].list, "shown");
 }
 
 TEST_F(PlacementTest, AnimationChangedElsewhereEndsTheActionWithoutRestoring) {

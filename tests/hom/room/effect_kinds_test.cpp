@@ -133,6 +133,11 @@ VideoObjects = { { Type = "sprite", Vis = "none",
   EXPECT_TRUE(looping->Done);
   const int32_t frames = once->Video->frameCount;
   ASSERT_GT(frames, 2);
+  // Restarted part-way, it plays its whole length again.
+  for (int i = 0; i < 4; ++i) HOMEffectFactory::Instance().Update(1.0f / 30.0f);
+  ASSERT_GT(once->Video->GetFrame(), 0);
+  once->Restart();
+  EXPECT_EQ(once->Video->GetFrame(), 0);
   int updates = 0;
   while (HOMEffectFactory::Instance().IsRunning(once) && updates < 100) {
     HOMEffectFactory::Instance().Update(1.0f / 30.0f);

@@ -102,6 +102,12 @@ TEST_F(PartEffectTest, StopShortensTheRemainingTimeAndKillClearsTheParticles) {
   timed->Timer.remaining = 0.2f;
   timed->Stop();
   EXPECT_FLOAT_EQ(timed->Timer.remaining, 0.2f);
+  // A restart gives a running effect its whole time again.
+  HOMEffectPart* again = Part("timed");
+  for (int i = 0; i < 20; ++i) HOMEffectFactory::Instance().Update(0.1f);
+  again->Restart();
+  EXPECT_FLOAT_EQ(again->Timer.remaining, 3.0f);
+  EXPECT_EQ(FramesUntilGone(again, 0.1f, 25), -1);
 
   HOMEffectPart* forever = Part("forever");
   for (int i = 0; i < 10; ++i) HOMEffectFactory::Instance().Update(0.05f);
@@ -223,6 +229,29 @@ TEST_F(PartEffectTest, EdgeEffectsEmitFromTheRectangleOutline) {
   const int gone = FramesUntilGone(spark, 0.1f, 20);
   EXPECT_GE(gone, 4);
   EXPECT_LE(gone, 7);
+}
+
+// Stopped, an emitting edge effect keeps only its particles' life, births no more, and ends
+// once the last particle has died.
+TEST_F(PartEffectTest, StoppedEdgeEffectLetsItsParticlesLiveOut) {
+  Effects("{ Name = 'edge', Type = 'edge_part', File = 'effects/short.p2d', Duration = 5 },");
+  auto* edge = static_cast<hom::HOMEffectEdge*>(Start("edge"));
+  for (int i = 0; i < 10; ++i) HOMEffectFactory::Instance().Update(0.1f);
+  int live = LiveParticles(*edge->System);
+  ASSERT_GT(live, 0);
+  edge->Stop();
+  EXPECT_TRUE(edge->Stopping);
+  EXPECT_FLOAT_EQ(edge->Timer.remaining, edge->MaxLife);
+  int frames = 0;
+  while (HOMEffectFactory::Instance().IsRunning(edge) && frames < 20) {
+    HOMEffectFactory::Instance().Update(0.1f);
+    ++frames;
+    if (!HOMEffectFactory::Instance().IsRunning(edge)) break;
+    EXPECT_LE(LiveParticles(*edge->System), live);
+    live = LiveParticles(*edge->System);
+  }
+  EXPECT_GE(frames, 4);
+  EXPECT_LE(frames, 7);
 }
 
 TEST_F(PartEffectTest, EdgeParametersIgnoreCaseAndEmptyValues) {

@@ -2,10 +2,13 @@
 // slots, icon alignment and the use of connection items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "cutscene/video.h"
 #include "doubles/fake_content.h"
 #include "graphics/fake_graphics.h"
 #include "hom/core/hom_inventory.h"
@@ -14,6 +17,7 @@
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_inventory_items.h"
 #include "hom/room/item_fixture.h"
+#include "support/temp_dir.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_widget.h"
 
@@ -191,6 +195,38 @@ TEST_F(HeldItemTest, ReturnsThatCannotFlyArriveAtTheNextUpdate) {
     EXPECT_TRUE(mouse_.Returning.empty()) << c.what;
     EXPECT_FALSE(inventory_->Find("coin")->held) << c.what;
   }
+}
+
+// A held video icon flies back as itself and goes back to the video cache once it has landed.
+TEST_F(HeldItemTest, VideoIconFliesBackAndReturnsToTheCache) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir.File("icons"));
+  dir.Write("icons/film.png",
+            "VideoObjects = { { Type = 'sprite', Name = 'a', ID = 0, Vis = 'none',"
+            " Size = { 0.1, 0.1 }, Timeline = { { Frame = 0 }, { Frame = 2 } } } }");
+  testing_support::ScopedWorkingFolder cwd(dir.path());
+  hom::ItemInfo film;
+  film.Name = "film";
+  film.IconType = hom::HOMMouseItem::kIconVideo;
+  HeldTestRecords()["film"] = &film;
+  inventory_->SetupPanel(nullptr, 0);  // nowhere to fly: it lands at the next update
+  ASSERT_TRUE(inventory_->Add("film", true, 1));
+  mouse_.PickUp(&film);
+  cutscene::Video* video = mouse_.IconVideo;
+  ASSERT_NE(video, nullptr);
+  mouse_.Release(true, 0);
+  ASSERT_EQ(mouse_.Returning.size(), 1u);
+  EXPECT_EQ(mouse_.IconVideo, nullptr) << "the flying icon has it now";
+  const cutscene::VideoCache& cache = cutscene::VideoCache::Instance();
+  auto listed = [](const std::vector<cutscene::Video*>& list, cutscene::Video* v) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+  };
+  EXPECT_TRUE(listed(cache.Active(), video));
+  mouse_.Update(0.0f);
+  EXPECT_TRUE(mouse_.Returning.empty());
+  EXPECT_FALSE(listed(cache.Active(), video));
+  EXPECT_TRUE(listed(cache.Released(), video));
+  HeldTestRecords().erase("film");
 }
 
 TEST_F(HeldItemTest, ItemsWithoutIconOrInventoryPieces) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,19 @@ TEST_F(HOMDialogTest, DialogsReplaceDialogsAndRunCloseActionsOnce) {
   hom::RoomReleasedEvent().Fire(room_);
   EXPECT_EQ(&below, loose.room);
   room_->SetSubRoom(nullptr);
+
+  // An item going away is forgotten by the dialog it speaks in; another item is not.
+  struct Speaker : hom::HOMItem {
+    using hom::HOMItem::HOMItem;
+    void Draw(const Vec2&, const Vec2&, float) override {}
+  };
+  auto speaker = std::make_unique<Speaker>(room_);
+  auto bystander = std::make_unique<Speaker>(room_);
+  loose.SetItem(speaker.get());
+  bystander.reset();
+  EXPECT_EQ(speaker.get(), loose.item);
+  speaker.reset();
+  EXPECT_EQ(nullptr, loose.item);
 }
 
 }  // namespace hom_dialog_test

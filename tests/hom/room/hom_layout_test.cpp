@@ -399,6 +399,18 @@ TEST_F(HOMLayoutTest, LayeredItemsOnTheirRoom) {
     EXPECT_EQ(0, layout.GetLayeredItems(items, 1));
     EXPECT_EQ(1, layout.GetLayeredItems(items, 3));
     layout.PlaceLayeredItems();
+    // Its waypoint moved and turned (as the editor carries it), the item follows it alone; a
+    // waypoint without an item moves nothing.
+    item->SetPosition(Vec2(0.0f, 0.0f), true);
+    a->Pos = Vec2(0.6f, 0.5f);
+    a->Rot = 90.0f;
+    a->Layer = 2;
+    layout.PlaceLayeredItem(b);
+    ExpectNear(Vec2(0.0f, 0.0f), item->GetPosition(true));
+    layout.PlaceLayeredItem(a);
+    ExpectNear(Vec2(0.55f, 0.3f), item->GetPosition(true));
+    EXPECT_EQ(90.0f, item->GetRotation());
+    EXPECT_EQ(2, item->GetLayer());
 
     bool destroyed = false;
     hom::ItemRemovedEvent().Register(

@@ -61,6 +61,25 @@ TEST_F(ItemTest, HintPriorityFromRecordOrInventory) {
   }
 }
 
+// A game's options object sets the three priorities; the item asks it for each.
+TEST_F(ItemTest, HintPrioritiesComeFromTheOptionsObject) {
+  struct Priorities : hom::HOMSysOpt {
+    int32_t GetHintPriorityPickup() override { return 30; }
+    int32_t GetHintPriorityUseTarget() override { return 20; }
+    int32_t GetHintPriorityOther() override { return 10; }
+  } options;
+  Items(
+      "{ Name = 'p1', Priority = 1 }, { Name = 'p2', Priority = 2 }, { Name = 'p3', Priority = 3 },"
+      "{ Name = 'inv', IsInventory = true }, { Name = 'plain' }");
+  const struct {
+    const char* name;
+    int32_t priority;
+  } cases[] = {{"p1", 10}, {"p2", 20}, {"p3", 30}, {"inv", 30}, {"plain", 10}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Make(c.name, nullptr)->GetHintPriority(), c.priority) << c.name;
+  }
+}
+
 TEST_F(ItemTest, MediumHintPriorityForATargetOfACompleteInventoryItem) {
   Items("{ Name = 'key' }, { Name = 'door' }, { Name = 'gate' }");
   dir_.Write("infos/combinations.lua",

@@ -10,9 +10,11 @@
 #include "hom/core/hom_item_state_store.h"
 #include "hom/data/hom_data_item_states.h"
 #include "hom/room/hom_item_registry.h"
+#include "hom/room/hom_item_kinds.h"
 #include "hom/room/hom_item_state.h"
 #include "hom/room/hom_layout.h"
 #include "room_fixture.h"
+#include "ui/biped_instance.h"
 #include "ui/mouse_device.h"
 
 namespace {
@@ -411,6 +413,95 @@ TEST_F(ItemStateTest, ChangeWithUnsetRotationKeepsATurnMadeSince) {
     item->Update(0.1f);
     EXPECT_FLOAT_EQ(item->GetRotation(), 75.0f);
   }
+}
+
+// With LinkRotation a turning state turns the attached children by the same change, and each
+// child's new rotation is stored.
+TEST_F(ItemStateTest, LinkedChildrenTurnWithTheItem) {
+  States(
+      "{ Name = 'shut', Rotation = 0, Children = 'lid,other', LinkRotation = true },"
+      "{ Name = 'open', Rotation = 90, Duration = 1, Children = 'lid,other', LinkRotation = true },"
+      "{ Name = 'loose', Rotation = 0, Duration = 1, Children = 'lid' }");
+  TestItem* item = Add("box");
+  TestItem* lid = Add("lid");
+  TestItem* other = Add("other");
+  lid->SetRotation(10.0f);
+  item->SetState("shut", true);
+  ASSERT_EQ(item->GetChildren().size(), 2u);
+  EXPECT_FLOAT_EQ(lid->GetRotation(), 10.0f) << "a first state turns no child";
+  item->SetState("open", true);
+  item->Update(0.1f);
+  const float turned = item->GetRotation();
+  ASSERT_GT(turned, 0.0f);
+  ASSERT_LT(turned, 90.0f);
+  EXPECT_NEAR(lid->GetRotation(), turned + 10.0f, 1e-3f);
+  EXPECT_NEAR(other->GetRotation(), turned, 1e-3f);
+  EXPECT_NEAR(Stored("lid")->rotation, turned + 10.0f, 1e-3f);
+  for (int i = 0; i < 20; ++i) item->Update(0.1f);
+  EXPECT_NEAR(item->GetRotation(), 90.0f, 1e-3f);
+  EXPECT_NEAR(lid->GetRotation(), 100.0f, 1e-3f);
+  // Without the link the children stay put.
+  item->SetState("loose", true);
+  for (int i = 0; i < 20; ++i) item->Update(0.1f);
+  EXPECT_NEAR(std::fmod(item->GetRotation() + 360.0f, 360.0f), 0.0f, 1e-3f);
+  EXPECT_NEAR(lid->GetRotation(), 100.0f, 1e-3f);
+}
+
+// Dragged along its path, the item's centre stays on the path, at the point nearest where the
+// cursor wants it.
+TEST_F(ItemStateTest, DraggedAlongItsPathTheItemStaysOnIt) {
+  States("{ Name = 'rail', CanDragPath = 'jump' }");
+  room_.Layout = new hom::HOMLayout(&room_, false);
+  hom::HOMWaypoint* from = room_.Layout->AddWaypoint(Px(50.0f, 250.0f), 0, 0.0f, -1);
+  hom::HOMWaypoint* to = room_.Layout->AddWaypoint(Px(650.0f, 250.0f), 0, 0.0f, -1);
+  room_.Layout->CreatePath(from)->AddPoint(to);
+  room_.Layout->RebuildPaths(nullptr);
+  TestItem* item = Add("box");  // its centre on the path, near its start
+  item->SetState("rail", true);
+  StartDrag(item, Px(150.0f, 250.0f));
+  ASSERT_TRUE(item->GetState()->IsDragging());
+  auto centre = [item] {
+    const Vec2 c = item->GetPosition(true) + item->GetSize() * 0.5f;
+    return Vec2(c.x * 1024.0f, c.y * 768.0f);
+  };
+  // Grabbed 10 pixels right of the centre: the wanted centre is (340, 330).
+  Mouse(Px(350.0f, 330.0f), true);
+  item->Update(0.0f);
+  EXPECT_NEAR(centre().x, 340.0f, 2.0f);
+  EXPECT_NEAR(centre().y, 250.0f, 1.0f);
+  Mouse(Px(600.0f, 200.0f), true);
+  item->Update(0.0f);
+  EXPECT_NEAR(centre().x, 590.0f, 2.0f);
+  EXPECT_NEAR(centre().y, 250.0f, 1.0f);
+  // Far beyond its end nothing on the path is near enough: the item stays where it is.
+  Mouse(Px(1000.0f, 700.0f), true);
+  item->Update(0.0f);
+  EXPECT_NEAR(centre().x, 590.0f, 2.0f);
+  Mouse(Px(1000.0f, 700.0f), false);
+  item->Update(0.0f);
+  EXPECT_FALSE(item->GetState()->IsDragging());
+  room_.ClearLayout(true);
+}
+
+// A biped item's state hears its animation end: OnAnimEnd runs, then the state named by
+// AnimationEnd follows at the next update.
+TEST_F(ItemStateTest, AnimationEndRunsItsListAndMovesOn) {
+  States(
+      "{ Name = 'swing', Image = 'swing', AnimationEnd = 'rest',"
+      "  OnAnimEnd = 'ROOMTEST_MARK[ended]' },"
+      "{ Name = 'rest', Image = 'rest' }");
+  auto* bell = new hom::HOMItemBiped(&room_);
+  bell->Init("box", "", 100, 200, 100, 100, 0, "");
+  room_.Items.AddToItemList(bell);
+  bell->SetState("swing", true);
+  bones::BipedInstance& biped = bell->GetBiped();
+  ASSERT_NE(biped.loopCallback, nullptr);
+  EXPECT_EQ(bell->GetCustomData(), "swing");
+  biped.loopCallback(&biped, nullptr, biped.loopUser);
+  EXPECT_EQ(MarkedRuns(), std::vector<std::string>{"ended"});
+  bell->Update(0.01f);
+  EXPECT_EQ(bell->GetState()->GetCurrentStateName(), "rest");
+  EXPECT_EQ(bell->GetCustomData(), "rest");
 }
 
 TEST_F(ItemStateTest, TurnLimitsAreWrappedAndSwappedWhenReversed) {

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "hom/core/hom_cursor_manager.h"
+#include "hom/core/hom_records.h"
+#include "hom/core/hom_sound_event_manager.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item_combine.h"
 #include "hom/room/hom_item_transition.h"
+#include "hom/room/hom_room_hooks.h"
 #include "transit_fixture.h"
 #include "ui/mouse_device.h"
 
@@ -120,6 +123,52 @@ TEST_F(RoomClickTest, RoomClicksRouteByHeldItemAndTarget) {
       EXPECT_TRUE(Flying(c.flying));
     }
   }
+}
+
+// With the base interceptor current, clicks and hovers go on as without one; an interceptor
+// that takes item records and hovers keeps both from the item.
+TEST_F(RoomClickTest, TheBaseInterceptorLetsClicksAndHoversThrough) {
+  auto hovers = [this] {
+    int n = 0;
+    for (const auto& [name, kind, event] : sounds_.asked) {
+      n += name == "chest" && kind == hom::kSoundKindItem && event == hom::kEventOnHover;
+    }
+    return n;
+  };
+  hom::RoomInfo info;  // a room without its record is never hovered
+  info.Name = "hall";
+  room_.Info = &info;
+  {
+    hom::HOMIntercept base;
+    room_.OnClick(At("chest"), false);
+    room_.Update(0.01f);
+    EXPECT_EQ(transit_test::Marks(), std::vector<std::string>{"chest"});
+    Mouse(At("chest"));
+    room_.Update(0.01f);
+    EXPECT_EQ(hovers(), 1);
+  }
+  struct Taking : hom::HOMIntercept {
+    bool OnClickRecord(const hom::ItemRecordView* record, uint32_t) override {
+      taken.push_back(record->GetName());
+      return true;
+    }
+    bool OnHoverItem(hom::HOMItem* item) override {
+      hovered.push_back(item->GetName());
+      return true;
+    }
+    std::vector<std::string> taken;
+    std::vector<std::string> hovered;
+  } taking;
+  transit_test::Marks().clear();
+  sounds_.asked.clear();
+  room_.OnClick(At("chest"), false);
+  room_.Update(0.01f);
+  EXPECT_TRUE(transit_test::Marks().empty());
+  EXPECT_EQ(taking.taken, std::vector<std::string>{"chest"});
+  EXPECT_EQ(hovers(), 0);
+  room_.Info = nullptr;
+  ASSERT_FALSE(taking.hovered.empty());
+  EXPECT_EQ(taking.hovered.back(), "chest");
 }
 
 TEST_F(RoomClickTest, NothingHappensUnderAnotherRoomOrABusyCursor) {

@@ -292,6 +292,12 @@ TEST_F(SceneItemTest, TextItemKeepsItsRectangleAndIsListedWhileItLives) {
   ui::UIManager& ui = ui::UIManager::Instance();
   auto* sign = AddKind<hom::HOMItemText>("sign", "Hello");
   ui::UITextBlock* block = &sign->GetTextBlock();
+  EXPECT_EQ(block->sourceText, u"Hello");
+  // Wide text goes to the block as it stands and leaves the item's own text alone.
+  const std::u16string wide = u"caf\u00e9 \u263a";
+  sign->SetWideText(wide);
+  EXPECT_EQ(block->sourceText, wide);
+  EXPECT_EQ(sign->GetCustomData(), "Hello");
   const auto& blocks = ui.GetTextBlocks();
   EXPECT_NE(std::find(blocks.begin(), blocks.end(), block), blocks.end());
   room_.Items.Clear();

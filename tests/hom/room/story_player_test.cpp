@@ -296,6 +296,28 @@ TEST_F(StoryPlayerTest, SummaryOnlyAfterSkipOrForwardOnTheLastSlide) {
   }
 }
 
+// The video kind hands its steps to the slide chain: back goes to the slide before (none before
+// the first), and a skip ends the chain so that the player ends with the summary.
+TEST_F(StoryPlayerTest, VideoStoryStepsBackAndSkipsToTheEnd) {
+  player_.Start("quick[video]");
+  hom::HOMStory* story = player_.GetStory();
+  ASSERT_NE(dynamic_cast<hom::HOMVideoStory*>(story), nullptr);
+  story->Next();
+  EXPECT_EQ(Video()->GetIndex(), 1);
+  story->Prev();
+  EXPECT_EQ(Video()->GetIndex(), 0);
+  story->Prev();
+  EXPECT_EQ(Video()->GetIndex(), 0);
+  EXPECT_FALSE(story->IsAtEnd());
+  story->Skip();
+  EXPECT_TRUE(story->IsAtEnd());
+  EXPECT_TRUE(story->WantsSummary());
+  player_.Update(0.01f);
+  EXPECT_TRUE(player_.IsEnded());
+  EXPECT_EQ(ShownSummary(), "quick");
+  player_.Stop();
+}
+
 TEST_F(StoryPlayerTest, KeyEndsTheStoryAndTheEndActionsStillRunOnce) {
   HOMStoryOverlay* overlay = Open("long[video]", "after_story");
   EXPECT_TRUE(overlay->opened);

@@ -15,7 +15,10 @@
 #include "hom/data/hom_data_groups.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_blocking_effects.h"
+#include "hom/room/hom_effect.h"
+#include "hom/room/hom_effect_kinds.h"
 #include "hom/room/hom_item_transition.h"
+#include "support/temp_dir.h"
 #include "transit_fixture.h"
 #include "vfx/shatter.h"
 
@@ -220,6 +223,56 @@ TEST_F(ItemTransitionTest, FoundShatterBreaksTheItemWhereItStands) {
     EXPECT_GT(centre.y, at.y);
     EXPECT_LT(centre.y, end.y);
   }
+}
+
+// Flown to the minigame's entry, the found item's picture shatters there when it arrives: an
+// effect of its own, one second long, over the picture's rectangle centred on the entry.
+TEST_F(ItemTransitionTest, FoundUiShatterBreaksThePictureAtTheEntry) {
+  hom::HOMItem* cup = Add("cup", 100, 100);
+  cup->SetCustomData("icons/star.png");
+  test_doubles::FakeSceneView view;
+  view.entryRoom = &room_;
+  view.entries["cup"] = Vec2(0.8f, 0.2f);
+  auto* t = AsSprite(HOMTransitionManager::Start("found_ui_shatter", cup, &room_, 0));
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->Sprite.HasImage());
+  hom::HOMEffectFactory& effects = hom::HOMEffectFactory::Instance();
+  const size_t before = effects.Running().size();
+  Run(0.1f, 12);
+  EXPECT_FALSE(HOMTransitionManager::Contains(t));
+  ASSERT_EQ(effects.Running().size(), before + 1);
+  auto* shatter = dynamic_cast<hom::HOMEffectShatter*>(effects.Running().back());
+  ASSERT_NE(shatter, nullptr);
+  EXPECT_EQ(shatter->Record->Type, "shatter");
+  EXPECT_FLOAT_EQ(shatter->Record->Duration, 1.0f);
+  EXPECT_VEC2(shatter->Position + shatter->Size * 0.5f, 0.8f, 0.2f);
+  EXPECT_EQ(shatter->Sprite.name, "icons/star.png");
+}
+
+// A kind that adds to the inventory itself: only records marked as inventory items are added,
+// under their AddInventory name, and they land when the flight finishes.
+TEST_F(ItemTransitionTest, AKindThatAddsToTheInventoryAddsOnlyInventoryItems) {
+  struct Stocking : HOMItemTransitionGenSprite {
+    using HOMItemTransitionGenSprite::HOMItemTransitionGenSprite;
+    bool AddsToInventory() override { return true; }
+    int32_t InventoryCount() override { return 2; }
+  };
+  testing_support::DebugCapture log;
+  hom::HOMItem* cup = Add("cup", 100, 100);
+  Stocking plain(cup, &room_, nullptr);
+  plain.Start();
+  EXPECT_EQ(inventory_->Find("cup"), nullptr);
+  EXPECT_NE(log.text().find("Item cup does not have IsInventory flag!! Not adding to inventory..."),
+            std::string::npos);
+
+  Stocking gem(nullptr, &room_, hom::ItemData::Instance().Find("gem"));
+  gem.Start();
+  hom::HOMInventoryEntry* coins = inventory_->Find("coins");
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->quantity, 2);
+  EXPECT_GT(coins->inFlight, 0);
+  gem.Finish();
+  EXPECT_EQ(coins->inFlight, 0);
 }
 
 TEST_F(ItemTransitionTest, SetPathKeepsTheEndPointOnScreenByThePicturesOwnSize) {

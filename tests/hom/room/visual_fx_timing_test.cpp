@@ -239,6 +239,11 @@ TEST_F(VisualFxTest, BobbingAmplitudeSpeedAndRest) {
   auto plain = Fx("bobbing");
   plain->Start();
   EXPECT_FLOAT_EQ(static_cast<hom::HOMVisualFxBobbing*>(plain.get())->amplitudePixels, 8.0f);
+  // The glow overlay takes the item's own colour, not additive.
+  item_->SetColor(math::Vec4(0.0f, 1.0f, 0.0f, 0.5f));
+  EXPECT_EQ(fx->GetTint() & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_NEAR(static_cast<double>(fx->GetTint() >> 24), 127.5, 1.0);
+  EXPECT_FALSE(fx->IsAdditive());
 }
 
 TEST_F(VisualFxTest, DrawingThroughTheItem) {

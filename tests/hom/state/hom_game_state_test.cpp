@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "background/bg_scene.h"
 #include "core/file_system.h"
 #include "core/game_rms.h"
 #include "core/log.h"
@@ -60,6 +61,7 @@ class GsRoom : public hom::HOMRoom {
   void OnButtonHeld(const input::ButtonRecord&, const Vec2&) override { GsEvent("room held"); }
   void OnPointerMove(const Vec2&, const Vec2&) override { GsEvent("room move"); }
   void OnWheel(int, const Vec2&) override { GsEvent("room wheel"); }
+  void ShowSparkleFX(hom::HOMItem* item) override { GsEvent("sparkle " + item->GetName()); }
   void ShowHintText(const std::string& key, float seconds, int32_t value, int32_t mode) override {
     GsEvent("hint " + key + " " + std::to_string(static_cast<int>(seconds)) + " " +
             std::to_string(value) + " " + std::to_string(mode));
@@ -118,7 +120,7 @@ class GsLayerTutorial : public hom::HOMTutorial {
 struct GsOptions : hom::HOMSysOpt {
   hom::HOMRoom* CreateRoom() override { return new GsRoom(); }
   bool IsDeveloperMode() override { return developer; }
-  bool IsEditorEnabled() override { return false; }
+  bool IsEditorEnabled() override { return editors; }
   hom::HOMTutorial* CreateTutorial(hom::HOMGameState* state) override {
     if (!makesTutorials) return hom::HOMSysOpt::CreateTutorial(state);
     GsEvent("create tutorial");
@@ -126,6 +128,7 @@ struct GsOptions : hom::HOMSysOpt {
   }
   bool developer = true;
   bool makesTutorials = true;
+  bool editors = false;
 };
 
 class GsState : public hom::HOMGameState {
@@ -170,6 +173,36 @@ class GsOverlay : public hom::HOMOverlay {
  public:
   GsOverlay() : hom::HOMOverlay("pausing", nullptr) {}
   void Render(const Vec2&, float) override {}
+};
+
+// A background scene an overlay offers for input: notes what reaches it.
+class GsReceiver : public background::BGScene {
+ public:
+  bool OnButtonDown(const input::ButtonRecord&, const Vec2&) override {
+    GsEvent("receiver down");
+    return true;
+  }
+  void OnMouseMove(const Vec2&, const Vec2&) override { GsEvent("receiver move"); }
+  void OnWheel(int, const Vec2&) override { GsEvent("receiver wheel"); }
+  void OnKeyHeld(const input::KeyRecord&) override { GsEvent("receiver key held"); }
+};
+
+class GsReceiverOverlay : public hom::HOMOverlay {
+ public:
+  explicit GsReceiverOverlay(background::BGScene* scene)
+      : hom::HOMOverlay("receiver", nullptr), scene_(scene) {}
+  bool PausesPlay() override { return false; }
+  background::BGScene* GetInputReceiver() override { return scene_; }
+  void Render(const Vec2&, float) override {}
+
+ private:
+  background::BGScene* scene_;
+};
+
+class GsItem : public hom::HOMItem {
+ public:
+  using hom::HOMItem::HOMItem;
+  void Draw(const Vec2&, const Vec2&, float) override {}
 };
 
 class GameStateTest : public ::testing::Test {
@@ -244,6 +277,13 @@ TEST_F(GameStateTest, TheTutorialComesFromTheOptionsAndDrawsInBothLayers) {
   EXPECT_EQ(events_,
             (std::vector<std::string>{"tutorial below snapshot", "tutorial above snapshot"}));
   EXPECT_FALSE(state.GetRoom()->DrawingSnapshot);
+  // Released, it draws no more.
+  state.ReleaseTutorial();
+  EXPECT_EQ(state.GetTutorial(), nullptr);
+  events_.clear();
+  state.RenderBelowUI();
+  state.RenderAboveUI();
+  EXPECT_TRUE(events_.empty());
 }
 
 TEST_F(GameStateTest, WithoutAGameTutorialTheOptionsSayNothingMakesOne) {
@@ -522,6 +562,99 @@ TEST_F(GameStateTest, BlockCountersAndLocksKeepInputFromTheRoom) {
   state.OnButtonDown(left, at);
   state.OnKeyHeld(key);
   EXPECT_TRUE(events_.empty());
+}
+
+// In front of the room stand the state's own scene while it takes input, else an overlay's
+// background scene while an editor is attached to it, and the particle-grid editor while it is
+// open. What one of them takes never reaches the room, and the input counts as captured.
+TEST_F(GameStateTest, SceneReceiverAndGridEditorTakeInputBeforeTheRoom) {
+  GsState& state = EnterInRoom();
+  input::ButtonRecord left;
+  input::KeyRecord held;
+  held.code = 'A';
+  const Vec2 at(0.6f, 0.6f);
+  auto offerAll = [&] {
+    events_.clear();
+    state.OnButtonDown(left, at);
+    state.OnMove(at, at);
+    state.OnWheel(1, at);
+    state.OnKeyHeld(held);
+    return events_;
+  };
+  using Events = std::vector<std::string>;
+  const Events toRoom = {"room down", "room move", "room wheel"};
+  EXPECT_EQ(offerAll(), toRoom);
+  EXPECT_FALSE(state.IsInputCaptured());
+
+  // The state's scene keeps move, wheel and keys while an editor is attached; a press it does
+  // not take (no editor object to hand it to) still reaches the room.
+  background::BGScene& scene = state.GetScene();
+  state.sceneTakesInput = true;
+  EXPECT_EQ(offerAll(), toRoom);
+  EXPECT_FALSE(state.IsInputCaptured());
+  scene.SetEditorAttached(true);
+  EXPECT_EQ(offerAll(), Events{"room down"});
+  state.OnWheel(1, at);
+  EXPECT_TRUE(state.IsInputCaptured());
+  scene.SetEditorAttached(false);
+  state.sceneTakesInput = false;
+
+  // An overlay's scene accepts only with an editor; the open overlay takes the move itself.
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  GsReceiver receiver;
+  popups.AddOverlay(new GsReceiverOverlay(&receiver), false, "", "", "");
+  popups.Update(0.01f);
+  state.Update(0.01f);
+  EXPECT_EQ(offerAll(), (Events{"room down", "room wheel"}));
+  EXPECT_FALSE(state.IsInputCaptured());
+  receiver.SetEditorAttached(true);
+  EXPECT_EQ(offerAll(),
+            (Events{"receiver down", "receiver move", "receiver wheel", "receiver key held"}));
+  EXPECT_TRUE(state.IsInputCaptured());
+  receiver.SetEditorAttached(false);
+  popups.CloseAll(false);
+  popups.Update(0.01f);
+  state.Update(0.01f);
+
+  // The grid editor opens on its key with the editors on and swallows everything.
+  options_.editors = true;
+  input::KeyRecord grid;
+  grid.code = 'T';
+  grid.down = grid.changed = true;
+  state.OnKeyDown(grid);
+  ASSERT_NE(state.GetGridEditor(), nullptr);
+  EXPECT_TRUE(offerAll().empty());
+  EXPECT_TRUE(state.IsInputCaptured());
+  state.OnKeyDown(grid);
+  EXPECT_EQ(state.GetGridEditor(), nullptr);
+  EXPECT_EQ(offerAll(), toRoom);
+  EXPECT_FALSE(state.IsInputCaptured());
+}
+
+// A sparkle goes to the first open overlay that takes it (the base overlay does); else one of
+// the room's items that may sparkle sparkles.
+TEST_F(GameStateTest, SparkleGoesToAnOverlayElseToASparklingItem) {
+  GsState& state = EnterInRoom();
+  hom::HOMRoom* room = state.GetRoom();
+  for (const char* name : {"dull", "glint"}) {
+    auto* item = new GsItem(room);
+    item->Init(name, "", 0, 0, 10, 10, 0, "");
+    item->SetSparkleFlag(std::string(name) == "glint");
+    room->Items.AddToItemList(item);
+  }
+  events_.clear();
+  for (int i = 0; i < 3; ++i) state.ShowSparkle();
+  EXPECT_EQ(events_, (std::vector<std::string>{"sparkle glint", "sparkle glint", "sparkle glint"}));
+
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  popups.AddOverlay(new GsOverlay(), false, "", "", "");
+  popups.Update(0.01f);
+  events_.clear();
+  state.ShowSparkle();
+  EXPECT_TRUE(state.ShowHint(0));
+  EXPECT_TRUE(events_.empty());
+  popups.CloseAll(false);
+  popups.Update(0.01f);
 }
 
 TEST_F(GameStateTest, SaveLevelKeysNeedBothModifiersAndDeveloperMode) {

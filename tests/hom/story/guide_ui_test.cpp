@@ -368,6 +368,12 @@ TEST_F(GuideUiTest, ContentsPageHandsOverToTheEntryPageAtTheNextTick) {
   Guide().Tick(0.1f);
   EXPECT_EQ(OpenNames(), (std::vector<std::string>{"toc"}));
   EXPECT_TRUE(Guide().IsOpen());
+  // The contents page's own exit button closes the guide at the next tick.
+  Click(Widget(toc, "exit_btn"));
+  EXPECT_TRUE(toc->IsClosing());
+  Guide().Tick(0.1f);
+  EXPECT_TRUE(Guide().GetOpenPages().empty());
+  EXPECT_FALSE(Guide().IsOpen());
 }
 
 TEST_F(GuideUiTest, CloseAllAlsoClosesTheContentsPageTheEntryPageReturnsTo) {

@@ -111,6 +111,12 @@ TEST_F(TutorialOverlayTest, ClicksMarkTheMessageDoneByItsWhiteList) {
   EXPECT_FALSE(plain.done);
   EXPECT_TRUE(plain.TakePanelClick(Vec2(0.2f, 0.15f)));
   EXPECT_TRUE(plain.done);
+  // A release over the interface is a click on the panel.
+  plain.done = false;
+  EXPECT_FALSE(plain.OnMouseUpOverUI(Vec2(5.0f, 5.0f), false));
+  EXPECT_FALSE(plain.done);
+  EXPECT_TRUE(plain.OnMouseUpOverUI(Vec2(0.2f, 0.15f), false));
+  EXPECT_TRUE(plain.done);
   plain.Close("");
 
   tutorial::TutorialInfo listed = Step("Click the key", -1.0f, -1.0f);

@@ -351,6 +351,9 @@ TEST_F(TutorialHooksTest, MessageOverEndsOnItsPanelAndHidesIt) {
   ASSERT_NE(shown, nullptr);
   ui::UIWidget* found = panel->FindByName("main_panel");
   ASSERT_NE(found, nullptr);
+  // The step stays while its overlay is shown.
+  for (int i = 0; i < 3; ++i) tut.Tick(0.1f);
+  EXPECT_EQ(tut.GetEvent()->info->Name, "over");
   ASSERT_TRUE(found->delegates[ui::kEventLmbRelease]);
   found->delegates[ui::kEventLmbRelease](ui::kEventLmbRelease, found);
   tut.Tick(0.1f);

@@ -301,13 +301,4 @@ bool HOMActionList::HasBlocking() const {
   return false;
 }
 
-void HOMActionList::RemoveGlowActions() {
-  for (size_t i = actions_.size(); i-- > 0;) {
-    if (!actions_[i]->IsGlowAction()) continue;
-    actions_[i]->Finish();
-    std::unique_ptr<HOMAction> glow = std::move(actions_[i]);
-    actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(i));
-  }
-}
-
 }  // namespace hom

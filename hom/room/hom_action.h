@@ -145,8 +145,6 @@ class HOMActionList {
   void FinishAll();
   void DeleteAll();
   bool HasBlocking() const;
-  // Finishes, removes and deletes the glow actions.
-  void RemoveGlowActions();
   bool Empty() const { return actions_.empty(); }
   size_t Size() const { return actions_.size(); }
   HOMAction* Get(size_t i) const { return actions_[i].get(); }

@@ -98,10 +98,6 @@ HOMBackgroundBlur::~HOMBackgroundBlur() {
   if (!blurs.empty()) blurs.back()->suppressed_ = false;
 }
 
-const std::vector<HOMBackgroundBlur*>& HOMBackgroundBlur::LiveBlurs() {
-  return LiveBlurList();
-}
-
 void HOMBackgroundBlur::ClearLiveBlurs() {
   LiveBlurList().clear();
 }

@@ -74,8 +74,6 @@ class HOMBackgroundBlur : public HOMBackgroundFxBase {
   bool KeepsSceneDrawn() const override;
   bool DrawnWhileAnimating() const override { return true; }
 
-  // The live blurs, oldest first.
-  static const std::vector<HOMBackgroundBlur*>& LiveBlurs();
   // Forgets the list (for tests; the blurs themselves belong to their overlays).
   static void ClearLiveBlurs();
 

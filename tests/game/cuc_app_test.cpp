@@ -166,7 +166,9 @@ TEST_F(CucAppTest, AFrameLimitRunsThatManyFramesOnly) {
   for (int i = 0; i < 5; ++i) {
     clock.frameTime = 0.25f;
     const bool ran = app_->Tick();
-    if (i >= 3) EXPECT_FALSE(ran) << i;
+    if (i >= 3) {
+      EXPECT_FALSE(ran) << i;
+    }
   }
   EXPECT_FLOAT_EQ(app_->GetPlayTime(), 0.75f);
 }

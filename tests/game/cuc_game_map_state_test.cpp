@@ -151,7 +151,9 @@ TEST_F(GameMapStateTest, RevealFollowsTheNodeSetOrderAndHoldsDuringTransitions) 
   }
   // A node without a picture on the map (the demo's back counter) has no item to hide.
   for (const auto& kv : map->GetNodes()) {
-    if (kv.second->item) EXPECT_TRUE(kv.second->item->IsRemoved());
+    if (kv.second->item) {
+      EXPECT_TRUE(kv.second->item->IsRemoved());
+    }
   }
   EXPECT_TRUE(map->GetRevealQueue().empty());
 
@@ -204,7 +206,9 @@ TEST_F(GameMapStateTest, RevealFollowsTheNodeSetOrderAndHoldsDuringTransitions) 
   EXPECT_TRUE(map->GetRevealQueue().empty());
   for (int i = 0; i < 30; ++i) map->Update(0.01f);  // each node pops in over 0.1 s
   for (const auto& kv : map->GetNodes()) {
-    if (kv.second->item) EXPECT_FALSE(kv.second->item->IsRemoved());
+    if (kv.second->item) {
+      EXPECT_FALSE(kv.second->item->IsRemoved());
+    }
   }
   flow().Enter(flow().Register("other", new CucPlainGameState(nullptr, "ui/shop.ui")));
 }

@@ -406,6 +406,11 @@ void* HOMItemPuzzle::GetVisual() {
   return puzzle_.get();
 }
 
+void HOMItemPuzzle::ResetPuzzle() {
+  if (puzzle_) puzzle_->Reset();
+  buttonPassed_ = false;
+}
+
 bool HOMItemPuzzle::IsSolved() const {
   return puzzle_ && puzzle_->IsSolved();
 }

@@ -171,6 +171,7 @@ class HOMItemPuzzle : public HOMItem {
   std::string GetTypeName() const override { return "puzzle"; }
   void* GetVisual() override;
   bool UsesRectHitTest() const override { return false; }
+  virtual void ResetPuzzle();
 
   bool IsSolved() const;
   bool IsDragging() const;

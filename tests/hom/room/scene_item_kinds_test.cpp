@@ -17,10 +17,12 @@
 #include "hom/room/hom_blocking_effects.h"
 #include "hom/room/hom_item_actor.h"
 #include "hom/room/hom_room_pool.h"
+#include "hom/data/hom_data_scenery.h"
 #include "hom/room/hom_scene_item_kinds.h"
 #include "puzzle/puzzle_system.h"
 #include "room_fixture.h"
 #include "ui/mouse_device.h"
+#include "vfx/zoom_lens.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -235,6 +237,31 @@ TEST_F(SceneItemTest, InactivePuzzleGetsOneReleaseThenNoInput) {
   pz->Update(0.01f);
   EXPECT_EQ(releases(), 2);
   EXPECT_TRUE(pz->IsSolved()) << "an empty puzzle is solved";
+
+  // The kind's reset starts the puzzle over and forgets a press it had let through.
+  mouse.buttons[0].down = true;
+  pz->Update(0.01f);
+  ASSERT_TRUE(pz->IsButtonPassed());
+  pz->ResetPuzzle();
+  EXPECT_FALSE(pz->IsButtonPassed());
+  mouse.buttons[0].down = false;
+}
+
+// The lens is centred on a point: its mask (where the magnified picture shows) moves so that
+// its middle lies there, its size kept.
+TEST_F(SceneItemTest, ZoomLensCentresOnAPoint) {
+  dir_.Write("infos/zoom.lua", "Zoom = { { Name = 'loupe', ScaleX = 2, ScaleY = 2 } }");
+  hom::ZoomData::Instance().Load();
+  auto* zoom = AddKind<hom::HOMItemZoom>("lens", "", "loupe");
+  ASSERT_NE(zoom->GetLens(), nullptr);
+  ui::UISprite& mask = zoom->GetLens()->GetMask();
+  const Vec2 size = mask.size;
+  zoom->CentreOn(Vec2(0.5f, 0.25f));
+  EXPECT_FLOAT_EQ(mask.position.x + size.x * 0.5f, 0.5f);
+  EXPECT_FLOAT_EQ(mask.position.y + size.y * 0.5f, 0.25f);
+  EXPECT_FLOAT_EQ(mask.size.x, size.x);
+  EXPECT_FLOAT_EQ(mask.size.y, size.y);
+  EXPECT_EQ(zoom->GetVisual(), zoom->GetLens());
 }
 
 TEST_F(SceneItemTest, EditorKeyOverAPuzzleOpensItsEditorOnlyWithTheEditorsOn) {

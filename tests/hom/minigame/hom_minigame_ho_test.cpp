@@ -14,6 +14,7 @@
 #include "hom/data/hom_data_groups.h"
 #include "hom/minigame/hom_cheat_minigame_ho.h"
 #include "hom/minigame/hom_item_anim.h"
+#include "ui/debug_menu.h"
 #include "ui/keyboard_device.h"
 #include "hom_minigame_ho_fixture.h"
 #include "support/archive_builder.h"
@@ -441,6 +442,46 @@ TEST_F(HOClickTest, BeginResetsTheEntriesAndHidesUnusedLines) {
   // The developer reveal brings the unused item back.
   ho->Reveal(true);
   EXPECT_FALSE(Room("p2")->IsRemoved());
+}
+
+TEST_F(HOClickTest, DeveloperMenuRevealsWhatIsInPlayThenTheWholeList) {
+  ItemLists(
+      "{ Name = 'l', Item = 'p1', IsStatic = true },"
+      "{ Name = 'l', Item = 'p2', HideIfUnused = true }, { Name = 'l', Item = 'p3' }");
+  Minigames(std::string("{ Name = 'g', Type = 'ho_normal', ItemList = 'l', ItemC = 1, ") + kQuick +
+            " }");
+  hom::HOMMinigameHO* ho = Load("g");
+  ho->Begin();
+  ASSERT_TRUE(Room("p2")->IsRemoved());  // not in play
+  dd::DebugMenu& menu = dd::DebugMenu::Instance();
+  ho->AddDeveloperMenu();
+  auto run = [&menu](const char* label) {
+    const dd::DebugMenu::Item* entry = menu.FindItem(label, "g");
+    ASSERT_NE(entry, nullptr) << label;
+    ASSERT_NE(entry->action, nullptr) << label;
+    EXPECT_TRUE(entry->close) << label;
+    entry->action(entry->actionArg1, entry->actionArg2);
+  };
+  EXPECT_NE(menu.FindItem("Skip Game", "g"), nullptr);
+
+  // The item still to find glows; the one out of play stays away.
+  run("Reveal Items");
+  EXPECT_TRUE(Room("p1")->IsGlowForced());
+  EXPECT_TRUE(Room("p2")->IsRemoved());
+  EXPECT_FALSE(Room("p2")->IsGlowForced());
+  EXPECT_FALSE(Room("p3")->IsGlowForced());
+  // Every entry of the list comes back and glows.
+  run("Reveal Everything");
+  EXPECT_FALSE(Room("p2")->IsRemoved());
+  EXPECT_TRUE(Room("p2")->IsGlowForced());
+  EXPECT_TRUE(Room("p3")->IsGlowForced());
+
+  // The timer entry's text: nothing without a minigame, 0 without achievements.
+  const dd::DebugMenu::Item blank;
+  EXPECT_EQ(hom::HOMMinigameBase::TimerText(blank, 0), "");
+  EXPECT_EQ(hom::HOMMinigameBase::TimerText(blank, reinterpret_cast<uintptr_t>(ho)), "0");
+  ho->RemoveDeveloperMenu();
+  EXPECT_EQ(menu.FindItem("Reveal Items", "g"), nullptr);
 }
 
 TEST_F(HOMinigameTest, TheDeveloperCopyListsEverythingButStaysOutOfReach) {

@@ -132,9 +132,12 @@ TEST_F(WidgetReloadTest, ReloadingFontsReachesEveryTextBlockOfAPanel) {
   list->Init("L", Vec2(0.5f, 0.7f), Vec2(0.4f, 0.2f));
   ASSERT_TRUE(root->AddChild(list));
   list->SetDataFont("ReloadFace");
+  ASSERT_TRUE(list->AddColumn("second"));
   list->AddRow("row", -1);
+  list->SetCellTextUtf8("cell", 0, 1);
   list->Render(false);
   ASSERT_FALSE(list->dirty);
+  ASSERT_EQ(list->rows[0]->cells.size(), 1u);
 
   Font* fresh = ReplaceFont();
   ASSERT_NE(old_.get(), fresh);
@@ -147,6 +150,7 @@ TEST_F(WidgetReloadTest, ReloadingFontsReachesEveryTextBlockOfAPanel) {
   EXPECT_EQ(fresh, drop->text.font);
   for (const auto& option : drop->options) EXPECT_EQ(fresh, option->font);
   EXPECT_EQ(fresh, list->rows[0]->textBlock.font);
+  EXPECT_EQ(fresh, list->rows[0]->cells[0]->textBlock.font);
   EXPECT_TRUE(list->dirty);
 }
 

@@ -690,6 +690,10 @@ void HOMItem::GetInfoText(const Vec2& screenPos, float lineScale, bool verbose) 
                     active_ ? 1 : 0);
     at.y += kItemInfoLineStep;
   }
+  if (state_) {
+    state_->DrawDebug(screenPos, lineScale);
+    fonts.DrawTextF(at, "State : %s", state_->GetStateName().c_str());
+  }
 }
 
 void HOMItem::Dump() {

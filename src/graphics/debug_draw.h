@@ -129,10 +129,14 @@ class DebugDraw {
   void InstallSplineSink();
 
   uint32_t GetLine2DCount() const { return lines_.count; }
+  // A queued line, index below the count.
+  const Line2D& GetLine2D(uint32_t index) const { return lines_.records[index]; }
   uint32_t GetBox2DCount() const { return boxes_.count; }
   // A queued box, index below the count.
   const Box2D& GetBox2D(uint32_t index) const { return boxes_.records[index]; }
   uint32_t GetCircle2DCount() const { return circles_.count; }
+  // A queued circle, index below the count.
+  const Circle2D& GetCircle2D(uint32_t index) const { return circles_.records[index]; }
   uint32_t GetSpline2Count() const { return splines_.count; }
 
  private:

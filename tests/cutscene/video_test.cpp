@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -502,6 +503,14 @@ TEST_F(VideoTest, WidgetAndBootLoaderReachTheCache) {
   }
   EXPECT_TRUE(VideoCache::Instance().Active().empty());
   EXPECT_EQ(VideoCache::Instance().Released().size(), 1u);
+}
+
+TEST(VideoObjectTypesTest, TheEditorListsEveryKindTheFactoryMakes) {
+  std::vector<std::string> types{"kept"};
+  cutscene::VideoObjectFactory::ListTypes(types);
+  std::sort(types.begin() + 1, types.end());
+  EXPECT_EQ(types, (std::vector<std::string>{"kept", "alpha_biped", "biped", "partsys", "softbody",
+                                             "sprite"}));
 }
 
 }  // namespace

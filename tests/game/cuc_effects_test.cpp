@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,10 @@
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
+#include "platform/luaplus/luaplus.h"
+#include "script/script_runtime.h"
 #include "support/temp_dir.h"
+#include "ui/sprite_set.h"
 
 namespace {
 
@@ -166,6 +170,80 @@ TEST_F(GameEffectsTest, EffectsLeaveTargetsAloneOnceTheyAreGone) {
     effect_->OnDeactivate();
     effect_.reset();
   }
+}
+
+TEST_F(GameEffectsTest, HeartDipsThenFliesUpGrowingAndFadingAndEndsWithItsParticles) {
+  // The heart picture as a sprite entry of 64 x 32 pixels.
+  gfx_.AddImage("heart_test.png", 64, 32);
+  LuaPlus::LuaState* sprites = script::CreateState(false);
+  const std::string table =
+      "Sprites = {{ Name = 'ui_heart_001', ImageFile = 'heart_test.png', SpriteC = 1 }}";
+  ASSERT_EQ(0, sprites->DoBuffer(table.data(), table.size(), "sprites"));
+  ui::SpriteSet::Instance().ReadState(sprites, "sprites", false);
+  LuaPlus::LuaState::Destroy(sprites);
+
+  auto* fx = Make<CucHeartFlyOutFX>("heart_flyout", -1.0f, "", nullptr);
+  ASSERT_NE(fx, nullptr);
+  fx->Position = Vec2(0.5f, 0.5f);
+  fx->Size = Vec2(0.1f, 0.1f);
+  fx->OnActivate();
+  ASSERT_TRUE(fx->heart.HasImage());
+  EXPECT_FLOAT_EQ(fx->from.y, 0.55f);
+  EXPECT_FLOAT_EQ(fx->to.y, 0.55f + 8.0f / 768.0f);
+  EXPECT_FLOAT_EQ(fx->Timer.duration, 0.15f);
+
+  // The heart's quad: centre and width in pixels, and its alpha.
+  struct Quad {
+    float x, y, width;
+    uint32_t alpha;
+    size_t count;
+  };
+  auto heartQuad = [&](const Vec2& origin) {
+    gfx_.draws.clear();
+    fx->Render(origin, 1.0f);
+    Quad q{0.0f, 0.0f, 0.0f, 0u, 0u};
+    for (const auto& draw : gfx_.draws) {
+      if (!draw.texture || draw.texture->name != "heart_test.png") continue;
+      ++q.count;
+      float lo = 1e9f, hi = -1e9f, top = 1e9f, bottom = -1e9f;
+      for (const ScreenVertex& v : draw.vertices) {
+        lo = std::min(lo, v.x);
+        hi = std::max(hi, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+      }
+      q = {(lo + hi) * 0.5f, (top + bottom) * 0.5f, hi - lo, draw.vertices[0].color >> 24,
+           q.count};
+    }
+    return q;
+  };
+  // Half the dip: 4 pixels down, its own size, opaque.
+  fx->Update(0.075f);
+  Quad dip = heartQuad(Vec2(0.0f, 0.0f));
+  ASSERT_EQ(dip.count, 1u);
+  EXPECT_NEAR(dip.x, 0.55f * 1024.0f, 0.6f);
+  EXPECT_NEAR(dip.y, 0.55f * 768.0f + 4.0f, 0.6f);
+  EXPECT_NEAR(dip.width, 64.0f, 0.6f);
+  EXPECT_EQ(dip.alpha, 0xFFu);
+  // Drawn where the view puts it.
+  Quad shifted = heartQuad(Vec2(0.25f, 0.0f));
+  EXPECT_NEAR(shifted.x, 0.3f * 1024.0f, 0.6f);
+
+  // The dip ends; the flight starts 0.15 upwards over a second.
+  fx->Update(0.1f);
+  ASSERT_TRUE(fx->flying);
+  EXPECT_FLOAT_EQ(fx->Timer.duration, 1.0f);
+  EXPECT_NEAR(fx->to.y, fx->from.y - 0.15f, 1e-6f);
+  fx->Update(0.5f);
+  Quad flight = heartQuad(Vec2(0.0f, 0.0f));
+  ASSERT_EQ(flight.count, 1u);
+  EXPECT_NEAR(flight.y, (fx->from.y - 0.075f) * 768.0f, 0.6f);
+  EXPECT_NEAR(flight.width, 64.0f * 1.25f, 0.6f);
+  EXPECT_NEAR(static_cast<float>(flight.alpha), 127.5f, 1.0f);
+
+  // After the flight it waits for its trail of particles, then ends.
+  Run(10.0f, 0.05f);
+  EXPECT_TRUE(fx->Done);
 }
 
 }  // namespace

@@ -150,4 +150,32 @@ TEST_F(PauseUITest, LevelCheatListsEveryRoomAndRequestsThePickedOne) {
   EXPECT_EQ(hom::HOMGameState::Current(), nullptr);
 }
 
+TEST_F(PauseUITest, APickedRowOfTheLevelCheatClosesTheList) {
+  CucLevelCheatUI& cheat = CucLevelCheatUI::Instance();
+  ui::UIListWidget* list = cheat.GetList();
+  ASSERT_NE(list, nullptr);
+  cheat.Show(nullptr);
+  ASSERT_NE(list->clickHandler, nullptr);
+  ASSERT_GT(list->GetRowCount(), 1);
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  // The panel's opening and closing animations run to their ends.
+  ui::UIWidget* panel = list->GetRoot();
+  auto settle = [panel, &popups] {
+    popups.Tick(0.1f);  // a show waiting for the next frame starts
+    for (int i = 0; i < 100 && panel->HasMovers(); ++i) panel->Tick(0.1f);
+  };
+  settle();
+  const int32_t open = popups.CountActivePopups(false);
+  ASSERT_GT(open, 0);
+  // No row, or a row that names no room: the list stays.
+  list->clickHandler(nullptr, true, list, list->clickWord);
+  ui::UIListRow stray;
+  stray.userData = 9999;
+  list->clickHandler(&stray, true, list, list->clickWord);
+  EXPECT_EQ(popups.CountActivePopups(false), open);
+  list->clickHandler(list->rows[1].get(), true, list, list->clickWord);
+  settle();
+  EXPECT_LT(popups.CountActivePopups(false), open);
+}
+
 }  // namespace

@@ -5,16 +5,19 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/file.h"
 #include "core/file_system.h"
+#include "core/string_util.h"
 #include "game/pet/pet_actions.h"
 #include "game/pet/pet_radial_panel.h"
 #include "graphics/fake_graphics.h"
 #include "pet_fixture.h"
+#include "ui/font_manager.h"
 #include "ui/sprite_set.h"
 
 namespace {
@@ -73,6 +76,39 @@ TEST_F(PetTest, CreateAndModes) {
   rex->MakeAction("play_fetch", nullptr, nullptr, false);
   rex->Wear("hat");
   EXPECT_EQ(rex->BuildDebugText(), "sit(dog_sit)->wag\n1500\n100\n100\n100\nhat\n");
+}
+
+// Keeps the texts it is asked to draw and where.
+class PetDebugFont : public Font {
+ public:
+  PetDebugFont() : Font("Default") {}
+  void DrawTextW(const std::u16string& text, const Vec2& position, const Vec2&, uint32_t,
+                 uint32_t colour, uint32_t) override {
+    drawn.push_back(util::WideToUtf8(text));
+    at = position;
+    lastColour = colour;
+  }
+  void BindAtlas(bool) override {}
+  std::vector<std::string> drawn;
+  Vec2 at{0.0f, 0.0f};
+  uint32_t lastColour = 0;
+};
+
+TEST_F(PetTest, DebugTextIsDrawnUnderThePetWithTheDefaultFont) {
+  std::unique_ptr<pet::Pet> rex = MakeRex();
+  rex->SetMode(0);
+  rex->DrawDebug(Vec2(0.0f, 0.0f), 1.0f);  // no "Default" font: nothing, and no fault
+  auto owned = std::make_unique<PetDebugFont>();
+  PetDebugFont* font = owned.get();
+  FontManager::Instance().Add("Default", std::move(owned));
+  rex->position = Vec2(0.5f, 0.25f);
+  rex->DrawDebug(Vec2(0.1f, 0.05f), 2.0f);
+  ASSERT_EQ(font->drawn.size(), 1u);
+  EXPECT_EQ(font->drawn[0], rex->BuildDebugText());
+  EXPECT_FLOAT_EQ(font->at.x, 0.8f);  // ((0.5, 0.65) - (0.1, 0.05)) x 2
+  EXPECT_FLOAT_EQ(font->at.y, 1.2f);
+  EXPECT_EQ(font->lastColour, 0xFFFFFFFFu);
+  FontManager::Instance().Remove("Default");
 }
 
 TEST_F(PetTest, UpdateChainsCallbackNextAnimFollowUpNextActionAndDefault) {

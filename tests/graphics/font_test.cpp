@@ -584,4 +584,29 @@ TEST_F(FontTest, TextEffectSeesEveryGlyphAndBatch) {
   EXPECT_EQ(gfx.draws[1].vertices[0].x, 10.5f);  // b
 }
 
+// Remembers the arguments of every build.
+class RebuiltFont : public TestFont {
+ public:
+  bool Build(const std::string& face, int32_t width, int32_t height, int32_t weight,
+             int32_t charSet, bool shadow) override {
+    builds.push_back(face + " " + std::to_string(width) + "x" + std::to_string(height) + " w" +
+                     std::to_string(weight) + " c" + std::to_string(charSet) +
+                     (shadow ? " shadow" : ""));
+    return true;
+  }
+  std::vector<std::string> builds;
+};
+
+TEST_F(FontTest, ReloadBuildsTheFontAgainWithWhatItWasMadeWith) {
+  RebuiltFont font;
+  font.Setup("Verdana", 8, 16, 700, 2, true);
+  ASSERT_EQ(font.builds.size(), 1u);
+  EXPECT_TRUE(font.Reload());
+  EXPECT_EQ(font.builds, (std::vector<std::string>{"Verdana 8x16 w700 c2 shadow",
+                                                   "Verdana 8x16 w700 c2 shadow"}));
+  EXPECT_EQ(font.GetFace(), "Verdana");
+  EXPECT_EQ(font.GetHeight(), 16);
+  EXPECT_EQ(font.GetWeight(), 700);
+}
+
 }  // namespace

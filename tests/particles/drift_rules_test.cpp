@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 
+#include "graphics/debug_draw.h"
 #include "particles/emitter_fixture.h"
 #include "particles/emitter_group.h"
 
@@ -158,6 +160,52 @@ TEST(Part2DForceTest, SteerKeepsMaxSpeedWhileTurning) {
   // D = (-0.5, 0); V = (0, 0.2); A = (D - V) x 0.2; V - A = (0.1, 0.24).
   EXPECT_FLOAT_EQ(p.speed, 0.5f);
   EXPECT_NEAR(p.direction.x, 0.1f / std::hypot(0.1f, 0.24f), 1e-5f);
+}
+
+TEST(Part2DForceTest, DebugShapesOfEachKindAtTheScreenPoint) {
+  dd::DebugDraw& draw = dd::DebugDraw::Instance();
+  draw.Clear();
+  const Vec2 p(0.5f, 0.4f);
+  P2DForceLinear linear;
+  linear.Force = Vec2(1.0f, -2.0f);
+  P2DForceAttractor attractor;
+  attractor.Offset = Vec2(0.1f, 0.0f);
+  attractor.Magnitude = 2.0f;
+  P2DForceSphereEx sphere;
+  sphere.Offset = Vec2(0.0f, 0.1f);
+  sphere.Magnitude = 0.2f;
+  P2DForceKillPlane plane;
+  plane.Height = 0.9f;
+  const std::unique_ptr<P2DForce> path = P2DForce::Create("path");
+  const std::unique_ptr<P2DForce> steer = P2DForce::Create("steer");
+  ASSERT_TRUE(path && steer);
+  for (const P2DForce* force : std::initializer_list<const P2DForce*>{
+           &linear, &attractor, &sphere, &plane, path.get(), steer.get()}) {
+    EXPECT_TRUE(force->DrawDebug(p));
+  }
+  // Path and steer queue nothing: two lines and two circles in all.
+  ASSERT_EQ(draw.GetLine2DCount(), 2u);
+  ASSERT_EQ(draw.GetCircle2DCount(), 2u);
+  const dd::Line2D& push = draw.GetLine2D(0);
+  EXPECT_FLOAT_EQ(push.b.x, 0.6f);
+  EXPECT_FLOAT_EQ(push.b.y, 0.2f);
+  EXPECT_TRUE(push.arrow);
+  EXPECT_EQ(push.colour, 0xFFFF0000u);
+  const dd::Circle2D& pull = draw.GetCircle2D(0);
+  EXPECT_FLOAT_EQ(pull.centre.x, 0.6f);
+  EXPECT_FLOAT_EQ(pull.radius, 0.2f);
+  EXPECT_EQ(pull.colour, 0xFFFFFFFFu);
+  const dd::Circle2D& ball = draw.GetCircle2D(1);
+  EXPECT_FLOAT_EQ(ball.centre.y, 0.5f);
+  EXPECT_FLOAT_EQ(ball.radius, 0.2f);
+  EXPECT_EQ(ball.colour, 0x0050FF00u);
+  const dd::Line2D& floor = draw.GetLine2D(1);
+  EXPECT_FLOAT_EQ(floor.a.x, -1.0f);
+  EXPECT_FLOAT_EQ(floor.a.y, 0.9f);
+  EXPECT_FLOAT_EQ(floor.b.x, 1.5f);
+  EXPECT_FLOAT_EQ(floor.b.y, 1.3f);
+  EXPECT_EQ(floor.colour, 0xFFFFFFFFu);
+  draw.Clear();
 }
 
 TEST(Part2DForceTest, FactoryByLowerCasedKindName) {

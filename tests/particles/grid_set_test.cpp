@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "graphics/debug_draw.h"
 #include "particles/emitter.h"
 #include "particles/emitter_group.h"
 #include "particles/emitter_fixture.h"
+#include "ui/font_manager.h"
 
 namespace part2d_test {
 namespace {
@@ -200,4 +203,49 @@ TEST_F(PartGridTest, ContinuousCountEmitsAtThatManyPoints) {
 }
 
 }  // namespace
+TEST_F(PartGridTest, DebugViewShowsLinesNumbersAndTheMovingPoint) {
+  dd::DebugDraw& draw = dd::DebugDraw::Instance();
+  FontManager& fonts = FontManager::Instance();
+  draw.Clear();
+  fonts.ClearQueue();
+  vfx::VFXGridSet set;
+  set.looping = false;
+  set.continuousCount = 3;
+  vfx::VFXPartGrid* chosen = set.AddGrid();
+  chosen->selected = true;
+  chosen->delay.duration = 0.5f;
+  chosen->progress = math::Counter(2.0f, 2.0f);
+  chosen->AddLine(Vec2(0.1f, 0.5f), Vec2(0.5f, 0.5f), false);
+  chosen->AddLine(Vec2(0.5f, 0.5f), Vec2(0.5f, 0.9f), false);  // joined: no number of its own
+  vfx::VFXPartGrid* other = set.AddGrid();
+  other->AddLine(Vec2(0.2f, 0.1f), Vec2(0.3f, 0.1f), false);
+  chosen->ComputeShares();
+  other->ComputeShares();
+
+  set.DebugRender(Vec2(0.1f, 0.0f), 2.0f);
+  ASSERT_EQ(draw.GetLine2DCount(), 3u);
+  EXPECT_FLOAT_EQ(draw.GetLine2D(0).a.x, 0.0f);  // (0.1 - 0.1) x 2
+  EXPECT_FLOAT_EQ(draw.GetLine2D(0).b.x, 0.8f);
+  EXPECT_FLOAT_EQ(draw.GetLine2D(1).b.y, 1.8f);
+  EXPECT_EQ(draw.GetLine2D(0).colour, 0xFFFFFFFFu);
+  EXPECT_EQ(draw.GetLine2D(2).colour, 0x78FFFFFFu);  // not selected: alpha 120
+  // The moving point of each grid, 3 pixels times the scale each way, in red.
+  ASSERT_EQ(draw.GetBox2DCount(), 2u);
+  const dd::Box2D& point = draw.GetBox2D(0);
+  EXPECT_NEAR((point.a.x + point.b.x) * 0.5f, 0.0f, 1e-5f);
+  EXPECT_NEAR((point.a.y + point.b.y) * 0.5f, 1.0f, 1e-5f);
+  EXPECT_NEAR(point.b.x - point.a.x, 12.0f / 800.0f, 1e-5f);
+  EXPECT_EQ(point.colour, 0xFFFF0000u);
+  EXPECT_EQ(draw.GetBox2D(1).colour, 0x78FF0000u);
+
+  std::vector<std::string> texts;
+  for (const FontManager::QueuedText& q : fonts.GetQueue()) texts.push_back(q.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"0", "1", "2", "Delay : 0.50\nDuration : 2.00\n",
+                                             "Continuous : 3\nLoop : 0"}));
+  ASSERT_EQ(fonts.GetQueue().size(), 5u);
+  EXPECT_FLOAT_EQ(fonts.GetQueue()[4].position.y, 0.04f);
+  draw.Clear();
+  fonts.ClearQueue();
+}
+
 }  // namespace part2d_test

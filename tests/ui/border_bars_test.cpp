@@ -4,6 +4,9 @@
 
 #include "core/screen_metrics.h"
 #include "graphics/fake_graphics.h"
+#include "platform/luaplus/luaplus.h"
+#include "script/script_runtime.h"
+#include "ui/sprite_set.h"
 #include "ui/ui_screen_border.h"
 
 namespace {
@@ -117,6 +120,27 @@ TEST_F(BorderBarsTest, BarLargerThanItsPictureLeavesTheDevicesBars) {
   ASSERT_EQ(1u, gfx_.draws.size());
   EXPECT_EQ("border_right.png", gfx_.draws[0].texture->name);
   gfx_.SetScreenBorder(nullptr);
+}
+
+TEST_F(BorderBarsTest, TickAnimatesOnlyTheBarsWithAnAnimatedPicture) {
+  // Two frames of 128 pixels side by side, ten frames a second.
+  LuaPlus::LuaState* state = script::CreateState(false);
+  const std::string table =
+      "Sprites = {{ Name = 'border_anim', ImageFile = 'border_left.png', SpriteC = 2, "
+      "ClipX = 128, ClipY = 768, FrameTime = 10 }}";
+  ASSERT_EQ(0, state->DoBuffer(table.data(), table.size(), "sprites"));
+  ui::SpriteSet::Instance().ReadState(state, "sprites", false);
+  LuaPlus::LuaState::Destroy(state);
+
+  UIScreenBorder border("border_anim", "border_right.png", "", "");
+  ASSERT_TRUE(border.GetSprite(UIScreenBorder::kLeft).HasImage());
+  EXPECT_EQ(0, border.GetSprite(UIScreenBorder::kLeft).GetFrame());
+  border.Tick(0.15f);
+  EXPECT_EQ(1, border.GetSprite(UIScreenBorder::kLeft).GetFrame());
+  EXPECT_EQ(0, border.GetSprite(UIScreenBorder::kRight).GetFrame());
+  border.Tick(0.1f);
+  EXPECT_EQ(0, border.GetSprite(UIScreenBorder::kLeft).GetFrame());  // round again
+  ui::SpriteSet::Instance().Clear();
 }
 
 }  // namespace

@@ -216,6 +216,22 @@ TEST_F(UIMoverKindsTest, ParticleBurstGoesRoundTheBorderAndWaitsForLiveParticles
   EXPECT_EQ((std::vector<std::string>{"script burst()", "released"}), journal_);
 }
 
+TEST_F(UIMoverKindsTest, ParticleBurstIsDrawnAfterTheWidgetWhileItRuns) {
+  widget_.SetStateImage(UIWidget::kStateOff, "off.png");
+  UIMover::AddPart(&widget_, -1.0f, 0.0f, "burst.p2d");
+  widget_.Tick(0.1f);
+  journal_.clear();
+  ASSERT_TRUE(widget_.Render(false));
+  EXPECT_EQ(1u, gfx_.draws.size());  // the widget's own picture is still drawn
+  EXPECT_EQ(std::vector<std::string>{"render"}, journal_);
+
+  widget_.Tick(0.1f);  // the burst is over
+  ASSERT_FALSE(widget_.HasMovers());
+  journal_.clear();
+  widget_.Render(false);
+  EXPECT_TRUE(journal_.empty());
+}
+
 TEST_F(UIMoverKindsTest, ParticleActionRunsItsFinishOnceWithoutParticles) {
   // No such file: no particles. The finish at the timer's end must not come again in the
   // next tick.

@@ -8,6 +8,7 @@
 
 #include "core/screen_metrics.h"
 #include "effect_fakes.h"
+#include "graphics/debug_draw.h"
 #include "graphics/graphics_fixture.h"
 
 namespace {
@@ -177,6 +178,34 @@ TEST_F(WaterTest, BackgroundIsTiledIntoTheCaptureTargetWithoutBlending) {
   EXPECT_FLOAT_EQ(minU, -4.0f);  // 1024 / 256 tiles, negated
   EXPECT_EQ(gfx_.CountState(GRS_ALPHABLEND, 0), 1);
   EXPECT_EQ(gfx_.CountState(GRS_ALPHABLEND, 1), 1);
+}
+
+TEST_F(WaterTest, DebugViewOutlinesEveryCellAndMarksGround) {
+  VFXWater water(Vec2(0, 0), Vec2(1.0f, 1.0f));
+  ASSERT_TRUE(water.Create(10, 10, "img/pool.png"));
+  water.SetGround(2, 3, true);
+  const int32_t cols = water.GetVertexColumns();
+  const int32_t rows = water.GetVertexRows();
+  ASSERT_GT(cols, 3);
+  ASSERT_GT(rows, 4);
+  dd::DebugDraw& draw = dd::DebugDraw::Instance();
+  draw.Clear();
+  water.RenderDebug(Vec2(0.05f, 0.0f), 1.0f);
+  ASSERT_EQ(draw.GetBox2DCount(), static_cast<uint32_t>((cols - 1) * (rows - 1)));
+  int ground = 0;
+  for (uint32_t i = 0; i < draw.GetBox2DCount(); ++i) {
+    const dd::Box2D& box = draw.GetBox2D(i);
+    EXPECT_NEAR(box.b.x - box.a.x, 0.1f, 1e-5f);
+    if (box.colour == 0xFF0000FFu) {
+      ++ground;
+      EXPECT_NEAR(box.a.x, 0.15f, 1e-5f);  // cell 2, moved by the view
+      EXPECT_NEAR(box.a.y, 0.3f, 1e-5f);
+    } else {
+      EXPECT_EQ(box.colour, 0xFFFFFFFFu);
+    }
+  }
+  EXPECT_EQ(ground, 1);
+  draw.Clear();
 }
 
 }  // namespace

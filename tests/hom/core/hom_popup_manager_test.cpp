@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "doubles/fake_content.h"
 #include "gameflow/popup_manager.h"
 #include "graphics/fake_graphics.h"
@@ -129,6 +130,46 @@ TEST_F(HOMPopupManagerTest, TwoNonModalOverlaysOpenOneAfterTheOther) {
   pm_.Update(0.1f);
   EXPECT_TRUE(b->opened);
   EXPECT_EQ(1, b->frames);
+}
+
+std::vector<std::string>* g_pmDumpLines = nullptr;
+bool PmDumpLine(const char* line) {
+  if (g_pmDumpLines) g_pmDumpLines->push_back(line);
+  return true;
+}
+
+TEST_F(HOMPopupManagerTest, DebugDumpListsEachOverlayByItsType) {
+  const int32_t types[] = {HOMOverlay::kMinigame, HOMOverlay::kDialog, HOMOverlay::kStory,
+                           HOMOverlay::kTutorial, 99};
+  for (int32_t type : types) Add("o" + std::to_string(type), false, true)->type = type;
+  pm_.Update(0.1f);
+  ASSERT_EQ(pm_.GetOverlays().size(), 5u);
+
+  std::vector<std::string> lines;
+  g_pmDumpLines = &lines;
+  Log& log = Log::Instance();
+  const Log::LineCallback callback = log.lineCallback;
+  const uint32_t mask = log.outputMask[MSG_COMMENT];
+  const bool decorate = log.decorate;
+  log.lineCallback = &PmDumpLine;
+  log.outputMask[MSG_COMMENT] |= LOG_OUT_CALLBACK;
+  log.decorate = false;
+  pm_.DebugDump();
+  log.lineCallback = callback;
+  log.outputMask[MSG_COMMENT] = mask;
+  log.decorate = decorate;
+  g_pmDumpLines = nullptr;
+
+  std::vector<std::string> kept;
+  for (std::string line : lines) {
+    // The callback gets each line with its ending.
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+    if (line.find("OVERLAY") != std::string::npos) kept.push_back(line);
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{
+                      " START OVERLAY DEBUG INFO", "ACTIVE OVERLAYS : 5",
+                      "OVERLAY TYPE : Minigame", "OVERLAY TYPE : Dialog", "OVERLAY TYPE : Story",
+                      "OVERLAY TYPE : Tutorial", "OVERLAY TYPE : Unknown"}));
 }
 
 TEST_F(HOMPopupManagerTest, AnOverlayThatLetsBelowRunDoesNotHoldTheNextBack) {

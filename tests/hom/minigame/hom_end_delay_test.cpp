@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "graphics/fake_graphics.h"
+#include "graphics/graphics.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom_minigame_fixture.h"
 
@@ -259,6 +262,51 @@ VideoObjects = {
     EXPECT_FALSE(delay->running) << record;
   }
   EXPECT_TRUE(Logged("No video file specified for minigame bare !!!"));
+}
+
+TEST_F(EndDelayTest, VideoDrawsOnTopAndLeavesTheAlphaOfAnOverlayPictureAlone) {
+  graphics_test::FakeGraphics graphics;
+  graphics.AddImage("win.png", 64, 64);
+  std::filesystem::create_directories(dir_.File("cutscenes"));
+  dir_.Write("cutscenes/shown.lua", R"(
+VideoSettings = { Looping = 1, NativeWidth = 1024, NativeHeight = 768 }
+VideoObjects = {
+  { Type = "sprite", ID = 0, Vis = "sprite", VisImage = "win.png",
+    Timeline = { { Frame = 0, Pos = { 0.5, 0.5 }, Image = "win.png" }, { Frame = 9 } } },
+}
+)");
+  Minigames("{ Name = 'shown', Type = 'fake', EndDelayFX = 'video[shown]' }");
+  FakeMinigame game(parent_);
+  auto delay = Make(game, "shown");
+  auto drawn = [&graphics] {
+    int n = 0;
+    for (const auto& d : graphics.draws) n += d.texture && d.texture->name == "win.png";
+    return n;
+  };
+  delay->DrawTop(Vec2(0.0f, 0.0f), 1.0f);  // not started: nothing
+  EXPECT_EQ(drawn(), 0);
+  delay->Start();
+  ASSERT_TRUE(delay->running);
+  delay->DrawTop(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_EQ(drawn(), 1);
+  const std::string colourWrite = "SetRenderState(" + std::to_string(GRS_COLORWRITE) + ", ";
+  auto colourWrites = [&graphics, &colourWrite] {
+    std::vector<std::string> out;
+    for (const std::string& call : graphics.calls) {
+      if (call.rfind(colourWrite, 0) == 0) out.push_back(call);
+    }
+    graphics.calls.clear();
+    return out;
+  };
+  EXPECT_TRUE(colourWrites().empty());
+
+  // Drawn into the overlay's picture: colour only, then all channels again.
+  game.drawingIntoImage = true;
+  delay->DrawTop(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_EQ(drawn(), 2);
+  const std::string rgb = colourWrite + std::to_string(GCW_RED | GCW_GREEN | GCW_BLUE) + ")";
+  const std::string all = colourWrite + std::to_string(GCW_ALL) + ")";
+  EXPECT_EQ(colourWrites(), (std::vector<std::string>{rgb, all}));
 }
 
 }  // namespace

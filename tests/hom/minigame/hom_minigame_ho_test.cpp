@@ -10,11 +10,16 @@
 #include "core/random_gen.h"
 #include "core/file_system.h"
 #include "core/str_man.h"
+#include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/minigame/hom_cheat_minigame_ho.h"
 #include "hom/minigame/hom_item_anim.h"
+#include "hom/minigame/hom_minigame_overlay.h"
+#include "ui/debug_menu.h"
 #include "ui/keyboard_device.h"
+#include "ui/ui_list.h"
+#include "ui/ui_widget.h"
 #include "hom_minigame_ho_fixture.h"
 #include "support/archive_builder.h"
 
@@ -441,6 +446,84 @@ TEST_F(HOClickTest, BeginResetsTheEntriesAndHidesUnusedLines) {
   // The developer reveal brings the unused item back.
   ho->Reveal(true);
   EXPECT_FALSE(Room("p2")->IsRemoved());
+}
+
+TEST_F(HOClickTest, DeveloperMenuRevealsWhatIsInPlayThenTheWholeList) {
+  ItemLists(
+      "{ Name = 'l', Item = 'p1', IsStatic = true },"
+      "{ Name = 'l', Item = 'p2', HideIfUnused = true }, { Name = 'l', Item = 'p3' }");
+  Minigames(std::string("{ Name = 'g', Type = 'ho_normal', ItemList = 'l', ItemC = 1, ") + kQuick +
+            " }");
+  hom::HOMMinigameHO* ho = Load("g");
+  ho->Begin();
+  ASSERT_TRUE(Room("p2")->IsRemoved());  // not in play
+  dd::DebugMenu& menu = dd::DebugMenu::Instance();
+  ho->AddDeveloperMenu();
+  auto run = [&menu](const char* label) {
+    const dd::DebugMenu::Item* entry = menu.FindItem(label, "g");
+    ASSERT_NE(entry, nullptr) << label;
+    ASSERT_NE(entry->action, nullptr) << label;
+    EXPECT_TRUE(entry->close) << label;
+    entry->action(entry->actionArg1, entry->actionArg2);
+  };
+  EXPECT_NE(menu.FindItem("Skip Game", "g"), nullptr);
+
+  // The item still to find glows; the one out of play stays away.
+  run("Reveal Items");
+  EXPECT_TRUE(Room("p1")->IsGlowForced());
+  EXPECT_TRUE(Room("p2")->IsRemoved());
+  EXPECT_FALSE(Room("p2")->IsGlowForced());
+  EXPECT_FALSE(Room("p3")->IsGlowForced());
+  // Every entry of the list comes back and glows.
+  run("Reveal Everything");
+  EXPECT_FALSE(Room("p2")->IsRemoved());
+  EXPECT_TRUE(Room("p2")->IsGlowForced());
+  EXPECT_TRUE(Room("p3")->IsGlowForced());
+
+  // The timer entry's text: nothing without a minigame, 0 without achievements.
+  const dd::DebugMenu::Item blank;
+  EXPECT_EQ(hom::HOMMinigameBase::TimerText(blank, 0), "");
+  EXPECT_EQ(hom::HOMMinigameBase::TimerText(blank, reinterpret_cast<uintptr_t>(ho)), "0");
+  ho->RemoveDeveloperMenu();
+  EXPECT_EQ(menu.FindItem("Reveal Items", "g"), nullptr);
+}
+
+TEST_F(HOClickTest, TheCheatCopyReplacesTheGameWithAListOfEverythingInItsOwnPanel) {
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  auto* overlay = new hom::HOMMinigameOverlay(parent_, false);
+  ASSERT_TRUE(overlay->OpenMinigame("g", false));
+  popups.AddOverlay(overlay, true, "", "", "");
+  popups.Update(0.1f);
+  hom::HOMMinigameBase* game = overlay->holder->minigame;
+  ASSERT_NE(game, nullptr);
+  hom::CheatCopyState& cheat = hom::GetCheatCopyState();
+  hom::OpenCheatCopy(game);
+  EXPECT_TRUE(game->closeRequested);
+  ASSERT_NE(cheat.cheatRecord, nullptr);
+  EXPECT_EQ(cheat.cheatRecord->Name, "CHEAT_g");
+  auto* panel = static_cast<ui::UIWidget*>(cheat.panel);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->Visible);
+  hom::OpenCheatCopy(game);  // asked again while it is on its way: nothing more
+
+  // Once the game has closed its copy opens in the copy's panel.
+  for (int i = 0; i < 50 && !cheat.cheatMinigame; ++i) popups.Update(0.1f);
+  ASSERT_NE(cheat.cheatMinigame, nullptr);
+  EXPECT_EQ(cheat.cheatMinigame->GetDataName(), "CHEAT_g");
+  EXPECT_EQ(cheat.cheatRecord, nullptr);
+  for (int i = 0; i < 5; ++i) popups.Update(0.1f);
+  EXPECT_TRUE(panel->Visible);
+  // Its list names every line of the item list: p1, p2, twin and the two groups.
+  auto* list = dynamic_cast<ui::UIListWidget*>(panel->FindByName("ho_list"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetRowCount(), 5);
+
+  // Closing the copy hides its panel and leaves the cheat idle.
+  cheat.cheatMinigame->closeRequested = true;
+  for (int i = 0; i < 50 && cheat.cheatMinigame; ++i) popups.Update(0.1f);
+  EXPECT_EQ(cheat.cheatMinigame, nullptr);
+  EXPECT_FALSE(panel->Visible);
+  cheat.panel = nullptr;  // the UI manager's, gone with it
 }
 
 TEST_F(HOMinigameTest, TheDeveloperCopyListsEverythingButStaysOutOfReach) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/log.h"
 #include "doubles/fake_content.h"
 #include "doubles/fake_scene_view.h"
 #include "gameflow/popup_manager.h"
@@ -543,6 +544,51 @@ TEST_F(HolderTest, TheClosingAnimationPlaysOnceBeforeTheOverlayGoes) {
   for (int i = 0; i < 10 && !popups.GetOverlays().empty(); ++i) popups.Update(0.1f);
   EXPECT_TRUE(popups.GetOverlays().empty());
   EXPECT_EQ(HolderAnimRequests(), (std::vector<std::string>{"grow", "shut"}));
+}
+
+std::vector<std::string>* g_holderDumpLines = nullptr;
+bool HolderDumpLine(const char* line) {
+  if (g_holderDumpLines) g_holderDumpLines->push_back(line);
+  return true;
+}
+
+// The overlay's log dump, lines without their endings.
+std::vector<std::string> DumpOf(hom::HOMOverlay& overlay) {
+  std::vector<std::string> lines;
+  g_holderDumpLines = &lines;
+  Log& log = Log::Instance();
+  const Log::LineCallback callback = log.lineCallback;
+  const uint32_t mask = log.outputMask[MSG_COMMENT];
+  const bool decorate = log.decorate;
+  log.lineCallback = &HolderDumpLine;
+  log.outputMask[MSG_COMMENT] |= LOG_OUT_CALLBACK;
+  log.decorate = false;
+  overlay.DebugDump();
+  log.lineCallback = callback;
+  log.outputMask[MSG_COMMENT] = mask;
+  log.decorate = decorate;
+  g_holderDumpLines = nullptr;
+  for (std::string& line : lines) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+  }
+  return lines;
+}
+
+TEST_F(HolderTest, OverlayDumpNamesTheMinigameAndDumpsItsRoom) {
+  Minigames("{ Name = 'g', Type = 'fake' }");
+  hom::HOMMinigameOverlay overlay(parent_, false);
+  EXPECT_EQ(DumpOf(overlay), std::vector<std::string>{"OVERLAY TYPE : Minigame"});
+  ASSERT_TRUE(overlay.OpenMinigame("g", false));
+  const std::vector<std::string> lines = DumpOf(overlay);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "OVERLAY TYPE : Minigame");
+  EXPECT_EQ(lines[1], "    Minigame Data : g");
+  // Without a room of its own the minigame plays in its parent room, whose dump follows.
+  ASSERT_EQ(overlay.holder->room, parent_);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[2], "    Minigame Room Data :");
+  EXPECT_EQ(lines[3], std::string(80, '-'));
+  EXPECT_EQ(lines[4], " START ROOM DEBUG INFO");
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // followed, forgotten when hidden or deleted; and the swap base using it to turn a piece.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/screen_metrics.h"
 #include "graphics/fake_graphics.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_fixture.h"
@@ -76,6 +78,51 @@ TEST_F(ManipulatorTest, FollowsTargetAndReportsAClick) {
   Step(Inside(), false);
   EXPECT_EQ(noted_.events, (std::vector<int32_t>{hom::HOMItemManipulator::kEventEnter,
                                                  hom::HOMItemManipulator::kEventClick}));
+}
+
+TEST_F(ManipulatorTest, TheIconIsDrawnCentredOnTheTargetAndChangesUnderThePointer) {
+  graphics_test::FakeGraphics graphics;
+  graphics.AddImage("idle.png", 64, 32);
+  graphics.AddImage("over.png", 64, 32);
+  handle_->idleIcon.SetImage("idle.png", Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);
+  handle_->overIcon.SetImage("over.png", Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);
+  struct Drawn {
+    std::string picture;
+    float x, y, width;
+  };
+  auto draw = [&](const Vec2& origin, float zoom) {
+    graphics.draws.clear();
+    handle_->Draw(Vec2(0.0f, 0.0f), origin, zoom);
+    Drawn d{"", 0.0f, 0.0f, 0.0f};
+    if (graphics.draws.size() != 1u || !graphics.draws[0].texture) return d;
+    float lo = 1e9f, hi = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const ScreenVertex& v : graphics.draws[0].vertices) {
+      lo = std::min(lo, v.x);
+      hi = std::max(hi, v.x);
+      top = std::min(top, v.y);
+      bottom = std::max(bottom, v.y);
+    }
+    const float w = static_cast<float>(ScreenMetrics.width);
+    const float h = static_cast<float>(ScreenMetrics.height);
+    return Drawn{graphics.draws[0].texture->name, (lo + hi) * 0.5f / w, (top + bottom) * 0.5f / h,
+                 hi - lo};
+  };
+  Step(Outside(), false);
+  const Vec2 centre = target_->GetCenter(true);
+  Drawn idle = draw(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_EQ(idle.picture, "idle.png");
+  EXPECT_NEAR(idle.x, centre.x, 1e-3f);
+  EXPECT_NEAR(idle.y, centre.y, 1e-3f);
+  EXPECT_NEAR(idle.width, 64.0f, 0.5f);  // its own size, whatever the target's
+  // Moved by the view and zoomed with it.
+  Drawn zoomed = draw(Vec2(0.1f, 0.0f), 2.0f);
+  EXPECT_NEAR(zoomed.x, (centre.x - 0.1f) * 2.0f, 1e-3f);
+  EXPECT_NEAR(zoomed.width, 128.0f, 0.5f);
+  Step(Inside(), false);
+  EXPECT_EQ(draw(Vec2(0.0f, 0.0f), 1.0f).picture, "over.png");
+  // Without a picture nothing is drawn.
+  handle_->overIcon.Release();
+  EXPECT_EQ(draw(Vec2(0.0f, 0.0f), 1.0f).picture, "");
 }
 
 TEST_F(ManipulatorTest, PressLeaveReleaseGivesNoClick) {

@@ -16,6 +16,7 @@
 #include "hom/puzzles/hom_tanagram_types.h"
 #include "puzzle_drag_fixture.h"
 #include "script/state_cache.h"
+#include "ui/font_manager.h"
 
 namespace {
 
@@ -410,6 +411,16 @@ TEST_F(TangramTest, TwoPiecesOnOneSlotLeaveTheLayoutIncompleteAndDrawTheOverlap)
   layout->DrawOverlaps();
   ASSERT_EQ(gfx_.draws.size(), 1u);
   EXPECT_EQ(gfx_.draws[0].vertices[0].color, 0xff404080u);
+  // The developer's info text counts the pieces on each slot, at the slot.
+  FontManager& fonts = FontManager::Instance();
+  fonts.ClearQueue();
+  layout->GetInfoText(Vec2(0.0f, 0.0f), 1.0f, false);
+  std::vector<std::string> counts;
+  for (const auto& q : fonts.GetQueue()) counts.push_back(q.text);
+  ASSERT_GE(counts.size(), 2u);
+  EXPECT_EQ(counts[1], "2");
+  EXPECT_FLOAT_EQ(fonts.GetQueue()[1].position.x, layout->GetSlot(1)->position.x);
+  fonts.ClearQueue();
   // Picking it up again detaches it.
   Drag(Vec2(0.375f, 0.3125f), Vec2(0.5f, 0.3125f));
   EXPECT_EQ(Links(layout, 1), 1u);

@@ -2,6 +2,7 @@
 // kinds' registration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -235,6 +236,41 @@ TEST_F(EffectItemTest, GraphItemLoadsAndHitsItsLines) {
   item.ClearGraphs();
   EXPECT_EQ(item.GetGraphs().GetGridCount(), 0);
   EXPECT_FALSE(item.HitTest(Vec2(0.3f, 0.1f)));
+}
+
+TEST_F(EffectItemTest, GraphItemMovesAndDrawsItsPointOnlyWhileShownAndActive) {
+  dir_.Write("walk.lua",
+             "SFXGridData = { Looping = false }\n"
+             "SFXGrid = { { Progress = 1, Lines = { { From = { 0.1, 0.5 }, To = { 0.5, 0.5 } } } } "
+             "}\n");
+  hom::HOMItemGraph item(&room_);
+  item.Init("walker", "", 0, 0, 10, 10, 0, "walk.lua");
+  ASSERT_EQ(item.GetGraphs().GetGridCount(), 1);
+  item.GetGraphs().GetGrid(0)->SetSprite("a.png");  // 64 x 32 pixels
+  auto pointX = [&](const Vec2& origin) {
+    graphics_.draws.clear();
+    item.Draw(Vec2(0.0f, 0.0f), origin, 1.0f);
+    if (graphics_.draws.size() != 1u) return -1.0f;
+    float lo = 1e9f, hi = -1e9f;
+    for (const ScreenVertex& v : graphics_.draws[0].vertices) {
+      lo = std::min(lo, v.x);
+      hi = std::max(hi, v.x);
+    }
+    return (lo + hi) * 0.5f / 1024.0f;
+  };
+  EXPECT_NEAR(pointX(Vec2(0.0f, 0.0f)), 0.1f, 1e-3f);
+  item.Update(0.5f);  // half the progress: half way along the line
+  EXPECT_NEAR(pointX(Vec2(0.0f, 0.0f)), 0.3f, 1e-3f);
+  EXPECT_NEAR(pointX(Vec2(0.1f, 0.0f)), 0.2f, 1e-3f);
+
+  // Inactive: neither moves nor draws; active again it goes on from where it stood.
+  item.SetActive(false);
+  item.Update(0.25f);
+  EXPECT_FLOAT_EQ(pointX(Vec2(0.0f, 0.0f)), -1.0f);
+  item.SetActive(true);
+  EXPECT_NEAR(pointX(Vec2(0.0f, 0.0f)), 0.3f, 1e-3f);
+  item.SetRemoved(true);
+  EXPECT_FLOAT_EQ(pointX(Vec2(0.0f, 0.0f)), -1.0f);
 }
 
 }  // namespace

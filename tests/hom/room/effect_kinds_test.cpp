@@ -1,6 +1,7 @@
 // Sprite, video, text, fade-image and shatter effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -244,6 +245,57 @@ TEST_F(EffectTest, ShatterCutsAtLeastTwoByTwoAndOrdersItsRanges) {
   // Raised minimum rotation: every spin is 90 degrees a second one way or the other.
   auto* spun = static_cast<hom::HOMEffectShatter*>(Start("shatter[minrot[200.0],maxrot[90.0]]"));
   EXPECT_FLOAT_EQ(std::fabs(spun->Shatter->GetPieces()[0].spin), 90.0f);
+}
+
+// Every vertex drawn with the named picture, and the middle of their x range in pixels.
+struct DrawnPicture {
+  size_t vertices = 0;
+  float midX = 0.0f;
+};
+DrawnPicture Drawn(const graphics_test::FakeGraphics& graphics, const std::string& name) {
+  DrawnPicture out;
+  float lo = 1e9f, hi = -1e9f;
+  for (const auto& draw : graphics.draws) {
+    if (!draw.texture || draw.texture->name != name) continue;
+    for (const ScreenVertex& v : draw.vertices) {
+      lo = std::min(lo, v.x);
+      hi = std::max(hi, v.x);
+      ++out.vertices;
+    }
+  }
+  out.midX = (lo + hi) * 0.5f;
+  return out;
+}
+
+TEST_F(EffectTest, VideoAndShatterEffectsDrawTheirPicturesShiftedByTheView) {
+  dir_.Write("cutscenes/shown.lua", R"(VideoSettings = { Looping = 1 }
+VideoObjects = { { Type = "sprite", ID = 0, Vis = "sprite", VisImage = "b.png",
+  Timeline = { { Frame = 0, Pos = { 0.5, 0.5 }, Image = "b.png" }, { Frame = 9 } } } })");
+  Effects(
+      "{ Name = 'film', Type = 'video', File = 'shown' },"
+      "{ Name = 'shatter', Type = 'shatter', File = 'a.png', Duration = 2 },");
+  auto* film = static_cast<hom::HOMEffectVideo*>(Start("film"));
+  auto* shatter = static_cast<hom::HOMEffectShatter*>(Start("shatter"));
+  ASSERT_TRUE(film->Video && shatter->Shatter);
+  HOMEffectFactory& factory = HOMEffectFactory::Instance();
+
+  struct View {
+    float originX;
+    DrawnPicture film, shatter;
+  } views[] = {{0.0f, {}, {}}, {0.1f, {}, {}}};
+  for (View& view : views) {
+    graphics_.draws.clear();
+    factory.RenderRoomLayer(Vec2(view.originX, 0.0f), 1.0f);
+    factory.RenderTopLayer(Vec2(view.originX, 0.0f), 1.0f);
+    view.film = Drawn(graphics_, "b.png");
+    view.shatter = Drawn(graphics_, "a.png");
+  }
+  EXPECT_GT(views[0].film.vertices, 0u);
+  // Every piece of the shattered picture is drawn: 32 triangles.
+  EXPECT_EQ(views[0].shatter.vertices, 32u * 3u);
+  // A view moved 0.1 to the right draws both 102.4 pixels further left.
+  EXPECT_NEAR(views[1].film.midX - views[0].film.midX, -102.4f, 0.5f);
+  EXPECT_NEAR(views[1].shatter.midX - views[0].shatter.midX, -102.4f, 0.5f);
 }
 
 }  // namespace

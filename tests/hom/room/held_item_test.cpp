@@ -148,6 +148,48 @@ TEST_F(HeldItemTest, PickingUpHidesTheSlotAndAnotherPickUpSendsTheFirstBack) {
   EXPECT_EQ(inventory_->GetSlot(1)->quantityWidget->GetText(), "1");
 }
 
+TEST_F(HeldItemTest, AReturningPictureIsDrawnOnItsWayScaledTurnedAndFaded) {
+  mouse_.PickUp(&key_);
+  mouse_.PickUp(&coin_);
+  ASSERT_EQ(mouse_.Returning.size(), 1u);
+  hom::HOMReturnIcon& icon = *mouse_.Returning[0];
+  ASSERT_NE(dynamic_cast<hom::HOMReturnPicture*>(&icon), nullptr);
+  icon.turns = 1;
+  icon.endScale = 0.5f;
+  icon.endAlpha = 0.0f;
+  mouse_.Update(0.25f);  // half the way from (0.45, 0.15) to (0.1, 0.9)
+  graphics_.draws.clear();
+  mouse_.RenderReturningAll(Vec2(0.0f, 0.0f), 1.0f);
+  ASSERT_EQ(graphics_.draws.size(), 1u);
+  const auto& quad = graphics_.draws[0].vertices;
+  ASSERT_EQ(quad.size(), 6u);
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  for (const ScreenVertex& v : quad) {
+    minX = std::min(minX, v.x);
+    maxX = std::max(maxX, v.x);
+    minY = std::min(minY, v.y);
+    maxY = std::max(maxY, v.y);
+    EXPECT_EQ(v.color, 0x7FFFFFFFu);  // half faded
+  }
+  // Centred half a picture (0.05) past the point on the way; three quarters of 100 pixels.
+  EXPECT_NEAR((minX + maxX) * 0.5f, 325.0f, 1.0f);
+  EXPECT_NEAR((minY + maxY) * 0.5f, 575.0f, 1.0f);
+  EXPECT_NEAR(maxX - minX, 75.0f, 1.0f);
+  EXPECT_NEAR(maxY - minY, 75.0f, 1.0f);
+  // Half a turn: the picture's top-left corner is drawn at the bottom right.
+  for (const ScreenVertex& v : quad) {
+    if (v.u > 0.5f || v.v > 0.5f) continue;
+    EXPECT_NEAR(v.x, maxX, 1.0f);
+    EXPECT_NEAR(v.y, maxY, 1.0f);
+  }
+
+  // The base kind has no picture of its own.
+  graphics_.draws.clear();
+  hom::HOMReturnIcon bare;
+  mouse_.RenderReturning(&bare, Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_TRUE(graphics_.draws.empty());
+}
+
 TEST_F(HeldItemTest, StickyKeepsTheItemWhileTheInventoryHasIt) {
   mouse_.PickUp(&key_);
   mouse_.Sticky = true;

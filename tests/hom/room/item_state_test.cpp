@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "core/math_vector.h"
+#include "core/str_man.h"
 #include "hom/core/hom_item_state_store.h"
 #include "hom/data/hom_data_item_states.h"
 #include "hom/room/hom_item_registry.h"
@@ -15,6 +18,7 @@
 #include "hom/room/hom_layout.h"
 #include "room_fixture.h"
 #include "ui/biped_instance.h"
+#include "ui/font_manager.h"
 #include "ui/mouse_device.h"
 
 namespace {
@@ -556,6 +560,76 @@ TEST_F(ItemStateTest, CorrectStateAndCorrectVolumeOfTheRoomsLayout) {
   EXPECT_FALSE(state->IsInCorrectVolume());
   room_.ClearLayout(true);
   EXPECT_EQ(room_.Layout, nullptr);
+}
+
+TEST_F(ItemStateTest, DebugTextsNameTheRoomTheItemUnderTheMouseAndItsState) {
+  Items(
+      "{ Name = 'box', IsVisible = true, IsActive = true, Description = 'Tools inside' },"
+      "{ Name = 'other', IsVisible = true, IsActive = true }");
+  States("{ Name = 'open', CanDragX = true }");
+  TestItem* box = Add("box", 100, 200);
+  TestItem* other = Add("other", 400, 200);
+  box->SetState("open", true);
+  EXPECT_EQ(box->GetDescription(), "Tools inside");
+  EXPECT_EQ(other->GetDescription(), "");
+  EXPECT_EQ(TestItem(&room_).GetDescription(), "");  // no record
+  lang::StrMan::Instance().Add("box",
+                               std::make_unique<lang::StrEntry>(lang::StrEntry{u"Wooden box"}));
+  hom::RoomInfo info;
+  info.File = "rooms/debug.lua";
+  room_.Info = &info;
+  FontManager& fonts = FontManager::Instance();
+  fonts.ClearQueue();
+  auto texts = [&fonts] {
+    std::vector<std::string> out;
+    for (const FontManager::QueuedText& q : fonts.GetQueue()) out.push_back(q.text);
+    fonts.ClearQueue();
+    return out;
+  };
+
+  Mouse(Px(150.0f, 250.0f), false);
+  room_.DrawDebug(Vec2(0.0f, 0.0f), 1.0f);
+  const std::vector<FontManager::QueuedText> queue = fonts.GetQueue();
+  EXPECT_EQ(texts(), (std::vector<std::string>{
+                         "Current room: rooms/debug.lua",
+                         "Name : box\nWooden box\nRotation : 0\nScale : 100\nActive : 1",
+                         "State : open"}));
+  ASSERT_EQ(queue.size(), 3u);
+  EXPECT_FLOAT_EQ(queue[0].position.x, 0.01f);
+  EXPECT_FLOAT_EQ(queue[0].position.y, 0.1f);
+  ExpectNear(queue[1].position, Px(150.0f, 250.0f));  // at the item's centre
+  ExpectNear(queue[2].position, Px(150.0f, 250.0f) + Vec2(0.0f, 0.015f));
+
+  // While the item is dragged its state draws the room's layout as well.
+  room_.Layout = new hom::HOMLayout(&room_, false);
+  room_.Layout->AddVolume(Px(50, 150), Px(300, 400), 1);
+  box->GetInfoText(Vec2(0.0f, 0.0f), 1.0f, false);
+  EXPECT_EQ(texts(), std::vector<std::string>{"State : open"});
+  StartDrag(box, Px(150.0f, 250.0f));
+  ASSERT_TRUE(box->GetState()->IsDragging());
+  box->GetInfoText(Vec2(0.0f, 0.0f), 1.0f, false);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1", "State : open"}));
+  Mouse(Px(160.0f, 250.0f), false);
+  box->Update(0.0f);
+
+  // The log dump of the item.
+  Log& log = Log::Instance();
+  const uint32_t savedMask = log.outputMask[MSG_COMMENT];
+  log.outputMask[MSG_COMMENT] |= LOG_OUT_CALLBACK;
+  room_test::RoomLogLines().clear();
+  box->Dump();
+  other->Dump();
+  log.outputMask[MSG_COMMENT] = savedMask;
+  for (const char* line : {"ITEM: box", "    Has Data?    : YES", "    Active       : YES",
+                           "    State        : open", "ITEM: other", "    State        : NONE"}) {
+    EXPECT_TRUE(Logged(line)) << line;
+  }
+  EXPECT_FALSE(Logged("Has Data?    : NO"));
+
+  fonts.ClearQueue();
+  room_.ClearLayout(true);
+  room_.Info = nullptr;
+  lang::StrMan::Instance().Remove("box");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "hom/room/hom_scene_item_kinds.h"
 #include "puzzle/puzzle_system.h"
 #include "room_fixture.h"
+#include "ui/font_manager.h"
 #include "ui/ui_list.h"
 #include "ui/ui_manager.h"
 
@@ -464,6 +465,15 @@ TEST_F(PuzzlePluginTest, StepsThroughPuzzleItemsAndWraps) {
     EXPECT_EQ(plugin->LayerName(), want);
     EXPECT_EQ(editor_->GetDialog(), plugin);
   }
+  // The name of the puzzle in hand is shown at the top of the screen.
+  FontManager& fonts = FontManager::Instance();
+  fonts.ClearQueue();
+  plugin->RenderOverlay(Vec2(0.0f, 0.0f), 1.0f);
+  ASSERT_EQ(fonts.GetQueue().size(), 1u);
+  EXPECT_EQ(fonts.GetQueue()[0].text, "Layer: a");
+  EXPECT_FLOAT_EQ(fonts.GetQueue()[0].position.x, 0.5f);
+  EXPECT_FLOAT_EQ(fonts.GetQueue()[0].position.y, 0.01f);
+  fonts.ClearQueue();
 }
 
 TEST_F(PuzzlePluginTest, SinglePuzzleStaysAndAWalkWithoutItEnds) {

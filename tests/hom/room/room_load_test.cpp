@@ -1,10 +1,14 @@
 // Loading a room from its record, its room script and its layout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "graphics/fake_graphics.h"
 #include "hom/room/hom_layout.h"
+#include "hom/room/hom_item_kinds.h"
+#include "hom/room/hom_room_pool.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
@@ -124,6 +128,63 @@ TEST_F(RoomTest, RoomFilePathsAndFailures) {
   EXPECT_TRUE(localized.Load("loc"));
   EXPECT_EQ(localized.BasePath, "deutsch");
   EXPECT_EQ(ItemNames(localized), std::vector<std::string>{"lokal"});
+  ui.SetLanguageName(language);
+}
+
+TEST_F(RoomTest, ALanguageSwitchReloadsTheLocalisedRoomsOfOneOwner) {
+  graphics_test::FakeGraphics graphics;
+  for (const char* name : {"english/sign.png", "deutsch/sign.png", "english/back.png",
+                           "deutsch/back.png", "rooms/back.png"}) {
+    graphics.AddImage(name, 10, 10);
+  }
+  Rooms(R"({Name = 'loc', File = 'rooms/loc.lua', Localized = true},
+           {Name = 'plain', File = 'rooms/plain.lua'})");
+  const char* layers = R"(Layers = {
+    {Name = 'sign', Image = 'sign.png', X = %d, Y = 100, Width = 50, Height = 50,
+     ImageWidth = 50, ImageHeight = 50, Localized = true},
+    {Name = 'back', Image = 'back.png', ImageWidth = 1024, ImageHeight = 768}})";
+  char text[512];
+  std::snprintf(text, sizeof(text), layers, 100);
+  dir_.Write("english/loc.lua", text);
+  std::snprintf(text, sizeof(text), layers, 300);
+  dir_.Write("deutsch/loc.lua", text);
+  dir_.Write("rooms/plain.lua", "Layers = {{Name = 'back', Image = 'back.png'}}");
+
+  ui::UIManager& ui = ui::UIManager::Instance();
+  const std::string language = ui.GetLanguageName();
+  ui.SetLanguageName("English");
+  hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+  int mine = 0;
+  int other = 0;
+  hom::HOMRoom* loc = pool.Allocate(&mine);
+  hom::HOMRoom* plain = pool.Allocate(&mine);
+  hom::HOMRoom* foreign = pool.Allocate(&other);
+  ASSERT_TRUE(loc->Load("loc"));
+  ASSERT_TRUE(plain->Load("plain"));
+  ASSERT_TRUE(foreign->Load("loc"));
+  auto picture = [](hom::HOMRoom* room, const char* item) {
+    auto* sprite = dynamic_cast<hom::HOMItemSprite*>(room->FindItem(item));
+    return sprite ? sprite->GetSprite().name : std::string("(not a picture)");
+  };
+  ASSERT_EQ(picture(loc, "sign"), "english/sign.png");
+  ASSERT_EQ(picture(loc, "back"), "english/back.png");
+
+  ui.SetLanguageName("Deutsch");
+  pool.RefreshLocalizedLayers(&mine);
+  EXPECT_EQ(loc->BasePath, "deutsch");
+  EXPECT_EQ(picture(loc, "sign"), "deutsch/sign.png");
+  EXPECT_EQ(picture(loc, "back"), "deutsch/back.png");
+  // The rectangles of the language's script.
+  EXPECT_FLOAT_EQ(loc->FindItem("sign")->GetPosition(true).x, 300.0f / 1024.0f);
+  EXPECT_FLOAT_EQ(loc->FindItem("sign")->GetPosition(true).y, 100.0f / 768.0f);
+  // A room without localisation, and the rooms of another owner, stay as they were.
+  EXPECT_EQ(plain->BasePath, "rooms");
+  EXPECT_EQ(picture(plain, "back"), "rooms/back.png");
+  EXPECT_EQ(foreign->BasePath, "english");
+  EXPECT_EQ(picture(foreign, "sign"), "english/sign.png");
+  EXPECT_FLOAT_EQ(foreign->FindItem("sign")->GetPosition(true).x, 100.0f / 1024.0f);
+
+  for (hom::HOMRoom* room : {loc, plain, foreign}) pool.Free(room);
   ui.SetLanguageName(language);
 }
 

@@ -21,6 +21,7 @@
 #include "hom/room/hom_scene_item_kinds.h"
 #include "puzzle/puzzle_system.h"
 #include "room_fixture.h"
+#include "ui/font_manager.h"
 #include "ui/mouse_device.h"
 #include "vfx/zoom_lens.h"
 #include "ui/ui_manager.h"
@@ -181,6 +182,29 @@ TEST_F(SceneItemTest, PausedVideoKeepsItsFrame) {
   tv->SetPaused(false);
   tv->Update(0.02f);
   EXPECT_GT(tv->GetFrame(), frame);
+}
+
+TEST_F(SceneItemTest, VideoInfoTextNamesTheClipAndItsFrameBelowTheItemsLines) {
+  dir_.Write("cutscenes/clip.lua", SceneVideo(""));
+  auto* tv = AddKind<hom::HOMItemVideo>("tv", "clip");
+  FontManager& fonts = FontManager::Instance();
+  fonts.ClearQueue();
+  tv->GetInfoText(Vec2(0.0f, 0.0f), 1.0f, false);
+  EXPECT_TRUE(fonts.GetQueue().empty()) << "no video yet";
+  tv->Update(0.04f);
+  ASSERT_NE(tv->GetVideo(), nullptr);
+  tv->GetInfoText(Vec2(0.0f, 0.0f), 1.0f, true);
+  const auto& queue = fonts.GetQueue();
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_EQ(queue[0].text.rfind("Name : tv\n", 0), 0u) << queue[0].text;
+  const std::string want = "Video : " + tv->GetVideo()->GetPath() + "\nFrame : " +
+                           std::to_string(tv->GetFrame()) + " / " +
+                           std::to_string(tv->GetVideo()->frameCount);
+  EXPECT_EQ(queue[1].text, want);
+  // At the item's centre, 0.08 lower.
+  EXPECT_NEAR(queue[1].position.x, 200.0f / 1024.0f, 1e-5f);
+  EXPECT_NEAR(queue[1].position.y, 200.0f / 768.0f + 0.08f, 1e-5f);
+  fonts.ClearQueue();
 }
 
 TEST_F(SceneItemTest, CutsceneActionGoesToItsItemTheRoomOrANamedItem) {
@@ -363,9 +387,13 @@ TEST_F(RoomItemActorTest, AnimationReachesTheItemButPositionDoesNot) {
 
   pooled_->Items.Remove(box_, false);
   auto* bound = static_cast<hom::HOMCutsceneRoomItem*>(actor.get());
-  EXPECT_EQ(bound->GetItemIndex(), -1);
+  // The next update finds the item gone from the list and lets it go.
+  ASSERT_EQ(bound->GetItem(), box_);
+  actor->Update(0.1f);
   EXPECT_EQ(bound->GetItem(), nullptr);
+  EXPECT_EQ(bound->GetItemIndex(), -1);
   delete box_;
+  actor->SetAnimation("box_shut.png");  // reaches nothing
 }
 
 TEST_F(RoomItemActorTest, FreedRoomLeavesTheActorInertAndTheCutsceneDeletesIt) {

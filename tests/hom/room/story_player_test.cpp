@@ -23,6 +23,7 @@
 #include "hom/core/hom_sys_opt.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
+#include "ui/font_manager.h"
 #include "ui/keyboard_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -350,6 +351,22 @@ TEST_F(StoryPlayerTest, DeveloperKeysRecreateAndToggleDebugInsteadOfSkipping) {
   key.code = HOMStoryPlayer::kKeyDebugText;
   player_.OnKey(key);
   EXPECT_TRUE(player_.GetStory()->IsDebug());
+  // With the debug text on, the video story shows how long its storyboard has run.
+  FontManager& fonts = FontManager::Instance();
+  auto timerShown = [&fonts, this] {
+    fonts.ClearQueue();
+    player_.GetStory()->Render(Vec2(0.0f, 0.0f), 1.0f);
+    bool shown = false;
+    for (const auto& q : fonts.GetQueue()) {
+      shown |= q.text.rfind("Video storyboard time ", 0) == 0 && q.position.x == 0.85f;
+    }
+    fonts.ClearQueue();
+    return shown;
+  };
+  EXPECT_TRUE(timerShown());
+  player_.GetStory()->ToggleDebug();
+  EXPECT_FALSE(timerShown());
+  player_.GetStory()->ToggleDebug();
   key.code = HOMStoryPlayer::kKeyRecreate;
   player_.OnKey(key);
   EXPECT_FALSE(player_.GetStory()->IsDebug());  // a new story object, not started

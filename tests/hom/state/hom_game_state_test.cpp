@@ -24,6 +24,7 @@
 #include "hom/data/hom_data_hints.h"
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_effect.h"
+#include "hom/room/hom_item.h"
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
@@ -35,6 +36,8 @@
 #include "platform/win32/messages.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
+#include "ui/debug_menu.h"
+#include "ui/font_manager.h"
 #include "ui/keyboard_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -751,6 +754,77 @@ TEST_F(GameStateTest, DebugDumpWritesTheStateAndRoom) {
   EXPECT_TRUE(has("CURRENT ROOM:  r1"));
   EXPECT_TRUE(has("ROOM FILE:     rooms/r1.lua"));
   EXPECT_TRUE(has("+ END DEBUG LOG OUTPUT"));
+}
+
+TEST_F(GameStateTest, DeveloperMenuTogglesTheRoomDebugTextsAndLogsTheAssetList) {
+  GsState& state = EnterInRoom();
+  state.BuildDebugMenu();
+  dd::DebugMenu& menu = dd::DebugMenu::Instance();
+  auto run = [&menu](const char* label) {
+    const dd::DebugMenu::Item* entry = menu.FindItem(label, "System");
+    ASSERT_NE(entry, nullptr) << label;
+    entry->action(entry->actionArg1, entry->actionArg2);
+  };
+  FontManager& fonts = FontManager::Instance();
+  auto drewRoomName = [&] {
+    fonts.ClearQueue();
+    state.RenderAfterUI();
+    bool found = false;
+    for (const auto& q : fonts.GetQueue()) found |= q.text == "Current room: rooms/r1.lua";
+    fonts.ClearQueue();
+    return found;
+  };
+  EXPECT_FALSE(drewRoomName());
+  run("Toggle Debug Rendering");
+  EXPECT_TRUE(state.IsDebugRendering());
+  EXPECT_TRUE(drewRoomName());
+  run("Toggle Debug Rendering");
+  EXPECT_FALSE(state.IsDebugRendering());
+  EXPECT_FALSE(drewRoomName());
+
+  std::vector<std::string> lines;
+  g_gsLogLines = &lines;
+  Log& log = Log::Instance();
+  const Log::LineCallback before = log.lineCallback;
+  const uint32_t mask = log.outputMask[MSG_COMMENT];
+  const bool decorate = log.decorate;
+  log.lineCallback = &GsLogLine;
+  log.outputMask[MSG_COMMENT] |= LOG_OUT_CALLBACK;
+  log.decorate = false;
+  run("Asset List To Log");
+  log.lineCallback = before;
+  log.outputMask[MSG_COMMENT] = mask;
+  log.decorate = decorate;
+  g_gsLogLines = nullptr;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].rfind("Asset list: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(" entries"), std::string::npos);
+  state.RemoveDebugMenuItems();
+  EXPECT_EQ(menu.FindItem("Toggle Debug Rendering", "System"), nullptr);
+}
+
+TEST_F(GameStateTest, ReloadAfterALanguageSwitchReadsTheLocalisedRoomAgain) {
+  dir_.Write("infos/room.lua", "Room = {{ Name = 'r1', File = 'rooms/r1.lua', Localized = true }}");
+  const std::string layer = "Layers = {{ Name = 'sign', X = %, Y = 10, Width = 20, Height = 20 }}";
+  auto at = [&layer](const char* x) {
+    std::string text = layer;
+    return text.replace(text.find('%'), 1, x);
+  };
+  dir_.Write("english/r1.lua", at("100"));
+  dir_.Write("deutsch/r1.lua", at("300"));
+  ui::UIManager& ui = ui::UIManager::Instance();
+  const std::string language = ui.GetLanguageName();
+  ui.SetLanguageName("English");
+  GsState& state = EnterInRoom();
+  ASSERT_NE(state.GetRoom(), nullptr);
+  hom::HOMItem* sign = state.GetRoom()->FindItem("sign");
+  ASSERT_NE(sign, nullptr);
+  EXPECT_FLOAT_EQ(sign->GetPosition(true).x, 100.0f / 1024.0f);
+  ui.SetLanguageName("Deutsch");
+  state.Reload();
+  EXPECT_EQ(state.GetRoom()->BasePath, "deutsch");
+  EXPECT_FLOAT_EQ(sign->GetPosition(true).x, 300.0f / 1024.0f);
+  ui.SetLanguageName(language);
 }
 
 TEST_F(GameStateTest, ScreenToWorldUsesTheCurrentStatesScroll) {

@@ -102,7 +102,8 @@ if [ $only_scenarios = 0 ]; then
     for seeds in "$root"/tests/fuzz/seeds/*/; do
       target=$(basename "$seeds")
       [ -f "$root/tests/fuzz/$target.cpp" ] || continue
-      VANTOR_FUZZ_TARGET=$target "$replay" "$seeds" >>"$work/fuzz.log" 2>&1 ||
+      # Some targets write their input to a file in the working folder.
+      (cd "$work" && VANTOR_FUZZ_TARGET=$target "$replay" "$seeds") >>"$work/fuzz.log" 2>&1 ||
         echo "fuzz seeds of $target: failed (they still count)"
     done
   else

@@ -479,6 +479,57 @@ TEST_F(VideoTest, BipedVisualRewindsWithItsVideoAndIsHitOnItsPicture) {
   VerticalDisplayScale = savedScale;
 }
 
+// A mask biped previews itself in translucent red where it stands; a plain biped has no
+// preview. The video answers the editable objects' shared type name.
+TEST_F(VideoTest, MaskBipedPreviewsInTranslucentRed) {
+  graphics_test::FakeGraphics graphics;
+  graphics.AddImage("gfx/video_mask.png", 40, 40);
+  if (!bones::BipedAnimSet::Instance().Find("video_biped_mask")) {
+    auto anim = std::make_unique<bones::BipedAnimation>();
+    anim->name = "video_biped_mask";
+    bones::BipedBoneDef bone;
+    bone.name = "body";
+    bone.nameHash = HashName("body", true);
+    bone.defaultImage = "gfx/video_mask.png";
+    bones::BipedFrame frame;
+    frame.flags = bones::kFrameVisible;
+    bone.frames.assign(2, frame);
+    anim->bones.push_back(bone);
+    anim->frameCount = 2;
+    anim->duration = 0.1f;
+    ASSERT_TRUE(bones::BipedAnimSet::Instance().Add(anim->name, std::move(anim)));
+  }
+  WriteVideo("masked", R"(VideoObjects = {
+  { Type = "biped", Name = "m", ID = 0, Pos = { 0.5, 0.5 }, Vis = "biped",
+    VisImage = "video_biped_mask", Mask = 1 },
+  { Type = "biped", Name = "p", ID = 1, Pos = { 0.2, 0.2 }, Vis = "biped",
+    VisImage = "video_biped_mask" } })");
+  Video video;
+  ASSERT_TRUE(video.Load("cutscenes/masked.lua"));
+  EXPECT_STREQ(video.GetTypeName(), "gamebase");
+  ASSERT_EQ(video.Objects().Size(), 2u);
+  cutscene::VideoVis* mask = video.Objects().Items()[0]->visual.get();
+  cutscene::VideoVis* plain = video.Objects().Items()[1]->visual.get();
+  ASSERT_NE(mask, nullptr);
+  ASSERT_NE(plain, nullptr);
+
+  plain->RenderMaskPreview(Vec2(0.0f, 0.0f), 1.0f);
+  EXPECT_TRUE(graphics.draws.empty());
+  mask->Render(Vec2(0.0f, 0.0f), 1.0f);
+  ASSERT_EQ(graphics.draws.size(), 1u);
+  const std::vector<ScreenVertex> drawn = graphics.draws[0].vertices;
+  graphics.draws.clear();
+  mask->RenderMaskPreview(Vec2(0.0f, 0.0f), 1.0f);
+  ASSERT_EQ(graphics.draws.size(), 1u);
+  const std::vector<ScreenVertex>& preview = graphics.draws[0].vertices;
+  ASSERT_EQ(preview.size(), drawn.size());
+  for (size_t i = 0; i < preview.size(); ++i) {
+    EXPECT_EQ(preview[i].color, 0x96FF0000u);
+    EXPECT_FLOAT_EQ(preview[i].x, drawn[i].x);
+    EXPECT_FLOAT_EQ(preview[i].y, drawn[i].y);
+  }
+}
+
 TEST_F(VideoTest, WidgetAndBootLoaderReachTheCache) {
   WriteVideo("intro", kTwoKeyVideo);
   cutscene::InstallVideoHooks();

@@ -151,7 +151,12 @@ TEST_F(CucMatch3Test, FallingAndSpawningOverHoles) {
   std::unique_ptr<CucMatch3Block> odd =
       CucMatch3BlockFactory::CreateBlock("spiky[3]", &board, &record_);
   EXPECT_STREQ(odd->GetTypeName(), "normal");
-  EXPECT_TRUE(CucMatch3BlockFactory::CreateBlock("wall[x]", &board, &record_)->wall);
+  std::unique_ptr<CucMatch3Block> wall =
+      CucMatch3BlockFactory::CreateBlock("wall[x]", &board, &record_);
+  EXPECT_TRUE(wall->wall);
+  // The name a level file keeps for it makes a wall again.
+  EXPECT_STREQ(wall->GetTypeName(), "wall");
+  EXPECT_TRUE(CucMatch3BlockFactory::CreateBlock(wall->GetTypeName(), &board, &record_)->wall);
 }
 
 TEST_F(CucMatch3Test, TileLayersComeOffOncePerFrame) {

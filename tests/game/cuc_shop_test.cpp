@@ -16,6 +16,7 @@
 #include "game/screens/cuc_pet_manager.h"
 #include "game/tables/cuc_tables_shop.h"
 #include "game/tables/game_variables.h"
+#include "ui/debug_menu.h"
 #include "game/pet/pet_choose_menu.h"
 #include "game/pet/pet_tables.h"
 #include "game/screens/cuc_pause_ui.h"
@@ -233,6 +234,36 @@ TEST_F(ShopTest, DeveloperTrophiesUnlockOneListOrAll) {
     items[static_cast<size_t>(i)]->Unlock = savedUnlock[i];
     actions[static_cast<size_t>(i)]->HasKeyword = savedHas[i];
   }
+}
+
+// The shop's developer menu: its trophy entries act on this shop, one list or all of them,
+// and leaving the menu takes them away.
+TEST_F(ShopTest, DeveloperMenuTrophyEntriesActOnTheShop) {
+  EnterShop();
+  std::vector<CucShopItemInfo*> items;
+  CucShopItemData::Instance().GetItemsForShop("harbourshop", items, std::string());
+  ASSERT_GE(items.size(), 2u);
+  const std::string savedUnlock[2] = {items[0]->Unlock, items[1]->Unlock};
+  items[0]->Unlock = "TEST_MENU_A";
+  items[1]->Unlock = "TEST_MENU_B";
+  dd::DebugMenu& menu = dd::DebugMenu::Instance();
+  shop_->BuildDebugMenu();
+  const dd::DebugMenu::Item* one = menu.FindItem("Add Trophy", "Shop");
+  const dd::DebugMenu::Item* all = menu.FindItem("Add All Trophies", "Shop");
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(all, nullptr);
+  EXPECT_NE(menu.FindItem("Add Money", "Shop"), nullptr);
+  EXPECT_NE(menu.FindItem("Toggle FPS", "System"), nullptr);
+  EXPECT_FALSE(one->close);
+  EXPECT_TRUE(all->close);
+  one->action(one->actionArg1, one->actionArg2);
+  EXPECT_TRUE(store_->TestKeywords("TEST_MENU_A", false));
+  EXPECT_FALSE(store_->TestKeywords("TEST_MENU_B", false));
+  all->action(all->actionArg1, all->actionArg2);
+  EXPECT_TRUE(store_->TestKeywords("TEST_MENU_B", false));
+  shop_->RemoveDebugMenuItems();
+  EXPECT_EQ(menu.FindItem("Add Trophy", "Shop"), nullptr);
+  for (int i = 0; i < 2; ++i) items[static_cast<size_t>(i)]->Unlock = savedUnlock[i];
 }
 
 // The icon prompt's OK closes it.

@@ -7,6 +7,7 @@
 
 #include "core/screen_metrics.h"
 #include "game/screens/demo_room_state.h"
+#include "game/screens/demo_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/fake_graphics.h"
 #include "hom/room/hom_actions_navigation.h"
@@ -38,6 +39,11 @@ TEST(DemoRoomConsoleTest, ActionAddsTheKeyAndRoomChangesRoom) {
   hom::HOMContent::Register(&hom::FrameworkContent());
   hom::InstallGameStateServices();
   auto state = std::make_unique<CucDemoRoomState>(nullptr);
+  EXPECT_EQ(state->GetTypeName(), "demo_room_state");
+  {
+    CucDemoState menu(nullptr);
+    EXPECT_EQ(menu.GetTypeName(), "demo_state");
+  }
   gameflow::GameFlowManager::Instance().Enter(state.get());
   ASSERT_NE(state->GetRoom(), nullptr);
   EXPECT_EQ(state->GetRoom()->GetName(), "demo_room");

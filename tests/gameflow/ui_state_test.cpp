@@ -221,6 +221,20 @@ TEST_F(UIStateTest, ConstructionLoadsThePanelHiddenWithItsCompanionScene) {
   EXPECT_TRUE(bare->GetPanelFiles().empty());
 }
 
+// The type names states answer by: a state that does not name itself is a "state", a panel
+// state (and the states made from it that keep its name) a "ui_state".
+TEST_F(UIStateTest, StatesAnswerTheirTypeNames) {
+  class PlainState : public gameflow::GameState {
+   public:
+    bool Render() override { return true; }
+    void PreEnter() override {}
+  };
+  PlainState plain;
+  EXPECT_EQ(plain.GetTypeName(), "state");
+  gameflow::GameState* panel = Make("ui/plain.ui");
+  EXPECT_EQ(panel->GetTypeName(), "ui_state");
+}
+
 TEST_F(UIStateTest, LoadPanelAppendsOrClears) {
   UIState* state = Make("ui/credits.ui");
   state->LoadPanel("ui/plain.ui", false);

@@ -113,6 +113,16 @@ TEST_F(PartGridTest, SavedTextAndRoundTrip) {
   EXPECT_FLOAT_EQ(g.GetLines()[0].to.y, 0.4f);
 }
 
+// As an editable object the set answers the shared type name, and its reset empties it.
+TEST_F(PartGridTest, TheSetNamesItselfAsAnEditableObjectAndResetsToEmpty) {
+  vfx::VFXGridSet set;
+  EXPECT_STREQ(set.GetTypeName(), "gamebase");
+  set.AddGrid();
+  set.AddGrid();
+  EXPECT_TRUE(set.Reset());
+  EXPECT_EQ(set.GetGridCount(), 0);
+}
+
 TEST_F(PartGridTest, ReadingSkipsWhatIsNoTableAndTakesDefaults) {
   Write("odd.lua",
         "SFXGridData = { SpawnContinuousC = 3 }\n"

@@ -264,6 +264,52 @@ TEST_F(CollectionTest, MatchFliesToTheFoundWaypointAndReSortsOnlyForAnotherLayer
   }
 }
 
+// The animation draws the matched item itself, once for each path segment of the phase that
+// runs: the two halves of the meeting closing in on each other, then the flight; the item is
+// left where it stood.
+TEST_F(CollectionTest, MatchAnimationDrawsTheItemOncePerSegmentOfItsPhase) {
+  Layout(10, 2, 2);
+  PairGame& game = Make<PairGame>("EnableAnimation", 2, "pairs");
+  game.Begin();
+  hom::CollectionSlot *a, *b;
+  PairOf(1, a, b);
+  hom::HOMItem* flown = a->item;
+  ASSERT_NE(flown, nullptr);
+  Click(a);
+  Click(b);
+  ASSERT_EQ(game.matchAnims.size(), 1u);
+  hom::HOMCollectionMatchAnim& anim = *game.matchAnims[0];
+  const Vec2 stood = flown->GetPosition(true);
+  const float angle = flown->GetRotation();
+  auto centre = [](const graphics_test::FakeDrawCall& d) {
+    Vec2 sum(0.0f, 0.0f);
+    for (const ScreenVertex& v : d.vertices) sum = sum + Vec2(v.x, v.y);
+    return sum * (1.0f / static_cast<float>(d.vertices.size()));
+  };
+  struct Step {
+    float advance;  // seconds played before the draw
+    size_t draws;   // draws the one draw call makes
+  };
+  // Meet 0.3 s, pause 0.4 s (the flight's start is drawn), fly 0.7 s.
+  float gap = -1.0f;
+  for (const Step& s : {Step{0.1f, 2}, Step{0.1f, 2}, Step{0.2f, 1}, Step{0.4f, 1}}) {
+    SCOPED_TRACE(s.advance);
+    anim.Update(s.advance);
+    gfx_.draws.clear();
+    anim.Draw(Vec2(0.0f, 0.0f), 1.0f);
+    ASSERT_EQ(gfx_.draws.size(), s.draws);
+    if (s.draws == 2) {
+      const Vec2 d = centre(gfx_.draws[0]) - centre(gfx_.draws[1]);
+      const float now = d.x * d.x + d.y * d.y;
+      if (gap >= 0.0f) EXPECT_LT(now, gap) << "the halves close in";
+      gap = now;
+    }
+    EXPECT_FLOAT_EQ(flown->GetPosition(true).x, stood.x);
+    EXPECT_FLOAT_EQ(flown->GetPosition(true).y, stood.y);
+    EXPECT_FLOAT_EQ(flown->GetRotation(), angle);
+  }
+}
+
 TEST_F(CollectionTest, WithoutAFreeFoundWaypointTheAnimationKeepsTheItem) {
   Layout(10, 0, 2);
   PairGame& game = Make<PairGame>("EnableAnimation", 2, "pairs");

@@ -2,6 +2,7 @@
 // and the item notices.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "hom/core/hom_sys_opt.h"
@@ -40,6 +41,16 @@ TEST_F(MinigameTest, PlayRectangleComesFromTheActiveAreaOnlyWhenTheRoomHasItems)
   EXPECT_TRUE(game.HitTest(Vec2(0.75f, 0.75f)));
   EXPECT_FALSE(game.HitTest(Vec2(0.2f, 0.5f)));
   EXPECT_FALSE(game.HitTest(Vec2(0.5f, 0.8f)));
+}
+
+// As an editable object a minigame keeps the base's answers: it saves, loads and clears
+// nothing and names itself with the shared type name.
+TEST_F(MinigameTest, AsAnEditableObjectAMinigameKeepsTheBaseAnswers) {
+  FakeMinigame game(parent_);
+  EXPECT_STREQ(game.GetTypeName(), "gamebase");
+  EXPECT_TRUE(game.Save("nowhere.lua"));
+  EXPECT_TRUE(game.Load("nowhere.lua"));
+  EXPECT_FALSE(std::filesystem::exists("nowhere.lua"));
 }
 
 TEST_F(MinigameTest, RoundsWithoutHolderOrWithOneRoundAreAlwaysInRangeAndLast) {

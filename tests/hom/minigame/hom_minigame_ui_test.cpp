@@ -88,6 +88,7 @@ TEST_F(MinigameUITest, FactoryMatchesKindsInAnyCaseAndKeepsTheCallersText) {
     std::unique_ptr<hom::HOMMinigameUIBase> ui(factory.Create(kind, parent_, nullptr));
     ASSERT_NE(dynamic_cast<hom::HOMGenUI*>(ui.get()), nullptr) << kind;
     EXPECT_EQ(ui->kindName, kind);
+    EXPECT_EQ(ui->GetKindName(), kind);  // what the holder asks when the next game has none
   }
   EXPECT_EQ(factory.Create("ui_nothing", parent_, nullptr), nullptr);
   EXPECT_EQ(factory.Create("", parent_, nullptr), nullptr);

@@ -6,6 +6,8 @@
 
 #include "hom_well_fixture.h"
 #include "script/write_lua.h"
+#include "ui/sprite_set.h"
+#include "ui/ui_draw_queue.h"
 
 namespace well_test {
 namespace {
@@ -272,6 +274,62 @@ TEST_F(WellGridTest, DecorationsDrawBehindAndInFrontByLayer) {
   gfx_.draws.clear();
   board.DrawDecorations(false, false, false);
   EXPECT_EQ(Quads("deco.png"), (std::vector<std::array<int, 4>>{{110, 100, 50, 20}}));
+}
+
+// A block queues its sprite over its drawn rectangle, unturned, once; one without a picture
+// queues nothing.
+TEST_F(WellGridTest, ABlockQueuesItsSpriteAtItsDrawnRectangle) {
+  TestBoard board;
+  auto* block = new TestBlock(&board);
+  block->SetSize(2, 1);
+  board.PutBlock(block, 3, 2);
+  block->sprite.rotation = 1.0f;
+  ui::UIDrawQueue queue;
+  block->QueueDraw(queue, 7);
+  ASSERT_EQ(queue.GetCount(), 1u);
+  const ui::UIDrawQueue::Entry& entry = queue.GetEntry(0);
+  EXPECT_EQ(entry.sprite, &block->sprite);
+  EXPECT_FLOAT_EQ(entry.rotation, 0.0f);
+  EXPECT_FLOAT_EQ(block->sprite.position.x, block->GetDrawPosition().x);
+  EXPECT_FLOAT_EQ(block->sprite.position.y, block->GetDrawPosition().y);
+  EXPECT_FLOAT_EQ(block->sprite.size.x, block->GetPixelSize().x);
+  EXPECT_FLOAT_EQ(block->sprite.size.y, block->GetPixelSize().y);
+  gfx_.draws.clear();
+  queue.Render(Vec2(0.0f, 0.0f), 1.0f, false);
+  ASSERT_EQ(Quads("block.png").size(), 1u);
+  EXPECT_EQ(Quads("block.png")[0][0], static_cast<int>(std::lround(block->GetDrawPosition().x * 1000)));
+
+  ui::UIDrawQueue none;
+  block->sprite.SetImage("", Vec2(0, 0), Vec2(1, 1), false);
+  block->QueueDraw(none, 0);
+  EXPECT_EQ(none.GetCount(), 0u);
+}
+
+// A decoration's update steps its sprite's animation and calls the end hook when a step
+// reports the end: each turn of a looping animation, every step of a plain picture.
+TEST_F(WellGridTest, DecorationUpdateCallsTheEndHookWhenTheAnimationEnds) {
+  class CountingDecoration : public well::BaseDecoration {
+   public:
+    using well::BaseDecoration::BaseDecoration;
+    void OnAnimationEnd() override { ++ends; }
+    int ends = 0;
+  };
+  gfx_.AddImage("flame.png", 40, 20);
+  Write("sprites.lua",
+        "Sprites = { { Name = 'flame', ImageFile = 'flame.png', SpriteC = 2, FrameTime = 10 } }");
+  ui::SpriteSet::Instance().Load("sprites.lua", false);
+  TestBoard board;
+  CountingDecoration flame(&board);
+  flame.SetImage("flame");
+  flame.sprite.looping = true;
+  for (int i = 0; i < 9; ++i) flame.Update(0.06f);  // a 0.2 s cycle turns at steps 4 and 8
+  EXPECT_EQ(flame.ends, 2);
+
+  CountingDecoration still(&board);
+  still.SetImage("deco.png");
+  still.Update(0.05f);
+  still.Update(0.05f);
+  EXPECT_EQ(still.ends, 2);
 }
 
 TEST_F(WellGridTest, MoversFlyStraightUp) {

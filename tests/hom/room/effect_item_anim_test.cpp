@@ -324,6 +324,32 @@ TEST_F(AnimSpriteTest, BipedTrailKeepsPlaybackTime) {
   EXPECT_FALSE(object.HitTest(Vec2(0.5f, 0.51f)));
 }
 
+// A biped object's update plays its biped by the frame time and moves it as any object.
+TEST_F(AnimSpriteTest, BipedObjectUpdatePlaysItsBipedAndTravels) {
+  constexpr const char* kAnim = "anim_test_stride";
+  if (!bones::BipedAnimSet::Instance().Find(kAnim)) {
+    auto anim = std::make_unique<bones::BipedAnimation>();
+    anim->name = kAnim;
+    anim->extentsMin = Vec2(-20.0f, -40.0f);
+    anim->extentsMax = Vec2(20.0f, 0.0f);
+    anim->frameCount = 30;
+    anim->duration = 1.0f;
+    bones::BipedAnimSet::Instance().Add(kAnim, std::move(anim));
+  }
+  HOMItemAnimSprite owner(&room_);
+  owner.MutableConfig().Images = {kAnim};
+  owner.MutableConfig().MoveSpeed = 102.4f;  // a tenth of the screen a second
+  hom::HOMAnimBipedObject object(&owner);
+  object.Place(Vec2(0.5f, 0.5f));
+  object.Target = Vec2(0.9f, 0.5f);
+  object.Update(0.1f);
+  EXPECT_NEAR(object.GetAnimTime(), 3.0f, 1e-4f);  // a tenth of 30 frames a second
+  EXPECT_NEAR(object.Position.x, 0.51f, 1e-5f);
+  object.Update(0.2f);
+  EXPECT_NEAR(object.GetAnimTime(), 9.0f, 1e-4f);
+  EXPECT_NEAR(object.Position.x, 0.53f, 1e-5f);
+}
+
 // With AvoidVolumes an object goes only where no wall stands in its way.
 TEST_F(AnimSpriteTest, WallsBlockTargets) {
   Layout("walled", {Vec2(0.2f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0.2f, 0.9f)},

@@ -79,6 +79,11 @@ TEST_F(ItemWaterGLTest, AClickRipplesTheLayersBehindThePondOnly) {
   ASSERT_NE(pond, nullptr);
   ASSERT_NE(pond->GetWater(), nullptr);
   EXPECT_EQ(pond->GetTypeName(), "water");
+  // The item's object is the surface its room effect wraps.
+  EXPECT_EQ(pond->GetVisual(), pond->GetWater());
+  hom::HOMRoomFx* surface = room.FindRoomEffect("water", nullptr);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->GetEffectObject(), pond->GetVisual());
   EXPECT_EQ(pond->GetWater()->LayerLimit, 5);
   room.Update(0.02f);
   const std::vector<uint32_t> calm = Frame(room);

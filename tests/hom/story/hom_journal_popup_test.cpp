@@ -195,6 +195,9 @@ TEST_F(HOMJournalPopupTest, TabsSwitchPagesAtTheNextUpdateAndShowReturnsToTheFir
   ASSERT_TRUE(popup->GetPanel()->Visible);
   HOMJournalPage* entries = popup->GetPages()[0].get();
   auto* notes = static_cast<NotesPage*>(popup->GetPages()[1].get());
+  // Every page lives in the popup's own panel.
+  for (const auto& page : popup->GetPages()) EXPECT_EQ(page->GetPanelName(), "journal");
+  EXPECT_EQ(popup->GetPanelName(), "journal");
 
   // The shown page's tab released in the same frame does not cancel the switch.
   W("show_notes")->FireEvent(ui::kEventLmbRelease);

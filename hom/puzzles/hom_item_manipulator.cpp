@@ -81,8 +81,7 @@ Vec2 HOMItemManipulator::CursorPosition() const {
 }
 
 bool HOMItemManipulator::ButtonDown() const {
-  const input::MouseDevice& mouse = input::MouseDevice::Instance();
-  return mouse.buttons[HandleClickRotates() ? 0 : 1].down;
+  return HandleClickRotates() ? leftButton.Held() : rightButton.Held();
 }
 
 bool HOMItemManipulator::HitTest(const Vec2& point) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hom/room/hom_item.h"
+#include "ui/input_latch.h"
 #include "ui/ui_sprite.h"
 
 namespace hom {
@@ -40,6 +41,8 @@ class HOMItemManipulator : public HOMItem {
   ui::UISprite* currentIcon = &idleIcon;
   bool mouseInside = false;
   bool mouseDown = false;
+  input::ButtonPoll leftButton{0};
+  input::ButtonPoll rightButton{1};
   HOMItem* target = nullptr;  // not owned
   Callback callback = nullptr;
   uintptr_t userWord = 0;

@@ -337,7 +337,7 @@ bool HOMMinigameJigsaw::CanDragPiece(JigsawItemRecord* record) {
 
 void HOMMinigameJigsaw::Update(float dt) {
   input::MouseDevice& mouse = input::MouseDevice::Instance();
-  const bool down = mouse.buttons[0].down;
+  const bool down = primaryButton.Held();
   const Vec2 cursor = mouse.position;
 
   bool noticed = false;

@@ -34,10 +34,6 @@ Vec2 DrawMousePosition() {
   return input::MouseDevice::Instance().GetCursorPos();
 }
 
-bool DrawLeftButtonDown() {
-  return input::MouseDevice::Instance().buttons[0].down;
-}
-
 Vec2 UnitNormal(const Vec2& a, const Vec2& b, bool* ok) {
   const Vec2 d = b - a;
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
@@ -205,7 +201,7 @@ void HOMMinigameDrawBase::Update(float dt) {
 bool HOMMinigameDrawBase::CanStartStroke() {
   if (IsBusy() || IsEndDelayRunning() || IsDrawing()) return false;
   if (!IsPointFree(DrawMousePosition())) return false;
-  return DrawLeftButtonDown();
+  return primaryButton.Held();
 }
 
 bool HOMMinigameDrawBase::IsPointFree(const Vec2& position) {
@@ -213,7 +209,7 @@ bool HOMMinigameDrawBase::IsPointFree(const Vec2& position) {
 }
 
 bool HOMMinigameDrawBase::ShouldEndStroke() {
-  return IsBusy() || IsEndDelayRunning() || !DrawLeftButtonDown();
+  return IsBusy() || IsEndDelayRunning() || !primaryButton.Held();
 }
 
 void HOMMinigameDrawBase::BeginStroke(const Vec2& position) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hom/minigame/hom_minigame.h"
+#include "ui/input_latch.h"
 #include "ui/ui_sprite.h"
 
 namespace part2d {
@@ -33,6 +34,9 @@ struct DrawItemRecord {
 
 class HOMMinigameDrawBase : public HOMMinigameBase {
  public:
+  // The left button as the board reads it once a frame: a tap reads as held for a frame.
+  input::ButtonPoll primaryButton{0};
+
   // Vertices of one ribbon batch: 3,333 segments of six.
   static constexpr uint32_t kRibbonFlushAt = 19994;
 

@@ -435,7 +435,7 @@ void HOMMinigameLinkMaze::MoveNode(LinkNode* token, const Vec2& position, bool) 
 void HOMMinigameLinkMaze::Update(float dt) {
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
   const Vec2 cursor = mouse.position;
-  if (mouse.buttons[0].down) {
+  if (primaryButton.Held()) {
     const Vec2 d = cursor - lastCursor;
     if (LinkLengthSq(d) > 0.00001f) {
       dragDirection = d / d.Length();

@@ -432,7 +432,7 @@ void HOMMinigameLinks::Update(float dt) {
   }
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
   const Vec2 cursor = mouse.position;
-  const bool down = mouse.buttons[0].down;
+  const bool down = primaryButton.Held();
   if (dragged) {
     MoveNode(dragged, cursor - grabOffset, false);
     if (!down) {

@@ -9,6 +9,7 @@
 
 #include "core/math_vector.h"
 #include "hom/minigame/hom_minigame.h"
+#include "ui/input_latch.h"
 
 namespace hom {
 
@@ -39,6 +40,9 @@ struct LinkRoundItem {
 
 class HOMMinigameLinks : public HOMMinigameBase {
  public:
+  // The left button as the board reads it once a frame: a tap reads as held for a frame.
+  input::ButtonPoll primaryButton{0};
+
   explicit HOMMinigameLinks(HOMRoom* room);
   ~HOMMinigameLinks() override;
 

@@ -158,7 +158,7 @@ Vec2 HOMMinigameSwapBase::CursorPosition() const {
 }
 
 bool HOMMinigameSwapBase::PrimaryDown() const {
-  return input::MouseDevice::Instance().buttons[0].down;
+  return primaryButton.Held();
 }
 
 bool HOMMinigameSwapBase::ClicksBlocked() const {

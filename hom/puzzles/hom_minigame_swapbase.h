@@ -10,6 +10,7 @@
 
 #include "core/math_vector.h"
 #include "hom/minigame/hom_minigame.h"
+#include "ui/input_latch.h"
 
 namespace hom {
 
@@ -38,6 +39,9 @@ struct SwapPiece {
 
 class HOMMinigameSwapBase : public HOMMinigameBase {
  public:
+  // The left button as the board reads it once a frame: a tap reads as held for a frame.
+  input::ButtonPoll primaryButton{0};
+
   // The manipulator's item name.
   static constexpr const char* kRotatorName = "__MINIGAME_ROTATOR_ITEM_";
 

@@ -298,7 +298,7 @@ void HOMMinigameTanagram::Update(float dt) {
   if (grid) grid->Update();
   if (IsEditing()) return;
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
-  held = mouse.buttons[0].down;
+  held = primaryButton.Held();
   if (IsEndDelayRunning()) {
     if (held) SkipEndDelay(false);
     return;

@@ -13,6 +13,7 @@
 #include "hom/puzzles/hom_tanagram_element_set.h"
 #include "hom/puzzles/hom_tanagram_grid.h"
 #include "script/state_data.h"
+#include "ui/input_latch.h"
 
 namespace background {
 class BGScene;
@@ -49,6 +50,9 @@ std::vector<std::string> SplitTangramImageSet(const std::string& text);
 
 class HOMMinigameTanagram : public HOMMinigameBase {
  public:
+  // The left button as the board reads it once a frame: a tap reads as held for a frame.
+  input::ButtonPoll primaryButton{0};
+
   explicit HOMMinigameTanagram(HOMRoom* room);
   ~HOMMinigameTanagram() override;
 

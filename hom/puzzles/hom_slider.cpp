@@ -166,7 +166,7 @@ void HOMMinigameSliderBase::End() {
 
 void HOMMinigameSliderBase::Update(float dt) {
   input::MouseDevice& mouse = input::MouseDevice::Instance();
-  const bool down = mouse.buttons[0].down;
+  const bool down = primaryButton.Held();
   const Vec2 cursor = mouse.position;
   if (!IsEndDelayRunning()) {
     if (!dragged) {

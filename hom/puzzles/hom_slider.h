@@ -10,6 +10,7 @@
 
 #include "core/math_vector.h"
 #include "hom/minigame/hom_minigame.h"
+#include "ui/input_latch.h"
 
 namespace hom {
 
@@ -25,6 +26,9 @@ struct SliderPiece {
 
 class HOMMinigameSliderBase : public HOMMinigameBase {
  public:
+  // The left button as the board reads it once a frame: a tap reads as held for a frame.
+  input::ButtonPoll primaryButton{0};
+
   explicit HOMMinigameSliderBase(HOMRoom* room);
   ~HOMMinigameSliderBase() override;
 

@@ -7,6 +7,7 @@
 #include "hom/puzzles/hom_minigame_tanagram.h"
 #include "hom/puzzles/hom_tanagram_grid_edit.h"
 #include "ui/font_manager.h"
+#include "ui/input_latch.h"
 #include "ui/keyboard_device.h"
 
 namespace hom {
@@ -52,15 +53,14 @@ void TangramEditor::Tick(float dt) {
   }
   TanagramElementSet* set = tangram_->selection;
   if (!set) return;
-  const input::KeyboardDevice& keys = input::KeyboardDevice::Instance();
   const float step = editor::IsShiftDown() ? kSlowSpriteStep : kSpriteStep;
-  if (keys.IsKeyDown(kTanKeyLeft)) {
+  if (input::IsKeyHeld(kTanKeyLeft)) {
     set->MoveSpriteOffset(Vec2(-step, 0.0f));
-  } else if (keys.IsKeyDown(kTanKeyRight)) {
+  } else if (input::IsKeyHeld(kTanKeyRight)) {
     set->MoveSpriteOffset(Vec2(step, 0.0f));
-  } else if (keys.IsKeyDown(kTanKeyUp)) {
+  } else if (input::IsKeyHeld(kTanKeyUp)) {
     set->MoveSpriteOffset(Vec2(0.0f, -step));
-  } else if (keys.IsKeyDown(kTanKeyDown)) {
+  } else if (input::IsKeyHeld(kTanKeyDown)) {
     set->MoveSpriteOffset(Vec2(0.0f, step));
   }
 }

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "graphics/debug_draw.h"
 #include "ui/font_manager.h"
+#include "ui/input_latch.h"
 #include "ui/keyboard_device.h"
 
 namespace hom {
@@ -135,15 +136,14 @@ void TangramGridEditor::Tick(float dt) {
       }
     }
     if (!hovered_) return;
-    const input::KeyboardDevice& keys = input::KeyboardDevice::Instance();
     Vec2 step(0.0f, 0.0f);
-    if (keys.IsKeyDown(kGridKeyLeft)) {
+    if (input::IsKeyHeld(kGridKeyLeft)) {
       step.x = -kNudge;
-    } else if (keys.IsKeyDown(kGridKeyRight)) {
+    } else if (input::IsKeyHeld(kGridKeyRight)) {
       step.x = kNudge;
-    } else if (keys.IsKeyDown(kGridKeyUp)) {
+    } else if (input::IsKeyHeld(kGridKeyUp)) {
       step.y = -kNudge;
-    } else if (keys.IsKeyDown(kGridKeyDown)) {
+    } else if (input::IsKeyHeld(kGridKeyDown)) {
       step.y = kNudge;
     } else {
       return;

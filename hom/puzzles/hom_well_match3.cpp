@@ -67,7 +67,7 @@ HOMMatch3Well::~HOMMatch3Well() {
 
 Vec2 HOMMatch3Well::CursorPosition() { return input::MouseDevice::Instance().position; }
 
-bool HOMMatch3Well::LeftButtonHeld() { return input::MouseDevice::Instance().buttons[0].down; }
+bool HOMMatch3Well::LeftButtonHeld() const { return leftButton.Held(); }
 
 // ---- cells ---------------------------------------------------------------------------------
 

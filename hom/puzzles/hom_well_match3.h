@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hom/puzzles/hom_well_scroll.h"
+#include "ui/input_latch.h"
 
 namespace hom {
 
@@ -126,7 +127,8 @@ class HOMMatch3Well : public well::GameScrollWell {
 
   // The cursor and the left button as the board reads them (the mouse device).
   static Vec2 CursorPosition();
-  static bool LeftButtonHeld();
+  bool LeftButtonHeld() const;
+  input::ButtonPoll leftButton{0};
 
   HOMMinigameWell* minigame;
   well::WellAttachment* effects = nullptr;  // owned

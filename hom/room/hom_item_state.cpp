@@ -21,6 +21,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_scene_item_kinds.h"
 #include "ui/biped_instance.h"
+#include "ui/input_latch.h"
 #include "ui/mouse_device.h"
 
 namespace hom {
@@ -28,6 +29,13 @@ namespace hom {
 namespace {
 
 HOMItem* g_stateDraggedItem = nullptr;
+// The left button as the room's draggable items read it once a frame, shared by them (one
+// is dragged at a time): a tap grabs and lets go as a held click does, and the click that
+// entered the room is not theirs.
+input::ButtonPoll& StateDragButton() {
+  static input::ButtonPoll poll(0);
+  return poll;
+}
 StateDropHandler g_stateDropHandler = nullptr;
 
 float StateWrapped(float angle) {
@@ -481,7 +489,7 @@ void HOMItemState::UpdateDrag(float dt) {
   }
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
   const Vec2 cursor = mouse.position;
-  const bool held = mouse.buttons[0].down;
+  const bool held = StateDragButton().Held();
   if (!IsDraggedItem()) {
     HOMRoom* room = item_->GetRoom();
     if (g_stateDraggedItem || !held || !room) return;

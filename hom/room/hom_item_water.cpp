@@ -11,6 +11,7 @@
 #include "hom/room/hom_room_fx.h"
 #include "hom/room/hom_room_water.h"
 #include "hom/room/hom_smoke.h"
+#include "ui/input_latch.h"
 #include "ui/mouse_device.h"
 
 namespace hom {
@@ -81,12 +82,11 @@ void HOMItemWater::Update(float dt) {
     return;
   }
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
-  const input::ButtonRecord& left = mouse.buttons[0];
-  if (left.changed && left.down) rippleTimer_.remaining = -1.0f;
+  if (input::WasButtonPressed(0)) rippleTimer_.remaining = -1.0f;
   if (rippleTimer_.remaining >= 0.0f) {
     rippleTimer_.Update(dt);
   } else {
-    water_->MakeWave(left.down, mouse.position, true);
+    water_->MakeWave(input::IsButtonHeld(0), mouse.position, true);
     const float t = water_->GetRecord() ? water_->GetRecord()->WaveTime : 0.25f;
     rippleTimer_.duration = t;
     rippleTimer_.remaining = t;

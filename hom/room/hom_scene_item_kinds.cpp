@@ -23,6 +23,7 @@
 #include "puzzle/puzzle_system.h"
 #include "script/script_runtime.h"
 #include "ui/font_manager.h"
+#include "ui/input_latch.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
 #include "vfx/zoom_lens.h"
@@ -32,6 +33,13 @@ namespace hom {
 namespace {
 
 constexpr float kSceneMinAlpha = 0.001f;
+
+// The left button as the rooms' puzzle items read it once a frame: a tap reaches the puzzle
+// as a press and a release, and the click that entered the room is not the puzzle's.
+input::ButtonPoll& PuzzleItemButton() {
+  static input::ButtonPoll poll(0);
+  return poll;
+}
 
 template <typename T>
 std::unique_ptr<HOMItem> SceneKindMake(HOMRoom* room) {
@@ -342,7 +350,7 @@ void HOMItemPuzzle::Update(float dt) {
   if (!puzzle_ || !IsShown()) return;
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
   const Vec2 at = mouse.position;
-  const bool down = mouse.buttons[0].down;
+  const bool down = PuzzleItemButton().Held();
   bool released = false;
   input::ButtonRecord button;
   button.button = 0;

@@ -14,6 +14,7 @@
 #include "hom/room/hom_item_kinds.h"
 #include "particles/effect_store.h"
 #include "particles/emitter_group.h"
+#include "ui/input_latch.h"
 #include "ui/mouse_device.h"
 
 namespace hom {
@@ -424,7 +425,7 @@ void HOMVisualFxButton::Setup() {
 }
 
 bool HOMVisualFxButton::DrawFront(const Vec2& position, const Vec2& viewOrigin, float zoom) {
-  const bool held = input::MouseDevice::Instance().buttons[0].down;
+  const bool held = input::IsButtonHeld(0);
   ui::UISprite& picture = (held && pressed.HasImage()) ? pressed : normal;
   if (picture.HasImage()) {
     FxDrawInItemPlace(picture, item, position, viewOrigin, zoom, FxItemColour(item, true));

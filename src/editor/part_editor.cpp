@@ -12,6 +12,7 @@
 #include "particles/drift_rules.h"
 #include "particles/emitter_group.h"
 #include "ui/font_manager.h"
+#include "ui/input_latch.h"
 #include "ui/keyboard_device.h"
 #include "ui/ui_manager.h"
 
@@ -332,11 +333,10 @@ void GroupBrush::Tick(float dt) {
     const Vec2 base = Editor()->GetBasePoint();
     g->FuzzyBirth = Vec2(m.x - base.x, m.y - base.y);
   }
-  const input::KeyboardDevice& keys = input::KeyboardDevice::Instance();
   float step = 0.0f;
-  if (keys.IsKeyDown(kPartVkUp)) {
+  if (input::IsKeyHeld(kPartVkUp)) {
     step = dt * 100.0f;
-  } else if (keys.IsKeyDown(kPartVkDown)) {
+  } else if (input::IsKeyHeld(kPartVkDown)) {
     step = -dt * 100.0f;
   } else {
     return;

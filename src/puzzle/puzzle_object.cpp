@@ -11,6 +11,7 @@
 #include "puzzle/puzzle_volume.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
+#include "ui/input_latch.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_text_block.h"
 
@@ -275,7 +276,7 @@ Vec2 PuzObjectBase::CursorInPuzzle() const {
 
 bool PuzObjectBase::IsHeld() const {
   return owner_ && !owner_->HasEditor() && owner_->GetHeld() == this &&
-         input::MouseDevice::Instance().buttons[0].down;
+         input::IsButtonHeld(0);
 }
 
 // --- PuzPivotObject ---------------------------------------------------------------------

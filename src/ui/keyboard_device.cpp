@@ -5,11 +5,18 @@
 
 #include "core/game_clock.h"
 #include "ui/app_services.h"
+#include "ui/input_latch.h"
 #include "platform/win32/messages.h"
 
 namespace input {
 
 namespace {
+
+// Keys pressed since the last Update (see input_latch.h).
+bool* KeyLatch() {
+  static bool pressed[KeyboardDevice::kKeyCount] = {};
+  return pressed;
+}
 
 // Without an application there is no window, and keys count.
 bool WindowInactive() {
@@ -52,6 +59,7 @@ KeyboardDevice::KeyboardDevice() {
 }
 
 void KeyboardDevice::ClearKeys() {
+  std::fill(KeyLatch(), KeyLatch() + kKeyCount, false);
   for (uint32_t i = 0; i < kKeyCount; ++i) {
     keys_[i] = KeyRecord{};
     keys_[i].code = i;
@@ -86,6 +94,7 @@ void KeyboardDevice::SetKey(uint32_t key, bool down) {
   record.changed = record.down != down;
   record.down = down;
   if (!record.changed) return;
+  if (down) KeyLatch()[key] = true;
   record.time = GameClock::Instance().totalTime;
   Notify([&record, down](KeyboardListener* listener) {
     if (down) {
@@ -103,6 +112,7 @@ void KeyboardDevice::OnChar(uint32_t code) {
 
 bool KeyboardDevice::Update() {
   auto held = lock_.Hold();
+  std::fill(KeyLatch(), KeyLatch() + kKeyCount, false);
   if (WindowInactive()) {
     for (KeyRecord& record : keys_) {
       record.changed = false;
@@ -195,6 +205,11 @@ bool SetClipboardText(const std::u16string& text) {
   SetClipboardData(CF_UNICODETEXT, block);
   CloseClipboard();
   return true;
+}
+
+bool IsKeyHeld(uint32_t key) {
+  if (key >= KeyboardDevice::kKeyCount) return false;
+  return KeyboardDevice::Instance().IsKeyDown(key) || KeyLatch()[key];
 }
 
 }  // namespace input

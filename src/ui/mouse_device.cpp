@@ -4,8 +4,25 @@
 #include <cmath>
 
 #include "ui/app_services.h"
+#include "ui/input_latch.h"
 
 namespace input {
+
+namespace {
+
+// The presses the devices keep until their next Update (see input_latch.h).
+struct ButtonLatch {
+  bool pressed[MouseDevice::kButtonCount] = {};
+  uint32_t presses[MouseDevice::kButtonCount] = {};
+  uint32_t updates = 0;
+};
+
+ButtonLatch& Latch() {
+  static ButtonLatch latch;
+  return latch;
+}
+
+}  // namespace
 
 MouseListener::MouseListener() : device_(&MouseDevice::Instance()) {
   device_->AddListener(this);
@@ -30,6 +47,8 @@ void MouseDevice::Reset() {
   restTime = kRestTime;
   restTimer = 0.0f;
   pressed = dragging = false;
+  // The counts run on: a reader made before the reset still tells old presses from new.
+  for (bool& kept : Latch().pressed) kept = false;
   dragStart = Vec2(0.0f, 0.0f);
   dragThreshold = kDragThreshold;
 }
@@ -57,6 +76,10 @@ void MouseDevice::SetButton(uint32_t button, bool down) {
   ButtonRecord& record = buttons[button];
   record.changed = record.down != down;
   record.down = down;
+  if (down && record.changed) {
+    Latch().pressed[button] = true;
+    ++Latch().presses[button];
+  }
   const Vec2 at = position;
   Notify([&record, &at, down](MouseListener* listener) {
     if (down) {
@@ -107,6 +130,8 @@ bool MouseDevice::Update(float dt) {
       Notify([&start, &at](MouseListener* listener) { listener->OnDrag(start, at); });
     }
   }
+  for (bool& kept : Latch().pressed) kept = false;
+  ++Latch().updates;
   for (ButtonRecord& record : buttons) {
     record.changed = false;
     if (record.down) {
@@ -134,6 +159,45 @@ bool MouseDevice::Update(float dt) {
   }
   previousPosition = position;
   return true;
+}
+
+bool IsButtonHeld(uint32_t button, uint32_t after) {
+  if (button >= MouseDevice::kButtonCount) return false;
+  const ButtonLatch& latch = Latch();
+  return MouseDevice::Instance().buttons[button].down ||
+         (latch.pressed[button] && latch.presses[button] > after);
+}
+
+bool WasButtonPressed(uint32_t button) {
+  return button < MouseDevice::kButtonCount && Latch().pressed[button];
+}
+
+uint32_t ButtonPresses(uint32_t button) {
+  return button < MouseDevice::kButtonCount ? Latch().presses[button] : 0;
+}
+
+uint32_t MouseUpdates() { return Latch().updates; }
+
+ButtonPoll::ButtonPoll(uint32_t button) : button_(button) { Restart(); }
+
+void ButtonPoll::Look() const {
+  if (MouseUpdates() - lookedAt_ > 1) after_ = ButtonPresses(button_);
+  lookedAt_ = MouseUpdates();
+}
+
+bool ButtonPoll::Held() const {
+  Look();
+  return IsButtonHeld(button_, after_);
+}
+
+bool ButtonPoll::WasPressed() const {
+  Look();
+  return WasButtonPressed(button_) && ButtonPresses(button_) > after_;
+}
+
+void ButtonPoll::Restart() {
+  after_ = ButtonPresses(button_);
+  lookedAt_ = MouseUpdates();
 }
 
 Vec2 MouseDevice::GetCursorPos() const {

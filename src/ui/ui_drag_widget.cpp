@@ -5,6 +5,7 @@
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
 #include "ui/console.h"
+#include "ui/input_latch.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget_clone.h"
@@ -64,7 +65,7 @@ bool UIDragWidget::Tick(float dt) {
   if (!UIWidget::Tick(dt)) return false;
   input::MouseDevice& mouse = input::MouseDevice::Instance();
   const Vec2 cursor = mouse.GetCursorPos();
-  const bool leftDown = mouse.buttons[0].down;
+  const bool leftDown = input::IsButtonHeld(0);
   if (g_dragWidgetDragged && g_dragWidgetDragged == target) {
     if (leftDown) {
       Vec2 to = cursor - g_dragWidgetGrab;

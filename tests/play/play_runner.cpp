@@ -53,6 +53,8 @@
 //                                 wherever it lies in the window (letter-boxed or not)
 //   down BUTTON [X Y]             button (left, right, middle) down, at the last point or X, Y
 //   up BUTTON [X Y]               button up
+//   tap BUTTON [X Y]              button down and up in the same frame (a touchpad's tap),
+//                                 sent as the down and up steps send them
 //   key_down KEY ["text"]         WM_KEYDOWN of a virtual key (VK_ESCAPE, VK_A, VK_F1, 0x1B),
 //                                 with the text the key typed (a replayed recording)
 //   key_up KEY                    WM_KEYUP
@@ -846,6 +848,15 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
         constexpr UINT kDowns[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
         Post(window, kDowns[step.button] + (down ? 0 : 1), 0, MAKELPARAM(at.x, at.y));
       }
+      break;
+    }
+    case Kind::kTap: {
+      PlayStep press = step;
+      press.kind = Kind::kDown;
+      PlayStep release = press;
+      release.kind = Kind::kUp;
+      Act(app, press, frame);
+      Act(app, release, frame);
       break;
     }
     case Kind::kKeyDown:

@@ -148,8 +148,8 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     if (!need(2) || !ParseInt(args[0], &step->x) || !ParseInt(args[1], &step->y)) {
       return "move X Y";
     }
-  } else if (verb == "down" || verb == "up") {
-    step->kind = verb == "down" ? Kind::kDown : Kind::kUp;
+  } else if (verb == "down" || verb == "up" || verb == "tap") {
+    step->kind = verb == "down" ? Kind::kDown : (verb == "up" ? Kind::kUp : Kind::kTap);
     if ((!need(1) && !need(3)) || !ParseButton(args[0], &step->button)) {
       return verb + " left|right|middle [X Y]";
     }
@@ -578,6 +578,8 @@ std::string FormatStep(const PlayStep& step) {
       return std::string("down ") + kPlayButtons[step.button] + point;
     case Kind::kUp:
       return std::string("up ") + kPlayButtons[step.button] + point;
+    case Kind::kTap:
+      return std::string("tap ") + kPlayButtons[step.button] + point;
     case Kind::kKeyDown:
       return "key_down " + VirtualKeyName(step.vk) +
              (step.text.empty() ? "" : " " + QuoteText(step.text));

@@ -14,6 +14,7 @@ struct PlayStep {
     kMove,
     kDown,
     kUp,
+    kTap,
     kKeyDown,
     kKeyUp,
     kSysKeyDown,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doubles/fake_app_services.h"
+#include "ui/input_latch.h"
 
 namespace {
 
@@ -128,6 +129,23 @@ TEST(KeyboardDevice, UpdateTellsOfHeldKeysOncePerFrameAndClearsThemWhileInactive
   EXPECT_FALSE(device.Update());
   EXPECT_FALSE(device.IsKeyDown(66));  // keys read as up while inactive
   EXPECT_TRUE(journal.empty());
+}
+
+// A key pressed and released within one frame reaches the listeners, and a reader that looks
+// once a frame sees it held for that frame.
+TEST(KeyboardDevice, AKeyTappedWithinOneFrameReadsAsHeldForThatFrame) {
+  KeyboardDevice& device = KeyboardDevice::Instance();
+  std::vector<std::string> journal;
+  Recorder a("a", &journal);
+  device.OnKeyDown(37);
+  device.OnKeyUp(37);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:down:37", "a:up:37"}));
+  EXPECT_FALSE(device.IsKeyDown(37));
+  EXPECT_TRUE(input::IsKeyHeld(37));
+  EXPECT_FALSE(input::IsKeyHeld(38));
+  EXPECT_FALSE(input::IsKeyHeld(512));
+  EXPECT_TRUE(device.Update());
+  EXPECT_FALSE(input::IsKeyHeld(37));
 }
 
 // Adds a listener from inside a pass while the device is locked.

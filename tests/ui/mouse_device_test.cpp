@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "doubles/fake_app_services.h"
+#include "ui/input_latch.h"
 
 // Its own namespace: test files are compiled in batches.
 namespace mouse_device_test {
@@ -155,6 +157,76 @@ TEST_F(MouseDeviceTest, GetCursorPosClampsWhatTheWindowReportsAndElseKeepsThePos
   EXPECT_FLOAT_EQ(mouse.GetCursorPos().y, 0.0f);
   app.cursor = [](Vec2*) { return false; };
   EXPECT_FLOAT_EQ(mouse.GetCursorPos().y, 0.75f);
+}
+
+
+// A press and its release in one frame (a touchpad's tap): both reach the listeners in order,
+// and a reader that looks once a frame sees the button held for that frame, up the next.
+TEST_F(MouseDeviceTest, ATapWithinOneFrameReadsAsHeldForThatFrame) {
+  Recorder r("r", &journal);
+  mouse.OnButtonDown(0);
+  mouse.OnButtonUp(0);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r:down0", "r:up0"}));
+  EXPECT_FALSE(mouse.buttons[0].down);
+  EXPECT_TRUE(input::IsButtonHeld(0));
+  EXPECT_TRUE(input::WasButtonPressed(0));
+  EXPECT_FALSE(input::IsButtonHeld(1));
+  EXPECT_FALSE(input::IsButtonHeld(7));
+  mouse.Update(0.02f);
+  EXPECT_FALSE(input::IsButtonHeld(0));
+  EXPECT_FALSE(input::WasButtonPressed(0));
+  // A release alone is no press; a press held over frames reads held until its release.
+  mouse.OnButtonDown(1);
+  mouse.Update(0.02f);
+  EXPECT_TRUE(input::IsButtonHeld(1));
+  EXPECT_FALSE(input::WasButtonPressed(1));
+  mouse.OnButtonUp(1);
+  EXPECT_FALSE(input::IsButtonHeld(1));
+}
+
+// The reader's own presses only: one made before the poll (the click that opened a board),
+// or in a frame after the reader did not look (a pause over it), is not the reader's.
+TEST_F(MouseDeviceTest, APollTakesOnlyTapsItWasThereFor) {
+  struct Case {
+    const char* name;
+    bool tapBeforePoll;  // the tap came, then the poll was made
+    int framesUnlooked;  // frames the reader did not look in before the tap's frame
+    bool held;
+  };
+  const Case cases[] = {
+      {"looked every frame", false, 0, true},
+      {"tap that made the reader", true, 0, false},
+      {"reader asleep a frame", false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mouse.Reset();
+    std::unique_ptr<input::ButtonPoll> poll;
+    if (!c.tapBeforePoll) {
+      poll = std::make_unique<input::ButtonPoll>(0);
+      for (int i = 0; i < 2; ++i) {
+        if (i >= 2 - c.framesUnlooked) {
+          mouse.Update(0.02f);
+          continue;
+        }
+        EXPECT_FALSE(poll->Held());
+        mouse.Update(0.02f);
+      }
+    }
+    mouse.OnButtonDown(0);
+    mouse.OnButtonUp(0);
+    if (!poll) poll = std::make_unique<input::ButtonPoll>(0);
+    EXPECT_EQ(poll->Held(), c.held);
+    EXPECT_EQ(poll->Held(), c.held);  // asked twice in a frame, the same answer
+    EXPECT_EQ(poll->WasPressed(), c.held);
+    mouse.Update(0.02f);
+    EXPECT_FALSE(poll->Held());
+    // The next tap is the reader's in every case.
+    mouse.OnButtonDown(0);
+    mouse.OnButtonUp(0);
+    EXPECT_TRUE(poll->Held());
+    mouse.Update(0.02f);
+  }
 }
 
 }  // namespace

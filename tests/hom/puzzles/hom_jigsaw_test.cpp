@@ -193,6 +193,23 @@ TEST_F(JigsawTest, APressWithoutMovingTurnsOneStepBackAboutTheCursorAndIsJudged)
   EXPECT_TRUE(piece->pendingWrong);
 }
 
+TEST_F(JigsawTest, ATapTurnsALoosePieceAsAHeldClickDoes) {
+  Pieces(1);
+  Lists("{ Name = 'l', Item = 'p1' }");
+  Layout("scatter", {Vec2(500, 500)});
+  Minigames(
+      "{ Name = 'j', Type = 'jigsaw', ItemList = 'l', Layout = 'scatter',"
+      " Parameters = 'RotateAngles[4]' }");
+  auto* game = Open<hom::HOMMinigameJigsaw>("jigsaw", "j");
+  hom::JigsawItemRecord* piece = game->pieces[0].get();
+  piece->rotation = 0;
+  game->ApplyPieceLook(piece);
+  Tap(CentreOf("p1"));
+  EXPECT_EQ(piece->rotation, 3);
+  EXPECT_FLOAT_EQ(Item("p1")->GetRotation(), 270.0f);
+  EXPECT_EQ(game->held, nullptr);
+}
+
 TEST_F(JigsawTest, AWrongDropReturnsToItsStartOrIntoTheNearestVolumeOrStays) {
   hom::HOMContent::Register(&hom::FrameworkContent());
   Pieces(1);

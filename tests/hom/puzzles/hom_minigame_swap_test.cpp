@@ -530,6 +530,32 @@ TEST_F(SwapTest, ShortDragIsAClickAndLongDragExchanges) {
   EXPECT_FALSE(game->DragMoved);
 }
 
+// A touchpad's tap (press and release in one frame, through the device) on a piece of a
+// dragged swap turns it as a held click does, and leaves it where it was.
+TEST_F(SwapTest, ATapTurnsADraggedSwapPiece) {
+  Row({"a", "b"});
+  Lists("{ Name = 'l', Item = 'a' }, { Name = 'l', Item = 'b' }");
+  Minigames("{ Name = 'd', Type = 'pictureswap', ItemList = 'l', Parameters = 'DragItems,EnableRotate[1]' }");
+  auto* game = Open<hom::HOMMinigamePictureSwap>("d");
+  ASSERT_NE(game, nullptr);
+  SwapPiece* a = game->Pieces[0];
+  const Vec2 origin = a->Item->GetPosition(true);
+  const int32_t step = a->Step;
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  mouse.OnMove(a->Item->GetCenter(true));
+  Frame();  // hovered
+  mouse.Update(0.02f);
+  mouse.OnButtonDown(0);
+  mouse.OnButtonUp(0);
+  for (int frame = 0; frame < 2; ++frame) {
+    Frame();
+    mouse.Update(0.02f);
+  }
+  EXPECT_EQ(game->Held, nullptr);
+  EXPECT_EQ(a->Step, (step + 1) % 4);
+  EXPECT_NEAR(a->Item->GetPosition(true).x, origin.x, 1e-6f);
+}
+
 // ---- hints ---------------------------------------------------------------------------------
 
 TEST_F(SwapTest, HintTurnsARotatedPieceHome) {

@@ -448,6 +448,18 @@ TEST_F(TangramTest, AClickTurnsOneStepAndTriesToLinkWhereItLies) {
   }
 }
 
+TEST_F(TangramTest, ATapTurnsAsAHeldClickDoes) {
+  Level();
+  auto* game = OpenTangram();
+  ASSERT_NE(game, nullptr);
+  hom::TanagramPiece* notch = game->pieces[1];
+  for (int step = 1; step <= 4; ++step) {
+    Tap(notch->GetCentre());
+    EXPECT_EQ(notch->rotation, step % 4) << step;
+    EXPECT_EQ(game->dragged, nullptr);
+  }
+}
+
 TEST_F(TangramTest, ATurningItemAnimationTurnsThePieceAndLinksItOnlyWhenItLetsGo) {
   Level();
   auto* game = OpenTangram("tanrot");

@@ -124,6 +124,19 @@ class PuzzleDragTest : public minigame_test::MinigameTest {
   void Frame(float dt = 0.02f) {
     if (game_) game_->Update(dt);
   }
+  // A touchpad's tap at `at`: the move, the press and the release through the device's
+  // entries as the window delivers them in one frame, that frame's update (the board's, then
+  // the device's), and one more frame.
+  void Tap(const Vec2& at) {
+    input::MouseDevice& mouse = input::MouseDevice::Instance();
+    mouse.OnMove(at);
+    mouse.OnButtonDown(0);
+    mouse.OnButtonUp(0);
+    for (int frame = 0; frame < 2; ++frame) {
+      Frame();
+      mouse.Update(0.02f);
+    }
+  }
   // Press at from, move in steps to to, release there; one frame per step.
   void Drag(const Vec2& from, const Vec2& to, int steps = 4) {
     Mouse(from, true);

@@ -908,18 +908,13 @@ SHORT GetKeyState(int virtualKey) {
   return static_cast<SHORT>(state);
 }
 
+// The point of the last mouse event translated, in every input mode: the script's events and a
+// person's reach it the same way. The window system's own answer is no good: SDL keeps the
+// pointer's place from the server's raw events, and X sends none for a synthetic (XTest) move,
+// so during a drag it stayed where the button went down.
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
   platform::MessageState& s = Msgs();
-  bool native = false;
-  for (const HWND__* each : platform::WindowList()) native = native || each->native_window;
-  if (native && s.inputMode == platform::InputMode::kWindowSystem && platform::OnMessageThread() &&
-      SDL_WasInit(SDL_INIT_VIDEO)) {
-    int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    *point = POINT{x, y};
-    return TRUE;
-  }
   *point = POINT{0, 0};
   if (platform::WindowRecord* w = platform::FindWindowRecord(s.lastMouseWindow)) {
     const POINT origin = platform::ClientOrigin(w);

@@ -223,13 +223,13 @@ HGLOBAL GlobalFree(HGLOBAL block);
 
 namespace platform {
 
-// Where input comes from. kWindowSystem: the window system's events (the program).
-// kRecording: the same events, but GetCursorPos answers the point of the last mouse message,
-// as it does in a replay. kScripted: only the script's input (PostInputMessage,
-// PushWindowSystemInput); the window system's key, text, mouse, focus and crossing events are
-// dropped (a window shown is activated all the same), and GetCursorPos answers as in
-// kRecording.
-enum class InputMode { kWindowSystem, kRecording, kScripted };
+// Where input comes from. kWindowSystem: the window system's events (the program, or a
+// person's play being recorded). kScripted: only the script's input
+// (PostInputMessage, PushWindowSystemInput); the window system's key, text, mouse, focus and
+// crossing events are dropped (a window shown is activated all the same). In every mode
+// GetCursorPos answers the point of the last mouse event translated (or posted), in screen
+// pixels.
+enum class InputMode { kWindowSystem, kScripted };
 void SetInputMode(InputMode mode);
 
 // Queues an input message (key, character, mouse button, move or wheel) as the translation

@@ -47,8 +47,11 @@
 // no name), once for each such line. One step a line; '#' at the start of a line or after a
 // blank, outside quoted text, starts a comment. A step may start with "frame N": it then
 // waits for frame N (counted from 1; a step reached later runs late). Steps run in order; a
-// step without a frame runs in the same frame as the step before it. Input goes in as the
-// platform's own queued messages, taken at the start of the frame it is given in.
+// step without a frame runs in the same frame as the step before it. Input goes in, in every
+// mode, as the window system's events (a move, a button, a key, its text, the wheel, the close
+// box), which the platform translates into its queued messages as it does a person's, taken
+// at the start of the frame it is given in; the cursor's point the program asks for is the
+// last move's, as it is for a person. Each step below names the message it becomes.
 //   move X Y                      WM_MOUSEMOVE at X, Y: pixels of the 1024 x 768 game area,
 //                                 wherever it lies in the window (letter-boxed or not)
 //   down BUTTON [X Y]             button (left, right, middle) down, at the last point or X, Y
@@ -425,6 +428,7 @@ class PlayRun {
   void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
             const std::u16string& text = u"");
   void Push(HWND window, platform::WindowSystemInput input);
+  void PushText(HWND window, const std::string& utf8);
   void Record(long frame, const PlayStep& step);
   std::string Where(const PlayStep& step) const {
     return options_.scenario + ":" + std::to_string(step.line) + ": ";
@@ -445,6 +449,8 @@ class PlayRun {
   std::map<std::string, double> levels_;  // listen: dB of full scale
   std::string lastTexts_;                     // wait_text: what the widget said instead
   POINT mouse_{0, 0};
+  bool altHeld_ = false;      // the script's Alt key is down
+  char16_t postedHigh_ = 0;   // the first half of a surrogate pair typed
   std::vector<std::string> recording_;
   std::string pendingType_;  // characters of the frame, written as one type step
   long pendingTypeFrame_ = 0;
@@ -539,10 +545,87 @@ void PlayRun::CheckDrawnTexts(long frame) {
   }
 }
 
+// A step's input message goes in as the window-system event a person's input would be, in
+// a replay too: through the platform's translation of events into messages, the only path
+// a person's input takes, so a scenario cannot pass where a person fails.
 void PlayRun::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                    const std::u16string& text) {
-  if (!platform::PostInputMessage(window, message, wParam, lParam, text)) {
-    Fail("the window took no input message");
+  using Input = platform::WindowSystemInput;
+  const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (message) {
+    case WM_MOUSEMOVE:
+      Push(window, Input{Input::Kind::kMove, at.x, at.y, 0, false, 0, 0, ""});
+      return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: {
+      const int button = message <= WM_LBUTTONUP ? 0 : message <= WM_RBUTTONUP ? 1 : 2;
+      const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
+                        message == WM_MBUTTONDOWN;
+      Push(window, Input{Input::Kind::kButton, at.x, at.y, button, down, 0, 0, ""});
+      return;
+    }
+    case WM_MOUSEWHEEL: {
+      const int steps = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+      Push(window, Input{Input::Kind::kWheel, 0, 0, 0, false, steps, 0, ""});
+      return;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: {
+      const UINT vk = static_cast<UINT>(wParam) & 0xFF;
+      const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+      const bool isAlt = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
+      // Alt held comes from the Alt key's own event, as from a keyboard: pressed around the
+      // key when the script holds none.
+      const bool wrapAlt = !isAlt && (lParam & KF_ALTDOWN_BIT) && !altHeld_;
+      if (wrapAlt) Push(window, Input{Input::Kind::kKey, 0, 0, 0, true, 0, VK_MENU, ""});
+      Push(window, Input{Input::Kind::kKey, 0, 0, 0, down, 0, vk, ""});
+      if (!text.empty()) PushText(window, util::WideToUtf8(text));
+      if (wrapAlt) Push(window, Input{Input::Kind::kKey, 0, 0, 0, false, 0, VK_MENU, ""});
+      if (isAlt) altHeld_ = down;
+      return;
+    }
+    case WM_CHAR: {
+      // One character at a time; a surrogate pair is one.
+      const auto unit = static_cast<char16_t>(wParam);
+      if (unit >= 0xD800 && unit < 0xDC00) {
+        postedHigh_ = unit;
+        return;
+      }
+      std::u16string character;
+      if (postedHigh_ && unit >= 0xDC00 && unit < 0xE000) character += postedHigh_;
+      postedHigh_ = 0;
+      character += unit;
+      PushText(window, util::WideToUtf8(character));
+      return;
+    }
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        Push(window, Input{Input::Kind::kClose, 0, 0, 0, false, 0, 0, ""});
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  Fail("no window-system event gives the input message " + std::to_string(message));
+}
+
+void PlayRun::PushText(HWND window, const std::string& utf8) {
+  using Input = platform::WindowSystemInput;
+  // The window system hands text over in pieces of at most 31 bytes, whole characters each.
+  size_t begin = 0;
+  while (begin < utf8.size()) {
+    size_t end = std::min(utf8.size(), begin + 31);
+    while (end < utf8.size() && end > begin && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+      --end;
+    Push(window, Input{Input::Kind::kText, 0, 0, 0, false, 0, 0, utf8.substr(begin, end - begin)});
+    begin = end;
   }
 }
 
@@ -903,7 +986,7 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
       if (push) {
         Push(window, Input{Input::Kind::kClose, 0, 0, 0, false, 0, 0, ""});
       } else {
-        SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        Post(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       break;
     case Kind::kCheckHooks:
@@ -1450,7 +1533,7 @@ int RunPlay(int argc, char** argv) {
   SetTextDrawObserver(&HearDrawnText);
   // A person's play comes from the window system; a replay or a driven recording hears
   // nothing of the display (another window taking the focus included).
-  platform::SetInputMode(options.mode == Mode::kRecord ? platform::InputMode::kRecording
+  platform::SetInputMode(options.mode == Mode::kRecord ? platform::InputMode::kWindowSystem
                                                        : platform::InputMode::kScripted);
   platform::d3d8::SetWindowPresentation(options.mode != Mode::kReplay || options.show);
   if (options.mode != Mode::kReplay) {

@@ -433,6 +433,54 @@ TEST_F(DisplayMessagesTest, MouseInputBecomesMessages) {
   EXPECT_EQ(GET_Y_LPARAM(msgs[6].lParam), 4);
 }
 
+// A drag as the window system reports it (the button held, the pointer moved in steps): the
+// cursor's point follows every move, as the moves reach the program, in every input mode.
+TEST_F(DisplayMessagesTest, CursorFollowsEachMoveOfADrag) {
+  for (platform::InputMode mode : {platform::InputMode::kWindowSystem,
+                                   platform::InputMode::kScripted}) {
+    platform::SetInputMode(mode);
+    const bool scripted = mode == platform::InputMode::kScripted;
+    // The scripted mode hears only the script, which hands its events over at once.
+    auto move = [&](int x, int y) {
+      if (scripted) {
+        platform::WindowSystemInput in;
+        in.kind = platform::WindowSystemInput::Kind::kMove;
+        in.x = x;
+        in.y = y;
+        ASSERT_TRUE(platform::PushWindowSystemInput(window_, in));
+      } else {
+        Motion(x, y);
+      }
+    };
+    auto button = [&](bool down, int x, int y) {
+      if (scripted) {
+        platform::WindowSystemInput in;
+        in.kind = platform::WindowSystemInput::Kind::kButton;
+        in.down = down;
+        in.x = x;
+        in.y = y;
+        ASSERT_TRUE(platform::PushWindowSystemInput(window_, in));
+      } else {
+        Button(down, SDL_BUTTON_LEFT, x, y);
+      }
+    };
+    move(40, 30);
+    button(true, 40, 30);
+    Drain();
+    for (int x = 50; x <= 120; x += 10) {
+      move(x, 30 + x / 10);
+      Drain();
+      POINT p{0, 0};
+      ASSERT_TRUE(GetCursorPos(&p));
+      ASSERT_TRUE(ScreenToClient(window_, &p));
+      EXPECT_EQ(p.x, x) << (scripted ? "scripted" : "window system");
+      EXPECT_EQ(p.y, 30 + x / 10) << (scripted ? "scripted" : "window system");
+    }
+    button(false, 120, 42);
+    Drain();
+  }
+}
+
 TEST_F(DisplayMessagesTest, WheelNotchesAreWheelDeltasAtTheScreenPosition) {
   for (int notches : {1, -1, 2}) {
     SDL_Event e{};

@@ -90,7 +90,7 @@ void CucGameRMS::OnError(int code) {
       return;
   }
   gameflow::UIPopupManager::Instance().ShowPrompt(
-      u"NAME_ERROR", message, u"OK", ui::EventDelegate::Make<&CucGameRMS::FocusNameEntry>(this),
+      u"NAME_ERROR", message, u"OK_TXT", ui::EventDelegate::Make<&CucGameRMS::FocusNameEntry>(this),
       false, true);
 }
 

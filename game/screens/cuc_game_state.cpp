@@ -136,8 +136,10 @@ void CucGameState::RemoveDebugMenuItems() {
 
 void CucGameState::OnKeyDown(const input::KeyRecord& key) {
   if (console::Console::Instance().open) return;
+  // Escape closes what is open over the screen first (a box, a board, a story); with nothing
+  // open it pauses.
   if (key.code == VK_ESCAPE) {
-    CucPauseUI::Instance().Show();
+    if (!StepBack()) CucPauseUI::Instance().Show();
     return;
   }
   hom::HOMGameState::OnKeyDown(key);

@@ -14,6 +14,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
 #include "platform/win32/messages.h"
+#include "ui/console.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_widget.h"
 
@@ -117,8 +118,10 @@ bool CucDemoRoomState::Update(float dt) {
 }
 
 void CucDemoRoomState::OnKeyDown(const input::KeyRecord& key) {
-  if (key.code == VK_ESCAPE) {
-    gameflow::GameFlowManager::Instance().GoTo(kReturnState, 0.0f);
+  // Escape steps back one layer: an open box, board, close-up or story closes first; the room
+  // is left for the Demo screen only when none is open.
+  if (key.code == VK_ESCAPE && !console::Console::Instance().open) {
+    if (!StepBack()) gameflow::GameFlowManager::Instance().GoTo(kReturnState, 0.0f);
     return;
   }
   hom::HOMGameState::OnKeyDown(key);

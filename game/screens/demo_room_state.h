@@ -1,6 +1,7 @@
 // The demo room host: a framework game state that runs the demo rooms taken from the room
 // pool, with the inventory bar and the item held on the cursor. It starts in the demo room,
-// changes room when the room or the console asks, and returns to the first screen on Escape.
+// changes room when the room or the console asks, and returns to the first screen on Escape
+// once no box, board, close-up or story is open.
 #pragma once
 
 #include <string>

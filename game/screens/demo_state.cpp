@@ -17,6 +17,7 @@
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_popup.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/state/hom_game_state.h"
 #include "platform/win32/messages.h"
 #include "ui/debug_menu.h"
 #include "ui/font_manager.h"
@@ -173,7 +174,7 @@ void CucDemoState::OnKeyDown(const input::KeyRecord& key) {
     if (about && about->IsPanelVisible()) {
       about->Hide();
     } else if (top && top->IsVisible()) {
-      if (!top->closeWidget.empty()) top->CloseFromWidget();
+      hom::StepBackPopup(top);
     } else if (popups.CountActivePopups(true) > 0) {
       // A box is on its way in: the key is its.
     } else if (workshop_ && workshop_->IsOpen()) {

@@ -81,6 +81,8 @@ void CucBuyFurnitureUI::Setup() {
   bind("scroll_up", ui::EventDelegate::Make<&CucBuyFurnitureUI::OnScrollUp>(this));
   bind("scroll_down", ui::EventDelegate::Make<&CucBuyFurnitureUI::OnScrollDown>(this));
   bind("close_btn", ui::EventDelegate::Make<&CucBuyFurnitureUI::Close>(this));
+  // Escape closes the catalogue as its close button does.
+  popup->escapeWidget = "close_btn";
   for (int n = 1;; ++n) {
     ui::UIWidget* widget = panel_->FindByNameF("slot%i", n);
     if (!widget) break;

@@ -64,6 +64,8 @@ void HOMUIPopup::Load() {
   }
   closeButton = panel->FindByName(GetCloseButtonName());
   if (closeButton) {
+    // Escape closes the popup as its close button does.
+    enginePopup->escapeWidget = closeButton->name;
     closeButton->SetEventDelegate(kPopupCloseEvent,
                                   ui::EventDelegate::Make<&HOMUIPopup::OnCloseButton>(this));
   }

@@ -46,6 +46,8 @@
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_overlay.h"
+#include "hom/minigame/hom_minigame_ui.h"
+#include "hom/room/hom_story_overlay.h"
 #include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_touch_scroll.h"
@@ -923,6 +925,7 @@ void HOMGameState::OnKeyDown(const input::KeyRecord& key) {
     debugRendering_ = !debugRendering_;
     return;
   }
+  if (key.code == VK_ESCAPE && StepBack()) return;
   if (Blocked(false)) return;
   if (HOMPopupManager::Instance().OnKey(key)) return;
   if (options && options->IsEditorEnabled() &&
@@ -934,6 +937,77 @@ void HOMGameState::OnKeyDown(const input::KeyRecord& key) {
     return;
   }
   if (inputLock_ < 1 && room_) room_->OnKeyDown(key);
+}
+
+namespace {
+
+bool WidgetShown(const ui::UIWidget* widget) {
+  return widget && widget->IsShown();
+}
+
+// A board or close-up closes as its Close button does, or, without one, as a click beside it
+// does; the room's own search is no layer of its own and stays. True when the key was taken.
+bool StepBackMinigame(HOMMinigameOverlay* overlay) {
+  HOMMinigameHolder* holder = overlay->holder;
+  HOMMinigameBase* minigame = holder ? holder->minigame : nullptr;
+  if (!minigame || !holder->room || holder->room == holder->parent) return false;
+  // Closing already: the key is spent on it.
+  if (minigame->solved || minigame->closeRequested) return true;
+  if (holder->ui && holder->ui->IsBusy()) return true;
+  if (auto* panel = dynamic_cast<HOMGenUI*>(holder->ui)) {
+    if (WidgetShown(panel->closeButton)) {
+      panel->closeButton->FireEvent(ui::kEventLmbRelease);
+      return true;
+    }
+  }
+  if (!holder->room->IsBusy(true) && !minigame->IsEditing()) minigame->RequestClose();
+  return true;
+}
+
+}  // namespace
+
+bool StepBackPopup(gameflow::UIPopup* popup) {
+  if (!popup || !popup->IsVisible()) return false;
+  const bool escape = !popup->escapeWidget.empty();
+  const std::string& name = escape ? popup->escapeWidget : popup->closeWidget;
+  ui::UIWidget* widget = name.empty() ? nullptr : popup->FindWidget(name);
+  if (!WidgetShown(widget)) return false;
+  // As a click on it, so that the box's own handler runs (a prompt's OK calls back).
+  if (!widget->FireEvent(ui::kEventLmbRelease) && !escape) popup->CloseFromWidget();
+  return true;
+}
+
+bool HOMGameState::StepBack() {
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  gameflow::UIPopup* top = popups.GetTopPopup();
+  if (top && top->IsVisible()) return StepBackPopup(top);
+  // A box on its way in: the key is its.
+  if (popups.CountActivePopups(true) > 0) return true;
+  HOMPopupManager& layers = HOMPopupManager::Instance();
+  if (!layers.GetPending().empty()) return true;
+  // The layers over the room, the top one first.
+  for (const HOMPopupManager::OverlayEntry& entry : layers.GetOverlays()) {
+    HOMOverlay* overlay = entry.overlay;
+    if (!overlay->opened || !overlay->visible || overlay->closed || entry.closeRequested) {
+      continue;
+    }
+    if (auto* board = dynamic_cast<HOMMinigameOverlay*>(overlay)) {
+      if (overlay->inTransition) return true;
+      return StepBackMinigame(board);
+    }
+    if (dynamic_cast<HOMStoryOverlay*>(overlay)) {
+      if (overlay->inTransition) return true;
+      // Any key skips a story; Escape too.
+      input::KeyRecord escape;
+      escape.code = VK_ESCAPE;
+      escape.down = true;
+      overlay->OnKey(escape);
+      return true;
+    }
+    // A dialog or the tutorial's prompt: the screen's own Escape.
+    return false;
+  }
+  return false;
 }
 
 bool HOMGameState::OpenLayoutEditor() {

@@ -19,6 +19,7 @@ class BGScene;
 }
 namespace gameflow {
 class GameTransition;
+class UIPopup;
 }
 namespace vfx {
 class VFXGridSet;
@@ -124,6 +125,10 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   virtual void OnTutorialFinished() {}
   virtual void StartMusic(bool entering);
   virtual bool OnDeveloperKey(const input::KeyRecord& key);
+  // Escape's one step back, before the screen's own Escape: the top popup closes as its
+  // Cancel, Close or OK would; else an open board or close-up closes as its Close does, or a
+  // story is skipped. False when none of them is open (the screen's Escape then acts).
+  virtual bool StepBack();
   virtual void StartRoomTransition(const RoomInfo* fromRecord, const std::string& toName);
   virtual void BuildDebugMenu();
   virtual void RemoveDebugMenuItems();
@@ -220,6 +225,10 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   bool overlaysShowRoom_ = true;
   bool entered_ = false;
 };
+
+// Escape on a shown popup: a click on its escape widget, or its close widget's close. False
+// when it has neither, shown.
+bool StepBackPopup(gameflow::UIPopup* popup);
 
 // Registers the framework state's console commands and END_SURVEY. Called once at start-up
 // after the options object exists.

@@ -6,6 +6,7 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/room/hom_room_hooks.h"
 #include "hom/story/guide_data.h"
+#include "gameflow/popup_manager.h"
 #include "ui/ui_widget.h"
 
 namespace hom {
@@ -14,8 +15,10 @@ guide::GuidePage* HOMStrategyGuide::CreatePage(const std::string& name,
                                                const std::string& typeName) {
   guide::GuidePage* page = guide::GuideManager::CreatePage(name, typeName);
   if (page && page->GetPanel()) {
-    HOMPopupManager::Instance().RegisterPopup(page->GetPanel()->GetName(), nullptr, nullptr,
-                                              nullptr, 0);
+    gameflow::UIPopup* popup = HOMPopupManager::Instance().RegisterPopup(
+        page->GetPanel()->GetName(), nullptr, nullptr, nullptr, 0);
+    // Escape closes this page alone, as its exit button does.
+    if (popup && page->GetExitButton()) popup->escapeWidget = page->GetExitButton()->name;
   }
   return page;
 }

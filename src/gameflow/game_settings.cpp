@@ -107,7 +107,12 @@ void GameSettings::Init() {
   gameflow::UIPopup* profile = popups.AddPopup("ui/profile.ui", "");
   gameflow::UIPopup* create = popups.AddPopup("ui/createprofile.ui", "");
   popups.AddPopup("ui/prompt.ui", "btn_ok");
-  popups.AddPopup("ui/yesno.ui", "");
+  gameflow::UIPopup* yesNo = popups.AddPopup("ui/yesno.ui", "");
+  // Escape gives the button that steps back: the box's Cancel, No or OK.
+  if (language) language->escapeWidget = "OkBtn";
+  if (profile) profile->escapeWidget = "OkBtn";
+  if (create) create->escapeWidget = "CancelButton";
+  if (yesNo) yesNo->escapeWidget = "NoWidget";
   popups.AddPopup("ui/pause.ui", "");
   vfs::FileData file;
   if (vfs::FileSystem::Instance().Open("ui/gameui.ui", file)) {
@@ -526,6 +531,8 @@ void GameSettings::OpenCreateProfile() {
   gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
   GameRMS* rms = SettingsStore();
   if (rms && rms->GetRecord().profileCount < kMaxProfiles) {
+    gameflow::UIPopup* list = popups.GetPopup(kSettingsProfilePopup, false);
+    createFromList_ = list && list->IsVisible();
     gameflow::UIPopup* popup =
         popups.ShowPopup(kSettingsCreatePopup, gameflow::PopupDoneCallback(), false, false);
     if (popup) SetupCreateProfileScreen(popup, false);
@@ -672,9 +679,28 @@ void GameSettings::OnCreateProfileOk(int32_t, ui::UIWidget* widget) {
   }
 }
 
+void GameSettings::OnNameNeededOk(int32_t, ui::UIWidget*) {
+  gameflow::UIPopup* popup =
+      gameflow::UIPopupManager::Instance().GetPopup(kSettingsCreatePopup, false);
+  if (ui::UIWidget* name = popup ? popup->FindWidget("NAME") : nullptr) {
+    ui::UIManager::Instance().SetFocus(name);
+  }
+}
+
 void GameSettings::OnCreateProfileCancel(int32_t, ui::UIWidget*) {
   GameRMS* rms = SettingsStore();
-  if (!rms || rms->GetRecord().profileCount < 1) return;
-  gameflow::UIPopupManager::Instance().HidePopup(kSettingsCreatePopup,
-                                                 gameflow::PopupDoneCallback(), false);
+  if (!rms) return;
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  // The first player cannot go on without a name: the screen stays and says so.
+  if (rms->GetRecord().profileCount < 1) {
+    popups.ShowPrompt(u"NAME_NEEDED", u"NAME_NEEDED_TXT", u"OK_TXT",
+                      SettingsDelegate<&GameSettings::OnNameNeededOk>(this), false, true);
+    return;
+  }
+  popups.HidePopup(kSettingsCreatePopup, gameflow::PopupDoneCallback(), false);
+  // One step back: to the list it was opened from, not past it.
+  if (createFromList_) {
+    createFromList_ = false;
+    OpenProfiles();
+  }
 }

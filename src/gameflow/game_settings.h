@@ -88,6 +88,8 @@ class GameSettings {
   void OnProfileOk(int32_t event, ui::UIWidget* widget);
   void OnCreateProfileOk(int32_t event, ui::UIWidget* widget);
   void OnCreateProfileCancel(int32_t event, ui::UIWidget* widget);
+  // The message that a name is needed closed: typing goes on in the name box.
+  void OnNameNeededOk(int32_t event, ui::UIWidget* widget);
 
   const std::vector<std::pair<std::string, ui::UIWidget*>>& GetLanguageBindings() const {
     return languageBindings_;
@@ -113,4 +115,6 @@ class GameSettings {
   int32_t languageRows_ = -1;
   int32_t languageCount_ = 0;
   int32_t languageFirstIndex_ = 0;
+  // The create screen was opened from the list: its Cancel goes back there.
+  bool createFromList_ = false;
 };

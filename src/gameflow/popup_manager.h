@@ -58,6 +58,9 @@ class UIPopup {
   std::string name;
   std::string panelFile;
   std::string closeWidget;
+  // The widget whose click Escape gives (the box's Cancel, Close or OK) when the close
+  // widget is not the one; empty: the close widget.
+  std::string escapeWidget;
   ui::UIWidget* panel = nullptr;  // the UI manager's
   bool blockAll = true;
   std::vector<ui::UIWidget*> navigationWidgets;

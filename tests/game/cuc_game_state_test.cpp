@@ -16,6 +16,7 @@
 #include "game/screens/cuc_level_end.h"
 #include "game/screens/cuc_main_menu_state.h"
 #include "game/screens/cuc_pause_ui.h"
+#include "game/screens/cuc_settings.h"
 #include "game/screens/cuc_select_shop_ui.h"
 #include "game/screens/cuc_tutorial.h"
 #include "game/tables/cuc_tables.h"
@@ -209,6 +210,50 @@ TEST_F(GameStateTest, PlayAsksForTheModeOnceThenOpensTheStoryBeforeTheShop) {
   // With the mode chosen, play goes straight on.
   menu->OnPlay(ui::kEventLmbRelease, nullptr);
   EXPECT_TRUE(menu->IsShopSelectionPending());
+}
+
+// On the main menu Escape reaches the framework's key handling only, which steps back from the
+// open screen: Settings and Language close, and the name box takes it as its Cancel.
+TEST_F(GameStateTest, EscapeOnTheMainMenuClosesItsScreens) {
+  CucGameSettings settings;
+  settings.Init();
+  auto* menu =
+      static_cast<CucMainMenuState*>(flow().Register("MainMenu", new CucMainMenuState(nullptr)));
+  flow().Enter(menu);
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  auto settle = [&popups]() {
+    for (int i = 0; i < 40; ++i) {
+      popups.Tick(0.1f);
+      ui::UIManager::Instance().Tick(0.1f);
+    }
+  };
+  input::KeyRecord escape;
+  escape.code = VK_ESCAPE;
+  escape.down = true;
+  for (const char* screen : {"Settings", "language"}) {
+    gameflow::UIPopup* popup = popups.ShowPopup(screen, gameflow::PopupDoneCallback(), false,
+                                                false);
+    settle();
+    ASSERT_TRUE(popup && popup->IsVisible()) << screen;
+    menu->OnKeyDown(escape);
+    settle();
+    EXPECT_FALSE(popup->IsVisible()) << screen;
+  }
+  // The name box: Escape is a click on its Cancel.
+  static int cancels = 0;
+  cancels = 0;
+  gameflow::UIPopup* box = popups.ShowPopup("CreateProfile", gameflow::PopupDoneCallback(),
+                                            false, false);
+  ASSERT_NE(box, nullptr);
+  ui::UIWidget* cancel = box->FindWidget("CancelButton");
+  ASSERT_NE(cancel, nullptr);
+  ui::EventDelegate counter;
+  counter.BindFunction(+[](int32_t, ui::UIWidget*) { ++cancels; });
+  cancel->SetEventDelegate(ui::kEventLmbRelease, counter);
+  settle();
+  menu->OnKeyDown(escape);
+  EXPECT_EQ(cancels, 1);
+  box->HideNow();
 }
 
 // The relaxed button of the play-mode question, then the shop choice with two shops open:

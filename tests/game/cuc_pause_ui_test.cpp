@@ -17,6 +17,7 @@
 #include "hom/state/hom_game_state.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/data/hom_data_items.h"
+#include "platform/win32/messages.h"
 #include "support/temp_dir.h"
 #include "ui/ui_list.h"
 #include "ui/ui_manager.h"
@@ -88,6 +89,52 @@ TEST_F(PauseUITest, GuideButtonOpensTheGuideAndClosesItAgain) {
   EXPECT_TRUE(guide.IsOpen());
   pause.OnGuide(ui::kEventLmbRelease, nullptr);
   EXPECT_FALSE(guide.IsOpen());
+}
+
+// Escape on the guide's photo closes the photo alone; the entry page under it stays, and the
+// pause menu does not open.
+TEST_F(PauseUITest, EscapeOnTheGuidesPhotoClosesOnlyThePhoto) {
+  CucStrategyGuide& guide = CucStrategyGuide::Instance();
+  guide.Init();
+  CucPlainGameState* play = AddPlain("play");
+  flow().Enter(play);
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  auto settle = [&popups]() {
+    for (int i = 0; i < 40; ++i) {
+      popups.Tick(0.1f);
+      ui::UIManager::Instance().Tick(0.1f);
+      CucStrategyGuide::Instance().Tick(0.1f);
+    }
+  };
+  guide.ShowPage(guide.GetEntryPageName(), "guide_demo_room");
+  settle();
+  guide.ShowPage(guide.GetPopupPageName(), "harbour_photos[1]");
+  settle();
+  ASSERT_EQ(guide.GetOpenPages().size(), 2u);
+  guide::GuidePage* entry = guide.GetOpenPages().front();
+  input::KeyRecord escape;
+  escape.code = VK_ESCAPE;
+  escape.down = true;
+  play->OnKeyDown(escape);
+  settle();
+  ASSERT_EQ(guide.GetOpenPages().size(), 1u);
+  EXPECT_EQ(guide.GetOpenPages().front(), entry);
+  EXPECT_TRUE(entry->GetPanel()->Visible);
+  EXPECT_FALSE(CucPauseUI::Instance().IsShown());
+  // The next Escape steps back from the entry to the contents page, the one after closes it.
+  play->OnKeyDown(escape);
+  settle();
+  ASSERT_EQ(guide.GetOpenPages().size(), 1u);
+  EXPECT_NE(guide.GetOpenPages().front(), entry);
+  play->OnKeyDown(escape);
+  settle();
+  EXPECT_FALSE(guide.IsOpen());
+  EXPECT_FALSE(CucPauseUI::Instance().IsShown());
+  // With nothing open Escape pauses.
+  play->OnKeyDown(escape);
+  settle();
+  EXPECT_TRUE(CucPauseUI::Instance().IsShown());
+  CucPauseUI::Instance().OnResume(ui::kEventLmbRelease, nullptr);
 }
 
 TEST_F(PauseUITest, LoseFocusNeverCoversAFrameworkPopup) {

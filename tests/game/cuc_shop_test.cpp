@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "game/screens/cuc_actions.h"
 #include "game/shop/cuc_buy_furniture_ui.h"
 #include "game/shop/cuc_item_pet.h"
+#include "game/shop/cuc_moregames_ui.h"
 #include "game/shop/cuc_pet_menu_ui.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/tables/cuc_tables_shop.h"
@@ -25,7 +28,9 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
 #include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_popup.h"
 #include "hom/core/hom_popup_manager.h"
+#include "platform/win32/messages.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "ui/ui_manager.h"
@@ -193,6 +198,55 @@ TEST_F(ShopTest, MenuButtonPausesAndAwardButtonListsTheAchievements) {
   ASSERT_NE(awards.GetListPopup(), nullptr);
   EXPECT_FALSE(awards.GetRows().empty());
   shop_->SetAchievements(nullptr);
+}
+
+// Escape with the catalogue or More games open closes that panel, not opening the pause menu
+// over it; with nothing open it pauses.
+TEST_F(ShopTest, EscapeClosesAnOpenPanelBeforeItPauses) {
+  GiveDog();
+  EnterShop();
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  auto settle = [&popups]() {
+    for (int i = 0; i < 40; ++i) {
+      popups.Tick(0.1f);
+      ui::UIManager::Instance().Tick(0.1f);
+    }
+  };
+  input::KeyRecord escape;
+  escape.code = VK_ESCAPE;
+  escape.down = true;
+  std::unique_ptr<hom::HOMUIPopup> moreGames = std::make_unique<CucMoregamesUI>();
+  hom::HOMPopupContainer::Instance().Add(moreGames);
+  hom::HOMUIPopup* more = hom::HOMPopupContainer::Instance().Find(CucMoregamesUI::kName);
+  ASSERT_NE(more, nullptr);
+  ui::UIWidget* catalogue = CucBuyFurnitureUI::Instance().GetPanel();
+  ASSERT_NE(catalogue, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool()> shown;
+  } cases[] = {
+      {"catalogue", [&] { shop_->OnBuyButton(ui::kEventLmbRelease, nullptr); },
+       [&] { return catalogue->Visible; }},
+      {"more games", [&] { hom::HOMPopupContainer::Instance().Show(CucMoregamesUI::kName, false,
+                                                                  false); },
+       [&] { return more->IsPanelVisible(); }},
+  };
+  for (const Case& c : cases) {
+    c.open();
+    settle();
+    ASSERT_TRUE(c.shown()) << c.name;
+    shop_->OnKeyDown(escape);
+    settle();
+    EXPECT_FALSE(c.shown()) << c.name;
+    EXPECT_FALSE(CucPauseUI::Instance().IsShown()) << c.name;
+    EXPECT_EQ(popups.CountActivePopups(true), 0) << c.name;
+  }
+  shop_->OnKeyDown(escape);
+  settle();
+  EXPECT_TRUE(CucPauseUI::Instance().IsShown());
+  CucPauseUI::Instance().OnResume(ui::kEventLmbRelease, nullptr);
+  settle();
 }
 
 // The developer's trophies: one at a time unlocks the shop's next locked piece, and only with

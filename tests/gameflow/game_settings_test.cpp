@@ -428,6 +428,51 @@ TEST_F(GameSettingsTest, AProfileIsCreatedFromTheTypedNameAndABadNameKeepsTheScr
   EXPECT_FALSE(Visible("CreateProfile"));
 }
 
+TEST_F(GameSettingsTest, CancelGoesBackOneScreenAndTheFirstNameBoxSaysANameIsNeeded) {
+  GameRMS& rms = Store();
+  Start();
+  settings_->OpenProfiles();
+  Settle();
+  ASSERT_TRUE(Visible("CreateProfile"));
+  // No profile yet: the box stays and says why.
+  Click("CreateProfile", "CancelButton");
+  Settle();
+  EXPECT_TRUE(Visible("CreateProfile"));
+  ASSERT_TRUE(Visible("Prompt"));
+  EXPECT_EQ(Shown("Prompt", "namebox"), "NAME_NEEDED");
+  EXPECT_EQ(Shown("Prompt", "messagebox"), "NAME_NEEDED_TXT");
+  Click("Prompt", "btn_ok");
+  Settle();
+  EXPECT_FALSE(Visible("Prompt"));
+  EXPECT_TRUE(Visible("CreateProfile"));
+  W("CreateProfile", "NAME")->SetText("Mira");
+  Click("CreateProfile", "OKWidget");
+  Settle();
+  ASSERT_EQ(rms.GetRecord().profileCount, 1);
+  // Players, New player, Cancel: back on the list, not past it.
+  settings_->OpenProfiles();
+  Settle();
+  Click("Profile", "NewProfile");
+  Settle();
+  ASSERT_TRUE(Visible("CreateProfile"));
+  ASSERT_FALSE(Visible("Profile"));
+  Click("CreateProfile", "CancelButton");
+  Settle();
+  EXPECT_FALSE(Visible("CreateProfile"));
+  EXPECT_TRUE(Visible("Profile"));
+  EXPECT_FALSE(Visible("Prompt"));
+  Click("Profile", "OkBtn");
+  Settle();
+  EXPECT_FALSE(Visible("Profile"));
+  // Opened by itself (not from the list), Cancel only closes it.
+  settings_->OpenCreateProfile();
+  Settle();
+  Click("CreateProfile", "CancelButton");
+  Settle();
+  EXPECT_FALSE(Visible("CreateProfile"));
+  EXPECT_FALSE(Visible("Profile"));
+}
+
 TEST_F(GameSettingsTest, ANewProfileInAPerProfileStoreAsksForFullScreen) {
   GameRMS& rms = Store(true);
   Start();

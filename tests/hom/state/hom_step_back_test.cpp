@@ -1,0 +1,181 @@
+// Escape's one step back in a framework game state: the top popup first (its escape widget,
+// else its close widget), then a board or close-up over the room, which closes as its Close
+// does; the room's own search is no layer, so Escape passes on to the screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "doubles/fake_content.h"
+#include "gameflow/popup_manager.h"
+#include "hom/core/hom_popup_manager.h"
+#include "hom/core/hom_sys_opt.h"
+#include "hom/minigame/hom_minigame_fixture.h"
+#include "hom/minigame/hom_minigame_overlay.h"
+#include "hom/minigame/hom_minigame_ui.h"
+#include "hom/state/hom_game_state.h"
+#include "platform/win32/messages.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+// A framework state over the test's room that notes its own Escape.
+class StepBackState : public hom::HOMGameState {
+ public:
+  StepBackState() : hom::HOMGameState(nullptr, "", "", "") {}
+  void Load(const std::string&) override {}
+  void OnUpdate(float, bool) override {}
+  void OnKeyDown(const input::KeyRecord& key) override {
+    if (key.code == VK_ESCAPE && !StepBack()) {
+      ++screenEscapes;
+      return;
+    }
+    hom::HOMGameState::OnKeyDown(key);
+  }
+  int screenEscapes = 0;
+};
+
+// A board panel whose Close button the test can count.
+class StepBackPanel : public hom::HOMGenUI {
+ public:
+  using HOMGenUI::HOMGenUI;
+  void OnClosePressed() override { ++closes; }
+  int closes = 0;
+};
+
+hom::HOMMinigameUIBase* MakeStepBackPanel(hom::HOMRoom* room, ui::UIWidget* panel) {
+  return new StepBackPanel(room, panel);
+}
+
+int g_clicks = 0;
+void CountClick(int32_t, ui::UIWidget*) { ++g_clicks; }
+
+class StepBackTest : public minigame_test::MinigameTest {
+ protected:
+  StepBackTest() {
+    g_clicks = 0;
+    Rooms("{Name = 'board', File = 'rooms/board.lua'}, {Name = 'hall', File = 'x.lua'}");
+    dir_.Write("rooms/board.lua",
+               "Layers = { {Name = 'active_area', X = 256, Y = 128, Width = 512, Height = 512,"
+               "  ImageWidth = 512, ImageHeight = 512, LayerID = 1} }");
+    Items("{ Name = 'nothing' }");
+    Minigames(
+        "{ Name = 'closeup', Type = 'closeup', Room = 'board' },"
+        "{ Name = 'search', Type = 'fake', Room = 'HALL' }");
+    hall_.Name = "hall";
+    parent_->Info = &hall_;
+    hom::HOMMinigameUIFactory::Instance().Add("stepback_panel", &MakeStepBackPanel, true);
+  }
+  ~StepBackTest() override {
+    hom::HOMPopupManager::Instance().CloseAll(false);
+    hom::HOMPopupManager::Instance().Update(0.0f);
+    parent_->Info = nullptr;
+  }
+
+  // Opens the minigame in an overlay over the hall and lets it open.
+  hom::HOMMinigameOverlay* OpenOverlay(const std::string& name) {
+    auto* overlay = new hom::HOMMinigameOverlay(parent_, true);
+    EXPECT_TRUE(overlay->OpenMinigame(name, false));
+    hom::HOMPopupManager& layers = hom::HOMPopupManager::Instance();
+    layers.AddOverlay(overlay, false, "", "", "");
+    for (int i = 0; i < 5 && !(overlay->opened && !overlay->inTransition); ++i) layers.Update(0.01f);
+    EXPECT_TRUE(overlay->opened);
+    return overlay;
+  }
+
+  // A popup panel made from the text.
+  gameflow::UIPopup* Popup(const std::string& file, const std::string& text,
+                           const std::string& closeWidget) {
+    dir_.Write(file, text);
+    return gameflow::UIPopupManager::Instance().AddPopup(file, closeWidget);
+  }
+
+  static void Escape(hom::HOMGameState& state) {
+    input::KeyRecord key;
+    key.code = VK_ESCAPE;
+    key.down = true;
+    state.OnKeyDown(key);
+  }
+
+  hom::HOMSysOpt options_;
+  test_doubles::FakeContent content_;
+  hom::RoomInfo hall_;
+};
+
+TEST_F(StepBackTest, ACloseUpClosesAndTheRoomsOwnSearchLetsTheScreenAct) {
+  StepBackState state;
+  hom::HOMMinigameOverlay* search = OpenOverlay("search");
+  ASSERT_EQ(search->holder->room, parent_);
+  Escape(state);
+  EXPECT_FALSE(search->holder->minigame->closeRequested);
+  EXPECT_EQ(state.screenEscapes, 1);
+
+  hom::HOMMinigameOverlay* closeup = OpenOverlay("closeup");
+  ASSERT_NE(closeup->holder->room, parent_);
+  Escape(state);
+  EXPECT_TRUE(closeup->holder->minigame->closeRequested);
+  EXPECT_EQ(state.screenEscapes, 1);
+  // While it closes a second Escape is spent on it, not on the screen.
+  Escape(state);
+  EXPECT_EQ(state.screenEscapes, 1);
+}
+
+TEST_F(StepBackTest, ABoardClosesThroughItsCloseButton) {
+  Minigames(
+      "{ Name = 'board', Type = 'closeup', Room = 'board', UIType = 'stepback_panel',"
+      "  UIPanel = 'stepback_panel' },"
+      "{ Name = 'search', Type = 'fake', Room = 'HALL' }");
+  dir_.Write("ui/stepback_panel.ui",
+             "Panel = { Name = 'stepback_panel', Children = { { Name = 'minigame_close' } } }");
+  StepBackState state;
+  hom::HOMMinigameOverlay* board = OpenOverlay("board");
+  auto* panel = dynamic_cast<StepBackPanel*>(board->holder->ui);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->closeButton, nullptr);
+  panel->panel->Visible = true;
+  Escape(state);
+  EXPECT_EQ(panel->closes, 1);
+  EXPECT_TRUE(board->holder->minigame->closeRequested);
+  EXPECT_EQ(state.screenEscapes, 0);
+}
+
+TEST_F(StepBackTest, TheTopPopupStepsBackBeforeAnyBoard) {
+  StepBackState state;
+  hom::HOMMinigameOverlay* closeup = OpenOverlay("closeup");
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  gameflow::UIPopup* box = Popup(
+      "ui/box.ui", "Panel = { Name = 'box', Children = { { Name = 'cancel' }, { Name = 'ok' } } }",
+      "ok");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box->panel, nullptr);
+  ui::EventDelegate counter;
+  counter.BindFunction(&CountClick);
+  box->FindWidget("cancel")->SetEventDelegate(ui::kEventLmbRelease, counter);
+  // With an escape widget Escape clicks it.
+  box->escapeWidget = "cancel";
+  box->Show(gameflow::PopupDoneCallback(), true);
+  Escape(state);
+  EXPECT_EQ(g_clicks, 1);
+  EXPECT_FALSE(closeup->holder->minigame->closeRequested);
+  // Without one, the close widget closes the box.
+  box->escapeWidget.clear();
+  Escape(state);
+  popups.Tick(0.1f);
+  EXPECT_FALSE(box->IsVisible());
+  EXPECT_EQ(g_clicks, 1);
+  EXPECT_FALSE(closeup->holder->minigame->closeRequested);
+  // A hidden Cancel is not offered: nothing steps back and the screen acts.
+  box->escapeWidget = "cancel";
+  box->closeWidget.clear();
+  box->FindWidget("cancel")->Visible = false;
+  box->Show(gameflow::PopupDoneCallback(), true);
+  EXPECT_FALSE(hom::StepBackPopup(box));
+  box->HideNow();
+  // The box gone, the close-up is next.
+  Escape(state);
+  EXPECT_TRUE(closeup->holder->minigame->closeRequested);
+  EXPECT_EQ(state.screenEscapes, 0);
+}
+
+}  // namespace

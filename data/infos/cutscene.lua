@@ -39,6 +39,34 @@ Storyboard = {
       AutoAdvance = 2,
       Next = "END",
    },
+   -- The harbour's story, after its game: two pages that end by themselves. The first fades
+   -- out into the second (its Skip and Next stay live, AutoAdvance 2); the second cuts in
+   -- from black, keeps its controls off (AutoAdvance 1) and ends the story.
+   {
+      Name = "Harbour",
+      BGScene = "night_sky",
+      Title = "The harbour",
+      Text = "The boats are in and the nets hang drying on the quay.",
+      EnterEffect = "fadein",
+      ExitEffect = "fadeout",
+      FromX = 0, FromY = 0, ToX = 0, ToY = 0.05,
+      PanDuration = 2,
+      ScaleDuration = 2,
+      AutoAdvance = 2,
+      Next = "Harbour_market",
+   },
+   {
+      Name = "Harbour_market",
+      BGScene = "moon_rise",
+      Title = "To the market",
+      Text = "At moonrise the traders carry their wares up to the market square.",
+      ExitEffect = "fadeout",
+      PanDuration = 2,
+      ScaleDuration = 2,
+      AutoAdvance = 1,
+      Prev = "Harbour",
+      Next = "END",
+   },
    -- The closing story: the lighthouse's lantern lit, one page before the credits. Its page
    -- is the moon's scene over the whole page (a bare picture would lie unscaled in a corner).
    {

@@ -844,7 +844,11 @@ void HOMRoom::Update(float dt) {
     UpdateScrolling(dt);
     Items.BeginIteration();
     const std::vector<HOMItem*>& items = Items.Items();
-    for (size_t i = items.size(); i > 0; --i) items[i - 1]->Update(dt);
+    // A killed item only waits to be set aside: run again, an effect item would re-apply its
+    // effect (a map node's reveal showing the node StartReveal just hid).
+    for (size_t i = items.size(); i > 0; --i) {
+      if (!items[i - 1]->IsKilled()) items[i - 1]->Update(dt);
+    }
     Items.EndIteration();
     Items.MoveDeletedTo(SetAside);
     Actions.Update(dt);

@@ -112,6 +112,7 @@ void Storyboard::Load(const std::string& path) {
     // The pending and current pages point into the old list: both are forgotten with it.
     current_ = nullptr;
     pending_ = nullptr;
+    autoAsked_ = false;
     pages_.clear();
     const int count = table.GetLength();
     for (int i = 1; i <= count; ++i) {
@@ -219,7 +220,12 @@ bool Storyboard::Update(float dt) {
         Vec2(page.fromX + (page.toX - page.fromX) * p, page.fromY + (page.toY - page.fromY) * p));
     const float q = StoryProgress(pageTime_, page.scaleDuration);
     zoom_[0] = zoom_[1] = page.scaleFrom + (page.scaleTo - page.scaleFrom) * q;
-    if (page.autoAdvance != 0 && p >= 1.0f && q >= 1.0f) NextPage();
+    // Asked once, and only while no fade runs and no page waits, which would refuse it.
+    const bool idle = !enter_ && !exit_ && !pending_;
+    if (page.autoAdvance != 0 && idle && !autoAsked_ && p >= 1.0f && q >= 1.0f) {
+      autoAsked_ = true;
+      NextPage();
+    }
   }
   stage_.Tick(dt);
 
@@ -242,6 +248,7 @@ bool Storyboard::Update(float dt) {
     }
   } else {
     pageTime_ = 0.0f;
+    autoAsked_ = false;
     const bool changed = !current_ || current_->background != pending_->background;
     current_ = pending_;
     ShowPage(changed);

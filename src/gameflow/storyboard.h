@@ -128,6 +128,9 @@ class Storyboard : public script::StateHolder {
   const StoryboardPage* pending_ = nullptr;
   background::BGScene stage_;
   float pageTime_ = 0.0f;
+  // The current page, advancing by itself, has asked for the next page: asked again in every
+  // update, it would restart the exit fade before the switch could run.
+  bool autoAsked_ = false;
   float zoom_[2] = {1.2f, 1.2f};
   bool finished_ = false;
   int32_t voiceoverHandle_ = -1;

@@ -8,6 +8,7 @@
 #include "core/file_system.h"
 #include "core/game_clock.h"
 #include "core/log.h"
+#include "core/string_util.h"
 #include "audio/audio.h"
 #include "audio/audio_manager.h"
 #include "gameflow/game_flow_manager.h"
@@ -229,9 +230,23 @@ void UIState::LoadPanel(const std::string& panelFile, bool clear) {
   if (vfs::FileSystem::Instance().Exists(sceneFile)) scene_.Load(sceneFile);
 }
 
+namespace {
+
+// Depth-first, letter case ignored: data names a state's widgets in any case, as for popups.
+ui::UIWidget* FindStateWidget(ui::UIWidget* root, const std::string& widgetName) {
+  if (!root) return nullptr;
+  if (util::EqualsNoCase(root->name, widgetName)) return root;
+  for (size_t i = 0; i < root->Size(); ++i) {
+    if (ui::UIWidget* found = FindStateWidget(root->At(i), widgetName)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 ui::UIWidget* UIState::FindWidget(const std::string& widgetName) {
   for (ui::UIWidget* panel : panels_) {
-    if (ui::UIWidget* found = panel->FindByName(widgetName)) return found;
+    if (ui::UIWidget* found = FindStateWidget(panel, widgetName)) return found;
   }
   LogMissingUIStateWidget(widgetName, name);
   return nullptr;

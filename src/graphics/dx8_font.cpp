@@ -99,6 +99,9 @@ bool DX8Font::Build(const std::string& face, int32_t width, int32_t height, int3
   }
 
   IDirect3DDevice8* device = CurrentD3DDevice();
+  // One level, not the whole chain: glyphs are only ever written into the top level, so smaller
+  // levels would stay empty and text drawn below 1:1 would fade to nothing under the mip
+  // filter; a chain made from the atlas would also bleed neighbouring cells into each glyph.
   HRESULT hr = device ? device->CreateTexture(kTextureSize, kTextureSize, 1, 0, D3DFMT_A4R4G4B4,
                                               D3DPOOL_MANAGED, texture_.put())
                       : E_FAIL;

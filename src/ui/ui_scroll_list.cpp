@@ -51,6 +51,15 @@ uint32_t ScrollReadCount(const LuaPlus::LuaObject& table, const char* key) {
 }
 
 // Moves a toward b by at most step; true when it arrived.
+// The last row's offset divided by the range it was summed into misses 1 by a rounding step;
+// a fraction that close is the end, so the next button hides with the step that got there.
+float SnapToEnds(float fraction) {
+  constexpr float kEndTolerance = 1e-4f;
+  if (fraction > 1.0f - kEndTolerance) return 1.0f;
+  if (fraction < kEndTolerance) return 0.0f;
+  return fraction;
+}
+
 bool ScrollApproach(float& a, float b, float step) {
   const float distance = b - a;
   if (std::fabs(distance) < step) {
@@ -511,8 +520,8 @@ void UIScrollList::PrepareRequest(Request& request) {
   const Vec2 range = ScrollRange();
   request.targetFraction.x = range.x > 0.0f ? target.x / range.x : scrollPos.x;
   request.targetFraction.y = range.y > 0.0f ? target.y / range.y : scrollPos.y;
-  request.targetFraction.x = std::clamp(request.targetFraction.x, 0.0f, 1.0f);
-  request.targetFraction.y = std::clamp(request.targetFraction.y, 0.0f, 1.0f);
+  request.targetFraction.x = SnapToEnds(request.targetFraction.x);
+  request.targetFraction.y = SnapToEnds(request.targetFraction.y);
   request.prepared = true;
 }
 

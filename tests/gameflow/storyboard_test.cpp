@@ -220,6 +220,42 @@ TEST_F(StoryboardTest, FadesRunBetweenPagesAndBlockOtherPageChanges) {
   EXPECT_EQ(story->GetExitTransition(), nullptr);
 }
 
+// A page that advances by itself asks for its next page once: the exit fade runs to its end and
+// the next page follows, whether or not it fades in, and its controls come back.
+TEST_F(StoryboardTest, AnAutoAdvancingPageFadesOutOnceAndSwitches) {
+  struct Case {
+    int autoAdvance;
+    const char* enterEffect;
+  } cases[] = {{1, "none"}, {2, "none"}, {1, "fadein"}, {2, "fadein"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "AutoAdvance " << c.autoAdvance << ", " << c.enterEffect);
+    auto story = Story("{ Name = 'a', ExitEffect = 'fadeout', PanDuration = 1, ScaleDuration = 1,"
+                       "  AutoAdvance = " + std::to_string(c.autoAdvance) + ", Next = 'b' },"
+                       "{ Name = 'b', EnterEffect = '" + std::string(c.enterEffect) +
+                       "', PanDuration = 5, ScaleDuration = 5, Next = 'END' }");
+    story->Start();
+    ASSERT_TRUE(story->GoToPage("a"));
+    std::vector<const gameflow::StoryboardTransition*> exits;
+    float switchedAt = -1.0f;
+    int liveOnB = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+      story->Update(0.05f);
+      const gameflow::StoryboardTransition* exit = story->GetExitTransition();
+      if (exit && std::find(exits.begin(), exits.end(), exit) == exits.end()) exits.push_back(exit);
+      if (switchedAt < 0.0f && story->GetCurrentPage() == story->GetPages()[1].get()) {
+        switchedAt = 0.05f * static_cast<float>(frame);
+      }
+      if (switchedAt >= 0.0f && Widget("story_controls")->Active) ++liveOnB;
+    }
+    EXPECT_EQ(exits.size(), 1u) << "one fade-out";
+    // The pan ends at 1 s, the fade takes 0.4 s, the switch follows in the next update.
+    EXPECT_GT(switchedAt, 1.3f);
+    EXPECT_LT(switchedAt, 1.6f);
+    EXPECT_FALSE(story->IsFinished());
+    EXPECT_GT(liveOnB, 20) << "the next page's controls are live";
+  }
+}
+
 TEST_F(StoryboardTest, TextNamesTheCurrentProfileAndTheTitleHidesWhenEmpty) {
   lang::StrMan::Instance().Add("STORY_HELLO",
                                std::make_unique<lang::StrEntry>(lang::StrEntry{u"Dear %PARAM%,"}));

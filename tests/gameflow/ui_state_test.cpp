@@ -417,7 +417,15 @@ TEST_F(UIStateTest, BindingsReachTheirWidgets) {
   EXPECT_EQ(back, g_clicked);
   EXPECT_EQ(ui::kEventLmbRelease, g_clickedEvent);
 
-  state->BindStateButton("Back", "menu", "fade", {}, {});
+  // Names are matched whatever their letter case.
+  EXPECT_EQ(back, state->FindWidget("bACK"));
+  g_clicked = nullptr;
+  state->SetWidgetCallback("BACK", callback, ui::kEventLmbRelease);
+  EXPECT_TRUE(back->FireEvent(ui::kEventLmbRelease));
+  EXPECT_EQ(back, g_clicked);
+  EXPECT_EQ(0u, CountOccurrences(log_.text(), "No ui Widget"));
+
+  state->BindStateButton("back", "menu", "fade", {}, {});
   const auto& bindings = GameFlowManager::Instance().GetTransitions().GetBindings();
   ASSERT_EQ(1u, bindings.size());
   EXPECT_EQ(back, bindings[0].widget);
@@ -425,7 +433,7 @@ TEST_F(UIStateTest, BindingsReachTheirWidgets) {
 
   // The popup binding goes to the popup manager, which takes a widget once; a missing widget
   // is left out.
-  state->BindPopupButton("Back", "settings", {}, {});
+  state->BindPopupButton("BACK", "settings", {}, {});
   state->BindPopupButton("Nope", "settings", {}, {});
   EXPECT_EQ(0u, CountOccurrences(log_.text(), "There's already a popup registered"));
   state->BindPopupButton("Back", "settings", {}, {});

@@ -233,6 +233,42 @@ TEST_F(ScrollListTest, ControlsHideOrDisableWhenTheyCannotBeUsed) {
   EXPECT_FALSE(root_->FindByName("Down")->Active);
 }
 
+// The workshop's cargo list: stepping down to the last row must land exactly on the end, so
+// the down button hides with the step that got there, not one press later.
+TEST_F(ScrollListTest, SteppingToTheEndHidesTheNextButton) {
+  const std::string panel =
+      "{ Name = 'Root', Size = {1, 1}, Children = {"
+      "  { Type = 'scrolllist', Name = 'List', Pos = {0.02, 0.13}, Size = {0.2, 0.27}, ColC = 1,"
+      "    VisRowC = 4, CanScrollVert = true, CanSort = false, SmoothScroll = true,"
+      "    ScrollSpeed = 0.6, VertNextBtn = 'Down', VertPrevBtn = 'Up', Sample = 'Row' },"
+      "  { Name = 'Row', Pos = {0.02, 0.13}, Size = {0.18, 0.05} },"
+      "  { Name = 'Up', Pos = {0.23, 0.13}, Size = {0.08, 0.05} },"
+      "  { Name = 'Down', Pos = {0.23, 0.35}, Size = {0.08, 0.05} },"
+      "} }";
+  for (int count : {6, 10, 11, 12}) {
+    SCOPED_TRACE(count);
+    root_ = Build(panel);
+    ASSERT_NE(nullptr, root_);
+    auto* list = dynamic_cast<UIScrollList*>(root_->FindByName("List"));
+    ASSERT_NE(nullptr, list);
+    Add(list, count);
+    list->Tick(0.0f);
+    ui::UIWidget* down = root_->FindByName("Down");
+    ASSERT_TRUE(down->Visible);
+    for (int press = 0; press < count - 4; ++press) {
+      EXPECT_TRUE(down->Visible) << "press " << press;
+      down->FireEvent(ui::kEventLmbRelease);
+      for (int frame = 0; frame < 120 && !list->requests.empty(); ++frame) list->Tick(1.0f / 60);
+      ASSERT_TRUE(list->requests.empty());
+    }
+    list->Tick(1.0f / 60);
+    EXPECT_EQ(1.0f, list->scrollPos.y);
+    EXPECT_FALSE(down->Visible);
+    EXPECT_TRUE(root_->FindByName("Up")->Visible);
+    EXPECT_EQ(count - 1, Shown(list).back());
+  }
+}
+
 TEST_F(ScrollListTest, AHiddenListDoesNothingAndContinuesWhenShown) {
   UIScrollList* list = Load("CanScrollVert = true");
   ASSERT_NE(nullptr, list);

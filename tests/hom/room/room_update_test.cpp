@@ -122,6 +122,20 @@ TEST_F(RoomUpdateTest, AnUpdateWithTimeZeroRunsNoListsAndDoesNotHover) {
   EXPECT_FALSE(room_.KeywordsChanged);
 }
 
+// A killed item (an effect item killed as its screen was left) must not act again: the next
+// update moves it aside without running it.
+TEST_F(RoomUpdateTest, KilledItemsAreSetAsideWithoutAnUpdate) {
+  CountingItem* cup = Add("cup", 0);
+  CountingItem* back = Add("back", 1);
+  cup->SetKilled(true);
+  room_.Update(0.1f);
+  room_.Update(0.0f);
+  EXPECT_TRUE(cup->updates.empty());
+  EXPECT_EQ(back->updates, (std::vector<float>{0.1f, 0.0f}));
+  EXPECT_FALSE(room_.Items.Contains(cup));
+  EXPECT_TRUE(room_.SetAside.Contains(cup));
+}
+
 TEST_F(RoomUpdateTest, EffectsFreezeTheRoomOrHideOlderEffects) {
   struct Case {
     const char* what;

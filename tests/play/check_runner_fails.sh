@@ -13,7 +13,7 @@ if [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
 rm -rf "$out"
 mkdir -p "$out/crops"
 # The reference crop of the crop check: a magenta square where the menu has none.
-cp "$play/checks/crops/runner_magenta.png" "$out/crops/"
+cp "$play/checks/crops/runner_magenta.png" "$play/checks/crops/runner_corner_blot.png" "$out/crops/"
 failures=0
 # run_must_fail NAME "expected reason": runs $out/NAME.play, which must fail for that reason.
 run_must_fail() {
@@ -52,6 +52,11 @@ must_fail() {
 # The main menu's top-left corner is neither magenta nor the magenta crop.
 must_fail colour "difference .*check_colour menu" "check_colour menu 0 0 16 16 FF00FF 10"
 must_fail crop "difference .*check_crop menu" "check_crop menu 0 0 16 16 runner_magenta 10"
+# The menu's corner with one magenta block in it: the whole crop's mean passes, its worst
+# block does not.
+must_fail crop_blocks "difference .*check_crop_blocks menu" \
+  "check_crop menu 0 0 64 64 runner_corner_blot 12" \
+  "check_crop_blocks menu 0 0 64 64 runner_corner_blot 12"
 must_fail crop_missing "no file .*no_such_crop" "check_crop menu 0 0 16 16 no_such_crop 10"
 # A shot does not differ from itself; the menu that stands is not the one fading in.
 must_fail differs "difference .*check_differs menu menu" "check_differs menu menu 0 0 1024 768 1"

@@ -125,6 +125,10 @@
 //   check_crop SHOT L T R B CROP TOL       the rectangle matches the reference picture
 //                                 crops/CROP.png beside the scenario, within TOL; with
 //                                 --update-crops the runner writes the reference instead
+//   check_crop_blocks SHOT L T R B CROP TOL  as check_crop, but each 16 x 16 block of the
+//                                 rectangle within TOL (the worst block's difference): a
+//                                 fault in one small piece of a large rectangle is not
+//                                 averaged away
 //   check_differs SHOT OTHER L T R B MIN   the rectangle changed by at least MIN between shots
 //   check_same SHOT OTHER L T R B MAX      the rectangle changed by at most MAX
 //   check_contrast SHOT L T R B MIN        the text in the rectangle (cut closely round it)
@@ -742,7 +746,14 @@ bool PlayRun::CheckShots(const PlayStep& step) {
         Fail(Where(step) + error + " (--update-crops writes it)");
         return false;
       }
-      distance = PictureDistance(crop, expected);
+      int blockLeft = 0;
+      int blockTop = 0;
+      distance = step.block ? WorstBlockDistance(crop, expected, step.block, &blockLeft, &blockTop)
+                            : PictureDistance(crop, expected);
+      if (step.block && distance > step.tolerance) {
+        std::cout << "play: the worst block lies at " << blockLeft << ", " << blockTop
+                  << " of the crop\n";
+      }
       if (distance < 0) {
         Fail(Where(step) + "the crop is " + std::to_string(crop.width) + " x " +
              std::to_string(crop.height) + ", its reference " + std::to_string(expected.width) +

@@ -1,5 +1,7 @@
 #include "play/play_script.h"
 
+#include "play/play_shot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -253,19 +255,20 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
       return "wait_hidden LIMIT NAME";
     }
     step->text = args[1];
-  } else if (verb == "check_colour" || verb == "check_crop" || verb == "check_differs" ||
-             verb == "check_same") {
+  } else if (verb == "check_colour" || verb == "check_crop" || verb == "check_crop_blocks" ||
+             verb == "check_differs" || verb == "check_same") {
     // check_colour SHOT L T R B RRGGBB TOL; check_crop SHOT L T R B CROP TOL;
     // check_differs SHOT OTHER L T R B MIN; check_same SHOT OTHER L T R B MAX
     const bool pair = verb == "check_differs" || verb == "check_same";
     step->kind = verb == "check_colour" ? Kind::kCheckColour
-                 : verb == "check_crop" ? Kind::kCheckCrop
+                 : verb == "check_crop" || verb == "check_crop_blocks" ? Kind::kCheckCrop
                  : verb == "check_differs" ? Kind::kCheckDiffers
                                            : Kind::kCheckSame;
     const std::string usage =
         pair ? verb + " SHOT OTHER LEFT TOP RIGHT BOTTOM " + (verb == "check_same" ? "MAX" : "MIN")
         : verb == "check_colour" ? "check_colour SHOT LEFT TOP RIGHT BOTTOM RRGGBB TOLERANCE"
-                                 : "check_crop SHOT LEFT TOP RIGHT BOTTOM CROP TOLERANCE";
+                                 : verb + " SHOT LEFT TOP RIGHT BOTTOM CROP TOLERANCE";
+    if (verb == "check_crop_blocks") step->block = kCropBlock;
     static const std::regex kName("[a-z0-9_\\-]+");
     static const std::regex kColour("[0-9a-fA-F]{6}");
     if (!need(7) || !std::regex_match(args[0], kName)) return usage;
@@ -651,7 +654,8 @@ std::string FormatStep(const PlayStep& step) {
         return "check_colour " + step.text + rect + " " + colour + " " + tolerance.str();
       }
       if (step.kind == Kind::kCheckCrop) {
-        return "check_crop " + step.text + rect + " " + step.other + " " + tolerance.str();
+        return (step.block ? "check_crop_blocks " : "check_crop ") + step.text + rect + " " +
+               step.other + " " + tolerance.str();
       }
       return std::string(step.kind == Kind::kCheckSame ? "check_same " : "check_differs ") +
              step.text + " " + step.other + rect + " " + tolerance.str();

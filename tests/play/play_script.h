@@ -74,6 +74,9 @@ struct PlayStep {
   uint32_t colour = 0;
   std::string other;
   double tolerance = 0;
+  // check_crop_blocks: the side of the square blocks compared one by one (0: the whole
+  // rectangle's mean, as check_crop).
+  int block = 0;
   std::string expectedText;  // wait_text
   // check_level: the highest level allowed (dB of full scale; tolerance is the lowest).
   double maxLevel = 0;

@@ -206,6 +206,34 @@ double PictureDistance(const PlayPicture& a, const PlayPicture& b) {
   return sum / (3.0 * static_cast<double>(a.argb.size()));
 }
 
+double WorstBlockDistance(const PlayPicture& a, const PlayPicture& b, int block, int* left,
+                          int* top) {
+  if (a.width != b.width || a.height != b.height || a.argb.empty() || block < 1) return -1;
+  double worst = 0;
+  *left = 0;
+  *top = 0;
+  for (int y0 = 0; y0 < a.height; y0 += block) {
+    for (int x0 = 0; x0 < a.width; x0 += block) {
+      const int x1 = std::min(a.width, x0 + block);
+      const int y1 = std::min(a.height, y0 + block);
+      double sum = 0;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const size_t i = static_cast<size_t>(y) * static_cast<size_t>(a.width) + x;
+          sum += ShotChannelDistance(a.argb[i], b.argb[i]);
+        }
+      }
+      const double mean = sum / (3.0 * (x1 - x0) * (y1 - y0));
+      if (mean > worst) {
+        worst = mean;
+        *left = x0;
+        *top = y0;
+      }
+    }
+  }
+  return worst;
+}
+
 double ColourDistance(const PlayPicture& picture, uint32_t colour) {
   if (picture.argb.empty()) return -1;
   double sum = 0;

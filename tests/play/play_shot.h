@@ -28,6 +28,15 @@ PlayPicture CropGameArea(const PlayPicture& picture, const int rect[4]);
 // The mean difference of two pictures of one size, per colour channel (0 to 255); -1 when
 // their sizes differ.
 double PictureDistance(const PlayPicture& a, const PlayPicture& b);
+// The side of the blocks check_crop_blocks compares one by one: small enough that a fault in
+// one piece of a shelf, a sign or a dial stands out, large enough to hold an edge's
+// anti-aliasing.
+constexpr int kCropBlock = 16;
+// The worst of the mean differences of the pictures' square blocks of that side (blocks cut
+// short at the right and bottom edges count as they are), and where it lies (left, top, in
+// the pictures' pixels); -1 when the sizes differ.
+double WorstBlockDistance(const PlayPicture& a, const PlayPicture& b, int block, int* left,
+                          int* top);
 // The mean difference of a picture from one colour (0xRRGGBB), per colour channel.
 double ColourDistance(const PlayPicture& picture, uint32_t colour);
 

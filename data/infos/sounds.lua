@@ -10,7 +10,7 @@ Sounds = {
   { Name = "rope", OnPickup = "button_press" },
   -- Every thing found or served without a sound of its own chimes; a wrong pick's cross buzzes.
   { Name = "GENERIC_ITEM_CORRECT", Type = "event", OnActivate = "item_found" },
-  { Name = "wrongclickfx", Type = "effect", OnActivate = "wrong_pick" },
+  { Name = "GENERIC_ITEM_WRONG", Type = "event", OnActivate = "wrong_pick" },
   -- Each Simon-says lamp sounds its own note as it lights or is clicked.
   { Name = "simon_red", OnCorrect = "note_1" },
   { Name = "simon_green", OnCorrect = "note_2" },

@@ -136,7 +136,7 @@ def wrong_buzz():
         env = min(1.0, i / 60.0) * min(1.0, (n - i) / 500.0)
         s = sum(math.sin(k * phase) / k for k in (1, 3, 5, 7))
         out.append(0.8 * env * s)
-    return normalised(out, 0.9)
+    return normalised(out, 0.6)
 
 
 def cash_register():
@@ -178,5 +178,5 @@ if __name__ == "__main__":
     write_wav(os.path.join(root, "sounds", "item_found.wav"), find_chime())
     write_wav(os.path.join(root, "sounds", "wrong_pick.wav"), wrong_buzz())
     write_wav(os.path.join(root, "sounds", "cash_register.wav"), cash_register())
-    # A typed letter: a quiet short tick.
-    write_wav(os.path.join(root, "sounds", "textbox_new_text.wav"), click(2000, 0.04, 0.5, 4.0))
+    # A key pressed in a text box: a short high tick, as loud as a button's hover click.
+    write_wav(os.path.join(root, "sounds", "textbox_new_text.wav"), click(2000, 0.08, 0.9, 2.5))

@@ -15,7 +15,7 @@ SoundBank = {
    { Name = "wrong_pick", Filename = "sounds/wrong_pick.wav", SoundBias = 1.0 },
    { Name = "cash_register", Filename = "sounds/cash_register.wav", SoundBias = 1.0 },
    -- A letter typed into a text box (the engine's name for it).
-   { Name = "textbox_new_text", Filename = "sounds/textbox_new_text.wav", SoundBias = 0.6 },
+   { Name = "textbox_new_text", Filename = "sounds/textbox_new_text.wav", SoundBias = 0.8 },
    { Name = "campfire", Filename = "sounds/campfire.wav", SoundBias = 0.5 },
    { Name = "note_1", Filename = "sounds/note_1.wav", SoundBias = 1.0 },
    { Name = "note_2", Filename = "sounds/note_2.wav", SoundBias = 1.0 },

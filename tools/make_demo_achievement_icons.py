@@ -118,6 +118,8 @@ def main():
         write_png(base + "_locked.png", SIZE, SIZE, draw(medal, sign, False, True))
         for level in range(2, levels + 1):
             write_png(base + "_%d.png" % level, SIZE, SIZE, draw(medal, sign, True, False))
+            # A second level shown as an achievement of its own has a grey variant too.
+            write_png(base + "_%d_locked.png" % level, SIZE, SIZE, draw(medal, sign, True, True))
 
 
 if __name__ == "__main__":

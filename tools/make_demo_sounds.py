@@ -113,6 +113,48 @@ def crackle(seconds=1.0):
     return out
 
 
+def find_chime():
+    """A thing found: two quick bright notes a fifth apart, far above the music's tune."""
+    out = []
+    for freq, seconds in ((1175, 0.08), (1760, 0.22)):
+        n = int(RATE * seconds)
+        for i in range(n):
+            env = min(1.0, i / 40.0) * math.exp(-4.0 * i / n)
+            t = i / RATE
+            out.append(0.9 * env * (0.8 * math.sin(2 * math.pi * freq * t) +
+                                    0.2 * math.sin(4 * math.pi * freq * t)))
+    return out
+
+
+def wrong_buzz():
+    """A wrong pick: a short falling buzz, hollow (odd harmonics only)."""
+    n = int(RATE * 0.3)
+    out, phase = [], 0.0
+    for i in range(n):
+        freq = 233.0 - 60.0 * i / n
+        phase += 2 * math.pi * freq / RATE
+        env = min(1.0, i / 60.0) * min(1.0, (n - i) / 500.0)
+        s = sum(math.sin(k * phase) / k for k in (1, 3, 5, 7))
+        out.append(0.8 * env * s)
+    return normalised(out, 0.6)
+
+
+def cash_register():
+    """Money paid: a short rattle, then a bright bell."""
+    rng = random.Random(5)
+    out = []
+    n = int(RATE * 0.06)
+    for i in range(n):
+        out.append(0.5 * rng.uniform(-1, 1) * (1.0 - i / n))
+    n = int(RATE * 0.35)
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, i / 30.0) * math.exp(-5.0 * i / n)
+        out.append(0.9 * env * (0.6 * math.sin(2 * math.pi * 2093 * t) +
+                                0.4 * math.sin(2 * math.pi * 2637 * t)))
+    return out
+
+
 def write_ogg(path, samples):
     tools = os.path.dirname(os.path.abspath(__file__))
     with tempfile.TemporaryDirectory() as tmp:
@@ -133,3 +175,8 @@ if __name__ == "__main__":
     write_ogg(os.path.join(root, "music", "caravan.ogg"), melody())
     write_ogg(os.path.join(root, "music", "fanfare.ogg"), fanfare())
     write_wav(os.path.join(root, "sounds", "campfire.wav"), crackle())
+    write_wav(os.path.join(root, "sounds", "item_found.wav"), find_chime())
+    write_wav(os.path.join(root, "sounds", "wrong_pick.wav"), wrong_buzz())
+    write_wav(os.path.join(root, "sounds", "cash_register.wav"), cash_register())
+    # A key pressed in a text box: a short high tick, as loud as a button's hover click.
+    write_wav(os.path.join(root, "sounds", "textbox_new_text.wav"), click(2000, 0.08, 0.9, 2.5))

@@ -6,7 +6,7 @@ DialogScene = {
     Slot1 = "guide", Animation1 = "idle_blink", Priority1 = 0,
     TextBubble = "Welcome! Many small things hide in this room. Shall I tell you more?",
     OptionText1 = "Tell me more", OptionAction1 = "Intro2",
-    OptionText2 = "Have you a coin for me?", OptionAction2 = "GIVE_COIN[action], Intro2",
+    OptionText2 = "Have you a coin for me?", OptionAction2 = "GIVE_COIN[action], IntroCoin",
     OptionText3 = "Maybe later", OptionAction3 = "_end",
   },
   {
@@ -14,6 +14,14 @@ DialogScene = {
     Slot2 = "guide", Animation2 = "wave", Priority2 = 0,
     TextBubble = "Click what you find in the list. The Hint button helps when you are stuck.",
     OptionText1 = "Thanks!", OptionAction1 = "_end",
+  },
+  -- The answer to the coin: the guide says what it gave (the coin rings into the money).
+  {
+    Name = "IntroCoin",
+    Slot1 = "guide", Animation1 = "wave", Priority1 = 0,
+    TextBubble = "Here is my only coin: ten more in your purse. Shall I tell you more?",
+    OptionText1 = "Thanks!", OptionAction1 = "_end",
+    OptionText2 = "Tell me more", OptionAction2 = "Intro2",
   },
   -- The workshop's logbook: the guide asks; the answer ends the dialog by its action.
   {

@@ -3,8 +3,8 @@
 -- gets, the dog's mask, and the quick-find streaks of the play screen.
 AchievementTriggers = {
    { Name = "BABYSTEPS", KeywordsInc = "BABYSTEPS_TRIG" },
-   { Name = "SOTHATSWHEREITIS[1]", CounterAbove = "SOTHATSWHEREITIS_TRIG[1]" },
-   { Name = "SOTHATSWHEREITIS[2]", CounterAbove = "SOTHATSWHEREITIS_TRIG[5]" },
+   { Name = "SOTHATSWHEREITIS", CounterAbove = "SOTHATSWHEREITIS_TRIG[1]" },
+   { Name = "SOTHATSWHEREITIS_AGAIN", CounterAbove = "SOTHATSWHEREITIS_TRIG[5]" },
    { Name = "OPENFORBUSINESS", KeywordsInc = "OPENFORBUSINESS_TRIG" },
    { Name = "GOODBOY", CounterAbove = "GOODBOY_TRIG[1]" },
    { Name = "CANINEFASHION", KeywordsInc = "CANINEFASHION_TRIG" },

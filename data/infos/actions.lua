@@ -38,6 +38,10 @@ Actions = {
   { Name = "door_unlock", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
   { Name = "door_unlocked_line", Action = "SET_TOOLTIP",
     Var1 = "The key has turned: the door is open.", Var2 = "4", Var3 = "1" },
+  { Name = "door_key_used", Action = "SET_KEYWORD", Var1 = "DOOR_UNLOCKED" },
+  { Name = "door_key_used", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
+  { Name = "door_key_used", Action = "SET_TOOLTIP",
+    Var1 = "The key has turned: the door is open.", Var2 = "4", Var3 = "1" },
   { Name = "door_locked", Action = "SHOW_HINT", Var1 = "3" },
   { Name = "door_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
   -- The lamp glows for three seconds, shows its hint text and plays its hint effect.

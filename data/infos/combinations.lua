@@ -1,7 +1,10 @@
--- The demo's combinations: the key opens the chest, the rope goes on the hook.
+-- The demo's combinations: the key opens the chest and the door, the rope goes on the hook.
 Combinations = {
   { ItemA = "key", ItemB = "chest", Result = "coins", DeleteA = true, Prerequisite = "KEY_FOUND",
     RequisiteString = "TIP_NEED_KEY", PlayEffect = "sparkle", Action = "open_chest" },
+  -- The key used on the locked door unlocks it as a click with the key in the bar does; the
+  -- key goes back to the bar for the chest.
+  { ItemA = "key", ItemB = "door_room2", Action = "door_key_used" },
   { ItemA = "rope", ItemB = "hook", Result = "hook_rope", DeleteA = true, DeleteB = true,
     KeepResultOnCursor = true },
 }

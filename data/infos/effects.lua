@@ -20,7 +20,7 @@ Effects = {
   { Name = "vfx_hint", Type = "part", File = "particles/sparkles.p2d", Duration = 2 },
   { Name = "vfx_glint", Type = "part", File = "particles/sparkles.p2d", Duration = 1 },
   { Name = "inventoryfx", Type = "part", File = "particles/sparkles.p2d", Duration = 1 },
-  { Name = "wrongclickfx", Type = "sprite", File = "particles/wrong_click.png", Duration = 0.4,
+  { Name = "wrongclickfx", Type = "sprite", File = "particles/wrong_click.png", Duration = 1.0,
     DefaultParams = "Scale[1]" },
   -- The money a find pays rises over it as "$N" in the game font.
   { Name = "moneyfx", Type = "text", File = "gamefont", Duration = 1.5 },

@@ -10,6 +10,12 @@ SoundBank = {
    { Name = "screen_transition", Filename = "sounds/screen_transition.wav", SoundBias = 1.0 },
    -- A board or a table finished.
    { Name = "board_solved", Filename = "sounds/board_solved.wav", SoundBias = 1.0 },
+   -- A thing found or served, a wrong pick, money paid.
+   { Name = "item_found", Filename = "sounds/item_found.wav", SoundBias = 1.0 },
+   { Name = "wrong_pick", Filename = "sounds/wrong_pick.wav", SoundBias = 1.0 },
+   { Name = "cash_register", Filename = "sounds/cash_register.wav", SoundBias = 1.0 },
+   -- A letter typed into a text box (the engine's name for it).
+   { Name = "textbox_new_text", Filename = "sounds/textbox_new_text.wav", SoundBias = 0.8 },
    { Name = "campfire", Filename = "sounds/campfire.wav", SoundBias = 0.5 },
    { Name = "note_1", Filename = "sounds/note_1.wav", SoundBias = 1.0 },
    { Name = "note_2", Filename = "sounds/note_2.wav", SoundBias = 1.0 },

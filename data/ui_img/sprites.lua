@@ -104,6 +104,7 @@ Sprites = {
    { Name = "ach_hint", ImageFile = "ui_img/ach_hint.png", SpriteC = 1 },
    { Name = "ach_hint_2", ImageFile = "ui_img/ach_hint_2.png", SpriteC = 1 },
    { Name = "ach_hint_locked", ImageFile = "ui_img/ach_hint_locked.png", SpriteC = 1 },
+   { Name = "ach_hint_2_locked", ImageFile = "ui_img/ach_hint_2_locked.png", SpriteC = 1 },
    { Name = "ach_quickshopper", ImageFile = "ui_img/ach_quickshopper.png", SpriteC = 1 },
    { Name = "ach_quickshopper_locked", ImageFile = "ui_img/ach_quickshopper_locked.png", SpriteC = 1 },
    { Name = "ach_rapidshopper", ImageFile = "ui_img/ach_rapidshopper.png", SpriteC = 1 },

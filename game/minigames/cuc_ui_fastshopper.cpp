@@ -299,8 +299,25 @@ void CucFastShopperUI::Close() {
   for (Money& money : money_) {
     if (money.widget) money.widget->SetEventDelegate(ui::kEventLmbRelease, ui::EventDelegate());
   }
+  // The last customer's money may still be dropping onto the counter as the won game closes:
+  // it is paid now, into the level's earnings, so the summary counts what the money got.
+  if (paired_ && paired_->solved) PayLyingMoney();
   StopListening();
   CucGameUI::Instance().ShowMinigamePanel(0);
+}
+
+void CucFastShopperUI::PayLyingMoney() {
+  bool paid = false;
+  for (Money& money : money_) {
+    if (money.amount < 1) continue;
+    AddMoney(money.amount);
+    CucGameSummaryUI::Instance().AddEarnings(CucGameSummaryUI::kBonusMoney,
+                                             static_cast<float>(money.amount));
+    money.amount = -1;
+    paid = true;
+  }
+  pendingMoney_ = 0;
+  if (paid) audio::AudioManager::Instance().PlaySound("cash_register", false);
 }
 
 void CucFastShopperUI::Update(float dt) {

@@ -121,6 +121,8 @@ class CucFastShopperUI : public hom::HOMMinigameUIBase {
  private:
   static void OnOverlayOpened(hom::HOMOverlay* overlay, void* user);
   void ClearCustomers();
+  // Pays every money entry still on the counter into the money and the level's earnings.
+  void PayLyingMoney();
   void StopListening();
 
   CucMinigameFastShopper* paired_ = nullptr;

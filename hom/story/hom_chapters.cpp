@@ -274,6 +274,7 @@ bool HOMChapterPopup::PanelAlive() const {
 void HOMChapterPopup::ClearReleaseCallback() {
   if (!PanelAlive()) return;
   chapterPanel->SetEventDelegate(ui::kEventLmbRelease, ui::EventDelegate());
+  chapterPanel->SetEventDelegate(ui::kEventLmbClick, ui::EventDelegate());
 }
 
 void HOMChapterPopup::Open(const std::string&, const std::string&) {
@@ -313,6 +314,11 @@ void HOMChapterPopup::Open(const std::string&, const std::string&) {
   chapterPanel->SetVisible(false);
   chapterPanel->SetEventDelegate(ui::kEventLmbRelease,
                                  ui::EventDelegate::Make<&HOMChapterPopup::OnPanelRelease>(this));
+  // A click that went down before the panel showed (the one that ended the story under it,
+  // its release reaching the panel a slow frame later) must not end the display unread.
+  pressedOnPanel = false;
+  chapterPanel->SetEventDelegate(ui::kEventLmbClick,
+                                 ui::EventDelegate::Make<&HOMChapterPopup::OnPanelPress>(this));
   manager2.PopupOpened.Fire(this);
 }
 
@@ -388,8 +394,14 @@ void HOMChapterPopup::UpdateAnims(float dt) {
 
 void HOMChapterPopup::Render(const Vec2&, float) {}
 
+void HOMChapterPopup::OnPanelPress(int32_t, ui::UIWidget*) {
+  pressedOnPanel = chapterPanel && chapterPanel->Visible;
+}
+
 void HOMChapterPopup::OnPanelRelease(int32_t, ui::UIWidget*) {
-  if (display.remaining < 0.0f) return;
+  const bool pressed = pressedOnPanel;
+  pressedOnPanel = false;
+  if (!pressed || display.remaining < 0.0f) return;
   display.remaining = -1.0f;
   GetChapterManager().DisplayEnded.Fire(this);
 }

@@ -88,6 +88,7 @@ class HOMChapterPopup : public HOMOverlay {
   // The panel is drawn by the user interface.
   void Render(const Vec2& scroll, float zoom) override;
 
+  void OnPanelPress(int32_t eventId, ui::UIWidget* widget);
   void OnPanelRelease(int32_t eventId, ui::UIWidget* widget);
 
   const ChapterInfo* chapter = nullptr;
@@ -100,6 +101,8 @@ class HOMChapterPopup : public HOMOverlay {
   float textAlpha = 0.0f;
   bool waitingForStory = true;
   bool openedEventPending = true;
+  // The button went down on the shown panel: only such a click ends the display.
+  bool pressedOnPanel = false;
 
  private:
   void ClearReleaseCallback();

@@ -251,16 +251,56 @@ TEST_F(ChapterTest, ReleaseEndsTheDisplayOnce) {
   HOMChapterPopup* popup = OpenPopup();
   ASSERT_NE(popup, nullptr);
   popup->UpdateAnims(0.1f);
+  ASSERT_TRUE(panel->delegates[ui::kEventLmbClick]);
   ASSERT_TRUE(panel->delegates[ui::kEventLmbRelease]);
+  panel->delegates[ui::kEventLmbClick](ui::kEventLmbClick, panel);
   panel->delegates[ui::kEventLmbRelease](ui::kEventLmbRelease, panel);
   EXPECT_EQ(world_.ended, 1);
   popup->UpdateAnims(0.1f);
+  panel->delegates[ui::kEventLmbClick](ui::kEventLmbClick, panel);
   panel->delegates[ui::kEventLmbRelease](ui::kEventLmbRelease, panel);
   EXPECT_EQ(world_.ended, 1);
   EXPECT_TRUE(popup->IsFading());
   popup->Close("");
   EXPECT_FALSE(panel->delegates[ui::kEventLmbRelease]);
+  EXPECT_FALSE(panel->delegates[ui::kEventLmbClick]);
 }
+
+// The story under the popup ends on a click's press; on a slow machine its release comes a
+// frame later, when the popup already shows. That release is not the player's answer to the
+// popup: the texts still fade in fully and stay for the whole display time, at any frame
+// time, slow frames (the clock's longest, 0.1 s) and uneven ones alike.
+class ChapterFrameTest : public ChapterTest,
+                         public ::testing::WithParamInterface<std::vector<float>> {};
+
+TEST_P(ChapterFrameTest, AReleaseWithoutItsPressKeepsThePopup) {
+  const std::vector<float>& frames = GetParam();
+  ui::UIWidget* panel = ChapterPanel();
+  ASSERT_TRUE(GetChapterManager().StartChapter("here", false));
+  HOMChapterPopup* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  popup->UpdateAnims(frames[0]);
+  ASSERT_TRUE(panel->Visible);
+  panel->delegates[ui::kEventLmbRelease](ui::kEventLmbRelease, panel);
+  float shown = frames[0];
+  for (size_t i = 1; shown < popup->display.duration - 0.2f; ++i) {
+    const float dt = frames[i % frames.size()];
+    popup->UpdateAnims(dt);
+    shown += dt;
+    ASSERT_FLOAT_EQ(popup->panelAlpha, 1.0f) << "after " << shown << " s";
+  }
+  EXPECT_FLOAT_EQ(popup->textAlpha, 1.0f);
+  EXPECT_EQ(world_.ended, 0);
+  // The player's own click, pressed and released on the popup, ends it.
+  panel->delegates[ui::kEventLmbClick](ui::kEventLmbClick, panel);
+  panel->delegates[ui::kEventLmbRelease](ui::kEventLmbRelease, panel);
+  EXPECT_EQ(world_.ended, 1);
+}
+
+// Slow frames (the clock's longest, 0.1 s), quick ones and uneven ones.
+INSTANTIATE_TEST_SUITE_P(FrameTimes, ChapterFrameTest,
+                         ::testing::Values(std::vector<float>{0.1f}, std::vector<float>{0.0167f},
+                                           std::vector<float>{0.1f, 0.004f, 0.05f}));
 
 TEST_F(ChapterTest, PopupWaitsHiddenWhileTheStoryPlays) {
   ui::UIWidget* panel = ChapterPanel();

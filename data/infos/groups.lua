@@ -4,10 +4,10 @@ Groups = {
   { Name = "buttons", Description = "GROUP_BUTTONS", Singular = "1 button",
     Plural = "GROUP_BUTTONS_MANY", Zero = "all buttons" },
   { Name = "kitchen", Description = "GROUP_KITCHEN", Singular = "1 kitchen thing",
-    Plural = "GROUP_KITCHEN_MANY", Zero = "kitchen done" },
+    Plural = "GROUP_KITCHEN_MANY", Zero = "all kitchen things" },
   { Name = "sea", Description = "GROUP_SEA" },
   { Name = "light", Description = "GROUP_LIGHT", Singular = "1 light thing",
-    Plural = "GROUP_LIGHT_MANY", Zero = "light done" },
+    Plural = "GROUP_LIGHT_MANY", Zero = "all light things" },
   { Name = "metal", Description = "GROUP_METAL" },
   { Name = "toys", Description = "GROUP_TOYS" },
 }

@@ -24,6 +24,7 @@ class Pet;
 class PetWidget;
 }  // namespace pet
 namespace hom {
+class HOMItem;
 class ItemRecordView;
 }
 
@@ -86,6 +87,8 @@ class CucGameUI {
   void AddHintPenalty();
   void SetTooltipWide(const std::u16string& text, float timeout, int32_t priority);
   void SetTooltip(const std::string& text, float timeout, int32_t priority);
+  // The tooltip now showing names this item: it goes when the item does (taken, served).
+  void SetTooltipItem(const hom::HOMItem* item);
   bool IsTooltipShown() const { return !tooltipText_.empty(); }
   void ShowLevelName(const std::string& text);
   void ShowPanel(int index);
@@ -128,6 +131,9 @@ class CucGameUI {
   int32_t shownMoney_ = 0;
   SubPanel subPanels_[kSubPanelCount];
   std::u16string tooltipText_;
+  // The item an item tooltip describes (compared, never dereferenced before the registry
+  // says it lives).
+  const hom::HOMItem* tooltipItem_ = nullptr;
   int32_t tooltipPriority_ = -1;
   float tooltipTimeout_ = -1.0f;
   float tooltipElapsed_ = -1.0f;

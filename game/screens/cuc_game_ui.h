@@ -89,6 +89,9 @@ class CucGameUI {
   void SetTooltip(const std::string& text, float timeout, int32_t priority);
   // The tooltip now showing names this item: it goes when the item does (taken, served).
   void SetTooltipItem(const hom::HOMItem* item);
+  // Takes the tooltip away whatever its priority: a screen's start or end must not leave a
+  // held message waiting to show again with the next room.
+  void DropTooltip();
   bool IsTooltipShown() const { return !tooltipText_.empty(); }
   void ShowLevelName(const std::string& text);
   void ShowPanel(int index);
@@ -144,9 +147,6 @@ class CucGameUI {
   Vec2 tooltipHome_{0.0f, 0.0f};
   // Puts the tooltip where it covers the fewest of the open search's wanted items.
   void PlaceTooltip();
-  // Takes the tooltip away whatever its priority: a screen's start or end must not leave a
-  // held message waiting to show again with the next room.
-  void DropTooltip();
   ui::UIWidget* tooltipTextWidget_ = nullptr;
   ui::UIWidget* hintButton_ = nullptr;
   ui::UIWidget* hintProgress_ = nullptr;

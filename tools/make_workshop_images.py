@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the demo screen's workshop page and its lamp clip (a tiny
+"""Draws the pictures of the demo screen's workshop page and its lamp clip (a small
 uncompressed AVI) into data/ui_img/."""
 import math
 import os
@@ -127,4 +127,4 @@ if __name__ == "__main__":
     write_png(os.path.join(out, "drop_list.png"), 16, 16, flat(16, 16, (244, 232, 204, 245)))
     # The flex effect's halo round the lamp.
     write_png(os.path.join(out, "halo.png"), 64, 64, spark(64))
-    write_avi(os.path.join(out, "lamp.avi"), 32, 24, [lamp_frame(f, 32, 24) for f in range(4)], 8)
+    write_avi(os.path.join(out, "lamp.avi"), 80, 60, [lamp_frame(f, 80, 60) for f in range(4)], 8)

@@ -7,7 +7,7 @@ GuideEntries = {
       Chapter = "Harbour town",
       Layout = "guide_basic",
       Title = "The harbour room",
-      Text = "Search the room for the listed objects; click Hint when you are stuck|" ..
+      Text = "Search the room for the listed objects; Click Hint when you are stuck|" ..
              "See the harbour photos[set:harbour_photos[guide/photo_2.png]]|" ..
              "Stuck at the chest?[page:guide_demo_room_chest]",
       Image = "guide/harbour.png",

@@ -105,7 +105,8 @@ Minigames = {
   -- The game's jigsaw: four pieces fly in from outside; the ribbon (AppData) is hidden while
   -- it is played and comes back with sparkles. The tabbed jigsaw: three slots, two drawers,
   -- the right one rising 140 pixels. Two multisquare locks chained in one opening (the seal
-  -- stays gone); the player cannot walk off them, but their arrow (ExitItem) leaves them.
+  -- stays gone); the player cannot walk off them, but their arrow (ExitItem) leaves them, as
+  -- Close on the bar does.
   { Name = "jigsaw", Type = "jigsaw", Room = "jigsaw_game", ItemList = "jigsaw_game",
     Layout = "jigsaw_game", ItemAnim = "jigsaw", AppData = "gj_ribbon",
     Parameters = "SortOnTop[1]", WinDelay = 1.0, UIType = "ui_generic" },
@@ -115,10 +116,10 @@ Minigames = {
   { Name = "multisquare", Type = "multisquare", Room = "ms_board", ItemList = "multisquare",
     AppData = "ms_seal", NextGame = "multisquare2", Parameters = "InitialVariation[2]",
     ExitItem = "ms_exit",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "multisquare2", Type = "multisquare", Room = "ms_board2", ItemList = "multisquare2",
     AppData = "ms_seal", Parameters = "InitialVariation[2]", ExitItem = "ms_exit",
-    WinDelay = 1.0 },
+    WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "slide_demo", Type = "pictureslide", Room = "slide_demo", ItemList = "slide_demo",
     WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "layer_demo", Type = "layergroup", Room = "layer_demo", ItemList = "layer_demo",
@@ -126,7 +127,8 @@ Minigames = {
   -- The memory table: four pairs of cards, two turned over at a time; a pair leaves the
   -- table, two different cards turn back after 1.2 seconds.
   { Name = "demo_memory", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
-    ItemList = "memory_cards", ItemC = 4, Parameters = "CloseTime[1.2]", WinDelay = 1.0 },
+    ItemList = "memory_cards", ItemC = 4, Parameters = "CloseTime[1.2]", WinDelay = 1.0,
+    UIType = "ui_generic" },
   -- The lamp room: the lamps light up in a sequence the player clicks back; two rounds, the
   -- second one lamp longer.
   { Name = "demo_simon", Type = "simonsays", Room = "simon_room", ItemList = "simon_lamps",

@@ -18,6 +18,6 @@ VideoStoryboard = {
       Text = "At the night's camp, over the campfire, the caravan's old seal shines out once more.",
       FadeIn = 0.5,
       FadeOut = 0.75,
-      Duration = 2,
+      Duration = 6,
    },
 }

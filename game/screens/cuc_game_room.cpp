@@ -96,6 +96,11 @@ bool CucRoom::IsTooltipShown() {
   return CucGameUI::Instance().IsTooltipShown();
 }
 
+void CucRoom::ShowItemTooltip(const hom::ItemRecordView* record, hom::HOMItem* item) {
+  hom::HOMRoom::ShowItemTooltip(record, item);
+  if (record && item) CucGameUI::Instance().SetTooltipItem(item);
+}
+
 void CucRoom::GlowItem(hom::HOMItem* item, const std::string& effect) {
   item->RunActions("GLOW_ITEM");
   CreateEffectOnItem(effect, item, item, 1);

@@ -23,6 +23,7 @@ class CucRoom : public hom::HOMRoom {
 
   void ShowTooltip(const std::string& text, float seconds, int32_t priority) override;
   bool IsTooltipShown() override;
+  void ShowItemTooltip(const hom::ItemRecordView* record, hom::HOMItem* item) override;
   // Hint on one item (null: "NO_HINTS_HERE"), on a list, and the glint of one item.
   void ShowHintFX(hom::HOMItem* item, int32_t word) override;
   void ShowHintFXList(const std::vector<hom::HOMItem*>& items) override;

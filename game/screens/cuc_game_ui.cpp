@@ -24,6 +24,7 @@
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_room.h"
 #include "hom/state/hom_game_state.h"
 #include "script/script_constants.h"
@@ -379,8 +380,18 @@ void CucGameUI::UpdateSubPanels(float dt) {
 }
 
 void CucGameUI::UpdateTooltip(float dt) {
+  // An item's name does not outlive the item: a thing taken or served takes its tooltip away.
+  if (tooltipItem_ && !tooltipText_.empty()) {
+    const bool live = hom::HOMItemRegistry::Instance().IsLive(tooltipItem_);
+    if (!live || !tooltipItem_->IsShown() || !tooltipItem_->IsActive()) {
+      DropTooltip();
+      tooltipAlpha_ = 0.0f;
+    }
+  }
   if (tooltipText_.empty()) {
     tooltipAlpha_ = std::max(0.0f, tooltipAlpha_ - dt);
+    // The box fades out with the words it showed; once gone it holds none.
+    if (tooltipAlpha_ <= 0.0f && tooltipTextWidget_) tooltipTextWidget_->SetTextW(std::u16string());
   } else {
     if (tooltipTimeout_ > 0.0f) {
       tooltipElapsed_ += dt;
@@ -493,13 +504,18 @@ void CucGameUI::SetTooltipWide(const std::u16string& text, float timeout, int32_
   tooltipPriority_ = priority;
   tooltipElapsed_ = -1.0f;
   tooltipTimeout_ = -1.0f;
+  tooltipItem_ = nullptr;
   if (!text.empty()) {
     if (tooltipTextWidget_) tooltipTextWidget_->SetTextW(text);
     tooltipTimeout_ = timeout;
     tooltipElapsed_ = 0.0f;
-  } else if (tooltipTextWidget_) {
+  } else if (tooltipTextWidget_ && tooltipAlpha_ <= 0.0f) {
     tooltipTextWidget_->SetTextW(std::u16string());
   }
+}
+
+void CucGameUI::SetTooltipItem(const hom::HOMItem* item) {
+  if (!tooltipText_.empty()) tooltipItem_ = item;
 }
 
 void CucGameUI::DropTooltip() {

@@ -24,6 +24,7 @@ class Pet;
 class PetWidget;
 }  // namespace pet
 namespace hom {
+class HOMItem;
 class ItemRecordView;
 }
 
@@ -86,6 +87,11 @@ class CucGameUI {
   void AddHintPenalty();
   void SetTooltipWide(const std::u16string& text, float timeout, int32_t priority);
   void SetTooltip(const std::string& text, float timeout, int32_t priority);
+  // The tooltip now showing names this item: it goes when the item does (taken, served).
+  void SetTooltipItem(const hom::HOMItem* item);
+  // Takes the tooltip away whatever its priority: a screen's start or end must not leave a
+  // held message waiting to show again with the next room.
+  void DropTooltip();
   bool IsTooltipShown() const { return !tooltipText_.empty(); }
   void ShowLevelName(const std::string& text);
   void ShowPanel(int index);
@@ -128,6 +134,9 @@ class CucGameUI {
   int32_t shownMoney_ = 0;
   SubPanel subPanels_[kSubPanelCount];
   std::u16string tooltipText_;
+  // The item an item tooltip describes (compared, never dereferenced before the registry
+  // says it lives).
+  const hom::HOMItem* tooltipItem_ = nullptr;
   int32_t tooltipPriority_ = -1;
   float tooltipTimeout_ = -1.0f;
   float tooltipElapsed_ = -1.0f;
@@ -138,9 +147,6 @@ class CucGameUI {
   Vec2 tooltipHome_{0.0f, 0.0f};
   // Puts the tooltip where it covers the fewest of the open search's wanted items.
   void PlaceTooltip();
-  // Takes the tooltip away whatever its priority: a screen's start or end must not leave a
-  // held message waiting to show again with the next room.
-  void DropTooltip();
   ui::UIWidget* tooltipTextWidget_ = nullptr;
   ui::UIWidget* hintButton_ = nullptr;
   ui::UIWidget* hintProgress_ = nullptr;

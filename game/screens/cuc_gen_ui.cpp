@@ -72,8 +72,16 @@ void CucGenUI::Open() {
     ShowGoal();
   }
   if (!sparkle_) sparkle_ = part2d::Part2DCache::Instance().Acquire(kSparkleFile, 1, false);
-  CucGameUI::Instance().ShowMinigamePanel(kGameScreenPanel);
-  CucGameUI::Instance().ShowInventoryPanel(false);
+  CucGameUI& gameUI = CucGameUI::Instance();
+  gameUI.ShowMinigamePanel(kGameScreenPanel);
+  gameUI.ShowInventoryPanel(false);
+  // The board fills the play field: the level's name and the name of the thing pointed at
+  // (which opened the board) would stand over it.
+  gameUI.DropTooltip();
+  const int32_t nameState = gameUI.GetSubPanel(kLevelNamePanel).state;
+  levelNameHidden_ = gameUI.GetSubPanel(kLevelNamePanel).widget &&
+                     (nameState == CucGameUI::kShown || nameState == CucGameUI::kSlidingIn);
+  if (levelNameHidden_) gameUI.HidePanel(kLevelNamePanel);
 }
 
 void CucGenUI::ShowGoal() {
@@ -95,6 +103,12 @@ void CucGenUI::ShowGoal() {
 void CucGenUI::Close() {
   hom::HOMGenUI::Close();
   CucGameUI::Instance().ShowMinigamePanel(0);
+  RestoreLevelName();
+}
+
+void CucGenUI::RestoreLevelName() {
+  if (levelNameHidden_) CucGameUI::Instance().ShowPanel(kLevelNamePanel);
+  levelNameHidden_ = false;
 }
 
 void CucGenUI::Update(float dt) {
@@ -208,6 +222,7 @@ void CucPageFlipUI::Close() {
   covered_ = nullptr;
   hom::HOMGenUI::Close();
   CucGameUI::Instance().ShowMinigamePanel(0);
+  RestoreLevelName();
 }
 
 void CucPageFlipUI::Update(float dt) {
@@ -292,6 +307,7 @@ void CucSimonSaysUI::Close() {
   open_ = false;
   hom::HOMGenUI::Close();
   CucGameUI::Instance().ShowMinigamePanel(0);
+  RestoreLevelName();
   hom::HOMAudioManager::Instance().FadeMusic(false);
 }
 

@@ -25,6 +25,7 @@ class CucGenUI : public hom::HOMGenUI {
  public:
   static constexpr float kSkipWait = 30.0f;
   static constexpr int kGameScreenPanel = 6;
+  static constexpr int kLevelNamePanel = 2;
   static constexpr const char* kSparkleFile = "effects/ufx_hint_001.p2d";
   static constexpr const char* kGoalWidget = "minigame_goal";
   static constexpr const char* kGoalSuffix = "_GOAL";
@@ -61,12 +62,16 @@ class CucGenUI : public hom::HOMGenUI {
  protected:
   // Fills the panel's goal line from the localisation list.
   void ShowGoal();
+  // Brings back the level name the board's opening slid away.
+  void RestoreLevelName();
 
   ui::UIProgress* progress_ = nullptr;  // the panel's
   math::Counter countdown_{kSkipWait, kSkipWait};
   bool chainSkipUsed_ = false;
   bool skipTaken_ = false;
   bool countdownEnabled_ = true;
+  // The play screen's level name stood shown when the board opened: it comes back at close.
+  bool levelNameHidden_ = false;
   part2d::Part2DSystem* sparkle_ = nullptr;  // the particle cache's
 };
 

@@ -60,7 +60,10 @@ CucTrophyUI::CucTrophyUI() {
   image_ = panel_->FindByName("trophies_img");
   ok_ = panel_->FindByName("btn_ok");
   shop_ = panel_->FindByName("btn_shop");
-  if (ok_) ok_->SetEventDelegate(ui::kEventLmbRelease, ui::EventDelegate::Make<&CucTrophyUI::OnOk>(this));
+  if (ok_) {
+    okPos_ = ok_->GetRelativePos();
+    ok_->SetEventDelegate(ui::kEventLmbRelease, ui::EventDelegate::Make<&CucTrophyUI::OnOk>(this));
+  }
   if (shop_) {
     shop_->SetEventDelegate(ui::kEventLmbRelease,
                             ui::EventDelegate::Make<&CucTrophyUI::OnShop>(this));
@@ -83,8 +86,12 @@ void CucTrophyUI::Show(const std::string& title, const std::string& message,
   if (message_) message_->SetText(message);
   if (image_) image_->SetStateImage(ui::UIWidget::kStateOff, image);
   if (shop_) {
-    shop_->SetVisible(
-        !util::EqualsNoCase(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "shop"));
+    const bool inShop =
+        util::EqualsNoCase(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "shop");
+    shop_->SetVisible(!inShop);
+    if (ok_ && ok_->parent) {
+      ok_->SetPos(inShop ? Vec2((ok_->parent->size.x - ok_->size.x) * 0.5f, okPos_.y) : okPos_);
+    }
   }
   hom::HOMPopupManager::Instance().OpenPopup(kPopupName, false, false);
   if (util::EqualsNoCase(image, "icon_wear_mask4") && g_app && g_app->GetAchievements()) {

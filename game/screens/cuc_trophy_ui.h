@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/math_vector.h"
 #include "game/screens/cuc_game_state.h"
 
 struct CucShopItemInfo;
@@ -40,6 +41,8 @@ class CucTrophyUI {
   ui::UIWidget* image_ = nullptr;
   ui::UIWidget* ok_ = nullptr;
   ui::UIWidget* shop_ = nullptr;
+  // Where the panel file puts OK beside the shop button; alone, OK stands in the middle.
+  Vec2 okPos_;
 };
 
 class CucTrophyInfoUI {

@@ -178,7 +178,28 @@ void CucPetMenuUI::Refresh() {
       }
       slot.button->SetActive(allowed);
     }
+    CentreLabelOverShownButtons(ring, group);
   }
+}
+
+void CucPetMenuUI::CentreLabelOverShownButtons(int ring, const Group& group) {
+  // The panel leaves room for a full ring; a ring with fewer actions would have its title
+  // stand over empty places.
+  ui::UIWidget* label = root_ ? root_->FindByNameF("radial_label%i", ring) : nullptr;
+  if (!label) return;
+  float left = 0.0f;
+  float right = 0.0f;
+  bool any = false;
+  for (const Slot& slot : group.slots) {
+    if (!slot.button || !slot.button->Visible) continue;
+    const float l = slot.button->position.x;
+    const float r = l + slot.button->size.x;
+    left = any ? std::min(left, l) : l;
+    right = any ? std::max(right, r) : r;
+    any = true;
+  }
+  if (!any) return;
+  label->SetScreenPos(Vec2((left + right - label->size.x) * 0.5f, label->position.y));
 }
 
 void CucPetMenuUI::OnExit(int32_t, ui::UIWidget*) {

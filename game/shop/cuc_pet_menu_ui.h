@@ -43,6 +43,8 @@ class CucPetMenuUI {
   void Show(pet::Pet* pet, float scale);
   void Hide();
   void Refresh();
+  // Puts a ring's title over the middle of the buttons it shows.
+  void CentreLabelOverShownButtons(int ring, const Group& group);
   void OnExit(int32_t eventId, ui::UIWidget* widget);
   void OnItemPressed(int32_t eventId, ui::UIWidget* widget);
   static void Tick(gameflow::UIPopup* popup, uintptr_t user);

@@ -15,10 +15,8 @@ guide::GuidePage* HOMStrategyGuide::CreatePage(const std::string& name,
                                                const std::string& typeName) {
   guide::GuidePage* page = guide::GuideManager::CreatePage(name, typeName);
   if (page && page->GetPanel()) {
-    gameflow::UIPopup* popup = HOMPopupManager::Instance().RegisterPopup(
-        page->GetPanel()->GetName(), nullptr, nullptr, nullptr, 0);
-    // Escape closes this page alone, as its exit button does.
-    if (popup && page->GetExitButton()) popup->escapeWidget = page->GetExitButton()->name;
+    HOMPopupManager::Instance().RegisterPopup(page->GetPanel()->GetName(), nullptr, nullptr,
+                                              nullptr, 0);
   }
   return page;
 }
@@ -27,7 +25,11 @@ void HOMStrategyGuide::SetPageVisible(guide::GuidePage* page, bool visible) {
   if (!page || !page->GetPanel()) return;
   const std::string& panelName = page->GetPanel()->GetName();
   if (visible) {
-    if (HOMPopupManager::Instance().OpenPopup(panelName, false, false)) AddOpenPage(page);
+    gameflow::UIPopup* popup = HOMPopupManager::Instance().OpenPopup(panelName, false, false);
+    if (!popup) return;
+    // Escape closes this page alone, as its exit button does.
+    if (page->GetExitButton()) popup->escapeWidget = page->GetExitButton()->name;
+    AddOpenPage(page);
   } else {
     HOMPopupManager::Instance().ClosePopup(panelName, false);
     RemoveOpenPage(page);

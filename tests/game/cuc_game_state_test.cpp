@@ -230,30 +230,35 @@ TEST_F(GameStateTest, EscapeOnTheMainMenuClosesItsScreens) {
   input::KeyRecord escape;
   escape.code = VK_ESCAPE;
   escape.down = true;
-  for (const char* screen : {"Settings", "language"}) {
-    gameflow::UIPopup* popup = popups.ShowPopup(screen, gameflow::PopupDoneCallback(), false,
+  gameflow::UIPopup* options = popups.ShowPopup("Settings", gameflow::PopupDoneCallback(), false,
                                                 false);
-    settle();
-    ASSERT_TRUE(popup && popup->IsVisible()) << screen;
-    menu->OnKeyDown(escape);
-    settle();
-    EXPECT_FALSE(popup->IsVisible()) << screen;
-  }
-  // The name box: Escape is a click on its Cancel.
-  static int cancels = 0;
-  cancels = 0;
-  gameflow::UIPopup* box = popups.ShowPopup("CreateProfile", gameflow::PopupDoneCallback(),
-                                            false, false);
-  ASSERT_NE(box, nullptr);
-  ui::UIWidget* cancel = box->FindWidget("CancelButton");
-  ASSERT_NE(cancel, nullptr);
-  ui::EventDelegate counter;
-  counter.BindFunction(+[](int32_t, ui::UIWidget*) { ++cancels; });
-  cancel->SetEventDelegate(ui::kEventLmbRelease, counter);
   settle();
+  ASSERT_TRUE(options && options->IsVisible());
   menu->OnKeyDown(escape);
-  EXPECT_EQ(cancels, 1);
-  box->HideNow();
+  settle();
+  EXPECT_FALSE(options->IsVisible());
+  // Language and the name box: Escape is a click on their OK and Cancel (which need the
+  // application's store to act, so the test counts the clicks).
+  static int clicks = 0;
+  struct Case {
+    const char* screen;
+    const char* button;
+  } cases[] = {{"language", "OkBtn"}, {"CreateProfile", "CancelButton"}};
+  for (const Case& c : cases) {
+    clicks = 0;
+    gameflow::UIPopup* box = popups.ShowPopup(c.screen, gameflow::PopupDoneCallback(), false,
+                                              false);
+    ASSERT_NE(box, nullptr) << c.screen;
+    ui::UIWidget* button = box->FindWidget(c.button);
+    ASSERT_NE(button, nullptr) << c.screen;
+    ui::EventDelegate counter;
+    counter.BindFunction(+[](int32_t, ui::UIWidget*) { ++clicks; });
+    button->SetEventDelegate(ui::kEventLmbRelease, counter);
+    settle();
+    menu->OnKeyDown(escape);
+    EXPECT_EQ(clicks, 1) << c.screen;
+    box->HideNow();
+  }
 }
 
 // The relaxed button of the play-mode question, then the shop choice with two shops open:

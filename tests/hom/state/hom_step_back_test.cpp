@@ -27,8 +27,8 @@ class StepBackState : public hom::HOMGameState {
   void Load(const std::string&) override {}
   void OnUpdate(float, bool) override {}
   void OnKeyDown(const input::KeyRecord& key) override {
-    if (key.code == VK_ESCAPE && !StepBack()) {
-      ++screenEscapes;
+    if (key.code == VK_ESCAPE) {
+      if (!StepBack()) ++screenEscapes;
       return;
     }
     hom::HOMGameState::OnKeyDown(key);
@@ -110,6 +110,8 @@ TEST_F(StepBackTest, ACloseUpClosesAndTheRoomsOwnSearchLetsTheScreenAct) {
   Escape(state);
   EXPECT_FALSE(search->holder->minigame->closeRequested);
   EXPECT_EQ(state.screenEscapes, 1);
+  hom::HOMPopupManager::Instance().CloseAll(false);
+  hom::HOMPopupManager::Instance().Update(0.0f);
 
   hom::HOMMinigameOverlay* closeup = OpenOverlay("closeup");
   ASSERT_NE(closeup->holder->room, parent_);

@@ -113,7 +113,8 @@ void GameSettings::Init() {
   if (profile) profile->escapeWidget = "OkBtn";
   if (create) create->escapeWidget = "CancelButton";
   if (yesNo) yesNo->escapeWidget = "NoWidget";
-  popups.AddPopup("ui/pause.ui", "");
+  // The pause menu is the game's own popup: the game registers it, with its buttons, when it
+  // makes the menu. Adding it here too made that a second add of one panel.
   vfs::FileData file;
   if (vfs::FileSystem::Instance().Open("ui/gameui.ui", file)) {
     if (ui::UIWidget* panel = ui::UIManager::Instance().LoadPanel(file)) panel->Visible = false;

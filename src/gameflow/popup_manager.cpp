@@ -217,7 +217,13 @@ UIPopup* UIPopupManager::GetPopup(const std::string& name, bool bringForward) {
   for (size_t i = 0; i < popups_.size(); ++i) {
     UIPopup* p = popups_[i].get();
     if (util::EqualsNoCase(p->name, name) || util::EqualsNoCase(p->panelFile, name)) {
-      if (bringForward && popups_.size() > 1) std::swap(popups_[0], popups_[i]);
+      // Moved to the front with the others kept in their order: the list stays the order
+      // the popups were last asked for, newest first. A swap would send the first one behind
+      // popups asked for before it.
+      if (bringForward && i > 0) {
+        std::rotate(popups_.begin(), popups_.begin() + static_cast<std::ptrdiff_t>(i),
+                    popups_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      }
       return p;
     }
   }
@@ -442,22 +448,13 @@ void UIPopupManager::ApplyHide(const PopupData& request) {
   if (!popup || !popup->IsVisible() || popup->panel->HasBlockingMover()) return;
   if (fadePanel_ && fadePanel_->Visible) {
     if (CountActivePopups(false) > 1) {
-      size_t first = popups_.size();
-      for (size_t i = 0; i < popups_.size(); ++i) {
-        if (popups_[i]->IsVisible()) {
-          first = i;
-          break;
-        }
-      }
-      if (first < popups_.size() && popups_[first].get() == popup) {
-        for (size_t j = first + 1; j < popups_.size(); ++j) {
-          if (!popups_[j]->IsVisible()) continue;
-          ui::UIManager& ui = ui::UIManager::Instance();
-          ui.BringToFront(fadePanel_);
-          ui.BringToFront(popups_[j]->panel);
-          ui.BringToFront(popup->panel);
-          break;
-        }
+      // The popup under the closing one takes the top back, drawn and clicked above every
+      // other popup; the closing one animates out above it.
+      if (UIPopup* under = PopupUnder(popup)) {
+        ui::UIManager& ui = ui::UIManager::Instance();
+        ui.BringToFront(fadePanel_);
+        ui.BringToFront(under->panel);
+        ui.BringToFront(popup->panel);
       }
     } else {
       FadeOutFadePanel();
@@ -465,6 +462,26 @@ void UIPopupManager::ApplyHide(const PopupData& request) {
   }
   popup->Hide(request.callback, request.instant);
   ClearKeepOnTop(popup);
+}
+
+// The stack is the UI manager's panel order, which decides both drawing and input: the one
+// under a popup is the visible popup drawn next below it. Only the top popup has one; a popup
+// closed from under another leaves the order as it is.
+UIPopup* UIPopupManager::PopupUnder(const UIPopup* popup) const {
+  const ui::UIManager& ui = ui::UIManager::Instance();
+  const int32_t index = ui.IndexOfPanel(popup->panel);
+  UIPopup* under = nullptr;
+  int32_t underIndex = -1;
+  for (const auto& p : popups_) {
+    if (p.get() == popup || !p->IsVisible()) continue;
+    const int32_t at = ui.IndexOfPanel(p->panel);
+    if (at > index) return nullptr;
+    if (at > underIndex) {
+      underIndex = at;
+      under = p.get();
+    }
+  }
+  return under;
 }
 
 void UIPopupManager::Tick(float) {

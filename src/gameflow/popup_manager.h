@@ -143,6 +143,9 @@ class UIPopupManager {
   void ApplyShow(const PopupData& request);
   void ApplyHide(const PopupData& request);
   void FadeOutFadePanel();
+  // The visible popup drawn directly below the given one when that is the top popup, else
+  // null.
+  UIPopup* PopupUnder(const UIPopup* popup) const;
   static bool HasPending(const std::vector<PopupData>& pending, const std::string& name);
   void OnYesNoButton(int32_t eventId, ui::UIWidget* widget);
   void OnPromptButton(int32_t eventId, ui::UIWidget* widget);

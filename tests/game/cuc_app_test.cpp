@@ -18,6 +18,7 @@
 #include "doubles/fake_display.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_settings.h"
+#include "gameflow/popup_manager.h"
 #include "platform/kernel/kernel.h"
 #include "platform/luaplus/luaplus.h"
 #include "support/archive_builder.h"
@@ -134,6 +135,23 @@ TEST_F(CucAppTest, ResourcesFillTheBarInFourteenStepsThenGoThroughLoadingToTheMa
 
   ui::UIWidget* version = ui::UIManager::Instance().FindPanel("main_menu")->FindByName("Version");
   EXPECT_EQ(version->GetText(), "Build version 1.0");
+}
+
+// The start-up adds every popup once: the pause menu, which both the engine's screens and
+// the game's menu once added, is the game's, made with its buttons.
+TEST_F(CucAppTest, TheStartUpAddsThePauseMenuOnce) {
+  dir_.Write("ui/pause.ui", "Panel = { Name = 'pause', Children = { { Name = 'button1' } } }");
+  app_->LoadResources();
+  EXPECT_EQ(log_.text().find("double-add"), std::string::npos) << log_.text();
+  int added = 0;
+  for (const auto& popup : gameflow::UIPopupManager::Instance().GetPopups()) {
+    if (popup->GetPanelFile() == "ui/pause.ui") ++added;
+  }
+  EXPECT_EQ(added, 1);
+  gameflow::UIPopup* pause = gameflow::UIPopupManager::Instance().GetPopup("pause", false);
+  ASSERT_NE(pause, nullptr);
+  ASSERT_NE(pause->panel, nullptr);
+  EXPECT_TRUE(pause->FindWidget("button1")->delegates[ui::kEventLmbRelease].IsSet());
 }
 
 TEST_F(CucAppTest, AQuitBeforeTheResourcesLoadsNothing) {

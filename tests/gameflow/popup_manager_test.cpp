@@ -459,6 +459,113 @@ Out = { { XFade = { 1, 0 }, Duration = 0.25 } })");
   EXPECT_EQ((std::vector<std::string>{"quit yes 14", "play yes 14"}), g_popupAnswers);
 }
 
+// A popup closed over two others hands the top back to the one it covered, in drawing and in
+// clicks, whatever order the popups were registered and asked for in. In a level: the menu,
+// its settings over it and the "too small" box over both, answered with OK. In the shop: More
+// games, the menu over it and the settings over both, closed. A click where the buttons of
+// the two that stay lie one over the other must reach the one on top.
+TEST_F(PopupManagerTest, AClosedPopupHandsTheTopBackToThePopupItCovered) {
+  // The game's popups fade in and out where they stand.
+  dir_.Write("infos/popup_anim.lua", R"(StartAnimations = { "In" }
+EndAnimations = { "Out" }
+In = { { XFade = { 0, 1 }, Duration = 0.25 } }
+Out = { { XFade = { 1, 0 }, Duration = 0.25 } })");
+  gameflow::UIPopupAnimations::Reset();
+  dir_.Write("ui/fade_panel.ui", R"(Panel = { Name = "Fade", Pos = { 0, 0 }, Size = { 1, 1 } })");
+  dir_.Write("ui/pause.ui", R"(Panel = { Name = "pause", Pos = { 0.35, 0.15 },
+    Size = { 0.3, 0.62 }, Children = {
+      { Name = "Resume", Pos = { 0.03, 0.09 }, Size = { 0.24, 0.07 } },
+      { Name = "Guide", Pos = { 0.03, 0.5 }, Size = { 0.24, 0.07 } } } })");
+  dir_.Write("ui/settings.ui", R"(Panel = { Name = "Settings", Pos = { 0.25, 0.14 },
+    Size = { 0.5, 0.6 }, Children = { { Name = "Resume", Pos = { 0.16, 0.51 },
+    Size = { 0.18, 0.06 } } } })");
+  dir_.Write("ui/prompt.ui", R"(Panel = { Name = "Prompt", Pos = { 0.3, 0.35 },
+    Size = { 0.4, 0.25 }, Children = { { Name = "messagebox" },
+    { Name = "btn_ok", Pos = { 0.125, 0.175 }, Size = { 0.15, 0.06 } } } })");
+  dir_.Write("ui/moregames.ui", R"(Panel = { Name = "moregames", Pos = { 0.25, 0.15 },
+    Size = { 0.5, 0.5 }, Children = { { Name = "Picture", Pos = { 0.1, 0.05 },
+    Size = { 0.3, 0.15 } } } })");
+  const input::ButtonRecord left{0, true, true};
+  auto click = [&](const Vec2& at) {
+    ui_.OnButtonDown(left, at);
+    ui_.OnButtonUp(left, at);
+    Settle();
+  };
+  const Vec2 ok_at(0.5f, 0.555f);
+  const Vec2 settings_resume_at(0.5f, 0.68f);  // the menu's Guide lies under it
+  const Vec2 pause_resume_at(0.5f, 0.27f);     // More games' picture lies under it
+
+  struct Case {
+    const char* sequence;
+    std::vector<const char*> opened;  // in this order, each over the ones before
+    const char* closed;               // the top one; "Prompt" is answered with its OK
+    const char* top;                  // on top afterwards
+    const char* under;                // drawn under it
+    Vec2 at;                          // a click there must reach the top one
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"level", {"pause", "Settings", "Prompt"}, "Prompt", "Settings", "pause",
+       settings_resume_at, "settings yes 14"},
+      {"shop", {"moregames", "pause", "Settings"}, "Settings", "pause", "moregames",
+       pause_resume_at, "pause yes 14"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    g_popupAnswers.clear();
+    pm_.SetFadePanel("ui/fade_panel.ui");
+    // Registered as the game registers them: the settings and the box with the engine's
+    // screens, the menu and More games with the game's.
+    pm_.AddPopup("ui/settings.ui", "Resume");
+    pm_.AddPopup("ui/pause.ui", "");
+    pm_.AddPopup("ui/prompt.ui", "btn_ok");
+    pm_.AddPopup("ui/moregames.ui", "");
+    AnswerRecorder settings{"settings"};
+    AnswerRecorder pause{"pause"};
+    AnswerRecorder guide{"guide"};
+    AnswerRecorder more{"more"};
+    pm_.GetPopup("Settings", false)->SetWidgetCallback(
+        "Resume", ui::EventDelegate::Make<&AnswerRecorder::Yes>(&settings), ui::kEventLmbRelease);
+    pm_.GetPopup("pause", false)->SetWidgetCallback(
+        "Resume", ui::EventDelegate::Make<&AnswerRecorder::Yes>(&pause), ui::kEventLmbRelease);
+    pm_.GetPopup("pause", false)->SetWidgetCallback(
+        "Guide", ui::EventDelegate::Make<&AnswerRecorder::Yes>(&guide), ui::kEventLmbRelease);
+    pm_.GetPopup("moregames", false)->SetWidgetCallback(
+        "Picture", ui::EventDelegate::Make<&AnswerRecorder::Yes>(&more), ui::kEventLmbRelease);
+
+    for (const char* name : c.opened) {
+      if (std::string(name) == "Prompt") {
+        ASSERT_NE(nullptr,
+                  pm_.ShowPrompt(u"", u"too small", u"OK", ui::EventDelegate(), false, true));
+      } else {
+        pm_.ShowPopup(name, PopupDoneCallback(), false, false);
+      }
+      Settle();
+      ASSERT_EQ(pm_.GetPopup(name, false), pm_.GetTopPopup()) << name;
+    }
+    if (std::string(c.closed) == "Prompt") {
+      click(ok_at);
+    } else {
+      pm_.GetPopup(c.closed, false)->CloseFromWidget();
+      Settle();
+    }
+    ASSERT_FALSE(pm_.GetPopup(c.closed, false)->IsVisible());
+    UIPopup* top = pm_.GetPopup(c.top, false);
+    UIPopup* under = pm_.GetPopup(c.under, false);
+    ASSERT_TRUE(top->IsVisible());
+    ASSERT_TRUE(under->IsVisible());
+    EXPECT_EQ(top, pm_.GetTopPopup());
+    EXPECT_GT(Index(top), Index(under));
+    EXPECT_LT(ui_.IndexOfPanel(pm_.GetFadePanel()), Index(under));
+    EXPECT_TRUE(g_popupAnswers.empty());
+    click(c.at);
+    EXPECT_EQ(std::vector<std::string>{c.answer}, g_popupAnswers);
+
+    pm_.Reset();
+    ui_.Reset();
+  }
+}
+
 // Return, Left and Right go to the panels top first until one takes them: none may reach a
 // panel under an open popup, even when the popup has no use for them.
 TEST_F(PopupManagerTest, KeysGoNoFurtherThanTheTopPopup) {

@@ -11,6 +11,7 @@
 #include "game/cuc_sys_opt.h"
 #include "platform/win32/icon.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/window.h"
 
 namespace {
 constexpr const char* kCucTitle = "Curio Caravan 2: Lanternfall";
@@ -89,6 +90,7 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
   if (!window->Create(kCucTitle, kCucTitle, 0, 0, 1024, 768)) {
     app.reset();
     options->Shutdown();
+    platform::EndVideo();
     return -1;
   }
   int code = 0;
@@ -117,5 +119,9 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
   app.reset();
   options->Shutdown();
   options.reset();
+  // The window system goes now, not from an exit handler: closing the display ends the GL
+  // driver's screen and joins its worker threads, which would otherwise still run while the
+  // process exits, among the libraries' exit-time destructors and under the leak checker.
+  platform::EndVideo();
   return code;
 }

@@ -146,12 +146,26 @@ void KeepLibrariesLoaded() {
   }
 }
 
-void QuitVideoAtExit() {
+// The reference StartVideo holds, given back by EndVideo or at exit, whichever comes first.
+std::mutex& VideoHoldMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+bool g_videoHeld = false;
+
+void QuitHeldVideo() {
+  std::lock_guard<std::mutex> lock(VideoHoldMutex());
+  if (!g_videoHeld) return;
+  g_videoHeld = false;
   KeepLibrariesLoaded();
   ReleaseVideo();
   // Also frees what SDL keeps beside its subsystems (hints, error texts, the X and D-Bus
   // connections).
   SDL_Quit();
+}
+
+void QuitVideoAtExit() {
+  QuitHeldVideo();
 }
 
 // Brings the SDL window in line with the record.
@@ -288,14 +302,18 @@ void ReleaseVideo() {
 }
 
 bool StartVideo() {
-  static std::mutex mutex;
-  static bool held = false;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (held) return true;
+  static bool exitHandler = false;
+  std::lock_guard<std::mutex> lock(VideoHoldMutex());
+  if (g_videoHeld) return true;
   if (!AcquireVideo()) return false;
-  held = true;
-  std::atexit(QuitVideoAtExit);
+  g_videoHeld = true;
+  if (!exitHandler) std::atexit(QuitVideoAtExit);
+  exitHandler = true;
   return true;
+}
+
+void EndVideo() {
+  QuitHeldVideo();
 }
 
 HWND CreateAppWindow(const std::string& title, int clientWidth, int clientHeight, bool headless) {

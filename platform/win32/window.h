@@ -61,6 +61,11 @@ namespace platform {
 bool StartVideo();
 bool AcquireVideo();
 void ReleaseVideo();
+// Gives the held reference back now and shuts SDL down: the display connection closes and
+// the GL driver's screen ends with its worker threads, so none of them is still running
+// while the process exits (the exit handlers and the leak checker after them). A later
+// StartVideo starts SDL again.
+void EndVideo();
 
 // Makes a hidden, unplaced window of the given client size with a caption, or a record
 // only when no display can be reached (or headless is asked for). None when the display

@@ -1601,6 +1601,21 @@ int RunPlay(int argc, char** argv) {
   g_drawnTexts.clear();
   g_playFrame.store(0);
 
+  // The program has shut its window system and graphics down: no thread of it (the GL
+  // driver's workers, the loader, the sound) may still run into the process's exit, where the
+  // leak checker stops every thread it finds. A thread just joined may linger a moment.
+  size_t threads = 0;
+  for (int wait = 0; wait < 200; ++wait) {
+    threads = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+      ++threads;
+    }
+    if (threads <= 1) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (threads > 1) {
+    run.Fail(std::to_string(threads - 1) + " thread(s) still running after the program ended");
+  }
   if (code != run.Script().expectedExit) {
     run.Fail(code == 0 ? "the program ended with exit code 0, not " +
                              std::to_string(run.Script().expectedExit)

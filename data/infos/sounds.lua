@@ -8,7 +8,7 @@ Sounds = {
   { Name = "hint_use", Type = "event", OnActivate = "screen_transition" },
   { Name = "swap_", FromIdx = 1, ToIdx = 3, OnUse = "button_press" },
   { Name = "rope", OnPickup = "button_press" },
-  -- Every thing found or served without a sound of its own chimes; a wrong pick's cross buzzes.
+  -- Every thing found or served without a sound of its own chimes; every wrong pick buzzes.
   { Name = "GENERIC_ITEM_CORRECT", Type = "event", OnActivate = "item_found" },
   { Name = "GENERIC_ITEM_WRONG", Type = "event", OnActivate = "wrong_pick" },
   -- Each Simon-says lamp sounds its own note as it lights or is clicked.

@@ -96,12 +96,21 @@ TEST_F(HOMDialogTest, DemoDialogPlaysThroughToItsEnd) {
   EXPECT_EQ(Widget("option1_label")->GetText(), "Tell me more");
   EXPECT_TRUE(Widget("option3")->Visible);
 
-  // The coin: its action goes to the room, then Intro2 follows
-  // with the guide sliding to the second slot.
+  // The coin: its action goes to the room, then the guide's answer about the coin follows,
+  // the guide staying in its slot, with two options.
   Widget("option2")->FireEvent(ui::kEventLmbRelease);
   ASSERT_EQ(runs_.size(), 1u);
   EXPECT_EQ(runs_[0].room, room_);
   EXPECT_EQ(runs_[0].actions, "GIVE_COIN");
+  EXPECT_EQ(dialog.player->currentScene->Name, "IntroCoin");
+  EXPECT_EQ(guide->slotIndex, 0);
+  EXPECT_EQ(Widget("option1_label")->GetText(), "Thanks!");
+  EXPECT_EQ(Widget("option2_label")->GetText(), "Tell me more");
+  EXPECT_FALSE(Widget("option3")->Visible);
+  Settle(dialog);
+  // Tell me more: Intro2 follows with the guide sliding to the second slot.
+  Widget("option2")->FireEvent(ui::kEventLmbRelease);
+  EXPECT_EQ(runs_.size(), 1u);
   EXPECT_EQ(dialog.player->currentScene->Name, "Intro2");
   EXPECT_NE(dynamic_cast<cutscene::UIPanelAnimationSlide*>(guide->animation.get()), nullptr);
   EXPECT_EQ(guide->slotIndex, 1);

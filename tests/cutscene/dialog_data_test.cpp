@@ -251,7 +251,11 @@ TEST(DialogDemoData, IntroLeadsOnAndTheGuideFadesIn) {
   ASSERT_NE(intro2, nullptr);
   EXPECT_EQ(intro->OptionCount, 3);
   EXPECT_EQ(intro->OptionAction[0], "Intro2");
-  EXPECT_EQ(intro->OptionAction[1], "GIVE_COIN[action], Intro2");
+  // The coin is answered by a scene of its own, which may lead on to the instructions.
+  EXPECT_EQ(intro->OptionAction[1], "GIVE_COIN[action], IntroCoin");
+  const DialogScene* coin = set.Find("IntroCoin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->OptionAction[1], "Intro2");
   EXPECT_EQ(intro->OptionAction[2], "_end");
   EXPECT_EQ(intro->SlotName[0], "guide");
   EXPECT_EQ(intro2->SlotName[0], "");

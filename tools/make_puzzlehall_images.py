@@ -156,6 +156,10 @@ def main():
     write_png(os.path.join(swap, "swap_whole.png"), 512, 512,
               [[picture_pixel((x + 0.5) / 512, (y + 0.5) / 512) for x in range(512)]
                for y in range(512)])
+    # The gallery's swap boards show the whole picture they open, small.
+    write_png(os.path.join(swap, "swap_thumb.png"), 64, 64,
+              [[picture_pixel((x + 0.5) / 64, (y + 0.5) / 64) for x in range(64)]
+               for y in range(64)])
     write_png(os.path.join(swap, "scale_body.png"), 256, 256,
               shape(256, 256, scale_body, disc((180, 150, 60))))
     write_png(os.path.join(swap, "scale_needle.png"), 16, 128,

@@ -278,6 +278,21 @@ Actions = {
   -- The puzzle gallery; its swaps' room opens with the whole picture put away.
   { Name = "go_gallery", Action = "GO_ROOM", Var1 = "gallery" },
   { Name = "gal_swap_open", Action = "HIDE_ITEM", ItemID = "swap_picture_whole" },
+  -- The first time it opens, the swaps' room lays its pieces out of place, so the init swap
+  -- (which plays the pieces where the room shows them) has a picture to mend even when it is
+  -- the first board opened; later openings find the pieces as the last swap left them.
+  { Name = "gal_swap_load", Action = "TEST_KEYWORD", Var1 = "GAL_SWAP_LAID_OUT",
+    Var3 = "gal_swap_lay_out" },
+  { Name = "gal_swap_lay_out", Action = "SET_KEYWORD", Var1 = "GAL_SWAP_LAID_OUT" },
+  { Name = "gal_swap_lay_out", Action = "PLACE_ITEM", ItemID = "swap_001", Var1 = "swap_009" },
+  { Name = "gal_swap_lay_out", Action = "PLACE_ITEM", ItemID = "swap_002", Var1 = "swap_004" },
+  { Name = "gal_swap_lay_out", Action = "PLACE_ITEM", ItemID = "swap_003", Var1 = "swap_007" },
+  { Name = "gal_swap_lay_out", Action = "PLACE_ITEM", ItemID = "swap_004", Var1 = "swap_002" },
+  { Name = "gal_swap_lay_out", Action = "PLACE_ITEM", ItemID = "swap_005", Var1 = "swap_008" },
+  { Name = "gal_swap_lay_out", Action = "PLACE_ITEM", ItemID = "swap_006", Var1 = "swap_001" },
+  { Name = "gal_swap_lay_out", Action = "PLACE_ITEM", ItemID = "swap_007", Var1 = "swap_005" },
+  { Name = "gal_swap_lay_out", Action = "PLACE_ITEM", ItemID = "swap_008", Var1 = "swap_003" },
+  { Name = "gal_swap_lay_out", Action = "PLACE_ITEM", ItemID = "swap_009", Var1 = "swap_006" },
   -- The showroom lights every piece as the room opens.
   { Name = "showroom_enter", Action = "GLOW_ITEM", ItemID = "sr_default", Var1 = "600" },
   { Name = "showroom_enter", Action = "GLOW_ITEM", ItemID = "sr_glow", Var1 = "600" },

@@ -219,7 +219,7 @@ Minigames = {
   -- room the hall's own games use. The three swaps share one room: the part swap exchanges
   -- pieces only within a row, the group swap sorts them into their columns, and the init
   -- swap is not shuffled: it starts from the picture as the other two left it (opened first,
-  -- it finds the picture whole and is won at once); its exchanges swing along arcs. The card
+  -- as the room first laid its pieces out); its exchanges swing along arcs. The card
   -- tables collect pairs group by group (the day's, then the night's), the cards spinning in,
   -- or find the only pair (two deals), the cards flying out from the middle. The knobs turn
   -- wheels, or send dials down their columns (each fading out and in at its new stop); the

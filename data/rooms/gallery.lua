@@ -10,13 +10,14 @@ Layers = {
   -- Leads back to the puzzle hall.
   { Name = "gallery_door", Image = "door.png", X = 16, Y = 520, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 10 },
-  -- Swap boards: the picture as the room leaves it, in rows, sorted by columns.
-  { Name = "gal_b_initswap", Image = "swap/swap_001.png", X = 120, Y = 120, Width = 64,
-    Height = 64, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
-  { Name = "gal_b_partswap", Image = "swap/swap_005.png", X = 240, Y = 120, Width = 64,
-    Height = 64, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
-  { Name = "gal_b_groupswap", Image = "swap/swap_009.png", X = 360, Y = 120, Width = 64,
-    Height = 64, ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
+  -- Swap boards (each shows the whole picture it opens): the picture as the room leaves it,
+  -- in rows, sorted by columns.
+  { Name = "gal_b_initswap", Image = "swap/swap_thumb.png", X = 120, Y = 120, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "gal_b_partswap", Image = "swap/swap_thumb.png", X = 240, Y = 120, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "gal_b_groupswap", Image = "swap/swap_thumb.png", X = 360, Y = 120, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   -- Card tables: pairs collected group by group; the only pair among single cards.
   { Name = "gal_b_grouppair", Image = "collection/card_sun.png", X = 480, Y = 104, Width = 64,
     Height = 128, ImageWidth = 64, ImageHeight = 128, LayerID = 10 },

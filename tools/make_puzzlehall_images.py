@@ -129,6 +129,84 @@ def lever(u, v):
     return stick or knob or base
 
 
+def lamp_rack(u, v):
+    """A wooden rack: two posts, a top beam and a shelf, with three glass lamps (red, green,
+    blue: the board's gems) hanging from the beam on brass caps."""
+    post = (0.06 < u < 0.16 or 0.84 < u < 0.94) and 0.12 < v < 0.96
+    beam = 0.02 < u < 0.98 and 0.12 < v < 0.22
+    shelf = 0.06 < u < 0.94 and 0.84 < v < 0.9
+    return post or beam or shelf or any(lamp_part(u, v, c) for c in (0.3, 0.5, 0.7))
+
+
+LAMP_GLASS = ((225, 60, 50), (60, 190, 80), (70, 110, 235))
+
+
+def lamp_part(u, v, c):
+    cord = abs(u - c) < 0.012 and 0.22 <= v < 0.36
+    cap = abs(u - c) < 0.06 and 0.36 <= v < 0.44
+    bulb = ((u - c) / 0.085) ** 2 + ((v - 0.58) / 0.15) ** 2 < 1.0
+    return cord or cap or bulb
+
+
+def lamp_rack_fill(u, v):
+    for i, c in enumerate((0.3, 0.5, 0.7)):
+        if abs(u - c) < 0.012 and 0.22 <= v < 0.36:
+            return (40, 35, 30, 255)
+        if abs(u - c) < 0.06 and 0.36 <= v < 0.44:
+            return shade((205, 165, 70), (v - 0.36) / 0.08 + abs(u - c) * 6)
+        d = ((u - c) / 0.085) ** 2 + ((v - 0.58) / 0.15) ** 2
+        if d < 1.0:
+            glass = LAMP_GLASS[i]
+            spot = ((u - c + 0.03) / 0.03) ** 2 + ((v - 0.52) / 0.04) ** 2 < 1.0
+            if spot:
+                return (250, 250, 235, 255)
+            lit = 1.25 - 0.6 * d
+            return tuple(max(0, min(255, int(x * lit))) for x in glass) + (255,)
+    grain = 0.85 + 0.15 * math.sin(u * 50.0 + math.sin(v * 9.0) * 3.0)
+    return shade(tuple(int(x * grain) for x in (150, 100, 55)), v)
+
+
+def lever_board(u, v):
+    return 0.05 < u < 0.95 and 0.2 < v < 0.95 or lever_stick(u, v)
+
+
+def lever_stick(u, v):
+    """Two levers standing up out of the board's slots, thrown opposite ways."""
+    for c, lean in ((0.32, -0.25), (0.68, 0.25)):
+        x = c + lean * (0.5 - v)
+        if abs(u - x) < 0.025 and 0.06 < v < 0.5:
+            return True
+        if ((u - (c + lean * 0.42)) / 0.07) ** 2 + ((v - 0.08) / 0.07) ** 2 < 1.0:
+            return True
+    return False
+
+
+def lever_board_fill(u, v):
+    for c, lean in ((0.32, -0.25), (0.68, 0.25)):
+        kx = c + lean * 0.42
+        d = ((u - kx) / 0.07) ** 2 + ((v - 0.08) / 0.07) ** 2
+        if d < 1.0:
+            return (250, 230, 200, 255) if d < 0.2 and u < kx else shade((200, 40, 35), d)
+        x = c + lean * (0.5 - v)
+        if abs(u - x) < 0.025 and 0.06 < v < 0.5:
+            return shade((190, 190, 200), abs(u - x) * 20)
+        # The slot the lever stands in, on a brass plate.
+        if abs(u - c) < 0.05 and 0.3 < v < 0.55:
+            return (30, 22, 18, 255)
+        if abs(u - c) < 0.12 and 0.26 < v < 0.6:
+            return shade((205, 165, 70), (v - 0.26) * 2)
+    # The gem plates the levers exchange: red and green, with rivets.
+    for c, colour in ((0.32, (200, 50, 50)), (0.68, (50, 170, 60))):
+        if abs(u - c) < 0.13 and 0.68 < v < 0.88:
+            edge = abs(u - c) > 0.1 or v < 0.71 or v > 0.85
+            return shade(tuple(x // 2 for x in colour) if edge else colour, v - 0.68)
+    rivet = any((u - a) ** 2 + (v - b) ** 2 < 0.0008 for a in (0.11, 0.89) for b in (0.27, 0.89))
+    if rivet:
+        return (220, 200, 150, 255)
+    grain = 0.85 + 0.15 * math.sin(v * 60.0 + math.sin(u * 7.0) * 3.0)
+    return shade(tuple(int(x * grain) for x in (120, 82, 55)), v)
+
+
 def main():
     base = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     rooms = os.path.join(base, "rooms")
@@ -143,11 +221,9 @@ def main():
     write_png(os.path.join(rooms, "scale_table.png"), 128, 128,
               shape(128, 128, scale_body, disc((180, 150, 60))))
     write_png(os.path.join(rooms, "lamp_rack.png"), 128, 128,
-              shape(128, 128, lambda u, v: 0.1 < u < 0.9 and 0.3 < v < 0.9,
-                    disc((90, 110, 130))))
+              shape(128, 128, lamp_rack, lamp_rack_fill))
     write_png(os.path.join(rooms, "lever_board.png"), 128, 128,
-              shape(128, 128, lambda u, v: 0.05 < u < 0.95 and 0.2 < v < 0.95,
-                    disc((110, 80, 60))))
+              shape(128, 128, lever_board, lever_board_fill))
     write_png(os.path.join(swap, "swap_board.png"), 512, 512,
               shape(512, 512, lambda u, v: True, lambda u, v: shade((70, 50, 35), v * 0.3)))
     for i in range(9):

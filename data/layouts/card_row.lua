@@ -1,10 +1,10 @@
--- The card row: eight card places (type 0) along the top of the memory table's cloth, clear
--- of the puzzle hall's items below them.
+-- The card row: eight card places (type 0) across the memory table's cloth, a quarter of the way
+-- down, on the strip of the puzzle hall kept clear of items (the hall lies under a closed table).
 Waypoints = 
 { 
    { 
       UID = 1,
-      Pos = { 0.100000, 0.090000 },
+      Pos = { 0.100000, 0.246250 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -12,7 +12,7 @@ Waypoints =
    }, 
    { 
       UID = 2,
-      Pos = { 0.215000, 0.090000 },
+      Pos = { 0.215000, 0.246250 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -20,7 +20,7 @@ Waypoints =
    }, 
    { 
       UID = 3,
-      Pos = { 0.330000, 0.090000 },
+      Pos = { 0.330000, 0.246250 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -28,7 +28,7 @@ Waypoints =
    }, 
    { 
       UID = 4,
-      Pos = { 0.445000, 0.090000 },
+      Pos = { 0.445000, 0.246250 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -36,7 +36,7 @@ Waypoints =
    }, 
    { 
       UID = 5,
-      Pos = { 0.560000, 0.090000 },
+      Pos = { 0.560000, 0.246250 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -44,7 +44,7 @@ Waypoints =
    }, 
    { 
       UID = 6,
-      Pos = { 0.675000, 0.090000 },
+      Pos = { 0.675000, 0.246250 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -52,7 +52,7 @@ Waypoints =
    }, 
    { 
       UID = 7,
-      Pos = { 0.790000, 0.090000 },
+      Pos = { 0.790000, 0.246250 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,
@@ -60,7 +60,7 @@ Waypoints =
    }, 
    { 
       UID = 8,
-      Pos = { 0.905000, 0.090000 },
+      Pos = { 0.905000, 0.246250 },
       Type = 0,
       Rot = 0.000000,
       Layer = 10,

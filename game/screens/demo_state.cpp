@@ -254,6 +254,13 @@ bool CucDemoState::RenderBeforeUI() {
   return true;
 }
 
+// While the workshop page is open it is what the player looks at, so a picture of the scene
+// without the interface (the swirl's) takes the page along rather than the ledger under it.
+void CucDemoState::DrawWithFlags(bool drawFront, bool drawUI) {
+  gameflow::UIState::DrawWithFlags(drawFront, drawUI);
+  if (!drawUI && workshop_) workshop_->DrawPage();
+}
+
 bool CucDemoState::RenderAfterUI() {
   // The frame rate, the pointer and the debug menu are for developers only.
   if (!DemoDeveloperSwitch()) return true;

@@ -29,6 +29,7 @@ class CucDemoState : public gameflow::UIState {
   bool Update(float dt) override;
   bool RenderBeforeUI() override;
   bool RenderAfterUI() override;
+  void DrawWithFlags(bool drawFront, bool drawUI) override;
   bool OnEntered() override;
   std::string GetTypeName() const override { return "demo_state"; }
 

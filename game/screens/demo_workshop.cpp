@@ -137,6 +137,11 @@ void CucDemoWorkshop::Close() {
   ui::UIStepList::Instance().Reset();
 }
 
+void CucDemoWorkshop::DrawPage() {
+  if (!page_ || !open_ || !page_->Render(false)) return;
+  page_->RenderOverlay();
+}
+
 void CucDemoWorkshop::OnEntered() {
   if (page_) page_->SetVisible(open_);
 }

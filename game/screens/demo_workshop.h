@@ -34,6 +34,8 @@ class CucDemoWorkshop {
   void Open();
   void Close();
   bool IsOpen() const { return open_; }
+  // Draws the page outside the interface's own pass (into a captured picture).
+  void DrawPage();
   // The state's Enter shows every panel; the page stays as it was.
   void OnEntered();
 

@@ -1,8 +1,9 @@
 -- The demo's room transitions, keyed by the room left and the room entered. Going to the
--- second room pans past the passage picture; a click makes it four times as fast. Coming
--- back cross-fades (a cross-fade keeps its own timing).
+-- second room through the demo room's left-hand door pans past the passage picture, the new
+-- room coming in from the left; a click makes it four times as fast. Coming back
+-- cross-fades (a cross-fade keeps its own timing).
 Transitions = {
-  { RoomFrom = "demo_room", RoomTo = "demo_room2", CustomTransitionName = "pan_left",
+  { RoomFrom = "demo_room", RoomTo = "demo_room2", CustomTransitionName = "pan_right",
     IntermediateSprite = "rooms/passage.png", Sound = "screen_transition", Duration = 1.5,
     SpeedUp = 4 },
   { RoomFrom = "demo_room2", RoomTo = "demo_room", CustomTransitionName = "crossfade",

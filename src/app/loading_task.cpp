@@ -1,5 +1,6 @@
 #include "app/loading_task.h"
 
+#include <chrono>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -167,6 +168,22 @@ bool TaskLoader::RunWorker(Thread::Function worker) {
 
 // --- The splash ------------------------------------------------------------------------------
 
+// A display that waits for its refresh holds each page's frame for one refresh; one that does
+// not (a software renderer, a remote display) would have the worker draw as fast as it can,
+// taking the processors the start-up needs for no picture anyone sees.
+void TaskLoaderSplash::PaceSplashFrame(std::chrono::steady_clock::time_point* next) {
+  using Clock = std::chrono::steady_clock;
+  const auto now = Clock::now();
+  *next += std::chrono::microseconds(1000000 / kSplashFramesPerSecond);
+  // A slow frame starts the count again rather than drawing the lost ones at full speed.
+  if (*next <= now) {
+    *next = now;
+    return;
+  }
+  Sleep(static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(*next - now).count()));
+}
+
 TaskLoaderSplash::TaskLoaderSplash(AppBase* app, std::string pageFile)
     : TaskLoader(app), pageFile_(std::move(pageFile)) {}
 
@@ -181,6 +198,7 @@ int32_t TaskLoaderSplash::Worker(Thread* thread) {
   {
     BootLoader loader(true);
     loader.Load(task->pageFile_);
+    auto next = std::chrono::steady_clock::now();
     while (!loader.IsDone()) {
       loader.Tick();
       if (task->IsQuitRequested()) {
@@ -188,6 +206,7 @@ int32_t TaskLoaderSplash::Worker(Thread* thread) {
         break;
       }
       loader.Render();
+      PaceSplashFrame(&next);
     }
     // The pages' sounds stop and their videos go back before the main thread goes on.
   }

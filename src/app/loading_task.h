@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -80,9 +81,13 @@ class TaskLoader {
 
 class TaskLoaderSplash : public TaskLoader {
  public:
+  static constexpr int kSplashFramesPerSecond = 60;
+
   TaskLoaderSplash(AppBase* app, std::string pageFile);
   bool Run() override;
   const std::string& GetPageFile() const { return pageFile_; }
+  // Waits out the rest of one frame's share of a second after *next, then moves *next on.
+  static void PaceSplashFrame(std::chrono::steady_clock::time_point* next);
 
  private:
   static int32_t Worker(Thread* thread);

@@ -243,3 +243,20 @@ TEST_F(LoadingTaskTest, AResizeDuringATaskIsAppliedAfterIt) {
 }
 
 }  // namespace
+
+// The splash draws one frame per sixtieth of a second however fast the device presents, and
+// a frame that came late is not made up for by frames at full speed.
+TEST_F(LoadingTaskTest, SplashFramesArePacedToTheRefresh) {
+  std::vector<uint32_t> asked;
+  platform::SetSleepHook([&asked](uint32_t ms) { asked.push_back(ms); });
+  auto next = std::chrono::steady_clock::now();
+  TaskLoaderSplash::PaceSplashFrame(&next);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_GE(asked[0], 10u);
+  EXPECT_LE(asked[0], 17u);
+
+  next = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  TaskLoaderSplash::PaceSplashFrame(&next);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_GE(next, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
+}

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/display.h"
@@ -291,8 +293,49 @@ void ForgetWindowClasses() {
   Classes().clear();
 }
 
+namespace {
+
+// Two seconds of asking again for a display that did not answer.
+constexpr int kDisplayAttempts = 40;
+constexpr int kDisplayRetryMs = 50;
+
+// The display the environment names, or empty when it names none.
+std::string NamedDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return {};
+}
+
+bool WindowlessDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+}  // namespace
+
 bool AcquireVideo() {
+  const bool first = SDL_WasInit(SDL_INIT_VIDEO) == 0;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // SDL falls back to a windowless driver when the named display does not answer, and the
+  // game would run with no window at all. A display that has only just started, or a busy
+  // one, answers a moment later: ask again for a while before taking no window.
+  const std::string display = first ? NamedDisplay() : std::string();
+  const char* forced = std::getenv("SDL_VIDEODRIVER");
+  if (!display.empty() && !(forced && *forced) && WindowlessDriver()) {
+    std::fprintf(stderr, "[window system] display %s did not answer; trying again\n",
+                 display.c_str());
+    for (int attempt = 0; attempt < kDisplayAttempts && WindowlessDriver(); ++attempt) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      std::this_thread::sleep_for(std::chrono::milliseconds(kDisplayRetryMs));
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    }
+    if (WindowlessDriver()) {
+      std::fprintf(stderr, "[window system] display %s cannot be reached: running without a "
+                           "window\n", display.c_str());
+    }
+  }
   KeepGoingOnWindowSystemErrors();
   return true;
 }

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -873,3 +875,38 @@ TEST(LanguageTest, InterfaceLanguageComesFromTheLocaleVariables) {
 }
 
 }  // namespace
+
+// A display that answers only after the program has asked (a server still starting) gives the
+// program its window all the same, not SDL's windowless stand-in.
+TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
+  if (!std::getenv("DISPLAY") || access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  platform::EndVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video held elsewhere";
+  int number = 300 + getpid() % 400;
+  while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
+  const std::string display = ":" + std::to_string(number);
+  const std::string old = std::getenv("DISPLAY");
+  setenv("DISPLAY", display.c_str(), 1);
+  pid_t server = -1;
+  std::thread late([&server, &display] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    server = fork();
+    if (server == 0) {
+      execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0",
+            "640x480x24", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  });
+  const bool acquired = platform::AcquireVideo();
+  late.join();
+  const std::string driver = acquired ? SDL_GetCurrentVideoDriver() : "";
+  if (acquired) platform::ReleaseVideo();
+  SDL_Quit();
+  if (server > 0) {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+  }
+  setenv("DISPLAY", old.c_str(), 1);
+  EXPECT_TRUE(acquired);
+  EXPECT_EQ(driver, "x11");
+}

@@ -410,6 +410,8 @@ Items = {
     IsActive = true },
   { Name = "rmm001_doggytreat_002", Description = "a dog treat", IsVisible = true,
     IsActive = true },
+  -- The harbour's treat, for a dog adopted after the dock shop (infos/bonusitems.lua).
+  { Name = "doggytreat", Description = "a dog treat", IsVisible = true, IsActive = true },
   { Name = "rmm001_doggytreat_003", Description = "a dog treat", IsVisible = true },
   { Name = "rmm001_doggytreat_004", Description = "a dog treat", IsVisible = true },
   { Name = "rmm001_doggytreat_005", Description = "a dog treat", IsVisible = true },

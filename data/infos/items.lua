@@ -34,6 +34,9 @@ Items = {
     Cursor = "hand", Keyword_Hint = "LAMP_LIT", Keyword_Unhint = "LAMP_OUT" },
   { Name = "door_room2", IsVisible = true, IsActive = true, Cursor = "door",
     HintID = "DOOR_LOCKED", OnUse = "try_door" },
+  -- The dog treat on the floor: a dog adopted after the dock shop gets it here
+  -- (infos/bonusitems.lua).
+  { Name = "doggytreat", Description = "a dog treat", IsVisible = true, IsActive = true },
   -- The right edge of demo_room: weather, a faded story, a dialog and a chapter.
   { Name = "weathervane", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "turn_vane" },
@@ -410,8 +413,6 @@ Items = {
     IsActive = true },
   { Name = "rmm001_doggytreat_002", Description = "a dog treat", IsVisible = true,
     IsActive = true },
-  -- The harbour's treat, for a dog adopted after the dock shop (infos/bonusitems.lua).
-  { Name = "doggytreat", Description = "a dog treat", IsVisible = true, IsActive = true },
   { Name = "rmm001_doggytreat_003", Description = "a dog treat", IsVisible = true },
   { Name = "rmm001_doggytreat_004", Description = "a dog treat", IsVisible = true },
   { Name = "rmm001_doggytreat_005", Description = "a dog treat", IsVisible = true },

@@ -1,6 +1,7 @@
 -- Special items: a coin paying money anywhere, dog treats, a request needing the key.
 SpecialItems = {
    { Name = "coin", Money = 25, MoneyFX = "sparkle" },
+   -- The harbour room's treat on the floor, for a dog adopted after the dock shop.
    { Name = "doggytreat", Game = "demo_room, demo_room2", PetAction = "play_ball",
      PetActionFX = "sparkle" },
    { Name = "request", Game = "demo_room", ReqItem = "key" },

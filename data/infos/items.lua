@@ -34,6 +34,9 @@ Items = {
     Cursor = "hand", Keyword_Hint = "LAMP_LIT", Keyword_Unhint = "LAMP_OUT" },
   { Name = "door_room2", IsVisible = true, IsActive = true, Cursor = "door",
     HintID = "DOOR_LOCKED", OnUse = "try_door" },
+  -- The dog treat on the floor: a dog adopted after the dock shop gets it here
+  -- (infos/bonusitems.lua).
+  { Name = "doggytreat", Description = "a dog treat", IsVisible = true, IsActive = true },
   -- The right edge of demo_room: weather, a faded story, a dialog and a chapter.
   { Name = "weathervane", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "turn_vane" },

@@ -80,6 +80,9 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
   { Name = "ribbon", Image = "ribbon.png", X = 380, Y = 600, Width = 64, Height = 32,
     ImageWidth = 64, ImageHeight = 32, LayerID = 10 },
+  -- A dog treat on the floor right of the spyglass: clicked, it flies to the dog.
+  { Name = "doggytreat", Image = "rmm001_doggytreat.png", X = 730, Y = 596, Width = 64,
+    Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "button_001", Image = "button.png", X = 300, Y = 520, Width = 32, Height = 32,
     ImageWidth = 32, ImageHeight = 32, LayerID = 10 },
   { Name = "button_002", Image = "button.png", X = 880, Y = 620, Width = 32, Height = 32,

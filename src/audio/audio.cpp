@@ -98,6 +98,9 @@ uint32_t Audio::PlaySample(const std::string& name, float volume) {
   if (set_) {
     const uint32_t channel = set_->Play(name);
     if (channel != 0 && channel != AudioSet::kNotInBank) return channel;
+    // A bank name the bank did not play (the sound volume turned down, a broken variant) is
+    // no file name: tried as one it would be told as a missing file the data never named.
+    if (set_->Find(name) && !vfs::FileSystem::Instance().Exists(name)) return 0;
   }
   const uint32_t id = GetSample(name, false);
   if (id == 0) return 0;

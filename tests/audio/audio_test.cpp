@@ -446,6 +446,26 @@ TEST_F(AudioSetTest, BrokenVariantWarnsOnceAndOthersKeepWorking) {
   EXPECT_LT(played, 60);
 }
 
+// With the sound volume turned down the bank plays nothing; its names are not then looked
+// for as files and told missing (a press of every button would say so).
+TEST_F(AudioSetTest, ABankNameTheVolumeSilencesIsNotToldAsAMissingFile) {
+  BassAudio& a = WithBank(R"(SoundBank = {
+    { Name = "button_press", Filename = "sounds/a.wav" },
+    { Name = "sounds/b.wav", Filename = "sounds/a.wav", SoundBias = 0.1 },
+  })");
+  a.SetSfxVolume(0);
+  testing_support::DebugCapture log;
+  EXPECT_EQ(a.PlaySample("button_press", 1.0f), 0u);
+  EXPECT_EQ(log.text().find("is missing"), std::string::npos) << log.text();
+  // Heard again once the volume is up.
+  a.SetSfxVolume(70);
+  EXPECT_NE(a.PlaySample("button_press", 1.0f), 0u);
+  // A bank name that is also a file is still tried as the file when the bank's quieter
+  // variant is refused.
+  a.SetSfxVolume(20);
+  EXPECT_NE(a.PlaySample("sounds/b.wav", 1.0f), 0u);
+}
+
 int g_loadingSteps = 0;
 void CountLoadingStep(void*) {
   ++g_loadingSteps;

@@ -90,6 +90,9 @@ must_fail no_listen "no listen never_heard came before" "check_level never_heard
 must_fail unused "expect_log_error never met: play runner check" \
   "expect_log_error play runner check: never logged"
 must_fail unused_text "allow_text never used: play runner text" "allow_text play runner text"
+# A line the run must not write, though only a comment: the main menu's entry.
+must_fail rejected "rejected log line: .*Entering game state MainMenu" \
+  "reject_log Entering game state MainMenu"
 echo "close" >> "$out/menu.play"
 "$runner" --keep-going --data "$data" --shots "$out/menu" "$out/menu.play" > "$out/menu.log" 2>&1
 code=$?

@@ -107,6 +107,8 @@
 //                                 registered its implementation)
 //   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected, and
 //                                 must occur: an allowance no line used fails the scenario
+//   reject_log PATTERN            a log line of any level (a WARNING too) matching it fails
+//                                 the scenario
 //   expect_box PATTERN            a message box whose "caption: text" matches it must be
 //                                 shown (and is answered with its default button)
 //   answer_dialog "TITLE" "PATH"  the next file dialog must have that title and is answered
@@ -152,8 +154,8 @@
 // compares with another run's names that script on a "compared_by FILE" line, and the script
 // must name the shot): one nobody looks at fails the scenario.
 // A condition not met within LIMIT frames fails the scenario, and so does a failed check, an
-// ERROR or FATAL log line no expect_log_error names, a message box no expect_box names, an
-// expect_box no box matched, a file dialog no answer_dialog answers (in a scenario that has
+// ERROR or FATAL log line no expect_log_error names, a log line a reject_log matches, a
+// message box no expect_box names, an expect_box no box matched, a file dialog no answer_dialog answers (in a scenario that has
 // them) or an answer no dialog took, a crash or a sanitizer report (the process fails). The run ends after the frame of the last step, or when the window closes.
 //
 // The recording mode writes the same format: one "frame N" line for each input message the
@@ -1235,6 +1237,7 @@ bool PlayRun::WriteRecording() const {
   for (const std::string& pattern : script_.expectedErrors) {
     out << "expect_log_error " << pattern << "\n";
   }
+  for (const std::string& pattern : script_.rejectedLogs) out << "reject_log " << pattern << "\n";
   for (const std::string& pattern : script_.expectedBoxes) {
     out << "expect_box " << pattern << "\n";
   }
@@ -1380,6 +1383,24 @@ std::vector<std::string> UnexpectedErrors(const std::string& logPath, const Play
   }
   for (size_t i = 0; i < expected.size(); ++i) {
     if (!used[i]) unused->push_back(script.expectedErrors[i]);
+  }
+  return bad;
+}
+
+// The log lines, of any level, that a reject_log pattern matches.
+std::vector<std::string> RejectedLines(const std::string& logPath, const PlayScript& script) {
+  std::vector<std::regex> rejected;
+  for (const std::string& p : script.rejectedLogs) rejected.emplace_back(p);
+  std::vector<std::string> bad;
+  if (rejected.empty()) return bad;
+  std::ifstream in(logPath);
+  for (std::string line; std::getline(in, line);) {
+    for (const std::regex& r : rejected) {
+      if (std::regex_search(line, r)) {
+        bad.push_back(line);
+        break;
+      }
+    }
   }
   return bad;
 }
@@ -1632,6 +1653,10 @@ int RunPlay(int argc, char** argv) {
   for (const std::string& line : UnexpectedErrors(run.LogPath(), run.Script(), &unused)) {
     run.Fail("unexpected log line: " + line);
     std::cerr << "play: unexpected log line: " << line << "\n";
+  }
+  for (const std::string& line : RejectedLines(run.LogPath(), run.Script())) {
+    run.Fail("rejected log line: " + line);
+    std::cerr << "play: rejected log line: " << line << "\n";
   }
   for (const std::string& pattern : unused) {
     run.Fail("expect_log_error never met: " + pattern);

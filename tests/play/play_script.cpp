@@ -476,6 +476,15 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedErrors.push_back(pattern);
       continue;
     }
+    if (verb == "reject_log") {
+      const std::string pattern = TrimText(rest);
+      if (pattern.empty() || !ValidPattern(pattern) || step.frame >= 0) {
+        *error = "line " + std::to_string(number) + ": reject_log PATTERN";
+        return false;
+      }
+      script->rejectedLogs.push_back(pattern);
+      continue;
+    }
     if (verb == "allow_text") {
       const std::string pattern = TrimText(rest);
       if (pattern.empty() || !ValidPattern(pattern) || step.frame >= 0) {

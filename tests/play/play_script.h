@@ -88,6 +88,9 @@ struct PlayScript {
   std::vector<PlayStep> steps;
   // Patterns of ERROR and FATAL log lines the scenario expects (ECMAScript regex, searched).
   std::vector<std::string> expectedErrors;
+  // Patterns of log lines of any level the run must not write ("reject_log PATTERN"): a
+  // warning the program gives and goes on from.
+  std::vector<std::string> rejectedLogs;
   // Patterns of the message boxes the scenario expects (ECMAScript regex, searched in
   // "caption: text"): each must be shown at least once, and no other box may be.
   std::vector<std::string> expectedBoxes;

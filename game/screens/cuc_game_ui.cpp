@@ -24,7 +24,6 @@
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_item.h"
-#include "hom/room/hom_item_state.h"
 #include "hom/room/hom_item_registry.h"
 #include "hom/room/hom_room.h"
 #include "hom/state/hom_game_state.h"
@@ -248,7 +247,7 @@ void CucGameUI::BeginGame() {
     sub.widget->SetScreenPos(i == 0 ? sub.shownPosition : sub.hiddenPosition);
   }
   DropTooltip();
-  actedItem_ = nullptr;
+  SetActedItem(nullptr, nullptr);
   CucPetManager::Instance().SetPetState(CucPetManager::kDefault, true);
   SetGameVariable(kVarMoney, GetGameVariable(kVarMoney) + GetGameVariable(kVarUnbankedMoney));
   SetGameVariable(kVarUnbankedMoney, 0);
@@ -520,6 +519,11 @@ void CucGameUI::SetTooltipItem(const hom::HOMItem* item) {
   if (!tooltipText_.empty()) tooltipItem_ = item;
 }
 
+void CucGameUI::SetActedItem(const hom::HOMRoom* room, const hom::HOMItem* item) {
+  actedRoom_ = room && item ? room->GetName() : std::string();
+  actedItem_ = room && item ? item->GetName() : std::string();
+}
+
 void CucGameUI::DropTooltip() {
   // No timeout: nothing holds the text against the clear.
   tooltipTimeout_ = -1.0f;
@@ -528,9 +532,8 @@ void CucGameUI::DropTooltip() {
 
 void CucGameUI::PlaceTooltip() {
   if (!tooltipPanel_ || !tooltipPanel_->parent) return;
-  // What the player acts on must show whole: the item last pressed in the room, and any item
-  // moving into a new state (a drawer sliding open, whether pressed or sprung by a lever).
-  // After that, the findable items of the search open in the current room: a message must
+  // What the player acts on must show whole: the item last pressed in the room (a drawer
+  // sliding open, a box shutting). After that, the findable items of the search open in the current room: a message must
   // not hide them. The plain list test, so that a subset game's waiting entries count too:
   // they are wanted next, and the market's customers ask for every ware in turn.
   using Box = std::pair<Vec2, Vec2>;
@@ -546,9 +549,7 @@ void CucGameUI::PlaceTooltip() {
       if (!item || !item->IsShown()) continue;
       const Vec2 at = item->GetPosition(true);
       const Box box(at, at + item->GetSize());
-      const hom::HOMItemState* itemState = item->GetState();
-      if (item == actedItem_ ||
-          (itemState && (itemState->IsMoving() || itemState->IsChangePending()))) {
+      if (!actedItem_.empty() && item->GetName() == actedItem_ && room->GetName() == actedRoom_) {
         acted.push_back(box);
       } else if (search && (search->hom::HOMMinigameHO::IsItemListed(item, true) ||
                             search->hom::HOMMinigameHO::IsItemInListedGroup(item, true))) {

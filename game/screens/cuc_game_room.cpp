@@ -76,6 +76,8 @@ void CucRoom::GlintRandomItem() {
 void CucRoom::OnClick(const Vec2& position, bool secondary) {
   RestartGlintTimer();
   hom::HOMRoom::OnClick(position, secondary);
+  // The room's messages keep off what was pressed (the room forgets an item the click took).
+  CucGameUI::Instance().SetActedItem(this, HoveredItem);
 }
 
 void CucRoom::OnRelease(const Vec2& position, bool secondary) {

@@ -247,6 +247,7 @@ void CucGameUI::BeginGame() {
     sub.widget->SetScreenPos(i == 0 ? sub.shownPosition : sub.hiddenPosition);
   }
   DropTooltip();
+  SetActedItem(nullptr, nullptr);
   CucPetManager::Instance().SetPetState(CucPetManager::kDefault, true);
   SetGameVariable(kVarMoney, GetGameVariable(kVarMoney) + GetGameVariable(kVarUnbankedMoney));
   SetGameVariable(kVarUnbankedMoney, 0);
@@ -518,6 +519,11 @@ void CucGameUI::SetTooltipItem(const hom::HOMItem* item) {
   if (!tooltipText_.empty()) tooltipItem_ = item;
 }
 
+void CucGameUI::SetActedItem(const hom::HOMRoom* room, const hom::HOMItem* item) {
+  actedRoom_ = room && item ? room->GetName() : std::string();
+  actedItem_ = room && item ? item->GetName() : std::string();
+}
+
 void CucGameUI::DropTooltip() {
   // No timeout: nothing holds the text against the clear.
   tooltipTimeout_ = -1.0f;
@@ -526,22 +532,28 @@ void CucGameUI::DropTooltip() {
 
 void CucGameUI::PlaceTooltip() {
   if (!tooltipPanel_ || !tooltipPanel_->parent) return;
-  // The findable items of the search open in the current room: a message must not hide them.
-  // The plain list test, so that a subset game's waiting entries count too: they are wanted
-  // next, and the market's customers ask for every ware in turn.
-  std::vector<std::pair<Vec2, Vec2>> wanted;
+  // What the player acts on must show whole: the item last pressed in the room (a drawer
+  // sliding open, a box shutting). After that, the findable items of the search open in the current room: a message must
+  // not hide them. The plain list test, so that a subset game's waiting entries count too:
+  // they are wanted next, and the market's customers ask for every ware in turn.
+  using Box = std::pair<Vec2, Vec2>;
+  std::vector<Box> acted;
+  std::vector<Box> wanted;
   hom::HOMGameState* state = hom::HOMGameState::Current();
   hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
   auto* search = room ? dynamic_cast<hom::HOMMinigameHO*>(
                             hom::HOMOpenMinigames::Instance().FindByRoom(room, -1, nullptr))
                       : nullptr;
-  if (search) {
+  if (room) {
     for (hom::HOMItem* item : room->Items.Items()) {
       if (!item || !item->IsShown()) continue;
-      if (search->hom::HOMMinigameHO::IsItemListed(item, true) ||
-          search->hom::HOMMinigameHO::IsItemInListedGroup(item, true)) {
-        const Vec2 at = item->GetPosition(true);
-        wanted.emplace_back(at, at + item->GetSize());
+      const Vec2 at = item->GetPosition(true);
+      const Box box(at, at + item->GetSize());
+      if (!actedItem_.empty() && item->GetName() == actedItem_ && room->GetName() == actedRoom_) {
+        acted.push_back(box);
+      } else if (search && (search->hom::HOMMinigameHO::IsItemListed(item, true) ||
+                            search->hom::HOMMinigameHO::IsItemInListedGroup(item, true))) {
+        wanted.push_back(box);
       }
     }
   }
@@ -550,22 +562,30 @@ void CucGameUI::PlaceTooltip() {
   const float parentY = tooltipPanel_->parent->position.y;
   const float tops[] = {tooltipHome_.y + parentY, 0.82f, 0.07f, 0.62f, 0.5f, 0.3f};
   const Vec2 size = tooltipPanel_->size;
-  float best = tops[0];
-  float bestCovered = -1.0f;
-  for (float top : tops) {
-    const Vec2 min(tooltipPanel_->parent->position.x + tooltipHome_.x, top);
+  auto coveredArea = [&size](const std::vector<Box>& boxes, const Vec2& min) {
     const Vec2 max = min + size;
     float covered = 0.0f;
-    for (const auto& [a, b] : wanted) {
+    for (const auto& [a, b] : boxes) {
       const float w = std::min(max.x, b.x) - std::max(min.x, a.x);
       const float h = std::min(max.y, b.y) - std::max(min.y, a.y);
       if (w > 0.0f && h > 0.0f) covered += w * h;
     }
-    if (bestCovered < 0.0f || covered < bestCovered) {
+    return covered;
+  };
+  float best = tops[0];
+  float bestActed = -1.0f;
+  float bestWanted = -1.0f;
+  for (float top : tops) {
+    const Vec2 min(tooltipPanel_->parent->position.x + tooltipHome_.x, top);
+    const float onActed = coveredArea(acted, min);
+    const float onWanted = coveredArea(wanted, min);
+    if (bestActed < 0.0f || onActed < bestActed ||
+        (onActed == bestActed && onWanted < bestWanted)) {
       best = top;
-      bestCovered = covered;
+      bestActed = onActed;
+      bestWanted = onWanted;
     }
-    if (covered <= 0.0f) break;
+    if (onActed <= 0.0f && onWanted <= 0.0f) break;
   }
   const Vec2 wantedPos(tooltipHome_.x, best - parentY);
   const Vec2 now = tooltipPanel_->GetRelativePos();

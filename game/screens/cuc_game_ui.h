@@ -25,6 +25,7 @@ class PetWidget;
 }  // namespace pet
 namespace hom {
 class HOMItem;
+class HOMRoom;
 class ItemRecordView;
 }
 
@@ -89,6 +90,9 @@ class CucGameUI {
   void SetTooltip(const std::string& text, float timeout, int32_t priority);
   // The tooltip now showing names this item: it goes when the item does (taken, served).
   void SetTooltipItem(const hom::HOMItem* item);
+  // The thing the player last pressed in a room: while that room is the game's, the tooltip
+  // keeps off it (a drawer that opens, a box that shuts) until the next press. Null forgets it.
+  void SetActedItem(const hom::HOMRoom* room, const hom::HOMItem* item);
   // Takes the tooltip away whatever its priority: a screen's start or end must not leave a
   // held message waiting to show again with the next room.
   void DropTooltip();
@@ -145,7 +149,11 @@ class CucGameUI {
   // Where the panel file puts the tooltip, relative to its parent; the tooltip moves from
   // there when it would cover a thing still to find.
   Vec2 tooltipHome_{0.0f, 0.0f};
-  // Puts the tooltip where it covers the fewest of the open search's wanted items.
+  // By name: the room pool hands a freed room's object and its items' memory to the next room.
+  std::string actedRoom_;
+  std::string actedItem_;
+  // Puts the tooltip where it covers nothing of the item the player pressed and then the
+  // fewest of the open search's wanted items.
   void PlaceTooltip();
   ui::UIWidget* tooltipTextWidget_ = nullptr;
   ui::UIWidget* hintButton_ = nullptr;

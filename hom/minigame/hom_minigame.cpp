@@ -177,7 +177,10 @@ void HOMMinigameBase::Update(float dt) {
   if (endDelay) endDelay->Update(dt);
   if (roundDelay) roundDelay->Update(dt);
   if (ui) ui->Update(dt);
-  if (room && !room->IsTooltipShown() && data && !data->HintID.empty() && HintsOfferedUnasked()) {
+  // A solved minigame has nothing left to hint at: its text must not come back over the win
+  // and what follows it (the level's end popups).
+  if (room && !solved && !room->IsTooltipShown() && data && !data->HintID.empty() &&
+      HintsOfferedUnasked()) {
     room->ShowHintText(data->HintID, 4.0f, -1, 0);
   }
   if (editor) {

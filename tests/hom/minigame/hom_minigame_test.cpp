@@ -1,13 +1,16 @@
 // The minigame base: play rectangle, rounds, skipping, parameters, bounds, tasks, end delays
-// and the item notices.
+// and the item notices; the hint text offered while the minigame is unsolved.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "hom/core/hom_sys_opt.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_end_delay.h"
+#include "hom/room/hom_room.h"
 #include "hom_minigame_fixture.h"
 
 namespace {
@@ -226,3 +229,26 @@ TEST_F(MinigameTest, ItemNoticesFireTheirEventsAndRunTheRecordsActions) {
 }
 
 }  // namespace
+
+// A room that keeps the texts shown on it and never reports one as showing.
+class TextRoom : public hom::HOMRoom {
+ public:
+  void ShowTooltip(const std::string& text, float, int32_t) override { shown.push_back(text); }
+  std::vector<std::string> shown;
+};
+
+TEST_F(MinigameTest, TheHintTextIsOfferedEveryFrameUntilTheMinigameIsSolved) {
+  Minigames("{ Name = 'g', Type = 'fake', HintID = 'g_hint' }");
+  TextRoom room;
+  {
+    FakeMinigame game(&room);
+    game.LoadData(hom::MinigameData::Instance().Find("g"));
+    game.Update(0.1f);
+    game.Update(0.1f);
+    EXPECT_EQ(room.shown, (std::vector<std::string>{"g_hint", "g_hint"}));
+    // Won: the level's end follows, and a hint at a finished search would stand under it.
+    game.solved = true;
+    game.Update(0.1f);
+    EXPECT_EQ(room.shown.size(), 2u);
+  }
+}

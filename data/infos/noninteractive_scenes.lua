@@ -1,5 +1,5 @@
 -- Scenes that play without the player: while one runs, cinema bars come in and the room
--- takes no clicks.
+-- takes no clicks. A looping scene never ends, so none belongs here (the demo room's
+-- television plays its programme in a loop).
 Cutscenes = {
-  "demo_tv",
 }

@@ -48,9 +48,9 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
   { Name = "lever", Image = "lever_up.png", X = 330, Y = 100, Width = 32, Height = 128,
     ImageWidth = 32, ImageHeight = 128, LayerID = 12 },
-  -- Media items: a short scene on the television (non-interactive: cinema bars while it
-  -- plays), a painted sign whose text a small in-room cutscene changes through its room-item
-  -- actor, a wheel puzzle and a spyglass magnifying what lies under it.
+  -- Media items: the television playing its programme in a loop, a painted sign whose text
+  -- a small in-room cutscene changes through its room-item actor, a wheel puzzle and a
+  -- spyglass magnifying what lies under it.
   { Name = "television[video:demo_tv]", X = 420, Y = 40, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 13 },
   -- The cabinet the television's scene plays in, and the board the sign is painted on.

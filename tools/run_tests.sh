@@ -63,7 +63,10 @@ stage "checks: layering, no test double in the game, the first screen"
 stage "unit tests, one process per program, shuffled"
 bash "$root/tools/run_shuffled.sh" -j "$jobs" "$root/build-san" 7 1
 stage "play scenarios, each on a display of its own"
-(cd "$root/build-san" && ctest --output-on-failure -j "$jobs" -L play --timeout 900)
+# Half as many again as there are processors: each start spends a few seconds waiting on its
+# splash pages' clock and its display, which another scenario's frames can use.
+(cd "$root/build-san" && ctest --output-on-failure -j "$((jobs + (jobs + 1) / 2))" -L play \
+  --timeout 900)
 stage "play scenarios again, by the gcc build: the same screenshots, byte for byte"
 replay_set=()
 while read -r name; do

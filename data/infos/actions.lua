@@ -20,6 +20,9 @@ Actions = {
   -- Asks before leaving: Yes runs go_room2, No stays.
   { Name = "ask_leave", Action = "START_YESNO", Var1 = "Leave for the second room?",
     Var2 = "go_room2" },
+  -- The television's cabinet: the screen shows a news flash once (the room held still while
+  -- it plays), then the programme comes back.
+  { Name = "tv_news", Action = "SET_ANIMATION", ItemID = "television", Var1 = "demo_tv_news" },
   -- Plays the video intro over the room; the room then goes on.
   { Name = "play_intro", Action = "START_STORY", Var1 = "Intro[video]" },
   -- The key leaves the room for the inventory: its pickup sound, then it fades out.

@@ -56,6 +56,8 @@ Items = {
   { Name = "door_puzzlehall", IsVisible = true, IsActive = true, Cursor = "door",
     OnUse = "go_puzzlehall" },
   { Name = "television", IsVisible = true, IsActive = true, IconType = "video" },
+  -- Its cabinet plays a news flash on its screen.
+  { Name = "tv_set", IsVisible = true, IsActive = true, Cursor = "hand", OnUse = "tv_news" },
   { Name = "guide", IsVisible = true, IsActive = true, IconType = "biped", ClickTolerance = 2 },
   { Name = "bell_rope", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "call_guide" },

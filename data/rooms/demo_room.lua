@@ -53,7 +53,8 @@ Layers = {
   -- spyglass magnifying what lies under it.
   { Name = "television[video:demo_tv]", X = 420, Y = 40, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 13 },
-  -- The cabinet the television's scene plays in, and the board the sign is painted on.
+  -- The cabinet the television's programme plays in (clicked, it plays a news flash on the
+  -- screen), and the board the sign is painted on.
   { Name = "tv_set", Image = "tv_set.png", X = 420, Y = 40, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 14 },
   { Name = "sign_board", Image = "sign_board.png", X = 568, Y = 52, Width = 256, Height = 64,

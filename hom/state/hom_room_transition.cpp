@@ -273,7 +273,10 @@ void GameTransitionPan::RenderExtra() {
   const Vec2 e = direction_ - start_;
   DrawRoomTarget(oldPage_, p, Vec2(1.0f, 1.0f), ScreenCorner(oldPage_), 0xFFFFFFFF);
   if (sprite_.HasImage()) {
-    sprite_.position = p - e;
+    // The picture fills the gap between the pages: after the old page when the rooms move
+    // left or up, before it when they move right or down (at P - E it would lie under the new
+    // page, leaving the gap black).
+    sprite_.position = (e.x > 0.0f || e.y > 0.0f) ? p - gap_ : p - e;
     sprite_.Render();
   }
   if (newPage_) {

@@ -266,19 +266,30 @@ TEST_F(RoomTransitionTest, EveryPanStartsWithTheOldRoomAndEndsWithTheNewAtTheOri
 }
 
 TEST_F(RoomTransitionTest, PanDrawsOldPagePictureAndNewPageSideBySide) {
-  ASSERT_TRUE(MakePair("pan_left", 1.0f, -1.0f, "img/wide.png"));
-  EndOutgoing();
-  ASSERT_NE(static_cast<hom::GameTransitionPan*>(in_.get())->GetOldPage(), nullptr);
-  in_->Tick(0.5f);
-  ASSERT_NEAR(in_->GetProgress(), 0.5f, 1e-4f);
-  graphics_.draws.clear();
-  in_->RenderExtra();
-  // Halfway through 1.0 + 0.8: the old page at -0.9, the picture right after it, the new
-  // page a picture's width further.
-  ASSERT_EQ(graphics_.draws.size(), 3u);
-  EXPECT_NEAR(MinX(graphics_.draws[0]), -0.9f * 800.0f, 1.0f);
-  EXPECT_NEAR(MinX(graphics_.draws[1]), 0.1f * 800.0f, 1.0f);
-  EXPECT_NEAR(MinX(graphics_.draws[2]), 0.9f * 800.0f, 1.0f);
+  // Halfway through 1.0 + 0.8: the old page at -0.9 (or 0.9), the picture in the gap between
+  // it and the new page, whichever way the rooms move; the picture lies in the gap, not under
+  // the new page.
+  struct Case {
+    const char* kind;
+    float oldX, pictureX, newX;
+  };
+  const Case cases[] = {{"pan_left", -0.9f, 0.1f, 0.9f}, {"pan_right", 0.9f, 0.1f, -0.9f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(MakePair(c.kind, 1.0f, -1.0f, "img/wide.png"));
+    EndOutgoing();
+    ASSERT_NE(static_cast<hom::GameTransitionPan*>(in_.get())->GetOldPage(), nullptr);
+    in_->Tick(0.5f);
+    ASSERT_NEAR(in_->GetProgress(), 0.5f, 1e-4f);
+    graphics_.draws.clear();
+    in_->RenderExtra();
+    ASSERT_EQ(graphics_.draws.size(), 3u);
+    EXPECT_NEAR(MinX(graphics_.draws[0]), c.oldX * 800.0f, 1.0f);
+    EXPECT_NEAR(MinX(graphics_.draws[1]), c.pictureX * 800.0f, 1.0f);
+    EXPECT_NEAR(MinX(graphics_.draws[2]), c.newX * 800.0f, 1.0f);
+    // The texture check below reads the last case's draws.
+    if (&c != &cases[1]) in_.reset();
+  }
   // The pages' texture reaches the screen's part of the 1024 x 1024 target.
   float maxU = 0.0f;
   float maxV = 0.0f;

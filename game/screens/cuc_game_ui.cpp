@@ -533,9 +533,10 @@ void CucGameUI::DropTooltip() {
 void CucGameUI::PlaceTooltip() {
   if (!tooltipPanel_ || !tooltipPanel_->parent) return;
   // What the player acts on must show whole: the item last pressed in the room (a drawer
-  // sliding open, a box shutting). After that, the findable items of the search open in the current room: a message must
-  // not hide them. The plain list test, so that a subset game's waiting entries count too:
-  // they are wanted next, and the market's customers ask for every ware in turn.
+  // sliding open, a box shutting). After that, the findable items of the search open in the
+  // current room: a message must not hide them. The plain list test, so that a subset game's
+  // waiting entries count too: they are wanted next, and the market's customers ask for every
+  // ware in turn.
   using Box = std::pair<Vec2, Vec2>;
   std::vector<Box> acted;
   std::vector<Box> wanted;

@@ -242,8 +242,6 @@ TEST_F(LoadingTaskTest, AResizeDuringATaskIsAppliedAfterIt) {
   EXPECT_EQ(graphics.GetWidth(), 800u);
 }
 
-}  // namespace
-
 // The splash draws one frame per sixtieth of a second however fast the device presents, and
 // a frame that came late is not made up for by frames at full speed.
 TEST_F(LoadingTaskTest, SplashFramesArePacedToTheRefresh) {
@@ -260,3 +258,5 @@ TEST_F(LoadingTaskTest, SplashFramesArePacedToTheRefresh) {
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_GE(next, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
 }
+
+}  // namespace

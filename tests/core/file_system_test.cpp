@@ -60,8 +60,6 @@ std::string Normalized(std::string p) {
   return ok ? p : "<refused>";
 }
 
-}  // namespace
-
 TEST(PathRuleTest, ReducesToLastFolderAndFileName) {
   EXPECT_EQ(Normalized("data\\ui\\dialog.ui"), "ui/dialog.ui");
   EXPECT_EQ(Normalized("ui/dialog.ui"), "ui/dialog.ui");
@@ -255,5 +253,7 @@ TEST(FileDataTest, ReadStopsAtTheEnd) {
   d.Release();
   EXPECT_EQ(d.name, "");
 }
+
+}  // namespace
 
 }  // namespace file_system_test

@@ -247,7 +247,9 @@ TEST_F(GameRMSTest, DamagedFilesAreKeptAsCrcAndWhatReadsIsKept) {
     EXPECT_EQ(store->errors, std::vector<int>{6});
     EXPECT_TRUE(store->IsLoaded());
     ASSERT_EQ(store->GetRecord().profileCount, c.profiles);
-    if (c.profiles == 1) EXPECT_STREQ(store->GetProfile(0)->name, "Ann");
+    if (c.profiles == 1) {
+      EXPECT_STREQ(store->GetProfile(0)->name, "Ann");
+    }
     ASSERT_EQ(boxes_.calls().size(), 1u);
     EXPECT_EQ(boxes_.calls()[0].caption, "Saved Game Corrupted");
     const std::string& text = boxes_.calls()[0].text;
@@ -365,7 +367,9 @@ TEST_F(GameRMSTest, OtherVersionIsSetAsideAndTheBackupLoaded) {
     auto store = LoadStore();
     EXPECT_EQ(store->errors.front(), 5);
     ASSERT_EQ(store->GetRecord().profileCount, c.profile ? 1 : 0);
-    if (c.profile) EXPECT_STREQ(store->GetProfile(0)->name, c.profile);
+    if (c.profile) {
+      EXPECT_STREQ(store->GetProfile(0)->name, c.profile);
+    }
     ASSERT_EQ(boxes_.calls().size(), 1u);
     const std::string& text = boxes_.calls()[0].text;
     EXPECT_NE(text.find("written by another version of the game"), std::string::npos) << text;
@@ -726,8 +730,6 @@ TEST_F(GameRMSTest, SettingsAccessors) {
   EXPECT_EQ(GameRMS::Instance(), held);
 }
 
-}  // namespace
-
 TEST(GameRMSLanguageTest, LanguageSelectsTheLineBreakingRule) {
   GameRMS store;
   store.SetLanguage("japanese");
@@ -767,3 +769,5 @@ TEST_F(GameRMSTest, LoadFromMemoryReadsOnlySoundSaves) {
 }
 
 }  // namespace game_rms_memory_test
+
+}  // namespace

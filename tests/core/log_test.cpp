@@ -48,8 +48,6 @@ class LogTest : public ::testing::Test {
   std::string path_;
 };
 
-}  // namespace
-
 TEST_F(LogTest, OpenWritesSessionHeaderWithTagOnItsOwnLine) {
   Log::Instance().Open(path_.c_str());
   std::string all = TempDir::Read(path_);
@@ -238,3 +236,5 @@ TEST_F(LogTest, ThreadSafeLinesDoNotInterleave) {
   }
   EXPECT_EQ(count, 400);
 }
+
+}  // namespace

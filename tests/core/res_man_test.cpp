@@ -72,8 +72,6 @@ class ResManTest : public ::testing::Test {
   std::unique_ptr<ScopedWorkingFolder> work_;
 };
 
-}  // namespace
-
 TEST_F(ResManTest, RegisteringTwiceWarnsOnceAndReplaces) {
   DebugCapture cap;
   rm().RegisterExtension(CreateTest, "png");
@@ -196,3 +194,5 @@ TEST_F(ResManTest, ResourceFromMemoryOwnsACopy) {
   EXPECT_EQ(r.file.position, 0u);
   EXPECT_EQ(g_prepared, 0);
 }
+
+}  // namespace

@@ -55,8 +55,6 @@ class StrManTest : public ::testing::Test {
   std::string log_;
 };
 
-}  // namespace
-
 TEST_F(StrManTest, LoadsRecordsAndLooksKeysUpIgnoringCase) {
   LocBuilder b;
   b.Add(u"ok", u"Fine").Add(u"menu_play", u"Spielen \u00e4\u00f6\u00fc \U0001F600");
@@ -232,3 +230,5 @@ TEST_F(StrManTest, GetStringWithParamsOfAMissingKeyIsTheKey) {
   EXPECT_EQ(lang::GetStringWithParams("menu_missing", {"1", "2"}), u"menu_missing");
   EXPECT_EQ(lang::GetStringWithParams("menu_%PARAM%", 1, "x"), u"menu_%PARAM%");
 }
+
+}  // namespace

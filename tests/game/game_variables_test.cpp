@@ -30,8 +30,6 @@ class GameVariablesTest : public script_test::ScriptFixture {
   std::unique_ptr<GameRMS> store_;
 };
 
-}  // namespace
-
 TEST_F(GameVariablesTest, BoundsAndMissingProfile) {
   GameRMS::SetInstance(nullptr);
   SetGameVariable(5, 10);
@@ -103,3 +101,5 @@ TEST_F(GameVariablesTest, TunablesWithDefaultsAndFromTheConstants) {
   EXPECT_EQ(GetFastShopperHeartThreshold(3), 7);
   EXPECT_EQ(GetFind25Money(), 45);
 }
+
+}  // namespace

@@ -58,8 +58,6 @@ class PetPanelTest : public PetFixture {
   pet::PetHelperPanel* panel_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PetPanelTest, WithoutAPanelNothingHappens) {
   panel_->Setup();
   panel_->CollectMenus();
@@ -184,3 +182,5 @@ TEST_F(PetPanelTest, PetWidgetCentresThePetOnItsParent) {
   EXPECT_FLOAT_EQ(rex_->position.x, 0.2f);
   EXPECT_FLOAT_EQ(rex_->position.y, 0.35f);
 }
+
+}  // namespace

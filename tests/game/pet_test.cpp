@@ -48,8 +48,6 @@ class PetTest : public PetFixture {
   }
 };
 
-}  // namespace
-
 TEST_F(PetTest, CreateAndModes) {
   EXPECT_EQ(pet::CreatePet("Stray"), nullptr);  // class "cat" is not registered
   EXPECT_EQ(pet::CreatePet("Nobody"), nullptr);
@@ -314,8 +312,6 @@ TEST_F(PetTest, WearActionsWithAndWithoutToggle) {
   EXPECT_EQ(closet[0]->Name, "wear_collar");
 }
 
-namespace {
-
 std::string SavePet(pet::Pet& pet) {
   util::MemoryFile file;
   file.Open("", 0);
@@ -351,8 +347,6 @@ std::string Record(uint32_t magic, uint32_t statCount, const std::vector<float>&
   for (float s : stats) bytes += F32Bytes(s);
   return bytes + U32Bytes(worn) + names;
 }
-
-}  // namespace
 
 TEST_F(PetTest, RecordRoundTripSurvivesInit) {
   std::unique_ptr<pet::Pet> rex = MakeRex();
@@ -452,3 +446,5 @@ TEST_F(PetTest, LongNamesAreCutAtACharacterBoundary) {
   EXPECT_EQ(stored, longName.substr(0, 248));
   EXPECT_EQ(Count(MSG_WARNING, "Save text cut to 248 bytes: " + longName), 1);
 }
+
+}  // namespace

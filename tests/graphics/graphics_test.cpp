@@ -85,8 +85,6 @@ void ExpectBar(const ScreenVertex* v, Rect r) {
   }
 }
 
-}  // namespace
-
 TEST_F(GraphicsTest, BaseStateAndBackBufferSize) {
   RecordingGraphics fresh;
   EXPECT_EQ(fresh.GetWidth(), 0);
@@ -223,5 +221,7 @@ TEST(DxErrorTextTest, NameOrNoError) {
   EXPECT_EQ(DxErrorText(0), "no error");
   EXPECT_EQ(DxErrorText(0x1234), "no error");
 }
+
+}  // namespace
 
 }  // namespace graphics_test

@@ -36,8 +36,6 @@ bool SameVertices(const ScreenVertex* a, const ScreenVertex* b) {
   return std::memcmp(a, b, sizeof(ScreenVertex) * 6) == 0;
 }
 
-}  // namespace
-
 TEST(PackColorTest, TruncatesAndWrapsEachComponent) {
   struct Case {
     float r, g, b, a;
@@ -236,3 +234,5 @@ TEST(CopyPixelRowsTest, PitchCases) {
     EXPECT_EQ(dst[0], 0xEE);
   }
 }
+
+}  // namespace

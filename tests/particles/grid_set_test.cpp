@@ -212,7 +212,6 @@ TEST_F(PartGridTest, ContinuousCountEmitsAtThatManyPoints) {
   EXPECT_EQ(e->GetLiveCount() - before, 3);
 }
 
-}  // namespace
 TEST_F(PartGridTest, DebugViewShowsLinesNumbersAndTheMovingPoint) {
   dd::DebugDraw& draw = dd::DebugDraw::Instance();
   FontManager& fonts = FontManager::Instance();
@@ -257,5 +256,7 @@ TEST_F(PartGridTest, DebugViewShowsLinesNumbersAndTheMovingPoint) {
   draw.Clear();
   fonts.ClearQueue();
 }
+
+}  // namespace
 
 }  // namespace part2d_test

@@ -301,7 +301,9 @@ TEST_F(CollectionTest, MatchAnimationDrawsTheItemOncePerSegmentOfItsPhase) {
     if (s.draws == 2) {
       const Vec2 d = centre(gfx_.draws[0]) - centre(gfx_.draws[1]);
       const float now = d.x * d.x + d.y * d.y;
-      if (gap >= 0.0f) EXPECT_LT(now, gap) << "the halves close in";
+      if (gap >= 0.0f) {
+        EXPECT_LT(now, gap) << "the halves close in";
+      }
       gap = now;
     }
     EXPECT_FLOAT_EQ(flown->GetPosition(true).x, stood.x);

@@ -179,8 +179,6 @@ TEST_F(ItemKindTest, SpriteWithoutPictureKeepsItsRectangle) {
   EXPECT_FALSE(bare);
 }
 
-}  // namespace
-
 // Sprite items drawn through a recording device.
 class SpriteKindTest : public ItemKindTest {
  protected:
@@ -265,3 +263,5 @@ TEST_F(SpriteKindTest, BlendModesAndTheGlowOverlay) {
   EXPECT_EQ(item->GetCurrentEffect()->GetTint(), 0x00FFFFFFu);
   EXPECT_EQ(graphics_.draws[0].vertices[0].color, 0x00FF7FFFu);
 }
+
+}  // namespace

@@ -103,8 +103,6 @@ std::vector<uint8_t> Rgba(const std::vector<uint32_t>& argb) {
   return out;
 }
 
-}  // namespace
-
 TEST_F(D3DXTest, TextureFromFileTakesTheFileSizeAndReportsItsSource) {
   const std::string png = image_fixtures::MakePng(3, 2, 6, Rgba(kPixels));
   D3DXIMAGE_INFO info{};
@@ -357,3 +355,5 @@ TEST(DXErrorNameTest, NamesKnownCodesOnly) {
   EXPECT_EQ(DXGetErrorString8A(D3D_OK), nullptr);
   EXPECT_EQ(DXGetErrorString8A(0x12345), nullptr);
 }
+
+}  // namespace

@@ -135,7 +135,7 @@ void CucMinigameTabbedJigsaw::OnTabActivated(JigsawTabTrigger* trigger) {
 
 void CucMinigameTabbedJigsaw::LayoutTabs() {
   bool first = true;
-  for (const auto& [key, tab] : tabs) {
+  for (JigsawTab* tab : tabList) {
     if (!tab->item) {
       PROGRAMMER_ASSERT();
       continue;
@@ -148,7 +148,7 @@ void CucMinigameTabbedJigsaw::LayoutTabs() {
     tab->slide.remaining = kTabSlideSeconds;
     tab->active = first;
     first = false;
-    ApplyTabState(tab.get(), true);
+    ApplyTabState(tab, true);
   }
 }
 

@@ -43,6 +43,7 @@ HOMMinigameTabbedJigsaw::~HOMMinigameTabbedJigsaw() {
 
 void HOMMinigameTabbedJigsaw::ClearTabs() {
   triggers.clear();
+  tabList.clear();
   tabs.Clear();
 }
 
@@ -199,6 +200,7 @@ void HOMMinigameTabbedJigsaw::AddTab(HOMItem* item, const std::string& name, boo
     tab->inactivePosition = item->GetStartPosition();
   }
   tab->active = active;
+  tabList.push_back(tab.get());
   tabs.Add(name, std::move(tab));
   if (!exclusiveTriggers && item) item->SetActive(true);
 }

@@ -68,6 +68,7 @@ class HOMMinigameTabbedJigsaw : public HOMMinigameJigsaw {
   void ClearTabs();
 
   num::NamedSet<JigsawTab*> tabs{true};
+  std::vector<JigsawTab*> tabList;  // the same tabs in the item list's order
   std::vector<std::unique_ptr<JigsawTabTrigger>> triggers;
   bool slaveTriggers = false;
   bool exclusiveTriggers = false;

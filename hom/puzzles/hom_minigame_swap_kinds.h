@@ -63,6 +63,8 @@ class HOMMinigameGroupSwap : public HOMMinigamePartSwap {
   explicit HOMMinigameGroupSwap(HOMRoom* room) : HOMMinigamePartSwap(room) {}
   void BuildPieces() override;
   bool CanSwap(SwapPiece* a, SwapPiece* b) override;
+  // Every piece into a slot of another group (unless SameGroupSwap).
+  void Shuffle() override;
   bool IsPieceCorrect(SwapPiece* piece, int32_t slot) override;
   bool IsPieceAt(SwapPiece* piece, int32_t slot, int32_t) override {
     return IsPieceCorrect(piece, slot);

@@ -278,6 +278,10 @@ void HOMMinigameSwapBase::Shuffle() {
                             : candidates[Random15() % static_cast<int32_t>(candidates.size())];
     SwapPieces(piece, chosen);
   }
+  FinishShuffle();
+}
+
+void HOMMinigameSwapBase::FinishShuffle() {
   Instant = false;
   for (SwapPiece* piece : Pieces) {
     if (!piece->Item) continue;
@@ -763,7 +767,9 @@ void HOMMinigameSwapBase::SolveStep() {
     if (r1->Slot != i) {
       for (int32_t j = i + 1; j < count; ++j) {
         SwapPiece* r2 = Pieces[j];
-        if (!r2->Item || IsPieceCorrect(r2, -1) || r1->Slot != j) continue;
+        // The kind's own test of "r1 stands where r2 belongs": with groups, any slot of r2's
+        // group, whether or not r2's own home is among them.
+        if (!r2->Item || IsPieceCorrect(r2, -1) || !IsPieceAt(r1, j, 0)) continue;
         if (IsItemBusy(r2->Item, 1)) break;
         for (SwapPiece* piece : {r1, r2}) {
           if (piece->Step == 0) continue;

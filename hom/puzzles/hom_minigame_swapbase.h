@@ -134,6 +134,9 @@ class HOMMinigameSwapBase : public HOMMinigameBase {
   void UpdateHandle();
   void NoticeCorrect();
   void DeselectHeld();
+  // The end of every shuffle: instant placement off, random turns, visuals and the item
+  // animation's state of each piece.
+  void FinishShuffle();
 };
 
 }  // namespace hom

@@ -293,7 +293,10 @@ void HOMItemVideo::VideoKeyframeEvent(cutscene::VideoObject*, cutscene::VideoKey
 }
 
 void HOMItemVideo::RelayVideoEvent(cutscene::Video* video, void* user) {
-  if (auto* item = static_cast<HOMItemVideo*>(user)) item->frameEvents_.Fire(video);
+  auto* item = static_cast<HOMItemVideo*>(user);
+  if (!item) return;
+  item->frameEvents_.Fire(video);
+  item->GetVideoEvent().Fire(item);
 }
 
 // --- Text item -----------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "core/notify_event.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room_cutscene.h"
+#include "hom/room/hom_visual_fx.h"
 #include "ui/keyboard_device.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_text_block.h"
@@ -82,7 +83,9 @@ class HOMItemCutscene : public HOMItem {
   HOMRoomCutscene cutscene_;
 };
 
-class HOMItemVideo : public HOMItem {
+// The video events come first among the bases so that they outlive the item's effects, which
+// leave them when the item deletes them.
+class HOMItemVideo : public HOMVideoEvents, public HOMItem {
  public:
   explicit HOMItemVideo(HOMRoom* room);
   ~HOMItemVideo() override;
@@ -113,7 +116,8 @@ class HOMItemVideo : public HOMItem {
   const std::string& GetPendingName() const { return pendingName_; }
   bool IsNonInteractive() const { return nonInteractive_; }
   bool IsBlocking() const { return blocking_; }
-  // Re-fires every event of the video with its argument.
+  // Re-fires every event of the video with its argument; the same events also reach the
+  // item's video event (GetVideoEvent) with the item, where the "video" effect listens.
   num::NotifyEvent<cutscene::Video*>& GetFrameEvents() { return frameEvents_; }
 
   static bool OnVideoAction(cutscene::Video* video, const std::string& action, void* item);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hom/room/hom_layout.h"
 #include "hom/puzzles/puzzle_drag_fixture.h"
@@ -168,6 +170,45 @@ TEST_F(CucTabbedJigsawTest, TabsAreExclusiveAndOpenByTheirHeight) {
   EXPECT_FALSE(open->active);
   game->OnTabActivated(nullptr);  // logged, nothing happens
   EXPECT_FALSE(closed->active);
+}
+
+TEST_F(CucTabbedJigsawTest, TheFirstTabOfTheListStartsOpen) {
+  AddItem(parent_, "chest", 850, 500, 100, 200);
+  AddItem(parent_, "latch", 960, 500, 40, 40);
+  const std::vector<std::vector<std::string>> orders = {
+      {"drawer", "shelf"},          {"shelf", "drawer"},          {"shelf", "chest"},
+      {"chest", "shelf"},           {"drawer", "shelf", "chest"}, {"shelf", "chest", "drawer"},
+      {"chest", "drawer", "shelf"}, {"chest", "shelf", "drawer"}};
+  const std::map<std::string, std::string> triggerOf = {
+      {"drawer", "knob"}, {"shelf", "bell"}, {"chest", "latch"}};
+  std::string entries;
+  std::string records;
+  for (size_t o = 0; o < orders.size(); ++o) {
+    const std::string list = "o" + std::to_string(o);
+    for (const std::string& tab : orders[o]) {
+      entries += "{ Name = '" + list + "', Item = '" + tab + "', CustomData = 'tab:" + tab + "' },";
+    }
+    for (const std::string& tab : orders[o]) {
+      entries += "{ Name = '" + list + "', Item = '" + triggerOf.at(tab) +
+                 "', CustomData = 'trigger:" + tab + "' },";
+    }
+    entries += "{ Name = '" + list + "', Item = 'p1', CustomData = 'piece:" + orders[o].back() +
+               "' },";
+    records += "{ Name = '" + list + "', Type = 'tabbed_jigsaw', ItemList = '" + list +
+               "', Layout = 'three' },";
+  }
+  Lists(entries);
+  Minigames(records);
+  for (size_t o = 0; o < orders.size(); ++o) {
+    hom::CucMinigameTabbedJigsaw* game = Start("o" + std::to_string(o));
+    ASSERT_NE(game, nullptr);
+    for (size_t t = 0; t < orders[o].size(); ++t) {
+      hom::JigsawTab* tab = game->FindTab(orders[o][t]);
+      ASSERT_NE(tab, nullptr) << orders[o][t];
+      EXPECT_EQ(tab->active, t == 0) << "order " << o << ", tab " << tab->name;
+    }
+    game->End();
+  }
 }
 
 TEST_F(CucTabbedJigsawTest, PiecesSpinInWhenDealtAndGlideWhenMoved) {

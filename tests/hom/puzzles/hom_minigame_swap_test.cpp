@@ -93,6 +93,35 @@ class SwapTest : public minigame_test::MinigameTest {
     }
     for (SwapPiece* piece : game->Pieces) piece->Step = 0;
   }
+  // Piece k to slot slots[k], from any arrangement.
+  static void Arrange(hom::HOMMinigameSwapBase* game, const std::vector<int32_t>& slots) {
+    for (size_t k = 0; k < slots.size(); ++k) {
+      for (SwapPiece* other : game->Pieces) {
+        if (other->Slot == slots[k] && other != game->Pieces[k]) {
+          game->SwapPieces(game->Pieces[k], other);
+          break;
+        }
+      }
+    }
+  }
+  static int Correct(hom::HOMMinigameSwapBase* game) {
+    int n = 0;
+    for (SwapPiece* piece : game->Pieces) n += game->IsPieceCorrect(piece, -1) ? 1 : 0;
+    return n;
+  }
+  // Nine pieces in three columns, labelled left, centre, right along each row.
+  void ThreeGroups(const std::string& parameters = "") {
+    Row(Numbered("swap", 9));
+    std::string entries;
+    const char* labels[] = {"left", "centre", "right"};
+    for (int i = 0; i < 9; ++i) {
+      entries += "{ Name = 'l', Item = '" + Numbered("swap", 9)[static_cast<size_t>(i)] +
+                 "', CustomData = '" + labels[i % 3] + "' },";
+    }
+    Lists(entries);
+    Minigames("{ Name = 'g', Type = 'groupswap', ItemList = 'l', Parameters = '" + parameters +
+              "' }");
+  }
   static int AtHome(hom::HOMMinigameSwapBase* game) {
     int n = 0;
     for (size_t i = 0; i < game->Pieces.size(); ++i) {
@@ -221,6 +250,73 @@ TEST_F(SwapTest, GroupSwapCorrectAnywhereInGroupAndIgnoresRotation) {
   auto* same = Open<hom::HOMMinigameGroupSwap>("s", false);
   ASSERT_NE(same, nullptr);
   EXPECT_TRUE(same->CanSwap(same->Pieces[0], same->Pieces[1]));
+}
+
+TEST_F(SwapTest, GroupShufflePutsEveryPieceInAnotherGroup) {
+  ThreeGroups();
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    hom::SeedSwapRandom(seed);
+    auto* game = Open<hom::HOMMinigameGroupSwap>("g");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(Correct(game), 0) << "seed " << seed;
+    const char* labels[] = {"left", "centre", "right"};
+    std::set<int32_t> slots;
+    for (SwapPiece* piece : game->Pieces) {
+      slots.insert(piece->Slot);
+      // The label stays with its slot.
+      EXPECT_EQ(piece->SlotTag->CustomData, labels[piece->Slot % 3]);
+    }
+    EXPECT_EQ(slots.size(), 9u);
+    game_->End();
+  }
+}
+
+TEST_F(SwapTest, GroupShuffleWithAnOversizedGroupStillScrambles) {
+  // Three of four pieces share a group: only one can leave it, but every piece leaves its
+  // own slot and the lone piece lands in the big group.
+  Row({"a1", "a2", "a3", "b1"});
+  Lists("{ Name = 'l', Item = 'a1', CustomData = 'A' }, { Name = 'l', Item = 'a2', CustomData = 'A' },"
+        "{ Name = 'l', Item = 'a3', CustomData = 'A' }, { Name = 'l', Item = 'b1', CustomData = 'B' }");
+  Minigames("{ Name = 'g', Type = 'groupswap', ItemList = 'l' }");
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    hom::SeedSwapRandom(seed);
+    auto* game = Open<hom::HOMMinigameGroupSwap>("g");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(AtHome(game), 0) << "seed " << seed;
+    EXPECT_FALSE(game->IsPieceCorrect(game->Pieces[3], -1)) << "seed " << seed;
+    game_->End();
+  }
+}
+
+TEST_F(SwapTest, GroupSkipSortsEveryPieceAndWins) {
+  // Two groups; the first piece of each already sits in its group, in the other's slot.
+  Row({"g1", "g2", "g3", "g4"});
+  Lists("{ Name = 'l', Item = 'g1', CustomData = 'A' }, { Name = 'l', Item = 'g2', CustomData = 'a' },"
+        "{ Name = 'l', Item = 'g3', CustomData = 'B' }, { Name = 'l', Item = 'g4', CustomData = 'b' }");
+  Minigames("{ Name = 'g', Type = 'groupswap', ItemList = 'l', WinDelay = 0.1 }");
+  auto* game = Open<hom::HOMMinigameGroupSwap>("g");
+  ASSERT_NE(game, nullptr);
+  Arrange(game, {1, 3, 0, 2});
+  ASSERT_EQ(Correct(game), 2);
+  game->AutoSolve();
+  for (int i = 0; i < 400 && !game->IsWon(); ++i) Frame();
+  EXPECT_EQ(Correct(game), 4);
+  EXPECT_FALSE(game->Solving);
+  EXPECT_TRUE(game->IsWon());
+}
+
+TEST_F(SwapTest, GroupSkipEndsForEveryShuffle) {
+  ThreeGroups("EnableRotate[1]");
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    hom::SeedSwapRandom(seed);
+    auto* game = Open<hom::HOMMinigameGroupSwap>("g");
+    ASSERT_NE(game, nullptr);
+    game->AutoSolve();
+    for (int i = 0; i < 400 && game->Solving; ++i) Frame();
+    EXPECT_FALSE(game->Solving) << "seed " << seed;
+    EXPECT_EQ(Correct(game), 9) << "seed " << seed;
+    game_->End();
+  }
 }
 
 TEST_F(SwapTest, ScaleShuffleEndsEvenWithoutPartners) {

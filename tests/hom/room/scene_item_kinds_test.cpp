@@ -134,6 +134,37 @@ TEST_F(SceneItemTest, VideoNameSetTwiceBeforeAnUpdatePlaysOnlyTheSecondAndRunsIt
   EXPECT_FALSE(old->finishedEvent.HasListeners());
 }
 
+// The "video" effect on a video item: the clip switches while the item glows and back after,
+// and the effect listens to the item's video, whichever clip plays.
+TEST_F(SceneItemTest, VideoEffectSwitchesClipsAndHearsTheItemsVideo) {
+  dir_.Write("cutscenes/news.lua", SceneVideo(""));
+  dir_.Write("cutscenes/cartoon.lua", SceneVideo(""));
+  auto* tv = AddKind<hom::HOMItemVideo>("tv", "news");
+  tv->Update(0.01f);
+  tv->SetGlow(true, false, false, "video[cartoon]");
+  tv->Update(0.01f);
+  ASSERT_NE(dynamic_cast<hom::HOMVisualFxVideo*>(tv->GetNamedEffect()), nullptr);
+  EXPECT_EQ(tv->GetCustomData(), "cartoon");
+  EXPECT_TRUE(tv->GetVideoEvent().HasListeners());
+  tv->SetGlow(false, false, false, "video[cartoon]");
+  tv->Update(0.01f);
+  EXPECT_EQ(tv->GetCustomData(), "news");
+  tv->SetGlow(false, false, false, "");
+  EXPECT_FALSE(tv->GetVideoEvent().HasListeners()) << "a deleted effect leaves the event";
+
+  // The clip's end reaches the effect: while started it stays, once stopped it ends there.
+  auto fx = hom::HOMVisualFxFactory::Instance().Create("video[cartoon]", tv);
+  fx->Start();
+  for (int i = 0; i < 10; ++i) tv->Update(0.05f);
+  EXPECT_TRUE(fx->IsActive());
+  fx->Stop();
+  fx->active = true;  // still drawing as far as the item knows
+  tv->Update(0.01f);
+  EXPECT_EQ(tv->GetCustomData(), "news");
+  for (int i = 0; i < 10 && fx->IsActive(); ++i) tv->Update(0.05f);
+  EXPECT_FALSE(fx->IsActive());
+}
+
 TEST_F(SceneItemTest, NonInteractiveVideoBlocksUntilHiddenAndAgainWhenShownRewound) {
   NonInteractive("'scene'");
   dir_.Write("cutscenes/scene.lua", SceneVideo(""));

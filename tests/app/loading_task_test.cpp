@@ -259,4 +259,28 @@ TEST_F(LoadingTaskTest, SplashFramesArePacedToTheRefresh) {
   EXPECT_GE(next, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
 }
 
+// The splash worker itself keeps to sixty frames a second on a device that presents at once:
+// its page of about 0.3 s takes about eighteen frames, not as many as the processor can draw.
+TEST_F(LoadingTaskTest, TheSplashWorkerDrawsAtMostSixtyFramesASecond) {
+  dir_.Write("pages.lua", kShortPage);
+  graphics_test::FakeGraphics graphics;
+  graphics.AddImage("logo.png", 256, 128);
+  // The worker's waits are real; the main thread's stay short.
+  const std::thread::id main = std::this_thread::get_id();
+  platform::SetSleepHook([main](uint32_t ms) {
+    const bool onMain = std::this_thread::get_id() == main;
+    std::this_thread::sleep_for(std::chrono::milliseconds(onMain ? 1 : ms));
+  });
+  const auto start = std::chrono::steady_clock::now();
+  TaskLoaderSplash task(app_.get(), "pages.lua");
+  EXPECT_TRUE(task.Run());
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto frames = std::count(graphics.calls.begin(), graphics.calls.end(), "Present");
+  EXPECT_GE(frames, 1) << "the worker drew the page";
+  EXPECT_LE(static_cast<double>(frames),
+            seconds * TaskLoaderSplash::kSplashFramesPerSecond * 1.2 + 2.0)
+      << frames << " frames in " << seconds << " s";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "editor_fixture.h"
 #include "particles/emitter.h"
 #include "particles/emitter_group.h"
+#include "ui/keyboard_device.h"
 
 namespace editor_test {
 namespace {
@@ -56,6 +57,28 @@ TEST_F(PartEditorTest, CtrlClickMakesASelectedEmittingGroup) {
   ed.OnButtonUp(Button(1), Vec2(0.6f, 0.5f));
   EXPECT_EQ(ed.GetSystem()->GetEmitterCount(), 0);
   EXPECT_EQ(ed.GetSelected(), nullptr);
+}
+
+// Up tapped within one frame (pressed and released before the editor's tick) still adds the
+// frame's share of particles to the selected group, once.
+TEST_F(PartEditorTest, UpTappedWithinAFrameAddsParticlesOnce) {
+  part2d::PartEditor ed;
+  ed.OnKeyDown(Key('1'));
+  FakeModifiers() = editor::kModCtrl;
+  ClickAt(ed, Vec2(0.6f, 0.5f));
+  FakeModifiers() = 0;
+  ASSERT_EQ(ed.GetSystem()->GetEmitterCount(), 1);
+  part2d::Part2DEmitter* g = ed.GetSystem()->GetEmitter(0);
+  ASSERT_EQ(g->MaxC, 100);
+  input::KeyboardDevice& keys = input::KeyboardDevice::Instance();
+  keys.Update();
+  keys.OnKeyDown(0x26);
+  keys.OnKeyUp(0x26);
+  ed.Tick(0.02f);
+  EXPECT_EQ(g->MaxC, 102);
+  keys.Update();
+  ed.Tick(0.02f);
+  EXPECT_EQ(g->MaxC, 102) << "added once";
 }
 
 TEST_F(PartEditorTest, KeysToggleTheSelectedGroupAndTheSpawner) {

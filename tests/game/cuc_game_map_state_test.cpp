@@ -213,6 +213,36 @@ TEST_F(GameMapStateTest, RevealFollowsTheNodeSetOrderAndHoldsDuringTransitions) 
   flow().Enter(flow().Register("other", new CucPlainGameState(nullptr, "ui/shop.ui")));
 }
 
+// The player leaves while the nodes still grow in (their reveals are killed with the screen)
+// and, after the next story, comes back to a map that waits for its flare again: no node may
+// show, even on a return with no screen transition to hold the old reveals.
+TEST_F(GameMapStateTest, RevealsLeftUnfinishedShowNoNodeWhenTheMapWaitsAgain) {
+  CucGameMapState* map = AddMap();
+  SetGameVariable(kVarMapVisitPending, 1);
+  map->SetNextRoom("map001", -1.0f, false);
+  flow().Enter(map);
+  for (int i = 0; i < 20; ++i) map->Update(0.01f);
+  map->OnStartMap("map001_flare");
+  ASSERT_TRUE(RunReveals(map));
+  int growing = 0;
+  for (const auto& kv : map->GetNodes()) {
+    if (kv.second->item) growing += kv.second->item->IsRemoved() ? 0 : 1;
+  }
+  ASSERT_GT(growing, 0) << "left while the nodes grow in";
+  flow().Enter(flow().Register("other", new CucPlainGameState(nullptr, "ui/shop.ui")));
+
+  SetGameVariable(kVarMapVisitPending, 1);
+  ASSERT_FALSE(flow().GetTransitions().IsRunning());
+  flow().Enter(map);
+  for (int i = 0; i < 20; ++i) map->Update(0.01f);
+  for (const auto& kv : map->GetNodes()) {
+    if (kv.second->item) {
+      EXPECT_TRUE(kv.second->item->IsRemoved()) << kv.second->item->GetName();
+    }
+  }
+  flow().Enter(flow().Find("other"));
+}
+
 TEST_F(GameMapStateTest, EventsRunOnePerFrameBeforeTheGameStarts) {
   CucGameMapState* map = AddMap();
   auto* play = static_cast<CucPlainGameState*>(

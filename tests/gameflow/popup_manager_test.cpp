@@ -566,6 +566,64 @@ Out = { { XFade = { 1, 0 }, Duration = 0.25 } })");
   }
 }
 
+// A popup closed over another hands the top back to it even when a panel that is no popup
+// (a message the game put up over the first popup) came between the two: the covered popup
+// is lifted over that panel, drawn and clicked above it, and the dimming lies between them.
+TEST_F(PopupManagerTest, AClosedPopupHandsTheTopBackOverAPanelShownBetween) {
+  // The popups fade in and out where they stand.
+  dir_.Write("infos/popup_anim.lua", R"(StartAnimations = { "In" }
+EndAnimations = { "Out" }
+In = { { XFade = { 0, 1 }, Duration = 0.25 } }
+Out = { { XFade = { 1, 0 }, Duration = 0.25 } })");
+  gameflow::UIPopupAnimations::Reset();
+  dir_.Write("ui/menu.ui", R"(Panel = { Name = "Menu", Pos = { 0.3, 0.2 }, Size = { 0.4, 0.6 },
+    Children = { { Name = "Resume", Pos = { 0.1, 0.1 }, Size = { 0.2, 0.1 } } } })");
+  dir_.Write("ui/note.ui", R"(Panel = { Name = "Note", Pos = { 0.35, 0.25 },
+    Size = { 0.3, 0.2 }, Children = { { Name = "Got", Pos = { 0.05, 0.05 },
+    Size = { 0.2, 0.1 } } } })");
+  dir_.Write("ui/box.ui", R"(Panel = { Name = "Box", Pos = { 0.6, 0.6 }, Size = { 0.2, 0.2 },
+    Children = { { Name = "Shut", Pos = { 0.05, 0.05 }, Size = { 0.1, 0.1 } } } })");
+  dir_.Write("ui/fade_panel.ui", R"(Panel = { Name = "Fade", Pos = { 0, 0 }, Size = { 1, 1 } })");
+  pm_.SetFadePanel("ui/fade_panel.ui");
+  UIPopup* menu = pm_.AddPopup("ui/menu.ui", "");
+  UIPopup* box = pm_.AddPopup("ui/box.ui", "Shut");
+  AnswerRecorder resume{"resume"};
+  AnswerRecorder got{"got"};
+  menu->SetWidgetCallback("Resume", ui::EventDelegate::Make<&AnswerRecorder::Yes>(&resume),
+                          ui::kEventLmbRelease);
+
+  pm_.ShowPopup("Menu", PopupDoneCallback(), false, false);
+  Settle();
+  vfs::FileData file;
+  ASSERT_TRUE(vfs::FileSystem::Instance().Open("ui/note.ui", file));
+  UIWidget* note = ui_.LoadPanel(file);
+  ASSERT_NE(note, nullptr);
+  note->FindByName("Got")->SetEventDelegate(
+      ui::kEventLmbRelease, ui::EventDelegate::Make<&AnswerRecorder::Yes>(&got));
+  ui_.BringToFront(note);
+  note->Visible = true;
+  pm_.ShowPopup("Box", PopupDoneCallback(), false, false);
+  Settle();
+  ASSERT_EQ(box, pm_.GetTopPopup());
+  ASSERT_GT(ui_.IndexOfPanel(note), Index(menu));
+
+  box->CloseFromWidget();
+  Settle();
+  ASSERT_FALSE(box->IsVisible());
+  ASSERT_TRUE(menu->IsVisible());
+  EXPECT_EQ(menu, pm_.GetTopPopup());
+  EXPECT_GT(Index(menu), ui_.IndexOfPanel(note)) << "the menu is drawn over the note";
+  EXPECT_GT(ui_.IndexOfPanel(pm_.GetFadePanel()), ui_.IndexOfPanel(note))
+      << "the note lies under the dimming";
+  // Where the note's button lies under the menu's Resume, a click reaches the menu.
+  const input::ButtonRecord left{0, true, true};
+  const Vec2 at(0.5f, 0.35f);
+  ui_.OnButtonDown(left, at);
+  ui_.OnButtonUp(left, at);
+  Settle();
+  EXPECT_EQ(std::vector<std::string>{"resume yes 14"}, g_popupAnswers);
+}
+
 // Return, Left and Right go to the panels top first until one takes them: none may reach a
 // panel under an open popup, even when the popup has no use for them.
 TEST_F(PopupManagerTest, KeysGoNoFurtherThanTheTopPopup) {

@@ -42,7 +42,9 @@
 // saved full-screen preference off); a line "window_pixels" makes the points of move, down
 // and up pixels of the window's client area as the window system has it, wherever the game
 // area is drawn in it; a line "every_frame" draws every frame's pixels in a replay (see
-// above); a line profile "NAME" makes that player in the game's profile store
+// above); a line "window_system_input" has the program take its input in the window-system
+// mode a person's play runs in (the display's own events come in too), not the scripted mode
+// of a replay; a line profile "NAME" makes that player in the game's profile store
 // before the main menu opens, as the create-profile screen's OK does (the menu then asks for
 // no name), once for each such line. One step a line; '#' at the start of a line or after a
 // blank, outside quoted text, starts a comment. A step may start with "frame N": it then
@@ -1565,8 +1567,10 @@ int RunPlay(int argc, char** argv) {
   SetTextDrawObserver(&HearDrawnText);
   // A person's play comes from the window system; a replay or a driven recording hears
   // nothing of the display (another window taking the focus included).
-  platform::SetInputMode(options.mode == Mode::kRecord ? platform::InputMode::kWindowSystem
-                                                       : platform::InputMode::kScripted);
+  // A scenario with a "window_system_input" line replays in the person's mode all the same.
+  platform::SetInputMode(options.mode == Mode::kRecord || run.Script().windowSystemInput
+                             ? platform::InputMode::kWindowSystem
+                             : platform::InputMode::kScripted);
   platform::d3d8::SetWindowPresentation(options.mode != Mode::kReplay || options.show);
   if (options.mode != Mode::kReplay) {
     platform::SetMessageObserver(

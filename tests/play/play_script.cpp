@@ -555,7 +555,7 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       continue;
     }
     if (verb == "developer" || verb == "windowed" || verb == "window_pixels" ||
-        verb == "every_frame") {
+        verb == "every_frame" || verb == "window_system_input") {
       if (!TrimText(rest).empty() || step.frame >= 0 || !script->steps.empty()) {
         *error = "line " + std::to_string(number) + ": " + verb + " comes alone, before the steps";
         return false;
@@ -563,6 +563,7 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       (verb == "developer"     ? script->developer
        : verb == "windowed"    ? script->windowed
        : verb == "every_frame" ? script->everyFrame
+       : verb == "window_system_input" ? script->windowSystemInput
                                : script->windowPixels) = true;
       continue;
     }

@@ -122,6 +122,9 @@ struct PlayScript {
   // scenario whose shots show what a frame without a shot drew (a capture that stops being
   // made anew and is shown after).
   bool everyFrame = false;
+  // The "window_system_input" line: the program takes its input in the window-system mode,
+  // as it does for a person, the script's events among the display's own.
+  bool windowSystemInput = false;
   // The "profile "NAME"" lines: players the game's profile store adds, as the create-profile
   // screen's OK does, before the first screen opens (the main menu then asks for none).
   std::vector<std::string> profiles;

@@ -84,6 +84,25 @@ TEST_F(DragWidgetTest, AHandleUnderTheRootMovesItselfADeeperOneItsParent) {
   EXPECT_EQ(top_, UIDragWidget::GetDragged());
 }
 
+// A touchpad's tap on a handle (its press and release in one frame) drags for that frame, as
+// a held click does, and ends the drag in the next: the press is not lost to the tick that
+// reads the button once a frame.
+TEST_F(DragWidgetTest, ATapDragsForItsFrameAndEndsInTheNext) {
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  mouse.Update(0.02f);
+  Mouse(Vec2(0.35f, 0.32f), false);
+  mouse.OnButtonDown(0);
+  inner_->OnButtonDown(Vec2(0.35f, 0.32f), 0);
+  mouse.OnButtonUp(0);
+  inner_->Tick(0.02f);
+  EXPECT_EQ(sub_, UIDragWidget::GetDragged()) << "the tap's frame: still dragged";
+  EXPECT_NEAR(0.3f, sub_->position.x, 1e-6f);
+  mouse.Update(0.02f);
+  inner_->Tick(0.02f);
+  EXPECT_EQ(nullptr, UIDragWidget::GetDragged()) << "the next frame: let go";
+  EXPECT_NEAR(0.3f, sub_->position.x, 1e-6f);
+}
+
 TEST_F(DragWidgetTest, DestroyingTheDraggedHandleOrItsTargetEndsTheDrag) {
   inner_->OnButtonDown(Vec2(0.35f, 0.32f), 0);
   ASSERT_EQ(sub_, UIDragWidget::GetDragged());

@@ -206,6 +206,27 @@ TEST_F(TangramEditTest, ArrowsMoveTheSelectedPictureShiftTwentyTimesSlower) {
   keys.OnKeyUp(39);
 }
 
+// An arrow pressed and released within one frame (a quick tap of the key) still moves the
+// selected picture one step, once.
+TEST_F(TangramEditTest, AnArrowTappedWithinAFrameMovesThePictureOneStep) {
+  auto* game = OpenEditor();
+  ASSERT_NE(game, nullptr);
+  platform::FakeFileDialogs dialogs;
+  game->Select(game->pieces[0]);
+  dialogs.Answer(dir_.File("tangram/pic.png"));
+  Press('S');
+  ASSERT_EQ(game->pieces[0]->GetImageName(), "tangram/pic.png");
+  input::KeyboardDevice& keys = input::KeyboardDevice::Instance();
+  keys.Update();
+  keys.OnKeyDown(39);
+  keys.OnKeyUp(39);
+  editor_->Tick(0.016f);
+  EXPECT_NEAR(game->pieces[0]->SpriteOffset.x, 0.0005f, 1e-7f);
+  keys.Update();
+  editor_->Tick(0.016f);
+  EXPECT_NEAR(game->pieces[0]->SpriteOffset.x, 0.0005f, 1e-7f) << "moved once";
+}
+
 TEST_F(TangramEditTest, UndoAndRedoReloadTheLevelWithoutTheOldSelection) {
   auto* game = OpenEditor();
   ASSERT_NE(game, nullptr);
@@ -372,6 +393,23 @@ TEST_F(TangramGridEditTest, HandlesFollowTheGridAndElementDragsCarryTheirSteps) 
   EXPECT_NEAR(ed_->GetHandles()[2]->Position().y, 0.405f, 1e-6f);
   EXPECT_TRUE(grid_.dirty);
   EXPECT_EQ(ed_->GetDragged(), nullptr);
+}
+
+// An arrow tapped within one frame nudges the handle under the cursor one step, once.
+TEST_F(TangramGridEditTest, AnArrowTappedWithinAFrameNudgesTheHandleUnderTheCursor) {
+  TwoSeeds();
+  Hover(Vec2(0.25f, 0.25f));
+  input::KeyboardDevice& keys = input::KeyboardDevice::Instance();
+  keys.Update();
+  keys.OnKeyDown(40);
+  keys.OnKeyUp(40);
+  ed_->Tick(0.0f);
+  EXPECT_NEAR(grid_.elements[0]->Pos.y, 0.25f + hom::TangramGridEditor::kNudge, 1e-7f);
+  keys.Update();
+  ed_->Tick(0.0f);
+  EXPECT_NEAR(grid_.elements[0]->Pos.y, 0.25f + hom::TangramGridEditor::kNudge, 1e-7f)
+      << "nudged once";
+  EXPECT_NEAR(grid_.elements[0]->Pos.x, 0.25f, 1e-7f);
 }
 
 // Key 1 adds an element of the chosen picture at the grid's corner: a picture new to the grid

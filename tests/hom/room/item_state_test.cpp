@@ -260,6 +260,29 @@ TEST_F(ItemStateTest, ClicksWhileAnotherIsDraggedWhileDraggingAndWhileOnlyClaime
   }
 }
 
+// A touchpad's tap on a draggable item (its press and release in one frame) claims the item
+// for that frame as a held click does, and lets it go the next, moved nowhere and dropped on
+// nothing.
+TEST_F(ItemStateTest, ATapClaimsADraggableItemForItsFrameOnly) {
+  States("{ Name = 'free', CanDragX = true, OnDragDone = 'ROOMTEST_MARK[done]' }");
+  TestItem* item = Add("box");
+  item->SetState("free", true);
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  Mouse(Px(150.0f, 250.0f), false);
+  item->Update(0.0f);
+  mouse.Update(0.02f);
+  mouse.OnButtonDown(0);
+  mouse.OnButtonUp(0);
+  item->Update(0.0f);
+  EXPECT_EQ(HOMItemState::GetDraggedItem(), item) << "the tap's frame: claimed";
+  mouse.Update(0.02f);
+  item->Update(0.0f);
+  EXPECT_EQ(HOMItemState::GetDraggedItem(), nullptr) << "the next frame: let go";
+  EXPECT_TRUE(MarkedRuns().empty());
+  EXPECT_EQ(DropCount(), 0);
+  ExpectNear(item->GetPosition(true), Px(100.0f, 200.0f));
+}
+
 TEST_F(ItemStateTest, DragCountsOnlyBeyondFivePixelsAndEndsWithDoneListAndDrop) {
   States("{ Name = 'free', CanDragX = true, OnDragDone = 'ROOMTEST_MARK[done]' }");
   TestItem* item = Add("box");

@@ -876,8 +876,22 @@ TEST(LanguageTest, InterfaceLanguageComesFromTheLocaleVariables) {
 
 }  // namespace
 
+// Waits for a child process for at most `limit`; one still running then is killed. True when
+// it ended by itself.
+static bool EndsWithin(pid_t child, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(child, nullptr, WNOHANG) == child) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return false;
+}
+
 // A display that answers only after the program has asked (a server still starting) gives the
-// program its window all the same, not SDL's windowless stand-in.
+// program its window all the same, not SDL's windowless stand-in. The start-up runs in a child
+// process with a time limit: one that never gets its window fails here within seconds.
 TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
   if (!std::getenv("DISPLAY") || access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
   platform::EndVideo();
@@ -885,28 +899,39 @@ TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
   int number = 300 + getpid() % 400;
   while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
   const std::string display = ":" + std::to_string(number);
-  const std::string old = std::getenv("DISPLAY");
-  setenv("DISPLAY", display.c_str(), 1);
-  pid_t server = -1;
-  std::thread late([&server, &display] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    server = fork();
-    if (server == 0) {
-      execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0",
-            "640x480x24", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  });
-  const bool acquired = platform::AcquireVideo();
-  late.join();
-  const std::string driver = acquired ? SDL_GetCurrentVideoDriver() : "";
-  if (acquired) platform::ReleaseVideo();
-  SDL_Quit();
+  int told[2];
+  ASSERT_EQ(pipe(told), 0);
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    close(told[0]);
+    setenv("DISPLAY", display.c_str(), 1);
+    const bool acquired = platform::AcquireVideo();
+    const std::string driver = acquired ? SDL_GetCurrentVideoDriver() : "no video";
+    if (write(told[1], driver.data(), driver.size()) < 0) _exit(2);
+    close(told[1]);
+    if (acquired) platform::ReleaseVideo();
+    SDL_Quit();
+    _exit(0);
+  }
+  close(told[1]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const pid_t server = fork();
+  if (server == 0) {
+    execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0",
+          "640x480x24", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The program asks again for two seconds; ten are plenty on a loaded machine.
+  const bool ended = EndsWithin(program, std::chrono::seconds(10));
+  std::string driver;
+  char buffer[64];
+  for (ssize_t n; (n = read(told[0], buffer, sizeof(buffer))) > 0;) driver.append(buffer, n);
+  close(told[0]);
   if (server > 0) {
     kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+    EndsWithin(server, std::chrono::seconds(5));
   }
-  setenv("DISPLAY", old.c_str(), 1);
-  EXPECT_TRUE(acquired);
-  EXPECT_EQ(driver, "x11");
+  EXPECT_EQ(driver, "x11") << "the program's video driver, as it started on a late display";
+  EXPECT_TRUE(ended) << "the program's start-up on a late display did not end within 10 s";
 }

@@ -324,6 +324,14 @@ void DialogScenePlayer::EndScene() {
   for (auto& actor : actors) Leave(*actor, std::string());
 }
 
+bool DialogScenePlayer::Dismiss() {
+  if (IsIdle()) return false;
+  if (!AcceptsChoice()) return true;
+  pendingScene = nullptr;
+  EndScene();
+  return true;
+}
+
 bool DialogScenePlayer::AcceptsChoice() const {
   if (!currentScene) return false;
   if (presenter && presenter->IsBusy()) return false;

@@ -47,6 +47,9 @@ class DialogScenePlayer {
   void RenderActors();
   // Every actor walks out; once the last has gone the player is idle.
   void EndScene();
+  // Ends the conversation as its closing option does, once no character still moves (a
+  // second call while they walk out changes nothing). False when no scene plays.
+  bool Dismiss();
   bool IsIdle() const { return !currentScene && !pendingScene; }
   bool IsEmpty() const { return actors.empty(); }
   // Hides the panel and drops every actor; the scenes stay as they are.

@@ -77,14 +77,6 @@ Actions = {
   -- The quay's gate opens (fades out) once its lock wheel stands upright; else it stays shut.
   { Name = "try_iron_gate", Action = "TEST_PUZZLE", Var1 = "gate_lock", Var2 = "iron_gate_open",
     Var3 = "iron_gate_locked" },
-  -- The puzzle table's door: solved, it leads back to the hall; else a hint and a click.
-  { Name = "try_puzzle_table_door", Action = "TEST_PUZZLE", Var1 = "demo_puzzle",
-    Var2 = "puzzle_table_solved", Var3 = "puzzle_table_locked" },
-  { Name = "puzzle_table_solved", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
-  { Name = "puzzle_table_solved", Action = "GO_ROOM", Var1 = "puzzlehall" },
-  { Name = "puzzle_table_locked", Action = "SHOW_HINT", Var1 = "3" },
-  { Name = "puzzle_table_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
-  { Name = "go_puzzle_table", Action = "GO_ROOM", Var1 = "puzzle_table" },
   { Name = "iron_gate_open", Action = "HIDE_ITEM", ItemID = "iron_gate" },
   { Name = "iron_gate_open", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
   { Name = "iron_gate_locked", Action = "SHOW_HINT", Var1 = "3" },

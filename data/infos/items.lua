@@ -231,11 +231,10 @@ Items = {
     OnUse = "START_MINIGAME[slide_demo]" },
   { Name = "hall_layers", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[layer_demo]" },
-  -- The puzzle table and its door, which tests the demo puzzle.
+  -- The puzzle table's board and its door, which leaves the board for the hall.
   { Name = "hall_puzzle_table", IsVisible = true, IsActive = true, Cursor = "hand",
-    OnUse = "go_puzzle_table" },
-  { Name = "puzzle_table_door", IsVisible = true, IsActive = true, Cursor = "door",
-    OnUse = "try_puzzle_table_door" },
+    OnUse = "START_MINIGAME[puzzle_table]" },
+  { Name = "puzzle_table_door", IsVisible = true, IsActive = true, Cursor = "door" },
   { Name = "jig_001", IsVisible = true, IsActive = true },
   { Name = "jig_002", IsVisible = true, IsActive = true },
   { Name = "jig_003", IsVisible = true, IsActive = true },

@@ -77,7 +77,8 @@ Minigames = {
   -- blocks win.
   { Name = "demo_match3", Type = "match3_demo", Room = "well_room",
     CustomData = "levels/demo_well.lua",
-    Parameters = "Width[10],Height[10],CellSize[48],Goal[30]", WinDelay = 1.0 },
+    Parameters = "Width[10],Height[10],CellSize[48],Goal[30]", WinDelay = 1.0,
+    UIType = "ui_generic" },
   -- The game's match-3 (the hall's well): clear every tile layer; then the blocks fly off.
   -- "welleditor" is the developer's level editor over the same level (Ctrl+Shift+W).
   { Name = "match3", Type = "match3", Room = "well_room", CustomData = "harbour_well",
@@ -171,6 +172,10 @@ Minigames = {
     Layout = "tangram_demo", ItemAnim = "rotate", WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "puzzle_object_demo", Type = "puzzle", Room = "puzzle_object", WinDelay = 1.0,
     UIType = "ui_generic" },
+  -- The puzzle table: the demo puzzle over the table's whole room; its door leads back to the
+  -- hall as Close does.
+  { Name = "puzzle_table", Type = "puzzle", Room = "puzzle_table", WinDelay = 1.0,
+    ExitItem = "puzzle_table_door", UIType = "ui_generic" },
   -- The dock shop's customers (rmm001) and the hatch's close-up under them; the market's
   -- picky customers (rmm002).
   { Name = "rmm001_fs", Type = "ho_fastshopper", Room = "rmm001", UIType = "ui_fastshopper",

@@ -24,8 +24,4 @@ Transitions = {
   -- back down, the hall rises into view from below.
   { RoomFrom = "workshop", RoomTo = "puzzlehall", CustomTransitionName = "pan_up",
     Sound = "screen_transition", Duration = 1.0 },
-  -- The puzzle table lies below the hall's floor: coming back up, the hall comes down into
-  -- view from above.
-  { RoomFrom = "puzzle_table", RoomTo = "puzzlehall", CustomTransitionName = "pan_down",
-    Sound = "screen_transition", Duration = 1.0 },
 }

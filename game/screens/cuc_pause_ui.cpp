@@ -183,10 +183,12 @@ void CucPauseUI::OnGuide(int32_t, ui::UIWidget*) {
   CucStrategyGuide& guide = CucStrategyGuide::Instance();
   if (guide.IsOpen()) {
     guide.CloseAll();
-  } else {
-    guide.ShowPage(std::string(), std::string());
+    Close();
+    return;
   }
-  Close();
+  // The guide opens over the menu, which stays under it: closing the guide (its button or
+  // Escape) leads back to the menu, as the settings and the help do.
+  guide.ShowPage(std::string(), std::string());
 }
 
 // --- CucLoseFocusUI --------------------------------------------------------------------------

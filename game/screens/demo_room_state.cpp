@@ -118,10 +118,13 @@ bool CucDemoRoomState::Update(float dt) {
 }
 
 void CucDemoRoomState::OnKeyDown(const input::KeyRecord& key) {
-  // Escape steps back one layer: an open box, board, close-up or story closes first; the room
-  // is left for the Demo screen only when none is open.
+  // Escape steps back one layer: an open box, board, close-up, search, conversation or story
+  // closes first; the room is left for the Demo screen only when none is open.
   if (key.code == VK_ESCAPE && !console::Console::Instance().open) {
-    if (!StepBack()) gameflow::GameFlowManager::Instance().GoTo(kReturnState, 0.0f);
+    // The notebook's search is opened by the player here: Escape is its Leave.
+    if (!StepBack() && !hom::StepBackOwnSearch()) {
+      gameflow::GameFlowManager::Instance().GoTo(kReturnState, 0.0f);
+    }
     return;
   }
   hom::HOMGameState::OnKeyDown(key);

@@ -34,8 +34,23 @@ const char* const kBuildNames[] = {"build_frame", "build_glass", "build_wick", "
 constexpr int32_t kBestNight = 6;
 constexpr float kPaysItsWay = 7.0f;
 
-void FillCargoRow(ui::UIScrollList*, ui::UIWidget* row, void* item, void*) {
+// A row is a plain label until clicked; the chosen row stands out in amber.
+void FillCargoRow(ui::UIScrollList* list, ui::UIWidget* row, void* item, void*) {
   row->SetText(static_cast<const char*>(item));
+  const bool chosen = list->selected && list->selected->item == item;
+  if (chosen) {
+    row->SetColor(1.0f, 0.72f, 0.35f, 1.0f);
+  } else {
+    row->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+  }
+}
+
+// The list's selection changed: the row is filled again (and redrawn) with its new look.
+void RefillCargoRow(ui::UIScrollList* list, ui::UIWidget*, void* item, void*) {
+  const int32_t index = list->FindItem(item);
+  if (index < 0) return;
+  list->entries[static_cast<size_t>(index)]->changed = true;
+  list->updateRows = true;
 }
 
 ui::UIWidget* Find(ui::UIWidget* page, const char* name) {
@@ -51,6 +66,8 @@ CucDemoWorkshop::CucDemoWorkshop(gameflow::UIState* state) : state_(state) {
   if (!page_) return;
   if (auto* list = dynamic_cast<ui::UIScrollList*>(Find(page_, "cargo_list"))) {
     list->fill = &FillCargoRow;
+    list->select = &RefillCargoRow;
+    list->deselect = &RefillCargoRow;
     for (const char* cargo : kCargo) list->AddItem(const_cast<char*>(cargo), -1);
   }
   if (ui::UIWidget* choice = Find(page_, "route_choice")) {

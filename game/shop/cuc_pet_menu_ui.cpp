@@ -89,6 +89,8 @@ void CucPetMenuUI::Setup() {
   if (exitButton_) {
     exitButton_->SetEventDelegate(ui::kEventLmbRelease,
                                   ui::EventDelegate::Make<&CucPetMenuUI::OnExit>(this));
+    // Escape closes the menu as its X does (not the pause menu over it).
+    popup_->escapeWidget = exitButton_->name;
   }
   for (int ring = 1; root_->FindByNameF("radial_item%i_001", ring); ++ring) {
     Group group;
@@ -246,6 +248,7 @@ CucPromptIconUI::CucPromptIconUI() {
   if (okButton_) {
     okButton_->SetEventDelegate(ui::kEventLmbRelease,
                                 ui::EventDelegate::Make<&CucPromptIconUI::OnOK>(this));
+    popup->escapeWidget = okButton_->name;
   }
 }
 

@@ -32,6 +32,7 @@
 #include "hom/data/hom_data_items.h"
 #include "hom/room/hom_asset_list.h"
 #include "hom/room/hom_blocking_effects.h"
+#include "hom/room/hom_dialog.h"
 #include "hom/room/hom_effect.h"
 #include "hom/room/hom_held_item.h"
 #include "hom/room/hom_reward_popup.h"
@@ -45,6 +46,7 @@
 #include "hom/state/hom_state_links.h"
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_ho_ui.h"
 #include "hom/minigame/hom_minigame_overlay.h"
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/room/hom_story_overlay.h"
@@ -977,6 +979,26 @@ bool StepBackPopup(gameflow::UIPopup* popup) {
   return true;
 }
 
+bool StepBackOwnSearch() {
+  for (const HOMPopupManager::OverlayEntry& entry : HOMPopupManager::Instance().GetOverlays()) {
+    HOMOverlay* overlay = entry.overlay;
+    if (!overlay->opened || !overlay->visible || overlay->closed || entry.closeRequested) {
+      continue;
+    }
+    // Only the top layer: under anything else the key is not the search's.
+    auto* board = dynamic_cast<HOMMinigameOverlay*>(overlay);
+    HOMMinigameHolder* holder = board ? board->holder : nullptr;
+    HOMMinigameBase* minigame = holder ? holder->minigame : nullptr;
+    if (!minigame || (holder->room && holder->room != holder->parent)) return false;
+    auto* list = dynamic_cast<HOMMinigameHOListUI*>(holder->ui);
+    if (!list || !WidgetShown(list->leaveButton)) return false;
+    // Closing already: the key is spent on it.
+    if (!minigame->closeRequested) list->leaveButton->FireEvent(ui::kEventLmbRelease);
+    return true;
+  }
+  return false;
+}
+
 bool HOMGameState::StepBack() {
   gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
   gameflow::UIPopup* top = popups.GetTopPopup();
@@ -985,6 +1007,8 @@ bool HOMGameState::StepBack() {
   if (popups.CountActivePopups(true) > 0) return true;
   HOMPopupManager& layers = HOMPopupManager::Instance();
   if (!layers.GetPending().empty()) return true;
+  // A scene the player watches (cinema bars in) cannot be left: the key is spent on it.
+  if (HOMBlockingEffects::Instance().IsRunning()) return true;
   // The layers over the room, the top one first.
   for (const HOMPopupManager::OverlayEntry& entry : layers.GetOverlays()) {
     HOMOverlay* overlay = entry.overlay;
@@ -1004,7 +1028,15 @@ bool HOMGameState::StepBack() {
       overlay->OnKey(escape);
       return true;
     }
-    // A dialog or the tutorial's prompt: the screen's own Escape.
+    if (auto* dialog = dynamic_cast<HOMDialog*>(overlay)) {
+      // The conversation the player reads ends as its closing option ends it: the speakers
+      // walk out. One not on screen leaves the key to the screen.
+      cutscene::DialogScenePlayer* player = dialog->player.get();
+      if (!player || !player->panel || !player->panel->IsShown()) return false;
+      if (overlay->inTransition) return true;
+      return player->Dismiss();
+    }
+    // The tutorial's prompt: the screen's own Escape.
     return false;
   }
   return false;

@@ -229,6 +229,10 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
 // Escape on a shown popup: a click on its escape widget, or its close widget's close. False
 // when it has neither, shown.
 bool StepBackPopup(gameflow::UIPopup* popup);
+// Escape on the room's own search when it is the top layer and its list offers Leave: a click
+// on Leave (the room stays). False otherwise. For screens where the search is something the
+// player opened, not the level itself.
+bool StepBackOwnSearch();
 
 // Registers the framework state's console commands and END_SURVEY. Called once at start-up
 // after the options object exists.

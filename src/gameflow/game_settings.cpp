@@ -537,7 +537,11 @@ void GameSettings::OpenCreateProfile() {
     gameflow::UIPopup* popup =
         popups.ShowPopup(kSettingsCreatePopup, gameflow::PopupDoneCallback(), false, false);
     if (popup) SetupCreateProfileScreen(popup, false);
-    popups.HidePopup(kSettingsProfilePopup, gameflow::PopupDoneCallback(), false);
+    // Opened from the list, the box stands over it (the list takes no click meanwhile) and
+    // closing the box leads back to it.
+    if (!createFromList_) {
+      popups.HidePopup(kSettingsProfilePopup, gameflow::PopupDoneCallback(), false);
+    }
     return;
   }
   popups.ShowPrompt(u"TOO_MANY_PROFILES", u"TOO_MANY_PROFILES_TXT", u"OK_TXT", ui::EventDelegate(),
@@ -673,6 +677,11 @@ void GameSettings::OnCreateProfileOk(int32_t, ui::UIWidget* widget) {
   if (!rms->ValidateProfileName(name)) return;
   if (!rms->AddProfile(name, rms->GetLanguageText(), location)) return;
   popups.HidePopup(kSettingsCreatePopup, gameflow::PopupDoneCallback(), false);
+  // The list under the box shows the new player, chosen.
+  if (createFromList_) {
+    createFromList_ = false;
+    OpenProfiles();
+  }
   AppBase* app = AppBase::Get();
   if (app->IsFullScreenAllowed() && rms->UsesProfileFullScreen()) {
     rms->SetFullScreen(true);
@@ -699,7 +708,7 @@ void GameSettings::OnCreateProfileCancel(int32_t, ui::UIWidget*) {
     return;
   }
   popups.HidePopup(kSettingsCreatePopup, gameflow::PopupDoneCallback(), false);
-  // One step back: to the list it was opened from, not past it.
+  // One step back: to the list it was opened from (still under the box), not past it.
   if (createFromList_) {
     createFromList_ = false;
     OpenProfiles();

@@ -67,6 +67,7 @@ void UIPopup::Show(const PopupDoneCallback&, bool instant) {
   if (!panel) return;
   panel->Visible = true;
   panel->BlockAll = blockAll;
+  hiding = false;
   ui::UIManager::Instance().BringToFront(panel);
   if (!instant) {
     const std::string anim = PickPopupAnimation(startAnimations, false);
@@ -87,7 +88,9 @@ void UIPopup::Hide(const PopupDoneCallback&, bool instant) {
   }
   const std::string anim = PickPopupAnimation(endAnimations, true);
   // An end animation that plays nothing would leave the panel up, taking all input.
-  if (!UIPopupAnimations::Instance().Play(panel, anim, 0.0f, true, ui::MoverDelegate())) {
+  if (UIPopupAnimations::Instance().Play(panel, anim, 0.0f, true, ui::MoverDelegate())) {
+    hiding = true;
+  } else {
     panel->Visible = false;
   }
   UIPopupManager::Instance().OnHide.Fire(this);
@@ -95,6 +98,7 @@ void UIPopup::Hide(const PopupDoneCallback&, bool instant) {
 
 void UIPopup::HideNow() {
   if (panel) panel->Visible = false;
+  hiding = false;
 }
 
 void UIPopup::SetWidgetCallback(const std::string& widgetName, const ui::EventDelegate& callback,
@@ -406,6 +410,37 @@ void UIPopupManager::OnPromptButton(int32_t, ui::UIWidget* widget) {
   HidePopup("Prompt", PopupDoneCallback(), false);
 }
 
+void UIPopupManager::PlaceInputShield() {
+  ui::UIManager& ui = ui::UIManager::Instance();
+  // Looked up each time: the UI manager owns it and may delete every panel.
+  ui::UIWidget* shield = ui.FindPanel(kShieldName);
+  UIPopup* top = nullptr;
+  int32_t topIndex = -1;
+  int32_t up = 0;
+  for (const auto& p : popups_) {
+    if (!p->IsVisible() || p->hiding) continue;
+    ++up;
+    const int32_t index = ui.IndexOfPanel(p->panel);
+    if (index > topIndex) {
+      topIndex = index;
+      top = p.get();
+    }
+  }
+  if (keepOnTop_ && keepOnTop_->IsVisible() && !keepOnTop_->hiding) top = keepOnTop_;
+  if (up < 2 || !top || !top->blockAll) {
+    if (shield) shield->Visible = false;
+    return;
+  }
+  if (!shield) {
+    shield = ui.CreatePanel(kShieldName);
+    shield->SetPos(Vec2(0.0f, 0.0f));
+    shield->SetSize(Vec2(1.0f, 1.0f));
+  }
+  shield->Visible = true;
+  shield->BlockAll = true;
+  ui.MovePanel(shield, top->panel);
+}
+
 void UIPopupManager::FadeOutFadePanel() {
   // No popup stays up: what it uncovers takes clicks again while the dimming fades.
   fadePanel_->BlockAll = false;
@@ -509,6 +544,7 @@ void UIPopupManager::Tick(float) {
     }
     if (topmost != keepOnTop_->panel) ui.BringToFront(keepOnTop_->panel);
   }
+  PlaceInputShield();
   const int32_t n = CountActivePopups(false);
   if (!fadePanel_ || !fadePanel_->Visible) return;
   if (n > 0) {

@@ -63,6 +63,8 @@ class UIPopup {
   std::string escapeWidget;
   ui::UIWidget* panel = nullptr;  // the UI manager's
   bool blockAll = true;
+  // Playing its end animation: still drawn, no longer the popup that takes input.
+  bool hiding = false;
   std::vector<ui::UIWidget*> navigationWidgets;
   int32_t navigationIndex = 0;
   std::vector<std::string> startAnimations;
@@ -91,6 +93,9 @@ class UIPopupManager {
   };
 
   static constexpr float kFadeSeconds = 0.5f;
+  // The panel that keeps input from the popups under the top one: the whole screen, drawn as
+  // nothing, shown while more than one popup is up.
+  static constexpr const char* kShieldName = "popup_input_shield";
 
   static UIPopupManager& Instance();
   virtual ~UIPopupManager();
@@ -143,6 +148,9 @@ class UIPopupManager {
   void ApplyShow(const PopupData& request);
   void ApplyHide(const PopupData& request);
   void FadeOutFadePanel();
+  // Shows the input shield directly beneath the top popup while another popup lies under it,
+  // so that only the top one takes a click; hides it otherwise.
+  void PlaceInputShield();
   // The visible popup drawn directly below the given one when that is the top popup, else
   // null.
   UIPopup* PopupUnder(const UIPopup* popup) const;

@@ -226,6 +226,32 @@ TEST_F(DialogPlayerTest, LeavingUsesTheKindForTheNextSceneAndAlwaysEnds) {
   EXPECT_TRUE(player.IsIdle());
 }
 
+// Escape's dismissal: nothing while characters still walk in; then everyone walks out (a
+// scene waiting for the stage is dropped) and the dialog ends; a second call while they
+// leave starts nothing again, and an idle player has nothing to dismiss.
+TEST_F(DialogPlayerTest, DismissWaitsForTheStageThenEndsTheDialog) {
+  DialogScenePlayer& player = Make();
+  EXPECT_FALSE(player.Dismiss());
+  player.StartScene("Meet", false);
+  EXPECT_TRUE(player.Dismiss());
+  EXPECT_TRUE(Runs<cutscene::UIPanelAnimationEnter>("ann"));
+  Settle();
+  player.StartScene("Alone", false);
+  ASSERT_NE(player.pendingScene, nullptr);
+  EXPECT_TRUE(player.Dismiss());
+  EXPECT_EQ(player.pendingScene, nullptr);
+  EXPECT_TRUE(Runs<cutscene::UIPanelAnimationExit>("bob"));
+  const cutscene::UIPanelAnimation* leaving = Actor("bob")->animation.get();
+  player.Update(0.1f);
+  EXPECT_TRUE(player.Dismiss());
+  EXPECT_EQ(Actor("bob")->animation.get(), leaving);
+  Settle();
+  EXPECT_TRUE(player.IsIdle());
+  EXPECT_TRUE(player.IsEmpty());
+  EXPECT_FALSE(player.panel->Visible);
+  EXPECT_FALSE(player.Dismiss());
+}
+
 TEST_F(DialogPlayerTest, OptionsWaitForTheStageAndRunTheirTokens) {
   DialogScenePlayer& player = Make();
   player.StartScene("Meet", false);

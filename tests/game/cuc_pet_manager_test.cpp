@@ -21,7 +21,9 @@
 #include "game/shop/cuc_item_pet.h"
 #include "game/shop/cuc_pet_menu_ui.h"
 #include "game/shop/cuc_shop.h"
+#include "gameflow/popup_manager.h"
 #include "hom/core/hom_game_rms.h"
+#include "hom/state/hom_game_state.h"
 #include "pet_fixture.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
@@ -320,6 +322,23 @@ TEST_F(ShopPetTest, PetMenuFillsRingsByMenuAndTogglesClothing) {
   menu.OnExit(ui::kEventLmbRelease, nullptr);
   EXPECT_EQ(menu.GetPet(), nullptr);
   EXPECT_EQ(menu.GetPetWidget()->GetPet(), nullptr);
+}
+
+// Escape on the menu is its X: the menu closes and the key goes no further (no pause menu).
+TEST_F(ShopPetTest, EscapeClosesThePetMenuAsItsExitDoes) {
+  Write("ui/pet_menu.ui", kPetMenuPanel);
+  pet::Pet* pet = MakeCurrentPet();
+  CucPetMenuUI& menu = CucPetMenuUI::Instance();
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  menu.Show(pet, 1.0f);
+  popups.Tick(0.0f);
+  gameflow::UIPopup* top = popups.GetTopPopup();
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(top->panel, menu.GetRoot());
+  EXPECT_TRUE(hom::StepBackPopup(top));
+  EXPECT_EQ(menu.GetPet(), nullptr);
+  popups.Tick(0.0f);
+  EXPECT_EQ(popups.GetPendingShows().size(), 0u);
 }
 
 TEST_F(ShopPetTest, ChoosePetPagesAndHandsOverOnlyTheChosenPet) {

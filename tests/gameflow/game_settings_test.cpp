@@ -455,7 +455,8 @@ TEST_F(GameSettingsTest, CancelGoesBackOneScreenAndTheFirstNameBoxSaysANameIsNee
   Click("Profile", "NewProfile");
   Settle();
   ASSERT_TRUE(Visible("CreateProfile"));
-  ASSERT_FALSE(Visible("Profile"));
+  // The box stands over the list, which stays.
+  EXPECT_TRUE(Visible("Profile"));
   Click("CreateProfile", "CancelButton");
   Settle();
   EXPECT_FALSE(Visible("CreateProfile"));
@@ -502,11 +503,15 @@ TEST_F(GameSettingsTest, SevenProfilesAreTheLimitAndThePromptSaysSo) {
   Click("Profile", "NewProfile");
   Settle();
   EXPECT_TRUE(Visible("CreateProfile"));
-  EXPECT_FALSE(Visible("Profile"));
+  EXPECT_TRUE(Visible("Profile"));
   W("CreateProfile", "NAME")->SetText("g");
   Click("CreateProfile", "OKWidget");
   Settle();
   EXPECT_EQ(rms.GetRecord().profileCount, 7);
+  // Back on the list, which lists the new player, chosen.
+  EXPECT_FALSE(Visible("CreateProfile"));
+  EXPECT_TRUE(Visible("Profile"));
+  EXPECT_EQ(rms.GetRecord().currentProfile, 6);
   settings_->OpenProfiles();
   Settle();
   Click("Profile", "NewProfile");

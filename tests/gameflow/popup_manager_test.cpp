@@ -459,6 +459,61 @@ Out = { { XFade = { 1, 0 }, Duration = 0.25 } })");
   EXPECT_EQ((std::vector<std::string>{"quit yes 14", "play yes 14"}), g_popupAnswers);
 }
 
+// A popup opened over another that is not kept on top (the pause menu over the pet's menu,
+// which reaches further right) takes the clicks: the one under it takes none, even where the
+// top one does not cover it, until the top one has gone.
+TEST_F(PopupManagerTest, APopupUnderAnotherTakesNoClickBesideIt) {
+  // The game's popups fade in and out where they stand.
+  dir_.Write("infos/popup_anim.lua", R"(StartAnimations = { "In" }
+EndAnimations = { "Out" }
+In = { { XFade = { 0, 1 }, Duration = 0.25 } }
+Out = { { XFade = { 1, 0 }, Duration = 0.25 } })");
+  gameflow::UIPopupAnimations::Reset();
+  dir_.Write("ui/fade_panel.ui", R"(Panel = { Name = "Fade", Pos = { 0, 0 }, Size = { 1, 1 } })");
+  dir_.Write("ui/pet.ui", R"(Panel = { Name = "pet", Pos = { 0.25, 0.15 }, Size = { 0.5, 0.65 },
+    Children = { { Name = "exit", Pos = { 0.42, 0.02 }, Size = { 0.06, 0.05 } } } })");
+  dir_.Write("ui/pause.ui", R"(Panel = { Name = "pause", Pos = { 0.35, 0.15 },
+    Size = { 0.3, 0.62 }, Children = { { Name = "resume", Pos = { 0.03, 0.09 },
+    Size = { 0.24, 0.06 } } } })");
+  pm_.SetFadePanel("ui/fade_panel.ui");
+  UIPopup* pet = pm_.AddPopup("ui/pet.ui", "");
+  UIPopup* pause = pm_.AddPopup("ui/pause.ui", "");
+  AnswerRecorder exit{"exit"};
+  AnswerRecorder resume{"resume"};
+  pet->FindWidget("exit")->SetEventDelegate(ui::kEventLmbRelease,
+                                            ui::EventDelegate::Make<&AnswerRecorder::Yes>(&exit));
+  pause->FindWidget("resume")->SetEventDelegate(
+      ui::kEventLmbRelease, ui::EventDelegate::Make<&AnswerRecorder::Yes>(&resume));
+  const input::ButtonRecord left{0, true, true};
+  auto click = [&](const Vec2& at) {
+    ui_.OnButtonDown(left, at);
+    ui_.OnButtonUp(left, at);
+  };
+  const Vec2 exit_at(0.70f, 0.195f);   // the pet's X, right of the pause menu
+  const Vec2 resume_at(0.5f, 0.27f);
+
+  pm_.ShowPopup("pet", PopupDoneCallback(), false, false);
+  Settle();
+  pm_.ShowPopup("pause", PopupDoneCallback(), false, false);
+  Settle();
+  ASSERT_EQ(pm_.GetTopPopup(), pause);
+  click(exit_at);
+  EXPECT_TRUE(g_popupAnswers.empty());
+  click(resume_at);
+  EXPECT_EQ(std::vector<std::string>{"resume yes 14"}, g_popupAnswers);
+  // The pause menu goes: its end animation under way, the pet's menu takes clicks again.
+  pm_.HidePopup("pause", PopupDoneCallback(), false);
+  pm_.Tick(0.1f);
+  click(exit_at);
+  EXPECT_EQ((std::vector<std::string>{"resume yes 14", "exit yes 14"}), g_popupAnswers);
+  Settle();
+  EXPECT_FALSE(pause->IsVisible());
+  EXPECT_TRUE(pet->IsVisible());
+  // Nothing is left between the two for a later popup or the screen: one popup up, no shield.
+  UIWidget* shield = ui_.FindPanel(UIPopupManager::kShieldName);
+  EXPECT_TRUE(shield == nullptr || !shield->Visible);
+}
+
 // A popup closed over two others hands the top back to the one it covered, in drawing and in
 // clicks, whatever order the popups were registered and asked for in. In a level: the menu,
 // its settings over it and the "too small" box over both, answered with OK. In the shop: More

@@ -1,6 +1,7 @@
 // Escape's one step back in a framework game state: the top popup first (its escape widget,
 // else its close widget), then a board or close-up over the room, which closes as its Close
-// does; the room's own search is no layer, so Escape passes on to the screen.
+// does; the room's own search closes through its Leave where it offers one, else Escape
+// passes on to the screen; a scene the player watches holds the key.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +11,9 @@
 #include "gameflow/popup_manager.h"
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/room/hom_blocking_effects.h"
 #include "hom/minigame/hom_minigame_fixture.h"
+#include "hom/minigame/hom_minigame_ho_ui.h"
 #include "hom/minigame/hom_minigame_overlay.h"
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/state/hom_game_state.h"
@@ -119,6 +122,56 @@ TEST_F(StepBackTest, ACloseUpClosesAndTheRoomsOwnSearchLetsTheScreenAct) {
   EXPECT_TRUE(closeup->holder->minigame->closeRequested);
   EXPECT_EQ(state.screenEscapes, 1);
   // While it closes a second Escape is spent on it, not on the screen.
+  Escape(state);
+  EXPECT_EQ(state.screenEscapes, 1);
+}
+
+TEST_F(StepBackTest, TheRoomsOwnSearchLeavesThroughItsLeaveButtonWhereAScreenAsks) {
+  Minigames(
+      "{ Name = 'search', Type = 'fake', Room = 'HALL', UIType = 'ui_ho',"
+      "  UIPanel = 'list_panel' },"
+      "{ Name = 'closeup', Type = 'closeup', Room = 'board' }");
+  dir_.Write("ui/list_panel.ui",
+             "Panel = { Name = 'list_panel', Children = { { Name = 'ho_leave' } } }");
+  StepBackState state;
+  hom::HOMMinigameOverlay* search = OpenOverlay("search");
+  ASSERT_EQ(search->holder->room, parent_);
+  auto* list = dynamic_cast<hom::HOMMinigameHOListUI*>(search->holder->ui);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->leaveButton, nullptr);
+  ASSERT_TRUE(list->leaveButton->IsShown());
+  // The level's own search is no layer: the screen's Escape acts (the game's pause).
+  Escape(state);
+  EXPECT_EQ(state.screenEscapes, 1);
+  EXPECT_FALSE(search->holder->minigame->closeRequested);
+  // A screen where the player opened it asks for its Leave; while it closes the key is spent.
+  EXPECT_TRUE(hom::StepBackOwnSearch());
+  EXPECT_TRUE(search->holder->minigame->closeRequested);
+  EXPECT_TRUE(hom::StepBackOwnSearch());
+  // Without Leave on show nothing is taken.
+  search->holder->minigame->closeRequested = false;
+  list->leaveButton->SetVisible(false);
+  EXPECT_FALSE(hom::StepBackOwnSearch());
+  EXPECT_FALSE(search->holder->minigame->closeRequested);
+  // Under a close-up the search is not the top layer: the close-up is Escape's.
+  list->leaveButton->SetVisible(true);
+  auto* closeup = new hom::HOMMinigameOverlay(parent_, true);
+  ASSERT_TRUE(closeup->OpenMinigame("closeup", false));
+  hom::HOMPopupManager& layers = hom::HOMPopupManager::Instance();
+  layers.AddOverlay(closeup, true, "", "", "");
+  for (int i = 0; i < 5 && !(closeup->opened && !closeup->inTransition); ++i) layers.Update(0.01f);
+  ASSERT_TRUE(closeup->opened);
+  EXPECT_FALSE(hom::StepBackOwnSearch());
+  EXPECT_FALSE(search->holder->minigame->closeRequested);
+}
+
+TEST_F(StepBackTest, AWatchedSceneHoldsEscape) {
+  StepBackState state;
+  const int scene = 0;
+  hom::HOMBlockingEffects::Instance().Add(&scene);
+  Escape(state);
+  EXPECT_EQ(state.screenEscapes, 0);
+  hom::HOMBlockingEffects::Instance().Remove(&scene);
   Escape(state);
   EXPECT_EQ(state.screenEscapes, 1);
 }

@@ -51,7 +51,8 @@ void WatchDisplayConnection(void* sdlWindow) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   // libX11 1.7 and later only; an older one keeps its own way.
   auto setExit = XlibFunction<SetIOErrorExitHandlerFn>("XSetIOErrorExitHandler");
-  if (setExit && info.info.x11.display) setExit(info.info.x11.display, StayAfterConnectionLost, nullptr);
+  Display* display = info.info.x11.display;
+  if (setExit && display) setExit(display, StayAfterConnectionLost, nullptr);
 }
 
 void RecordDisplayLoss() {

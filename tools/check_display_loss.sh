@@ -47,13 +47,14 @@ wait "$server" 2>/dev/null
 server=
 lost=$(date +%s.%N)
 ended=
-for _ in $(seq 100); do
+# A sanitizer build checks its memory at the end: give it a while, and say how long it took.
+for _ in $(seq 200); do
   if ! kill -0 "$game" 2>/dev/null; then ended=yes; break; fi
   sleep 0.1
 done
 if [ -z "$ended" ]; then
   cpu=$(ps -o %cpu= -p "$game" 2>/dev/null)
-  echo "the program still runs 10 s after its display went away (cpu ${cpu:-?} %)"
+  echo "the program still runs 20 s after its display went away (cpu ${cpu:-?} %)"
   tail -5 "$work/out.txt"
   exit 1
 fi

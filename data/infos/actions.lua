@@ -42,9 +42,25 @@ Actions = {
   { Name = "door_unlocked_line", Action = "SET_TOOLTIP",
     Var1 = "The key has turned: the door is open.", Var2 = "4", Var3 = "1" },
   { Name = "door_key_used", Action = "SET_KEYWORD", Var1 = "DOOR_UNLOCKED" },
+  { Name = "door_key_used", Action = "SET_KEYWORD", Var1 = "KEY_IN_DOOR" },
   { Name = "door_key_used", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
   { Name = "door_key_used", Action = "SET_TOOLTIP",
     Var1 = "The key has turned: the door is open.", Var2 = "4", Var3 = "1" },
+  -- The chest clicked without the key on the cursor: a key left in the door's lock has sprung
+  -- the chest's lock too (no order of door and chest leaves the coins shut away); else the
+  -- chest stays locked.
+  { Name = "chest_try", Action = "TEST_KEYWORD", Var1 = "KEY_IN_DOOR", Var2 = "chest_sprung",
+    Var3 = "chest_locked" },
+  { Name = "chest_sprung", Action = "TEST_KEYWORD", Var1 = "KEY_USED", Var2 = "chest_locked",
+    Var3 = "chest_spring" },
+  { Name = "chest_spring", Action = "HIDE_ITEM", ItemID = "chest_lock" },
+  { Name = "chest_spring", Action = "SET_KEYWORD", Var1 = "KEY_USED" },
+  { Name = "chest_spring", Action = "ADD_INVENTORY_INSTANT", Var1 = "coins" },
+  { Name = "chest_spring", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
+  { Name = "chest_locked", Action = "SET_TOOLTIP", Var1 = "TIP_CHEST_LOCKED", Var2 = "4",
+    Var3 = "0" },
+  { Name = "chest_locked", Action = "SHOW_HINT", Var1 = "3" },
+  { Name = "chest_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
   { Name = "door_locked", Action = "SHOW_HINT", Var1 = "3" },
   { Name = "door_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
   -- The lamp glows for three seconds, shows its hint text and plays its hint effect.

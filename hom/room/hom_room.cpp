@@ -406,6 +406,7 @@ bool HOMRoom::Load(std::string name) {
   HoveredItem = nullptr;
   FootstepsPlayed = 0;
   DragLock = false;
+  BarDragRecord = nullptr;
   HoverDone = false;
   HOMRoomAssets::Instance().OnRoomLoad(this);
 
@@ -828,6 +829,7 @@ void HOMRoom::UpdateAmbientSounds(float dt) {
 void HOMRoom::Update(float dt) {
   DragLock = HOMItemState::IsDragInProgress();
   HoverDone = true;
+  UpdateBarDrag();
   if (SortPending) SortItems(true);
   if (dt > 0.0f) {
     RefreshKeywords();

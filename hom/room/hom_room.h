@@ -225,6 +225,9 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   // the developer switch is on) and the particle editor (while open; it alone gets held
   // buttons).
   virtual void OnButtonPress(const input::ButtonRecord& button, const Vec2& position);
+  // A press on the user interface: an inventory entry pressed with the left button may be
+  // dragged out of the bar and dropped on the room, where it is used as a click would use it.
+  virtual void OnButtonPressOverUI(const input::ButtonRecord& button, const Vec2& position);
   virtual void OnButtonHeld(const input::ButtonRecord& button, const Vec2& position);
   virtual void OnPointerMove(const Vec2& from, const Vec2& to);
   virtual void OnWheel(int step, const Vec2& position);
@@ -234,6 +237,11 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   virtual bool UseHeldItemOn(HOMItem* target, const ItemInfo* held, bool clickThrough);
   // Uses a dragged item on the item under the cursor.
   virtual void DropItemOnTarget(HOMItem* item);
+  // Uses the record dragged out of the inventory bar on the item under the position, as a
+  // click with it held would; whatever is not used up goes back to the bar.
+  virtual void DropBarItemOnTarget(const ItemInfo* record, const Vec2& position);
+  // Once a frame: the pressed entry follows the pointer once it has left the press.
+  void UpdateBarDrag();
   void StartItemTransition(HOMItem* item, const std::string& transition);
   // Flies pieces of the record towards the inventory; the transition, or none when none
   // started.
@@ -329,6 +337,10 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   // snapshot) rather than on screen.
   bool DrawingSnapshot = false;
   bool DragLock = false;
+  // The inventory entry's record pressed in the bar and not yet let go, with where the press
+  // was; none otherwise.
+  const ItemInfo* BarDragRecord = nullptr;
+  Vec2 BarDragStart{0.0f, 0.0f};
   bool Quiet = false;
   std::map<std::string, std::string> LastHinted;
   math::Counter AmbientTimer{0.0f, -1.0f};

@@ -19,6 +19,7 @@
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_hooks.h"
 #include "ui/mouse_device.h"
+#include "ui/ui_manager.h"
 
 namespace hom {
 
@@ -30,6 +31,9 @@ constexpr int32_t kClickPickupBusy = 7;
 constexpr float kClickTextSeconds = 4.0f;
 // Release: the held item flies back to its slot.
 constexpr uint32_t kClickReturnToSlot = 1;
+// How far (in screen fractions) the pointer leaves a pressed bar entry before the entry
+// follows it: a hand's tremble on a click stays a click.
+constexpr float kBarDragDistance = 0.01f;
 
 bool ClickAllowedByTutorial(const std::string& name) {
   return TutorialAllowsClick(name);
@@ -39,6 +43,18 @@ void ClickReturnHeld(HOMMouseItem* mouse) {
   if (!mouse || !mouse->Held) return;
   HOMAudioManager::Instance().FireItemInfoEvent(mouse->Held, kEventOnInventory);
   mouse->Release(true, kClickReturnToSlot);
+}
+
+// Puts a dragged bar entry on the cursor as a click on it would (the special-item
+// interceptor may take it instead); false when it is not held then.
+bool TakeBarEntry(HOMMouseItem* mouse, const ItemInfo* record) {
+  HOMInventory* inventory = HOMInventory::Current();
+  if (!inventory) return false;
+  HOMIntercept* intercept = HOMIntercept::Current();
+  if (intercept && intercept->OnInventoryRelease(record, inventory)) return false;
+  HOMAudioManager::Instance().FireItemInfoEvent(record, kEventOnPickup);
+  mouse->PickUp(record);
+  return mouse->Held == record;
 }
 
 void ClickSaveProfile() {
@@ -61,6 +77,7 @@ background::BGScene* RoomScene(HOMRoom& room) {
 }  // namespace
 
 void HOMRoom::OnButtonPress(const input::ButtonRecord& button, const Vec2& position) {
+  BarDragRecord = nullptr;
   if (background::BGScene* scene = RoomScene(*this)) scene->OnButtonDown(button, position);
   if (ParticleEditor) ParticleEditor->OnButtonDown(button, position);
 }
@@ -87,8 +104,66 @@ void HOMRoom::OnButtonRelease(const input::ButtonRecord& button, const Vec2& pos
 }
 
 void HOMRoom::OnButtonReleaseOverUI(const input::ButtonRecord& button, const Vec2& position) {
+  const ItemInfo* dragged = BarDragRecord;
+  BarDragRecord = nullptr;
   if (IsEditing() || DragLock) return;
+  // Pressed in the bar and let go away from the press, over the room: the entry was dragged
+  // there.
+  if (dragged && button.button == 0 && !ui::UIManager::Instance().IsPointOnActiveUI(position)) {
+    const HOMMouseItem* mouse = HOMMouseItem::Existing();
+    const Vec2 gap = position - BarDragStart;
+    if ((mouse && mouse->Held == dragged) ||
+        gap.x * gap.x + gap.y * gap.y >= kBarDragDistance * kBarDragDistance) {
+      DropBarItemOnTarget(dragged, position);
+      return;
+    }
+  }
   OnRelease(position, button.button != 0);
+}
+
+void HOMRoom::OnButtonPressOverUI(const input::ButtonRecord& button, const Vec2& position) {
+  BarDragRecord = nullptr;
+  if (button.button != 0 || IsEditing() || DragLock || OverRoom) return;
+  HOMInventory* inventory = HOMInventory::Current();
+  if (!inventory || HOMCursorManager::Instance().GetBusy(kClickUIBusy) > 0) return;
+  HOMMouseItem* mouse = HOMMouseItem::Instance();
+  if (!mouse || mouse->Held) return;
+  HOMInventoryEntry* entry = nullptr;
+  const ItemInfo* record = mouse->GetPickableEntry(position, &entry);
+  // Only what a click could take: the click itself says why the others cannot be.
+  if (!record || !entry || entry->quantity < 1) return;
+  if (!ClickAllowedByTutorial(record->Name)) return;
+  if (HOMTransitionManager::IsInTransit(nullptr, record, nullptr)) return;
+  if (!record->IsMultiItem && entry->quantity < record->MaxQuantity) return;
+  BarDragRecord = record;
+  BarDragStart = position;
+}
+
+void HOMRoom::UpdateBarDrag() {
+  if (!BarDragRecord) return;
+  const input::MouseDevice& device = input::MouseDevice::Instance();
+  // The release went to someone else (a popup, an editor): the drag is over.
+  if (!device.buttons[0].down) {
+    BarDragRecord = nullptr;
+    return;
+  }
+  HOMMouseItem* mouse = HOMMouseItem::Instance();
+  if (!mouse || mouse->Held) return;
+  const Vec2 gap = device.position - BarDragStart;
+  if (gap.x * gap.x + gap.y * gap.y < kBarDragDistance * kBarDragDistance) return;
+  if (!TakeBarEntry(mouse, BarDragRecord)) BarDragRecord = nullptr;
+}
+
+void HOMRoom::DropBarItemOnTarget(const ItemInfo* record, const Vec2& position) {
+  HOMMouseItem* mouse = HOMMouseItem::Instance();
+  if (!record || !mouse) return;
+  if (mouse->Held != record) {
+    // A quick drag ends before a frame picked the entry up.
+    if (mouse->Held || !TakeBarEntry(mouse, record)) return;
+  }
+  OnClick(position, false);
+  // The drag is over: what was not used up goes back to its slot.
+  if (mouse->Held == record) ClickReturnHeld(mouse);
 }
 
 void HOMRoom::OnClick(const Vec2& position, bool secondary) {

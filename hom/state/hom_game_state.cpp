@@ -676,6 +676,9 @@ bool HOMGameState::OfferRoom(const RoomInputEvent& event) {
     case RoomInputEvent::kDown:
       room_->OnButtonPress(button, event.position);
       return true;
+    case RoomInputEvent::kDownOverUI:
+      room_->OnButtonPressOverUI(button, event.position);
+      return true;
     case RoomInputEvent::kHeld:
       room_->OnButtonHeld(button, event.position);
       return true;
@@ -725,7 +728,18 @@ bool HOMGameState::RouteToFront(ToGrid toGrid, ToScene toScene, ToReceiver toRec
 
 void HOMGameState::OnButtonDown(const input::ButtonRecord& button, const Vec2& at) {
   pressTakenByUI_ = ui::UIManager::Instance().IsPointOnActiveUI(at);
-  if (pressTakenByUI_) return;
+  if (pressTakenByUI_) {
+    // The inventory bar's entries can be dragged onto the room.
+    if (!EditorOpen() && !Blocked(true) && HOMPopupManager::Instance().IsNoPopupOpen()) {
+      RoomInputEvent event;
+      event.kind = RoomInputEvent::kDownOverUI;
+      event.button = button.button;
+      event.notLeft = button.button != 0;
+      event.position = at;
+      OfferRoom(event);
+    }
+    return;
+  }
   if (RouteToFront([&](editor::EditorMain& grid) { grid.OnButtonDown(button, at); },
                    [&](background::BGScene& scene) { return scene.OnButtonDown(button, at); },
                    [&](background::BGScene& receiver) { receiver.OnButtonDown(button, at); })) {

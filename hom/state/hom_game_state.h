@@ -40,7 +40,7 @@ struct TransitionInfo;
 
 // A mouse or key event offered to the room.
 struct RoomInputEvent {
-  enum Kind { kDown, kUp, kUpOverUI, kHeld, kMove, kWheel, kKeyHeld };
+  enum Kind { kDown, kUp, kUpOverUI, kHeld, kMove, kWheel, kKeyHeld, kDownOverUI };
   Kind kind = kDown;
   uint32_t button = 0;
   bool notLeft = false;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/win32/display.h"
+#include "platform/win32/display_connection.h"
 #include "platform/win32/window_record.h"
 
 struct HDROP__ {
@@ -76,6 +77,7 @@ struct MessageState {
 
   bool translating = false;
   unsigned closeRequests = 0;
+  bool displayLossTold = false;
   InputMode inputMode = InputMode::kWindowSystem;
   MessageObserver observer;
   HWND lastActivated = nullptr;
@@ -591,7 +593,14 @@ void TranslateWindowEvents() {
   MessageState& s = Msgs();
   if (!OnMessageThread() || s.translating) return;
   s.translating = true;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+  if (DisplayConnectionLost()) {
+    // Nothing more comes from a dead display: the program is asked to quit, once.
+    if (!s.displayLossTold) {
+      s.displayLossTold = true;
+      ++s.closeRequests;
+      EnqueueMessage(nullptr, WM_QUIT, 0, 0, SDL_GetTicks());
+    }
+  } else if (SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (s.inputMode == InputMode::kScripted && DroppedWhenScripted(event)) continue;
@@ -624,6 +633,8 @@ void ResetWindowMessages() {
   MessageState& s = Msgs();
   s.inputMode = InputMode::kWindowSystem;
   s.observer = nullptr;
+  s.displayLossTold = false;
+  ResetDisplayConnectionLoss();
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     for (const QueuedMessage& q : s.queue) FreeQueuedDrop(q.msg);

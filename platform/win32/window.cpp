@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/win32/display.h"
+#include "platform/win32/display_connection.h"
 #include "platform/win32/icon.h"
 #include "platform/win32/window_record.h"
 
@@ -112,6 +113,9 @@ HWND__& OtherCopy() {
 }
 
 SDL_Window* Native(const WindowRecord* w) {
+  // Over a lost display SDL waits for the server's answers to some requests (a window shown,
+  // hidden or destroyed) for ever: the window is then left alone until the process ends.
+  if (DisplayConnectionLost()) return nullptr;
   return static_cast<SDL_Window*>(w->native_window);
 }
 
@@ -159,6 +163,8 @@ void QuitHeldVideo() {
   std::lock_guard<std::mutex> lock(VideoHoldMutex());
   if (!g_videoHeld) return;
   g_videoHeld = false;
+  // Nothing answers over a lost display: its teardown would wait for ever.
+  if (DisplayConnectionLost()) return;
   KeepLibrariesLoaded();
   ReleaseVideo();
   // Also frees what SDL keeps beside its subsystems (hints, error texts, the X and D-Bus
@@ -255,6 +261,7 @@ void KeepGoingOnWindowSystemErrors() {
   g_x_error_text = reinterpret_cast<XGetErrorTextFn>(dlsym(x11, "XGetErrorText"));
   if (set) set(TellWindowSystemError);
   dlclose(x11);
+  RecordDisplayLoss();
 }
 
 }  // namespace
@@ -375,6 +382,7 @@ HWND CreateAppWindow(const std::string& title, int clientWidth, int clientHeight
       return nullptr;
     }
     w->native_window = native;
+    WatchDisplayConnection(native);
     // Characters come from the window system's text input, wanted while a window exists.
     SDL_StartTextInput();
   }

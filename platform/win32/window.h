@@ -77,7 +77,8 @@ void DestroyAppWindow(HWND window);
 bool HasNativeWindow(HWND window);
 
 // Handles the pending window-system events and drops the messages they became; false once
-// the user asked to close the program (the window's close box, or the session ending).
+// the user asked to close the program (the window's close box, or the session ending) or
+// the display connection was lost.
 bool PumpWindowEvents();
 
 // The lock file a window of the class holds while it lives (single instance): the class
@@ -86,7 +87,8 @@ bool PumpWindowEvents();
 std::string SingleInstanceLockPath(const std::string& className);
 
 // Puts the message layer back to its start: queue emptied (dropped-file handles freed), no
-// key or button down, no text or drop waiting, no window class registered, clipboard closed.
+// key or button down, no text or drop waiting, no window class registered, clipboard closed,
+// no lost display connection recorded.
 void ResetWindowMessages();
 
 // Whether the window has the input focus.

@@ -15,6 +15,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/display.h"
+#include "platform/win32/display_connection.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/icon.h"
 #include "platform/win32/message_box.h"
@@ -326,6 +327,10 @@ bool WindowHandlerWin32::PumpMessages(float) {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
+      // A lost display ends the game like a quit, its saves included.
+      if (platform::DisplayConnectionLost() && !quit) {
+        VLOG(MSG_WARNING, "The connection to the display was lost: saving and quitting");
+      }
       RequestQuit();
       continue;
     }

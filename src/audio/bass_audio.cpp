@@ -36,6 +36,12 @@ BassAudio::~BassAudio() {
 void BassAudio::Init(const std::string& bankPath, bool preloadBank) {
   if (!BASS_Init(1, kOutputRate, 0, 0, nullptr)) {
     VLOG(MSG_WARNING, "Unable to load BASS sound system!");
+    // The line above names the library; a player needs to hear why the game is silent.
+    const int error = BASS_ErrorGetCode();
+    if ((error == BASS_ERROR_DRIVER || error == BASS_ERROR_DEVICE) && !noDeviceTold_) {
+      noDeviceTold_ = true;
+      VLOG(MSG_WARNING, "No sound device was found: the game plays without sound");
+    }
     return;
   }
   initialised_ = true;

@@ -59,6 +59,8 @@ class BassAudio : public Audio {
   std::unique_ptr<vfs::FileData> musicData_;
   // Music files already told as unplayable (lower case).
   std::set<std::string> badMusicTold_;
+  // A missing sound device is told once, however often the sound system is started.
+  bool noDeviceTold_ = false;
 };
 
 }  // namespace audio

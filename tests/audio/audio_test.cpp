@@ -121,6 +121,8 @@ TEST_F(AudioTest, NothingPlaysBeforeInitOrWhenTheDeviceFails) {
       testing_support::DebugCapture log;
       a.Init("", false);
       EXPECT_NE(log.text().find("Unable to load BASS sound system!"), std::string::npos);
+      // The device is there, only taken: no word of a missing one.
+      EXPECT_EQ(log.text().find("No sound device"), std::string::npos);
     }
     EXPECT_FALSE(a.IsInitialised());
     EXPECT_EQ(a.GetSample("sounds/a.wav", false), 0u);
@@ -134,6 +136,30 @@ TEST_F(AudioTest, NothingPlaysBeforeInitOrWhenTheDeviceFails) {
     EXPECT_EQ(a.GetMusicVolume(), Audio::kDefaultVolume);
     BASS_Free();
   }
+}
+
+// Without a sound device (here: no audio driver can open one) the player is told so, on the
+// terminal and in the log, once however often the sound system is started.
+TEST_F(AudioTest, AMissingSoundDeviceIsToldOnce) {
+  platform::bass::UseNullDevice(false);
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  testing_support::DebugCapture log;
+  auto& a = static_cast<BassAudio&>(Audio::Instance());
+  a.Init("", false);
+  a.Init("", false);
+  if (old) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  EXPECT_FALSE(a.IsInitialised());
+  const std::string text = log.text();
+  const std::string line = "No sound device was found: the game plays without sound";
+  const size_t first = text.find(line);
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "told twice";
 }
 
 TEST_F(AudioTest, MissingFileIsTriedOnceAndCacheIsCaseFolded) {

@@ -15,6 +15,7 @@
 #include "hom/room/hom_room_hooks.h"
 #include "transit_fixture.h"
 #include "ui/mouse_device.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -298,6 +299,100 @@ TEST_F(RoomClickTest, CombiningGivesTheResultAndTheFailureTexts) {
   request.firstRecord = nullptr;
   EXPECT_FALSE(hom::CombineItems(request));
   EXPECT_TRUE(room_.tips.empty());
+}
+
+// An entry pressed in the bar and let go over the room was dragged there: it is used on the
+// item under the pointer as a click with it held would be, and whatever was not used up goes
+// back to its slot. A slow drag puts the entry on the cursor once the pointer has left the
+// press; a quick one (press and release between two frames) takes it at the release.
+struct BarDragCase {
+  const char* what;
+  const char* entry;  // in slot 1, pressed
+  bool slow;          // frames pass while the pointer moves
+  const char* to;     // the item let go over; null: empty room space; "bar": slot 2
+  const char* mark;   // the MARK list that ran, or null
+  const char* tip;    // the text shown, or null
+  bool kept;          // still in the inventory afterwards
+};
+
+TEST_F(RoomClickTest, BarEntryDraggedOntoTheRoomIsUsedThereOrGoesBack) {
+  // The bar takes input where its slots are, as the game's bar does.
+  for (size_t i = 0; i < panel_->Size(); ++i) {
+    panel_->At(i)->sprites[0].Load("icons/star.png");
+    panel_->At(i)->BlockAll = true;
+  }
+  ui::UIManager::Instance().AddPanel(panel_.get());
+  const BarDragCase cases[] = {
+      {"quick drag of the key onto the chest opens it", "key", false, "chest", "opened", nullptr,
+       false},
+      {"slow drag of the key onto the chest opens it", "key", true, "chest", "opened", nullptr,
+       false},
+      {"onto empty space: back, with the room's text", "key", true, nullptr, nullptr,
+       "DEFAULT_COMBINE_FAILED", true},
+      {"onto an item it does not go with: its text, and back", "gem", false, "chest", nullptr,
+       "GEM_FAILED", true},
+      {"onto the bar again: back, nothing used", "key", true, "bar", nullptr, nullptr, true},
+  };
+  input::MouseDevice& device = input::MouseDevice::Instance();
+  input::ButtonRecord left;
+  for (const BarDragCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    HOMTransitionManager::Clear();
+    inventory_->Clear(false);
+    mouse_.Release(false, 0);
+    mouse_.ClearReturning();
+    room_.tips.clear();
+    transit_test::Marks().clear();
+    ASSERT_TRUE(inventory_->Add(c.entry, true, 1));
+    const Vec2 to = c.to && std::string(c.to) == "bar" ? SlotCentre(2) : At(c.to ? c.to : "");
+    Mouse(SlotCentre(1));
+    device.buttons[0].down = true;
+    room_.OnButtonPressOverUI(left, SlotCentre(1));
+    if (c.slow) {
+      room_.Update(0.01f);
+      EXPECT_EQ(mouse_.Held, nullptr) << "not before the pointer moves";
+      for (int step = 1; step <= 5; ++step) {
+        Mouse(SlotCentre(1) + (to - SlotCentre(1)) * (0.2f * static_cast<float>(step)));
+        room_.Update(0.01f);
+        ASSERT_NE(mouse_.Held, nullptr) << "the entry follows the pointer";
+        EXPECT_EQ(mouse_.Held->Name, c.entry);
+      }
+    } else {
+      Mouse(to);
+    }
+    device.buttons[0].down = false;
+    room_.OnButtonReleaseOverUI(left, to);
+    room_.Update(0.01f);  // runs what the drop queued
+    EXPECT_EQ(mouse_.Held, nullptr);
+    EXPECT_EQ(transit_test::Marks(),
+              c.mark ? std::vector<std::string>{c.mark} : std::vector<std::string>{});
+    EXPECT_EQ(room_.tips, c.tip ? std::vector<std::string>{c.tip} : std::vector<std::string>{});
+    EXPECT_EQ(inventory_->HasItem(c.entry, true, false), c.kept);
+  }
+  ui::UIManager::Instance().RemovePanel(panel_.get(), false);
+}
+
+// A press that is no drag start (another button, or something already held) leaves the
+// release to the bar's click; a click on the entry still takes it.
+TEST_F(RoomClickTest, OnlyALeftPressOnAnEntryStartsADrag) {
+  input::ButtonRecord left;
+  input::ButtonRecord right;
+  right.button = 1;
+  ASSERT_TRUE(inventory_->Add("gem", true, 1));
+  room_.OnButtonPressOverUI(right, SlotCentre(1));
+  EXPECT_EQ(room_.BarDragRecord, nullptr);
+  room_.OnButtonPressOverUI(left, SlotCentre(2));
+  EXPECT_EQ(room_.BarDragRecord, nullptr) << "an empty slot";
+  room_.OnButtonPressOverUI(left, SlotCentre(1));
+  EXPECT_NE(room_.BarDragRecord, nullptr);
+  // Let go where it was pressed: the bar's own click takes it onto the cursor.
+  room_.OnButtonReleaseOverUI(left, SlotCentre(1));
+  EXPECT_EQ(room_.BarDragRecord, nullptr);
+  ASSERT_NE(mouse_.Held, nullptr);
+  EXPECT_EQ(mouse_.Held->Name, "gem");
+  EXPECT_EQ(room_.tips, std::vector<std::string>{"TIP_GEM"});
+  room_.OnButtonPressOverUI(left, SlotCentre(1));
+  EXPECT_EQ(room_.BarDragRecord, nullptr) << "something is held already";
 }
 
 TEST_F(RoomClickTest, ReleaseWaitsForTheEditorsAndTheDragLock) {

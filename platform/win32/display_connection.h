@@ -1,0 +1,24 @@
+// The connection to the X display. Xlib's default answer to a lost connection (the server
+// killed, the session ended) is to print a line and end the process from inside its own
+// call, skipping the program's save; its exit handlers then tear the video down over the
+// dead connection and hang. Here the loss is only recorded: every later Xlib call returns
+// at once, the message pump turns the loss into a quit request (WM_QUIT), and the program
+// saves and ends through its ordinary quit.
+#pragma once
+
+namespace platform {
+
+// Takes Xlib's lost-connection handling over for the display of the SDL window (an
+// SDL_Window*); nothing for another video driver. Called for every window made.
+void WatchDisplayConnection(void* sdlWindow);
+// Installs the process-wide handler that records a lost connection (Xlib's I/O error
+// handler); the video start calls it once SDL's own are in place.
+void RecordDisplayLoss();
+
+// True once a watched display connection was lost; the first call after the loss also
+// tells stderr.
+bool DisplayConnectionLost();
+// Forgets a recorded loss (tests).
+void ResetDisplayConnectionLoss();
+
+}  // namespace platform

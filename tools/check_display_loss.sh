@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Starts the game program on the demo data on an X server of its own, waits for its main
+# menu, then kills the server, as when the session ends or the display goes away: the program
+# must save what a quit saves and end within seconds, not hang or spin on the dead connection.
+#
+#   check_display_loss.sh <program> <data folder>
+set -u
+program=$1
+data=$2
+if ! command -v Xvfb > /dev/null; then echo "no Xvfb: skipped"; exit 77; fi
+work=$(mktemp -d)
+server=
+game=
+cleanup() {
+  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+  [ -n "$server" ] && kill -KILL "$server" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
+server=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/server.log"; exit 1; }
+mkdir -p "$work/data-home" "$work/runtime"
+chmod 700 "$work/runtime"
+folder="$work/data-home/Quillet/CUCA"
+(cd "$data" && DISPLAY=":$(head -n 1 "$work/display")" SDL_AUDIODRIVER=dummy \
+   XDG_DATA_HOME="$work/data-home" XDG_RUNTIME_DIR="$work/runtime" exec "$program") \
+  > "$work/out.txt" 2>&1 &
+game=$!
+# The main menu: the game has loaded its saves and runs its frames.
+for _ in $(seq 600); do
+  grep -qs "Entering game state MainMenu" "$folder/cuca.log" && break
+  kill -0 "$game" 2>/dev/null || { echo "the program ended early"; tail -20 "$work/out.txt"; exit 1; }
+  sleep 0.5
+done
+grep -qs "Entering game state MainMenu" "$folder/cuca.log" ||
+  { echo "the main menu was not reached"; exit 1; }
+sleep 2
+touch "$work/before-loss"
+sleep 1
+kill -KILL "$server"
+wait "$server" 2>/dev/null
+server=
+lost=$(date +%s.%N)
+ended=
+# A sanitizer build checks its memory at the end: give it a while, and say how long it took.
+for _ in $(seq 200); do
+  if ! kill -0 "$game" 2>/dev/null; then ended=yes; break; fi
+  sleep 0.1
+done
+if [ -z "$ended" ]; then
+  cpu=$(ps -o %cpu= -p "$game" 2>/dev/null)
+  echo "the program still runs 20 s after its display went away (cpu ${cpu:-?} %)"
+  tail -5 "$work/out.txt"
+  exit 1
+fi
+wait "$game"
+code=$?
+game=
+python3 -c 'import sys, time; print("the program ended %.1f s after the display went away, exit code %s"
+      % (time.time() - float(sys.argv[1]), sys.argv[2]))' "$lost" "$code"
+saves=$(find "$folder" -maxdepth 1 -name 'cuca_*.rms' -newer "$work/before-loss")
+[ -n "$saves" ] || { echo "no save written after the display went away"; ls -l "$folder"; exit 1; }
+echo "saved: $(basename "$saves")"
+grep -q "The connection to the display was lost: saving and quitting" "$folder/cuca.log" ||
+  { echo "the log does not say why the program ended"; exit 1; }
+grep -q "connection to the display was lost" "$work/out.txt" ||
+  { echo "the terminal was not told"; exit 1; }
+echo "display loss ok"

@@ -11,6 +11,7 @@
 #include "core/string_util.h"
 #include "platform/kernel/byte_reader.h"
 #include "game/pet/pet.h"
+#include "game/screens/cuc_demo_branch.h"
 #include "game/screens/cuc_main_menu_state.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/screens/cuc_tutorial.h"
@@ -154,12 +155,24 @@ bool CucGameRMS::TakeShopReload() {
   return due;
 }
 
+bool CucGameRMS::Save() {
+  // The file holds the story's side of the profile, also while the Demo's rooms are played.
+  CucDemoBranch& demo = CucDemoBranch::Instance();
+  if (!demo.IsActive()) return HOMGameRMS::Save();
+  demo.Leave();
+  const bool saved = HOMGameRMS::Save();
+  demo.Enter();
+  return saved;
+}
+
 void CucGameRMS::ResetProfile(int index) {
+  CucDemoBranch::Instance().Forget();
   if (CucRmsSlotValid(index)) ClearSlot(index);
   HOMGameRMS::ResetProfile(index);
 }
 
 void CucGameRMS::OnProfileDeleted(int index) {
+  CucDemoBranch::Instance().Forget();
   if (CucRmsSlotValid(index)) {
     ClearSlot(index);
     // The later slots move down one place with what they own.
@@ -177,6 +190,7 @@ void CucGameRMS::OnProfileDeleted(int index) {
 }
 
 void CucGameRMS::ClearProfiles() {
+  CucDemoBranch::Instance().Forget();
   if (CucPetManager* manager = CucPetManager::Existing()) {
     // Every profile's pet is deleted next: the views let go of the shown one first.
     if (manager->GetPet()) manager->ReleasePet(manager->GetPet());

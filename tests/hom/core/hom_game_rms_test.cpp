@@ -409,13 +409,19 @@ TEST_F(HOMKeywordTest, SettingValuesAndExpressions) {
   }
   EXPECT_FALSE(hom::ParseKeywordExpression("a[+5]", false).additive);  // not when testing
 
-  // Unlisted and Global keywords go to the global set; listed ones to the profile's.
+  // Only Global keywords go to the global set; listed and unlisted ones to the profile's, so
+  // a second player does not inherit the first one's progress.
   store->SetKeywords("unlisted, shared; mine", false, 0, false);
   Keywords& kw = store->GetKeywords();
-  EXPECT_NE(kw.Find("unlisted", false), nullptr);
+  EXPECT_EQ(kw.Find("unlisted", false), nullptr);
+  EXPECT_NE(kw.Find("unlisted", true), nullptr);
   EXPECT_NE(kw.Find("shared", false), nullptr);
   EXPECT_EQ(kw.Find("mine", false), nullptr);
   EXPECT_NE(kw.Find("mine", true), nullptr);
+  ASSERT_TRUE(store->AddProfile("Bo", "english", ""));
+  EXPECT_FALSE(store->TestKeywords("unlisted", true));
+  EXPECT_FALSE(store->TestKeywords("mine", true));
+  EXPECT_TRUE(store->TestKeywords("shared", false));
 }
 
 TEST_F(HOMKeywordTest, TestingListsPendingAndListeners) {

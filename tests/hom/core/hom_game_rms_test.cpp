@@ -152,8 +152,9 @@ class HOMGameRMSTest : public ::testing::Test {
     b.U8(1).U8(1).U8(0).U8(0).U8(0).U8(0).F32(0.5f).F32(0.25f).F32(0.0f).U8(5).Raw(
         std::string("open\0", 5));
     const size_t profileEnd = b.str().size();
-    b.U32(0x6B776400).U32(1).Text("gold").U32(2).U32(7);
-    for (int i = 0; i < 7; ++i) b.U32(0);
+    // The player's own keyword: no global ones, gold in the first profile's set.
+    b.U32(0x6B776400).U32(0).U32(7).U32(1).Text("gold").U32(2);
+    for (int i = 0; i < 6; ++i) b.U32(0);
     b.U32(0x075DB389);
     b.U32(0x484D4701).U32(1).Text("ho_normal").Text("Kitchen").U32(0).U32(42).U32(0x454F4301);
     b.U32(0x484D4701).Text("intro").U32(0x454F4301);

@@ -8,6 +8,7 @@
 #include "core/file_system.h"
 #include "core/game_rms.h"
 #include "core/log.h"
+#include "core/save_io.h"
 #include "game/tables/game_variables.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
@@ -134,7 +135,106 @@ void CucDemoBranch::Leave() {
   slot_ = -1;
 }
 
+void CucDemoBranch::ForgetSlot(int slot) {
+  Leave();
+  if (slot >= 0 && slot < kSlots) demo_[static_cast<size_t>(slot)] = Side();
+}
+
+void CucDemoBranch::DeleteSlot(int slot) {
+  Leave();
+  if (slot < 0 || slot >= kSlots) return;
+  for (int j = slot; j + 1 < kSlots; ++j) {
+    demo_[static_cast<size_t>(j)] = std::move(demo_[static_cast<size_t>(j + 1)]);
+  }
+  demo_[kSlots - 1] = Side();
+}
+
 void CucDemoBranch::Forget() {
   Leave();
   for (Side& side : demo_) side = Side();
+}
+
+namespace {
+
+bool DemoBranchWriteBytes(util::AbstractFile& file, const std::vector<uint8_t>& bytes) {
+  if (!util::WriteSaveU32(file, static_cast<uint32_t>(bytes.size()))) return false;
+  return bytes.empty() || file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+bool DemoBranchReadBytes(vfs::FileData& file, std::vector<uint8_t>& bytes) {
+  uint32_t count = 0;
+  if (!util::ReadSaveU32(file, count) || count > file.size - file.position) return false;
+  bytes.resize(count);
+  return count == 0 || util::ReadSaveBytes(file, bytes.data(), count);
+}
+
+}  // namespace
+
+bool CucDemoBranch::Write(util::AbstractFile& file) const {
+  if (!util::WriteSaveU32(file, kMarker)) return false;
+  for (const Side& side : demo_) {
+    if (!util::WriteSaveU8(file, side.held ? 1 : 0)) return false;
+    if (!side.held) continue;
+    if (!util::WriteSaveI32(file, static_cast<int32_t>(side.keywords.size()))) return false;
+    for (const auto& [name, value] : side.keywords) {
+      if (!util::WriteSaveText(file, name) || !util::WriteSaveI32(file, value)) return false;
+    }
+    // Only the numbers in use, with their values.
+    int32_t used = 0;
+    for (int32_t value : side.variables) used += value != 0 ? 1 : 0;
+    if (!util::WriteSaveI32(file, used)) return false;
+    for (size_t n = 0; n < side.variables.size(); ++n) {
+      if (side.variables[n] == 0) continue;
+      if (!util::WriteSaveI32(file, static_cast<int32_t>(n)) ||
+          !util::WriteSaveI32(file, side.variables[n])) {
+        return false;
+      }
+    }
+    if (!DemoBranchWriteBytes(file, side.inventory) ||
+        !DemoBranchWriteBytes(file, side.itemStates)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CucDemoBranch::Read(vfs::FileData& file) {
+  std::array<Side, kSlots> sides;
+  auto fail = [this] {
+    for (Side& side : demo_) side = Side();
+    return false;
+  };
+  uint32_t marker = 0;
+  if (!util::ReadSaveU32(file, marker) || marker != kMarker) return fail();
+  for (Side& side : sides) {
+    uint8_t held = 0;
+    if (!util::ReadSaveU8(file, held) || held > 1) return fail();
+    if (held == 0) continue;
+    side.held = true;
+    int32_t count = 0;
+    // Each keyword takes a text field and a number.
+    if (!util::ReadSaveI32(file, count) || !util::SaveCountFits(file, count, util::kSaveTextBytes + 4)) {
+      return fail();
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      std::string name;
+      int32_t value = 0;
+      if (!util::ReadSaveText(file, name) || !util::ReadSaveI32(file, value)) return fail();
+      if (!name.empty()) side.keywords.emplace_back(name, value);
+    }
+    side.variables.assign(kGameVariableCount, 0);
+    if (!util::ReadSaveI32(file, count) || !util::SaveCountFits(file, count, 8)) return fail();
+    for (int32_t i = 0; i < count; ++i) {
+      int32_t number = 0;
+      int32_t value = 0;
+      if (!util::ReadSaveI32(file, number) || !util::ReadSaveI32(file, value)) return fail();
+      if (number >= 0 && number < kGameVariableCount) side.variables[number] = value;
+    }
+    if (!DemoBranchReadBytes(file, side.inventory) ||
+        !DemoBranchReadBytes(file, side.itemStates)) {
+      return fail();
+    }
+  }
+  demo_ = std::move(sides);
+  return true;
 }

@@ -1,8 +1,10 @@
 // The Demo button's rooms play on a side of the profile of their own: its keywords, its game
 // variables (all but the time played, which counts every room), its inventory and its rooms'
-// item states. Entering swaps the story's side out and the Demo's in; leaving swaps them
-// back, so nothing found, taken or paid in one shows in the other. The Demo's side lives for
-// the session; the save file holds the story's side only.
+// item states. Entering the Demo's rooms swaps the story's side out and the Demo's in;
+// coming back to the Demo screen or the main menu swaps them back (a game the Demo starts is
+// played on the Demo's side), so nothing found, taken or paid in one shows in the other. The
+// save file holds the story's side where the profile's is, and each profile's Demo side in a
+// block of its own.
 #pragma once
 
 #include <array>
@@ -11,9 +13,17 @@
 #include <utility>
 #include <vector>
 
+namespace util {
+class AbstractFile;
+}
+namespace vfs {
+struct FileData;
+}
+
 class CucDemoBranch {
  public:
   static constexpr int kSlots = 7;
+  static constexpr uint32_t kMarker = 0x64627600;
 
   static CucDemoBranch& Instance();
   static void ResetInstance();
@@ -24,9 +34,18 @@ class CucDemoBranch {
   void Enter();
   // Nothing while not active.
   void Leave();
-  // Every profile's Demo side is dropped (profiles reset, deleted or cleared); an active one
-  // is left first.
+  // The profile's Demo side is dropped (reset); an active one is left first.
+  void ForgetSlot(int slot);
+  // As the profiles move down behind a deleted one.
+  void DeleteSlot(int slot);
+  // Every profile's Demo side is dropped.
   void Forget();
+
+  // The block of the seven Demo sides (an active one as it was when entered: the store saves
+  // after leaving it). False when a write fails.
+  bool Write(util::AbstractFile& file) const;
+  // False, with every side dropped, when the block does not read whole.
+  bool Read(vfs::FileData& file);
 
  private:
   struct Side {

@@ -75,7 +75,8 @@ bool CucDemoRoomState::Exit() {
   if (hom::HOMInventory* inventory = hom::HOMInventory::Current()) {
     inventory->SetupPanel(nullptr, 0);
   }
-  CucDemoBranch::Instance().Leave();
+  // The Demo's side stays in place until the Demo screen or the main menu: a game the room
+  // starts is played on it too.
   // The Demo's rooms count as time played, as the story's do.
   AddTimePlayed(static_cast<int64_t>(clock_->Now() - enterTime_));
   return left;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "audio/keywords.h"
+#include "core/file.h"
+#include "core/file_system.h"
 #include "doubles/fake_content.h"
 #include "game/screens/cuc_game_rms.h"
 #include "game/tables/game_variables.h"
@@ -135,6 +137,42 @@ TEST_F(DemoBranchTest, ASaveDuringTheDemoHoldsTheStorysSide) {
   store_ = Start();
   ASSERT_TRUE(store_->HasCurrentProfile());
   ExpectSide(Look(), {false, 40, false, false});
+  // The Demo's side came back from the file too.
+  CucDemoBranch::Instance().Enter();
+  ExpectSide(Look(), {true, 10, true, false});
+  CucDemoBranch::Instance().Leave();
+}
+
+TEST_F(DemoBranchTest, ADamagedDemoBlockStartsTheDemoAfresh) {
+  util::MemoryFile out;
+  ASSERT_TRUE(out.Open("", 0));
+  CucDemoBranch& demo = CucDemoBranch::Instance();
+  demo.Enter();
+  store_->SetKeywords("COIN_GIVEN", false, 0, false);
+  AddMoney(10);
+  demo.Leave();
+  ASSERT_TRUE(demo.Write(out));
+  const std::string bytes(reinterpret_cast<const char*>(out.GetBuffer()), out.GetPosition());
+  // Whole, it reads back; cut anywhere, or with a count past its end, it does not, and no
+  // Demo side is left half read.
+  auto read = [&](std::string data) {
+    vfs::FileData file;
+    file.data = reinterpret_cast<uint8_t*>(data.data());
+    file.size = static_cast<uint32_t>(data.size());
+    file.ownsData = false;
+    return demo.Read(file);
+  };
+  ASSERT_TRUE(read(bytes));
+  for (size_t cut : {size_t{3}, size_t{4}, size_t{6}, bytes.size() / 2, bytes.size() - 1}) {
+    SCOPED_TRACE(cut);
+    EXPECT_FALSE(read(bytes.substr(0, cut)));
+    demo.Enter();
+    ExpectSide(Look(), {false, 0, false, false});
+    demo.Leave();
+  }
+  std::string huge = bytes;
+  huge[6] = '\x7f';  // the first side's keyword count
+  EXPECT_FALSE(read(huge));
 }
 
 TEST_F(DemoBranchTest, ProfileChangesDropTheDemosSide) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/screen_metrics.h"
+#include "game/screens/cuc_demo_branch.h"
 #include "game/screens/cuc_game_rms.h"
 #include "game/screens/cuc_game_state.h"
 #include "game/tables/game_variables.h"
@@ -106,6 +107,8 @@ TEST(DemoRoomConsoleTest, TheDemosTimeCountsAndItsKeyStaysInItsRooms) {
   clock.now += 75;
   state->Exit();
   EXPECT_EQ(GetGameVariable(kVarTotalSeconds), 95);
+  // The Demo screen takes the player back to the story's side.
+  CucDemoBranch::Instance().Leave();
   EXPECT_EQ(hom::HOMInventory::Current()->Find("key"), nullptr);
 
   // A clock set back adds nothing.
@@ -114,6 +117,7 @@ TEST(DemoRoomConsoleTest, TheDemosTimeCountsAndItsKeyStaysInItsRooms) {
   clock.now -= 30;
   state->Exit();
   EXPECT_EQ(GetGameVariable(kVarTotalSeconds), 95);
+  CucDemoBranch::Instance().Leave();
 
   state.reset();
   GameRMS::SetInstance(nullptr);

@@ -1,4 +1,4 @@
--- Keywords with a level or kept for all profiles. A keyword not listed here is global.
+-- Keywords with a level or kept for all profiles. A keyword not listed here is the player's own.
 -- Level: 0 or more takes part in the keyword level mark; Global: kept in the global set.
 Keywords = {
   { Name = "INTRO_SEEN", Global = true },

@@ -11,6 +11,7 @@
 #include "core/string_util.h"
 #include "platform/kernel/byte_reader.h"
 #include "game/pet/pet.h"
+#include "game/screens/cuc_demo_branch.h"
 #include "game/screens/cuc_main_menu_state.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/screens/cuc_tutorial.h"
@@ -154,12 +155,24 @@ bool CucGameRMS::TakeShopReload() {
   return due;
 }
 
+bool CucGameRMS::Save() {
+  // The file holds the story's side of the profile, also while the Demo's rooms are played.
+  CucDemoBranch& demo = CucDemoBranch::Instance();
+  if (!demo.IsActive()) return HOMGameRMS::Save();
+  demo.Leave();
+  const bool saved = HOMGameRMS::Save();
+  demo.Enter();
+  return saved;
+}
+
 void CucGameRMS::ResetProfile(int index) {
+  CucDemoBranch::Instance().ForgetSlot(index);
   if (CucRmsSlotValid(index)) ClearSlot(index);
   HOMGameRMS::ResetProfile(index);
 }
 
 void CucGameRMS::OnProfileDeleted(int index) {
+  CucDemoBranch::Instance().DeleteSlot(index);
   if (CucRmsSlotValid(index)) {
     ClearSlot(index);
     // The later slots move down one place with what they own.
@@ -177,6 +190,7 @@ void CucGameRMS::OnProfileDeleted(int index) {
 }
 
 void CucGameRMS::ClearProfiles() {
+  CucDemoBranch::Instance().Forget();
   if (CucPetManager* manager = CucPetManager::Existing()) {
     // Every profile's pet is deleted next: the views let go of the shown one first.
     if (manager->GetPet()) manager->ReleasePet(manager->GetPet());
@@ -344,7 +358,7 @@ bool CucGameRMS::SaveGameData(util::AbstractFile& file) {
       }
     }
   }
-  return true;
+  return CucDemoBranch::Instance().Write(file);
 }
 
 void CucGameRMS::ListBlocks(std::vector<SaveBlock>& blocks) {
@@ -388,6 +402,12 @@ void CucGameRMS::ListBlocks(std::vector<SaveBlock>& blocks) {
       return BlockRead::kRead;
     }
     data.position = start;
+    // The Demo's block follows, except in a file written before it was.
+    const BlockRead mended = MendSlots(data, kRecordsMarker, CucDemoBranch::kMarker,
+                                       kCucRecordBytes, 2, &CucGameRMS::LoadRecordSlot,
+                                       "the shop records of ");
+    if (mended != BlockRead::kLost) return mended;
+    data.position = start;
     return MendSlots(data, kRecordsMarker, 0, kCucRecordBytes, 2, &CucGameRMS::LoadRecordSlot,
                      "the shop records of ");
   };
@@ -396,6 +416,24 @@ void CucGameRMS::ListBlocks(std::vector<SaveBlock>& blocks) {
     for (int i = 0; i < LiveProfiles(); ++i) NoteReset("the shop records of " + ProfileName(i));
   };
   blocks.push_back(std::move(records));
+
+  // The Demo's side of each profile, behind the game's three blocks; a file written before
+  // there was one starts every Demo afresh without a note.
+  SaveBlock demo;
+  demo.tag = CucDemoBranch::kMarker;
+  demo.failure = "Error loading the Demo's progress!";
+  demo.load = [whole](vfs::FileData& data) {
+    if (data.position >= data.size) {
+      CucDemoBranch::Instance().Forget();
+      return BlockRead::kRead;
+    }
+    return whole(CucDemoBranch::Instance().Read(data));
+  };
+  demo.reset = [this] {
+    CucDemoBranch::Instance().Forget();
+    for (int i = 0; i < LiveProfiles(); ++i) NoteReset("the Demo's progress of " + ProfileName(i));
+  };
+  blocks.push_back(std::move(demo));
 }
 
 bool CucGameRMS::LoadSlotBlock(vfs::FileData& data, uint32_t tag, SlotLoader loadSlot,

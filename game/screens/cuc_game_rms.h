@@ -63,6 +63,8 @@ class CucGameRMS : public hom::HOMGameRMS {
   ~CucGameRMS() override;
 
   void OnError(int code) override;
+  // Writes the story's side of the profile while the Demo's rooms are played.
+  bool Save() override;
   bool OnProfileAdded(int index) override;
   void OnProfileSelected(int index) override;
   void ResetProfile(int index) override;

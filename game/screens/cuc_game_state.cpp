@@ -100,11 +100,7 @@ bool CucGameState::Enter() {
 bool CucGameState::Exit() {
   hom::HOMGameState::Exit();
   // Only a forward difference counts: a clock set back adds nothing.
-  const std::time_t elapsed = clock_->Now() - enterTime_;
-  if (elapsed > 0) {
-    const int64_t total = static_cast<int64_t>(GetGameVariable(kVarTotalSeconds)) + elapsed;
-    SetGameVariable(kVarTotalSeconds, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
-  }
+  AddTimePlayed(static_cast<int64_t>(clock_->Now() - enterTime_));
   if (IsTutorialOn()) {
     if (CucTutorial* tutorial = CucTutorial::Existing()) tutorial->OnStateLeave(this);
   }

@@ -4,6 +4,7 @@
 #include "core/game_rms.h"
 #include "core/log.h"
 #include "core/string_util.h"
+#include "game/screens/cuc_demo_branch.h"
 #include "game/screens/cuc_game_rms.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
@@ -33,6 +34,8 @@ CucMainMenuState::CucMainMenuState(camera::AbstractCamera* camera)
 CucMainMenuState::~CucMainMenuState() = default;
 
 bool CucMainMenuState::Enter() {
+  // Whatever the Demo's rooms started ends here: the story's side of the player again.
+  CucDemoBranch::Instance().Leave();
   hom::HOMGameState::Enter();
   shopSelectionPending_ = false;
   hom::HOMCursorManager::Instance().SetCursor(0, false, false);

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "core/log.h"
+#include "game/screens/cuc_demo_branch.h"
+#include "game/screens/cuc_game_state.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_gen_ui.h"
+#include "game/tables/game_variables.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
@@ -19,13 +22,16 @@
 #include "ui/ui_widget.h"
 
 CucDemoRoomState::CucDemoRoomState(camera::AbstractCamera* camera)
-    : hom::HOMGameState(camera, kInventoryPanel, "", "") {}
+    : hom::HOMGameState(camera, kInventoryPanel, "", ""), clock_(&CucClock::System()) {}
 
 CucDemoRoomState::~CucDemoRoomState() {
   ClearRoom();
 }
 
 bool CucDemoRoomState::Enter() {
+  // The Demo's rooms play on their own keywords, variables, inventory and item states.
+  CucDemoBranch::Instance().Enter();
+  enterTime_ = clock_->Now();
   if (hom::HOMInventory* inventory = hom::HOMInventory::Current()) {
     inventory->SetupPanel(FindWidget(kInventoryWidget), 0);
   }
@@ -69,6 +75,10 @@ bool CucDemoRoomState::Exit() {
   if (hom::HOMInventory* inventory = hom::HOMInventory::Current()) {
     inventory->SetupPanel(nullptr, 0);
   }
+  // The Demo's side stays in place until the Demo screen or the main menu: a game the room
+  // starts is played on it too.
+  // The Demo's rooms count as time played, as the story's do.
+  AddTimePlayed(static_cast<int64_t>(clock_->Now() - enterTime_));
   return left;
 }
 

@@ -4,9 +4,12 @@
 // once no box, board, close-up or story is open.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "hom/state/hom_game_state.h"
+
+class CucClock;
 
 class CucDemoRoomState : public hom::HOMGameState {
  public:
@@ -43,8 +46,13 @@ class CucDemoRoomState : public hom::HOMGameState {
   // used once.
   static void RequestRoom(const std::string& roomName) { requestedRoom_ = roomName; }
 
+  // The clock the time played is read from (not owned; it outlives the state).
+  void SetClock(const CucClock& clock) { clock_ = &clock; }
+
  private:
   // A board's minigame panel is out (the inventory bar is put away meanwhile).
   bool boardPanelOut_ = false;
+  const CucClock* clock_;
+  std::time_t enterTime_ = 0;
   static inline std::string requestedRoom_;
 };

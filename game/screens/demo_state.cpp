@@ -8,6 +8,7 @@
 #include "core/file_system.h"
 #include "core/game_clock.h"
 #include "game/pet/pet_widget.h"
+#include "game/screens/cuc_demo_branch.h"
 #include "game/screens/demo_workshop.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_settings.h"
@@ -123,6 +124,8 @@ void CucDemoState::MakeDemoPet() {
 }
 
 bool CucDemoState::OnEntered() {
+  // Back from the Demo's rooms (and what they started): the story's side of the player again.
+  CucDemoBranch::Instance().Leave();
   ShowLitCount();
   if (workshop_) workshop_->OnEntered();
   return true;

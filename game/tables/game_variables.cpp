@@ -1,6 +1,7 @@
 #include "game/tables/game_variables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/game_rms.h"
@@ -34,6 +35,12 @@ void AddMoney(int32_t amount) {
   // Summed wide so that a large amount cannot wrap before the clamp.
   const int64_t sum = static_cast<int64_t>(GetGameVariable(kVarMoney)) + amount;
   SetGameVariable(kVarMoney, static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kMaxMoney)));
+}
+
+void AddTimePlayed(int64_t seconds) {
+  if (seconds <= 0) return;
+  const int64_t total = static_cast<int64_t>(GetGameVariable(kVarTotalSeconds)) + seconds;
+  SetGameVariable(kVarTotalSeconds, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
 }
 
 int32_t GetFastShopperHeartThreshold(int n) {

@@ -31,6 +31,9 @@ int32_t GetGameVariable(int number);
 void SetGameVariable(int number, int32_t value);
 // Money becomes variable 5 plus the amount, kept within 0..kMaxMoney.
 void AddMoney(int32_t amount);
+// Adds to the time played (variable 3), held at INT32_MAX; nothing for 0 or less (a clock
+// set back).
+void AddTimePlayed(int64_t seconds);
 
 // The tunables, defaults in the code; whole numbers are truncated toward zero.
 int32_t GetFastShopperHeartThreshold(int n);

@@ -115,7 +115,9 @@ void HOMGameRMS::SetKeyword(const std::string& expression, bool pending, uint32_
     p->value = e.additive ? p->value + e.value : e.value;
     p->owner = owner;
   } else {
-    const bool global = !info || info->Global;
+    // Progress belongs to the player: only a keyword listed as Global is shared by every
+    // profile. Without a current profile there is no profile set to hold it.
+    const bool global = info ? info->Global : keywords_.GetLocalSet() == nullptr;
     keywords_.SetValue(e.name, !global, e.value, e.additive);
   }
   if (notify) FireListeners(expression);

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "core/screen_metrics.h"
+#include "game/screens/cuc_demo_branch.h"
+#include "game/screens/cuc_game_rms.h"
+#include "game/screens/cuc_game_state.h"
+#include "game/tables/game_variables.h"
 #include "game/screens/demo_room_state.h"
 #include "game/screens/demo_state.h"
 #include "gameflow/game_flow_manager.h"
@@ -22,11 +26,17 @@
 #include "hom/state/hom_framework_content.h"
 #include "hom/state/hom_game_state.h"
 #include "support/archive_builder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 struct DemoConsoleOptions : hom::HOMSysOpt {
   bool IsDeveloperMode() override { return true; }
+};
+
+struct DemoClock : CucClock {
+  std::time_t Now() const override { return now; }
+  std::time_t now = 1000;
 };
 
 TEST(DemoRoomConsoleTest, ActionAddsTheKeyAndRoomChangesRoom) {
@@ -64,6 +74,53 @@ TEST(DemoRoomConsoleTest, ActionAddsTheKeyAndRoomChangesRoom) {
   state->Exit();
   state.reset();
   inventory->Clear(false);
+  hom::HOMRoomPool::Instance().DeleteAll();
+}
+
+// The Demo's rooms count as time played, and what is taken there stays on the Demo's side:
+// the player's inventory outside holds no key, the Demo's holds it again on the next visit.
+TEST(DemoRoomConsoleTest, TheDemosTimeCountsAndItsKeyStaysInItsRooms) {
+  SetScreenMetrics(1024, 768);
+  graphics_test::FakeGraphics gfx;
+  testing_support::TempDir saves;
+  testing_support::ScopedWorkingFolder data(std::string(VANTOR_TEST_DATA) + "/../../data");
+  CucGameRMS store;
+  store.SetSaveLocation(saves.path() + "/", "demo_time.rms");
+  GameRMS::SetInstance(&store);
+  store.Load();
+  ASSERT_TRUE(store.AddProfile("Ann", "english", ""));
+  DemoConsoleOptions options;
+  hom::RegisterRoomActions();
+  hom::RegisterNavigationActions();
+  hom::HOMContent::Register(&hom::FrameworkContent());
+  hom::InstallGameStateServices();
+  DemoClock clock;
+  auto state = std::make_unique<CucDemoRoomState>(nullptr);
+  state->SetClock(clock);
+  SetGameVariable(kVarTotalSeconds, 20);
+
+  gameflow::GameFlowManager::Instance().Enter(state.get());
+  state->Update(0.02f);
+  EXPECT_TRUE(options.Execute(":action ADD_INVENTORY[key]"));
+  for (int i = 0; i < 100 && !hom::HOMInventory::Current()->Find("key"); ++i) state->Update(0.02f);
+  ASSERT_NE(hom::HOMInventory::Current()->Find("key"), nullptr);
+  clock.now += 75;
+  state->Exit();
+  EXPECT_EQ(GetGameVariable(kVarTotalSeconds), 95);
+  // The Demo screen takes the player back to the story's side.
+  CucDemoBranch::Instance().Leave();
+  EXPECT_EQ(hom::HOMInventory::Current()->Find("key"), nullptr);
+
+  // A clock set back adds nothing.
+  state->Enter();
+  EXPECT_NE(hom::HOMInventory::Current()->Find("key"), nullptr);
+  clock.now -= 30;
+  state->Exit();
+  EXPECT_EQ(GetGameVariable(kVarTotalSeconds), 95);
+  CucDemoBranch::Instance().Leave();
+
+  state.reset();
+  GameRMS::SetInstance(nullptr);
   hom::HOMRoomPool::Instance().DeleteAll();
 }
 

@@ -14,6 +14,7 @@
 #include "core/hash.h"
 #include "core/log.h"
 #include "game/pet/pet.h"
+#include "game/screens/cuc_demo_branch.h"
 #include "game/screens/cuc_game_rms.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/screens/cuc_tutorial.h"
@@ -142,8 +143,11 @@ TEST_F(GameRmsTest, EmptyStoreWritesAllThreeBlocksForSevenSlots) {
   for (int i = 0; i < 7; ++i) expected.Text("");
   expected.U32(CucGameRMS::kRecordsMarker);
   for (int i = 0; i < 7; ++i) expected.U32(0);
+  // Behind them the Demo's side of each profile, none held.
+  expected.U32(CucDemoBranch::kMarker);
+  for (int i = 0; i < 7; ++i) expected.U8(0);
   EXPECT_EQ(all.substr(framework.size()), expected.str());
-  EXPECT_EQ(expected.str().size(), 32u + 1754u + 32u);
+  EXPECT_EQ(expected.str().size(), 32u + 1754u + 32u + 11u);
   // File bytes of the markers.
   EXPECT_EQ(all.substr(framework.size(), 4), std::string("\0vis", 4));
 }
@@ -167,6 +171,8 @@ TEST_F(GameRmsTest, BlocksRoundTripThroughTheSaveFile) {
   game.Text("shelf1").Text("apples").U32(3).Text("shelf2").Text("pears").U32(uint32_t(-4));
   game.U32(1).Text("counter").Text("").U32(9);
   for (int i = 2; i < 7; ++i) game.U32(0);
+  game.U32(CucDemoBranch::kMarker);
+  for (int i = 0; i < 7; ++i) game.U8(0);
   EXPECT_EQ(first.substr(framework.size()), game.str());
 
   // A restart reads everything back; the pending flags are not saved.

@@ -1,4 +1,5 @@
 // The globals of the game's screens: the game-screen UI and the game's popups.
+#include "game/screens/cuc_demo_branch.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_select_shop_ui.h"
 #include "game/screens/cuc_trophy_ui.h"
@@ -11,6 +12,7 @@ void RegisterGameScreenGlobals() {
   RegisterReset("game-screen UI", [] { CucGameUI::ResetInstance(); });
   RegisterReset("game-mode popup", [] { CucGameModeUI::ResetInstance(); });
   RegisterReset("shop-selection popup", [] { CucSelectShopUI::ResetInstance(); });
+  RegisterReset("demo branch", [] { CucDemoBranch::ResetInstance(); });
   RegisterReset("trophy popups", [] {
     CucTrophyUI::ResetInstance();
     CucTrophyInfoUI::ResetInstance();

@@ -152,8 +152,9 @@ class HOMGameRMSTest : public ::testing::Test {
     b.U8(1).U8(1).U8(0).U8(0).U8(0).U8(0).F32(0.5f).F32(0.25f).F32(0.0f).U8(5).Raw(
         std::string("open\0", 5));
     const size_t profileEnd = b.str().size();
-    b.U32(0x6B776400).U32(1).Text("gold").U32(2).U32(7);
-    for (int i = 0; i < 7; ++i) b.U32(0);
+    // The player's own keyword: no global ones, gold in the first profile's set.
+    b.U32(0x6B776400).U32(0).U32(7).U32(1).Text("gold").U32(2);
+    for (int i = 0; i < 6; ++i) b.U32(0);
     b.U32(0x075DB389);
     b.U32(0x484D4701).U32(1).Text("ho_normal").Text("Kitchen").U32(0).U32(42).U32(0x454F4301);
     b.U32(0x484D4701).Text("intro").U32(0x454F4301);
@@ -409,13 +410,19 @@ TEST_F(HOMKeywordTest, SettingValuesAndExpressions) {
   }
   EXPECT_FALSE(hom::ParseKeywordExpression("a[+5]", false).additive);  // not when testing
 
-  // Unlisted and Global keywords go to the global set; listed ones to the profile's.
+  // Only Global keywords go to the global set; listed and unlisted ones to the profile's, so
+  // a second player does not inherit the first one's progress.
   store->SetKeywords("unlisted, shared; mine", false, 0, false);
   Keywords& kw = store->GetKeywords();
-  EXPECT_NE(kw.Find("unlisted", false), nullptr);
+  EXPECT_EQ(kw.Find("unlisted", false), nullptr);
+  EXPECT_NE(kw.Find("unlisted", true), nullptr);
   EXPECT_NE(kw.Find("shared", false), nullptr);
   EXPECT_EQ(kw.Find("mine", false), nullptr);
   EXPECT_NE(kw.Find("mine", true), nullptr);
+  ASSERT_TRUE(store->AddProfile("Bo", "english", ""));
+  EXPECT_FALSE(store->TestKeywords("unlisted", true));
+  EXPECT_FALSE(store->TestKeywords("mine", true));
+  EXPECT_TRUE(store->TestKeywords("shared", false));
 }
 
 TEST_F(HOMKeywordTest, TestingListsPendingAndListeners) {

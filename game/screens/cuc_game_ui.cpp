@@ -22,6 +22,7 @@
 #include "hom/core/hom_records.h"
 #include "hom/core/hom_sys_opt.h"
 #include "hom/minigame/hom_minigame_ho.h"
+#include "hom/minigame/hom_minigame_services.h"
 #include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
@@ -520,8 +521,15 @@ void CucGameUI::SetTooltipItem(const hom::HOMItem* item) {
 }
 
 void CucGameUI::SetActedItem(const hom::HOMRoom* room, const hom::HOMItem* item) {
-  actedRoom_ = room && item ? room->GetName() : std::string();
-  actedItem_ = room && item ? item->GetName() : std::string();
+  if (!room) {
+    acted_.clear();
+    return;
+  }
+  if (!item) return;
+  std::pair<std::string, std::string> entry(room->GetName(), item->GetName());
+  if (std::find(acted_.begin(), acted_.end(), entry) == acted_.end()) {
+    acted_.push_back(std::move(entry));
+  }
 }
 
 void CucGameUI::DropTooltip() {
@@ -532,9 +540,9 @@ void CucGameUI::DropTooltip() {
 
 void CucGameUI::PlaceTooltip() {
   if (!tooltipPanel_ || !tooltipPanel_->parent) return;
-  // What the player acts on must show whole: the item last pressed in the room (a drawer
-  // sliding open, a box shutting). After that, the findable items of the search open in the
-  // current room: a message must not hide them. The plain list test, so that a subset game's
+  // What the player acts on must show whole: the items pressed in the room (a drawer sliding
+  // open and left open, a box shutting) and a close-up opened over it. After that, the
+  // findable items of the search open in the current room: a message must not hide them. The plain list test, so that a subset game's
   // waiting entries count too: they are wanted next, and the market's customers ask for every
   // ware in turn.
   using Box = std::pair<Vec2, Vec2>;
@@ -550,13 +558,22 @@ void CucGameUI::PlaceTooltip() {
       if (!item || !item->IsShown()) continue;
       const Vec2 at = item->GetPosition(true);
       const Box box(at, at + item->GetSize());
-      if (!actedItem_.empty() && item->GetName() == actedItem_ && room->GetName() == actedRoom_) {
+      const std::pair<std::string, std::string> entry(room->GetName(), item->GetName());
+      if (std::find(acted_.begin(), acted_.end(), entry) != acted_.end()) {
         acted.push_back(box);
       } else if (search && (search->hom::HOMMinigameHO::IsItemListed(item, true) ||
                             search->hom::HOMMinigameHO::IsItemInListedGroup(item, true))) {
         wanted.push_back(box);
       }
     }
+  }
+  for (hom::HOMMinigameBase* open : hom::HOMOpenMinigames::Instance().List()) {
+    if (!open || !open->room) continue;
+    Vec2 a;
+    Vec2 b;
+    hom::MinigameRoomPlayArea(open->room, a, b);
+    const bool wholeScreen = a.x <= 0.0f && a.y <= 0.0f && b.x >= 1.0f && b.y >= 1.0f;
+    if (!wholeScreen) acted.push_back(Box(a, b));
   }
   // The panel file's place first, then just above the bottom bar, under the level name at
   // the top, and higher up the play field.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/counter.h"
@@ -90,8 +91,9 @@ class CucGameUI {
   void SetTooltip(const std::string& text, float timeout, int32_t priority);
   // The tooltip now showing names this item: it goes when the item does (taken, served).
   void SetTooltipItem(const hom::HOMItem* item);
-  // The thing the player last pressed in a room: while that room is the game's, the tooltip
-  // keeps off it (a drawer that opens, a box that shuts) until the next press. Null forgets it.
+  // A thing the player pressed in a room: while that room is the game's, the tooltip keeps
+  // off it for the rest of the game (a drawer left open, a box shut), and so off every thing
+  // pressed before it. A null room forgets them all.
   void SetActedItem(const hom::HOMRoom* room, const hom::HOMItem* item);
   // Takes the tooltip away whatever its priority: a screen's start or end must not leave a
   // held message waiting to show again with the next room.
@@ -150,10 +152,9 @@ class CucGameUI {
   // there when it would cover a thing still to find.
   Vec2 tooltipHome_{0.0f, 0.0f};
   // By name: the room pool hands a freed room's object and its items' memory to the next room.
-  std::string actedRoom_;
-  std::string actedItem_;
-  // Puts the tooltip where it covers nothing of the item the player pressed and then the
-  // fewest of the open search's wanted items.
+  std::vector<std::pair<std::string, std::string>> acted_;  // room and item names
+  // Puts the tooltip where it covers nothing of the items the player pressed and of a
+  // close-up open over the room, and then the fewest of the open search's wanted items.
   void PlaceTooltip();
   ui::UIWidget* tooltipTextWidget_ = nullptr;
   ui::UIWidget* hintButton_ = nullptr;

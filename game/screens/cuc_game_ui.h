@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/counter.h"
@@ -91,9 +90,8 @@ class CucGameUI {
   void SetTooltip(const std::string& text, float timeout, int32_t priority);
   // The tooltip now showing names this item: it goes when the item does (taken, served).
   void SetTooltipItem(const hom::HOMItem* item);
-  // A thing the player pressed in a room: while that room is the game's, the tooltip keeps
-  // off it for the rest of the game (a drawer left open, a box shut), and so off every thing
-  // pressed before it. A null room forgets them all.
+  // The thing the player last pressed in a room: while that room is the game's, the tooltip
+  // keeps off it (a drawer that opens, a box that shuts) until the next press. Null forgets it.
   void SetActedItem(const hom::HOMRoom* room, const hom::HOMItem* item);
   // Takes the tooltip away whatever its priority: a screen's start or end must not leave a
   // held message waiting to show again with the next room.
@@ -152,9 +150,11 @@ class CucGameUI {
   // there when it would cover a thing still to find.
   Vec2 tooltipHome_{0.0f, 0.0f};
   // By name: the room pool hands a freed room's object and its items' memory to the next room.
-  std::vector<std::pair<std::string, std::string>> acted_;  // room and item names
-  // Puts the tooltip where it covers nothing of the items the player pressed and of a
-  // close-up open over the room, and then the fewest of the open search's wanted items.
+  std::string actedRoom_;
+  std::string actedItem_;
+  // Puts the tooltip where it covers nothing of the item the player pressed, of the items
+  // moved out of their first state (a drawer left open) and of a close-up open over the room,
+  // and then the fewest of the open search's wanted items.
   void PlaceTooltip();
   ui::UIWidget* tooltipTextWidget_ = nullptr;
   ui::UIWidget* hintButton_ = nullptr;

@@ -155,6 +155,19 @@ def cash_register():
     return out
 
 
+def volume_blip():
+    """A volume slider let go: one round bell-like note (G6), away from the button click's
+    880 Hz and its overtones, so that the new loudness is heard on a tone of its own."""
+    n = int(RATE * 0.22)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, i / 80.0) * math.exp(-5.0 * i / n)
+        out.append(0.9 * env * (0.85 * math.sin(2 * math.pi * 1568 * t) +
+                                0.15 * math.sin(4 * math.pi * 1568 * t)))
+    return out
+
+
 def write_ogg(path, samples):
     tools = os.path.dirname(os.path.abspath(__file__))
     with tempfile.TemporaryDirectory() as tmp:
@@ -180,3 +193,4 @@ if __name__ == "__main__":
     write_wav(os.path.join(root, "sounds", "cash_register.wav"), cash_register())
     # A key pressed in a text box: a short high tick, as loud as a button's hover click.
     write_wav(os.path.join(root, "sounds", "textbox_new_text.wav"), click(2000, 0.08, 0.9, 2.5))
+    write_wav(os.path.join(root, "sounds", "sound_volume_changed.wav"), volume_blip())

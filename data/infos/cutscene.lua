@@ -24,8 +24,9 @@ Storyboard = {
       Prev = "Intro",
       Next = "END",
    },
-   -- The Quay chapter's story: one page that pans down the night sky and ends by itself;
-   -- its Skip and Next stay live meanwhile (AutoAdvance 2).
+   -- The Quay chapter's story: one page that pans down the night sky and ends by itself,
+   -- long enough to read its line at a slow pace; its Skip and Next stay live meanwhile
+   -- (AutoAdvance 2).
    {
       Name = "Quay",
       BGScene = "night_sky",
@@ -34,25 +35,35 @@ Storyboard = {
       EnterEffect = "fadein",
       ExitEffect = "fadeout",
       FromX = 0, FromY = 0, ToX = 0, ToY = 0.05,
-      PanDuration = 3,
-      ScaleDuration = 3,
+      PanDuration = 5,
+      ScaleDuration = 5,
       AutoAdvance = 2,
       Next = "END",
    },
-   -- The harbour's story, after its game: two pages that end by themselves. The first fades
-   -- out into the second (its Skip and Next stay live, AutoAdvance 2); the second cuts in
-   -- from black, keeps its controls off (AutoAdvance 1) and ends the story.
+   -- The harbour's story, after its game. Its title card, a picture and a few words, ends by
+   -- itself (its Skip and Next stay live, AutoAdvance 2) and fades out into the pages to read,
+   -- which wait for the player's Next (or Skip).
    {
       Name = "Harbour",
+      BGScene = "night_sky",
+      Title = "The harbour",
+      Text = "Dusk on the quay.",
+      EnterEffect = "fadein",
+      ExitEffect = "fadeout",
+      FromX = 0, FromY = 0, ToX = 0, ToY = 0.05,
+      PanDuration = 4,
+      ScaleDuration = 4,
+      AutoAdvance = 2,
+      Next = "Harbour_nets",
+   },
+   {
+      Name = "Harbour_nets",
       BGScene = "night_sky",
       Title = "The harbour",
       Text = "The boats are in and the nets hang drying on the quay.",
       EnterEffect = "fadein",
       ExitEffect = "fadeout",
-      FromX = 0, FromY = 0, ToX = 0, ToY = 0.05,
-      PanDuration = 1.3,
-      ScaleDuration = 1.3,
-      AutoAdvance = 2,
+      FromX = 0, FromY = 0.05, ToX = 0, ToY = 0.05,
       Next = "Harbour_market",
    },
    {
@@ -60,11 +71,10 @@ Storyboard = {
       BGScene = "moon_rise",
       Title = "To the market",
       Text = "At moonrise the traders carry their wares up to the market square.",
-      ExitEffect = "fadeout",
+      EnterEffect = "fadein",
       PanDuration = 1.3,
       ScaleDuration = 1.3,
-      AutoAdvance = 1,
-      Prev = "Harbour",
+      Prev = "Harbour_nets",
       Next = "END",
    },
    -- The closing story: the lighthouse's lantern lit, one page before the credits. Its page

@@ -16,6 +16,8 @@ SoundBank = {
    { Name = "cash_register", Filename = "sounds/cash_register.wav", SoundBias = 1.0 },
    -- A letter typed into a text box (the engine's name for it).
    { Name = "textbox_new_text", Filename = "sounds/textbox_new_text.wav", SoundBias = 0.8 },
+   -- A volume slider let go: the new level heard on a tone of its own.
+   { Name = "sound_volume_changed", Filename = "sounds/sound_volume_changed.wav", SoundBias = 1.0 },
    { Name = "campfire", Filename = "sounds/campfire.wav", SoundBias = 0.5 },
    { Name = "note_1", Filename = "sounds/note_1.wav", SoundBias = 1.0 },
    { Name = "note_2", Filename = "sounds/note_2.wav", SoundBias = 1.0 },

@@ -125,6 +125,8 @@ void CucAddMoney::Execute() {
     if (bonus_) {
       CucGameSummaryUI::Instance().AddEarnings(CucGameSummaryUI::kBonusMoney,
                                                static_cast<float>(amount));
+    } else {
+      CucGameSummaryUI::Instance().AddLevelMoney(amount);
     }
   }
   SetDone(true);

@@ -146,6 +146,7 @@ CucGameSummaryUI::~CucGameSummaryUI() {
 
 void CucGameSummaryUI::ResetGame(const CucGameInfo* game, bool resumed) {
   game_ = game;
+  levelRunning_ = true;
   prepared_ = false;
   for (CounterValue& c : counters_) c = CounterValue();
   gameTime_ = 0.0f;
@@ -180,6 +181,11 @@ void CucGameSummaryUI::AddEarnings(int counter, float amount) {
   SaveProgress();
 }
 
+void CucGameSummaryUI::AddLevelMoney(int32_t amount) {
+  if (!levelRunning_ || amount <= 0) return;
+  AddEarnings(kBonusMoney, static_cast<float>(amount));
+}
+
 void CucGameSummaryUI::BankMoney() {
   const int32_t unbanked = GetGameVariable(kVarUnbankedMoney);
   if (unbanked > 0) {
@@ -190,6 +196,7 @@ void CucGameSummaryUI::BankMoney() {
   }
   SetGameVariable(kVarUnbankedMoney, 0);
   prepared_ = false;
+  levelRunning_ = false;
 }
 
 void CucGameSummaryUI::Prepare(float gameTime) {
@@ -249,6 +256,7 @@ void CucGameSummaryUI::Show() {
 
 void CucGameSummaryUI::ResetForProfile() {
   game_ = nullptr;
+  levelRunning_ = false;
   step_ = 0;
   pause_.remaining = pause_.duration;
   skip_ = false;

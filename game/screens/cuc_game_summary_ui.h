@@ -62,6 +62,10 @@ class CucGameSummaryUI {
   void SaveProgress();
   // Adds to a counter's target and stores the counters.
   void AddEarnings(int counter, float amount);
+  // Money the running level paid by other ways (a money action, a coin picked up) is money
+  // earned too; outside a level (the shop, the map) it belongs to no summary.
+  void AddLevelMoney(int32_t amount);
+  bool IsLevelRunning() const { return levelRunning_; }
   void BankMoney();
   void Prepare(float gameTime);
   void Show();
@@ -108,4 +112,5 @@ class CucGameSummaryUI {
   bool introDone_ = false;
   bool countSound_ = false;
   bool prepared_ = false;
+  bool levelRunning_ = false;  // from ResetGame until the play state banks and leaves
 };

@@ -21,10 +21,13 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_records.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/data/hom_data_items.h"
 #include "hom/minigame/hom_minigame_ho.h"
+#include "hom/minigame/hom_minigame_services.h"
 #include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_registry.h"
+#include "hom/room/hom_item_state.h"
 #include "hom/room/hom_room.h"
 #include "hom/state/hom_game_state.h"
 #include "script/script_constants.h"
@@ -530,11 +533,25 @@ void CucGameUI::DropTooltip() {
   SetTooltipWide(std::u16string(), -1.0f, -1);
 }
 
+namespace {
+
+// An item with states that no longer stands in the state its record starts it in.
+bool IsOutOfFirstState(const hom::HOMItem* item) {
+  const hom::HOMItemState* state = item->GetState();
+  const hom::ItemInfo* record = item->GetRecord();
+  if (!state || !record || record->State.empty()) return false;
+  const std::string now = state->GetCurrentStateName();
+  return !now.empty() && !util::EqualsNoCase(now, record->State);
+}
+
+}  // namespace
+
 void CucGameUI::PlaceTooltip() {
   if (!tooltipPanel_ || !tooltipPanel_->parent) return;
   // What the player acts on must show whole: the item last pressed in the room (a drawer
-  // sliding open, a box shutting). After that, the findable items of the search open in the
-  // current room: a message must not hide them. The plain list test, so that a subset game's
+  // sliding open, a box shutting), what stands changed from its first state (the drawer left
+  // open) and a close-up opened over the room. After that, the findable items of the search
+  // open in the current room: a message must not hide them. The plain list test, so that a subset game's
   // waiting entries count too: they are wanted next, and the market's customers ask for every
   // ware in turn.
   using Box = std::pair<Vec2, Vec2>;
@@ -550,13 +567,23 @@ void CucGameUI::PlaceTooltip() {
       if (!item || !item->IsShown()) continue;
       const Vec2 at = item->GetPosition(true);
       const Box box(at, at + item->GetSize());
-      if (!actedItem_.empty() && item->GetName() == actedItem_ && room->GetName() == actedRoom_) {
+      const bool pressed = !actedItem_.empty() && item->GetName() == actedItem_ &&
+                           room->GetName() == actedRoom_;
+      if (pressed || IsOutOfFirstState(item)) {
         acted.push_back(box);
       } else if (search && (search->hom::HOMMinigameHO::IsItemListed(item, true) ||
                             search->hom::HOMMinigameHO::IsItemInListedGroup(item, true))) {
         wanted.push_back(box);
       }
     }
+  }
+  for (hom::HOMMinigameBase* open : hom::HOMOpenMinigames::Instance().List()) {
+    if (!open || !open->room) continue;
+    Vec2 a;
+    Vec2 b;
+    hom::MinigameRoomPlayArea(open->room, a, b);
+    const bool wholeScreen = a.x <= 0.0f && a.y <= 0.0f && b.x >= 1.0f && b.y >= 1.0f;
+    if (!wholeScreen) acted.push_back(Box(a, b));
   }
   // The panel file's place first, then just above the bottom bar, under the level name at
   // the top, and higher up the play field.

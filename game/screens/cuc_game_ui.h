@@ -152,8 +152,9 @@ class CucGameUI {
   // By name: the room pool hands a freed room's object and its items' memory to the next room.
   std::string actedRoom_;
   std::string actedItem_;
-  // Puts the tooltip where it covers nothing of the item the player pressed and then the
-  // fewest of the open search's wanted items.
+  // Puts the tooltip where it covers nothing of the item the player pressed, of the items
+  // moved out of their first state (a drawer left open) and of a close-up open over the room,
+  // and then the fewest of the open search's wanted items.
   void PlaceTooltip();
   ui::UIWidget* tooltipTextWidget_ = nullptr;
   ui::UIWidget* hintButton_ = nullptr;

@@ -12,6 +12,7 @@
 #include "game/screens/cuc_game_rms.h"
 #include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_state.h"
+#include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/tables/cuc_tables.h"
@@ -216,6 +217,7 @@ bool CucSpecialItems::Collect(const CucSpecialItemInfo* record, hom::HOMItem* it
       return true;
     }
     AddMoney(record->Money);
+    CucGameSummaryUI::Instance().AddLevelMoney(record->Money);
     if (!record->MoneyFX.empty() && item->GetRoom()) {
       item->GetRoom()->CreateEffectOnItem(record->MoneyFX, item, nullptr, 1);
     }

@@ -354,27 +354,33 @@ class CucActionsTest : public game_screen_test::GameScreenFixture {
 };
 
 TEST_F(CucActionsTest, AddMoneyAndBonusPayOnlyPositiveAmounts) {
+  // The money a level pays counts among its earnings, whichever action paid it; money paid
+  // outside a level (the shop's gift) belongs to no level's summary.
   struct Case {
     const char* type;
     const char* amount;
+    bool inLevel;
     int money;
-    int bonus;
+    int earned;
   } cases[] = {
-      {"ADD_MONEY", "0", 100, 0},
-      {"ADD_MONEY", "-5", 100, 0},
-      {"ADD_MONEY", "", 100, 0},
-      {"ADD_MONEY", "25", 125, 0},
-      {"ADD_MONEY", "99999999999999", kMaxMoney, 0},
-      {"ADD_BONUS", "25", 125, 25},
+      {"ADD_MONEY", "0", true, 100, 0},
+      {"ADD_MONEY", "-5", true, 100, 0},
+      {"ADD_MONEY", "", true, 100, 0},
+      {"ADD_MONEY", "25", true, 125, 25},
+      {"ADD_MONEY", "25", false, 125, 0},
+      {"ADD_MONEY", "99999999999999", true, kMaxMoney, INT32_MAX},
+      {"ADD_BONUS", "25", true, 125, 25},
   };
   for (const Case& c : cases) {
     SetGameVariable(kVarMoney, 100);
-    CucGameSummaryUI::Instance().ClearCounters();
-    CucGameSummaryUI::Instance().SaveProgress();
+    CucGameSummaryUI& summary = CucGameSummaryUI::Instance();
+    summary.ResetGame(nullptr, false);
+    if (!c.inLevel) summary.BankMoney();
     Run(c.type, c.amount);
     EXPECT_EQ(GetGameVariable(kVarMoney), c.money) << c.type << " " << c.amount;
-    EXPECT_EQ(GetGameVariable(kVarSummaryFirst + 1), c.bonus) << c.type << " " << c.amount;
+    EXPECT_EQ(GetGameVariable(kVarSummaryFirst + 1), c.earned) << c.type << " " << c.amount;
   }
+  CucGameSummaryUI::Instance().BankMoney();
 }
 
 TEST_F(CucActionsTest, ActionsWithoutWhatTheyNeedFinishQuietly) {

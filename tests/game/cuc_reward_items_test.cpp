@@ -13,6 +13,7 @@
 #include "game/minigames/cuc_minigame_fastshopper.h"
 #include "game/minigames/cuc_minigame_ho.h"
 #include "game/screens/cuc_game_room.h"
+#include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_pet_manager.h"
 #include "game/tables/cuc_tables.h"
@@ -109,9 +110,13 @@ TEST_F(SpecialItemsTest, ClicksOnEachKindOfItem) {
   };
   for (const Case& c : cases) {
     SetGameVariable(kVarMoney, 100);
+    // A level runs: a coin's money counts among what the level earned.
+    CucGameSummaryUI::Instance().ResetGame(nullptr, false);
     if (c.held) Hold(c.held);
     EXPECT_EQ(items_.OnClick(Item(c.item), 0), c.taken) << c.item;
     EXPECT_EQ(GetGameVariable(kVarMoney), 100 + c.money) << c.item;
+    EXPECT_EQ(GetGameVariable(kVarSummaryFirst + 1), c.money) << c.item;
+    CucGameSummaryUI::Instance().BankMoney();
     hom::HOMMouseItem* mouse = hom::HOMMouseItem::Existing();
     EXPECT_EQ(mouse && mouse->Held, c.heldAfter) << c.item;
     if (mouse) mouse->Held = nullptr;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -351,6 +354,31 @@ TEST_F(StoryboardTest, LoadingAgainForgetsThePendingPage) {
   EXPECT_EQ(story->GetCurrentPage(), nullptr);
   story->Update(0.1f);  // would show a deleted page
   EXPECT_EQ(story->GetCurrentPage(), nullptr);
+}
+
+// The demo's stories: a page that moves on by itself must stay long enough to read its
+// words at a slow pace (2.5 words a second, a second to notice the page); a page with more
+// to say waits for the player.
+TEST_F(StoryboardTest, TheDemosAutoAdvancingPagesStayLongEnoughToRead) {
+  std::ifstream in(std::string(VANTOR_TEST_DATA) + "/../../data/infos/cutscene.lua");
+  ASSERT_TRUE(in) << "the demo's page stories";
+  std::stringstream script;
+  script << in.rdbuf();
+  dir_.Write("demo_story.lua", script.str());
+  gameflow::Storyboard story;
+  story.Load("demo_story.lua");
+  ASSERT_FALSE(story.GetPages().empty());
+  int autoPages = 0;
+  for (const auto& page : story.GetPages()) {
+    if (page->autoAdvance == 0) continue;
+    ++autoPages;
+    std::istringstream words(page->title + " " + page->text);
+    const auto count = std::distance(std::istream_iterator<std::string>(words),
+                                     std::istream_iterator<std::string>());
+    const float shown = std::max({0.0f, page->panDuration, page->scaleDuration});
+    EXPECT_GE(shown, 1.0f + static_cast<float>(count) / 2.5f) << page->name;
+  }
+  EXPECT_GT(autoPages, 0) << "the demo still shows a page that moves on by itself";
 }
 
 }  // namespace

@@ -411,9 +411,9 @@ TEST(StoryDemoDataTest, IntroPlaysAsVideoAndAsPages) {
   player.Update(0.01f);
   ASSERT_NE(pages->GetContent()->GetCurrentPage(), nullptr);
   EXPECT_EQ(pages->GetContent()->GetCurrentPage()->name, "Intro");
-  // Every page of the table: Intro's two, the quay's one, the harbour's two and the closing
+  // Every page of the table: Intro's two, the quay's one, the harbour's three and the closing
   // story's one.
-  EXPECT_EQ(pages->GetContent()->GetPages().size(), 6u);
+  EXPECT_EQ(pages->GetContent()->GetPages().size(), 7u);
   player.Stop();
 }
 

@@ -112,9 +112,9 @@ TEST_F(WellMinigameTest, TheWellItemIsHitOnlyOverABlockAndTakesTheClick) {
   EXPECT_EQ(board->first, board->GetBlockAt(3, 4));
 }
 
-// Taps as the window delivers them: the press and the release in one frame, the release
-// routed to the board as its click, then the frame's update. The first selects its block, the
-// next one, in the very next frame, swaps the neighbour in.
+// Taps as the window delivers them: the press and the release in one frame, the release routed
+// to the board as its click, then the frame's update. The first, the pointer resting on its
+// gem, selects it; the next one, in the very next frame, swaps the neighbour in.
 TEST_F(WellMinigameTest, TapsInSuccessiveFramesSelectThenSwap) {
   DemoMatch3Minigame game(parent_);
   game.LoadData(hom::MinigameData::Instance().Find("m3"));
@@ -124,18 +124,22 @@ TEST_F(WellMinigameTest, TapsInSuccessiveFramesSelectThenSwap) {
   input::MouseDevice& mouse = input::MouseDevice::Instance();
   hom::HOMMinigameClick click;
   click.item = game.wellItem;
-  auto tap = [&](const Vec2& at) {
+  auto tap = [&](const Vec2& at, bool rest) {
     mouse.OnMove(at);
+    if (rest) {
+      game.Update(0.02f);
+      mouse.Update(0.02f);
+    }
     mouse.OnButtonDown(0);
     mouse.OnButtonUp(0);
     if (game.wellItem->HitTest(at)) game.OnClick(click);
     game.Update(0.02f);
     mouse.Update(0.02f);
   };
-  tap(Cell(board, 3, 4));
+  tap(Cell(board, 3, 4), true);
   EXPECT_EQ(board->first, board->GetBlockAt(3, 4));
   EXPECT_FALSE(board->IsSwapping());
-  tap(Cell(board, 4, 4));
+  tap(Cell(board, 4, 4), false);
   EXPECT_TRUE(board->IsSwapping());
   EXPECT_EQ(board->second, board->GetBlockAt(4, 4));
   // A held click is no different: the press selects, its release adds nothing.

@@ -12,9 +12,9 @@
 #include "core/named_set.h"
 #include "core/notify_event.h"
 #include "hom/room/hom_item.h"
-#include "ui/mouse_device.h"
 #include "hom/room/hom_room_cutscene.h"
 #include "ui/keyboard_device.h"
+#include "ui/mouse_device.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_text_block.h"
 

@@ -47,7 +47,11 @@ void HOMWellItem::Draw(const Vec2& position, const Vec2& /*viewOrigin*/, float z
   if (backdrop) backdrop->RenderForeground(zoom);
 }
 
-bool HOMWellItem::HitTest(const Vec2& /*point*/) { return hoveredBlock != nullptr; }
+// The block at the point itself, not the one hovered at the last tick: a click that comes in
+// the frame the cursor reached a block is the block's.
+bool HOMWellItem::HitTest(const Vec2& point) {
+  return well && well->GetBlockAtPoint(point) != nullptr;
+}
 
 // ---- the well minigame ---------------------------------------------------------------------
 

@@ -184,6 +184,7 @@ void HOMMinigameTanagram::ClearLevel(bool deleteLayout) {
   }
   for (TanagramPiece* p : pieces) delete p;
   pieces.clear();
+  turnEnds.clear();
   dragged = nullptr;
   hovered = nullptr;
   if (deleteLayout) {
@@ -297,8 +298,17 @@ void HOMMinigameTanagram::Update(float dt) {
   HOMMinigameBase::Update(dt);
   if (grid) grid->Update();
   if (IsEditing()) return;
+  // Each press and release in the order it came, where it came; then the button as it is now.
+  for (const input::ButtonEvent& event : primaryButton.Take()) {
+    held = event.down;
+    TrackPointer(event.position);
+  }
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
-  held = primaryButton.Held();
+  held = mouse.buttons[0].down;
+  TrackPointer(mouse.position);
+}
+
+void HOMMinigameTanagram::TrackPointer(const Vec2& cursor) {
   if (IsEndDelayRunning()) {
     if (held) SkipEndDelay(false);
     return;
@@ -306,7 +316,7 @@ void HOMMinigameTanagram::Update(float dt) {
   if (!dragged) {
     TanagramPiece* candidate = nullptr;
     if (room) {
-      HOMItem* under = room->Items.FindAtPoint(mouse.position, -1);
+      HOMItem* under = room->Items.FindAtPoint(cursor, -1);
       for (TanagramPiece* p : pieces) {
         if (p == under) candidate = p;
       }
@@ -318,8 +328,8 @@ void HOMMinigameTanagram::Update(float dt) {
     }
     if (held && hovered) {
       dragged = hovered;
-      grabPoint = mouse.position;
-      grabOffset = mouse.position - dragged->GetPosition(true);
+      grabPoint = cursor;
+      grabOffset = cursor - dragged->GetPosition(true);
       moved = false;
       Relayer();
       if (dragged->linked && tanLayout) tanLayout->Detach(dragged);
@@ -332,7 +342,6 @@ void HOMMinigameTanagram::Update(float dt) {
     }
     return;
   }
-  const Vec2 cursor = mouse.position;
   if (!moved) {
     const Vec2 d = cursor - grabPoint;
     const float w = static_cast<float>(ScreenMetrics.width);
@@ -352,12 +361,15 @@ void HOMMinigameTanagram::Update(float dt) {
   if (moved) {
     OnPieceDropped(piece);
   } else {
-    const float angle = piece->GetRotation();
+    const auto queued = turnEnds.find(piece);
+    const bool turning = queued != turnEnds.end() && itemAnim && itemAnim->IsItemBusy(piece, 1);
+    const float angle = turning ? queued->second : piece->GetRotation();
+    const float end = angle + 360.0f / static_cast<float>(piece->GetStepCount());
     const bool animated =
-        itemAnim && itemAnim->RotateItem(piece, angle,
-                                         angle + 360.0f / static_cast<float>(piece->GetStepCount()),
-                                         cursor.x, cursor.y, false, 0);
-    if (!animated) {
+        itemAnim && itemAnim->RotateItem(piece, angle, end, cursor.x, cursor.y, false, 0);
+    if (animated) {
+      turnEnds[piece] = end;
+    } else {
       piece->RotateNext();
       OnPieceDropped(piece);
     }
@@ -377,8 +389,10 @@ bool HOMMinigameTanagram::OnPieceDropped(TanagramPiece* piece) {
 
 void HOMMinigameTanagram::OnPieceRotated(TanagramPiece* piece) {
   if (!piece) return;
-  piece->SetRotation(static_cast<int32_t>(static_cast<float>(piece->GetStepCount()) *
-                                          piece->GetRotation() / 360.0f));
+  turnEnds.erase(piece);
+  // To the nearest step: a turn that stopped a hair short of its angle is still that step.
+  piece->SetRotation(static_cast<int32_t>(std::lround(static_cast<float>(piece->GetStepCount()) *
+                                                      piece->GetRotation() / 360.0f)));
   OnPieceDropped(piece);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,8 +51,9 @@ std::vector<std::string> SplitTangramImageSet(const std::string& text);
 
 class HOMMinigameTanagram : public HOMMinigameBase {
  public:
-  // The left button as the board reads it once a frame: a tap reads as held for a frame.
-  input::ButtonPoll primaryButton{0};
+  // The left button's presses and releases, each taken in turn once a frame: a tap, or two
+  // clicks in one frame, count as many clicks as they are.
+  input::ButtonEvents primaryButton{0};
 
   explicit HOMMinigameTanagram(HOMRoom* room);
   ~HOMMinigameTanagram() override;
@@ -93,6 +95,8 @@ class HOMMinigameTanagram : public HOMMinigameBase {
   void ApplyElementImages();
   void PrepareLevel();
   void MoveHome(TanagramPiece* piece);
+  // One step of the pointer: hover, pick up, carry, drop or turn, with the button as held.
+  void TrackPointer(const Vec2& cursor);
 
   // Editing. Select with none steps: layout, first piece, ..., last piece, layout.
   void Select(TanagramElementSet* set);
@@ -122,6 +126,9 @@ class HOMMinigameTanagram : public HOMMinigameBase {
   std::unique_ptr<background::BGScene> background;
   TanagramElementSet* selection = nullptr;
   bool held = false;
+  // Where the turns still queued for a piece end (degrees): a click on a piece that is still
+  // turning turns it a step further from there, not from the angle it has reached.
+  std::map<TanagramPiece*, float> turnEnds;
 };
 
 }  // namespace hom

@@ -67,7 +67,9 @@ HOMMatch3Well::~HOMMatch3Well() {
 
 Vec2 HOMMatch3Well::CursorPosition() { return input::MouseDevice::Instance().position; }
 
-bool HOMMatch3Well::LeftButtonHeld() const { return leftButton.Held(); }
+bool HOMMatch3Well::LeftButtonHeld() const {
+  return input::MouseDevice::Instance().buttons[0].down;
+}
 
 // ---- cells ---------------------------------------------------------------------------------
 

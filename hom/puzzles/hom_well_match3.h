@@ -125,10 +125,10 @@ class HOMMatch3Well : public well::GameScrollWell {
   virtual float GetEdgeScrollMargin() { return 12.0f; }
   virtual float GetEdgeScrollSpeed() { return 512.0f; }
 
-  // The cursor and the left button as the board reads them (the mouse device).
+  // The cursor and the left button as the board reads them (the mouse device). Only a button
+  // really down starts or feeds a drag: a tap, already up, reaches the board as its click.
   static Vec2 CursorPosition();
   bool LeftButtonHeld() const;
-  input::ButtonPoll leftButton{0};
 
   HOMMinigameWell* minigame;
   well::WellAttachment* effects = nullptr;  // owned

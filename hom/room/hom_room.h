@@ -223,11 +223,19 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   virtual void OnButtonReleaseOverUI(const input::ButtonRecord& button, const Vec2& position);
   // The developer's editors take the pointer: the selected background scene's editor (while
   // the developer switch is on) and the particle editor (while open; it alone gets held
-  // buttons).
+  // buttons). A left press goes on to the puzzle items of the room the pointer is over.
   virtual void OnButtonPress(const input::ButtonRecord& button, const Vec2& position);
   // A press on the user interface: an inventory entry pressed with the left button may be
   // dragged out of the bar and dropped on the room, where it is used as a click would use it.
   virtual void OnButtonPressOverUI(const input::ButtonRecord& button, const Vec2& position);
+  // A left press past the interface: the puzzle items of the room the pointer is over (a
+  // minigame's room drawn over this one first) take it. Also while an overlay over the room
+  // has its input (a search whose clicks reach the room on release).
+  void OfferPressToPuzzles(const Vec2& position);
+  // A click at the point is a miss: nothing takes it, neither the interface, nor a minigame's
+  // room drawn over this one, nor an item of the room (puzzle items aside: they hear every
+  // click that reaches the room), nor the room itself (an item held on the cursor goes back).
+  bool IsMissAt(const Vec2& position);
   virtual void OnButtonHeld(const input::ButtonRecord& button, const Vec2& position);
   virtual void OnPointerMove(const Vec2& from, const Vec2& to);
   virtual void OnWheel(int step, const Vec2& position);

@@ -18,6 +18,7 @@
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_hooks.h"
+#include "hom/room/hom_scene_item_kinds.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
 
@@ -80,6 +81,29 @@ void HOMRoom::OnButtonPress(const input::ButtonRecord& button, const Vec2& posit
   BarDragRecord = nullptr;
   if (background::BGScene* scene = RoomScene(*this)) scene->OnButtonDown(button, position);
   if (ParticleEditor) ParticleEditor->OnButtonDown(button, position);
+  if (button.button == 0) OfferPressToPuzzles(position);
+}
+
+void HOMRoom::OfferPressToPuzzles(const Vec2& position) {
+  if (IsEditing() || ParticleEditor || DragLock) return;
+  // The puzzle items of the room the pointer is over (a minigame's room drawn over this one
+  // first) take the press; its release finds them wherever it lands.
+  HOMRoom* shown = this;
+  for (int depth = 0; shown->SubRoom && depth < 64; ++depth) shown = shown->SubRoom;
+  for (size_t i = 0; i < shown->Items.Size(); ++i) {
+    if (auto* puzzle = dynamic_cast<HOMItemPuzzle*>(shown->Items.Get(i))) {
+      puzzle->OnRoomPress(position);
+    }
+  }
+}
+
+bool HOMRoom::IsMissAt(const Vec2& position) {
+  if (SubRoom || ui::UIManager::Instance().IsPointOnActiveUI(position)) return false;
+  HOMMouseItem* mouse = HOMMouseItem::Instance();
+  if (mouse && mouse->Held) return false;
+  HOMItem* item = mouse ? mouse->ItemUnderCursor(position, this, true)
+                        : Items.FindAt(position, kItemClassRecord, -1);
+  return !item || dynamic_cast<HOMItemPuzzle*>(item) != nullptr;
 }
 
 void HOMRoom::OnButtonHeld(const input::ButtonRecord& button, const Vec2& position) {

@@ -34,13 +34,6 @@ namespace {
 
 constexpr float kSceneMinAlpha = 0.001f;
 
-// The left button as the rooms' puzzle items read it once a frame: a tap reaches the puzzle
-// as a press and a release, and the click that entered the room is not the puzzle's.
-input::ButtonPoll& PuzzleItemButton() {
-  static input::ButtonPoll poll(0);
-  return poll;
-}
-
 template <typename T>
 std::unique_ptr<HOMItem> SceneKindMake(HOMRoom* room) {
   return std::make_unique<T>(room);
@@ -353,42 +346,53 @@ void HOMItemPuzzle::Update(float dt) {
   if (!puzzle_ || !IsShown()) return;
   const input::MouseDevice& mouse = input::MouseDevice::Instance();
   const Vec2 at = mouse.position;
-  const bool down = PuzzleItemButton().Held();
-  bool released = false;
-  input::ButtonRecord button;
-  button.button = 0;
   if (!active_) {
     // An inactive puzzle gets the release of a press it saw, then no input at all.
-    if (buttonPassed_) {
-      button.changed = true;
-      button.down = false;
-      puzzle_->OnMouseUp(button, at);
-      released = true;
-    }
-    buttonPassed_ = false;
+    if (buttonPassed_) PassRelease(at, true);
     lastMouse_ = at;
-  } else if (down == buttonPassed_) {
+  } else if (mouse.buttons[0].down == buttonPassed_) {
+    // Moves while the button is up, and drags of the puzzle's own press.
     const Vec2 d = at - lastMouse_;
     if (d.x * d.x + d.y * d.y > 0.0f) {
       puzzle_->OnMouseMove(lastMouse_, at);
       lastMouse_ = at;
     }
-  } else {
-    button.changed = true;
-    button.down = down;
-    if (down) {
-      puzzle_->PickObject(button, at);
-    } else {
-      puzzle_->OnMouseUp(button, at);
-      released = true;
-    }
-    buttonPassed_ = down;
-    lastMouse_ = at;
   }
   if (!paused_) puzzle_->Tick(dt);
-  if (released) {
+}
+
+void HOMItemPuzzle::OnRoomPress(const Vec2& point) {
+  if (!puzzle_ || !IsShown() || !active_ || buttonPassed_) return;
+  input::ButtonRecord button;
+  button.button = 0;
+  button.changed = true;
+  button.down = true;
+  puzzle_->PickObject(button, point);
+  buttonPassed_ = true;
+  lastMouse_ = point;
+}
+
+void HOMItemPuzzle::PassRelease(const Vec2& at, bool sound) {
+  buttonPassed_ = false;
+  lastMouse_ = at;
+  if (!puzzle_) return;
+  input::ButtonRecord button;
+  button.button = 0;
+  button.changed = true;
+  button.down = false;
+  puzzle_->OnMouseUp(button, at);
+  if (sound) {
     HOMAudioManager::Instance().FireItemEvent(this, IsSolved() ? kEventOnCorrect : kEventOnWrong);
   }
+}
+
+void HOMItemPuzzle::ReleaseListener::OnButtonUp(const input::ButtonRecord& button,
+                                                const Vec2& position) {
+  if (button.button != 0 || !owner_.buttonPassed_) return;
+  // A release that something else takes (a find, a button, the held item's return) still
+  // ends the puzzle's press, but the click was not a miss.
+  HOMRoom* room = owner_.GetRoom();
+  owner_.PassRelease(position, room && room->IsMissAt(position));
 }
 
 void HOMItemPuzzle::Draw(const Vec2&, const Vec2& viewOrigin, float zoom) {

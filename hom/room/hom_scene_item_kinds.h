@@ -15,6 +15,7 @@
 #include "hom/room/hom_room_cutscene.h"
 #include "hom/room/hom_visual_fx.h"
 #include "ui/keyboard_device.h"
+#include "ui/mouse_device.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_text_block.h"
 
@@ -190,11 +191,29 @@ class HOMItemPuzzle : public HOMItem {
   bool HasEditor() const;
   PuzzleSystem* GetPuzzle() const { return puzzle_.get(); }
   bool IsButtonPassed() const { return buttonPassed_; }
+  // A press of the left button that reached the room past the interface (the room offers
+  // it): the puzzle's, while the item is shown and active. Its release is the puzzle's too,
+  // wherever it lands; the item sounds right or wrong after it only when that click is a miss
+  // of everything else (a find, an item, a button, a popup take theirs).
+  void OnRoomPress(const Vec2& point);
 
  private:
+  // Hears the release of the press the puzzle took, as it comes.
+  class ReleaseListener : public input::MouseListener {
+   public:
+    explicit ReleaseListener(HOMItemPuzzle& owner) : owner_(owner) {}
+    void OnButtonUp(const input::ButtonRecord& button, const Vec2& position) override;
+
+   private:
+    HOMItemPuzzle& owner_;
+  };
+  // Passes the puzzle the release of its press; with sound, the right or wrong sound follows.
+  void PassRelease(const Vec2& at, bool sound);
+
   std::unique_ptr<PuzzleSystem> puzzle_;
   Vec2 lastMouse_{0.0f, 0.0f};
   bool buttonPassed_ = false;
+  ReleaseListener releases_{*this};
 };
 
 class HOMItemZoom : public HOMItem {

@@ -726,6 +726,30 @@ bool HOMGameState::RouteToFront(ToGrid toGrid, ToScene toScene, ToReceiver toRec
   return false;
 }
 
+namespace {
+
+// While an overlay has the room's input, the first overlay that takes input decides about a
+// press, as it does about the release: a minigame's (a search over the room, a board in a room
+// of its own) passes its clicks to its room, whose puzzle items then hear the press; a dialog
+// or a popup keeps it.
+void OfferPressToOverlayRoom(const Vec2& at) {
+  HOMPopupManager& popups = HOMPopupManager::Instance();
+  if (popups.openPopupCount > 0 || !popups.GetPending().empty()) return;
+  for (const HOMPopupManager::OverlayEntry& entry : popups.GetOverlays()) {
+    HOMOverlay* overlay = entry.overlay;
+    if (!overlay->opened || !overlay->visible || overlay->closed) continue;
+    if (overlay->inTransition) return;
+    auto* board = dynamic_cast<HOMMinigameOverlay*>(overlay);
+    HOMMinigameHolder* holder = board ? board->holder : nullptr;
+    if (!holder || !holder->room || !holder->minigame || holder->minigame->IsEditing()) return;
+    if ((holder->ui && holder->ui->IsBusy()) || holder->room->IsBusy(true)) return;
+    holder->room->OfferPressToPuzzles(at);
+    return;
+  }
+}
+
+}  // namespace
+
 void HOMGameState::OnButtonDown(const input::ButtonRecord& button, const Vec2& at) {
   pressTakenByUI_ = ui::UIManager::Instance().IsPointOnActiveUI(at);
   if (pressTakenByUI_) {
@@ -751,7 +775,7 @@ void HOMGameState::OnButtonDown(const input::ButtonRecord& button, const Vec2& a
   event.button = button.button;
   event.notLeft = button.button != 0;
   event.position = at;
-  OfferRoom(event);
+  if (!OfferRoom(event) && button.button == 0) OfferPressToOverlayRoom(at);
 }
 
 void HOMGameState::OnButtonUp(const input::ButtonRecord& button, const Vec2& at) {

@@ -357,6 +357,12 @@ LRESULT WindowHandlerWin32::WindowProc(HWND target, UINT message, WPARAM wParam,
   }
   input::KeyboardDevice& keyboard = input::KeyboardDevice::Instance();
   input::MouseDevice& mouse = input::MouseDevice::Instance();
+  // A button comes where the window system saw it: when no move brought the pointer there
+  // first, the move comes before the button, so that the press or release lands there.
+  if (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONUP &&
+      (GET_X_LPARAM(lParam) != mousePixelX || GET_Y_LPARAM(lParam) != mousePixelY)) {
+    OnMouseMove(lParam);
+  }
   switch (message) {
     case WM_KEYDOWN:
       if (active) {

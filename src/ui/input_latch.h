@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "core/math_vector.h"
 
 namespace input {
 
@@ -40,6 +43,30 @@ class ButtonPoll {
   uint32_t button_;
   mutable uint32_t after_ = 0;
   mutable uint32_t lookedAt_ = 0;
+};
+
+// One press or release of a button, where the cursor was when it came.
+struct ButtonEvent {
+  bool down = false;
+  Vec2 position;
+};
+
+// A button's presses and releases as one reader that looks once a frame sees them: every one,
+// in the order they came, however many came between two looks (a tap, two clicks in one
+// frame). As with ButtonPoll, only those that came after the reader was made or restarted,
+// and none that came while it slept (did not look in the frame before).
+class ButtonEvents {
+ public:
+  explicit ButtonEvents(uint32_t button = 0);
+  // The presses and releases since the last Take, oldest first.
+  std::vector<ButtonEvent> Take();
+  // Those so far are not this reader's.
+  void Restart();
+
+ private:
+  uint32_t button_;
+  uint64_t after_ = 0;
+  uint32_t lookedAt_ = 0;
 };
 
 }  // namespace input

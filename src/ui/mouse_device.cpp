@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "ui/app_services.h"
 #include "ui/input_latch.h"
@@ -21,6 +22,26 @@ ButtonLatch& Latch() {
   static ButtonLatch latch;
   return latch;
 }
+
+// Every press and release, numbered, for the readers of ButtonEvents. A reader looks once a
+// frame, so the last few hundred are plenty.
+struct LoggedButtonEvent {
+  uint64_t serial = 0;
+  uint32_t button = 0;
+  ButtonEvent event;
+};
+
+struct ButtonEventLog {
+  std::deque<LoggedButtonEvent> events;
+  uint64_t serial = 0;
+};
+
+ButtonEventLog& EventLog() {
+  static ButtonEventLog log;
+  return log;
+}
+
+constexpr size_t kLoggedButtonEvents = 256;
 
 }  // namespace
 
@@ -74,11 +95,19 @@ void MouseDevice::SetButton(uint32_t button, bool down) {
   if (button >= kButtonCount) return;  // the window system knows more buttons than these
   auto held = lock_.Hold();
   ButtonRecord& record = buttons[button];
+  // Every release pairs with a press: one whose press never came here (pressed before the
+  // window had the pointer, or on its frame) is nobody's click.
+  if (!down && !record.down) return;
   record.changed = record.down != down;
   record.down = down;
   if (down && record.changed) {
     Latch().pressed[button] = true;
     ++Latch().presses[button];
+  }
+  if (record.changed) {
+    ButtonEventLog& log = EventLog();
+    log.events.push_back(LoggedButtonEvent{++log.serial, button, ButtonEvent{down, position}});
+    if (log.events.size() > kLoggedButtonEvents) log.events.pop_front();
   }
   const Vec2 at = position;
   Notify([&record, &at, down](MouseListener* listener) {
@@ -197,6 +226,26 @@ bool ButtonPoll::WasPressed() const {
 
 void ButtonPoll::Restart() {
   after_ = ButtonPresses(button_);
+  lookedAt_ = MouseUpdates();
+}
+
+ButtonEvents::ButtonEvents(uint32_t button) : button_(button) { Restart(); }
+
+std::vector<ButtonEvent> ButtonEvents::Take() {
+  const ButtonEventLog& log = EventLog();
+  // A reader that did not look in the frame before slept: what came meanwhile is not its.
+  if (MouseUpdates() - lookedAt_ > 1) after_ = log.serial;
+  lookedAt_ = MouseUpdates();
+  std::vector<ButtonEvent> taken;
+  for (const LoggedButtonEvent& logged : log.events) {
+    if (logged.serial > after_ && logged.button == button_) taken.push_back(logged.event);
+  }
+  after_ = log.serial;
+  return taken;
+}
+
+void ButtonEvents::Restart() {
+  after_ = EventLog().serial;
   lookedAt_ = MouseUpdates();
 }
 

@@ -182,6 +182,39 @@ TEST_F(WindowProcTest, LetterBoxBarsMapOutsideTheGameAreaWithOneNoticePerCrossin
   EXPECT_EQ(crossings.leaves, 2);
 }
 
+// Where each press and release lands, in the order they came.
+class Clicks : public input::MouseListener {
+ public:
+  void OnButtonDown(const input::ButtonRecord& b, const Vec2& at) override { Note("down", b, at); }
+  void OnButtonUp(const input::ButtonRecord& b, const Vec2& at) override { Note("up", b, at); }
+  std::vector<std::string> heard;
+
+ private:
+  void Note(const char* what, const input::ButtonRecord& b, const Vec2& at) {
+    heard.push_back(std::string(what) + std::to_string(b.button) + "@" +
+                    std::to_string(static_cast<int>(at.x * 100.0f + 0.5f)) + "," +
+                    std::to_string(static_cast<int>(at.y * 100.0f + 0.5f)));
+  }
+};
+
+// A button lands at the point its message carries, moved there or not (a touchpad's tap sends
+// no move first), and every release pairs with a press: a second release of one press, or one
+// whose press came before the window (the click that gave it the focus), is nobody's.
+TEST_F(WindowProcTest, EveryButtonLandsWhereItCameAndEveryReleaseHasItsPress) {
+  Clicks clicks;
+  Activate();
+  MoveTo(102, 77);
+  Send(WM_LBUTTONUP, 0, MAKELPARAM(102, 77));
+  Send(WM_LBUTTONDOWN, 0, MAKELPARAM(512, 384));
+  Send(WM_LBUTTONUP, 0, MAKELPARAM(768, 192));
+  Send(WM_LBUTTONUP, 0, MAKELPARAM(768, 192));
+  Send(WM_RBUTTONDOWN, 0, MAKELPARAM(768, 192));
+  Send(WM_RBUTTONUP, 0, MAKELPARAM(768, 192));
+  EXPECT_EQ(clicks.heard, (std::vector<std::string>{"down0@50,50", "up0@75,25", "down1@75,25",
+                                                    "up1@75,25"}));
+  EXPECT_EQ(handler->mousePixelX, 768);
+}
+
 TEST(ClientToGameAreaTest, MapsThroughThePresentedBackBufferAndTheBars) {
   struct Case {
     const char* what;

@@ -86,6 +86,9 @@ must_fail level "level -[0-9.]+ dB: check_level heard -120 -90" "listen heard 64
   "check_level heard -120 -90"
 must_fail louder "\+0\.0 dB: check_louder heard heard 1" "check_louder heard heard 1"
 must_fail no_listen "no listen never_heard came before" "check_level never_heard -120 0"
+# The menu plays no wrong pick's buzz, however loud its music: a sample is heard by its name.
+must_fail plays "check_plays buzz 1 1: the sample started 0 times" "listen buzz 64 wrong_pick" \
+  "check_plays buzz 1 1"
 # An allowance no line of the run needs; a text allowance no drawn text needs.
 must_fail unused "expect_log_error never met: play runner check" \
   "expect_log_error play runner check: never logged"

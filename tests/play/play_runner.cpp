@@ -149,6 +149,12 @@
 //   listen NAME N [HZ]            the level of the output over the N frames before this step,
 //                                 kept as NAME (it costs no frame); with HZ, of the tone of
 //                                 that frequency only (a sound's pitch heard over the music)
+//   listen NAME N SAMPLE          how many times the audio layer started the sample SAMPLE
+//                                 (its file name without folder and extension: wrong_pick)
+//                                 over the N frames before this step, kept as NAME: which
+//                                 sound played, whatever its loudness
+//   check_plays NAME MIN MAX      the sample of listen NAME started MIN to MAX times (0 0:
+//                                 it did not play)
 //   check_level NAME MIN MAX      NAME lies between MIN and MAX dB
 //   check_louder NAME OTHER DB    NAME is at least DB louder than OTHER (a negative DB: at most
 //                                 that much quieter)
@@ -455,6 +461,7 @@ class PlayRun {
   std::map<std::string, PlayPicture> shots_;  // taken so far, for the checks
   PlaySound sound_;
   std::map<std::string, double> levels_;  // listen: dB of full scale
+  std::map<std::string, long> plays_;     // listen of a sample: its starts
   std::string lastTexts_;                     // wait_text: what the widget said instead
   POINT mouse_{0, 0};
   bool altHeld_ = false;      // the script's Alt key is down
@@ -884,10 +891,31 @@ void PlayRun::ActSound(const PlayStep& step) {
       Fail(Where(step) + "only " + std::to_string(sound_.FramesMixed()) + " frames were heard");
       return;
     }
+    if (!step.sample.empty()) {
+      plays_[step.text] = sound_.StartsOf(step.sample, step.count);
+      std::cout << "play: heard " << plays_[step.text] << " x " << step.sample << ": "
+                << FormatStep(step) << "\n";
+      return;
+    }
     levels_[step.text] =
         step.hz > 0 ? sound_.ToneLevelDb(step.count, step.hz) : sound_.LevelDb(step.count);
     std::snprintf(measured, sizeof(measured), "%.1f dB", levels_[step.text]);
     std::cout << "play: heard " << measured << ": " << FormatStep(step) << "\n";
+    return;
+  }
+  if (step.kind == Kind::kCheckPlays) {
+    const auto found = plays_.find(step.text);
+    if (found == plays_.end()) {
+      Fail(Where(step) + "no listen " + step.text + " for a sample came before the check");
+      return;
+    }
+    const bool passed = found->second >= step.count && found->second <= step.maxPlays;
+    std::cout << "play: " << (passed ? "pass" : "FAIL") << " (" << found->second
+              << " starts): " << FormatStep(step) << "\n";
+    if (!passed) {
+      Fail(Where(step) + FormatStep(step) + ": the sample started " +
+           std::to_string(found->second) + " times");
+    }
     return;
   }
   auto level = [&](const std::string& name, double* out) {
@@ -1013,6 +1041,7 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
     case Kind::kListen:
     case Kind::kCheckLevel:
     case Kind::kCheckLouder:
+    case Kind::kCheckPlays:
       ActSound(step);
       break;
     case Kind::kStartTutorial: {

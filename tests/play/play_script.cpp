@@ -99,7 +99,8 @@ bool ValidPattern(const std::string& pattern) {
   return true;
 }
 
-// listen NAME FRAMES; check_level NAME MIN MAX; check_louder NAME OTHER DB.
+// listen NAME FRAMES [HZ | SAMPLE]; check_level NAME MIN MAX; check_louder NAME OTHER DB;
+// check_plays NAME MIN MAX.
 std::string ParseSoundStep(const std::string& verb, const std::vector<std::string>& args,
                            PlayStep* step) {
   using Kind = PlayStep::Kind;
@@ -109,12 +110,26 @@ std::string ParseSoundStep(const std::string& verb, const std::vector<std::strin
     *out = std::strtod(word.c_str(), &end);
     return !word.empty() && *end == '\0' && std::isfinite(*out);
   };
+  static const std::regex kSample("[A-Za-z][A-Za-z0-9_\\-]*");
   if (verb == "listen") {
     step->kind = Kind::kListen;
+    if (args.size() == 3 && std::regex_match(args[2], kSample)) {
+      step->sample = args[2];
+    } else if (args.size() == 3 &&
+               (!number(args[2], &step->hz) || step->hz <= 0 || step->hz >= 22050)) {
+      return "listen NAME FRAMES [HZ | SAMPLE]";
+    }
     if ((args.size() != 2 && args.size() != 3) || !std::regex_match(args[0], kName) ||
-        !ParseLong(args[1], &step->count) || step->count < 1 ||
-        (args.size() == 3 && (!number(args[2], &step->hz) || step->hz <= 0 || step->hz >= 22050))) {
-      return "listen NAME FRAMES [HZ]";
+        !ParseLong(args[1], &step->count) || step->count < 1) {
+      return "listen NAME FRAMES [HZ | SAMPLE]";
+    }
+    step->text = args[0];
+  } else if (verb == "check_plays") {
+    step->kind = Kind::kCheckPlays;
+    if (args.size() != 3 || !std::regex_match(args[0], kName) ||
+        !ParseLong(args[1], &step->count) || !ParseLong(args[2], &step->maxPlays) ||
+        step->count < 0 || step->count > step->maxPlays) {
+      return "check_plays NAME MIN MAX";
     }
     step->text = args[0];
   } else if (verb == "check_level") {
@@ -339,7 +354,8 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     step->kind = Kind::kStartTutorial;
     if (args.size() != 1) return "start_tutorial STEP";
     step->text = args[0];
-  } else if (verb == "listen" || verb == "check_level" || verb == "check_louder") {
+  } else if (verb == "listen" || verb == "check_level" || verb == "check_louder" ||
+             verb == "check_plays") {
     return ParseSoundStep(verb, args, step);
   } else {
     return "unknown step \"" + verb + "\"";
@@ -683,6 +699,7 @@ std::string FormatStep(const PlayStep& step) {
     case Kind::kListen:
     case Kind::kCheckLevel:
     case Kind::kCheckLouder:
+    case Kind::kCheckPlays:
       return FormatSoundStep(step);
   }
   return "";
@@ -692,7 +709,13 @@ std::string FormatSoundStep(const PlayStep& step) {
   std::ostringstream out;
   if (step.kind == PlayStep::Kind::kListen) {
     out << "listen " << step.text << " " << step.count;
-    if (step.hz > 0) out << " " << step.hz;
+    if (!step.sample.empty()) {
+      out << " " << step.sample;
+    } else if (step.hz > 0) {
+      out << " " << step.hz;
+    }
+  } else if (step.kind == PlayStep::Kind::kCheckPlays) {
+    out << "check_plays " << step.text << " " << step.count << " " << step.maxPlays;
   } else if (step.kind == PlayStep::Kind::kCheckLevel) {
     out << "check_level " << step.text << " " << step.tolerance << " " << step.maxLevel;
   } else {
@@ -711,6 +734,7 @@ std::vector<std::string> UncheckedShots(const PlayScript& script) {
       case Kind::kCheckContrast:
       case Kind::kCheckSavedShot:
       case Kind::kCheckLevel:
+      case Kind::kCheckPlays:
         named.push_back(step.text);
         break;
       case Kind::kCheckDiffers:

@@ -45,6 +45,7 @@ struct PlayStep {
     kListen,
     kCheckLevel,
     kCheckLouder,
+    kCheckPlays,
   };
   Kind kind = Kind::kWait;
   int line = 0;           // in the file
@@ -82,6 +83,10 @@ struct PlayStep {
   double maxLevel = 0;
   // listen: the tone measured (Hz); 0: the whole output.
   double hz = 0;
+  // listen: the sample whose starts are counted (other measures nothing then); check_plays:
+  // the fewest and most starts allowed (count, maxPlays).
+  std::string sample;
+  long maxPlays = 0;
 };
 
 struct PlayScript {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "audio/audio.h"
 #include "platform/bass/bass.h"
 
 namespace play {
@@ -19,6 +20,8 @@ void PlaySound::MixFrame(long frame) {
   };
   const size_t count = frame > 0 ? end(frame) - end(frame - 1) : 0;
   buffer_.assign(2 * count, 0.0f);
+  // Before the mix: a sample shorter than a frame still reads as playing.
+  NoteStarts();
   if (count > 0) platform::bass::RenderNull(buffer_.data(), count);
   FrameEnergy e;
   for (float v : buffer_) e.sumSquares += static_cast<double>(v) * v;
@@ -34,6 +37,40 @@ void PlaySound::MixFrame(long frame) {
   }
   frameStarts_.push_back(mono_.size());
   for (size_t i = 0; i < count; ++i) mono_.push_back(0.5f * (buffer_[2 * i] + buffer_[2 * i + 1]));
+}
+
+void PlaySound::NoteStarts() {
+  std::vector<std::string> started;
+  std::map<uint32_t, bool> playing;
+  for (const auto& entry : audio::Audio::Instance().GetSamples()) {
+    const audio::Sample* sample = entry.second.get();
+    if (!sample || sample->handle == 0) continue;
+    const DWORD count = BASS_SampleGetChannels(sample->handle, nullptr);
+    if (count == 0 || count == static_cast<DWORD>(-1)) continue;
+    std::vector<HCHANNEL> channels(count);
+    BASS_SampleGetChannels(sample->handle, channels.data());
+    std::string name = sample->fileName;
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    for (HCHANNEL channel : channels) {
+      if (BASS_ChannelIsActive(channel) != BASS_ACTIVE_PLAYING) continue;
+      playing[channel] = true;
+      if (!playing_.count(channel)) started.push_back(name);
+    }
+  }
+  playing_ = std::move(playing);
+  starts_.push_back(std::move(started));
+}
+
+long PlaySound::StartsOf(const std::string& sample, long frames) const {
+  long n = 0;
+  const size_t kept = std::min(starts_.size(), static_cast<size_t>(std::max(frames, 0L)));
+  for (size_t i = starts_.size() - kept; i < starts_.size(); ++i) {
+    n += std::count(starts_[i].begin(), starts_[i].end(), sample);
+  }
+  return n;
 }
 
 double PlaySound::ToneLevelDb(long frames, double hz) const {

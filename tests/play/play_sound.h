@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ class PlaySound {
   // channels mixed); kSilenceDb for none.
   double ToneLevelDb(long frames, double hz) const;
   long FramesMixed() const { return static_cast<long>(energy_.size()); }
+  // How many times the audio layer started the sample of that name (its file name without
+  // folder and extension, "wrong_pick") over the last n frames mixed.
+  long StartsOf(const std::string& sample, long frames) const;
 
  private:
   struct FrameEnergy {
@@ -36,6 +41,11 @@ class PlaySound {
   std::vector<float> mono_;          // the last minute of output, both channels mixed
   std::vector<size_t> frameStarts_;  // where each kept frame starts in mono_
   std::vector<float> buffer_;
+  // The samples started in each frame mixed (by name), and the sample channels that were
+  // playing when the last frame was mixed: a channel playing now that was not then started.
+  std::vector<std::vector<std::string>> starts_;
+  std::map<uint32_t, bool> playing_;
+  void NoteStarts();
 };
 
 }  // namespace play

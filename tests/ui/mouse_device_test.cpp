@@ -229,6 +229,60 @@ TEST_F(MouseDeviceTest, APollTakesOnlyTapsItWasThereFor) {
   }
 }
 
+// Every press and release reaches an events reader in order, with the point it came at, however
+// many come between two looks: a tap, two clicks in one frame, clicks in successive frames.
+// As with the poll, none from before the reader was made or from while it slept.
+TEST_F(MouseDeviceTest, AnEventsReaderTakesEveryPressAndReleaseInOrder) {
+  auto click = [&](float x) {
+    mouse.OnMove(Vec2(x, 0.5f));
+    mouse.OnButtonDown(0);
+    mouse.OnButtonUp(0);
+  };
+  auto downs = [](const std::vector<input::ButtonEvent>& events) {
+    std::string text;
+    for (const input::ButtonEvent& e : events) {
+      text += (e.down ? "d" : "u") + std::to_string(static_cast<int>(e.position.x * 10.0f));
+    }
+    return text;
+  };
+  click(0.1f);  // before the reader
+  input::ButtonEvents reader(0);
+  EXPECT_EQ(downs(reader.Take()), "");
+  click(0.2f);
+  click(0.3f);
+  mouse.OnButtonDown(1);  // another button's
+  mouse.OnButtonUp(1);
+  EXPECT_EQ(downs(reader.Take()), "d2u2d3u3");
+  EXPECT_EQ(downs(reader.Take()), "") << "taken once";
+  mouse.Update(0.02f);
+  click(0.4f);
+  EXPECT_EQ(downs(reader.Take()), "d4u4") << "the next frame's";
+  mouse.Update(0.02f);
+  mouse.Update(0.02f);
+  click(0.5f);
+  EXPECT_EQ(downs(reader.Take()), "") << "asleep a frame: the click that woke it is not its";
+  mouse.Update(0.02f);
+  mouse.OnMove(Vec2(0.6f, 0.5f));
+  mouse.OnButtonDown(0);
+  EXPECT_EQ(downs(reader.Take()), "d6");
+  mouse.Update(0.02f);
+  mouse.OnButtonUp(0);
+  EXPECT_EQ(downs(reader.Take()), "u6");
+}
+
+// A release pairs with its press: one whose press the device never saw (the button went down
+// before the window had the pointer) is nobody's click.
+TEST_F(MouseDeviceTest, AReleaseWithoutItsPressReachesNoListener) {
+  Recorder r("r", &journal);
+  mouse.OnButtonUp(0);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(input::WasButtonPressed(0));
+  mouse.OnButtonDown(0);
+  mouse.OnButtonUp(0);
+  mouse.OnButtonUp(0);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r:down0", "r:up0"}));
+}
+
 }  // namespace
 
 }  // namespace mouse_device_test

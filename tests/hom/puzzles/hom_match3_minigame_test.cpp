@@ -97,9 +97,12 @@ TEST_F(WellMinigameTest, TheWellItemIsHitOnlyOverABlockAndTakesTheClick) {
   Mouse(Cell(board, 1, 1));  // a tile without a block
   game.Update(0.02f);
   EXPECT_FALSE(game.wellItem->HitTest(Cell(board, 1, 1)));
+  // The point decides, not the cursor of the last update: a click that comes in the frame the
+  // cursor reached a block is the block's.
+  EXPECT_TRUE(game.wellItem->HitTest(Cell(board, 3, 4)));
   Mouse(Cell(board, 3, 4));
   game.Update(0.02f);
-  EXPECT_TRUE(game.wellItem->HitTest(Vec2(0.99f, 0.99f)));
+  EXPECT_FALSE(game.wellItem->HitTest(Vec2(0.99f, 0.99f)));
   hom::HOMMinigameClick click;
   click.item = other;
   EXPECT_EQ(game.OnClick(click), hom::kClickNotTaken);
@@ -107,6 +110,47 @@ TEST_F(WellMinigameTest, TheWellItemIsHitOnlyOverABlockAndTakesTheClick) {
   click.item = game.wellItem;
   EXPECT_EQ(game.OnClick(click), hom::kClickTaken);
   EXPECT_EQ(board->first, board->GetBlockAt(3, 4));
+}
+
+// Taps as the window delivers them: the press and the release in one frame, the release routed
+// to the board as its click, then the frame's update. The first, the pointer resting on its
+// gem, selects it; the next one, in the very next frame, swaps the neighbour in.
+TEST_F(WellMinigameTest, TapsInSuccessiveFramesSelectThenSwap) {
+  DemoMatch3Minigame game(parent_);
+  game.LoadData(hom::MinigameData::Instance().Find("m3"));
+  game.Begin();
+  auto* board = dynamic_cast<DemoMatch3Well*>(game.GetGameObject());
+  ASSERT_NE(board, nullptr);
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  hom::HOMMinigameClick click;
+  click.item = game.wellItem;
+  auto tap = [&](const Vec2& at, bool rest) {
+    mouse.OnMove(at);
+    if (rest) {
+      game.Update(0.02f);
+      mouse.Update(0.02f);
+    }
+    mouse.OnButtonDown(0);
+    mouse.OnButtonUp(0);
+    if (game.wellItem->HitTest(at)) game.OnClick(click);
+    game.Update(0.02f);
+    mouse.Update(0.02f);
+  };
+  tap(Cell(board, 3, 4), true);
+  EXPECT_EQ(board->first, board->GetBlockAt(3, 4));
+  EXPECT_FALSE(board->IsSwapping());
+  tap(Cell(board, 4, 4), false);
+  EXPECT_TRUE(board->IsSwapping());
+  EXPECT_EQ(board->second, board->GetBlockAt(4, 4));
+  // A held click is no different: the press selects, its release adds nothing.
+  Run(game, 3.0f);
+  Mouse(Cell(board, 1, 3));
+  mouse.buttons[0].down = true;
+  game.Update(0.02f);
+  mouse.buttons[0].down = false;
+  game.OnClick(click);
+  game.Update(0.02f);
+  EXPECT_EQ(board->first, board->GetBlockAt(1, 3));
 }
 
 TEST_F(WellMinigameTest, SwappingIntoALineClearsItAndNewBlocksFallIn) {

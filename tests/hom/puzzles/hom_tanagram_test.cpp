@@ -17,6 +17,7 @@
 #include "puzzle_drag_fixture.h"
 #include "script/state_cache.h"
 #include "ui/font_manager.h"
+#include "ui/mouse_device.h"
 
 namespace {
 
@@ -456,6 +457,46 @@ TEST_F(TangramTest, ATapTurnsAsAHeldClickDoes) {
   for (int step = 1; step <= 4; ++step) {
     Tap(notch->GetCentre());
     EXPECT_EQ(notch->rotation, step % 4) << step;
+    EXPECT_EQ(game->dragged, nullptr);
+  }
+}
+
+// Taps come as a person gives them: in successive frames, or faster than a turn takes (the
+// "rotate" animation needs a quarter second for a step). Each is a click: four of them bring
+// the piece round to its first place and step.
+TEST_F(TangramTest, EveryTapIsAClickHoweverCloseTheyCome) {
+  struct Case {
+    const char* record;
+    int framesBetween;  // updates after each tap before the next one
+  };
+  for (const Case& c : {Case{"tan", 1}, Case{"tanrot", 1}, Case{"tanrot", 8}}) {
+    SCOPED_TRACE(std::string(c.record) + ", every " + std::to_string(c.framesBetween));
+    Level();
+    auto* game = OpenTangram(c.record);
+    ASSERT_NE(game, nullptr);
+    hom::TanagramPiece* notch = game->pieces[1];
+    const Vec2 at = notch->GetCentre();
+    const Vec2 topLeft = notch->GetPosition(true);
+    input::MouseDevice& mouse = input::MouseDevice::Instance();
+    auto frame = [&] {
+      Frame();
+      mouse.Update(0.02f);
+    };
+    for (int tap = 1; tap <= 4; ++tap) {
+      mouse.OnMove(at);
+      mouse.OnButtonDown(0);
+      mouse.OnButtonUp(0);
+      for (int i = 0; i < c.framesBetween; ++i) frame();
+      if (!game->itemAnim) EXPECT_EQ(notch->rotation, tap % 4) << tap;
+    }
+    for (int i = 0; i < 100 && game->itemAnim && game->itemAnim->HoldsItem(notch, 3); ++i) {
+      frame();
+    }
+    frame();
+    EXPECT_EQ(notch->rotation, 0);
+    EXPECT_NEAR(std::remainder(notch->GetRotation(), 360.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(notch->GetPosition(true).x, topLeft.x, 1e-3f);
+    EXPECT_NEAR(notch->GetPosition(true).y, topLeft.y, 1e-3f);
     EXPECT_EQ(game->dragged, nullptr);
   }
 }

@@ -263,13 +263,21 @@ a = { Type = "decal", Frames = {
   EXPECT_TRUE(SceneRuns().empty()) << "a hidden cutscene stands still";
 }
 
+// A press reaches a puzzle item through the room (the game state offers the room the presses
+// the interface did not take); its release is the puzzle's wherever it lands.
 TEST_F(SceneItemTest, InactivePuzzleGetsOneReleaseThenNoInput) {
   dir_.Write("puzzle/pz.lua", "");
   auto* pz = AddKind<hom::HOMItemPuzzle>("pz");
   ASSERT_NE(pz->GetPuzzle(), nullptr) << "loaded by the item's name";
   input::MouseDevice& mouse = input::MouseDevice::Instance();
-  mouse.position = Vec2(0.3f, 0.3f);
-  mouse.buttons[0].down = true;
+  input::ButtonRecord left;
+  left.changed = left.down = true;
+  auto press = [&] {
+    mouse.OnButtonDown(0);
+    room_.OnButtonPress(left, mouse.position);
+  };
+  mouse.OnMove(Vec2(0.9f, 0.9f));
+  press();
   pz->Update(0.01f);
   EXPECT_TRUE(pz->IsButtonPassed());
 
@@ -284,22 +292,76 @@ TEST_F(SceneItemTest, InactivePuzzleGetsOneReleaseThenNoInput) {
   for (int i = 0; i < 3; ++i) pz->Update(0.01f);
   EXPECT_FALSE(pz->IsButtonPassed());
   EXPECT_EQ(releases(), 1) << "one release, then nothing while the button stays down";
+  mouse.OnButtonUp(0);
+  EXPECT_EQ(releases(), 1) << "the release of a press already given back";
 
   pz->SetActiveFlag(true);
+  press();
   pz->Update(0.01f);
   EXPECT_TRUE(pz->IsButtonPassed());
-  mouse.buttons[0].down = false;
+  mouse.OnButtonUp(0);
   pz->Update(0.01f);
   EXPECT_EQ(releases(), 2);
   EXPECT_TRUE(pz->IsSolved()) << "an empty puzzle is solved";
 
   // The kind's reset starts the puzzle over and forgets a press it had let through.
-  mouse.buttons[0].down = true;
-  pz->Update(0.01f);
+  press();
   ASSERT_TRUE(pz->IsButtonPassed());
   pz->ResetPuzzle();
   EXPECT_FALSE(pz->IsButtonPassed());
-  mouse.buttons[0].down = false;
+  mouse.OnButtonUp(0);
+  EXPECT_EQ(releases(), 2);
+}
+
+// The room's puzzle item sounds right or wrong after a click that nothing else took (the
+// harbour's sky). A press that a find, a button or a popup took is not a miss: its release,
+// delivered as the window delivers it, sounds nothing, whether it comes within the press's
+// frame (a tap) or after it.
+TEST_F(SceneItemTest, APuzzleSoundsOnlyForAClickNothingElseTook) {
+  dir_.Write("puzzle/pz.lua", "");
+  auto* pz = AddKind<hom::HOMItemPuzzle>("pz");
+  AddPlain("box");  // a find: an item with a record at (0, 0), 10 pixels square
+  const Vec2 sky(0.9f, 0.9f);
+  const Vec2 find(0.005f, 0.005f);
+  struct Case {
+    const char* taker;
+    bool pressReachesRoom;  // the interface (a button, a popup's OK) keeps it from the room
+    Vec2 at;
+    int sounds;
+  };
+  const Case cases[] = {
+      {"nothing (the sky)", true, sky, 1},
+      {"a find", true, find, 0},
+      {"a button", false, sky, 0},
+      {"a popup", false, find, 0},
+  };
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  input::ButtonRecord left;
+  left.changed = left.down = true;
+  for (const Case& c : cases) {
+    for (const bool tap : {true, false}) {
+      SCOPED_TRACE(std::string(c.taker) + (tap ? ", a tap" : ", a held click"));
+      sounds_.asked.clear();
+      mouse.OnMove(c.at);
+      mouse.OnButtonDown(0);
+      if (c.pressReachesRoom) room_.OnButtonPress(left, c.at);
+      if (!tap) {
+        pz->Update(0.02f);
+        mouse.Update(0.02f);
+      }
+      mouse.OnButtonUp(0);
+      for (int frame = 0; frame < 2; ++frame) {
+        pz->Update(0.02f);
+        mouse.Update(0.02f);
+      }
+      int sounds = 0;
+      for (const auto& [name, kind, event] : sounds_.asked) {
+        sounds += name == "pz" && (event == hom::kEventOnCorrect || event == hom::kEventOnWrong);
+      }
+      EXPECT_EQ(sounds, c.sounds);
+      EXPECT_FALSE(pz->IsButtonPassed());
+    }
+  }
 }
 
 // A touchpad's tap (press and release in one frame) reaches the puzzle as a press in that

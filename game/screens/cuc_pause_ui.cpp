@@ -92,11 +92,13 @@ CucPauseUI::CucPauseUI() {
     found.push_back(buttons_[i]);
   }
   if (found.empty()) return;
-  panelHeight_ = panel_->size.y;
   buttonsTop_ = found.front()->GetRelativePos().y;
+  float bottom = 0.0f;
   for (ui::UIWidget* button : found) {
     buttonsTop_ = std::min(buttonsTop_, button->GetRelativePos().y);
+    bottom = std::max(bottom, button->GetRelativePos().y + button->size.y);
   }
+  foot_ = panel_->size.y - bottom;
   ui::UIAutoArrange::Add(kPopupName, 2, 0);
   ui::UIAutoArrange::AddWidgets(kPopupName, found, true);
 }
@@ -145,7 +147,7 @@ void CucPauseUI::Show() {
 // shop, the map) the panel would stand empty above and below them. They move up under the
 // title instead, and the panel loses the room they leave.
 void CucPauseUI::FitPanel() {
-  if (!panel_ || panelHeight_ <= 0.0f) return;
+  if (!panel_) return;
   float top = 0.0f;
   bool any = false;
   for (ui::UIWidget* button : buttons_) {
@@ -156,11 +158,13 @@ void CucPauseUI::FitPanel() {
   }
   if (!any) return;
   const float slack = std::max(0.0f, top - buttonsTop_);
+  float bottom = 0.0f;
   for (ui::UIWidget* button : buttons_) {
     if (!button || !button->Visible) continue;
     button->SetPos(button->GetRelativePos() - Vec2(0.0f, slack));
+    bottom = std::max(bottom, button->GetRelativePos().y + button->size.y);
   }
-  panel_->SetSize(Vec2(panel_->size.x, panelHeight_ - 2.0f * slack));
+  panel_->SetSize(Vec2(panel_->size.x, bottom + foot_));
 }
 
 void CucPauseUI::OnResume(int32_t, ui::UIWidget*) {

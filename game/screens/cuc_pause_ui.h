@@ -54,8 +54,8 @@ class CucPauseUI {
   ui::UIWidget* panel_ = nullptr;
   bool open_ = false;  // opened here and not closed here since
   ui::UIWidget* buttons_[kButtonCount] = {};
-  float panelHeight_ = 0.0f;  // as loaded, with every button
-  float buttonsTop_ = 0.0f;   // the first button's place in the panel, as loaded
+  float buttonsTop_ = 0.0f;  // the first button's place in the panel, as loaded
+  float foot_ = 0.0f;        // the panel's room under its last button, as loaded
 };
 
 class CucLoseFocusUI {

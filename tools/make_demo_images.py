@@ -515,8 +515,10 @@ def dog_images(root):
     def tail(u, v):
         return abs(u - 0.5) <= 0.4 * (1.0 - 0.7 * v) and v >= 0.02
 
+    # The hip end's first row stays clear, as the tail's: a texture sampled across its edge
+    # wraps round to the other end, and an opaque row there drew a dash beyond the paw.
     def leg(u, v):
-        return 0.1 <= u <= 0.9 and 0.0 <= v <= 0.97
+        return 0.1 <= u <= 0.9 and 0.03 <= v <= 0.97
 
     def leg_fill(u, v):
         return (110, 70, 36) if v > 0.82 else shade
@@ -544,6 +546,10 @@ def dog_images(root):
     for name, (w, h, inside, fill) in parts.items():
         write_png(os.path.join(root, "gfx", name + ".png"), w, h, dog_part(w, h, inside, fill))
         lines.append('   { Name = "%s", ImageFile = "gfx/%s.png", SpriteC = 1 },' % (name, name))
+    lines.append("   -- The coat a dog shows when no pet names its colouring (a biped drawn on its own).")
+    for bone in ("body", "head", "tail"):
+        lines.append('   { Name = "dog_%s", ImageFile = "gfx/dog_%s_tan.png", SpriteC = 1 },'
+                     % (bone, bone))
     lines.append("}")
     with open(os.path.join(root, "gfx", "sprites.lua"), "w") as f:
         f.write("\n".join(lines) + "\n")

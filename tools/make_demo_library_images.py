@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the library's pictures into data/library/ (standard library only): the room, its
 props, the logbook's pages (sprites "log_l001" to "log_r003"), the mouse (sprites "mouse" and, on the run, "mouse_run")
-and the two calendar sheets; the soft glow "decals/spr_glow_007.png" that the lights use;
+and the two calendar sheets; the soft glow "decals/spr_glow_007.png" that the lights use and
+the showroom compass's wider, brighter "decals/spr_glow_wide.png";
 and the library's block of data/img/sprites.lua."""
 import math
 import os
@@ -42,15 +43,16 @@ def background(width, height, used):
     return rows
 
 
-def glow(size):
-    """A white disc fading out from its centre (the light of a lamp or a candle)."""
+def glow(size, falloff=1.5):
+    """A white disc fading out from its centre (the light of a lamp or a candle); a smaller
+    falloff keeps it bright further out."""
     half = size / 2.0
     rows = []
     for y in range(size):
         row = []
         for x in range(size):
             d = min(1.0, math.hypot(x + 0.5 - half, y + 0.5 - half) / half)
-            row.append((255, 255, 255, int(255 * (1.0 - d) ** 1.5)))
+            row.append((255, 255, 255, int(255 * (1.0 - d) ** falloff)))
         rows.append(row)
     return rows
 
@@ -136,6 +138,9 @@ def main():
     os.makedirs(root, exist_ok=True)
     write_png(os.path.join(root, "library_bg.png"), 1024, 1024, background(1024, 1024, 768))
     write_png(os.path.join(data, "decals", "spr_glow_007.png"), 128, 128, glow(128))
+    # The showroom's compass lights a room that is otherwise black: its light reaches further
+    # and stays bright nearly to its rim, so the shelves round the pointer read.
+    write_png(os.path.join(data, "decals", "spr_glow_wide.png"), 256, 256, glow(256, 0.6))
     # The hall's way in: a bookcase.
     write_png(os.path.join(root, "hall_library.png"), 64, 64, shape(
         64, 64, lambda u, v: 0.1 < u < 0.9 and 0.05 < v < 0.95,

@@ -79,8 +79,9 @@ def picture_pixel(u, v):
     return tuple(px) + (255,)
 
 
-def swap_tile(col, row, size=128):
-    """One tile of the 3-by-3 picture, with a corner mark so that a turned tile shows it."""
+def swap_tile(col, row, size=128, mark=True):
+    """One tile of the 3-by-3 picture, with a corner mark so that a turned tile shows it (the
+    gallery's swaps never turn a tile: theirs go without)."""
     rows = []
     for y in range(size):
         line = []
@@ -88,7 +89,7 @@ def swap_tile(col, row, size=128):
             u = (col * size + x + 0.5) / (3 * size)
             v = (row * size + y + 0.5) / (3 * size)
             px = picture_pixel(u, v)
-            if x < 12 and y < 12:
+            if mark and x < 12 and y < 12:
                 px = (250, 250, 250, 255)
             if x < 2 or y < 2 or x >= size - 2 or y >= size - 2:
                 px = (30, 25, 20, 255)
@@ -229,6 +230,8 @@ def main():
     for i in range(9):
         write_png(os.path.join(swap, "swap_%03d.png" % (i + 1)), 128, 128,
                   swap_tile(i % 3, i // 3))
+        write_png(os.path.join(swap, "gal_tile_%03d.png" % (i + 1)), 128, 128,
+                  swap_tile(i % 3, i // 3, mark=False))
     write_png(os.path.join(swap, "swap_whole.png"), 512, 512,
               [[picture_pixel((x + 0.5) / 512, (y + 0.5) / 512) for x in range(512)]
                for y in range(512)])

@@ -1,6 +1,8 @@
--- The caravan's seal rolling past a breathing window, with sparks trailing below it: the
--- small looping video in the corner of the first screen. Positions are relative to the
--- widget that shows it.
+-- The caravan's seal rocking in a breathing window of night sky, with sparks trailing below
+-- it: the small looping video in the corner of the first screen. The seal sways about the
+-- window's middle and never leaves it, and the sky fills the window, so every frame shows
+-- the seal on the sky (never an empty black square). Positions are relative to the widget
+-- that shows it.
 VideoSettings = 
 { 
    Looping = 1,
@@ -33,8 +35,28 @@ VideoObjects =
    }, 
    { 
       Type = "sprite",
-      Name = "seal",
+      Name = "sky",
       ID = 1,
+      Pos = { 0.110000, 0.125000 },
+      Size = { 0.187500, 0.250000 },
+      CanClick = 0,
+      CanMask = 1,
+      Vis = "sprite",
+      VisImage = "ui_img/blue.png",
+      Mask = 0,
+      Timeline = 
+      { 
+         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 12.000000, Rotation = 0.000000,
+           Color = { 0.500000, 0.600000, 0.900000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
+           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/blue.png",
+           Sort = 0 },
+      }, 
+      UseSpline = 0,
+   }, 
+   { 
+      Type = "sprite",
+      Name = "seal",
+      ID = 2,
       Pos = { 0.000000, 0.125000 },
       Size = { 0.125000, 0.166667 },
       CanClick = 0,
@@ -44,15 +66,23 @@ VideoObjects =
       Mask = 0,
       Timeline = 
       { 
-         { Frame = 0, Pos = { 0.000000, 0.125000 }, Scale = 0.600000, Rotation = 0.000000,
+         { Frame = 0, Pos = { 0.100000, 0.125000 }, Scale = 0.600000, Rotation = 0.000000,
            Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
            IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "gfx/logo.png",
            Sort = 0 },
-         { Frame = 45, Pos = { 0.110000, 0.100000 }, Scale = 0.900000, Rotation = 180.000000,
+         { Frame = 22, Pos = { 0.120000, 0.115000 }, Scale = 0.750000, Rotation = 90.000000,
+           Color = { 1.000000, 0.950000, 0.800000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
+           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "gfx/logo.png",
+           Sort = 0 },
+         { Frame = 45, Pos = { 0.100000, 0.105000 }, Scale = 0.900000, Rotation = 180.000000,
            Color = { 1.000000, 0.900000, 0.600000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
            IsFlipped = 0, TriggerEvent = "middle", TriggerSound = "", Image = "gfx/logo.png",
            Sort = 0 },
-         { Frame = 89, Pos = { 0.220000, 0.125000 }, Scale = 0.600000, Rotation = 360.000000,
+         { Frame = 67, Pos = { 0.090000, 0.115000 }, Scale = 0.750000, Rotation = 270.000000,
+           Color = { 1.000000, 0.950000, 0.800000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
+           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "gfx/logo.png",
+           Sort = 0 },
+         { Frame = 89, Pos = { 0.100000, 0.125000 }, Scale = 0.600000, Rotation = 360.000000,
            Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
            IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "gfx/logo.png",
            Sort = 0 },
@@ -62,7 +92,7 @@ VideoObjects =
    { 
       Type = "sprite",
       Name = "window",
-      ID = 2,
+      ID = 3,
       Pos = { 0.110000, 0.125000 },
       Size = { 0.093750, 0.125000 },
       CanClick = 0,
@@ -90,7 +120,7 @@ VideoObjects =
    { 
       Type = "partsys",
       Name = "sparks",
-      ID = 3,
+      ID = 4,
       Pos = { 0.000000, 0.210000 },
       Size = { 0.040000, 0.010000 },
       CanClick = 0,

@@ -338,7 +338,7 @@ Actions = {
   { Name = "showroom_enter", Action = "GLOW_ITEM", ItemID = "sr_dog", Var1 = "600" },
   { Name = "showroom_enter", Action = "GLOW_ITEM", ItemID = "sr_tv", Var1 = "600" },
   -- The showroom's compass lights the room round the pointer only, long enough to look round.
-  { Name = "sr_lamp_on", Action = "ADD_ROOMFX", Var1 = "lightscene[decals/spr_glow_007.png]" },
+  { Name = "sr_lamp_on", Action = "ADD_ROOMFX", Var1 = "lightscene[decals/spr_glow_wide.png]" },
   { Name = "sr_lamp_on", Action = "REMOVE_ROOMFX", Var1 = "lightscene", Delay = 8.0 },
   -- Its dial fades the room to black for the quay's story and back in when the story ends.
   { Name = "sr_story_fade", Action = "ADD_ROOMFX", Var1 = "fadestory[scene['Quay']]" },

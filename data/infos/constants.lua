@@ -21,7 +21,7 @@ Constants = {
    { Name = "HINT_TIME", Data = 30 },
    { Name = "HINT_TIME_PENALTY", Data = 10 },
    { Name = "SPEED_HINT_FACTOR", Data = 10 },
-   { Name = "PET_GAME_SCALE", Data = 0.36 },
+   { Name = "PET_GAME_SCALE", Data = 0.3 },
    { Name = "PET_SHOP_SCALE", Data = 1 },
    { Name = "QUICK_FIND_TIME", Data = 5 },
    { Name = "QUICK_TIME_BONUS", Data = 10 },

@@ -266,7 +266,6 @@ Items = {
   { Name = "tj_003", IsVisible = true, IsActive = true },
   { Name = "tj_004", IsVisible = true, IsActive = true },
   { Name = "ms_seal", IsVisible = true },
-  { Name = "ms_goal", IsVisible = true },
   { Name = "ms_exit", IsVisible = true, IsActive = true, Cursor = "hand" },
   { Name = "ms1_001", IsVisible = true, IsActive = true, Cursor = "hand" },
   { Name = "ms2_001", IsVisible = true, IsActive = true, Cursor = "hand" },

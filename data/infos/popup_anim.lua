@@ -11,11 +11,12 @@ PopupEnd1 = {
 }
 
 -- The award popup drops in from above the screen to its place at the top and goes back up: it
--- stays whole and opaque while it moves, over whatever the play shows under it.
+-- stays whole and opaque while it moves, over whatever the play shows under it. Its place is
+-- the level name box's, top edge on top edge, so no edge of that box shows above it.
 AwardDropIn = {
-   { From = { 0.3, -0.22 }, To = { 0.3, 0.02 }, Duration = 0.25 },
+   { From = { 0.3, -0.22 }, To = { 0.3, 0.005 }, Duration = 0.25 },
 }
 
 AwardLiftOut = {
-   { From = { 0.3, 0.02 }, To = { 0.3, -0.22 }, Duration = 0.25 },
+   { From = { 0.3, 0.005 }, To = { 0.3, -0.22 }, Duration = 0.25 },
 }

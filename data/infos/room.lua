@@ -64,7 +64,7 @@ Room = {
   { Name = "gallery_tray", File = "rooms/gallery_tray.lua", Layout = "gallery_tray" },
   -- The easel's picture for the gallery's swaps, the whole picture put away as it opens;
   -- loaded the first time, its pieces are laid out of place before any swap reads them.
-  { Name = "gal_swap_room", File = "rooms/swap_picture.lua", OnLoad = "gal_swap_load",
+  { Name = "gal_swap_room", File = "rooms/gal_swap_picture.lua", OnLoad = "gal_swap_load",
     OnEnter = "gal_swap_open" },
   -- The gallery's drag lock.
   { Name = "gal_drag_lock", File = "rooms/gal_drag_lock.lua" },

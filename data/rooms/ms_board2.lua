@@ -12,9 +12,7 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "ms5_001", Image = "locks/dial_4.png", X = 624, Y = 352, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
-  -- The goal on the board, and the arrow that leaves the lock unopened.
-  { Name = "ms_goal[font:Default]", Image = "Turn every dial to its first face to open the seal.",
-    X = 272, Y = 240, Width = 480, Height = 40, ImageWidth = 480, ImageHeight = 40, LayerID = 5 },
+  -- The arrow that leaves the lock unopened; the goal is the bar's line below.
   { Name = "ms_exit", Image = "rooms/mho001_exit.png", X = 696, Y = 136, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 5 },
 }

@@ -254,8 +254,13 @@ CucSimonSaysPanel::CucSimonSaysPanel() {
   Setup();
 }
 
+// The panel outlives this game: it goes back to its open place, hidden, so that the next
+// game's message takes that place as its own instead of where this one left it (slid out, or
+// half way, which stood the next message off the screen or cut off at its left edge).
 CucSimonSaysPanel::~CucSimonSaysPanel() {
-  if (widget) widget->SetVisible(false);
+  if (!widget) return;
+  PlaceAt(openPos);
+  widget->SetVisible(false);
 }
 
 void CucSimonSaysPanel::Setup() {
@@ -269,6 +274,8 @@ void CucSimonSaysPanel::Setup() {
     text_ = widget->FindByName("message_txt");
     openPos = widget->position;
     closedPos = Vec2(-widget->size.x, widget->position.y);
+    // An earlier game hid it on leaving; it waits left of the screen until a message comes.
+    widget->SetVisible(true);
   }
   timer = math::Counter(kSlideTime, -1.0f);
   display_ = math::Counter(kShowTime, kShowTime);

@@ -1,5 +1,6 @@
 #include "game/screens/cuc_pause_ui.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "shell/game_app.h"
@@ -91,6 +92,13 @@ CucPauseUI::CucPauseUI() {
     found.push_back(buttons_[i]);
   }
   if (found.empty()) return;
+  buttonsTop_ = found.front()->GetRelativePos().y;
+  float bottom = 0.0f;
+  for (ui::UIWidget* button : found) {
+    buttonsTop_ = std::min(buttonsTop_, button->GetRelativePos().y);
+    bottom = std::max(bottom, button->GetRelativePos().y + button->size.y);
+  }
+  foot_ = panel_->size.y - bottom;
   ui::UIAutoArrange::Add(kPopupName, 2, 0);
   ui::UIAutoArrange::AddWidgets(kPopupName, found, true);
 }
@@ -132,6 +140,31 @@ void CucPauseUI::Show() {
   if (buttons_[4]) buttons_[4]->SetVisible(state != "shop");
   if (buttons_[5]) buttons_[5]->SetVisible(state == "play");
   ui::UIAutoArrange::Arrange(kPopupName);
+  FitPanel();
+}
+
+// The arrangement centres the shown buttons in the room all six take: with some hidden (the
+// shop, the map) the panel would stand empty above and below them. They move up under the
+// title instead, and the panel loses the room they leave.
+void CucPauseUI::FitPanel() {
+  if (!panel_) return;
+  float top = 0.0f;
+  bool any = false;
+  for (ui::UIWidget* button : buttons_) {
+    if (!button || !button->Visible) continue;
+    const float y = button->GetRelativePos().y;
+    top = any ? std::min(top, y) : y;
+    any = true;
+  }
+  if (!any) return;
+  const float slack = std::max(0.0f, top - buttonsTop_);
+  float bottom = 0.0f;
+  for (ui::UIWidget* button : buttons_) {
+    if (!button || !button->Visible) continue;
+    button->SetPos(button->GetRelativePos() - Vec2(0.0f, slack));
+    bottom = std::max(bottom, button->GetRelativePos().y + button->size.y);
+  }
+  panel_->SetSize(Vec2(panel_->size.x, bottom + foot_));
 }
 
 void CucPauseUI::OnResume(int32_t, ui::UIWidget*) {

@@ -48,10 +48,14 @@ class CucPauseUI {
  private:
   CucWidgetWatch watch_;
   void Close();
+  // Packs the shown buttons under the title and cuts the panel to them.
+  void FitPanel();
 
   ui::UIWidget* panel_ = nullptr;
   bool open_ = false;  // opened here and not closed here since
   ui::UIWidget* buttons_[kButtonCount] = {};
+  float buttonsTop_ = 0.0f;  // the first button's place in the panel, as loaded
+  float foot_ = 0.0f;        // the panel's room under its last button, as loaded
 };
 
 class CucLoseFocusUI {

@@ -132,9 +132,24 @@ bool CucDemoState::OnEntered() {
 }
 
 void CucDemoState::OnLedgerButton(int32_t, ui::UIWidget* button) {
-  if (button->name == "light_button" && lit_ < kLanterns) ++lit_;
-  if (button->name == "douse_button" && lit_ > 0) --lit_;
+  // A click that can change nothing says why, instead of passing unnoticed.
+  const char* refusal = nullptr;
+  if (button->name == "light_button") {
+    if (lit_ < kLanterns) {
+      ++lit_;
+    } else {
+      refusal = "Every lantern is lit already.";
+    }
+  }
+  if (button->name == "douse_button") {
+    if (lit_ > 0) {
+      --lit_;
+    } else {
+      refusal = "No lantern is lit.";
+    }
+  }
   ShowLitCount();
+  if (ui::UIWidget* count = refusal ? FindWidget("lit_count") : nullptr) count->SetText(refusal);
 }
 
 // The settings object is made after the first state, so it is looked up at the click.
@@ -159,6 +174,17 @@ void CucDemoState::OnWorkshopButton(int32_t, ui::UIWidget*) {
 
 void CucDemoState::ShowLitCount() {
   ui::SetTextF(FindWidget("lit_count"), "Lanterns lit: %d", lit_);
+  // A button with nothing left to do dims, as the unlit lanterns do.
+  const auto shade = [](ui::UIWidget* widget, bool usable) {
+    if (!widget) return;
+    if (usable) {
+      widget->SetTextColor(1.0f, 0.9f, 0.7f, 1.0f);
+    } else {
+      widget->SetTextColor(0.55f, 0.5f, 0.45f, 1.0f);
+    }
+  };
+  shade(FindWidget("light_button"), lit_ < kLanterns);
+  shade(FindWidget("douse_button"), lit_ > 0);
 }
 
 void CucDemoState::OnButtonDown(const input::ButtonRecord& button, const Vec2& at) {

@@ -258,4 +258,44 @@ TEST_F(MinigamePanelsTest, SimonSaysMessageLeavesFourSecondsAfterArriving) {
   minigame.data = nullptr;
 }
 
+// The message panel outlives the game that showed it: a game left while its message slid out
+// must not leave the next game's message half off the screen, nor hidden.
+TEST_F(MinigamePanelsTest, SimonSaysMessageOfTheNextGameComesInWhole) {
+  hom::MinigameInfo row;
+  row.Name = "bells";
+  PanelMinigame minigame(nullptr);
+  minigame.data = &row;
+  Vec2 open;
+  {
+    CucSimonSaysUI first(nullptr, nullptr);
+    first.Load();
+    first.minigame = &minigame;
+    first.Open();
+    first.ShowMessage(u"again", u"");
+    first.Update(0.2f);
+    CucSimonSaysPanel* message = first.GetMessagePanel();
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(message->widget, nullptr);
+    open = message->widget->position;
+    message->Close();
+    first.Update(0.05f);  // a third of the way out when the game leaves
+    EXPECT_LT(message->widget->position.x, open.x);
+    first.Close();
+  }
+  CucSimonSaysUI second(nullptr, nullptr);
+  second.Load();
+  second.minigame = &minigame;
+  second.Open();
+  second.ShowMessage(u"again", u"");
+  second.Update(0.2f);
+  CucSimonSaysPanel* message = second.GetMessagePanel();
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->state, ui::UIGenSlidingPanel::kOpen);
+  EXPECT_FLOAT_EQ(message->widget->position.x, open.x);
+  EXPECT_FLOAT_EQ(message->widget->position.y, open.y);
+  EXPECT_TRUE(message->widget->Visible);
+  second.Close();
+  minigame.data = nullptr;
+}
+
 }  // namespace

@@ -46,20 +46,33 @@ TEST_F(PauseUITest, ShopAndGuideButtonsFollowTheState) {
   } cases[] = {{"shop", false, false}, {"play", true, true}, {"gamemap", true, false}};
   CucPauseUI& pause = CucPauseUI::Instance();
   for (int i = 1; i <= CucPauseUI::kButtonCount; ++i) ASSERT_NE(pause.GetButton(i), nullptr) << i;
+  ui::UIWidget* panel = pause.GetButton(1)->parent;
+  ASSERT_NE(panel, nullptr);
+  // As loaded, with all six: the first button's place and the panel's foot under the last.
+  const float firstTop = pause.GetButton(1)->GetRelativePos().y;
+  const float foot = panel->size.y - (pause.GetButton(6)->GetRelativePos().y +
+                                      pause.GetButton(6)->size.y);
   for (const Case& c : cases) {
     flow().Enter(AddPlain(c.state));
     pause.Show();
     EXPECT_EQ(pause.GetButton(5)->Visible, c.shop) << c.state;
     EXPECT_EQ(pause.GetButton(6)->Visible, c.guide) << c.state;
     EXPECT_TRUE(pause.GetButton(4)->Visible) << c.state;
-    // The arrangement closes ranks: the shown buttons stay in order, one below the other.
+    // The arrangement closes ranks: the shown buttons stay in order, one below the other,
+    // the first in its place under the title and the panel cut to the last with its foot.
     float last = -1.0f;
+    ui::UIWidget* lowest = nullptr;
     for (int i = 1; i <= CucPauseUI::kButtonCount; ++i) {
       ui::UIWidget* button = pause.GetButton(i);
       if (!button->Visible) continue;
       EXPECT_GT(button->position.y, last) << c.state << " button" << i;
       last = button->position.y;
+      lowest = button;
     }
+    EXPECT_NEAR(pause.GetButton(1)->GetRelativePos().y, firstTop, 1e-4f) << c.state;
+    ASSERT_NE(lowest, nullptr);
+    EXPECT_NEAR(panel->size.y - (lowest->GetRelativePos().y + lowest->size.y), foot, 1e-4f)
+        << c.state;
     pause.OnResume(ui::kEventLmbRelease, nullptr);
   }
 }

@@ -487,7 +487,9 @@ TEST_F(TangramTest, EveryTapIsAClickHoweverCloseTheyCome) {
       mouse.OnButtonDown(0);
       mouse.OnButtonUp(0);
       for (int i = 0; i < c.framesBetween; ++i) frame();
-      if (!game->itemAnim) EXPECT_EQ(notch->rotation, tap % 4) << tap;
+      if (!game->itemAnim) {
+        EXPECT_EQ(notch->rotation, tap % 4) << tap;
+      }
     }
     for (int i = 0; i < 100 && game->itemAnim && game->itemAnim->HoldsItem(notch, 3); ++i) {
       frame();

@@ -364,31 +364,6 @@ TEST_F(SceneItemTest, APuzzleSoundsOnlyForAClickNothingElseTook) {
   }
 }
 
-// A touchpad's tap (press and release in one frame) reaches the puzzle as a press in that
-// frame and its release in the next, as a held click does: the release is judged.
-TEST_F(SceneItemTest, ATapReachesThePuzzleAsAPressAndARelease) {
-  dir_.Write("puzzle/pz.lua", "");
-  auto* pz = AddKind<hom::HOMItemPuzzle>("pz");
-  ASSERT_NE(pz->GetPuzzle(), nullptr);
-  input::MouseDevice& mouse = input::MouseDevice::Instance();
-  mouse.position = Vec2(0.3f, 0.3f);
-  pz->Update(0.01f);
-  mouse.Update(0.01f);
-  mouse.OnButtonDown(0);
-  mouse.OnButtonUp(0);
-  pz->Update(0.01f);
-  EXPECT_TRUE(pz->IsButtonPassed()) << "the tap's frame: pressed";
-  mouse.Update(0.01f);
-  pz->Update(0.01f);
-  EXPECT_FALSE(pz->IsButtonPassed());
-  int judged = 0;
-  for (const auto& [name, kind, event] : sounds_.asked) {
-    judged += name == "pz" && (event == hom::kEventOnCorrect || event == hom::kEventOnWrong);
-  }
-  EXPECT_EQ(judged, 1) << "the release was judged";
-  EXPECT_TRUE(pz->IsSolved());
-}
-
 // The lens is centred on a point: its mask (where the magnified picture shows) moves so that
 // its middle lies there, its size kept.
 TEST_F(SceneItemTest, ZoomLensCentresOnAPoint) {

@@ -132,9 +132,11 @@ void CucGameState::RemoveDebugMenuItems() {
 
 void CucGameState::OnKeyDown(const input::KeyRecord& key) {
   if (console::Console::Instance().open) return;
-  // Escape closes what is open over the screen first (a box, a board, a story); with nothing
-  // open it pauses.
+  // Escape closes what is open over the screen first (the tutorial's bubble, drawn over
+  // everything; a box, a board, a story); with nothing open it pauses.
   if (key.code == VK_ESCAPE) {
+    CucTutorial* tutorial = IsTutorialOn() ? CucTutorial::Existing() : nullptr;
+    if (tutorial && tutorial->AnswerEscape()) return;
     if (!StepBack()) CucPauseUI::Instance().Show();
     return;
   }

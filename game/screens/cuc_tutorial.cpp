@@ -473,3 +473,9 @@ void CucTutorial::OnButtonDown(const input::ButtonRecord&, const Vec2&) {
   }
   rearm_.duration = rearm_.remaining = kRearmSeconds;
 }
+
+bool CucTutorial::AnswerEscape() {
+  if (!IsPanelShown()) return false;
+  if (IsEnabled()) OnButtonDown(input::ButtonRecord(), Vec2(0.0f, 0.0f));
+  return true;
+}

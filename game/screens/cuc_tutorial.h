@@ -75,6 +75,9 @@ class CucTutorial : public input::MouseListener {
   void Update(float dt);
   void Render(const Vec2& position, float scale);
   void OnButtonDown(const input::ButtonRecord& button, const Vec2& position) override;
+  // Escape on the bubble on screen: answered as a click answers it; while the bubble slides
+  // the key is spent on it. False without a bubble on screen.
+  bool AnswerEscape();
   // Forgets the state and the schedule, restarts the re-arm timer.
   void ResetDisplay();
 

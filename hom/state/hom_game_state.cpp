@@ -54,6 +54,7 @@
 #include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_touch_scroll.h"
 #include "hom/story/hom_tutorial.h"
+#include "hom/story/hom_tutorial_message_overlay.h"
 #include "particles/vfx_grid_set.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
@@ -1074,7 +1075,10 @@ bool HOMGameState::StepBack() {
       if (overlay->inTransition) return true;
       return player->Dismiss();
     }
-    // The tutorial's prompt: the screen's own Escape.
+    if (auto* message = dynamic_cast<HOMTutorialMessageOverlay*>(overlay)) {
+      if (overlay->inTransition) return true;
+      return message->AnswerEscape();
+    }
     return false;
   }
   return false;

@@ -126,8 +126,10 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   virtual void StartMusic(bool entering);
   virtual bool OnDeveloperKey(const input::KeyRecord& key);
   // Escape's one step back, before the screen's own Escape: the top popup closes as its
-  // Cancel, Close or OK would; else an open board or close-up closes as its Close does, or a
-  // story is skipped. False when none of them is open (the screen's Escape then acts).
+  // Cancel, Close or OK would; else an open board or close-up closes as its Close does, a
+  // story is skipped, or the tutorial's message is answered as a click answers it (one that
+  // cannot be answered so keeps the key). False when none of them is open (the screen's
+  // Escape then acts).
   virtual bool StepBack();
   virtual void StartRoomTransition(const RoomInfo* fromRecord, const std::string& toName);
   virtual void BuildDebugMenu();

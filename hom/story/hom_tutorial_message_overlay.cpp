@@ -129,6 +129,15 @@ bool HOMTutorialMessageOverlay::TakePanelClick(const Vec2& point) {
   return true;
 }
 
+bool HOMTutorialMessageOverlay::AnswerEscape() {
+  if (done || closed) return true;
+  if (mainPanel && mainPanel->IsShown() && mainPanel->FireEvent(ui::kEventLmbRelease)) {
+    return true;
+  }
+  if (!step || step->WhiteList.empty()) done = true;
+  return true;
+}
+
 bool HOMTutorialMessageOverlay::OnMouseUp(const Vec2& mouse, bool) {
   return TakeRoomClick(mouse);
 }

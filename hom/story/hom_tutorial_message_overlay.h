@@ -36,6 +36,10 @@ class HOMTutorialMessageOverlay : public HOMOverlay {
   virtual bool TakeRoomClick(const Vec2& point);
   // A click over the user interface: answers whether the overlay takes it.
   virtual bool TakePanelClick(const Vec2& point);
+  // Escape, answered as the answering click: the "main_panel"'s release where a step ends by
+  // it, else the done flag where any click answers. A message that waits for a listed name
+  // stays. True: the key is the message's either way.
+  virtual bool AnswerEscape();
 
   const tutorial::TutorialInfo* step;  // the step data's
   ui::UIWidget* mainPanel = nullptr;   // the panel's, while open

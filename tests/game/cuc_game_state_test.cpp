@@ -143,6 +143,32 @@ TEST_F(GameStateTest, EscapePausesUnlessTheConsoleIsOpen) {
   EXPECT_TRUE(PauseShown());
 }
 
+// The tutorial's bubble is drawn over everything: Escape answers it as a click does (while
+// it slides the key is spent on it), and pauses only once it has gone.
+TEST_F(GameStateTest, EscapeAnswersTheTutorialsBubbleBeforeItPauses) {
+  CucPlainGameState* state = AddPlain("shop");
+  flow().Enter(state);
+  SetGameVariable(kVarTutorials, 1);
+  input::KeyRecord escape;
+  escape.code = VK_ESCAPE;
+  escape.down = true;
+  CucTutorial& tutorial = CucTutorial::Instance();
+  tutorial.ShowStep(6, 0.0f);
+  tutorial.Update(0.1f);
+  ASSERT_TRUE(tutorial.IsPanelShown());
+  state->OnKeyDown(escape);  // sliding in
+  EXPECT_FALSE(PauseShown());
+  tutorial.Update(0.5f);
+  ASSERT_TRUE(tutorial.IsEnabled());
+  state->OnKeyDown(escape);
+  EXPECT_FALSE(PauseShown());
+  tutorial.Update(0.5f);
+  EXPECT_FALSE(tutorial.IsPanelShown());
+  EXPECT_EQ(GetGameVariable(kVarTutorialStepFirst + 6), 1);  // dismissed, not done
+  state->OnKeyDown(escape);
+  EXPECT_TRUE(PauseShown());
+}
+
 TEST_F(GameStateTest, EnteringTurnsTheFrameRateOffAndTutorialsFollowVariableTwo) {
   CucPlainGameState* state = AddPlain("shop");
   state->showFrameRate = true;

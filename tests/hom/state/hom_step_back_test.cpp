@@ -1,11 +1,13 @@
 // Escape's one step back in a framework game state: the top popup first (its escape widget,
 // else its close widget), then a board or close-up over the room, which closes as its Close
 // does; the room's own search closes through its Leave where it offers one, else Escape
-// passes on to the screen; a scene the player watches holds the key.
+// passes on to the screen; a scene the player watches holds the key; the tutorial's message
+// is answered as a click answers it, or keeps the key where no click of Escape's can.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "doubles/fake_content.h"
 #include "gameflow/popup_manager.h"
@@ -17,6 +19,8 @@
 #include "hom/minigame/hom_minigame_overlay.h"
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/state/hom_game_state.h"
+#include "hom/story/hom_tutorial_message_overlay.h"
+#include "hom/story/tutorial_step_file.h"
 #include "platform/win32/messages.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -231,6 +235,59 @@ TEST_F(StepBackTest, TheTopPopupStepsBackBeforeAnyBoard) {
   Escape(state);
   EXPECT_TRUE(closeup->holder->minigame->closeRequested);
   EXPECT_EQ(state.screenEscapes, 0);
+}
+
+TEST_F(StepBackTest, TheTutorialsMessageIsAnsweredAsAClickAnswersIt) {
+  ui::UIManager& ui = ui::UIManager::Instance();
+  ui::UIWidget* panel = ui.CreatePanel("stepback_tutorial");
+  panel->size = Vec2(1.0f, 1.0f);
+  auto* main = new ui::UIWidget(panel, "main_panel");
+  main->size = Vec2(0.3f, 0.2f);
+  panel->AddChild(main);
+  panel->SetVisible(false);
+  ui::EventDelegate counter;
+  counter.BindFunction(&CountClick);
+  struct Case {
+    const char* what;
+    std::vector<std::string> whiteList;
+    bool releaseEndsStep;  // as the "message_over" step binds it
+    bool done;
+    int releases;
+  };
+  const Case cases[] = {
+      {"any click answers it", {}, false, true, 0},
+      {"it waits for a listed name", {"key"}, false, false, 0},
+      {"the panel's release ends its step", {"key"}, true, false, 1},
+      {"the release before the done flag", {}, true, false, 1},
+  };
+  hom::HOMPopupManager& layers = hom::HOMPopupManager::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_clicks = 0;
+    StepBackState state;
+    tutorial::TutorialInfo step;
+    step.Name = "step";
+    step.Message = "Hi";
+    step.WhiteList = c.whiteList;
+    auto* message = new hom::HOMTutorialMessageOverlay(&step, "stepback_tutorial");
+    layers.AddOverlay(message, true, "", "", "");
+    for (int i = 0; i < 5 && !(message->opened && !message->inTransition); ++i) {
+      layers.Update(0.01f);
+    }
+    ASSERT_TRUE(message->opened);
+    main->SetEventDelegate(ui::kEventLmbRelease, c.releaseEndsStep ? counter : ui::EventDelegate());
+    Escape(state);
+    EXPECT_EQ(state.screenEscapes, 0);  // neither the pause nor leaving the room
+    EXPECT_EQ(message->done, c.done);
+    EXPECT_EQ(g_clicks, c.releases);
+    // A second Escape is the message's still.
+    Escape(state);
+    EXPECT_EQ(state.screenEscapes, 0);
+    main->SetEventDelegate(ui::kEventLmbRelease, ui::EventDelegate());
+    layers.CloseAll(false);
+    layers.Update(0.0f);
+  }
+  ui.RemovePanel(panel, true);
 }
 
 }  // namespace

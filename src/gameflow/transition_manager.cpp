@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/graphics.h"
+#include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -143,6 +144,7 @@ void TransitionManager::Tick(float dt) {
     out_->Tick(dt);
     if (out_ && out_->IsFinished()) {
       out_.reset();
+      heldClicks_.Restart();
       if (!target_.empty()) GameFlowManager::Instance().GoTo(target_, 0.0f);
     }
     return;
@@ -153,6 +155,29 @@ void TransitionManager::Tick(float dt) {
     if (in_ && in_->IsFinished()) {
       in_.reset();
       SetTransitionInput(true);
+      DeliverHeldClicks();
+    }
+  }
+}
+
+void TransitionManager::DeliverHeldClicks() {
+  const std::vector<input::ButtonEvent> held = heldClicks_.Take();
+  ui::UIManager& manager = ui::UIManager::Instance();
+  // Something else (a busy cursor, an editor) may keep the interface deaf: then it hears none.
+  if (!manager.IsInputEnabled()) return;
+  input::ButtonRecord record;
+  record.button = 0;
+  record.changed = true;
+  bool pressed = false;
+  for (const input::ButtonEvent& event : held) {
+    // A release whose press fell in the out transition belongs to the old screen.
+    if (!event.down && !pressed) continue;
+    pressed = event.down;
+    record.down = event.down;
+    if (event.down) {
+      manager.OnButtonDown(record, event.position);
+    } else {
+      manager.OnButtonUp(record, event.position);
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include "core/named_set.h"
 #include "gameflow/game_transition.h"
+#include "ui/input_latch.h"
 
 namespace ui {
 class UIWidget;
@@ -90,6 +91,9 @@ class TransitionManager {
   int NextRandom() const;
   // A bound widget that is destroyed loses its binding.
   static void OnWidgetDestroyed(ui::UIWidget* widget, void* user);
+  // The clicks a player gave the new screen while its in transition ran, handed to the user
+  // interface now that it listens again.
+  void DeliverHeldClicks();
 
   TransitionColor color_{0, 0, 0};
   num::NamedSet<TransitionCreator*> kinds_{true};
@@ -103,6 +107,9 @@ class TransitionManager {
   std::vector<std::unique_ptr<GameTransition>> retired_;
   std::string target_;
   std::vector<WidgetBinding> bindings_;
+  // The left button while the in transition runs: the new screen is shown then, and a click
+  // on it is held instead of lost.
+  input::ButtonEvents heldClicks_{0};
 };
 
 }  // namespace gameflow

@@ -13,6 +13,7 @@
 #include "graphics/fake_graphics.h"
 #include "graphics/image_cache.h"
 #include "ui/console.h"
+#include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 #include "vfx/vert_grid.h"
@@ -455,6 +456,56 @@ TEST_F(TransitionTest, SwirlCapturesOnceDrawsThroughGridAndGivesTargetBack) {
   in.reset();
   EXPECT_TRUE(pool->GetUsed().empty());
   pool->DeleteAll();
+}
+
+struct ReleaseCounter {
+  void On(int32_t, ui::UIWidget*) { ++count; }
+  int count = 0;
+};
+
+// The screen the in transition uncovers is already there: a click on it is held while the
+// interface is deaf and reaches it, once, when the transition ends. A click on the old screen
+// during the out transition, or the release of a press made there, reaches nothing.
+TEST_F(TransitionTest, ClickDuringTheInTransitionReachesTheNewScreenWhenItEnds) {
+  ui::UIManager& manager = ui::UIManager::Instance();
+  ui::UIWidget* panel = manager.CreatePanel("Question");
+  panel->SetPos(Vec2(0.0f, 0.0f));
+  panel->SetSize(Vec2(1.0f, 1.0f));
+  auto* yes = new ui::UIWidget(panel, "Yes");
+  ASSERT_TRUE(panel->AddChild(yes));
+  yes->SetPos(Vec2(0.4f, 0.4f));
+  yes->SetSize(Vec2(0.2f, 0.1f));
+  ReleaseCounter clicks;
+  yes->SetEventDelegate(ui::kEventLmbRelease,
+                        ui::EventDelegate::Make<&ReleaseCounter::On>(&clicks));
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
+  mouse.OnMove(Vec2(0.5f, 0.45f));
+  const float dt = 1.0f / 16.0f;
+
+  Manager().Start("fade", "new", "", TransitionCallback());
+  Manager().Tick(dt);
+  mouse.OnButtonDown(0);  // a tap on the old screen
+  mouse.OnButtonUp(0);
+  for (int frame = 2; frame <= 13; ++frame) Manager().Tick(dt);
+  mouse.OnButtonDown(0);  // pressed on the old screen, released on the new one
+  Manager().Tick(dt);
+  ASSERT_EQ(Manager().GetOut(), nullptr);
+  ASSERT_NE(Manager().GetIn(), nullptr);
+  mouse.OnButtonUp(0);
+  Manager().Tick(dt);
+  mouse.OnButtonDown(0);  // a tap on the new screen
+  mouse.OnButtonUp(0);
+  Manager().Tick(dt);
+  EXPECT_EQ(clicks.count, 0);
+  EXPECT_FALSE(InputOn());
+  for (int frame = 0; frame < 20 && Manager().IsRunning(); ++frame) Manager().Tick(dt);
+  EXPECT_FALSE(Manager().IsRunning());
+  EXPECT_TRUE(InputOn());
+  EXPECT_EQ(clicks.count, 1);
+  mouse.OnButtonDown(0);  // and the interface listens as before
+  mouse.OnButtonUp(0);
+  EXPECT_EQ(clicks.count, 2);
+  manager.RemovePanel(panel, true);
 }
 
 TEST(TransitionNextPowerOfTwo, Table) {

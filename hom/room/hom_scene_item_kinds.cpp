@@ -367,6 +367,8 @@ void HOMItemPuzzle::OnRoomPress(const Vec2& point) {
   button.button = 0;
   button.changed = true;
   button.down = true;
+  HOMRoom* room = GetRoom();
+  pressOnItem_ = room && !room->IsMissAt(point);
   puzzle_->PickObject(button, point);
   buttonPassed_ = true;
   lastMouse_ = point;
@@ -392,7 +394,7 @@ void HOMItemPuzzle::ReleaseListener::OnButtonUp(const input::ButtonRecord& butto
   // A release that something else takes (a find, a button, the held item's return) still
   // ends the puzzle's press, but the click was not a miss.
   HOMRoom* room = owner_.GetRoom();
-  owner_.PassRelease(position, room && room->IsMissAt(position));
+  owner_.PassRelease(position, !owner_.pressOnItem_ && room && room->IsMissAt(position));
 }
 
 void HOMItemPuzzle::Draw(const Vec2&, const Vec2& viewOrigin, float zoom) {

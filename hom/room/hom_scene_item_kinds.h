@@ -213,6 +213,9 @@ class HOMItemPuzzle : public HOMItem {
   std::unique_ptr<PuzzleSystem> puzzle_;
   Vec2 lastMouse_{0.0f, 0.0f};
   bool buttonPassed_ = false;
+  // The press of the passed click came down on something the room offers (a find, the key):
+  // its release is no miss even when that thing has gone by then (a find taken on release).
+  bool pressOnItem_ = false;
   ReleaseListener releases_{*this};
 };
 

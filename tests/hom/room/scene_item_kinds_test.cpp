@@ -320,7 +320,7 @@ TEST_F(SceneItemTest, InactivePuzzleGetsOneReleaseThenNoInput) {
 TEST_F(SceneItemTest, APuzzleSoundsOnlyForAClickNothingElseTook) {
   dir_.Write("puzzle/pz.lua", "");
   auto* pz = AddKind<hom::HOMItemPuzzle>("pz");
-  AddPlain("box");  // a find: an item with a record at (0, 0), 10 pixels square
+  TestItem* box = AddPlain("box");  // a find: an item with a record at (0, 0), 10 pixels square
   const Vec2 sky(0.9f, 0.9f);
   const Vec2 find(0.005f, 0.005f);
   struct Case {
@@ -328,10 +328,12 @@ TEST_F(SceneItemTest, APuzzleSoundsOnlyForAClickNothingElseTook) {
     bool pressReachesRoom;  // the interface (a button, a popup's OK) keeps it from the room
     Vec2 at;
     int sounds;
+    bool takenOnRelease = false;  // the find leaves the room before the puzzle hears the release
   };
   const Case cases[] = {
       {"nothing (the sky)", true, sky, 1},
       {"a find", true, find, 0},
+      {"a find taken on its release", true, find, 0, true},
       {"a button", false, sky, 0},
       {"a popup", false, find, 0},
   };
@@ -349,11 +351,13 @@ TEST_F(SceneItemTest, APuzzleSoundsOnlyForAClickNothingElseTook) {
         pz->Update(0.02f);
         mouse.Update(0.02f);
       }
+      if (c.takenOnRelease) box->SetVisible(false);
       mouse.OnButtonUp(0);
       for (int frame = 0; frame < 2; ++frame) {
         pz->Update(0.02f);
         mouse.Update(0.02f);
       }
+      box->SetVisible(true);
       int sounds = 0;
       for (const auto& [name, kind, event] : sounds_.asked) {
         sounds += name == "pz" && (event == hom::kEventOnCorrect || event == hom::kEventOnWrong);

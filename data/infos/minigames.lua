@@ -37,7 +37,7 @@ Minigames = {
   -- The workshop's tool drawer: pick both plates. Picking the switch plate shuts the drawer
   -- at once (its OnMinigameClick runs CLOSE_MINIGAME), solved or not.
   { Name = "ws_closeup", Type = "selection", Room = "ws_closeup", ItemList = "ws_closeup",
-    ItemC = 2, WinDelay = 1.0 },
+    ItemC = 2, WinDelay = 1.0, UIType = "ui_generic" },
   -- The close-up grows from its own centre as it opens and shrinks back into it as it closes.
   { Name = "desk_closeup", Type = "closeup", Room = "desk_closeup",
     ExitItem = "desk_closeup_exit", StartAnim = "gamestart[self]", CloseAnim = "gameend[self]" },

@@ -37,7 +37,7 @@ Minigames = {
   -- The workshop's tool drawer: pick both plates. Picking the switch plate shuts the drawer
   -- at once (its OnMinigameClick runs CLOSE_MINIGAME), solved or not.
   { Name = "ws_closeup", Type = "selection", Room = "ws_closeup", ItemList = "ws_closeup",
-    ItemC = 2, WinDelay = 1.0 },
+    ItemC = 2, WinDelay = 1.0, UIType = "ui_generic" },
   -- The close-up grows from its own centre as it opens and shrinks back into it as it closes.
   { Name = "desk_closeup", Type = "closeup", Room = "desk_closeup",
     ExitItem = "desk_closeup_exit", StartAnim = "gamestart[self]", CloseAnim = "gameend[self]" },
@@ -46,9 +46,10 @@ Minigames = {
   { Name = "quay_jar_closeup", Type = "closeup", Room = "desk_closeup",
     ExitItem = "desk_closeup_exit", StartAnim = "zoomfadein", CloseAnim = "zoomfadeout",
     ShadowFX = "darkblur" },
+  -- The quay's painting opens with the generic panel too: its goal line, Skip and Close.
   { Name = "painting_swap", Type = "pictureswap", Room = "swap_picture", Rounds = 1,
     ItemList = "swap_picture", AppData = "swap_picture_whole", Param1 = "SwapSpeed",
-    Value1 = 2.5, FastSkip = true, WinDelay = 1.0 },
+    Value1 = 2.5, FastSkip = true, WinDelay = 1.0, UIType = "ui_generic" },
   -- Every board of the puzzle hall opens with the game's generic panel (UIType "ui_generic"):
   -- Skip, Close, and between them the goal line, the text of the board's name + "_GOAL".
   -- The puzzle hall's swap puzzles: the easel's 3-by-3 picture (pieces turn in quarter turns

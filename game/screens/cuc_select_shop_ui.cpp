@@ -54,6 +54,8 @@ CucSelectShopUI::CucSelectShopUI() {
       hom::HOMPopupManager::Instance().RegisterPopup(kPanelFile, nullptr, nullptr, nullptr, 0);
   ui::UIWidget* panel = popup ? popup->panel : nullptr;
   if (!panel) return;
+  // Escape is its Back.
+  popup->escapeWidget = "back_btn";
   if (ui::UIWidget* back = panel->FindByName("back_btn")) {
     back->SetEventDelegate(ui::kEventLmbRelease,
                            ui::EventDelegate::Make<&CucSelectShopUI::OnBack>(this));

@@ -26,9 +26,11 @@ std::unique_ptr<CucTrophyInfoUI>& TrophyInfoSlot() {
   return slot;
 }
 
-ui::UIWidget* TrophyRegisterPanel(const char* file) {
+// Escape answers the popup as a click on the named button does (not the pause menu over it).
+ui::UIWidget* TrophyRegisterPanel(const char* file, const char* escapeWidget) {
   gameflow::UIPopup* popup =
       hom::HOMPopupManager::Instance().RegisterPopup(file, nullptr, nullptr, nullptr, 0);
+  if (popup) popup->escapeWidget = escapeWidget;
   return popup ? popup->panel : nullptr;
 }
 
@@ -53,7 +55,7 @@ void CucTrophyUI::ResetInstance() {
 
 CucTrophyUI::CucTrophyUI() {
   for (ui::UIWidget** w : {&panel_, &title_, &message_, &image_, &ok_, &shop_}) watch_.Watch(w);
-  panel_ = TrophyRegisterPanel(kPanelFile);
+  panel_ = TrophyRegisterPanel(kPanelFile, "btn_ok");
   if (!panel_) return;
   title_ = panel_->FindByName("congratulations_txt");
   message_ = panel_->FindByName("messagebox");
@@ -127,7 +129,7 @@ void CucTrophyInfoUI::ResetInstance() {
 
 CucTrophyInfoUI::CucTrophyInfoUI() {
   for (ui::UIWidget** w : {&name_, &desc_, &image_, &minigame_}) watch_.Watch(w);
-  ui::UIWidget* panel = TrophyRegisterPanel(kPanelFile);
+  ui::UIWidget* panel = TrophyRegisterPanel(kPanelFile, "close_btn");
   if (!panel) return;
   name_ = panel->FindByName("trophy_name");
   desc_ = panel->FindByName("trophy_desc");

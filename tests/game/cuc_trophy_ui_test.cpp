@@ -10,6 +10,7 @@
 #include "game/tables/cuc_tables_shop.h"
 #include "game_screen_fixture.h"
 #include "hom/core/hom_popup_manager.h"
+#include "hom/state/hom_game_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
 #include "ui/ui_manager.h"
@@ -85,6 +86,35 @@ TEST_F(TrophyUITest, TrophyInfoMinigameButtonClosesAndOpensOnlyAMinigameThatLoad
   EXPECT_EQ(popups.CountActivePopups(true), 0);
   EXPECT_EQ(overlays.GetOverlays().size(), overlaysBefore);
   item->Minigame = saved;
+}
+
+// Escape on either popup answers it as its button does (OK, Close): the popup closes rather than
+// the screen pausing over it.
+TEST_F(TrophyUITest, EscapeAnswersEachPopupAsItsButton) {
+  std::vector<CucShopItemInfo*> items;
+  CucShopItemData::Instance().GetItemsForShop("harbourshop", items, std::string());
+  ASSERT_FALSE(items.empty());
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  auto settle = [&popups]() {
+    for (int i = 0; i < 40; ++i) {
+      popups.Tick(0.1f);
+      ui::UIManager::Instance().Tick(0.1f);
+    }
+  };
+  CucTrophyUI::Instance().Show("trophy_harbour", "TROPHY_HARBOUR_DESC", "trophy_harbour");
+  settle();
+  CucTrophyInfoUI::Instance().Show(items[0]->Name, nullptr);
+  settle();
+  for (const char* name : {"trophyinfo", "trophy"}) {
+    gameflow::UIPopup* top = popups.GetTopPopup();
+    ASSERT_TRUE(top && top->panel) << name;
+    ASSERT_EQ(top, popups.GetPopup(name, false)) << name;
+    EXPECT_TRUE(hom::StepBackPopup(top)) << name;
+    settle();
+    EXPECT_FALSE(top->IsVisible()) << name;
+  }
+  EXPECT_FALSE(CucTrophyUI::Instance().IsShowing());
+  EXPECT_EQ(popups.CountActivePopups(true), 0);
 }
 
 }  // namespace

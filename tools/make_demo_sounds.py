@@ -236,6 +236,36 @@ def shop_bell(strikes):
     return out
 
 
+def gull():
+    """The rooms' ambience: a gull's two falling cries, far off (soft and airy)."""
+    out, phase = [], 0.0
+    rng = random.Random(11)
+    for seconds in (0.3, 0.4):
+        n = int(RATE * seconds)
+        for i in range(n):
+            freq = 1400.0 - 500.0 * i / n + 40.0 * math.sin(2 * math.pi * 18 * i / RATE)
+            phase += 2 * math.pi * freq / RATE
+            env = math.sin(math.pi * i / n)
+            out.append(0.35 * env * (0.8 * math.sin(phase) + 0.15 * math.sin(2 * phase) +
+                                     0.05 * rng.uniform(-1, 1)))
+        out.extend([0.0] * int(RATE * 0.08))
+    return out
+
+
+def buoy_bell():
+    """The lighthouse's ambience: a bell buoy out at sea, low (G4) with a bell's uneven
+    partials."""
+    n = int(RATE * 1.2)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, i / 40.0) * math.exp(-3.0 * i / n)
+        out.append(0.4 * env * (0.6 * math.sin(2 * math.pi * 392 * t) +
+                                0.25 * math.sin(2 * math.pi * 392 * 2.76 * t) +
+                                0.15 * math.sin(2 * math.pi * 392 * 5.4 * t)))
+    return out
+
+
 def write_ogg(path, samples):
     tools = os.path.dirname(os.path.abspath(__file__))
     with tempfile.TemporaryDirectory() as tmp:
@@ -269,3 +299,5 @@ if __name__ == "__main__":
     write_wav(os.path.join(root, "sounds", "item_inventory_available.wav"), inventory_pop())
     write_wav(os.path.join(root, "sounds", "customer_enter.wav"), shop_bell(2))
     write_wav(os.path.join(root, "sounds", "customer_leave.wav"), shop_bell(1))
+    write_wav(os.path.join(root, "sounds", "gull.wav"), gull())
+    write_wav(os.path.join(root, "sounds", "buoy_bell.wav"), buoy_bell())

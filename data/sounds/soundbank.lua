@@ -31,6 +31,9 @@ SoundBank = {
    { Name = "customer_enter", Filename = "sounds/customer_enter.wav", SoundBias = 0.8 },
    { Name = "customer_leave", Filename = "sounds/customer_leave.wav", SoundBias = 0.8 },
    { Name = "campfire", Filename = "sounds/campfire.wav", SoundBias = 0.5 },
+   -- The rooms' random ambience (infos/ambientsfx.lua): a gull, a bell buoy.
+   { Name = "gull", Filename = "sounds/gull.wav", SoundBias = 0.6 },
+   { Name = "buoy_bell", Filename = "sounds/buoy_bell.wav", SoundBias = 0.6 },
    { Name = "note_1", Filename = "sounds/note_1.wav", SoundBias = 1.0 },
    { Name = "note_2", Filename = "sounds/note_2.wav", SoundBias = 1.0 },
    { Name = "note_3", Filename = "sounds/note_3.wav", SoundBias = 1.0 },

@@ -191,7 +191,7 @@ def score_countup():
     ticks in the file so that the loop keeps time."""
     period = RATE // 10
     out = []
-    for _ in range(4):
+    for _ in range(20):
         for i in range(period):
             t = i / RATE
             env = min(1.0, i / 10.0) * math.exp(-40.0 * t)
@@ -201,7 +201,7 @@ def score_countup():
 
 def hint_ready():
     """The hint recharged: two soft rising notes (D#6, G#6)."""
-    return bell(1245, 0.09, 0.6, 0.1) + bell(1661, 0.25, 0.6, 0.1)
+    return bell(1245, 0.09, 0.8, 0.1) + bell(1661, 0.25, 0.8, 0.1)
 
 
 def hint_not_ready():
@@ -231,8 +231,8 @@ def shop_bell(strikes):
         for i in range(n):
             t = i / RATE
             env = min(1.0, i / 20.0) * math.exp(-6.0 * i / n)
-            out.append(0.6 * env * (0.6 * math.sin(2 * math.pi * 2960 * t) +
-                                    0.4 * math.sin(2 * math.pi * 3729 * t)))
+            out.append(0.95 * env * (0.6 * math.sin(2 * math.pi * 2960 * t) +
+                                     0.4 * math.sin(2 * math.pi * 3729 * t)))
     return out
 
 
@@ -246,7 +246,7 @@ def gull():
             freq = 1400.0 - 500.0 * i / n + 40.0 * math.sin(2 * math.pi * 18 * i / RATE)
             phase += 2 * math.pi * freq / RATE
             env = math.sin(math.pi * i / n)
-            out.append(0.35 * env * (0.8 * math.sin(phase) + 0.15 * math.sin(2 * phase) +
+            out.append(0.55 * env * (0.8 * math.sin(phase) + 0.15 * math.sin(2 * phase) +
                                      0.05 * rng.uniform(-1, 1)))
         out.extend([0.0] * int(RATE * 0.08))
     return out
@@ -260,7 +260,7 @@ def buoy_bell():
     for i in range(n):
         t = i / RATE
         env = min(1.0, i / 40.0) * math.exp(-3.0 * i / n)
-        out.append(0.4 * env * (0.6 * math.sin(2 * math.pi * 392 * t) +
+        out.append(0.7 * env * (0.6 * math.sin(2 * math.pi * 392 * t) +
                                 0.25 * math.sin(2 * math.pi * 392 * 2.76 * t) +
                                 0.15 * math.sin(2 * math.pi * 392 * 5.4 * t)))
     return out

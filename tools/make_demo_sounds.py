@@ -168,6 +168,104 @@ def volume_blip():
     return out
 
 
+def bell(freq, seconds, volume, overtone=0.3):
+    """A struck bell: a soft attack, a long fall, its octave over it."""
+    n = int(RATE * seconds)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, i / 40.0) * math.exp(-5.0 * i / n)
+        out.append(volume * env * ((1.0 - overtone) * math.sin(2 * math.pi * freq * t) +
+                                   overtone * math.sin(4 * math.pi * freq * t)))
+    return out
+
+
+def summary_result():
+    """A counter of the summary done: one warm bell (B5), apart from the finds' chime and the
+    money's bell."""
+    return bell(988, 0.4, 0.85)
+
+
+def score_countup():
+    """The summary counting up, looped: light ticks (D7), ten a second, a whole number of
+    ticks in the file so that the loop keeps time."""
+    period = RATE // 10
+    out = []
+    for _ in range(20):
+        for i in range(period):
+            t = i / RATE
+            env = min(1.0, i / 10.0) * math.exp(-40.0 * t)
+            out.append(0.45 * env * math.sin(2 * math.pi * 2349 * t))
+    return out
+
+
+def hint_ready():
+    """The hint recharged: two soft rising notes (D#6, G#6)."""
+    return bell(1245, 0.09, 0.8, 0.1) + bell(1661, 0.25, 0.8, 0.1)
+
+
+def hint_not_ready():
+    """The hint pressed while it recharges: one short low thud (E4), no buzz."""
+    n = int(RATE * 0.12)
+    return [0.8 * min(1.0, i / 30.0) * math.exp(-6.0 * i / n) *
+            math.sin(2 * math.pi * 330 * i / RATE) for i in range(n)]
+
+
+def inventory_pop():
+    """A thing into the bar: a quick upward pop (F5 rising to C6)."""
+    n = int(RATE * 0.1)
+    out, phase = [], 0.0
+    for i in range(n):
+        freq = 698.0 + 349.0 * i / n
+        phase += 2 * math.pi * freq / RATE
+        out.append(0.75 * min(1.0, i / 20.0) * math.exp(-4.0 * i / n) * math.sin(phase))
+    return out
+
+
+def shop_bell(strikes):
+    """A shop door's bell (F#7 with A#7): struck twice as a customer comes in, once as one
+    leaves."""
+    out = []
+    for _ in range(strikes):
+        n = int(RATE * 0.16)
+        for i in range(n):
+            t = i / RATE
+            env = min(1.0, i / 20.0) * math.exp(-6.0 * i / n)
+            out.append(0.95 * env * (0.6 * math.sin(2 * math.pi * 2960 * t) +
+                                     0.4 * math.sin(2 * math.pi * 3729 * t)))
+    return out
+
+
+def gull():
+    """The rooms' ambience: a gull's two falling cries, far off (soft and airy)."""
+    out, phase = [], 0.0
+    rng = random.Random(11)
+    for seconds in (0.3, 0.4):
+        n = int(RATE * seconds)
+        for i in range(n):
+            freq = 1400.0 - 500.0 * i / n + 40.0 * math.sin(2 * math.pi * 18 * i / RATE)
+            phase += 2 * math.pi * freq / RATE
+            env = math.sin(math.pi * i / n)
+            out.append(0.55 * env * (0.8 * math.sin(phase) + 0.15 * math.sin(2 * phase) +
+                                     0.05 * rng.uniform(-1, 1)))
+        out.extend([0.0] * int(RATE * 0.08))
+    return out
+
+
+def buoy_bell():
+    """The lighthouse's ambience: a bell buoy out at sea, low (G4) with a bell's uneven
+    partials."""
+    n = int(RATE * 1.2)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, i / 40.0) * math.exp(-3.0 * i / n)
+        out.append(0.7 * env * (0.6 * math.sin(2 * math.pi * 392 * t) +
+                                0.25 * math.sin(2 * math.pi * 392 * 2.76 * t) +
+                                0.15 * math.sin(2 * math.pi * 392 * 5.4 * t)))
+    return out
+
+
 def write_ogg(path, samples):
     tools = os.path.dirname(os.path.abspath(__file__))
     with tempfile.TemporaryDirectory() as tmp:
@@ -194,3 +292,12 @@ if __name__ == "__main__":
     # A key pressed in a text box: a short high tick, as loud as a button's hover click.
     write_wav(os.path.join(root, "sounds", "textbox_new_text.wav"), click(2000, 0.08, 0.9, 2.5))
     write_wav(os.path.join(root, "sounds", "sound_volume_changed.wav"), volume_blip())
+    write_wav(os.path.join(root, "sounds", "summary_result.wav"), summary_result())
+    write_wav(os.path.join(root, "sounds", "score_countup.wav"), score_countup())
+    write_wav(os.path.join(root, "sounds", "hint_ready.wav"), hint_ready())
+    write_wav(os.path.join(root, "sounds", "hint_notready.wav"), hint_not_ready())
+    write_wav(os.path.join(root, "sounds", "item_inventory_available.wav"), inventory_pop())
+    write_wav(os.path.join(root, "sounds", "customer_enter.wav"), shop_bell(2))
+    write_wav(os.path.join(root, "sounds", "customer_leave.wav"), shop_bell(1))
+    write_wav(os.path.join(root, "sounds", "gull.wav"), gull())
+    write_wav(os.path.join(root, "sounds", "buoy_bell.wav"), buoy_bell())

@@ -1,7 +1,8 @@
--- The demo's room ambience: a looping sound and random sound effects.
+-- The demo's room ambience: a looping sound and random sound effects (sounds of the place,
+-- never a button's click).
 AmbientSFX = {
-  { Name = "harbour", AmbientLoop = "campfire", SFX_1 = "button_rollover", IntervalMin = 4,
+  { Name = "harbour", AmbientLoop = "campfire", SFX_1 = "gull", IntervalMin = 4,
     IntervalMax = 9 },
-  { Name = "lighthouse", AmbientLoop = "campfire", SFX_1 = "button_press",
-    SFX_3 = "button_rollover" },
+  { Name = "lighthouse", AmbientLoop = "campfire", SFX_1 = "gull",
+    SFX_3 = "buoy_bell" },
 }

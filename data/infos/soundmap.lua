@@ -5,4 +5,5 @@ SoundMap = {
    { Name = "caravan", Type = "music", Set = "menu" },
    { Name = "fanfare", Type = "sting", Set = "menu" },
    { Name = "campfire", Type = "loop" },
+   { Name = "score_countup", Type = "loop" },
 }

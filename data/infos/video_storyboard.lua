@@ -1,5 +1,7 @@
 -- The demo's video stories: Intro plays the caravan setting out on the lantern-lit road at
--- dusk, then Intro2 the night's camp, where the seal shines out over the campfire.
+-- dusk, then Intro2 the night's camp, where the seal shines out over the campfire. The slides
+-- move on by themselves, so each holds its last frame long enough to read its title and text
+-- at a slow pace (a second to notice the slide, then two and a half words a second).
 VideoStoryboard = {
    {
       Name = "Intro",
@@ -9,7 +11,7 @@ VideoStoryboard = {
       Text = "Lanterns are lit along the road; the caravan sets out at dusk.",
       FadeIn = 0.5,
       FadeOut = 0.5,
-      Duration = 3,
+      Duration = 6,
    },
    {
       Name = "Intro2",
@@ -18,6 +20,6 @@ VideoStoryboard = {
       Text = "At the night's camp, over the campfire, the caravan's old seal shines out once more.",
       FadeIn = 0.5,
       FadeOut = 0.75,
-      Duration = 6,
+      Duration = 7,
    },
 }

@@ -18,7 +18,22 @@ SoundBank = {
    { Name = "textbox_new_text", Filename = "sounds/textbox_new_text.wav", SoundBias = 0.8 },
    -- A volume slider let go: the new level heard on a tone of its own.
    { Name = "sound_volume_changed", Filename = "sounds/sound_volume_changed.wav", SoundBias = 1.0 },
+   -- The summary: its counters ticking up (a loop, infos/soundmap.lua) and each one done.
+   { Name = "score_countup", Filename = "sounds/score_countup.wav", SoundBias = 0.7 },
+   { Name = "summary_result", Filename = "sounds/summary_result.wav", SoundBias = 1.0 },
+   -- The hint button: recharged, and pressed before it has.
+   { Name = "hint_ready", Filename = "sounds/hint_ready.wav", SoundBias = 0.9 },
+   { Name = "hint_notready", Filename = "sounds/hint_notready.wav", SoundBias = 1.0 },
+   -- A thing put into the bar.
+   { Name = "item_inventory_available", Filename = "sounds/item_inventory_available.wav",
+     SoundBias = 0.9 },
+   -- The shop's customers coming in and leaving.
+   { Name = "customer_enter", Filename = "sounds/customer_enter.wav", SoundBias = 1.0 },
+   { Name = "customer_leave", Filename = "sounds/customer_leave.wav", SoundBias = 1.0 },
    { Name = "campfire", Filename = "sounds/campfire.wav", SoundBias = 0.5 },
+   -- The rooms' random ambience (infos/ambientsfx.lua): a gull, a bell buoy.
+   { Name = "gull", Filename = "sounds/gull.wav", SoundBias = 0.6 },
+   { Name = "buoy_bell", Filename = "sounds/buoy_bell.wav", SoundBias = 0.7 },
    { Name = "note_1", Filename = "sounds/note_1.wav", SoundBias = 1.0 },
    { Name = "note_2", Filename = "sounds/note_2.wav", SoundBias = 1.0 },
    { Name = "note_3", Filename = "sounds/note_3.wav", SoundBias = 1.0 },

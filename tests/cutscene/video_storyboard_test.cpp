@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "core/screen_metrics.h"
@@ -184,6 +188,27 @@ TEST_F(VideoStoryboardTest, PanelGetsTheTextsAndItsButtonsDriveTheSlides) {
   ui::UIWidget* right = ui::UIManager::Instance().FindWidget("btn_right");
   ASSERT_NE(right, nullptr);
   right->FireEvent(ui::kEventLmbRelease);
+}
+
+// The demo's video slides move on by themselves: each must stay long enough to read its title
+// and text at a slow pace (a second to notice the slide, then 2.5 words a second). The video's
+// own length only adds to the slide's time, so the fades and the least duration must do.
+TEST_F(VideoStoryboardTest, TheDemosSlidesStayLongEnoughToRead) {
+  std::ifstream in(std::string(VANTOR_TEST_DATA) + "/../../data/infos/video_storyboard.lua");
+  ASSERT_TRUE(in) << "the demo's video stories";
+  std::stringstream script;
+  script << in.rdbuf();
+  dir_.Write("infos/video_storyboard.lua", script.str());
+  ASSERT_TRUE(VideoStoryboardData::Instance().Reload());
+  ASSERT_GT(VideoStoryboardData::Instance().Records().Size(), 0u);
+  for (const auto& entry : VideoStoryboardData::Instance().Records()) {
+    const cutscene::VideoStoryboardSlide& slide = *entry.second;
+    std::istringstream words(slide.title + " " + slide.text);
+    const auto count = std::distance(std::istream_iterator<std::string>(words),
+                                     std::istream_iterator<std::string>());
+    const float shown = slide.fadeIn + std::max(0.0f, slide.duration) + slide.fadeOut;
+    EXPECT_GE(shown, 1.0f + static_cast<float>(count) / 2.5f) << slide.name;
+  }
 }
 
 }  // namespace

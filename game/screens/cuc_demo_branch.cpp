@@ -13,6 +13,8 @@
 #include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_item_state_store.h"
+#include "hom/core/hom_minigame_save.h"
+#include "hom/core/hom_tutorial_save.h"
 
 namespace {
 
@@ -77,6 +79,14 @@ CucDemoBranch::Side CucDemoBranch::Capture() {
   }
   side.itemStates = DemoBranchWrite(
       [](util::AbstractFile& f) { return hom::HOMItemStateStore::Current().Write(f); });
+  // A board left half done goes on where it was left only on the side it was played on.
+  const int slot = DemoBranchCurrentSlot();
+  if (slot >= 0) {
+    side.boards = DemoBranchWrite([slot](util::AbstractFile& f) {
+      return hom::HOMMinigameSaveRegistry::Instance().WriteProfile(f, slot);
+    });
+  }
+  side.tutorialStep = hom::HOMTutorialSave();
   return side;
 }
 
@@ -109,6 +119,15 @@ void CucDemoBranch::Install(const Side& side) {
   } else {
     DemoBranchRead(side.itemStates, [&](vfs::FileData& f) { return states.Read(f); });
   }
+  hom::HOMMinigameSaveRegistry& boards = hom::HOMMinigameSaveRegistry::Instance();
+  if (slot >= 0) {
+    if (side.boards.empty()) {
+      boards.RemoveProfile(slot, false);
+    } else {
+      DemoBranchRead(side.boards, [&](vfs::FileData& f) { return boards.ReadProfile(f, slot); });
+    }
+  }
+  hom::HOMTutorialSave() = side.tutorialStep;
 }
 
 void CucDemoBranch::Enter() {
@@ -195,6 +214,13 @@ bool CucDemoBranch::Write(util::AbstractFile& file) const {
       return false;
     }
   }
+  if (!util::WriteSaveU32(file, kBoardsMarker)) return false;
+  for (const Side& side : demo_) {
+    if (!side.held) continue;
+    if (!DemoBranchWriteBytes(file, side.boards) || !util::WriteSaveText(file, side.tutorialStep)) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -233,6 +259,15 @@ bool CucDemoBranch::Read(vfs::FileData& file) {
     if (!DemoBranchReadBytes(file, side.inventory) ||
         !DemoBranchReadBytes(file, side.itemStates)) {
       return fail();
+    }
+  }
+  if (file.position < file.size) {
+    if (!util::ReadSaveU32(file, marker) || marker != kBoardsMarker) return fail();
+    for (Side& side : sides) {
+      if (!side.held) continue;
+      if (!DemoBranchReadBytes(file, side.boards) || !util::ReadSaveText(file, side.tutorialStep)) {
+        return fail();
+      }
     }
   }
   demo_ = std::move(sides);

@@ -1,6 +1,6 @@
 // The Demo button's rooms play on a side of the profile of their own: its keywords, its game
-// variables (all but the time played, which counts every room), its inventory and its rooms'
-// item states. Entering the Demo's rooms swaps the story's side out and the Demo's in;
+// variables (all but the time played, which counts every room), its inventory, its rooms'
+// item states, its boards' saved progress and the room tutorial's step. Entering the Demo's rooms swaps the story's side out and the Demo's in;
 // coming back to the Demo screen or the main menu swaps them back (a game the Demo starts is
 // played on the Demo's side), so nothing found, taken or paid in one shows in the other. The
 // save file holds the story's side where the profile's is, and each profile's Demo side in a
@@ -24,6 +24,9 @@ class CucDemoBranch {
  public:
   static constexpr int kSlots = 7;
   static constexpr uint32_t kMarker = 0x64627600;
+  // Behind the seven sides: their boards and tutorial steps (a block written before these
+  // were kept ends without it).
+  static constexpr uint32_t kBoardsMarker = 0x64627601;
 
   static CucDemoBranch& Instance();
   static void ResetInstance();
@@ -53,6 +56,8 @@ class CucDemoBranch {
     std::vector<int32_t> variables;
     std::vector<uint8_t> inventory;
     std::vector<uint8_t> itemStates;
+    std::vector<uint8_t> boards;
+    std::string tutorialStep;
     bool held = false;
   };
   static Side Capture();

@@ -56,15 +56,26 @@ bool CucDemoRoomState::Enter() {
 }
 
 void CucDemoRoomState::BeginTutorial() {
-  // Once made, the tutorial lives as long as this state, through every visit.
-  if (GetTutorial()) return;
+  // Once made, the tutorial lives as long as this state, through every visit of the player it
+  // was made for; another player goes on from that player's own step.
+  hom::HOMGameRMS* store = hom::HOMGameRMS::Instance();
+  std::string player;
+  if (store) {
+    const RMSProfile* profile = store->GetCurrentProfile();
+    player = std::to_string(store->GetRecord().currentProfile) + ":" +
+             (profile ? std::string(profile->name) : std::string());
+  }
+  if (GetTutorial()) {
+    if (player == tutorialPlayer_) return;
+    ReleaseTutorial();
+  }
+  tutorialPlayer_ = player;
   // A saved profile goes on from the step it reached; a player who has not met it yet starts
   // it from its first step.
   if (!hom::HOMTutorialSave().empty()) {
     RestoreTutorial();
     return;
   }
-  hom::HOMGameRMS* store = hom::HOMGameRMS::Instance();
   if (store && !store->TestKeywords(kTutorialMetKeyword, false)) StartTutorial("");
 }
 

@@ -54,5 +54,8 @@ class CucDemoRoomState : public hom::HOMGameState {
   bool boardPanelOut_ = false;
   const CucClock* clock_;
   std::time_t enterTime_ = 0;
+  // The profile (slot and name) the tutorial was begun for: another player does not take it
+  // over.
+  std::string tutorialPlayer_;
   static inline std::string requestedRoom_;
 };

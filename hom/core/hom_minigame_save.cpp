@@ -121,15 +121,23 @@ void HOMMinigameSaveRegistry::Reset() {
 
 bool HOMMinigameSaveRegistry::Write(util::AbstractFile& file) {
   if (types_.empty()) return true;
+  return WriteRecords(file, -1, true);
+}
+
+bool HOMMinigameSaveRegistry::WriteProfile(util::AbstractFile& file, int32_t slot) {
+  return WriteRecords(file, slot, false);
+}
+
+bool HOMMinigameSaveRegistry::WriteRecords(util::AbstractFile& file, int32_t slot, bool withSlot) {
   std::vector<AbstractMinigameSave*> out;
   for (auto& r : records_) {
-    if (r->writer && !r->pending) out.push_back(r.get());
+    if (r->writer && !r->pending && (slot < 0 || r->profileSlot == slot)) out.push_back(r.get());
   }
   if (!WriteSaveU32(file, kStartWord) || !WriteSaveU32(file, static_cast<uint32_t>(out.size())))
     return false;
   for (AbstractMinigameSave* r : out) {
     if (!WriteSaveText(file, r->typeName) || !WriteSaveText(file, r->dataName) ||
-        !WriteSaveI32(file, r->profileSlot) || !r->writer(file, r) ||
+        (withSlot && !WriteSaveI32(file, r->profileSlot)) || !r->writer(file, r) ||
         !WriteSaveU32(file, kEndWord)) {
       return false;
     }
@@ -140,17 +148,30 @@ bool HOMMinigameSaveRegistry::Write(util::AbstractFile& file) {
 bool HOMMinigameSaveRegistry::Read(vfs::FileData& data) {
   records_.clear();
   if (types_.empty()) return true;
+  return ReadRecords(data, -1);
+}
+
+bool HOMMinigameSaveRegistry::ReadProfile(vfs::FileData& data, int32_t slot) {
+  if (slot < 0) return false;
+  std::erase_if(records_, [slot](const auto& r) { return r->profileSlot == slot; });
+  if (ReadRecords(data, slot)) return true;
+  std::erase_if(records_, [slot](const auto& r) { return r->profileSlot == slot; });
+  return false;
+}
+
+bool HOMMinigameSaveRegistry::ReadRecords(vfs::FileData& data, int32_t slot) {
   uint32_t word = 0;
   if (!ReadSaveU32(data, word) || word != kStartWord) return false;
   uint32_t count = 0;
   if (!ReadSaveU32(data, count)) return false;
-  if (!SaveCountFits(data, count, kMinRecordBytes)) return false;
+  // Without the slot number a record is four bytes shorter.
+  if (!SaveCountFits(data, count, slot < 0 ? kMinRecordBytes : kMinRecordBytes - 4)) return false;
   for (uint32_t i = 0; i < count; ++i) {
     std::string typeName;
     std::string dataName;
-    int32_t slot = 0;
+    int32_t recordSlot = slot;
     if (!ReadSaveText(data, typeName) || !ReadSaveText(data, dataName) ||
-        !ReadSaveI32(data, slot)) {
+        (slot < 0 && !ReadSaveI32(data, recordSlot))) {
       return false;
     }
     auto it = types_.find(HashName(typeName, true));
@@ -162,7 +183,7 @@ bool HOMMinigameSaveRegistry::Read(vfs::FileData& data) {
         it->second.creator(typeName, it->second.reader, it->second.writer));
     if (!record) return false;
     record->dataName = dataName;
-    record->profileSlot = slot;
+    record->profileSlot = recordSlot;
     if (!record->reader || !record->reader(data, record.get())) return false;
     InsertRecord(std::move(record));
     if (!ReadSaveU32(data, word) || word != kEndWord) return false;

@@ -76,6 +76,11 @@ class HOMMinigameSaveRegistry {
   void ClearAll();
   bool Write(util::AbstractFile& file);
   bool Read(vfs::FileData& data);
+  // One profile slot's records on their own, pending ones left out, without the slot number:
+  // read back, they take the place of whatever that slot held. A read that fails leaves the
+  // slot empty.
+  bool WriteProfile(util::AbstractFile& file, int32_t slot);
+  bool ReadProfile(vfs::FileData& data, int32_t slot);
 
   size_t RecordCount() const { return records_.size(); }
   // Forgets the types and records. For tests.
@@ -92,6 +97,9 @@ class HOMMinigameSaveRegistry {
     MinigameSaveWriter writer = nullptr;
   };
   void InsertRecord(std::unique_ptr<AbstractMinigameSave> record);
+  bool WriteRecords(util::AbstractFile& file, int32_t slot, bool withSlot);
+  // A negative slot takes each record's slot from the data.
+  bool ReadRecords(vfs::FileData& data, int32_t slot);
 
   std::unordered_map<uint32_t, Type> types_;
   // In insertion order; keys by the case-folded record key.

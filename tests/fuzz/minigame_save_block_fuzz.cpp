@@ -1,5 +1,6 @@
 // Arbitrary bytes as the saved minigame block, with one record type whose content is a
 // count-prefixed list of words. A block that reads must write back and read to the same bytes.
+// The same bytes are also read as one profile's records (the Demo's side keeps them so).
 #include "fuzz/fuzz_target.h"
 
 #include <cstddef>
@@ -68,6 +69,37 @@ bool FuzzReadBlock(hom::HOMMinigameSaveRegistry& reg, const uint8_t* data, size_
   return read;
 }
 
+// One profile's records: a read that fails leaves the slot empty; one that reads writes back
+// to bytes that read to the same bytes again.
+void FuzzProfile(const uint8_t* data, size_t size) {
+  hom::HOMMinigameSaveRegistry reg;
+  reg.Add("ho_normal", &FuzzMakeListSave, &FuzzReadListSave, &FuzzWriteListSave, false);
+  auto read = [&reg](const uint8_t* bytes, size_t count) {
+    vfs::FileData file;
+    file.data = const_cast<uint8_t*>(bytes);
+    file.size = static_cast<uint32_t>(count);
+    file.ownsData = false;
+    const bool ok = reg.ReadProfile(file, 2);
+    if (file.position > file.size) std::abort();
+    return ok;
+  };
+  auto write = [&reg] {
+    util::MemoryFile out;
+    out.Open("", 0);
+    if (!reg.WriteProfile(out, 2)) std::abort();
+    return std::string(reinterpret_cast<const char*>(out.GetBuffer()), out.GetPosition());
+  };
+  if (!read(data, size)) {
+    if (reg.RecordCount() != 0) std::abort();
+    return;
+  }
+  const std::string first = write();
+  if (!read(reinterpret_cast<const uint8_t*>(first.data()), first.size())) std::abort();
+  const std::string second = write();
+  if (!read(reinterpret_cast<const uint8_t*>(second.data()), second.size())) std::abort();
+  if (write() != second) std::abort();
+}
+
 }  // namespace
 
 VANTOR_FUZZ_TARGET(minigame_save_block_fuzz)(const uint8_t* data, size_t size) {
@@ -77,6 +109,7 @@ VANTOR_FUZZ_TARGET(minigame_save_block_fuzz)(const uint8_t* data, size_t size) {
   }();
   (void)quiet;
   if (size > (1u << 16)) return 0;
+  FuzzProfile(data, size);
   hom::HOMMinigameSaveRegistry reg;
   reg.Add("ho_normal", &FuzzMakeListSave, &FuzzReadListSave, &FuzzWriteListSave, false);
   if (!FuzzReadBlock(reg, data, size)) return 0;

@@ -16,7 +16,10 @@
 #include "game/tables/game_variables.h"
 #include "hom/core/hom_inventory.h"
 #include "hom/core/hom_item_state_store.h"
+#include "hom/core/hom_minigame_save.h"
 #include "hom/core/hom_records.h"
+#include "hom/core/hom_save_io.h"
+#include "hom/core/hom_tutorial_save.h"
 #include "pet_fixture.h"
 
 namespace {
@@ -32,6 +35,25 @@ class KeyRecord : public hom::ItemRecordView {
   std::string name_ = "key";
 };
 
+// A board's saved progress: how many things were found.
+class FoundSave : public hom::AbstractMinigameSave {
+ public:
+  using AbstractMinigameSave::AbstractMinigameSave;
+  void RestoreMinigame(hom::HOMMinigameBase*) override {}
+  bool StoreMinigame(hom::HOMMinigameBase*) override { return true; }
+  uint32_t found = 0;
+};
+hom::AbstractMinigameSave* MakeFound(const std::string& type, hom::MinigameSaveReader read,
+                                     hom::MinigameSaveWriter write) {
+  return new FoundSave(type, read, write);
+}
+bool ReadFound(vfs::FileData& data, hom::AbstractMinigameSave* record) {
+  return hom::ReadSaveU32(data, static_cast<FoundSave*>(record)->found);
+}
+bool WriteFound(util::AbstractFile& file, hom::AbstractMinigameSave* record) {
+  return hom::WriteSaveU32(file, static_cast<FoundSave*>(record)->found);
+}
+
 class DemoBranchTest : public pet_test::PetFixture {
  protected:
   void SetUp() override {
@@ -39,6 +61,8 @@ class DemoBranchTest : public pet_test::PetFixture {
     content_.findItem = [this](const std::string& name) -> const hom::ItemRecordView* {
       return name == "key" ? &key_ : nullptr;
     };
+    hom::HOMMinigameSaveRegistry::Instance().Add("ho_pair", &MakeFound, &ReadFound,
+                                                 &WriteFound, false);
     store_ = Start();
     ASSERT_TRUE(store_->AddProfile("Ann", "english", ""));
   }
@@ -80,6 +104,21 @@ class DemoBranchTest : public pet_test::PetFixture {
     EXPECT_EQ(seen.keyTaken, wanted.keyTaken);
   }
 
+  // The socks' search left with so many pairs found on the current side; 0 when it was
+  // never left half done there (or starts afresh).
+  static uint32_t SocksFound() {
+    auto* record = static_cast<FoundSave*>(
+        hom::HOMMinigameSaveRegistry::Instance().FindRecord("ho_pair", "demo_pairs"));
+    return record && !record->pending ? record->found : 0;
+  }
+  static void LeaveSocks(uint32_t found) {
+    auto* record = static_cast<FoundSave*>(
+        hom::HOMMinigameSaveRegistry::Instance().FindRecord("ho_pair", "demo_pairs"));
+    ASSERT_NE(record, nullptr);
+    record->found = found;
+    record->pending = false;
+  }
+
   test_doubles::FakeContent content_;
   KeyRecord key_;
   std::unique_ptr<CucGameRMS> store_;
@@ -117,6 +156,56 @@ TEST_F(DemoBranchTest, EachSideKeepsItsOwnProgressAndTheTimeIsShared) {
   EXPECT_EQ(GetGameVariable(kVarTotalSeconds), 130);
   demo.Leave();
   ExpectSide(Look(), {true, 50, false, false});
+}
+
+// A board left half done, and the room tutorial's step, stay on the side they were reached
+// on, in memory and through the save file; another player's are not touched.
+TEST_F(DemoBranchTest, BoardsAndTheTutorialStepStayOnTheirSide) {
+  CucDemoBranch& demo = CucDemoBranch::Instance();
+  ASSERT_TRUE(store_->AddProfile("Bo", "english", ""));
+  LeaveSocks(3);  // Bo's story
+  store_->SetProfile(0);
+  LeaveSocks(1);  // Ann's story
+  hom::HOMTutorialSave() = "story_step";
+
+  demo.Enter();
+  EXPECT_EQ(SocksFound(), 0u);
+  EXPECT_EQ(hom::HOMTutorialSave(), "");
+  LeaveSocks(2);
+  hom::HOMTutorialSave() = "tut_bar";
+  demo.Leave();
+  EXPECT_EQ(SocksFound(), 1u);
+  EXPECT_EQ(hom::HOMTutorialSave(), "story_step");
+  EXPECT_EQ(static_cast<FoundSave*>(
+                hom::HOMMinigameSaveRegistry::Instance().FindRecord("ho_pair", "demo_pairs", 1))
+                ->found,
+            3u);
+
+  // Saved while in the Demo, read back by a fresh program.
+  demo.Enter();
+  ASSERT_TRUE(store_->Save());
+  EXPECT_EQ(SocksFound(), 2u);
+  demo.Leave();
+  CucDemoBranch::ResetInstance();
+  store_.reset();
+  GameRMS::SetInstance(nullptr);
+  hom::HOMTutorialSave().clear();
+  store_ = Start();
+  store_->SetProfile(0);
+  EXPECT_EQ(SocksFound(), 1u);
+  EXPECT_EQ(hom::HOMTutorialSave(), "story_step");
+  demo.Enter();
+  EXPECT_EQ(SocksFound(), 2u);
+  EXPECT_EQ(hom::HOMTutorialSave(), "tut_bar");
+  demo.Leave();
+
+  // Bo's Demo starts with neither.
+  store_->SetProfile(1);
+  CucDemoBranch::Instance().Enter();
+  EXPECT_EQ(SocksFound(), 0u);
+  EXPECT_EQ(hom::HOMTutorialSave(), "");
+  CucDemoBranch::Instance().Leave();
+  EXPECT_EQ(SocksFound(), 3u);
 }
 
 TEST_F(DemoBranchTest, ASaveDuringTheDemoHoldsTheStorysSide) {
@@ -173,6 +262,13 @@ TEST_F(DemoBranchTest, ADamagedDemoBlockStartsTheDemoAfresh) {
   std::string huge = bytes;
   huge[6] = '\x7f';  // the first side's keyword count
   EXPECT_FALSE(read(huge));
+  // A block written before the boards were kept ends before their marker: it reads whole.
+  const size_t boards = bytes.rfind(std::string("\x01vbd", 4));
+  ASSERT_NE(boards, std::string::npos);
+  ASSERT_TRUE(read(bytes.substr(0, boards)));
+  demo.Enter();
+  ExpectSide(Look(), {true, 10, false, false});
+  demo.Leave();
 }
 
 TEST_F(DemoBranchTest, ProfileChangesDropTheDemosSide) {

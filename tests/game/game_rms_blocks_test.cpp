@@ -143,11 +143,12 @@ TEST_F(GameRmsTest, EmptyStoreWritesAllThreeBlocksForSevenSlots) {
   for (int i = 0; i < 7; ++i) expected.Text("");
   expected.U32(CucGameRMS::kRecordsMarker);
   for (int i = 0; i < 7; ++i) expected.U32(0);
-  // Behind them the Demo's side of each profile, none held.
+  // Behind them the Demo's side of each profile, none held, then their boards (none).
   expected.U32(CucDemoBranch::kMarker);
   for (int i = 0; i < 7; ++i) expected.U8(0);
+  expected.U32(CucDemoBranch::kBoardsMarker);
   EXPECT_EQ(all.substr(framework.size()), expected.str());
-  EXPECT_EQ(expected.str().size(), 32u + 1754u + 32u + 11u);
+  EXPECT_EQ(expected.str().size(), 32u + 1754u + 32u + 15u);
   // File bytes of the markers.
   EXPECT_EQ(all.substr(framework.size(), 4), std::string("\0vis", 4));
 }
@@ -173,6 +174,7 @@ TEST_F(GameRmsTest, BlocksRoundTripThroughTheSaveFile) {
   for (int i = 2; i < 7; ++i) game.U32(0);
   game.U32(CucDemoBranch::kMarker);
   for (int i = 0; i < 7; ++i) game.U8(0);
+  game.U32(CucDemoBranch::kBoardsMarker);
   EXPECT_EQ(first.substr(framework.size()), game.str());
 
   // A restart reads everything back; the pending flags are not saved.

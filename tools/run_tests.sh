@@ -16,6 +16,7 @@
 # be byte for byte those of the sanitizer build's run.
 # Both build without debug information (build type "Test"): gcc at -O2, which costs it no more
 # than -O0; clang at -O0, its libraries and the scenario runner at -O1 (see CMakeLists.txt).
+# Test sources compile at -O0 in both (tests/CMakeLists.txt): at -O2 gcc took twice as long.
 # Each library and test program compiles in unity batches, linked with mold. Each stage
 # prints its time and the CPU time it took.
 set -eu

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test, in two builds:
 #  1. gcc, warnings as errors: the game, the scenario runner and the benchmarks (what a
-#     player and a developer build), no test program.
+#     player and a developer build), and the test programs, compiled only: a warning only gcc
+#     gives in a test source fails here (they run in the second build).
 #  2. clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer, warnings as
-#     errors: the game, the test programs and the program of fuzz targets, each test source
-#     compiled once, here. The layering and test-double checks; every unit test, each test
-#     program once in one process, shuffled, side by side on X displays of their own; every
-#     scenario file (the real program, each on an X display of its own, drawing the pixels of
-#     the frames they take a shot of); each fuzz target on its seeds and a fixed number of
-#     inputs from a fixed random seed, so a commit always gets the same verdict.
+#     errors: the game, the test programs and the program of fuzz targets. The layering and
+#     test-double checks; every unit test, each test program once in one process, shuffled,
+#     side by side on X displays of their own; every scenario file (the real program, each on
+#     an X display of its own, drawing the pixels of the frames they take a shot of); each fuzz
+#     target on its seeds and a fixed number of inputs from a fixed random seed, so a commit
+#     always gets the same verdict.
 # The check scripts that start the program several times each (restarts, window geometry,
 # the runner's own failures) use the gcc build's runner, about twice as fast. Then the
 # scenarios of tests/play/replay_set.txt play once more on the gcc build: the screenshots must
 # be byte for byte those of the sanitizer build's run.
 # Both build without debug information (build type "Test"): gcc at -O2, which costs it no more
 # than -O0; clang at -O0, its libraries and the scenario runner at -O1 (see CMakeLists.txt).
+# Test sources compile at -O0 in both (tests/CMakeLists.txt): at -O2 gcc took twice as long.
 # Each library and test program compiles in unity batches, linked with mold. Each stage
 # prints its time and the CPU time it took.
 set -eu
@@ -41,9 +43,9 @@ stage() {
   last_cpu=$cpu
 }
 
-stage "gcc build: the game, the scenario runner and the benchmarks"
+stage "gcc build: the game, the scenario runner, the benchmarks and the test programs"
 cmake -S "$root" -B "$root/build-gcc" -G Ninja -DCMAKE_BUILD_TYPE=Test -DVANTOR_WERROR=ON \
-  -DVANTOR_TESTS=OFF -DVANTOR_TEST_OPTIMISATION=-O2
+  -DVANTOR_TESTS=ON -DVANTOR_TEST_OPTIMISATION=-O2
 cmake --build "$root/build-gcc" -j "$jobs"
 
 stage "sanitizer build: the game, the test programs and the fuzz targets"

@@ -33,7 +33,9 @@ struct DemoBankSound {
 };
 
 std::string DemoDataFolder() {
-  return std::string(VANTOR_TEST_DATA) + "/../../data";
+  std::string folder = VANTOR_TEST_DATA;
+  folder += "/../../data";
+  return folder;
 }
 
 std::string ReadDemoText(const std::string& path) {

@@ -228,8 +228,11 @@ num::NotifyEvent<int>* g_clearing = nullptr;
 void ClearDuringFire(int, void*) { g_clearing->Clear(); }
 }  // namespace
 
+// The events of these two tests live on the heap: gcc 12 at -O2 takes the map swap of a local
+// event's destructor for a dangling pointer.
 TEST(NotifyEventTest, ClearDuringFireFinishesThePassFirst) {
-  num::NotifyEvent<int> event;
+  auto held = std::make_unique<num::NotifyEvent<int>>();
+  num::NotifyEvent<int>& event = *held;
   g_clearing = &event;
   Recorder rec;
   event.Register(uint64_t{1}, ClearDuringFire, nullptr);
@@ -245,7 +248,8 @@ void TwoValues(int a, int b, void* user) { *static_cast<int*>(user) += a * b; }
 }  // namespace
 
 TEST(NotifyEventExTest, OneAndTwoValueCallbacks) {
-  num::NotifyEventEx<int, int> event;
+  auto held = std::make_unique<num::NotifyEventEx<int, int>>();
+  num::NotifyEventEx<int, int>& event = *held;
   int total = 0;
   event.Register1(5, OneValue, &total);
   event.Register(2, TwoValues, &total);

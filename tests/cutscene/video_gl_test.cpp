@@ -24,10 +24,10 @@ namespace {
 // Green everywhere (not cut), red everywhere (cut), and a mask over the left half; each
 // 64 x 48 picture scaled 16 times to the whole screen (the mask 8 x 16 to the left half).
 std::string MaskedVideo(bool disableMask) {
-  return std::string(
-             "VideoSettings = { Looping = 1, NativeWidth = 1024, NativeHeight = 768, "
-             "DisableMask = ") +
-         (disableMask ? "1" : "0") + R"( }
+  std::string text =
+      "VideoSettings = { Looping = 1, NativeWidth = 1024, NativeHeight = 768, DisableMask = ";
+  text += disableMask ? "1" : "0";
+  text += R"( }
 VideoObjects = {
   { Type = "sprite", ID = 0, CanMask = 0, Vis = "sprite", VisImage = "img/green.png",
     Timeline = { { Frame = 0, Pos = { 0.5, 0.5 }, Scale = 16, Image = "img/green.png" } } },
@@ -37,6 +37,7 @@ VideoObjects = {
     Timeline = { { Frame = 0, Pos = { 0.25, 0.5 }, Scale = 16, Image = "img/mask.png" } } },
 }
 )";
+  return text;
 }
 
 class VideoGLTest : public vfx_test::VfxGLTest {

@@ -218,7 +218,7 @@ std::string RecordBytes(uint32_t itemCount, const std::string& name, size_t cut 
   bytes += '\0';
   u32(0);
   for (int i = 0; i < 4; ++i) u32(static_cast<uint32_t>(i));
-  if (cut) bytes.resize(bytes.size() - cut);
+  if (cut) bytes.erase(bytes.size() - std::min(cut, bytes.size()));
   return bytes;
 }
 

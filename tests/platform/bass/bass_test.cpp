@@ -271,7 +271,8 @@ TEST_F(BassStreamTest, StreamsFromDiskEndOrLoop) {
 
 // A quarter second of a 440 Hz tone at half level, encoded with Vorbis at 22,050 Hz.
 TEST_F(BassTest, OggStreamsDecodeFromDiskAndFromMemory) {
-  const std::string path = std::string(VANTOR_TEST_DATA) + "/audio/tone.ogg";
+  std::string path = VANTOR_TEST_DATA;
+  path += "/audio/tone.ogg";
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(bytes.empty());

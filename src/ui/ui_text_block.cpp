@@ -194,7 +194,9 @@ void UITextBlock::CopyFrom(const UITextBlock& other) {
 }
 
 void UITextBlock::SetRect(const Vec2& position, const Vec2& size) {
-  boxPos = position;
+  // The border is a margin on every side: the box shrinks by two borders and moves in by one,
+  // so that a centred text stands on the middle of the widget, not a border left of it.
+  boxPos = position + borderSize;
   boxSize = size - borderSize * 2.0f;
   cachedSelStart = -1;
   cachedSelEnd = -1;
@@ -245,26 +247,29 @@ void UITextBlock::Relayout() {
 }
 
 void UITextBlock::UpdateTextPos() {
+  // Measured from the widget's corner, one border outside the box: callers place a text's
+  // background there, a border wider than the text on each side.
+  const Vec2 corner = boxPos - borderSize;
   switch (vJust) {
     case kJustTop:
-      textPos.y = boxPos.y + borderSize.y;
+      textPos.y = corner.y + borderSize.y;
       break;
     case kJustBottom:
-      textPos.y = boxPos.y + boxSize.y - textSize.y - borderSize.y;
+      textPos.y = corner.y + boxSize.y - textSize.y - borderSize.y;
       break;
     default:
-      textPos.y = boxPos.y + (boxSize.y - textSize.y) * 0.5f;
+      textPos.y = corner.y + (boxSize.y - textSize.y) * 0.5f;
       break;
   }
   switch (hJust) {
     case kJustLeft:
-      textPos.x = boxPos.x + borderSize.x;
+      textPos.x = corner.x + borderSize.x;
       break;
     case kJustRight:
-      textPos.x = boxPos.x + boxSize.x - textSize.x - borderSize.x;
+      textPos.x = corner.x + boxSize.x - textSize.x - borderSize.x;
       break;
     default:
-      textPos.x = boxPos.x + (boxSize.x - textSize.x) * 0.5f;
+      textPos.x = corner.x + (boxSize.x - textSize.x) * 0.5f;
       break;
   }
 }

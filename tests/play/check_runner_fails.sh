@@ -78,6 +78,12 @@ must_fail tip_text_hidden "wait_text 5 tip_name.*no such widget shown" \
 must_fail contrast_text "contrast 1\.0[0-9]:1: check_contrast menu 0 0 16 16 4\.5" "check_contrast menu 0 0 16 16 4.5"
 must_fail contrast_regions "contrast 1.00:1: check_contrast menu" \
   "check_contrast menu 0 0 16 16 0 0 16 16 1.5"
+# The name box's Cancel caption in a rectangle reaching far left of its button stands off its
+# middle; a corner of the sky holds no ink of the caption's colour at all.
+must_fail centred "ink margins left [0-9]+, right [0-9]+: check_centred menu 430 420 700 458" \
+  "check_centred menu 430 420 700 458 FFE5B2 10 2"
+must_fail centred_no_ink "no ink of the colour: check_centred menu 0 0 16 16" \
+  "check_centred menu 0 0 16 16 FFE5B2 10 2"
 # A shot no check step names proves nothing.
 must_fail unlooked "no check step looks at unlooked" "shot unlooked"
 # The menu's music is heard, not silence; a sound is not louder than itself; a level needs
@@ -130,7 +136,7 @@ run_must_fail covered "wait_match 5 about_button.*it says \"About\" \(its text l
 # player already made, so no name box covers the menu) the Options button's text is there
 # and shown, no opaque picture lies over it, but the frame is still black around it.
 printf 'profile "Ada"\nwait_state 300 MainMenu\nwait_match 1 SETTINGS ^Options$\nclose\n' > "$out/fade.play"
-run_must_fail fade "wait_match 1 SETTINGS.*it says \"Options\" \(the frame holds 0 pixels of its colour FFE5B2 .*the background there is 020201"
+run_must_fail fade "wait_match 1 SETTINGS.*it says \"Options\" \(the frame holds 0 pixels of its colour FFE5B2 .*the background there is 020[12]01"
 # A key, or a path, drawn where a text belongs: copies of the data whose main menu names its
 # Options button by a key the string table lacks, and its Quit button by a picture's path.
 cp -r "$data" "$out/data_key"

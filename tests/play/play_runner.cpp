@@ -141,6 +141,9 @@
 //                                 luminance, (lighter + 0.05) / (darker + 0.05); body text
 //                                 4.5): the ratio at least 3 % of the pixels reach
 //   check_contrast SHOT L T R B L2 T2 R2 B2 MIN  the mean colours of two rectangles
+//   check_centred SHOT L T R B RRGGBB TOL MAX  the ink of that colour (each channel within
+//                                 TOL) stands centred in the rectangle (a button's frame):
+//                                 its left and right margins differ by at most MAX pixels
 //   check_saved_shot FILE SHOT SCALE TOL   the game's own screenshot FILE (a BMP in the save
 //                                 folder) holds the picture of SHOT at 1/SCALE of its size
 //                                 (1 or 2; box-filtered), within TOL
@@ -783,6 +786,30 @@ bool PlayRun::CheckShots(const PlayStep& step) {
                                              : distance >= step.tolerance;
       break;
     }
+    case Kind::kCheckCentred: {
+      int first = -1;
+      int last = -1;
+      const bool inked = InkColumns(crop, step.colour, step.tolerance, &first, &last);
+      const int left = first;
+      const int right = crop.width - 1 - last;
+      passed = inked && std::abs(left - right) <= step.maxSkew;
+      char margins[96];
+      if (inked) {
+        std::snprintf(margins, sizeof(margins), "ink margins left %d, right %d", left, right);
+      } else {
+        std::snprintf(margins, sizeof(margins), "no ink of the colour");
+      }
+      std::cout << "play: " << (passed ? "passed" : "FAILED") << " (" << margins
+                << "): " << FormatStep(step) << "\n";
+      if (!passed) {
+        const std::string seen = (fs::path(options_.shots) /
+                                  (step.text + ".line" + std::to_string(step.line) + ".png"))
+                                     .string();
+        WritePicturePng(seen, crop);
+        Fail(Where(step) + margins + ": " + FormatStep(step) + " (the rectangle: " + seen + ")");
+      }
+      return passed;
+    }
     case Kind::kCheckContrast: {
       uint32_t first = 0;
       uint32_t second = 0;
@@ -1072,6 +1099,7 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
     case Kind::kCheckDiffers:
     case Kind::kCheckSame:
     case Kind::kCheckContrast:
+    case Kind::kCheckCentred:
       CheckShots(step);
       break;
     default:

@@ -308,6 +308,30 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     char* end = nullptr;
     step->tolerance = std::strtod(args[6].c_str(), &end);
     if (*end != '\0' || !(step->tolerance >= 0) || step->tolerance > 255) return usage;
+  } else if (verb == "check_centred") {
+    // check_centred SHOT L T R B RRGGBB TOL MAX: the ink of that colour (within TOL) stands
+    // in the rectangle with left and right margins at most MAX pixels apart.
+    step->kind = Kind::kCheckCentred;
+    const std::string usage = "check_centred SHOT LEFT TOP RIGHT BOTTOM RRGGBB TOLERANCE MAX";
+    static const std::regex kName("[a-z0-9_\\-]+");
+    static const std::regex kColour("[0-9a-fA-F]{6}");
+    if (!need(8) || !std::regex_match(args[0], kName) || !std::regex_match(args[5], kColour)) {
+      return usage;
+    }
+    step->text = args[0];
+    for (size_t i = 0; i < 4; ++i) {
+      if (!ParseInt(args[1 + i], &step->rect[i])) return usage;
+    }
+    if (step->rect[0] < 0 || step->rect[1] < 0 || step->rect[2] > 1024 || step->rect[3] > 768 ||
+        step->rect[0] >= step->rect[2] || step->rect[1] >= step->rect[3]) {
+      return "check_centred: the rectangle lies in the 1024 x 768 game area, left < right, top "
+             "< bottom";
+    }
+    step->colour = static_cast<uint32_t>(std::strtoul(args[5].c_str(), nullptr, 16));
+    char* end = nullptr;
+    step->tolerance = std::strtod(args[6].c_str(), &end);
+    if (*end != '\0' || !(step->tolerance >= 0) || step->tolerance > 255) return usage;
+    if (!ParseInt(args[7], &step->maxSkew) || step->maxSkew < 0) return usage;
   } else if (verb == "check_contrast") {
     // check_contrast SHOT L T R B MIN: the text in the rectangle against its background;
     // check_contrast SHOT L T R B L2 T2 R2 B2 MIN: the mean colours of two rectangles.
@@ -652,6 +676,16 @@ std::string FormatStep(const PlayStep& step) {
       minimum << step.tolerance;
       return "check_contrast " + step.text + rects + " " + minimum.str();
     }
+    case Kind::kCheckCentred: {
+      std::string rect;
+      for (int v : step.rect) rect += " " + std::to_string(v);
+      char colour[8];
+      std::snprintf(colour, sizeof(colour), "%06X", step.colour & 0xFFFFFF);
+      std::ostringstream tolerance;
+      tolerance << step.tolerance;
+      return "check_centred " + step.text + rect + " " + colour + " " + tolerance.str() + " " +
+             std::to_string(step.maxSkew);
+    }
     case Kind::kWaitItem:
       if (step.hint) {
         return "wait_item " + std::to_string(step.count) + " " + step.name +
@@ -732,6 +766,7 @@ std::vector<std::string> UncheckedShots(const PlayScript& script) {
       case Kind::kCheckColour:
       case Kind::kCheckCrop:
       case Kind::kCheckContrast:
+      case Kind::kCheckCentred:
       case Kind::kCheckSavedShot:
       case Kind::kCheckLevel:
       case Kind::kCheckPlays:

@@ -39,6 +39,7 @@ struct PlayStep {
     kCheckDiffers,
     kCheckSame,
     kCheckContrast,
+    kCheckCentred,
     kCheckHooks,
     kCheckSavedShot,
     kStartTutorial,
@@ -79,6 +80,9 @@ struct PlayStep {
   // rectangle's mean, as check_crop).
   int block = 0;
   std::string expectedText;  // wait_text
+  // check_centred: the most the ink's left and right margins in the rectangle may differ
+  // (pixels); the ink is the pixels within tolerance of colour.
+  int maxSkew = 0;
   // check_level: the highest level allowed (dB of full scale; tolerance is the lowest).
   double maxLevel = 0;
   // listen: the tone measured (Hz); 0: the whole output.

@@ -241,6 +241,30 @@ double ColourDistance(const PlayPicture& picture, uint32_t colour) {
   return sum / (3.0 * static_cast<double>(picture.argb.size()));
 }
 
+bool InkColumns(const PlayPicture& picture, uint32_t colour, double tolerance, int* first,
+                int* last) {
+  *first = -1;
+  *last = -1;
+  for (int x = 0; x < picture.width; ++x) {
+    for (int y = 0; y < picture.height; ++y) {
+      const uint32_t p = picture.argb[static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
+                                      static_cast<size_t>(x)];
+      bool near = true;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const int a = static_cast<int>((p >> shift) & 0xFF);
+        const int b = static_cast<int>((colour >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) near = false;
+      }
+      if (near) {
+        if (*first < 0) *first = x;
+        *last = x;
+        break;
+      }
+    }
+  }
+  return *first >= 0;
+}
+
 double RelativeLuminance(uint32_t colour) {
   auto linear = [](uint32_t channel) {
     const double c = static_cast<double>(channel & 0xFF) / 255.0;

@@ -39,6 +39,10 @@ double WorstBlockDistance(const PlayPicture& a, const PlayPicture& b, int block,
                           int* top);
 // The mean difference of a picture from one colour (0xRRGGBB), per colour channel.
 double ColourDistance(const PlayPicture& picture, uint32_t colour);
+// The first and last columns holding a pixel within TOLERANCE (each channel) of the colour:
+// the ink of a text drawn in it. False when no column does.
+bool InkColumns(const PlayPicture& picture, uint32_t colour, double tolerance, int* first,
+                int* last);
 
 // Relative luminance of a colour (0xRRGGBB), 0 for black to 1 for white, and the contrast
 // ratio of two colours, (lighter + 0.05) / (darker + 0.05): 1 to 21. Body text wants 4.5.

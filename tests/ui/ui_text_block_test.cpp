@@ -121,8 +121,8 @@ class TextBlockTest : public DrawingGlobalsTest {
     font_ = owned.get();
     FontManager::Instance().Add("TenPixel", std::move(owned));
     block_.SetFont("TenPixel");
-    // Box from (100, 100) pixels, 190 by 45 pixels inside the border.
-    block_.SetRect(Vec2(0.1f, 0.2f), Vec2(0.2f, 0.1f));
+    // Box from (100, 100) pixels, 190 by 45 pixels inside the border (5 by 2.5 pixels).
+    block_.SetRect(Vec2(0.095f, 0.195f), Vec2(0.2f, 0.1f));
   }
   void TearDown() override {
     ui::UIManager::Instance().SetEditedTextBlock(nullptr);
@@ -379,6 +379,31 @@ TEST_F(TextBlockTest, SourceTextIsLocalisedUnlessEditable) {
   lang::StrMan::Instance().Remove("greet");
 }
 
+// The border is a margin on every side of the widget's rectangle: a centred text's glyphs stand
+// on the rectangle's middle, a left or right one a border in from its edge.
+TEST_F(TextBlockTest, DrawnTextKeepsTheBorderOnEverySide) {
+  // Widget from (100, 100) to (300, 150) pixels; border 5 by 2.5 pixels; "abc" is 30 by 20.
+  block_.SetRect(Vec2(0.1f, 0.2f), Vec2(0.2f, 0.1f));
+  block_.SetText(u"abc");
+  struct Case {
+    int32_t h, v;
+    float left, top;  // of the drawn glyphs, pixels
+  } const cases[] = {
+      {UITextBlock::kJustCenter, UITextBlock::kJustCenter, 185.0f, 115.0f},
+      {UITextBlock::kJustLeft, UITextBlock::kJustTop, 105.0f, 102.0f},
+      {UITextBlock::kJustRight, UITextBlock::kJustBottom, 265.0f, 127.0f},
+  };
+  for (const Case& c : cases) {
+    block_.hJust = c.h;
+    block_.vJust = c.v;
+    block_.Relayout();
+    ASSERT_TRUE(block_.Render());
+    EXPECT_FLOAT_EQ(font_->GetBoundsMin().x, c.left) << c.h;
+    EXPECT_FLOAT_EQ(font_->GetBoundsMax().x, c.left + 30.0f) << c.h;
+    EXPECT_FLOAT_EQ(font_->GetBoundsMin().y, c.top) << c.v;
+  }
+}
+
 TEST_F(TextBlockTest, LayoutPlacesTheTextByJustification) {
   EXPECT_NEAR(block_.boxSize.x, 0.19f, 1e-6f);
   EXPECT_NEAR(block_.boxSize.y, 0.09f, 1e-6f);
@@ -391,10 +416,10 @@ TEST_F(TextBlockTest, LayoutPlacesTheTextByJustification) {
     int32_t h, v;
     float x, y;
   } const cases[] = {
-      {UITextBlock::kJustCenter, UITextBlock::kJustCenter, 0.1f + 0.08f, 0.2f + 0.025f},
-      {UITextBlock::kJustLeft, UITextBlock::kJustTop, 0.105f, 0.205f},
-      {UITextBlock::kJustRight, UITextBlock::kJustBottom, 0.1f + 0.19f - 0.03f - 0.005f,
-       0.2f + 0.09f - 0.04f - 0.005f},
+      {UITextBlock::kJustCenter, UITextBlock::kJustCenter, 0.095f + 0.08f, 0.195f + 0.025f},
+      {UITextBlock::kJustLeft, UITextBlock::kJustTop, 0.1f, 0.2f},
+      {UITextBlock::kJustRight, UITextBlock::kJustBottom, 0.095f + 0.19f - 0.03f - 0.005f,
+       0.195f + 0.09f - 0.04f - 0.005f},
   };
   for (const Case& c : cases) {
     block_.hJust = c.h;
@@ -486,7 +511,7 @@ TEST_F(TextBlockTest, CaretAndSelectionGeometry) {
   block_.caretPos = Vec2(0.0f, 0.0f);
   block_.UpdateCaret();
   EXPECT_EQ(block_.caretPos.x, 0.0f);
-  block_.SetRect(Vec2(0.1f, 0.2f), Vec2(0.2f, 0.1f));
+  block_.SetRect(Vec2(0.095f, 0.195f), Vec2(0.2f, 0.1f));
   block_.UpdateCaret();
   EXPECT_NEAR(block_.caretPos.x, 0.11f, 1e-6f);
 
@@ -520,7 +545,7 @@ TEST_F(TextBlockTest, ASelectionOverTwoLinesIsDrawnToTheEndOfItsFirstLine) {
     SCOPED_TRACE(c.hJust);
     block_.hJust = c.hJust;
     block_.SetText(text);
-    block_.SetRect(Vec2(0.1f, 0.2f), Vec2(0.2f, 0.1f));  // the caret is measured again
+    block_.SetRect(Vec2(0.095f, 0.195f), Vec2(0.2f, 0.1f));  // the caret is measured again
     block_.selStart = 2;
     block_.selEnd = 20;  // on the second line
     block_.UpdateCaret();

@@ -556,16 +556,16 @@ void HOMGameState::StartMusic(bool entering) {
 
 void HOMGameState::DrawWithFlags(bool drawFront, bool drawUI) {
   const bool showRoom = overlaysShowRoom_;
-  const bool transitions = drawTransitions;
+  const bool transitions = roomTransitionsShown_;
   overlaysShowRoom_ = true;
-  drawTransitions = false;
+  roomTransitionsShown_ = false;
   // The room knows it is drawn into a picture (a transition's snapshot), not on screen.
   HOMRoom* room = room_;
   if (room) room->DrawingSnapshot = true;
   gameflow::UIState::DrawWithFlags(drawFront, drawUI);
   if (room) room->DrawingSnapshot = false;
   overlaysShowRoom_ = showRoom;
-  drawTransitions = transitions;
+  roomTransitionsShown_ = transitions;
 }
 
 void HOMGameState::WarmUp() {
@@ -597,8 +597,8 @@ bool HOMGameState::RenderBelowUI() {
     return true;
   }
   const bool covered =
-      drawTransitions && ((roomTransitionOut_ && !roomTransitionOut_->IsOverlay()) ||
-                          (roomTransitionIn_ && !roomTransitionIn_->IsOverlay()));
+      roomTransitionsShown_ && ((roomTransitionOut_ && !roomTransitionOut_->IsOverlay()) ||
+                                (roomTransitionIn_ && !roomTransitionIn_->IsOverlay()));
   if (!covered) {
     if (overlaysShowRoom_ && room_) {
       room_->Draw(position, scale);
@@ -607,10 +607,15 @@ bool HOMGameState::RenderBelowUI() {
     }
     HOMEffectFactory::Instance().RenderRoomLayer(position, scale);
     HOMPopupManager::Instance().RenderOverlays(position, scale);
-    if (AnyPopupPanelShown()) HOMPopupManager::Instance().RenderTop(position, scale);
+    if (AnyPopupPanelShown()) {
+      HOMPopupManager::Instance().RenderTop(position, scale);
+      // The effects that normally sparkle over the game's panels (a heart flying out of the
+      // bar) stay under a popup panel, which is drawn with the user interface.
+      HOMEffectFactory::Instance().RenderTopLayer(position, scale);
+    }
     if (tutorial_) tutorial_->RenderBelowUI(position, scale);
   }
-  if (drawTransitions) {
+  if (roomTransitionsShown_) {
     if (roomTransitionOut_) {
       roomTransitionOut_->RenderExtra();
     } else if (roomTransitionIn_) {
@@ -634,7 +639,8 @@ bool HOMGameState::RenderAboveUI() {
   if (journal) journal->RenderLayer(0, position, scale);
   if (room_ && debugRendering_ && popups.GetOverlays().empty()) room_->DrawDebug(position, scale);
   HOMTransitionManager::Render(position, scale);
-  if (!AnyPopupPanelShown()) popups.RenderTop(position, scale);
+  const bool popupShown = AnyPopupPanelShown();
+  if (!popupShown) popups.RenderTop(position, scale);
   if (debugRendering_) popups.RenderDebug(position, scale);
   if (journal) journal->RenderLayer(1, position, scale);
   if (tutorial_) tutorial_->RenderAboveUI(position, scale);
@@ -642,13 +648,13 @@ bool HOMGameState::RenderAboveUI() {
   if (popups.IsNoPopupOpen() && !blocking) {
     if (HOMMouseItem* held = HOMMouseItem::Existing()) held->Render(position, scale);
   }
-  HOMEffectFactory::Instance().RenderTopLayer(position, scale);
+  if (!popupShown) HOMEffectFactory::Instance().RenderTopLayer(position, scale);
   if (StateDebugMenuEnabled()) dd::DebugMenu::Instance().Render();
   if (ShowSafeFrame()) {
     DrawSafeFrameBox(Vec2(0.12500001f, 0.0f), Vec2(0.875f, 1.0f), kSafeFrameColour);
   }
   if (RunsBlockingEffects()) HOMBlockingEffects::Instance().Render();
-  if (drawTransitions) {
+  if (roomTransitionsShown_) {
     if (roomTransitionOut_) {
       roomTransitionOut_->Render();
     } else if (roomTransitionIn_) {

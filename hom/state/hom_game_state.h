@@ -181,7 +181,9 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   // An editor (layout or particle grid) takes input.
   bool EditorOpen() const;
   bool Blocked(bool mouse) const;
-  void SetRoomTransitionFlag(bool on) { drawTransitions = on; }
+  // The room's own transitions only: the screen transition between game states is drawn
+  // whatever is open, so a popup on the new screen does not hide its fade-in.
+  void SetRoomTransitionFlag(bool on) { roomTransitionsShown_ = on; }
   void HandToRegistry();
   void DeleteRoomTransitions();
   // Steps of Update from the queued room change on; false when the change was carried out.
@@ -225,6 +227,7 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   // A room transition was started for the queued change (it may have made no halves).
   bool transitionStarted_ = false;
   bool overlaysShowRoom_ = true;
+  bool roomTransitionsShown_ = true;
   bool entered_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "core/screen_metrics.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_transition.h"
+#include "gameflow/popup_manager.h"
 #include "graphics/fake_graphics.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_game_rms.h"
@@ -93,6 +94,16 @@ class GsEffect : public hom::HOMEffect {
 };
 std::unique_ptr<hom::HOMEffect> MakeGsEffect(const hom::EffectInfo* record) {
   return std::make_unique<GsEffect>(record);
+}
+
+// An effect that notes when it is drawn.
+class GsDrawnEffect : public hom::HOMEffect {
+ public:
+  using hom::HOMEffect::HOMEffect;
+  void Render(const Vec2&, float) override { GsEvent("effect drawn"); }
+};
+std::unique_ptr<hom::HOMEffect> MakeGsDrawnEffect(const hom::EffectInfo* record) {
+  return std::make_unique<GsDrawnEffect>(record);
 }
 
 // The room transition kind "gs_kind": notes each part it makes.
@@ -287,6 +298,33 @@ TEST_F(GameStateTest, TheTutorialComesFromTheOptionsAndDrawsInBothLayers) {
   state.RenderBelowUI();
   state.RenderAboveUI();
   EXPECT_TRUE(events_.empty());
+}
+
+// An effect of the top layer flies over the game's panels, but under a popup panel: then it
+// is drawn with the layer below the user interface, where the popup covers it.
+TEST_F(GameStateTest, TopLayerEffectsStayUnderAShownPopupPanel) {
+  hom::HOMEffectFactory::TypeRegistry().Register("gs_drawn", &MakeGsDrawnEffect, true);
+  dir_.Write("infos/effects.lua", "Effects = {{ Name = 'gs_drawn', Type = 'gs_drawn' }}");
+  dir_.Write("ui/plain.ui", R"(Panel = { Name = "plain" })");
+  hom::EffectData::Instance().Load();
+  GsState& state = EnterInRoom();
+  state.StartTutorial("first");
+  ASSERT_NE(hom::HOMEffectFactory::Instance().Create("gs_drawn", Vec2(), Vec2(), true, 0, nullptr),
+            nullptr);
+  const std::vector<std::string> above{"tutorial below", "tutorial above", "effect drawn"};
+  const std::vector<std::string> below{"effect drawn", "tutorial below", "tutorial above"};
+  auto draw = [&] {
+    events_.clear();
+    state.RenderBelowUI();
+    state.RenderAboveUI();
+    return events_;
+  };
+  EXPECT_EQ(draw(), above);
+
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  ASSERT_NE(popups.RegisterPopup("ui/plain.ui", nullptr, nullptr, nullptr, 0), nullptr);
+  ASSERT_NE(popups.OpenPopup("plain", false, false), nullptr);
+  EXPECT_EQ(draw(), below);
 }
 
 TEST_F(GameStateTest, WithoutAGameTutorialTheOptionsSayNothingMakesOne) {

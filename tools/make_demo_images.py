@@ -332,8 +332,11 @@ def splash_logo(width=256, height=128):
     return rows
 
 
-def scene_sky(width, height, top, bottom, stars):
-    """One band of the night sky: a vertical gradient from top to bottom colour, with stars."""
+def scene_sky(width, height, top, bottom, stars, clear=()):
+    """One band of the night sky: a vertical gradient from top to bottom colour, with stars.
+
+    The moon is drawn additively over the sky, so a star under its disc shows through it:
+    no star falls inside any of the `clear` ellipses (centre x, y, radii in pixels)."""
     rows = []
     for y in range(height):
         t = y / float(height - 1)
@@ -343,6 +346,8 @@ def scene_sky(width, height, top, bottom, stars):
         x = (i * 73 + 11) % width
         y = (i * 41 + 7) % height
         glint = 160 + (i * 37) % 96
+        if any(((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0 for cx, cy, rx, ry in clear):
+            continue
         rows[y][x] = (glint, glint, min(255, glint + 30), 255)
     return rows
 
@@ -395,13 +400,37 @@ def scene_banner(width=64, height=32):
     return rows
 
 
+# Where the moon stands in the night scenes laid over 2 by 2 sky tiles (the story pages'
+# "storyboard/night_sky.lua" and "moon_rise.lua", the demo screen's and the demo room's
+# skies): its top-left corner and size in fractions of the scene.
+SKY_MOONS = (
+    ((0.76, 0.10), (0.09, 0.12)),
+    ((0.40, 0.25), (0.20, 0.266667)),
+    ((0.04, 0.18), (0.09, 0.12)),
+    ((0.80, 0.08), (0.09, 0.12)),
+)
+
+
+def sky_clear(row, size):
+    """The moons' discs as ellipses in the pixels of one sky tile of the given row (0 top,
+    1 bottom). The same picture fills both tiles of a row, so both columns' moons count;
+    each disc grows by two pixels so no glint touches its rim."""
+    clear = []
+    for (x, y), (w, h) in SKY_MOONS:
+        for column in (0, 1):
+            cx = ((x + w / 2.0) * 2.0 - column) * size
+            cy = ((y + h / 2.0) * 2.0 - row) * size
+            clear.append((cx, cy, w * size + 2.0, h * size + 2.0))
+    return clear
+
+
 def scene_images(root):
     """The pictures of the demo's background scene, "ui/demo.lua"."""
     folder = os.path.join(root, "scenes")
     write_png(os.path.join(folder, "sky_top.png"), 128, 128,
-              scene_sky(128, 128, (8, 10, 34), (22, 30, 70), 40))
+              scene_sky(128, 128, (8, 10, 34), (22, 30, 70), 40, sky_clear(0, 128)))
     write_png(os.path.join(folder, "sky_bottom.png"), 128, 128,
-              scene_sky(128, 128, (22, 30, 70), (58, 44, 60), 12))
+              scene_sky(128, 128, (22, 30, 70), (58, 44, 60), 12, sky_clear(1, 128)))
     write_png(os.path.join(folder, "cloud.png"), 128, 64, scene_cloud(128, 64))
     write_png(os.path.join(folder, "moon.png"), 64, 64, scene_moon())
     write_png(os.path.join(folder, "banner.png"), 128, 64, scene_banner(128, 64))

@@ -194,10 +194,12 @@ TEST_F(DemoBranchTest, BoardsAndTheTutorialStepStayOnTheirSide) {
   store_->SetProfile(0);
   EXPECT_EQ(SocksFound(), 1u);
   EXPECT_EQ(hom::HOMTutorialSave(), "story_step");
-  demo.Enter();
+  // The fresh program's branch: the one before went with the reset.
+  CucDemoBranch& restarted = CucDemoBranch::Instance();
+  restarted.Enter();
   EXPECT_EQ(SocksFound(), 2u);
   EXPECT_EQ(hom::HOMTutorialSave(), "tut_bar");
-  demo.Leave();
+  restarted.Leave();
 
   // Bo's Demo starts with neither.
   store_->SetProfile(1);

@@ -434,6 +434,10 @@ class PlayRun {
   bool Check(const PlayStep& step);
   // A check of screenshots: false when it failed (the run fails).
   bool CheckShots(const PlayStep& step);
+  // Says how a check of a shot went, MEASURED in words; a failed one also keeps the rectangle
+  // as this run saw it, beside the shots.
+  bool ReportCheck(const PlayStep& step, const PlayPicture& crop, bool passed,
+                   const std::string& measured);
   const PlayPicture* TakenShot(const PlayStep& step, const std::string& name);
   // False when the step must wait for a later frame.
   bool Act(CucApp& app, const PlayStep& step, long frame);
@@ -799,16 +803,7 @@ bool PlayRun::CheckShots(const PlayStep& step) {
       } else {
         std::snprintf(margins, sizeof(margins), "no ink of the colour");
       }
-      std::cout << "play: " << (passed ? "passed" : "FAILED") << " (" << margins
-                << "): " << FormatStep(step) << "\n";
-      if (!passed) {
-        const std::string seen = (fs::path(options_.shots) /
-                                  (step.text + ".line" + std::to_string(step.line) + ".png"))
-                                     .string();
-        WritePicturePng(seen, crop);
-        Fail(Where(step) + margins + ": " + FormatStep(step) + " (the rectangle: " + seen + ")");
-      }
-      return passed;
+      return ReportCheck(step, crop, passed, margins);
     }
     case Kind::kCheckContrast: {
       uint32_t first = 0;
@@ -824,32 +819,26 @@ bool PlayRun::CheckShots(const PlayStep& step) {
       char colours[96];
       std::snprintf(colours, sizeof(colours), "%s %06X against %06X, contrast %.2f:1",
                     step.hasRect2 ? "mean" : "text", first, second, distance);
-      std::cout << "play: " << (passed ? "passed" : "FAILED") << " (" << colours
-                << "): " << FormatStep(step) << "\n";
-      if (!passed) {
-        const std::string seen = (fs::path(options_.shots) /
-                                  (step.text + ".line" + std::to_string(step.line) + ".png"))
-                                     .string();
-        WritePicturePng(seen, crop);
-        Fail(Where(step) + colours + ": " + FormatStep(step) + " (the rectangle: " + seen + ")");
-      }
-      return passed;
+      return ReportCheck(step, crop, passed, colours);
     }
     default:
       return true;
   }
-  char measured[32];
-  std::snprintf(measured, sizeof(measured), "%.2f", distance);
-  std::cout << "play: " << (passed ? "passed" : "FAILED") << " (difference " << measured
+  char measured[48];
+  std::snprintf(measured, sizeof(measured), "difference %.2f", distance);
+  return ReportCheck(step, crop, passed, measured);
+}
+
+bool PlayRun::ReportCheck(const PlayStep& step, const PlayPicture& crop, bool passed,
+                          const std::string& measured) {
+  std::cout << "play: " << (passed ? "passed" : "FAILED") << " (" << measured
             << "): " << FormatStep(step) << "\n";
   if (!passed) {
-    // The rectangle as this run saw it, beside the shots.
     const std::string seen =
         (fs::path(options_.shots) / (step.text + ".line" + std::to_string(step.line) + ".png"))
             .string();
     WritePicturePng(seen, crop);
-    Fail(Where(step) + "difference " + measured + ": " + FormatStep(step) + " (the rectangle: " +
-         seen + ")");
+    Fail(Where(step) + measured + ": " + FormatStep(step) + " (the rectangle: " + seen + ")");
   }
   return passed;
 }

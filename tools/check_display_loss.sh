@@ -7,38 +7,8 @@
 set -u
 program=$1
 data=$2
-if ! command -v Xvfb > /dev/null; then echo "no Xvfb: skipped"; exit 77; fi
-work=$(mktemp -d)
-server=
-game=
-cleanup() {
-  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
-  [ -n "$server" ] && kill -KILL "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
-server=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/server.log"; exit 1; }
-mkdir -p "$work/data-home" "$work/runtime"
-chmod 700 "$work/runtime"
-folder="$work/data-home/Quillet/CUCA"
-(cd "$data" && DISPLAY=":$(head -n 1 "$work/display")" SDL_AUDIODRIVER=dummy \
-   XDG_DATA_HOME="$work/data-home" XDG_RUNTIME_DIR="$work/runtime" exec "$program") \
-  > "$work/out.txt" 2>&1 &
-game=$!
-# The main menu: the game has loaded its saves and runs its frames.
-for _ in $(seq 600); do
-  grep -qs "Entering game state MainMenu" "$folder/cuca.log" && break
-  kill -0 "$game" 2>/dev/null || { echo "the program ended early"; tail -20 "$work/out.txt"; exit 1; }
-  sleep 0.5
-done
-grep -qs "Entering game state MainMenu" "$folder/cuca.log" ||
-  { echo "the main menu was not reached"; exit 1; }
+audio_driver=dummy
+source "$(dirname "$0")/game_to_main_menu.sh"
 sleep 2
 touch "$work/before-loss"
 sleep 1

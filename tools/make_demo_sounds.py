@@ -139,6 +139,18 @@ def wrong_buzz():
     return normalised(out, 0.6)
 
 
+def two_tone(first, second, seconds, attack, volume, decay):
+    """Two tones (frequency, weight) struck together: a bell's ring."""
+    out = []
+    n = int(RATE * seconds)
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, i / attack) * math.exp(-decay * i / n)
+        out.append(volume * env * (first[1] * math.sin(2 * math.pi * first[0] * t) +
+                                   second[1] * math.sin(2 * math.pi * second[0] * t)))
+    return out
+
+
 def cash_register():
     """Money paid: a short rattle, then a bright bell."""
     rng = random.Random(5)
@@ -146,12 +158,7 @@ def cash_register():
     n = int(RATE * 0.06)
     for i in range(n):
         out.append(0.5 * rng.uniform(-1, 1) * (1.0 - i / n))
-    n = int(RATE * 0.35)
-    for i in range(n):
-        t = i / RATE
-        env = min(1.0, i / 30.0) * math.exp(-5.0 * i / n)
-        out.append(0.9 * env * (0.6 * math.sin(2 * math.pi * 2093 * t) +
-                                0.4 * math.sin(2 * math.pi * 2637 * t)))
+    out += two_tone((2093, 0.6), (2637, 0.4), 0.35, 30.0, 0.9, 5.0)
     return out
 
 
@@ -227,12 +234,7 @@ def shop_bell(strikes):
     leaves."""
     out = []
     for _ in range(strikes):
-        n = int(RATE * 0.16)
-        for i in range(n):
-            t = i / RATE
-            env = min(1.0, i / 20.0) * math.exp(-6.0 * i / n)
-            out.append(0.95 * env * (0.6 * math.sin(2 * math.pi * 2960 * t) +
-                                     0.4 * math.sin(2 * math.pi * 3729 * t)))
+        out += two_tone((2960, 0.6), (3729, 0.4), 0.16, 20.0, 0.95, 6.0)
     return out
 
 

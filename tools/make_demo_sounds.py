@@ -165,26 +165,12 @@ def cash_register():
 def volume_blip():
     """A volume slider let go: one round bell-like note (G6), away from the button click's
     880 Hz and its overtones, so that the new loudness is heard on a tone of its own."""
-    n = int(RATE * 0.22)
-    out = []
-    for i in range(n):
-        t = i / RATE
-        env = min(1.0, i / 80.0) * math.exp(-5.0 * i / n)
-        out.append(0.9 * env * (0.85 * math.sin(2 * math.pi * 1568 * t) +
-                                0.15 * math.sin(4 * math.pi * 1568 * t)))
-    return out
+    return two_tone((1568, 0.85), (2 * 1568, 0.15), 0.22, 80.0, 0.9, 5.0)
 
 
 def bell(freq, seconds, volume, overtone=0.3):
     """A struck bell: a soft attack, a long fall, its octave over it."""
-    n = int(RATE * seconds)
-    out = []
-    for i in range(n):
-        t = i / RATE
-        env = min(1.0, i / 40.0) * math.exp(-5.0 * i / n)
-        out.append(volume * env * ((1.0 - overtone) * math.sin(2 * math.pi * freq * t) +
-                                   overtone * math.sin(4 * math.pi * freq * t)))
-    return out
+    return two_tone((freq, 1.0 - overtone), (2 * freq, overtone), seconds, 40.0, volume, 5.0)
 
 
 def summary_result():

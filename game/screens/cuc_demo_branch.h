@@ -1,10 +1,10 @@
 // The Demo button's rooms play on a side of the profile of their own: its keywords, its game
 // variables (all but the time played, which counts every room), its inventory, its rooms'
-// item states, its boards' saved progress and the room tutorial's step. Entering the Demo's rooms swaps the story's side out and the Demo's in;
-// coming back to the Demo screen or the main menu swaps them back (a game the Demo starts is
-// played on the Demo's side), so nothing found, taken or paid in one shows in the other. The
-// save file holds the story's side where the profile's is, and each profile's Demo side in a
-// block of its own.
+// item states, its boards' saved progress and the room tutorial's step. Entering the Demo's
+// rooms swaps the story's side out and the Demo's in; coming back to the Demo screen or the
+// main menu swaps them back (a game the Demo starts is played on the Demo's side), so nothing
+// found, taken or paid in one shows in the other. The save file holds the story's side where
+// the profile's is, and each profile's Demo side in a block of its own.
 #pragma once
 
 #include <array>

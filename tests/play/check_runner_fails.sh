@@ -137,6 +137,9 @@ run_must_fail covered "wait_match 5 about_button.*it says \"About\" \(its text l
 # and shown, no opaque picture lies over it, but the frame is still black around it.
 printf 'profile "Ada"\nwait_state 300 MainMenu\nwait_match 1 SETTINGS ^Options$\nclose\n' > "$out/fade.play"
 run_must_fail fade "wait_match 1 SETTINGS.*it says \"Options\" \(the frame holds 0 pixels of its colour FFE5B2 .*the background there is 020[12]01"
+# A scenario's own frame limit holds when the command line gives none.
+printf 'max_frames 40\nwait_state 300 MainMenu\nclose\n' > "$out/own_limit.play"
+run_must_fail own_limit "still running after 40 frames"
 # A key, or a path, drawn where a text belongs: copies of the data whose main menu names its
 # Options button by a key the string table lacks, and its Quit button by a picture's path.
 cp -r "$data" "$out/data_key"

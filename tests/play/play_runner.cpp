@@ -117,6 +117,8 @@
 //                                 with PATH (relative: in the run's save folder; "": Cancel);
 //                                 a scenario with these lines answers every file dialog
 //   expect_exit N                 the program must end with exit code N (0 when not given)
+//   max_frames N                  the scenario's frame limit, where it needs more than the
+//                                 default (--max-frames overrides it)
 //   allow_text PATTERN            a drawn text matching it may be a name as it stands (an
 //                                 editor's list of items): see below; it must be used
 // Every text a font draws, in every frame and every scenario, is checked: a text key (one
@@ -1553,7 +1555,6 @@ int RunPlay(int argc, char** argv) {
   if (options.mode == Mode::kDrive && options.record.empty())
     return Usage("--drive needs --record");
   if (options.mode == Mode::kReplay && options.scenario.empty()) return Usage("no scenario");
-  if (options.maxFrames == 0) options.maxFrames = options.mode == Mode::kRecord ? 64 * 1800 : 3000;
 
   PlayScript script;
   if (!options.scenario.empty()) {
@@ -1565,6 +1566,8 @@ int RunPlay(int argc, char** argv) {
       return 2;
     }
   }
+  if (options.maxFrames == 0) options.maxFrames = script.maxFrames;
+  if (options.maxFrames == 0) options.maxFrames = options.mode == Mode::kRecord ? 64 * 1800 : 3000;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     std::cout << "no display: skipped\n";
     return 77;

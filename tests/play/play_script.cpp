@@ -543,6 +543,15 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->expectedExit = static_cast<int>(code);
       continue;
     }
+    if (verb == "max_frames") {
+      long frames = 0;
+      if (!ParseLong(TrimText(rest), &frames) || frames <= 0 || step.frame >= 0) {
+        *error = "line " + std::to_string(number) + ": max_frames N";
+        return false;
+      }
+      script->maxFrames = frames;
+      continue;
+    }
     if (verb == "expect_box") {
       const std::string pattern = TrimText(rest);
       if (pattern.empty() || !ValidPattern(pattern) || step.frame >= 0) {

@@ -119,6 +119,9 @@ struct PlayScript {
   std::vector<std::string> allowedTexts;
   // The program's exit code the scenario expects ("expect_exit N"; a start-up that must fail).
   int expectedExit = 0;
+  // The frames the scenario needs at most ("max_frames N"), when more than the runner's
+  // default; --max-frames overrides it.
+  long maxFrames = 0;
   // The "developer" line: the run has the game's developer switch on.
   bool developer = false;
   // The "windowed" line: the program starts in a window, as a player who chose windowed

@@ -168,6 +168,7 @@ CucGameUI::CucGameUI() {
       made->size = parent->size;
       if (parent->AddChild(made)) petWidget_ = made;
     }
+    PlaceHintText(CucPetManager::Instance().GetPet() != nullptr);
   }
   hintProgress_ = panel_->FindProgress("hint_progress");
   if (hintProgress_) hintProgress_->SetVisible(false);
@@ -319,9 +320,20 @@ void CucGameUI::OnPetChanged(pet::Pet*, pet::Pet* second, num::ListenerKey, void
   auto* self = static_cast<CucGameUI*>(user);
   pet::PetWidget* view = self->GetPetWidget();
   if (!view) return;
+  self->PlaceHintText(second != nullptr);
   view->SetPet(second);
   // The shop draws the pet full size; on the game bar it sits small by the hint button.
   if (second) view->SetScale(script::ScriptConstants::Lookup("PET_GAME_SCALE", 0.75f));
+}
+
+void CucGameUI::PlaceHintText(bool withPet) {
+  // The word makes room for the pet at the button's left end; without one it stands in the
+  // middle, as on every other button.
+  if (!hintButton_) return;
+  const int32_t just = withPet ? ui::UITextBlock::kJustRight : ui::UITextBlock::kJustCenter;
+  if (hintButton_->text.hJust == just) return;
+  hintButton_->text.hJust = just;
+  hintButton_->text.Relayout();
 }
 
 void CucGameUI::Update(float dt) {

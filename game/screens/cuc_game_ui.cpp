@@ -566,8 +566,12 @@ void CucGameUI::PlaceTooltip() {
   // open in the current room: a message must not hide them. The plain list test, so that a subset game's
   // waiting entries count too: they are wanted next, and the market's customers ask for every
   // ware in turn.
+  // A text the room shows (a painted sign) comes before all of them: a message over part of
+  // it leaves a stray piece of a word beside it, where one over the edge of a close-up hides
+  // only its frame.
   using Box = std::pair<Vec2, Vec2>;
   std::vector<Box> acted;
+  std::vector<Box> texts;
   std::vector<Box> wanted;
   hom::HOMGameState* state = hom::HOMGameState::Current();
   hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
@@ -583,6 +587,8 @@ void CucGameUI::PlaceTooltip() {
                            room->GetName() == actedRoom_;
       if (pressed || IsOutOfFirstState(item)) {
         acted.push_back(box);
+      } else if (item->GetTypeName() == "text") {
+        texts.push_back(box);
       } else if (search && (search->hom::HOMMinigameHO::IsItemListed(item, true) ||
                             search->hom::HOMMinigameHO::IsItemInListedGroup(item, true))) {
         wanted.push_back(box);
@@ -614,18 +620,22 @@ void CucGameUI::PlaceTooltip() {
   };
   float best = tops[0];
   float bestActed = -1.0f;
+  float bestText = -1.0f;
   float bestWanted = -1.0f;
   for (float top : tops) {
     const Vec2 min(tooltipPanel_->parent->position.x + tooltipHome_.x, top);
     const float onActed = coveredArea(acted, min);
+    const float onText = coveredArea(texts, min);
     const float onWanted = coveredArea(wanted, min);
-    if (bestActed < 0.0f || onActed < bestActed ||
-        (onActed == bestActed && onWanted < bestWanted)) {
+    if (bestText < 0.0f || onText < bestText ||
+        (onText == bestText && (onActed < bestActed ||
+                                (onActed == bestActed && onWanted < bestWanted)))) {
       best = top;
       bestActed = onActed;
+      bestText = onText;
       bestWanted = onWanted;
     }
-    if (onActed <= 0.0f && onWanted <= 0.0f) break;
+    if (onActed <= 0.0f && onText <= 0.0f && onWanted <= 0.0f) break;
   }
   const Vec2 wantedPos(tooltipHome_.x, best - parentY);
   const Vec2 now = tooltipPanel_->GetRelativePos();

@@ -131,6 +131,8 @@ class CucGameUI {
   void ShowMoney(int32_t value);
   static void OnInventoryChanged(const hom::ItemRecordView* record, void* user);
   static void OnPetChanged(pet::Pet* first, pet::Pet* second, int64_t key, void* user);
+  // The hint button's word: right of the pet when there is one, else in the middle.
+  void PlaceHintText(bool withPet);
 
   CucWidgetWatch watch_;
   ui::UIWidget* panel_ = nullptr;

@@ -374,7 +374,7 @@ void CucGameUI::Update(float dt) {
 
   // While a popup shows or waits the clock and the pet stand still.
   if (gameflow::UIPopupManager::Instance().CountActivePopups(true) > 0) return;
-  if (clockRunning_) AddClockTime(blockers_.empty() ? dt : 0.0f, false);
+  if (clockRunning_) AddClockTime(IsLevelTimeHeld() ? 0.0f : dt, false);
   CucPetManager::Instance().Update(dt);
 }
 
@@ -471,8 +471,12 @@ void CucGameUI::AddClockTime(float seconds, bool force) {
   if (!force) SetGameVariable(kVarPlayClock, s);
 }
 
+bool CucGameUI::IsLevelTimeHeld() const {
+  return !blockers_.empty() || gameflow::UIPopupManager::Instance().CountActivePopups(true) > 0;
+}
+
 void CucGameUI::UpdateHintButton(float dt) {
-  float step = blockers_.empty() ? dt : 0.0f;
+  float step = IsLevelTimeHeld() ? 0.0f : dt;
   if (hintSpeedUp_) step *= script::ScriptConstants::Lookup("SPEED_HINT_FACTOR", 10.0f);
   if (hintTimer_.remaining < 0.0f) {
     UiSetProgress(hintProgress_, 1.0f);

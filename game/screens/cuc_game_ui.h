@@ -111,6 +111,9 @@ class CucGameUI {
   float GetClock() const { return clock_; }
   bool IsClockRunning() const { return clockRunning_; }
   bool HasClockBlocker() const { return !blockers_.empty(); }
+  // The level's time stands while a blocker holds it or a popup the player must answer shows
+  // or waits (the pause menu, an award): its clock, the hint's recharge, the quick-find window.
+  bool IsLevelTimeHeld() const;
   const math::Counter& GetHintTimer() const { return hintTimer_; }
   bool IsHintSpedUp() const { return hintSpeedUp_; }
   const std::u16string& GetTooltipText() const { return tooltipText_; }

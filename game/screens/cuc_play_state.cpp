@@ -275,7 +275,7 @@ bool CucPlayState::Update(float dt) {
   CucGameState::Update(dt);
   CucGameUI& ui = CucGameUI::Instance();
   ui.UpdateHintButton(dt);
-  if (quickFind_.remaining >= 0.0f && ui.IsClockRunning() && !ui.HasClockBlocker()) {
+  if (quickFind_.remaining >= 0.0f && ui.IsClockRunning() && !ui.IsLevelTimeHeld()) {
     quickFind_.remaining -= dt;
     if (quickFind_.remaining < 0.0f) ResetQuickFindStreak();
   }

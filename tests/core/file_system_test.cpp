@@ -180,6 +180,9 @@ TEST_F(FileSystemTest, FolderIsNotReadAsAFile) {
   vfs::FileData d;
   EXPECT_FALSE(fs().Open("ui/shop.ui", d));
   EXPECT_FALSE(fs().ReadDiskFile(dir_.File("ui"), d));
+  // What does not open does not exist either.
+  EXPECT_FALSE(fs().Exists("ui/shop.ui"));
+  EXPECT_FALSE(fs().Exists(dir_.File("ui")));
 }
 
 TEST_F(FileSystemTest, ExistsFoldsCaseInArchivesAndUsesFullPathOnDisk) {

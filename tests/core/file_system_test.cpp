@@ -222,6 +222,14 @@ TEST_F(FileSystemTest, MountFailureLeavesNothingMounted) {
   EXPECT_EQ(fs().GetArchiveCount(), 0u);
   EXPECT_NE(cap.text().find("Unable to load archive " + dir_.File("missing.arc")),
             std::string::npos);
+  // A folder of an archive's name does not open: it is not read as a short file.
+  std::filesystem::create_directories(dir_.File("folder.arc"));
+  cap.clear();
+  EXPECT_EQ(fs().MountArchive(dir_.File("folder.arc")), nullptr);
+  EXPECT_EQ(fs().GetArchiveCount(), 0u);
+  EXPECT_NE(cap.text().find("Unable to load archive " + dir_.File("folder.arc")),
+            std::string::npos);
+  EXPECT_EQ(cap.text().find("shorter than"), std::string::npos) << cap.text();
 }
 
 TEST_F(FileSystemTest, ReadDiskFileKeepsThePathAndAddsAZeroByte) {

@@ -145,17 +145,24 @@ class BitmapFontAtlasTest : public dx8_test::Dx8Test {
 TEST_F(BitmapFontAtlasTest, AReloadTakesTheRedrawnAtlasSize) {
   StartDevice();
   dir.Write("atlas.tga", dx8_test::Tga(32, 32, {}));
-  dir.Write("font.lua", R"(Img = "atlas.tga" Font = { { Glyph = "A", w = 16, h = 16 } })");
+  dir.Write("alt.tga", dx8_test::Tga(32, 32, {}));
+  dir.Write("font.lua",
+            R"(Img = "atlas.tga" AltImg = "alt.tga" Font = { { Glyph = "A", w = 16, h = 16 } })");
   BitmapFont font("F");
   ASSERT_TRUE(font.Load("font.lua"));
   EXPECT_EQ(font.GetAtlasWidth(), 32);
 
   dir.Write("atlas.tga", dx8_test::Tga(64, 64, {}));
-  dir.Write("font.lua", R"(Img = "atlas.tga"
+  dir.Write("alt.tga", dx8_test::Tga(64, 64, {}));
+  dir.Write("font.lua", R"(Img = "atlas.tga" AltImg = "alt.tga"
     Font = { { Glyph = "A", w = 16, h = 16 }, { Glyph = "B", x = 32, y = 16, w = 16, h = 16 } })");
+  // An alternate atlas whose resource was unloaded is read again the same way.
+  res::ResMan::Instance().UnloadResource("alt.tga");
   ASSERT_TRUE(font.Reload());
   EXPECT_EQ(font.GetAtlasWidth(), 64);
   EXPECT_EQ(font.GetAtlasHeight(), 64);
+  ASSERT_NE(font.GetAltAtlas(), nullptr);
+  EXPECT_EQ(font.GetAltAtlas()->GetWidth(), 64);
   const Font::GlyphData* b = font.FindGlyph('B');
   ASSERT_NE(b, nullptr);
   EXPECT_FLOAT_EQ(b->textureOrigin.x, 0.5f);

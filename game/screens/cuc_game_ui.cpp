@@ -230,9 +230,13 @@ void CucGameUI::OnHintButton(int32_t eventId, ui::UIWidget*) {
   if (!util::EqualsNoCase(flow.GetCurrentStateName(), "play")) return;
   UiPlaySound("hint_use");
   auto* state = dynamic_cast<hom::HOMGameState*>(flow.GetCurrentState());
-  const bool given = state && state->ShowHint(0);
+  const uint32_t recharges = hintRecharges_;
+  if (state) state->ShowHint(0);
   CompleteTutorialStep(5);
-  if (given && g_app && g_app->GetAchievements()) {
+  // The hint award counts hints that showed the player a thing, once a press: such a hint
+  // restarts the recharge; "no hints here" and a general hint's words do not, and the state
+  // answers true for them too.
+  if (hintRecharges_ != recharges && g_app && g_app->GetAchievements()) {
     g_app->GetAchievements()->IncCounter("SOTHATSWHEREITIS_TRIG");
   }
 }
@@ -496,6 +500,7 @@ void CucGameUI::UpdateHintButton(float dt) {
 }
 
 void CucGameUI::RestartHintRecharge() {
+  ++hintRecharges_;
   hintTimer_.remaining = hintTimer_.duration;
   CucPetManager::Instance().SetPetState(CucPetManager::kInactive, true);
   hintSpeedUp_ = false;

@@ -166,6 +166,8 @@ class CucGameUI {
   ui::UIWidget* hintProgress_ = nullptr;
   math::Counter hintTimer_{30.0f, 30.0f};
   bool hintSpeedUp_ = false;
+  // Recharges restarted so far: a hint that showed a thing restarts it.
+  uint32_t hintRecharges_ = 0;
   ui::UIWidget* rollers_[kClockDigits] = {};
   float clock_ = 0.0f;
   bool clockRunning_ = false;

@@ -359,9 +359,17 @@ void CucPlayState::EndGame() {
   }
 }
 
+void CucPlayState::TakeRoomAction(const std::string& name) {
+  // A door or a general hint of the room asks for a room by name; on this screen that name
+  // is a game's, so the change would replay the running game or swap it for another in the
+  // middle. A game gives way only at its end, or to the map, the shop and the level list.
+  VLOG(MSG_COMMENT, "Game " << (game_ ? game_->Name : std::string())
+                            << " is played: its room's change to " << name << " is not made");
+}
+
 void CucPlayState::DropRoomChangeOfEndedGame() {
-  // A GO_ROOM of the room (a general hint's) waits under the game's overlays until the last
-  // one closes; made then, it would replay this game or jump to another in place of the end.
+  // A change asked for while the game ran waits under the game's overlays until the last one
+  // closes; made then, it would replay this game or jump to another in place of the end.
   // One whose transition already runs is left to finish.
   const std::string queued = transitionStarted_ ? std::string() : nextRoomName_;
   if (roomRequest_.empty() && queued.empty()) return;

@@ -40,6 +40,8 @@ class CucPlayState : public CucGameState {
   void Load(const std::string& name) override;
   // The play screen changes by game name: the game's room is checked.
   std::string RoomChangeFault(const std::string& name) override;
+  // Declined: here a room is a game, and a room's GO_ROOM would restart it or load another.
+  void TakeRoomAction(const std::string& name) override;
   // False for an unknown game, a game without room or a room that fails to load.
   bool LoadGame(const std::string& name);
   std::string GetMusicSetName() override;

@@ -42,8 +42,8 @@ class HOMSceneView {
   // Changes the state's room after the given seconds (below 0: the state's own time).
   virtual void SetNextRoom(HOMGameState* state, const std::string& room, float seconds,
                            bool closeOverlays) = 0;
-  // GO_ROOM: the request waits in the current state until its next update; nothing without
-  // a current state.
+  // GO_ROOM: the request waits in the current state until its next update, unless the state
+  // declines it; nothing without a current state.
   virtual void RequestRoom(const std::string& room) = 0;
   // The current state's own hint (value, room), when a minigame passes a hint on.
   virtual void ShowStateHint(int32_t value, HOMRoom* room) = 0;

@@ -103,6 +103,9 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   // would fail is not started, and the player stays where they are. The name is a room
   // record's by default; a state that loads by other names maps them.
   virtual std::string RoomChangeFault(const std::string& name);
+  // A room's own GO_ROOM (a door's, a general hint's): becomes the room request. A state
+  // whose rooms are not places to walk between declines it.
+  virtual void TakeRoomAction(const std::string& name) { RequestRoom(name); }
   virtual bool ReservedQuery(uintptr_t) { return true; }
   virtual void StartTutorial(const std::string& stepName);
   virtual void RestoreTutorial();

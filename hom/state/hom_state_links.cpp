@@ -68,7 +68,7 @@ class CurrentStateSceneView : public HOMSceneView {
     if (state) state->SetNextRoom(room, seconds, closeOverlays);
   }
   void RequestRoom(const std::string& room) override {
-    if (HOMGameState* state = HOMGameState::Current()) state->RequestRoom(room);
+    if (HOMGameState* state = HOMGameState::Current()) state->TakeRoomAction(room);
   }
   void ShowStateHint(int32_t value, HOMRoom* room) override {
     if (HOMGameState* state = HOMGameState::Current()) state->ShowGlobalHint(value, room);

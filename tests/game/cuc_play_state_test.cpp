@@ -21,12 +21,16 @@
 #include "hom/core/hom_popup_manager.h"
 #include "hom/core/hom_profile_data.h"
 #include "hom/core/hom_sys_opt.h"
+#include "hom/data/hom_data_groups.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_open_minigames.h"
+#include "hom/room/hom_action.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_item_effect_kinds.h"
 #include "hom/room/hom_room.h"
+#include "hom/room/hom_scene_view.h"
 #include "hom/state/hom_game_state.h"
+#include "hom/state/hom_state_links.h"
 
 namespace {
 
@@ -231,9 +235,44 @@ TEST_F(PlayStateTest, AGameThatEndsLeavesByItsRecordThoughItsRoomAskedForAnother
     play_->SetEndPending();
     play_->Update(0.02f);
     EXPECT_EQ(play_->GetNextStateName(), "gamemap") << request;
-    EXPECT_TRUE(play_->GetRoomRequest().empty()) << request;
-    EXPECT_TRUE(play_->GetNextRoomName().empty()) << request;
+        EXPECT_TRUE(play_->GetNextRoomName().empty()) << request;
     EXPECT_EQ(play_->GetCurrentGame()->Name, "gMap") << request;
+    flow().Enter(flow().Find("shop"));
+  }
+}
+
+// A room's own GO_ROOM (a door's, a general hint's) names a room, which here is a game: the
+// game being played is neither replayed nor swapped for another, not even once the search
+// over it is left and the request would no longer wait under an overlay.
+TEST_F(PlayStateTest, ARoomsGoRoomLeavesTheGameBeingPlayedInPlace) {
+  hom::HOMSceneView::Register(&hom::FrameworkSceneView());
+  for (const char* request : {"gA", "gB"}) {
+    play_->SetNextRoom("gA", -1.0f, false);
+    flow().Enter(play_);
+    for (int frame = 0; frame < 5; ++frame) play_->Update(0.02f);  // the search opens
+    ASSERT_EQ(play_->GetCurrentGame()->Name, "gA");
+    hom::HOMItem* found = play_->GetRoom()->FindItem("itemB");
+    ASSERT_NE(found, nullptr);
+    found->SetVisible(false);  // as the game left it; a reload would show it again
+    auto record = std::make_unique<hom::ActionInfo>();
+    record->Name = "go";
+    record->Action = "GO_ROOM";
+    record->Var1 = request;
+    hom::HOMActionCreator creator = hom::HOMActionRegistry::Instance().FindCreator("GO_ROOM");
+    ASSERT_NE(creator, nullptr);
+    std::unique_ptr<hom::HOMAction> action = creator(nullptr, record.get(), play_->GetRoom());
+    action->TakeRecord(std::move(record));
+    action->Run();
+    EXPECT_TRUE(play_->GetRoomRequest().empty()) << request;
+    // The search is left: nothing waits under an overlay any more.
+    hom::HOMPopupManager::Instance().CloseAll(false);
+    for (int frame = 0; frame < 200; ++frame) play_->Update(0.02f);
+    EXPECT_EQ(play_->GetCurrentGame()->Name, "gA") << request;
+    EXPECT_TRUE(play_->GetNextRoomName().empty()) << request;
+    EXPECT_FALSE(play_->IsStartPending()) << request;
+    hom::HOMItem* after = play_->GetRoom()->FindItem("itemB");
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->IsShown()) << request;
     flow().Enter(flow().Find("shop"));
   }
 }

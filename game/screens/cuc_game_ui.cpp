@@ -46,6 +46,10 @@ std::unique_ptr<CucGameUI>& GameUISlot() {
 // The live object, plain so it can be read safely during exit.
 CucGameUI* g_liveGameUI = nullptr;
 
+// How far (a fraction of the screen's height) a message may reach over an open close-up: its
+// frame, no more.
+constexpr float kFrameEdge = 0.02f;
+
 std::unique_ptr<CucGameModeUI>& GameModeSlot() {
   static std::unique_ptr<CucGameModeUI> slot;
   return slot;
@@ -575,11 +579,12 @@ void CucGameUI::PlaceTooltip() {
   // open in the current room: a message must not hide them. The plain list test, so that a subset game's
   // waiting entries count too: they are wanted next, and the market's customers ask for every
   // ware in turn.
-  // A text the room shows (a painted sign) comes before all of them: a message over part of
-  // it leaves a stray piece of a word beside it, where one over the edge of a close-up hides
-  // only its frame.
+  // Last, a text the room shows (a painted sign): a message over part of it leaves a stray
+  // piece of a word beside it. A message may rest on the very edge of a close-up (its frame),
+  // which keeps the place above it free for such a text.
   using Box = std::pair<Vec2, Vec2>;
   std::vector<Box> acted;
+  std::vector<Box> closeups;
   std::vector<Box> texts;
   std::vector<Box> wanted;
   hom::HOMGameState* state = hom::HOMGameState::Current();
@@ -610,20 +615,21 @@ void CucGameUI::PlaceTooltip() {
     Vec2 b;
     hom::MinigameRoomPlayArea(open->room, a, b);
     const bool wholeScreen = a.x <= 0.0f && a.y <= 0.0f && b.x >= 1.0f && b.y >= 1.0f;
-    if (!wholeScreen) acted.push_back(Box(a, b));
+    if (!wholeScreen) closeups.push_back(Box(a, b));
   }
   // The panel file's place first, then just above the bottom bar, under the level name at
-  // the top, and higher up the play field.
+  // the top or over it (the message hides the name for its few seconds rather than anything
+  // in the room), and higher up the play field.
   const float parentY = tooltipPanel_->parent->position.y;
-  const float tops[] = {tooltipHome_.y + parentY, 0.82f, 0.07f, 0.62f, 0.5f, 0.3f};
+  const float tops[] = {tooltipHome_.y + parentY, 0.82f, 0.07f, 0.005f, 0.62f, 0.5f, 0.3f};
   const Vec2 size = tooltipPanel_->size;
-  auto coveredArea = [&size](const std::vector<Box>& boxes, const Vec2& min) {
+  auto coveredArea = [&size](const std::vector<Box>& boxes, const Vec2& min, float edge) {
     const Vec2 max = min + size;
     float covered = 0.0f;
     for (const auto& [a, b] : boxes) {
       const float w = std::min(max.x, b.x) - std::max(min.x, a.x);
       const float h = std::min(max.y, b.y) - std::max(min.y, a.y);
-      if (w > 0.0f && h > 0.0f) covered += w * h;
+      if (w > 0.0f && h > edge) covered += w * h;
     }
     return covered;
   };
@@ -633,12 +639,12 @@ void CucGameUI::PlaceTooltip() {
   float bestWanted = -1.0f;
   for (float top : tops) {
     const Vec2 min(tooltipPanel_->parent->position.x + tooltipHome_.x, top);
-    const float onActed = coveredArea(acted, min);
-    const float onText = coveredArea(texts, min);
-    const float onWanted = coveredArea(wanted, min);
-    if (bestText < 0.0f || onText < bestText ||
-        (onText == bestText && (onActed < bestActed ||
-                                (onActed == bestActed && onWanted < bestWanted)))) {
+    const float onActed = coveredArea(acted, min, 0.0f) + coveredArea(closeups, min, kFrameEdge);
+    const float onText = coveredArea(texts, min, 0.0f);
+    const float onWanted = coveredArea(wanted, min, 0.0f);
+    if (bestActed < 0.0f || onActed < bestActed ||
+        (onActed == bestActed && (onWanted < bestWanted ||
+                                  (onWanted == bestWanted && onText < bestText)))) {
       best = top;
       bestActed = onActed;
       bestText = onText;

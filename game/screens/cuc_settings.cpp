@@ -7,6 +7,7 @@
 #include "gameflow/popup_manager.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
+#include "ui/ui_slider.h"
 #include "ui/ui_widget.h"
 
 CucGameSettings::~CucGameSettings() = default;
@@ -20,12 +21,24 @@ void CucGameSettings::OnCursorSettingChanged(bool) {
   hom::HOMCursorManager::Instance().Update(true);
 }
 
-void CucGameSettings::OnSoundVolumeReleased(int32_t, ui::UIWidget*) {
-  OnVolumeChanged();
+namespace {
+
+// A slider raises its release on every release that reaches it, wherever the press was (a
+// click on a check box too); only the end of a press on the slider itself, on its track or its
+// knob, is a volume let go.
+bool EndsPressOnSlider(ui::UIWidget* widget) {
+  auto* slider = dynamic_cast<ui::UISlider*>(widget);
+  return slider && slider->pressed;
 }
 
-void CucGameSettings::OnMusicVolumeReleased(int32_t, ui::UIWidget*) {
-  OnVolumeChanged();
+}  // namespace
+
+void CucGameSettings::OnSoundVolumeReleased(int32_t, ui::UIWidget* widget) {
+  if (EndsPressOnSlider(widget)) OnVolumeChanged();
+}
+
+void CucGameSettings::OnMusicVolumeReleased(int32_t, ui::UIWidget* widget) {
+  if (EndsPressOnSlider(widget)) OnVolumeChanged();
 }
 
 void CucGameSettings::OnVolumeChanged() {

@@ -22,7 +22,8 @@ class CucGameSettings : public GameSettings {
   void GetLanguageFontName(std::string& name) override { name = kLanguageFont; }
   // The cursor manager shows the current cursor again at once.
   void OnCursorSettingChanged(bool systemCursor) override;
-  // Both sliders play the same sample when let go, so the new level is heard.
+  // Both sliders play the same sample when let go after a press on them, so the new level is
+  // heard; a release that ends a press elsewhere plays nothing.
   void OnSoundVolumeReleased(int32_t event, ui::UIWidget* widget) override;
   void OnMusicVolumeReleased(int32_t event, ui::UIWidget* widget) override;
   void OnVolumeChanged();

@@ -67,7 +67,7 @@ RewardPopup::RewardPopup() {
   if (okWidget_) {
     ui::EventDelegate click;
     click.BindFunction(&RewardOkClicked);
-    okWidget_->SetEventDelegate(ui::kEventLmbClick, click);
+    okWidget_->SetEventDelegate(ui::kEventLmbRelease, click);
   }
 }
 

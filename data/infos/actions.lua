@@ -136,6 +136,12 @@ Actions = {
   -- Item states: the drawer's click when it stands open, the dial's turn, the jar's rattle
   -- and the lever that, once pulled, stays down.
   { Name = "drawer_opened", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
+  -- The sign over the table asks for the drawer to be opened only while it is shut: its two
+  -- texts change places quickly, one fading out, then the other in.
+  { Name = "drawer_opened", Action = "HIDE_ITEM", ItemID = "sign", Var1 = "0.3" },
+  { Name = "drawer_opened", Action = "SHOW_ITEM", ItemID = "sign_open", Var1 = "0.3" },
+  { Name = "drawer_shut", Action = "HIDE_ITEM", ItemID = "sign_open", Var1 = "0.3" },
+  { Name = "drawer_shut", Action = "SHOW_ITEM", ItemID = "sign", Var1 = "0.3" },
   { Name = "dial_turned", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
   { Name = "jar_shaken", Action = "TRIGGER_SOUND", Var1 = "hint_ready", Var2 = "event" },
   { Name = "lever_pulled", Action = "SET_KEYWORD", Var1 = "LEVER_PULLED" },

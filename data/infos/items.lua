@@ -201,6 +201,8 @@ Items = {
   -- turns under the cursor, the jar slides and rattles, a click pulls the lever.
   { Name = "drawer", IsVisible = true, IsActive = true, Cursor = "hand",
     State = "drawer_closed" },
+  -- The sign's text for the open drawer: hidden until the drawer opens.
+  { Name = "sign_open", IsVisible = false, IsActive = false },
   { Name = "dial", IsVisible = true, IsActive = true, Cursor = "hand", State = "dial" },
   { Name = "jar", IsVisible = true, IsActive = true, Cursor = "hand", State = "jar" },
   { Name = "lever", IsVisible = true, IsActive = true, Cursor = "hand", State = "lever_up" },

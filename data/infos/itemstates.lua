@@ -3,7 +3,7 @@
 ItemStates = {
   -- A click slides the drawer 40 pixels down and back; the open one is remembered.
   { Name = "drawer_closed", Image = "drawer_closed.png", LeftClick = "drawer_open",
-    OffsetY = 0, Duration = 0.4 },
+    OffsetY = 0, Duration = 0.4, OnChangeTo = "drawer_shut" },
   { Name = "drawer_open", Image = "drawer_open.png", LeftClick = "drawer_closed", OffsetY = 40,
     Duration = 0.4, OnChangeTo = "drawer_opened" },
   -- The dial turns under the cursor in quarter steps; pointing down counts as right.

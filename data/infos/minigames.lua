@@ -46,8 +46,9 @@ Minigames = {
   { Name = "quay_jar_closeup", Type = "closeup", Room = "desk_closeup",
     ExitItem = "desk_closeup_exit", StartAnim = "zoomfadein", CloseAnim = "zoomfadeout",
     ShadowFX = "darkblur" },
-  -- The quay's painting opens with the generic panel too: its goal line, Skip and Close.
-  { Name = "painting_swap", Type = "pictureswap", Room = "swap_picture", Rounds = 1,
+  -- The quay's painting opens with the generic panel too: its goal line, Skip and Close. Its
+  -- tiles never turn, so they carry no turn mark.
+  { Name = "painting_swap", Type = "pictureswap", Room = "swap_picture_plain", Rounds = 1,
     ItemList = "swap_picture", AppData = "swap_picture_whole", Param1 = "SwapSpeed",
     Value1 = 2.5, FastSkip = true, WinDelay = 1.0, UIType = "ui_generic" },
   -- Every board of the puzzle hall opens with the game's generic panel (UIType "ui_generic"):
@@ -61,8 +62,9 @@ Minigames = {
   -- A book of two pages (the library's photo album): the easel's picture twice, on the game's
   -- page-flip panel, its whole picture hidden until solved. Solving the first page captures
   -- its screen as it closes; the second opens with the page turning over to it.
-  -- With the chain skip, skipping the first page skips the second as well.
-  { Name = "book_page1", Type = "pictureswap", Room = "swap_picture", ItemList = "swap_picture",
+  -- With the chain skip, skipping the first page skips the second as well. The first page's
+  -- tiles never turn: they carry no turn mark.
+  { Name = "book_page1", Type = "pictureswap", Room = "swap_picture_plain", ItemList = "swap_picture",
     AppData = "swap_picture_whole", UIType = "ui_pageflip", NextGame = "book_page2",
     Parameters = "DarkenIncorrect[1]", WinDelay = 1.0 },
   { Name = "book_page2", Type = "pictureswap", Room = "swap_picture", ItemList = "swap_picture",

@@ -18,6 +18,8 @@ Room = {
   -- The demo puzzle's table, reached from the puzzle hall.
   { Name = "puzzle_table", File = "rooms/puzzle_table.lua", Music = "caravan" },
   { Name = "swap_picture", File = "rooms/swap_picture.lua" },
+  -- The same picture without the turn marks, for the swaps whose tiles never turn.
+  { Name = "swap_picture_plain", File = "rooms/gal_swap_picture.lua" },
   { Name = "swap_scale", File = "rooms/swap_scale.lua" },
   { Name = "swap_sprite", File = "rooms/swap_sprite.lua" },
   { Name = "swap_trigger", File = "rooms/swap_trigger.lua" },

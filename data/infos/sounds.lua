@@ -20,11 +20,12 @@ Sounds = {
   { Name = "map001_lighthouse_current", OnUse = "button_press" },
   { Name = "map001_floatplane_current", OnUse = "button_press" },
   { Name = "map001_market_current", OnUse = "button_press" },
-  -- Each Simon-says lamp sounds its own note as it lights or is clicked.
-  { Name = "simon_red", OnCorrect = "note_1" },
-  { Name = "simon_green", OnCorrect = "note_2" },
-  { Name = "simon_blue", OnCorrect = "note_3" },
-  { Name = "simon_yellow", OnCorrect = "note_4" },
+  -- Each Simon-says lamp sounds its own note as it lights or is clicked; a wrong lamp buzzes
+  -- (its record stands for every event of the lamp: without it a wrong lamp is silent).
+  { Name = "simon_red", OnCorrect = "note_1", OnWrong = "wrong_pick" },
+  { Name = "simon_green", OnCorrect = "note_2", OnWrong = "wrong_pick" },
+  { Name = "simon_blue", OnCorrect = "note_3", OnWrong = "wrong_pick" },
+  { Name = "simon_yellow", OnCorrect = "note_4", OnWrong = "wrong_pick" },
   -- Every minigame without a sound of its own: a finished board or table chimes.
   { Name = "GENERIC_MINIGAME_COMPLETE", Type = "event", OnActivate = "board_solved" },
 }

@@ -63,6 +63,9 @@ Layers = {
     Height = 48, ImageWidth = 192, ImageHeight = 48, LayerID = 13 },
   { Name = "sign_scene[cutscene:demo_sign]", X = 600, Y = 60, Width = 192, Height = 48,
     ImageWidth = 192, ImageHeight = 48, LayerID = 13 },
+  -- What the sign reads while the drawer stands open (the drawer's states swap the two).
+  { Name = "sign_open[font:Default]", Image = "SIGN_DRAWER_OPEN", X = 600, Y = 60, Width = 192,
+    Height = 48, ImageWidth = 192, ImageHeight = 48, LayerID = 13 },
   { Name = "wheel[puzzle:demo_box]", X = 830, Y = 60, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 13 },
   -- The spyglass lies in front of the table, clear of the inventory bar.

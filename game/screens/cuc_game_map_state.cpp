@@ -10,6 +10,7 @@
 #include "game/tables/game_variables.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/room/hom_action.h"
+#include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_profile_data.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
@@ -217,8 +218,17 @@ void CucGameMapState::UpdateNodes() {
   }
 }
 
+bool CucGameMapState::RevealPending() {
+  if (GetGameVariable(kVarMapVisitPending) <= 0) return false;
+  hom::HOMGameRMS* rms = hom::HOMGameRMS::Instance();
+  if (!location_ || !rms || !rms->TestKeyword(kRevealedPrefix + location_->Name)) return true;
+  // Once revealed the town stays so: a later story does not hide it under the mist again.
+  SetGameVariable(kVarMapVisitPending, 0);
+  return false;
+}
+
 void CucGameMapState::StartReveal() {
-  const bool pending = GetGameVariable(kVarMapVisitPending) > 0;
+  const bool pending = RevealPending();
   revealPrompt_ = pending && revealTrigger_;
   if (revealPrompt_) {
     if (titleText_) titleText_->SetText("MAP_REVEAL_TITLE");
@@ -439,6 +449,9 @@ void CucGameMapState::OnStartMap(const std::string& itemName) {
   if (revealTrigger_ && revealTrigger_->IsShown() &&
       util::EqualsNoCase(revealTrigger_->GetName(), itemName)) {
     SetGameVariable(kVarMapVisitPending, 0);
+    if (hom::HOMGameRMS* rms = hom::HOMGameRMS::Instance(); rms && location_) {
+      rms->SetKeywords(kRevealedPrefix + location_->Name, false, 0, true);
+    }
     StartReveal();
     if (GetGameVariable(kVarTutorialStepFirst + 1) == 1) CucTutorial::Instance().DismissPrompt();
     CompleteTutorialStep(1);

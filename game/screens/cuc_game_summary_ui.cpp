@@ -246,6 +246,7 @@ void CucGameSummaryUI::Show() {
     okButton_->SetActive(true);
     okButton_->SetVisible(false);
   }
+  SetEscapeWidget(panel_);
   if (fx_) fx_->DeleteEffects();
   if (background_) {
     ui::UIMover::AddPartZoom(background_, 0.25f, 0.5f, true, "effects/ui_popup_fx.p2d");
@@ -325,6 +326,7 @@ void CucGameSummaryUI::CountUp(float dt) {
         step_ = kFinished;
         if (okButton_) {
           okButton_->SetVisible(true);
+          SetEscapeWidget(okButton_);
           AddSummaryEffect(okButton_);
         }
         SetHold(false);
@@ -382,6 +384,12 @@ void CucGameSummaryUI::StopCountSound() {
   if (!countSound_) return;
   hom::HOMAudioManager::Instance().StopActiveLoop("score_countup", this);
   countSound_ = false;
+}
+
+void CucGameSummaryUI::SetEscapeWidget(const ui::UIWidget* widget) {
+  hom::HOMPopupManager::PopupRecord* record =
+      hom::HOMPopupManager::Instance().FindPopup(kPopupName);
+  if (record && record->enginePopup && widget) record->enginePopup->escapeWidget = widget->name;
 }
 
 void CucGameSummaryUI::SetHold(bool hold) {

@@ -97,6 +97,9 @@ class CucGameSummaryUI {
   void AddSummaryEffect(ui::UIWidget* widget);
   void StopCountSound();
   void SetHold(bool hold);
+  // Escape answers the popup as the click a player would give it now: on the count (which it
+  // hurries), then, once shown, on OK.
+  void SetEscapeWidget(const ui::UIWidget* widget);
 
   const CucGameInfo* game_ = nullptr;
   ui::UIWidget* panel_ = nullptr;

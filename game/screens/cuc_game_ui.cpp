@@ -168,6 +168,7 @@ CucGameUI::CucGameUI() {
       made->size = parent->size;
       if (parent->AddChild(made)) petWidget_ = made;
     }
+    PlaceHintText(CucPetManager::Instance().GetPet() != nullptr);
   }
   hintProgress_ = panel_->FindProgress("hint_progress");
   if (hintProgress_) hintProgress_->SetVisible(false);
@@ -319,9 +320,20 @@ void CucGameUI::OnPetChanged(pet::Pet*, pet::Pet* second, num::ListenerKey, void
   auto* self = static_cast<CucGameUI*>(user);
   pet::PetWidget* view = self->GetPetWidget();
   if (!view) return;
+  self->PlaceHintText(second != nullptr);
   view->SetPet(second);
   // The shop draws the pet full size; on the game bar it sits small by the hint button.
   if (second) view->SetScale(script::ScriptConstants::Lookup("PET_GAME_SCALE", 0.75f));
+}
+
+void CucGameUI::PlaceHintText(bool withPet) {
+  // The word makes room for the pet at the button's left end; without one it stands in the
+  // middle, as on every other button.
+  if (!hintButton_) return;
+  const int32_t just = withPet ? ui::UITextBlock::kJustRight : ui::UITextBlock::kJustCenter;
+  if (hintButton_->text.hJust == just) return;
+  hintButton_->text.hJust = just;
+  hintButton_->text.Relayout();
 }
 
 void CucGameUI::Update(float dt) {
@@ -362,7 +374,7 @@ void CucGameUI::Update(float dt) {
 
   // While a popup shows or waits the clock and the pet stand still.
   if (gameflow::UIPopupManager::Instance().CountActivePopups(true) > 0) return;
-  if (clockRunning_) AddClockTime(blockers_.empty() ? dt : 0.0f, false);
+  if (clockRunning_) AddClockTime(IsLevelTimeHeld() ? 0.0f : dt, false);
   CucPetManager::Instance().Update(dt);
 }
 
@@ -459,8 +471,12 @@ void CucGameUI::AddClockTime(float seconds, bool force) {
   if (!force) SetGameVariable(kVarPlayClock, s);
 }
 
+bool CucGameUI::IsLevelTimeHeld() const {
+  return !blockers_.empty() || gameflow::UIPopupManager::Instance().CountActivePopups(true) > 0;
+}
+
 void CucGameUI::UpdateHintButton(float dt) {
-  float step = blockers_.empty() ? dt : 0.0f;
+  float step = IsLevelTimeHeld() ? 0.0f : dt;
   if (hintSpeedUp_) step *= script::ScriptConstants::Lookup("SPEED_HINT_FACTOR", 10.0f);
   if (hintTimer_.remaining < 0.0f) {
     UiSetProgress(hintProgress_, 1.0f);
@@ -554,8 +570,12 @@ void CucGameUI::PlaceTooltip() {
   // open in the current room: a message must not hide them. The plain list test, so that a subset game's
   // waiting entries count too: they are wanted next, and the market's customers ask for every
   // ware in turn.
+  // A text the room shows (a painted sign) comes before all of them: a message over part of
+  // it leaves a stray piece of a word beside it, where one over the edge of a close-up hides
+  // only its frame.
   using Box = std::pair<Vec2, Vec2>;
   std::vector<Box> acted;
+  std::vector<Box> texts;
   std::vector<Box> wanted;
   hom::HOMGameState* state = hom::HOMGameState::Current();
   hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
@@ -571,6 +591,8 @@ void CucGameUI::PlaceTooltip() {
                            room->GetName() == actedRoom_;
       if (pressed || IsOutOfFirstState(item)) {
         acted.push_back(box);
+      } else if (item->GetTypeName() == "text") {
+        texts.push_back(box);
       } else if (search && (search->hom::HOMMinigameHO::IsItemListed(item, true) ||
                             search->hom::HOMMinigameHO::IsItemInListedGroup(item, true))) {
         wanted.push_back(box);
@@ -602,18 +624,22 @@ void CucGameUI::PlaceTooltip() {
   };
   float best = tops[0];
   float bestActed = -1.0f;
+  float bestText = -1.0f;
   float bestWanted = -1.0f;
   for (float top : tops) {
     const Vec2 min(tooltipPanel_->parent->position.x + tooltipHome_.x, top);
     const float onActed = coveredArea(acted, min);
+    const float onText = coveredArea(texts, min);
     const float onWanted = coveredArea(wanted, min);
-    if (bestActed < 0.0f || onActed < bestActed ||
-        (onActed == bestActed && onWanted < bestWanted)) {
+    if (bestText < 0.0f || onText < bestText ||
+        (onText == bestText && (onActed < bestActed ||
+                                (onActed == bestActed && onWanted < bestWanted)))) {
       best = top;
       bestActed = onActed;
+      bestText = onText;
       bestWanted = onWanted;
     }
-    if (onActed <= 0.0f && onWanted <= 0.0f) break;
+    if (onActed <= 0.0f && onText <= 0.0f && onWanted <= 0.0f) break;
   }
   const Vec2 wantedPos(tooltipHome_.x, best - parentY);
   const Vec2 now = tooltipPanel_->GetRelativePos();

@@ -111,6 +111,9 @@ class CucGameUI {
   float GetClock() const { return clock_; }
   bool IsClockRunning() const { return clockRunning_; }
   bool HasClockBlocker() const { return !blockers_.empty(); }
+  // The level's time stands while a blocker holds it or a popup the player must answer shows
+  // or waits (the pause menu, an award): its clock, the hint's recharge, the quick-find window.
+  bool IsLevelTimeHeld() const;
   const math::Counter& GetHintTimer() const { return hintTimer_; }
   bool IsHintSpedUp() const { return hintSpeedUp_; }
   const std::u16string& GetTooltipText() const { return tooltipText_; }
@@ -131,6 +134,8 @@ class CucGameUI {
   void ShowMoney(int32_t value);
   static void OnInventoryChanged(const hom::ItemRecordView* record, void* user);
   static void OnPetChanged(pet::Pet* first, pet::Pet* second, int64_t key, void* user);
+  // The hint button's word: right of the pet when there is one, else in the middle.
+  void PlaceHintText(bool withPet);
 
   CucWidgetWatch watch_;
   ui::UIWidget* panel_ = nullptr;

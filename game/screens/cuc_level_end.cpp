@@ -173,6 +173,8 @@ CucCompletedUI::CucCompletedUI() {
   if (!panel_) return;
   panel_->SetEventDelegate(ui::kEventLmbRelease,
                            ui::EventDelegate::Make<&CucCompletedUI::OnClick>(this));
+  // Escape ends it as a click does, not the pause menu over it.
+  popup->escapeWidget = panel_->name;
   picture_ = panel_->FindByName("bg");
   if (!picture_) return;
   points_ = std::make_unique<hom::SpritePointSet>();

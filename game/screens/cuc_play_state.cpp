@@ -270,10 +270,12 @@ void CucPlayState::ResetQuickFindStreak() {
 }
 
 bool CucPlayState::Update(float dt) {
+  // Before the framework's frame, which would carry the change out ahead of the game hook.
+  if (endPending_) DropRoomChangeOfEndedGame();
   CucGameState::Update(dt);
   CucGameUI& ui = CucGameUI::Instance();
   ui.UpdateHintButton(dt);
-  if (quickFind_.remaining >= 0.0f && ui.IsClockRunning() && !ui.HasClockBlocker()) {
+  if (quickFind_.remaining >= 0.0f && ui.IsClockRunning() && !ui.IsLevelTimeHeld()) {
     quickFind_.remaining -= dt;
     if (quickFind_.remaining < 0.0f) ResetQuickFindStreak();
   }
@@ -315,6 +317,7 @@ void CucPlayState::OpenMainMinigame() {
 void CucPlayState::EndGame() {
   endPending_ = false;
   resumed_ = false;
+  DropRoomChangeOfEndedGame();
   if (IsBusy() || !game_) return;
   if (!game_->Next.empty()) {
     if (IsTutorialOn()) {
@@ -354,6 +357,19 @@ void CucPlayState::EndGame() {
     gameflow::GameFlowManager::Instance().TransitionTo("fade", "credits", std::string(),
                                                        gameflow::TransitionCallback());
   }
+}
+
+void CucPlayState::DropRoomChangeOfEndedGame() {
+  // A GO_ROOM of the room (a general hint's) waits under the game's overlays until the last
+  // one closes; made then, it would replay this game or jump to another in place of the end.
+  // One whose transition already runs is left to finish.
+  const std::string queued = transitionStarted_ ? std::string() : nextRoomName_;
+  if (roomRequest_.empty() && queued.empty()) return;
+  VLOG(MSG_COMMENT, "Game " << (game_ ? game_->Name : std::string()) << " is over: its room's "
+                            << "change to " << (queued.empty() ? roomRequest_ : queued)
+                            << " is not made");
+  roomRequest_.clear();
+  if (!transitionStarted_) nextRoomName_.clear();
 }
 
 void CucPlayState::OnKeyDown(const input::KeyRecord& key) {

@@ -75,6 +75,8 @@ class CucPlayState : public CucGameState {
   void RememberGame();
   void OpenMainMinigame();
   void EndGame();
+  // The game is over: a room change its room asked for while it ran is not made.
+  void DropRoomChangeOfEndedGame();
   void Listen();
   void Unlisten();
   void HandleItemCorrect(hom::HOMMinigameBase* minigame, hom::HOMItem* item);

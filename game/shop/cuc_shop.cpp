@@ -36,6 +36,8 @@
 
 namespace {
 
+// A bought piece fades into the room with its sparkle in about this long.
+constexpr float kRevealHoldSeconds = 1.5f;
 constexpr uint32_t kKeyL = 76;
 
 hom::HOMGameRMS* ShopStore() {
@@ -209,6 +211,12 @@ void CucShopState::PlaceRoomItems(bool immediate) {
       if (reveal && !record->RevealFX.empty()) {
         room_->CreateEffectOnItem(record->RevealFX, item, item, 1);
       }
+      // An award the purchase earned opens once the piece stands in the room and the money
+      // shows what it cost: its popup stops the shop, which would freeze both half done.
+      if (!immediate && (reveal || show)) {
+        revealHold_ = kRevealHoldSeconds;
+        HoldAwards(true);
+      }
       if (reveal || show) store->SetOwnedShopItemFlags(record, false, false);
       continue;
     }
@@ -246,6 +254,8 @@ bool CucShopState::Enter() {
 
 bool CucShopState::Exit() {
   CucGameState::Exit();
+  revealHold_ = -1.0f;
+  HoldAwards(false);
   ClosePetMenus();
   goToMap_ = false;
   eventPass_ = true;
@@ -282,7 +292,19 @@ void CucShopState::QueueShopDialog() {
 
 // --- The frame --------------------------------------------------------------------------------
 
-void CucShopState::OnUpdate(float, bool) {
+void CucShopState::HoldAwards(bool hold) {
+  if (hold == holdingAwards_) return;
+  holdingAwards_ = hold;
+  if (Achievements* achievements = g_app ? g_app->GetAchievements() : nullptr) {
+    achievements->hold = hold;
+  }
+}
+
+void CucShopState::OnUpdate(float dt, bool) {
+  if (revealHold_ >= 0.0f) {
+    revealHold_ -= dt;
+    HoldAwards(revealHold_ >= 0.0f);
+  }
   if (moneyCounter_) {
     const int32_t money = GetGameVariable(kVarMoney);
     if (money != shownMoney_) {

@@ -37,6 +37,8 @@ class CucShopState : public CucGameState {
   void Load(const std::string& name) override;
   std::string GetMusicSetName() override;
   void OnUpdate(float dt, bool flag) override;
+  // Holds the achievements' award popups, or lets them open again.
+  void HoldAwards(bool hold);
   void OnKeyDown(const input::KeyRecord& key) override;
   // The game state's developer entries and the "Shop" menu.
   void BuildDebugMenu() override;
@@ -95,6 +97,10 @@ class CucShopState : public CucGameState {
   ui::UIWidget* awardButton_ = nullptr;
   ui::UIWidget* moneyCounter_ = nullptr;
   int32_t shownMoney_ = -1;
+  // Seconds an award popup still waits for a bought piece to appear in the room (below 0:
+  // none waits), and whether this state holds the achievements' popups now.
+  float revealHold_ = -1.0f;
+  bool holdingAwards_ = false;
   bool buttonsUnbound_ = true;
   bool goToMap_ = false;
   bool tutorialPointer_ = false;

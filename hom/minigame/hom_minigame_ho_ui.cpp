@@ -181,7 +181,13 @@ uint32_t HOMMinigameHOListUI::CellColour(const MinigameListRecord* record) const
 
 void HOMMinigameHOListUI::AddCell(MinigameListRecord* record, int32_t row, int32_t column) {
   if (!list || !record) return;
-  const std::u16string text = util::Utf8ToWide(record->text);
+  std::string shown = record->text;
+  // A group whose last find is still flying to the list keeps its count of one until the find
+  // lands (the entry then leaves), instead of reading "none left" meanwhile.
+  if (record->kind == 2 && record->done && record->record && !ShownFound(record)) {
+    shown = static_cast<const GroupInfo*>(record->record)->Singular;
+  }
+  const std::u16string text = util::Utf8ToWide(shown);
   if (column == 0) {
     row = list->AddRowW(text, row);
   } else {

@@ -173,7 +173,9 @@ void HOMMinigameSimonSays::Update(float dt) {
 }
 
 int32_t HOMMinigameSimonSays::OnClick(const HOMMinigameClick& click) {
-  if (demoIndex >= 0) return kClickNotTaken;
+  // A demonstration waiting for its start is part of it: a click before the sequence has been
+  // shown is no answer (it would fail the round and draw a new sequence unseen by the player).
+  if (demoIndex >= 0 || demoPending) return kClickNotTaken;
   return HOMMinigameSelectionBase::OnClick(click);
 }
 

@@ -336,9 +336,8 @@ bool HOMMinigameJigsaw::CanDragPiece(JigsawItemRecord* record) {
 // ---- play ---------------------------------------------------------------------------------
 
 void HOMMinigameJigsaw::Update(float dt) {
-  input::MouseDevice& mouse = input::MouseDevice::Instance();
-  const bool down = primaryButton.Held();
-  const Vec2 cursor = mouse.position;
+  const input::MouseDevice& mouse = input::MouseDevice::Instance();
+  const std::vector<input::ButtonEvent> events = primaryButton.Take();
 
   bool noticed = false;
   for (size_t i = 0; i < pieces.size(); ++i) {
@@ -375,11 +374,21 @@ void HOMMinigameJigsaw::Update(float dt) {
   if (noticed && room) room->SortItems(false);
 
   if (IsEndDelayRunning()) {
-    if (down) SkipEndDelay(false);
+    bool pressed = mouse.buttons[0].down;
+    for (const input::ButtonEvent& event : events) pressed = pressed || event.down;
+    if (pressed) SkipEndDelay(false);
     HOMMinigameBase::Update(dt);
     return;
   }
 
+  // Each press and release in the order it came, where it came; then the button as it is now.
+  for (const input::ButtonEvent& event : events) TrackPointer(event.position, event.down);
+  TrackPointer(mouse.position, mouse.buttons[0].down);
+
+  HOMMinigameBase::Update(dt);
+}
+
+void HOMMinigameJigsaw::TrackPointer(const Vec2& cursor, bool down) {
   if (!held && room) {
     Vec2 topLeft;
     Vec2 bottomRight;
@@ -446,8 +455,6 @@ void HOMMinigameJigsaw::Update(float dt) {
       KeepItemInBounds(item);
     }
   }
-
-  HOMMinigameBase::Update(dt);
 }
 
 void HOMMinigameJigsaw::DropPiece(JigsawItemRecord* record) {

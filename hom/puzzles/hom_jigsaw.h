@@ -37,8 +37,9 @@ struct JigsawItemRecord {
 
 class HOMMinigameJigsaw : public HOMMinigameBase {
  public:
-  // The left button as the board reads it once a frame: a tap reads as held for a frame.
-  input::ButtonPoll primaryButton{0};
+  // The left button's presses and releases, each taken in turn once a frame: clicks that
+  // come faster than the frames (a busy machine) turn a piece as many times as they are.
+  input::ButtonEvents primaryButton{0};
 
   explicit HOMMinigameJigsaw(HOMRoom* room);
   ~HOMMinigameJigsaw() override;
@@ -108,6 +109,8 @@ class HOMMinigameJigsaw : public HOMMinigameBase {
  protected:
   void ClearPieces();
   void SetGlow(JigsawItemRecord* record, bool on);
+  // One step of the pointer with the button as given: hover, pick up, carry, drop or turn.
+  void TrackPointer(const Vec2& cursor, bool down);
 };
 
 // Values 0..32767 from the minigames' random source (the game's seedable one).

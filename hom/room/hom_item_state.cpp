@@ -66,8 +66,12 @@ class HOMActionSetState : public HOMAction {
   using HOMAction::HOMAction;
   void Execute() override {
     done_ = true;
-    if (!item_ || record_->Var1.empty()) {
-      VLOG(MSG_BADDATA, record_->Name << " Set state needs an item and VAR1!!");
+    if (!item_) {
+      VLOG(MSG_BADDATA, record_->Name << " Set state requires a valid item!!");
+      return;
+    }
+    if (record_->Var1.empty()) {
+      VLOG(MSG_BADDATA, record_->Name << " Set state requires at least Var1 set!!");
       return;
     }
     item_->SetState(record_->Var1, false);

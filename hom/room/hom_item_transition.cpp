@@ -535,6 +535,10 @@ HOMItemTransition* HOMTransitionManager::StartWithTarget(const std::string& text
 
 HOMItemTransition* HOMTransitionManager::Launch(std::unique_ptr<HOMItemTransition> transition) {
   HOMItemTransition* t = transition.get();
+  if (t->Item) {
+    t->StoodAt = t->Item->GetPosition(true);
+    t->StoodSize = t->Item->GetSize();
+  }
   starting_ = t;
   t->Start();
   starting_ = nullptr;
@@ -648,6 +652,21 @@ bool HOMTransitionManager::IsMoving() {
       if (t->Done || t->Paused) continue;
       if (!t->RunsOverOverlays && TransitHeldByOverlay(t.get())) continue;
       return true;
+    }
+  }
+  return false;
+}
+
+bool HOMTransitionManager::IsLeavingFrom(const HOMRoom* room, const Vec2& point) {
+  HOMTransitionManager* manager = gTransitManager;
+  if (!manager || !room) return false;
+  for (const TransitionList* list : {&manager->running_, &manager->pending_}) {
+    for (const std::unique_ptr<HOMItemTransition>& t : *list) {
+      if (t->Done || !t->Item || t->Item->GetRoom() != room) continue;
+      const Vec2 d = point - t->StoodAt;
+      if (d.x >= 0.0f && d.y >= 0.0f && d.x <= t->StoodSize.x && d.y <= t->StoodSize.y) {
+        return true;
+      }
     }
   }
   return false;

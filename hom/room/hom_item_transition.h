@@ -57,6 +57,9 @@ class HOMItemTransition {
   // shows it leaving meanwhile.
   bool HideDeferred = false;
   math::Counter Timer{1.0f, 1.0f};
+  // Where the item stood when the transition took it (absolute position and size).
+  Vec2 StoodAt{0.0f, 0.0f};
+  Vec2 StoodSize{0.0f, 0.0f};
   // Pointer-sized: "go_waypoint" passes its waypoint here.
   uintptr_t TargetData = 0;
   int32_t TargetCount = 1;
@@ -248,6 +251,9 @@ class HOMTransitionManager {
   // Whether a transition advances now: one an overlay holds still does not.
   static bool IsMoving();
   static bool IsInTransit(const HOMItem* item, const ItemInfo* record, const GroupInfo* group);
+  // Whether an item of the room that a running transition is taking away stood at the point
+  // (room coordinates) when it was taken.
+  static bool IsLeavingFrom(const HOMRoom* room, const Vec2& point);
   static bool IsTargetInTransit(const HOMTransitTarget* entry, bool byName);
   static bool Contains(const HOMItemTransition* transition);
   // Deletes every transition without finishing it (for tests and shutdown).

@@ -68,6 +68,8 @@ RewardPopup::RewardPopup() {
     ui::EventDelegate click;
     click.BindFunction(&RewardOkClicked);
     okWidget_->SetEventDelegate(ui::kEventLmbRelease, click);
+    // Escape takes the gift as OK does, not the pause menu over it.
+    popup->escapeWidget = okWidget_->name;
   }
 }
 

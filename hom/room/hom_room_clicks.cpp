@@ -103,7 +103,11 @@ bool HOMRoom::IsMissAt(const Vec2& position) {
   if (mouse && mouse->Held) return false;
   HOMItem* item = mouse ? mouse->ItemUnderCursor(position, this, true)
                         : Items.FindAt(position, kItemClassRecord, -1);
-  return !item || dynamic_cast<HOMItemPuzzle*>(item) != nullptr;
+  if (item && dynamic_cast<HOMItemPuzzle*>(item) == nullptr) return false;
+  // A find on its way out: the quick clicks after the one that found it land where it stood,
+  // on the find, not on nothing.
+  const Vec2 point = scale > 0.0f ? position * (1.0f / scale) + this->position : position;
+  return !HOMTransitionManager::IsLeavingFrom(this, point);
 }
 
 void HOMRoom::OnButtonHeld(const input::ButtonRecord& button, const Vec2& position) {

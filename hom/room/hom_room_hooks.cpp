@@ -59,6 +59,8 @@ HOMIntercept::HOMIntercept() {
 }
 
 HOMIntercept::~HOMIntercept() {
+  // Only the current one clears the slot: an older interceptor deleted after its successor
+  // was made must not leave the live successor without its clicks.
   if (InterceptSlot() == this) InterceptSlot() = nullptr;
 }
 

@@ -1019,8 +1019,11 @@ bool StepBackPopup(gameflow::UIPopup* popup) {
   const std::string& name = escape ? popup->escapeWidget : popup->closeWidget;
   ui::UIWidget* widget = name.empty() ? nullptr : popup->FindWidget(name);
   if (!WidgetShown(widget)) return false;
-  // As a click on it, so that the box's own handler runs (a prompt's OK calls back).
-  if (!widget->FireEvent(ui::kEventLmbRelease) && !escape) popup->CloseFromWidget();
+  // As a click on it, so that the box's own handler runs (a prompt's OK calls back); a button
+  // that answers the press rather than the release (a gift's OK) is pressed.
+  if (widget->FireEvent(ui::kEventLmbRelease)) return true;
+  if (escape && widget->FireEvent(ui::kEventLmbClick)) return true;
+  if (!escape) popup->CloseFromWidget();
   return true;
 }
 

@@ -61,10 +61,12 @@ bool DeleteDiskFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-bool WriteFileDurable(const std::string& path, const void* data, uint32_t size) {
+bool WriteFileDurable(const std::string& path, const void* data, uint32_t size, bool* opened) {
+  if (opened) *opened = false;
   if (!Allowed(FileOp::kOpen, path)) return false;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  if (opened) *opened = true;
   const auto* bytes = static_cast<const uint8_t*>(data);
   bool ok;
   if (Allowed(FileOp::kWrite, path)) {

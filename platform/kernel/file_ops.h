@@ -17,7 +17,9 @@ bool DeleteDiskFile(const std::string& path);
 bool CopyDiskFile(const std::string& from, const std::string& to);
 // Creates or empties the file and writes the bytes, then flushes them to the disk and
 // closes it; false when any of these steps fails (the file may then hold part of the data).
-bool WriteFileDurable(const std::string& path, const void* data, uint32_t size);
+// When given, opened tells whether the file could be opened for writing at all.
+bool WriteFileDurable(const std::string& path, const void* data, uint32_t size,
+                      bool* opened = nullptr);
 
 // The steps the fault hook is asked about.
 enum class FileOp { kOpen, kWrite, kSync, kClose, kMove, kDelete, kCopy };

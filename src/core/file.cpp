@@ -1,5 +1,7 @@
 #include "core/file.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <vector>
 
@@ -15,6 +17,12 @@ bool FileIO::Open(const std::string& name, uint32_t mode) {
   std::string m = (mode & FILE_WRITE) ? "w" : "r";
   if (mode & FILE_BINARY) m += "b";
   stream_ = std::fopen(name.c_str(), m.c_str());
+  // A folder opens for reading on Linux and then reports a size of 4 GiB: it is no file.
+  struct stat info;
+  if (stream_ && fstat(fileno(stream_), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
   open_ = stream_ != nullptr;
   name_ = name;
   return open_;

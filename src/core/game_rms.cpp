@@ -638,9 +638,10 @@ bool GameRMS::Save() {
   }
 
   // The new file is complete on the disk before the previous one is touched.
-  if (!platform::WriteFileDurable(tempName_, buffer, size)) {
+  bool opened = false;
+  if (!platform::WriteFileDurable(tempName_, buffer, size, &opened)) {
     VLOG(MSG_ERROR, "Unable to write " << tempName_);
-    OnError(util::FileIO::Exists(tempName_) ? kErrorWrite : kErrorOpenTemp);
+    OnError(opened ? kErrorWrite : kErrorOpenTemp);
     platform::DeleteDiskFile(tempName_);
     ReportSaveFailure();
     return false;

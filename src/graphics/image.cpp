@@ -37,6 +37,10 @@ bool Image::Load(const std::string& fileName) {
   res::ResourceFile* resource = manager.FindResource(fileName);
   if (!resource || resource->GetState() == res::RES_STATE_NEW) resource = manager.Load(fileName);
   surface = dynamic_cast<Surface*>(resource);
+  // An unloaded surface keeps the size of its old picture until it is read again; the file
+  // may have changed meanwhile (a reloaded font atlas), so read it now, before the size is
+  // taken.
+  if (surface && surface->GetState() == res::RES_STATE_UNLOADED) surface->Prepare();
   // A surface whose file did not decode stays registered but cannot draw.
   if (surface && surface->GetState() == res::RES_STATE_FAILED) surface = nullptr;
   if (!surface) return false;

@@ -65,8 +65,9 @@ class Image {
   Image& operator=(const Image&) = delete;
 
   // Records the name and takes the surface of that name from the resource manager,
-  // loading it when it is not held. True with a usable surface (its size becomes the
-  // image's); a file that does not load or decode gives false.
+  // loading it when it is not held and reading it again when it was unloaded. True with a
+  // usable surface (its size becomes the image's); a file that does not load or decode
+  // gives false.
   virtual bool Load(const std::string& fileName);
   virtual Surface* SetSurface(Surface* s) {
     surface = s;

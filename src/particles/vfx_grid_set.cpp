@@ -143,7 +143,8 @@ void VFXPartGrid::SetSprite(const std::string& name) {
   if (name.empty()) {
     sprite.Release();
   } else {
-    sprite.Load(name);
+    // The natural size comes with the picture: a bare load leaves the rider 0 x 0.
+    sprite.SetImage(name, Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), false);
   }
   spriteName_ = name;
 }

@@ -180,6 +180,9 @@ TEST_F(FileSystemTest, FolderIsNotReadAsAFile) {
   vfs::FileData d;
   EXPECT_FALSE(fs().Open("ui/shop.ui", d));
   EXPECT_FALSE(fs().ReadDiskFile(dir_.File("ui"), d));
+  // What does not open does not exist either.
+  EXPECT_FALSE(fs().Exists("ui/shop.ui"));
+  EXPECT_FALSE(fs().Exists(dir_.File("ui")));
 }
 
 TEST_F(FileSystemTest, ExistsFoldsCaseInArchivesAndUsesFullPathOnDisk) {
@@ -219,6 +222,14 @@ TEST_F(FileSystemTest, MountFailureLeavesNothingMounted) {
   EXPECT_EQ(fs().GetArchiveCount(), 0u);
   EXPECT_NE(cap.text().find("Unable to load archive " + dir_.File("missing.arc")),
             std::string::npos);
+  // A folder of an archive's name does not open: it is not read as a short file.
+  std::filesystem::create_directories(dir_.File("folder.arc"));
+  cap.clear();
+  EXPECT_EQ(fs().MountArchive(dir_.File("folder.arc")), nullptr);
+  EXPECT_EQ(fs().GetArchiveCount(), 0u);
+  EXPECT_NE(cap.text().find("Unable to load archive " + dir_.File("folder.arc")),
+            std::string::npos);
+  EXPECT_EQ(cap.text().find("shorter than"), std::string::npos) << cap.text();
 }
 
 TEST_F(FileSystemTest, ReadDiskFileKeepsThePathAndAddsAZeroByte) {

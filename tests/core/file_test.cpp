@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/file.h"
@@ -53,6 +54,29 @@ TEST(FileIOTest, MissingFileDoesNothing) {
   f.WriteString("x");
   f.Seek(3);
   EXPECT_TRUE(util::FileIO::Exists(dir.Write("there", "x")));
+}
+
+// A folder opens for reading on Linux and then tells a size of 4 GiB; caching it would
+// allocate all of that before the first read fails.
+TEST(FileIOTest, AFolderIsNotAFile) {
+  TempDir dir;
+  const std::string folder = dir.File("sprites.bin");
+  std::filesystem::create_directories(folder);
+  EXPECT_FALSE(util::FileIO::Exists(folder));
+  for (uint32_t mode : {5u, 37u, 165u}) {
+    util::FileIO f;
+    EXPECT_FALSE(f.Open(folder, mode)) << mode;
+    EXPECT_FALSE(f.IsOpen()) << mode;
+    EXPECT_EQ(f.GetSize(), 0u) << mode;
+  }
+  util::FileIO f;
+  ASSERT_FALSE(f.Open(folder, 37)) << "caching it now would take 4 GiB";
+  DebugCapture debug;
+  util::MemoryFile m;
+  EXPECT_FALSE(m.CacheFrom(f));
+  EXPECT_EQ(m.GetCapacity(), 0u);
+  EXPECT_NE(debug.text().find("Unable to cache data!"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(folder)) << "left as it was";
 }
 
 TEST(MemoryFileTest, GrowthAtTheCapacity) {

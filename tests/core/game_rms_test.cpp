@@ -522,6 +522,23 @@ TEST_F(GameRMSTest, FailedSavesKeepThePreviousFileAndTellThePlayerOnce) {
   }
 }
 
+// A folder standing at the temporary name refuses the file: the temporary file cannot be
+// opened (9), not a failed write (10), and the folder stays as it was.
+TEST_F(GameRMSTest, AFolderAtTheTemporaryNameCannotBeOpened) {
+  auto store = LoadStore();
+  store->AddProfile("Ann", "", "");
+  ASSERT_TRUE(store->Save());
+  const std::string before = TempDir::Read(SavePath());
+  std::filesystem::create_directories(TmpPath());
+  store->AddProfile("Bob", "", "");
+  store->errors.clear();
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(store->errors, std::vector<int>{9});
+  EXPECT_EQ(TempDir::Read(SavePath()), before);
+  EXPECT_TRUE(std::filesystem::is_directory(TmpPath()));
+  EXPECT_FALSE(Exists(TmpPath()));
+}
+
 TEST_F(GameRMSTest, SavingTwiceKeepsPreviousAsBackup) {
   auto store = LoadStore();
   store->AddProfile("Ann", "", "");

@@ -213,9 +213,10 @@ TEST_F(GameMapStateTest, RevealFollowsTheNodeSetOrderAndHoldsDuringTransitions) 
   flow().Enter(flow().Register("other", new CucPlainGameState(nullptr, "ui/shop.ui")));
 }
 
-// The player leaves while the nodes still grow in (their reveals are killed with the screen)
-// and, after the next story, comes back to a map that waits for its flare again: no node may
-// show, even on a return with no screen transition to hold the old reveals.
+// The player leaves while the nodes still grow in (their reveals are killed with the screen);
+// a new player, after the opening story, comes to the same map, which waits for its flare
+// again: no node may show, even on a return with no screen transition to hold the old
+// reveals.
 TEST_F(GameMapStateTest, RevealsLeftUnfinishedShowNoNodeWhenTheMapWaitsAgain) {
   CucGameMapState* map = AddMap();
   SetGameVariable(kVarMapVisitPending, 1);
@@ -231,6 +232,7 @@ TEST_F(GameMapStateTest, RevealsLeftUnfinishedShowNoNodeWhenTheMapWaitsAgain) {
   ASSERT_GT(growing, 0) << "left while the nodes grow in";
   flow().Enter(flow().Register("other", new CucPlainGameState(nullptr, "ui/shop.ui")));
 
+  ASSERT_TRUE(store_->AddProfile("Bea", "", ""));
   SetGameVariable(kVarMapVisitPending, 1);
   ASSERT_FALSE(flow().GetTransitions().IsRunning());
   flow().Enter(map);
@@ -241,6 +243,54 @@ TEST_F(GameMapStateTest, RevealsLeftUnfinishedShowNoNodeWhenTheMapWaitsAgain) {
     }
   }
   flow().Enter(flow().Find("other"));
+}
+
+// The flare reveals the town once per player: a later story's visit, also after a restart
+// (the mark is saved with the player's progress), opens the map revealed and counts as made,
+// while another player still meets the flare.
+TEST_F(GameMapStateTest, ARevealedMapStaysRevealedForItsPlayer) {
+  CucGameMapState* map = AddMap();
+  flow().Register("other", new CucPlainGameState(nullptr, "ui/shop.ui"));
+  auto visit = [&] {
+    SetGameVariable(kVarMapVisitPending, 1);  // as every story leaves it
+    map->SetNextRoom("map001", -1.0f, false);
+    flow().Enter(map);
+    for (int i = 0; i < 20; ++i) map->Update(0.01f);
+  };
+  auto revealed = [&]() -> std::string {
+    if (map->GetRevealTrigger()->IsActive()) return "the flare takes clicks";
+    if (map->GetBanner()->IsRemoved()) return "no banner";
+    if (!RunReveals(map)) return "reveals pending";
+    for (int i = 0; i < 30; ++i) map->Update(0.01f);  // each node pops in over 0.1 s
+    for (const auto& kv : map->GetNodes()) {
+      if (kv.second->item && kv.second->item->IsRemoved()) return kv.second->item->GetName() + " hidden";
+    }
+    return GetGameVariable(kVarMapVisitPending) == 0 ? "revealed" : "visit pending";
+  };
+  visit();
+  ASSERT_EQ(revealed(), "the flare takes clicks");
+  map->OnStartMap("map001_flare");
+  EXPECT_EQ(revealed(), "revealed");
+  flow().Enter(flow().Find("other"));
+
+  visit();
+  EXPECT_EQ(revealed(), "revealed") << "after a later story";
+  flow().Enter(flow().Find("other"));
+
+  ASSERT_TRUE(store_->Save());
+  CucGameRMS restarted;
+  restarted.SetSaveLocation(temp_.path() + "/", "screens.rms");
+  ASSERT_TRUE(restarted.Load());
+  GameRMS::SetInstance(&restarted);
+  visit();
+  EXPECT_EQ(revealed(), "revealed") << "after a restart";
+  flow().Enter(flow().Find("other"));
+
+  ASSERT_TRUE(restarted.AddProfile("Bea", "", ""));
+  visit();
+  EXPECT_EQ(revealed(), "the flare takes clicks") << "another player";
+  flow().Enter(flow().Find("other"));
+  GameRMS::SetInstance(store_.get());
 }
 
 TEST_F(GameMapStateTest, EventsRunOnePerFrameBeforeTheGameStarts) {

@@ -219,6 +219,25 @@ TEST_F(PlayStateTest, ARoomChangeIsRefusedOnlyForAGameWhoseRoomScriptFails) {
   EXPECT_NE(fault.find("broken.lua"), std::string::npos) << fault;
 }
 
+// The room asked for a room change while the game ran (a general hint's GO_ROOM, which waits
+// under the game's overlays): once the game is over its end decides where the player goes,
+// whether the request names this game or another one.
+TEST_F(PlayStateTest, AGameThatEndsLeavesByItsRecordThoughItsRoomAskedForAnotherRoom) {
+  for (const char* request : {"gMap", "gA"}) {
+    play_->SetNextRoom("gMap", -1.0f, false);
+    flow().Enter(play_);
+    ASSERT_EQ(play_->GetCurrentGame()->Name, "gMap");
+    play_->RequestRoom(request);
+    play_->SetEndPending();
+    play_->Update(0.02f);
+    EXPECT_EQ(play_->GetNextStateName(), "gamemap") << request;
+    EXPECT_TRUE(play_->GetRoomRequest().empty()) << request;
+    EXPECT_TRUE(play_->GetNextRoomName().empty()) << request;
+    EXPECT_EQ(play_->GetCurrentGame()->Name, "gMap") << request;
+    flow().Enter(flow().Find("shop"));
+  }
+}
+
 // The room's glint: a sparkling item of the play screen's own room, and only while that
 // screen is the current one.
 TEST_F(PlayStateTest, TheGlintPicksASparklingItemOfTheCurrentScreensRoom) {

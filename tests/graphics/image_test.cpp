@@ -199,6 +199,32 @@ TEST_F(Dx8Test, LoadTextureSharesSurfacesAndPrefersADdsOfTheSameName) {
   EXPECT_TRUE(Logged("Trying to load texture, but no file-name given"));
 }
 
+// A picture unloaded and changed on the disk is read again when it is next loaded by name,
+// before its size is taken: the first load after the change already has the new size.
+TEST_F(Dx8Test, LoadingAnUnloadedPictureReadsItsNewSize) {
+  StartDevice();
+  testing_support::TempDir dir;
+  testing_support::ScopedWorkingFolder cwd(dir.path());
+  std::filesystem::create_directories(dir.File("img"));
+  dir.Write("img/atlas.tga", Tga(32, 32, {}));
+  std::unique_ptr<Image> first(g->LoadTexture("img/atlas.tga"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetWidth(), 32);
+
+  res::ResMan::Instance().UnloadResource("img/atlas.tga");
+  dir.Write("img/atlas.tga", Tga(64, 16, {}));
+  std::unique_ptr<Image> second(g->LoadTexture("img/atlas.tga"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetWidth(), 64);
+  EXPECT_EQ(second->GetHeight(), 16);
+  EXPECT_EQ(second->GetSurface()->GetState(), res::RES_STATE_PREPARED);
+
+  // Gone from the disk meanwhile: the load fails instead of keeping the old size.
+  res::ResMan::Instance().UnloadResource("img/atlas.tga");
+  std::filesystem::remove(dir.File("img/atlas.tga"));
+  EXPECT_EQ(g->LoadTexture("img/atlas.tga"), nullptr);
+}
+
 TEST_F(Dx8Test, DynamicImagesAreWrittenFromMemory) {
   StartDevice();
   std::unique_ptr<DynamicImage> image(g->CreateDynamicImage(4, 2, 32));

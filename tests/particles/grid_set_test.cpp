@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,40 @@ TEST_F(PartGridTest, TheSpriteAndTheCopiedSettings) {
   from.SetParticleSystem("");
   to.CopySettings(from);
   EXPECT_EQ(to.GetSystem(), nullptr);
+}
+
+// The riding sprite draws at its natural size times the scale, centred on the moving point.
+TEST_F(PartGridTest, TheRiderIsDrawnAtItsSizeTimesTheScale) {
+  gfx_.AddImage("rider.png", 64, 64);
+  vfx::VFXPartGrid grid;
+  grid.progress = math::Counter(10.0f, 10.0f);  // at the start of its line
+  grid.AddLine(Vec2(0.25f, 0.25f), Vec2(0.75f, 0.25f), false);
+  grid.ComputeShares();
+  grid.SetSprite("rider.png");
+  gfx_.draws.clear();
+  grid.Render(Vec2(0.0f, 0.0f), 2.0f);
+  const Image* rider = grid.sprite.image;
+  ASSERT_NE(rider, nullptr);
+  float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+  int vertices = 0;
+  for (const graphics_test::FakeDrawCall& d : gfx_.draws) {
+    if (d.texture != rider) continue;
+    for (const ScreenVertex& v : d.vertices) {
+      left = std::min(left, v.x);
+      right = std::max(right, v.x);
+      top = std::min(top, v.y);
+      bottom = std::max(bottom, v.y);
+      ++vertices;
+    }
+  }
+  ASSERT_GT(vertices, 0);
+  EXPECT_NEAR(right - left, 128.0f, 1.0f);
+  EXPECT_NEAR(bottom - top, 128.0f, 1.0f);
+  // The point (0.25, 0.25) times 2 on an 800 x 600 screen.
+  EXPECT_NEAR((left + right) * 0.5f, 400.0f, 1.0f);
+  EXPECT_NEAR((top + bottom) * 0.5f, 300.0f, 1.0f);
+  // The size is the sprite's own again after the draw.
+  EXPECT_NEAR(grid.sprite.size.x, 64.0f / 800.0f, 1e-5f);
 }
 
 TEST_F(PartGridTest, LoopingRestartsDelayAndProgress) {

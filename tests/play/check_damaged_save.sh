@@ -22,18 +22,22 @@
 #     box tells the player, and the save on the disk stays byte for byte (the backup too
 #     where every save fails).
 #
-#   check_damaged_save.sh <play_runner> <data folder> <output folder> <tests/play folder> [cuca]
+#   check_damaged_save.sh <case> <play_runner> <data folder> <output folder> <tests/play folder> [cuca]
+#
+# <case> is "base" (step 1: the saves the others start from, and their damaged copies, kept in
+# <output folder>/base), one of 2 to 9 (that step alone, in <output folder>/case<N>, from the
+# saves "base" left), or "all" (every step in order). One start of the program takes seconds
+# to a minute on a loaded machine: each step is a test of its own, so none comes near its
+# time limit.
 set -u
-runner=$1
-data=$2
-out=$3
-play=$4
+case=$1
+runner=$2
+data=$3
+top=$4
+play=$5
+cuca_arg=${6:-}
 if [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
-rm -rf "$out"
-mkdir -p "$out"
-save="$out/save"
-dir="$save/data-home/Quillet/CUCA"
-main="$dir/cuca_quillet.rms"
+base="$top/base"
 
 # run NAME SCENARIO: one start of the program on the save folder; its output kept.
 run() {
@@ -113,109 +117,167 @@ reset_dir() {  # reset_dir: an empty save folder, the log kept away
   mkdir -p "$dir"
 }
 
-# 1. A fresh save without profiles, then a sound save holding "Ada".
-run fresh damaged_save_fresh.play
-cp "$main" "$out/empty.rms"
-expect_profiles "$out/empty.rms" "" "the fresh save"
-run make damaged_save_make.play
-expect_profiles "$main" Ada "the made save"
-cp "$main" "$out/sound.rms"
-tool damage "$out/sound.rms" "$out/damaged.rms" 258  # Ada's sub-game count, profile block
+# start NAME: the output folder of a step, with its own save folder.
+start() {
+  out="$top/$1"
+  save="$out/save"
+  dir="$save/data-home/Quillet/CUCA"
+  main="$dir/cuca_quillet.rms"
+  rm -rf "$out"
+  mkdir -p "$out"
+}
+
+# need FILE...: the saves of step 1 a step starts from.
+need() {
+  local f
+  for f in "$@"; do
+    [ -f "$base/$f.rms" ] || { echo "no $base/$f.rms: the \"base\" step did not run"; exit 1; }
+  done
+}
+
+# 1. A fresh save without profiles, then a sound save holding "Ada"; the damaged copies of it
+#    the later steps start from.
+case_base() {
+  start base
+  run fresh damaged_save_fresh.play
+  cp "$main" "$base/empty.rms"
+  expect_profiles "$base/empty.rms" "" "the fresh save"
+  run make damaged_save_make.play
+  expect_profiles "$main" Ada "the made save"
+  cp "$main" "$base/sound.rms"
+  tool damage "$base/sound.rms" "$base/damaged.rms" 258  # Ada's sub-game count, profile block
+  tool damage_last "$base/sound.rms" "$base/lastblock.rms"
+  tool foreign "$base/sound.rms" "$base/foreign.rms"
+  tool wrong_sum "$base/sound.rms" "$base/wrongsum.rms" 0
+  tool wrong_sum "$base/sound.rms" "$base/wrongsum2.rms" 4
+}
 
 # 2. Damaged blocks, sound backup: restored with a box, then a start without one.
-reset_dir
-cp "$out/damaged.rms" "$main"
-cp "$out/sound.rms" "${main}_"
-run restored damaged_save_restored.play
-expect_profiles "$main" Ada "after the restoring start"
-tool same "$dir/cuca_quillet.crc" "$out/damaged.rms" || { echo "the damaged save was not kept"; exit 1; }
-run restored_again damaged_save_start.play
-expect_profiles "$main" Ada "after the second start"
-tool same "$dir/cuca_quillet.crc" "$out/damaged.rms" || { echo "the damaged save was lost"; exit 1; }
+case_2() {
+  need damaged sound
+  start case2
+  reset_dir
+  cp "$base/damaged.rms" "$main"
+  cp "$base/sound.rms" "${main}_"
+  run restored damaged_save_restored.play
+  expect_profiles "$main" Ada "after the restoring start"
+  tool same "$dir/cuca_quillet.crc" "$base/damaged.rms" || { echo "the damaged save was not kept"; exit 1; }
+  run restored_again damaged_save_start.play
+  expect_profiles "$main" Ada "after the second start"
+  tool same "$dir/cuca_quillet.crc" "$base/damaged.rms" || { echo "the damaged save was lost"; exit 1; }
+}
 
 # 3. The last block damaged and no backup: the profile and the blocks before it are kept.
-reset_dir
-tool damage_last "$out/sound.rms" "$out/lastblock.rms"
-cp "$out/lastblock.rms" "$main"
-run kept damaged_save_kept.play
-expect_profiles "$main" Ada "after keeping what reads"
-tool same "$dir/cuca_quillet.crc" "$out/lastblock.rms" || { echo "the damaged save was not kept"; exit 1; }
-tool same_blocks "$main" "$out/sound.rms" "$out/sound.rms" ||
-  { echo "the blocks before the damaged one were not kept"; exit 1; }
-run kept_again damaged_save_start.play
-expect_profiles "$main" Ada "after the second start"
+case_3() {
+  need lastblock sound
+  start case3
+  reset_dir
+  cp "$base/lastblock.rms" "$main"
+  run kept damaged_save_kept.play
+  expect_profiles "$main" Ada "after keeping what reads"
+  tool same "$dir/cuca_quillet.crc" "$base/lastblock.rms" || { echo "the damaged save was not kept"; exit 1; }
+  tool same_blocks "$main" "$base/sound.rms" "$base/sound.rms" ||
+    { echo "the blocks before the damaged one were not kept"; exit 1; }
+  run kept_again damaged_save_start.play
+  expect_profiles "$main" Ada "after the second start"
+}
 
 # 4. Save and backup damaged: both kept; the profile kept, only her rooms afresh.
-reset_dir
-cp "$out/damaged.rms" "$main"
-cp "$out/lastblock.rms" "${main}_"
-run reset damaged_save_reset.play
-expect_profiles "$main" Ada "after both were damaged"
-tool same "$dir/cuca_quillet.crc" "$out/damaged.rms" || { echo "the damaged save is lost"; exit 1; }
-tool same "$dir/cuca_quillet.crc_" "$out/lastblock.rms" || { echo "the damaged backup is lost"; exit 1; }
+case_4() {
+  need damaged lastblock
+  start case4
+  reset_dir
+  cp "$base/damaged.rms" "$main"
+  cp "$base/lastblock.rms" "${main}_"
+  run reset damaged_save_reset.play
+  expect_profiles "$main" Ada "after both were damaged"
+  tool same "$dir/cuca_quillet.crc" "$base/damaged.rms" || { echo "the damaged save is lost"; exit 1; }
+  tool same "$dir/cuca_quillet.crc_" "$base/lastblock.rms" || { echo "the damaged backup is lost"; exit 1; }
+}
 
 # 5. Stopped between the renames: no save, the older one as backup, the newer as ".tmp".
-reset_dir
-cp "$out/empty.rms" "${main}_"
-cp "$out/sound.rms" "$dir/cuca_quillet.tmp"
-run rolled damaged_save_start.play
-expect_profiles "$main" Ada "after the interrupted save"
-grep -q "completing it from .*cuca_quillet.tmp" "$dir/cuca.log" || { echo "no roll-forward line"; exit 1; }
+case_5() {
+  need empty sound
+  start case5
+  reset_dir
+  cp "$base/empty.rms" "${main}_"
+  cp "$base/sound.rms" "$dir/cuca_quillet.tmp"
+  run rolled damaged_save_start.play
+  expect_profiles "$main" Ada "after the interrupted save"
+  grep -q "completing it from .*cuca_quillet.tmp" "$dir/cuca.log" || { echo "no roll-forward line"; exit 1; }
+}
 
 # 6. Saves that cannot be written: a folder where the ".tmp" goes, then a full disk.
-for how in folder full; do
-  reset_dir
-  cp "$out/sound.rms" "$main"
-  cp "$out/empty.rms" "${main}_"
-  if [ $how = folder ]; then mkdir "$dir/cuca_quillet.tmp"; else ln -s /dev/full "$dir/cuca_quillet.tmp"; fi
-  run "unwritable_$how" save_fails.play
-  boxes=$(grep -c "^play: message box" "$out/unwritable_$how.out")
-  [ "$boxes" = 1 ] || { echo "$how: $boxes message boxes, expected one"; exit 1; }
-  tool same "$main" "$out/sound.rms" || { echo "$how: the save changed"; exit 1; }
-  # The full disk fails the first save only (its failed ".tmp" is removed): a later save of
-  # the same game may then succeed and move the save to the backup.
-  if [ $how = folder ]; then
-    tool same "${main}_" "$out/empty.rms" || { echo "$how: the backup changed"; exit 1; }
-  fi
-done
+case_6() {
+  need empty sound
+  start case6
+  local how boxes
+  for how in folder full; do
+    reset_dir
+    cp "$base/sound.rms" "$main"
+    cp "$base/empty.rms" "${main}_"
+    if [ $how = folder ]; then mkdir "$dir/cuca_quillet.tmp"; else ln -s /dev/full "$dir/cuca_quillet.tmp"; fi
+    run "unwritable_$how" save_fails.play
+    boxes=$(grep -c "^play: message box" "$out/unwritable_$how.out")
+    [ "$boxes" = 1 ] || { echo "$how: $boxes message boxes, expected one"; exit 1; }
+    tool same "$main" "$base/sound.rms" || { echo "$how: the save changed"; exit 1; }
+    # The full disk fails the first save only (its failed ".tmp" is removed): a later save of
+    # the same game may then succeed and move the save to the backup.
+    if [ $how = folder ]; then
+      tool same "${main}_" "$base/empty.rms" || { echo "$how: the backup changed"; exit 1; }
+    fi
+  done
+}
+
 # 7. Another version's save and a sound backup: set aside, the backup loaded; twice.
-reset_dir
-tool foreign "$out/sound.rms" "$out/foreign.rms"
-cp "$out/foreign.rms" "$main"
-cp "$out/sound.rms" "${main}_"
-run foreign damaged_save_foreign.play
-expect_profiles "$main" Ada "after the other version's save"
-run foreign_again damaged_save_start.play
-expect_profiles "$main" Ada "after the second start"
-tool same "$dir/cuca_quillet.v03000083" "$out/foreign.rms" || { echo "the other version's save is lost"; exit 1; }
-if tool same "${main}_" "$out/foreign.rms"; then echo "the other version's save became the backup"; exit 1; fi
+case_7() {
+  need foreign sound
+  start case7
+  reset_dir
+  cp "$base/foreign.rms" "$main"
+  cp "$base/sound.rms" "${main}_"
+  run foreign damaged_save_foreign.play
+  expect_profiles "$main" Ada "after the other version's save"
+  run foreign_again damaged_save_start.play
+  expect_profiles "$main" Ada "after the second start"
+  tool same "$dir/cuca_quillet.v03000083" "$base/foreign.rms" || { echo "the other version's save is lost"; exit 1; }
+  if tool same "${main}_" "$base/foreign.rms"; then echo "the other version's save became the backup"; exit 1; fi
+}
 
 # 8. Checksum wrong, no backup: "Ada" kept; two such loads in a row keep both files.
-reset_dir
-tool wrong_sum "$out/sound.rms" "$out/wrongsum.rms" 0
-tool wrong_sum "$out/sound.rms" "$out/wrongsum2.rms" 4
-cp "$out/wrongsum.rms" "$main"
-run checksum damaged_save_checksum.play
-expect_profiles "$main" Ada "after the wrong checksum"
-cp "$out/wrongsum2.rms" "$main"
-rm -f "${main}_"  # the first start's saves left a sound backup: none again
-run checksum_again damaged_save_checksum.play
-expect_profiles "$main" Ada "after the second wrong checksum"
-grep -q "kept as: .*cuca_quillet\.crc_$" "$out/checksum_again.out" || { echo "the second box does not name .crc_"; exit 1; }
-tool same "$dir/cuca_quillet.crc" "$out/wrongsum.rms" || { echo "the first damaged save is lost"; exit 1; }
-tool same "$dir/cuca_quillet.crc_" "$out/wrongsum2.rms" || { echo "the second damaged save is lost"; exit 1; }
+case_8() {
+  need wrongsum wrongsum2
+  start case8
+  reset_dir
+  cp "$base/wrongsum.rms" "$main"
+  run checksum damaged_save_checksum.play
+  expect_profiles "$main" Ada "after the wrong checksum"
+  cp "$base/wrongsum2.rms" "$main"
+  rm -f "${main}_"  # the first start's saves left a sound backup: none again
+  run checksum_again damaged_save_checksum.play
+  expect_profiles "$main" Ada "after the second wrong checksum"
+  grep -q "kept as: .*cuca_quillet\.crc_$" "$out/checksum_again.out" || { echo "the second box does not name .crc_"; exit 1; }
+  tool same "$dir/cuca_quillet.crc" "$base/wrongsum.rms" || { echo "the first damaged save is lost"; exit 1; }
+  tool same "$dir/cuca_quillet.crc_" "$base/wrongsum2.rms" || { echo "the second damaged save is lost"; exit 1; }
+}
 
 # 9. SIGTERM to the real program while its box is open: it ends, the save stays sound.
-cuca=${5:-$(dirname "$runner")/../bin/cuca}
-if [ -x "$cuca" ]; then
+case_9() {
+  need wrongsum
+  local cuca=${cuca_arg:-$(dirname "$runner")/../bin/cuca}
+  if [ ! -x "$cuca" ]; then
+    echo "no program at $cuca: the SIGTERM step is skipped"
+    exit 77
+  fi
+  start case9
   cuca="$(cd "$(dirname "$cuca")" && pwd)/$(basename "$cuca")"
   reset_dir
-  cp "$out/wrongsum.rms" "$main"
+  cp "$base/wrongsum.rms" "$main"
   # A runtime folder of its own: a copy of the game running elsewhere must not hold its lock.
   mkdir -p "$save/runtime" && chmod 700 "$save/runtime"
   (cd "$data" && XDG_DATA_HOME="$save/data-home" XDG_RUNTIME_DIR="$save/runtime" exec "$cuca") \
     > "$out/sigterm.out" 2>&1 &
-  pid=$!
+  local pid=$!
   for _ in $(seq 1 600); do
     grep -q "Kept what reads of the damaged save" "$dir/cuca.log" 2>/dev/null && break
     sleep 0.1
@@ -229,14 +291,18 @@ if [ -x "$cuca" ]; then
     echo "cuca still waits for its box 15 s after SIGTERM"
     exit 1
   fi
-  wait $pid
-  status=$?
+  local status=0
+  wait $pid || status=$?
   [ $status = 143 ] || { cat "$out/sigterm.out"; echo "cuca ended with $status, not by SIGTERM"; exit 1; }
   expect_profiles "$main" Ada "after SIGTERM"
   [ ! -e "$dir/cuca_quillet.tmp" ] || { echo "SIGTERM left a .tmp"; exit 1; }
   run sigterm_start damaged_save_start.play
   expect_profiles "$main" Ada "after a start following SIGTERM"
-else
-  echo "no program at $cuca: the SIGTERM step is skipped"
-fi
-echo "damaged, interrupted and unwritable saves kept every profile (output in $out)"
+}
+
+case $case in
+  base | [2-9]) "case_$case" ;;
+  all) for c in base 2 3 4 5 6 7 8 9; do "case_$c"; done ;;
+  *) echo "unknown case \"$case\": base, 2 to 9 or all"; exit 2 ;;
+esac
+echo "damaged, interrupted and unwritable saves kept every profile: step $case (output in $top)"

@@ -122,6 +122,9 @@
 //   expect_exit N                 the program must end with exit code N (0 when not given)
 //   max_frames N                  the scenario's frame limit, where it needs more than the
 //                                 default (--max-frames overrides it)
+//   slow_frames N LENGTH          the N frames after this one each last LENGTH/64 s (a machine
+//                                 too busy to keep up): the counter advances that much a frame
+//                                 and the sound of that time is mixed after it (replay only)
 //   allow_text PATTERN            a drawn text matching it may be a name as it stands (an
 //                                 editor's list of items): see below; it must be used
 // Every text a font draws, in every frame and every scenario, is checked: a text key (one
@@ -222,6 +225,7 @@
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "hom/state/hom_game_state.h"
+#include "platform/bass/bass.h"
 #include "platform/d3d8/d3d8_gl.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/file_dialog.h"
@@ -273,11 +277,13 @@ struct Options {
 };
 
 std::atomic<long> g_playFrame{0};
+// The counter of the frame running: kCounterBase + the lengths of the frames so far.
+std::atomic<int64_t> g_playCounter{0};
 const std::chrono::steady_clock::time_point g_playStart = std::chrono::steady_clock::now();
 
 int64_t PlayCounter() {
   const long frame = g_playFrame.load();
-  if (frame > 0) return kCounterBase + frame * kCounterStep;
+  if (frame > 0) return g_playCounter.load();
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
                                                               g_playStart)
       .count();
@@ -385,7 +391,21 @@ class PlayRun {
   // After the program's frame: the screenshot taken. False ends the run.
   bool EndFrame(long frame);
   // After the program's frame: what it played into the output.
-  void HearFrame(long frame) { sound_.MixFrame(frame); }
+  // The output of the frame that ended at the counter's value.
+  void HearFrame(int64_t counter) {
+    const auto end = [](int64_t at) {
+      return static_cast<size_t>(static_cast<int64_t>(platform::bass::kOutputRate) *
+                                 (at - kCounterBase) / kCounterFrequency);
+    };
+    sound_.MixFrame(end(counter) - end(heardUntil_));
+    heardUntil_ = counter;
+  }
+  // How many 1/64 s the next frame lasts.
+  int64_t NextFrameLength() {
+    if (slowFrames_ <= 0) return 1;
+    --slowFrames_;
+    return slowLength_;
+  }
   // The program ended on its own (the window closed) in this frame.
   void Closed(long frame);
   // Whether this frame's pixels are drawn: a replay draws only the frames it takes a shot
@@ -474,6 +494,9 @@ class PlayRun {
   PlaySound sound_;
   std::map<std::string, double> levels_;  // listen: dB of full scale
   std::map<std::string, long> plays_;     // listen of a sample: its starts
+  long slowFrames_ = 0;                   // slow_frames: frames still to come slow
+  int64_t slowLength_ = 1;                //   and the length of each, in 1/64 s
+  int64_t heardUntil_ = kCounterBase;     // the counter up to which the sound was mixed
   std::string lastTexts_;                     // wait_text: what the widget said instead
   POINT mouse_{0, 0};
   bool altHeld_ = false;      // the script's Alt key is down
@@ -1061,6 +1084,10 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
     case Kind::kCheckHooks:
       CheckHooks(step);
       break;
+    case Kind::kSlowFrames:
+      slowFrames_ = step.count;
+      slowLength_ = step.length;
+      break;
     case Kind::kCheckSavedShot:
       CheckSavedShot(step);
       break;
@@ -1353,6 +1380,8 @@ class PlayApp : public CucApp {
 
   bool Tick() override {
     const long frame = ++frame_;
+    g_playCounter.store(frame == 1 ? kCounterBase + kCounterStep
+                                   : g_playCounter.load() + kCounterStep * run_.NextFrameLength());
     g_playFrame.store(frame);
     if (frame == 1) {
       // The game clock starts here: start-up took real time, the frames take none.
@@ -1375,7 +1404,7 @@ class PlayApp : public CucApp {
     platform::d3d8::SetFramePixels(run_.DrawsFrame());
     const uint64_t staleUses = platform::d3d8::StalePixelUses();
     const bool running = CucApp::Tick();
-    run_.HearFrame(frame);
+    run_.HearFrame(g_playCounter.load());
     if (platform::d3d8::StalePixelUses() != staleUses) {
       // Whatever used them saw pixels of an older frame: the shot could differ from a run
       // that draws every frame.
@@ -1682,6 +1711,7 @@ int RunPlay(int argc, char** argv) {
   SetTextDrawObserver(nullptr);
   g_drawnTexts.clear();
   g_playFrame.store(0);
+  g_playCounter.store(0);
 
   // The program has shut its window system and graphics down: no thread of it (the GL
   // driver's workers, the loader, the sound) may still run into the process's exit, where the

@@ -209,6 +209,12 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
   } else if (verb == "wait") {
     step->kind = Kind::kWait;
     if (!need(1) || !ParseLong(args[0], &step->count) || step->count < 1) return "wait FRAMES";
+  } else if (verb == "slow_frames") {
+    step->kind = Kind::kSlowFrames;
+    if (args.size() != 2 || !ParseLong(args[0], &step->count) || step->count < 1 ||
+        !ParseLong(args[1], &step->length) || step->length < 1 || step->length > 640) {
+      return "slow_frames N LENGTH (LENGTH 1-640, in 1/64 s)";
+    }
   } else if (verb == "wait_widget" || verb == "wait_state") {
     step->kind = verb == "wait_widget" ? Kind::kWaitWidget : Kind::kWaitState;
     if (!need(2) || !ParseLong(args[0], &step->count) || step->count < 1) {
@@ -668,6 +674,8 @@ std::string FormatStep(const PlayStep& step) {
       return "shot " + step.text;
     case Kind::kWait:
       return "wait " + std::to_string(step.count);
+    case Kind::kSlowFrames:
+      return "slow_frames " + std::to_string(step.count) + " " + std::to_string(step.length);
     case Kind::kWaitWidget:
       return "wait_widget " + std::to_string(step.count) + " " + step.text;
     case Kind::kWaitState:

@@ -49,6 +49,7 @@ struct PlayStep {
     kCheckLevel,
     kCheckLouder,
     kCheckPlays,
+    kSlowFrames,
   };
   Kind kind = Kind::kWait;
   int line = 0;           // in the file
@@ -59,7 +60,8 @@ struct PlayStep {
   uint32_t vk = 0;        // key steps
   bool alt = false;       // system keys: Alt is held
   int wheel = 0;          // wheel delta, 120 a notch, up positive
-  long count = 0;         // wait: frames; conditions: the frame limit
+  long count = 0;         // wait: frames; conditions: the frame limit; slow_frames: frames
+  long length = 0;        // slow_frames: how long each of them lasts, in 1/64 s
   std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern;
                           // start_tutorial: the step
   std::string name;       // wait_match, wait_match_hidden: the widget; wait_item: the item; wait_effect: the kind;

@@ -13,12 +13,7 @@ void PlaySound::UseNullDevice() {
   platform::bass::UseNullDevice(true);
 }
 
-void PlaySound::MixFrame(long frame) {
-  // Frame N ends at N/64 s: its share is the output samples up to there not yet mixed.
-  const auto end = [](long n) {
-    return static_cast<size_t>(static_cast<long long>(platform::bass::kOutputRate) * n / 64);
-  };
-  const size_t count = frame > 0 ? end(frame) - end(frame - 1) : 0;
+void PlaySound::MixFrame(size_t count) {
   buffer_.assign(2 * count, 0.0f);
   // Before the mix: a sample shorter than a frame still reads as playing.
   NoteStarts();

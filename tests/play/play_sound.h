@@ -20,8 +20,8 @@ class PlaySound {
  public:
   // Before the program opens its audio: output to the null device.
   static void UseNullDevice();
-  // After frame N (from 1): mixes the output of that frame.
-  void MixFrame(long frame);
+  // After each frame: mixes the output of that frame, so many samples (44,100 a second).
+  void MixFrame(size_t samples);
   // The level over the last n frames mixed; kSilenceDb for silence or none.
   double LevelDb(long frames) const;
   // The level of the tone of that frequency over the last n frames (the RMS of its sine, both

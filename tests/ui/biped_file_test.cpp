@@ -268,6 +268,26 @@ TEST_F(BipedFileTest, ConstructionPrefersThePackOverLooseFiles) {
   }
 }
 
+// A folder where the pack should be is no pack: the loose files load, and nothing tries to
+// cache the folder (4 GiB, as Linux tells its size).
+TEST_F(BipedFileTest, AFolderAtThePackNameIsNoPack) {
+  dir_.Write("anim/loose.sbp", "AnimationData = { { Name = 'a', Frames = { {} } } }");
+  std::filesystem::create_directories(dir_.File("anim/mega.pak"));
+  util::FileIO probe;
+  ASSERT_FALSE(probe.Open("anim/mega.pak", util::FILE_READ | util::FILE_BINARY))
+      << "loading it now would cache 4 GiB";
+  {
+    BipedAnimSet set;
+    EXPECT_NE(nullptr, set.Find("loose"));
+    EXPECT_EQ(std::string::npos, log_.text().find("Loaded animations from PAK file"));
+  }
+  BipedAnimSet set(false);
+  log_.clear();
+  EXPECT_FALSE(set.LoadPak("anim/mega.pak"));
+  EXPECT_NE(std::string::npos, log_.text().find("Unable to load Pak file anim/mega.pak"));
+  EXPECT_EQ(std::string::npos, log_.text().find("Unable to cache data!"));
+}
+
 int g_loadingCalls = 0;
 void CountLoading(void* user) {
   g_loadingCalls += *static_cast<int*>(user);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "graphics/dx8_fixture.h"
 #include "graphics/fake_graphics.h"
 #include "graphics/graphics_fixture.h"
 #include "support/archive_builder.h"
@@ -131,6 +132,42 @@ TEST_F(BitmapFontTest, ReloadKeepsKnownGlyphsAndAddsNewOnes) {
   EXPECT_EQ(font.FindGlyph('A')->width, 5);
   ASSERT_NE(font.FindGlyph('B'), nullptr);
   EXPECT_EQ(font.GetFilePath(), "font.lua");
+}
+
+// On the real device an atlas redrawn at another size and reloaded gives its new size at
+// once, and glyphs new to the reload are cut from the new atlas.
+class BitmapFontAtlasTest : public dx8_test::Dx8Test {
+ protected:
+  TempDir dir;
+  testing_support::ScopedWorkingFolder cwd{dir.path()};
+};
+
+TEST_F(BitmapFontAtlasTest, AReloadTakesTheRedrawnAtlasSize) {
+  StartDevice();
+  dir.Write("atlas.tga", dx8_test::Tga(32, 32, {}));
+  dir.Write("alt.tga", dx8_test::Tga(32, 32, {}));
+  dir.Write("font.lua",
+            R"(Img = "atlas.tga" AltImg = "alt.tga" Font = { { Glyph = "A", w = 16, h = 16 } })");
+  BitmapFont font("F");
+  ASSERT_TRUE(font.Load("font.lua"));
+  EXPECT_EQ(font.GetAtlasWidth(), 32);
+
+  dir.Write("atlas.tga", dx8_test::Tga(64, 64, {}));
+  dir.Write("alt.tga", dx8_test::Tga(64, 64, {}));
+  dir.Write("font.lua", R"(Img = "atlas.tga" AltImg = "alt.tga"
+    Font = { { Glyph = "A", w = 16, h = 16 }, { Glyph = "B", x = 32, y = 16, w = 16, h = 16 } })");
+  // An alternate atlas whose resource was unloaded is read again the same way.
+  res::ResMan::Instance().UnloadResource("alt.tga");
+  ASSERT_TRUE(font.Reload());
+  EXPECT_EQ(font.GetAtlasWidth(), 64);
+  EXPECT_EQ(font.GetAtlasHeight(), 64);
+  ASSERT_NE(font.GetAltAtlas(), nullptr);
+  EXPECT_EQ(font.GetAltAtlas()->GetWidth(), 64);
+  const Font::GlyphData* b = font.FindGlyph('B');
+  ASSERT_NE(b, nullptr);
+  EXPECT_FLOAT_EQ(b->textureOrigin.x, 0.5f);
+  EXPECT_FLOAT_EQ(b->textureOrigin.y, 0.25f);
+  EXPECT_FLOAT_EQ(b->textureSize.x, 0.25f);
 }
 
 TEST_F(BitmapFontTest, LinesAreTheTallestGlyphPlusTheSpacingApart) {

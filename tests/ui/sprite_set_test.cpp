@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/file.h"
 #include "core/file_system.h"
 #include "core/screen_metrics.h"
 #include "graphics/fake_graphics.h"
@@ -292,6 +294,16 @@ TEST_F(SpriteSetTest, BinaryFileIsReadFieldByFieldAndCheckedAgainstItsSize) {
     EXPECT_NE(std::string::npos, log_.text().find("bad.bin")) << b.what;
   }
   EXPECT_FALSE(set_.LoadBinary("absent.bin"));
+
+  // A folder of the file's name: refused at once, never cached (4 GiB, as Linux tells it).
+  std::filesystem::create_directories(dir_.File("folder.bin"));
+  util::FileIO probe;
+  ASSERT_FALSE(probe.Open("folder.bin", util::FILE_READ | util::FILE_BINARY));
+  log_.clear();
+  EXPECT_FALSE(set_.LoadBinary("folder.bin"));
+  EXPECT_EQ(0, set_.GetCount());
+  EXPECT_NE(std::string::npos, log_.text().find("Unable to load sprite file folder.bin"));
+  EXPECT_EQ(std::string::npos, log_.text().find("Unable to cache data!"));
 }
 
 }  // namespace

@@ -31,6 +31,14 @@ TEST_F(MinigameTest, TheNewestInterceptorIsCurrentAndDeletingItLeavesNone) {
   EXPECT_FALSE(first->OnClickItem(loose, 0));  // the base takes nothing
 }
 
+// Replacing an interceptor makes the new one before the old one goes: the new one stays.
+TEST_F(MinigameTest, DeletingAnOlderInterceptorLeavesTheNewerCurrent) {
+  auto older = std::make_unique<hom::HOMIntercept>();
+  TakingInterceptor newer;
+  older.reset();
+  EXPECT_EQ(hom::HOMIntercept::Current(), &newer);
+}
+
 // An item without a record is never handed on to OnClickRecord with a null record.
 TEST_F(MinigameTest, AnItemWithoutRecordIsNeverTakenByRecord) {
   hom::HOMItem* loose = AddItem(parent_, "loose");

@@ -76,7 +76,14 @@ TEST_F(SimonSaysTest, DemonstrationTimingHoldsClicksAndMakesItemsInactive) {
   hom::HOMMinigameSimonSays& game = Game("DisableMessage");
   ASSERT_EQ(game.correctSet.size(), 2u);
   EXPECT_TRUE(game.demoPending);
-  game.Update(0.49f);
+  game.Update(0.3f);
+  // The pause before the first item is the demonstration's: a click then is no answer (no
+  // wrong pick, the round and its sequence stand).
+  const std::vector<hom::SelectionEntry*> drawn = game.correctSet;
+  EXPECT_EQ(Click(Sequence(1)), hom::kClickNotTaken);
+  EXPECT_FALSE(game.roundOver);
+  EXPECT_EQ(game.correctSet, drawn);
+  game.Update(0.19f);
   EXPECT_FALSE(game.IsDemonstrating());
   game.Update(0.02f);  // the first item after 0.5 s
   EXPECT_EQ(game.demoIndex, 0);
@@ -131,6 +138,9 @@ TEST_F(SimonSaysTest, WrongClickFailsTheRoundWithTheWrongMessage) {
   EXPECT_FALSE(game.roundOver);
   EXPECT_TRUE(game.demoPending);
   EXPECT_EQ(game.round, 0);
+  // Not answered before it has been shown.
+  EXPECT_EQ(Click(Sequence(0)), hom::kClickNotTaken);
+  EXPECT_TRUE(game.selected.empty());
 }
 
 TEST_F(SimonSaysTest, EnableWrongShowsTheWrongImageThenFailsSilently) {

@@ -210,6 +210,60 @@ TEST_F(JigsawTest, ATapTurnsALoosePieceAsAHeldClickDoes) {
   EXPECT_EQ(game->held, nullptr);
 }
 
+// Clicks faster than the frames (a busy machine): several in one frame, or a release and the
+// next press in one frame. Each turns the piece a step, as clicks a frame apart do.
+TEST_F(JigsawTest, EveryClickTurnsHoweverCloseTheyCome) {
+  struct Case {
+    const char* name;
+    int clicks;
+    bool sharedFrames;  // false: all in one frame; true: each release with the next press
+  };
+  Pieces(1);
+  Lists("{ Name = 'l', Item = 'p1' }");
+  Layout("scatter", {Vec2(500, 500)});
+  Minigames(
+      "{ Name = 'j', Type = 'jigsaw', ItemList = 'l', Layout = 'scatter',"
+      " Parameters = 'RotateAngles[4]' }");
+  for (const Case& c : {Case{"three in one frame", 3, false}, Case{"five in one frame", 5, false},
+                        Case{"release and press together", 3, true}}) {
+    SCOPED_TRACE(c.name);
+    auto* game = Open<hom::HOMMinigameJigsaw>("jigsaw", "j");
+    hom::JigsawItemRecord* piece = game->pieces[0].get();
+    piece->rotation = 0;
+    game->ApplyPieceLook(piece);
+    input::MouseDevice& mouse = input::MouseDevice::Instance();
+    auto frame = [&] {
+      Frame();
+      mouse.Update(0.02f);
+    };
+    mouse.OnMove(CentreOf("p1"));
+    for (int click = 0; click < c.clicks; ++click) {
+      if (c.sharedFrames && click > 0) {
+        mouse.OnButtonUp(0);
+        mouse.OnButtonDown(0);
+        frame();
+        continue;
+      }
+      mouse.OnButtonDown(0);
+      if (c.sharedFrames) {
+        frame();
+        continue;
+      }
+      mouse.OnButtonUp(0);
+    }
+    if (c.sharedFrames) mouse.OnButtonUp(0);
+    frame();
+    frame();
+    // Each click turns a step back: 3 clicks 270 degrees, 5 clicks 90 degrees.
+    const int expected = (4 - c.clicks % 4) % 4;
+    EXPECT_EQ(piece->rotation, expected);
+    EXPECT_NEAR(std::remainder(Item("p1")->GetRotation() - 90.0f * static_cast<float>(expected),
+                               360.0f),
+                0.0f, 1e-3f);
+    EXPECT_EQ(game->held, nullptr);
+  }
+}
+
 TEST_F(JigsawTest, AWrongDropReturnsToItsStartOrIntoTheNearestVolumeOrStays) {
   hom::HOMContent::Register(&hom::FrameworkContent());
   Pieces(1);

@@ -106,6 +106,8 @@ TEST_F(PlacementTest, RefusedActionsLogAndChangeNothing) {
       {"PLACE_ITEM[missing]", true, true, " Item missing doesn't exist!"},
       {"SET_CURSOR[hand]", false, true, " doesn't exists"},
       {"SET_CURSOR", true, true, " SET_CURSOR action need Var1 for cursor name!"},
+      {"SET_STATE[open]", false, true, " Set state requires a valid item!!"},
+      {"SET_STATE", true, true, " Set state requires at least Var1 set!!"},
       {"SET_ANIMATION[x]", false, true, "Set animation action needs a valid item!"},
       {"START_CUTSCENE[walk]", true, false, " Start cutscene needs valid room!"},
       {"START_CUTSCENE", true, true, " Start cutscene need at least Var1 set!"},

@@ -18,6 +18,7 @@
 #include "hom/room/hom_item_actor.h"
 #include "hom/room/hom_room_pool.h"
 #include "hom/data/hom_data_scenery.h"
+#include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_scene_item_kinds.h"
 #include "puzzle/puzzle_system.h"
 #include "room_fixture.h"
@@ -329,11 +330,13 @@ TEST_F(SceneItemTest, APuzzleSoundsOnlyForAClickNothingElseTook) {
     Vec2 at;
     int sounds;
     bool takenOnRelease = false;  // the find leaves the room before the puzzle hears the release
+    bool leaving = false;  // the find was taken by the click before and is flying off
   };
   const Case cases[] = {
       {"nothing (the sky)", true, sky, 1},
       {"a find", true, find, 0},
       {"a find taken on its release", true, find, 0, true},
+      {"where a find on its way out stood", true, find, 0, false, true},
       {"a button", false, sky, 0},
       {"a popup", false, find, 0},
   };
@@ -344,6 +347,10 @@ TEST_F(SceneItemTest, APuzzleSoundsOnlyForAClickNothingElseTook) {
     for (const bool tap : {true, false}) {
       SCOPED_TRACE(std::string(c.taker) + (tap ? ", a tap" : ", a held click"));
       sounds_.asked.clear();
+      if (c.leaving) {
+        ASSERT_NE(hom::HOMTransitionManager::Start("found_item", box, &room_, 0), nullptr);
+        box->SetPosition(Vec2(0.5f, 0.5f), true);
+      }
       mouse.OnMove(c.at);
       mouse.OnButtonDown(0);
       if (c.pressReachesRoom) room_.OnButtonPress(left, c.at);
@@ -358,6 +365,10 @@ TEST_F(SceneItemTest, APuzzleSoundsOnlyForAClickNothingElseTook) {
         mouse.Update(0.02f);
       }
       box->SetVisible(true);
+      if (c.leaving) {
+        hom::HOMTransitionManager::Clear();
+        box->SetPosition(Vec2(0.0f, 0.0f), true);
+      }
       int sounds = 0;
       for (const auto& [name, kind, event] : sounds_.asked) {
         sounds += name == "pz" && (event == hom::kEventOnCorrect || event == hom::kEventOnWrong);

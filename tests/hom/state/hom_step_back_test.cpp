@@ -217,12 +217,19 @@ TEST_F(StepBackTest, TheTopPopupStepsBackBeforeAnyBoard) {
   Escape(state);
   EXPECT_EQ(g_clicks, 1);
   EXPECT_FALSE(closeup->holder->minigame->closeRequested);
+  // A button that answers the press rather than the release is pressed.
+  ui::UIWidget* cancel = box->FindWidget("cancel");
+  cancel->SetEventDelegate(ui::kEventLmbRelease, ui::EventDelegate());
+  cancel->SetEventDelegate(ui::kEventLmbClick, counter);
+  Escape(state);
+  EXPECT_EQ(g_clicks, 2);
+  EXPECT_TRUE(box->IsVisible());
   // Without one, the close widget closes the box.
   box->escapeWidget.clear();
   Escape(state);
   popups.Tick(0.1f);
   EXPECT_FALSE(box->IsVisible());
-  EXPECT_EQ(g_clicks, 1);
+  EXPECT_EQ(g_clicks, 2);
   EXPECT_FALSE(closeup->holder->minigame->closeRequested);
   // A hidden Cancel is not offered: nothing steps back and the screen acts.
   box->escapeWidget = "cancel";

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -916,9 +917,30 @@ static bool EndsWithin(pid_t child, std::chrono::milliseconds limit) {
   return false;
 }
 
+// Everything readable on `fd` until `until` is found in it, the other end is closed or
+// `limit` has passed; what came is appended to `text`. True when `until` came.
+static bool ReadUntil(int fd, const std::string& until, std::chrono::milliseconds limit,
+                      std::string* text) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (text->find(until) != std::string::npos) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = read(fd, buffer, sizeof(buffer));
+    if (n <= 0) return text->find(until) != std::string::npos;
+    text->append(buffer, static_cast<size_t>(n));
+  }
+}
+
 // A display that answers only after the program has asked (a server still starting) gives the
-// program its window all the same, not SDL's windowless stand-in. The start-up runs in a child
-// process with a time limit: one that never gets its window fails here within seconds.
+// program its window all the same, not SDL's windowless stand-in. The server starts only once
+// the program has found the display silent and said so (its standard error, read here): the
+// order does not hang on how busy the machine is, and a program that takes the stand-in at
+// once never sees the server. The start-up runs in a child process with a time limit.
 TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
   if (!std::getenv("DISPLAY") || access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
   platform::EndVideo();
@@ -927,11 +949,16 @@ TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
   while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
   const std::string display = ":" + std::to_string(number);
   int told[2];
+  int said[2];
   ASSERT_EQ(pipe(told), 0);
+  ASSERT_EQ(pipe(said), 0);
   const pid_t program = fork();
   ASSERT_GE(program, 0);
   if (program == 0) {
     close(told[0]);
+    close(said[0]);
+    dup2(said[1], STDERR_FILENO);
+    close(said[1]);
     setenv("DISPLAY", display.c_str(), 1);
     const bool acquired = platform::AcquireVideo();
     const std::string driver = acquired ? SDL_GetCurrentVideoDriver() : "no video";
@@ -942,23 +969,36 @@ TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
     _exit(0);
   }
   close(told[1]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const pid_t server = fork();
-  if (server == 0) {
-    execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0",
-          "640x480x24", static_cast<char*>(nullptr));
-    _exit(127);
+  close(said[1]);
+  // The program's word that the display did not answer; a program that took the stand-in at
+  // once ends without it.
+  std::string stderrText;
+  const bool retrying =
+      ReadUntil(said[0], "did not answer", std::chrono::seconds(30), &stderrText);
+  pid_t server = -1;
+  if (retrying) {
+    server = fork();
+    if (server == 0) {
+      execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0",
+            "640x480x24", static_cast<char*>(nullptr));
+      _exit(127);
+    }
   }
   // The program asks again for two seconds; ten are plenty on a loaded machine.
   const bool ended = EndsWithin(program, std::chrono::seconds(10));
   std::string driver;
   char buffer[64];
+  // The program has ended (or was killed): the rest of what it said, to its end.
+  for (ssize_t n; (n = read(said[0], buffer, sizeof(buffer))) > 0;) stderrText.append(buffer, n);
+  close(said[0]);
   for (ssize_t n; (n = read(told[0], buffer, sizeof(buffer))) > 0;) driver.append(buffer, n);
   close(told[0]);
   if (server > 0) {
     kill(server, SIGTERM);
     EndsWithin(server, std::chrono::seconds(5));
   }
+  EXPECT_TRUE(retrying) << "the program did not ask the silent display again; it said: "
+                        << stderrText;
   EXPECT_EQ(driver, "x11") << "the program's video driver, as it started on a late display";
   EXPECT_TRUE(ended) << "the program's start-up on a late display did not end within 10 s";
 }

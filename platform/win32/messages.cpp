@@ -10,7 +10,9 @@
 // SW_SHOW, SW_SHOWNORMAL, SW_RESTORE, SW_SHOWMAXIMIZED, or SetWindowPos with
 // SWP_SHOWWINDOW and without SWP_NOACTIVATE) is raised and given the input focus; when the
 // next translation brings no focus event for it and it is not active already, it is sent
-// WM_ACTIVATE(WA_ACTIVE) then.
+// WM_ACTIVATE(WA_ACTIVE) then. For the same reason a button pressed on a shown window that is
+// not active gives it the input focus and sends WM_ACTIVATE(WA_CLICKACTIVE) before the button's
+// message; the window system's focus event that may follow sends nothing more.
 #include <SDL.h>
 #include <sys/syscall.h>
 #include <unistd.h>

@@ -183,15 +183,12 @@ TEST_F(RewardPopupTest, ARewardWhoseRoomLeftThePoolIsDroppedByOkButGrantedOnLeav
   EXPECT_EQ(Quantity("gem"), 3);
 }
 
-// OK acts on its release, the widgets' click (which also sounds the button's click).
 TEST_F(RewardPopupTest, TheOkButtonShowsTheNextReward) {
   ASSERT_TRUE(Popup().Add("coin", "", 1, room_, nullptr));
   Popup().Add("key", "", 1, room_, nullptr);
   ui::UIWidget* ok = Widget("PromptOK");
   ASSERT_NE(ok, nullptr);
-  EXPECT_FALSE(ok->delegates[ui::kEventLmbClick].IsSet()) << "not on the press";
-  ASSERT_TRUE(ok->delegates[ui::kEventLmbRelease].IsSet());
-  ok->FireEvent(ui::kEventLmbRelease);
+  ok->delegates[ui::kEventLmbClick](ui::kEventLmbClick, ok);
   EXPECT_EQ(Popup().GetRecord()->Name, "key");
 }
 

@@ -12,7 +12,9 @@ SoundBank = {
    { Name = "board_solved", Filename = "sounds/board_solved.wav", SoundBias = 1.0 },
    -- A thing found or served, a wrong pick, money paid.
    { Name = "item_found", Filename = "sounds/item_found.wav", SoundBias = 1.0 },
-   { Name = "wrong_pick", Filename = "sounds/wrong_pick.wav", SoundBias = 1.0 },
+   -- The buzz's sample is 8.5 dB above the chime's: played lower, a wrong pick is heard as
+   -- loud as a find.
+   { Name = "wrong_pick", Filename = "sounds/wrong_pick.wav", SoundBias = 0.4 },
    { Name = "cash_register", Filename = "sounds/cash_register.wav", SoundBias = 1.0 },
    -- A letter typed into a text box (the engine's name for it).
    { Name = "textbox_new_text", Filename = "sounds/textbox_new_text.wav", SoundBias = 0.8 },

@@ -7,6 +7,7 @@
 #include "gameflow/popup_manager.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_sound_event_manager.h"
+#include "ui/ui_slider.h"
 #include "ui/ui_widget.h"
 
 CucGameSettings::~CucGameSettings() = default;
@@ -20,12 +21,35 @@ void CucGameSettings::OnCursorSettingChanged(bool) {
   hom::HOMCursorManager::Instance().Update(true);
 }
 
-void CucGameSettings::OnSoundVolumeReleased(int32_t, ui::UIWidget*) {
-  OnVolumeChanged();
+void CucGameSettings::SetupSettingsScreen(gameflow::UIPopup* popup, bool wire) {
+  GameSettings::SetupSettingsScreen(popup, wire);
+  if (!popup || !popup->panel) return;
+  for (const char* name : {kMusicSlider, kSoundSlider}) {
+    if (auto* slider = dynamic_cast<ui::UISlider*>(popup->panel->FindByName(name))) {
+      letGoValues_[slider] = slider->value;
+    }
+  }
 }
 
-void CucGameSettings::OnMusicVolumeReleased(int32_t, ui::UIWidget*) {
-  OnVolumeChanged();
+// A slider raises its release on every release that reaches it, wherever the press was (a
+// click on a check box too). A volume is let go when the press was on the slider, or when the
+// knob moved since the last release: a press on the knob where it stands beyond the slider's
+// rectangle (its half past either end) does not count as a press on the slider, yet drags it.
+bool CucGameSettings::IsVolumeLetGo(ui::UIWidget* widget) {
+  auto* slider = dynamic_cast<ui::UISlider*>(widget);
+  if (!slider) return false;
+  auto [entry, fresh] = letGoValues_.try_emplace(slider, slider->value);
+  const bool moved = !fresh && entry->second != slider->value;
+  entry->second = slider->value;
+  return slider->pressed || moved;
+}
+
+void CucGameSettings::OnSoundVolumeReleased(int32_t, ui::UIWidget* widget) {
+  if (IsVolumeLetGo(widget)) OnVolumeChanged();
+}
+
+void CucGameSettings::OnMusicVolumeReleased(int32_t, ui::UIWidget* widget) {
+  if (IsVolumeLetGo(widget)) OnVolumeChanged();
 }
 
 void CucGameSettings::OnVolumeChanged() {

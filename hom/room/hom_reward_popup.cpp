@@ -10,6 +10,7 @@
 #include "hom/room/hom_item_transition.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
+#include "ui/ui_text_block.h"
 #include "ui/ui_widget.h"
 
 namespace hom {
@@ -32,8 +33,12 @@ bool RewardRoomInPool(const HOMRoom* room) {
   return room && HOMRoomPool::Instance().HasRoom(room);
 }
 
-// Reaches the popup through its slot: the panel may outlive the object.
-void RewardOkClicked(int32_t /*eventId*/, ui::UIWidget* /*widget*/) {
+// Reaches the popup through its slot: the panel may outlive the object. OK answers the press,
+// where a widget's own click sound (on a release it handles) never comes: the press sounds it.
+void RewardOkClicked(int32_t /*eventId*/, ui::UIWidget* widget) {
+  if (widget && widget->PlaySoundEvent && !widget->DisableClickSound) {
+    ui::PlayUISound("button_press", 1.0f);
+  }
   if (std::unique_ptr<RewardPopup>& popup = RewardPopupSlot()) popup->Next();
 }
 

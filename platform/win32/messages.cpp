@@ -10,7 +10,9 @@
 // SW_SHOW, SW_SHOWNORMAL, SW_RESTORE, SW_SHOWMAXIMIZED, or SetWindowPos with
 // SWP_SHOWWINDOW and without SWP_NOACTIVATE) is raised and given the input focus; when the
 // next translation brings no focus event for it and it is not active already, it is sent
-// WM_ACTIVATE(WA_ACTIVE) then.
+// WM_ACTIVATE(WA_ACTIVE) then. For the same reason a button pressed on a shown window that is
+// not active gives it the input focus and sends WM_ACTIVATE(WA_CLICKACTIVE) before the button's
+// message; the window system's focus event that may follow sends nothing more.
 #include <SDL.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -201,10 +203,11 @@ WindowRecord* InputRecord(uint32_t id) {
   return nullptr;
 }
 
-void SendActivation(WindowRecord* w, bool active) {
+void SendActivation(WindowRecord* w, bool active, bool byClick = false) {
   w->active = active;
   if (active) Msgs().lastActivated = w;
-  const WPARAM wParam = (active ? WA_ACTIVE : WA_INACTIVE) | (w->minimized ? 0x10000u : 0u);
+  const WPARAM state = active ? (byClick ? WA_CLICKACTIVE : WA_ACTIVE) : WA_INACTIVE;
+  const WPARAM wParam = state | (w->minimized ? 0x10000u : 0u);
   SendMessageA(w, WM_ACTIVATE, wParam, 0);
 }
 
@@ -332,6 +335,16 @@ void TranslateMouseButton(const SDL_MouseButtonEvent& e) {
   WindowRecord* w = InputRecord(e.windowID);
   if (!w) return;
   const bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
+  if (pressed && !w->active && w->visible && !w->minimized && w->native_window) {
+    // A click on a window in the background brings it the keyboard focus before the click
+    // itself, as a window manager does; without one nobody else would.
+    auto* native = static_cast<SDL_Window*>(w->native_window);
+    SDL_RaiseWindow(native);
+    SDL_SetWindowInputFocus(native);
+    w->focusEventSeen = true;
+    w->activationPending = false;
+    SendActivation(w, true, true);
+  }
   SetAsyncDown(vk, pressed);
   w->mouse = POINT{e.x, e.y};
   Msgs().lastMouseWindow = w;
@@ -367,7 +380,8 @@ void TranslateWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       w->focusEventSeen = true;
       w->activationPending = false;
-      SendActivation(w, true);
+      // Activated already (by a click on it): the window system's word comes after.
+      if (!w->active) SendActivation(w, true);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       w->focusEventSeen = true;
@@ -791,6 +805,12 @@ bool PushWindowSystemInput(HWND window, const WindowSystemInput& input) {
       e.window.timestamp = now;
       e.window.windowID = id;
       e.window.event = SDL_WINDOWEVENT_CLOSE;
+      break;
+    case WindowSystemInput::Kind::kFocus:
+      e.type = SDL_WINDOWEVENT;
+      e.window.timestamp = now;
+      e.window.windowID = id;
+      e.window.event = input.down ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
       break;
   }
   // Translated at once, past the scripted mode's filter: this is the input the script gives.

@@ -250,16 +250,17 @@ MessageObserver SetMessageObserver(MessageObserver observer);
 // event and translated at once, as if it had been polled, so it goes through the whole
 // translation (driving a recording without a person). Main thread only.
 struct WindowSystemInput {
-  enum class Kind { kMove, kButton, kWheel, kKey, kText, kClose };
+  enum class Kind { kMove, kButton, kWheel, kKey, kText, kClose, kFocus };
   Kind kind = Kind::kMove;
   int x = 0, y = 0;     // client pixels (move, button)
   int button = 0;       // 0 left, 1 right, 2 middle
-  bool down = false;    // button, key
+  bool down = false;    // button, key; focus: gained (true) or lost
   int wheelSteps = 0;   // notches, up positive
   UINT vk = 0;          // key
   std::string text;     // UTF-8 (text)
 };
-// kClose is the window's close box. False without a native window, off the main thread, or for a key without a scan code.
+// kClose is the window's close box; kFocus the keyboard focus coming to the window or
+// going to another. False without a native window, off the main thread, or for a key without a scan code.
 bool PushWindowSystemInput(HWND window, const WindowSystemInput& input);
 
 // Turns the window system's events into messages now (PeekMessageA does it too).

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "gameflow/popup_manager.h"
 #include "ui/ui_scroll_list.h"
+#include "ui/ui_text_block.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -483,14 +484,28 @@ void Achievements::RefreshRows() {
   if (scrollUp_) scrollUp_->Visible = scrollOffset_ > 0;
 }
 
-void Achievements::ScrollDown(int32_t /*eventId*/, ui::UIWidget* /*widget*/) {
+namespace {
+
+// The pager's buttons act on the press, where a widget's own click sound (on a release it
+// handles) never comes: the press sounds it.
+void PagerClick(const ui::UIWidget* widget) {
+  if (widget && widget->PlaySoundEvent && !widget->DisableClickSound) {
+    ui::PlayUISound("button_press", 1.0f);
+  }
+}
+
+}  // namespace
+
+void Achievements::ScrollDown(int32_t /*eventId*/, ui::UIWidget* widget) {
+  PagerClick(widget);
   if (static_cast<int32_t>(rows_.size()) + scrollOffset_ < AchievementData::Instance().Count()) {
     ++scrollOffset_;
     RefreshRows();
   }
 }
 
-void Achievements::ScrollUp(int32_t /*eventId*/, ui::UIWidget* /*widget*/) {
+void Achievements::ScrollUp(int32_t /*eventId*/, ui::UIWidget* widget) {
+  PagerClick(widget);
   if (scrollOffset_ > 0) {
     --scrollOffset_;
     RefreshRows();

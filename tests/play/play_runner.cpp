@@ -68,6 +68,9 @@
 //   type "text"                   WM_CHAR for each character (escapes \" \\ \n \r \t)
 //   wheel DELTA                   WM_MOUSEWHEEL, 120 a notch, up positive
 //   close                         the window's close box (WM_SYSCOMMAND SC_CLOSE)
+//   focus_out                     another window takes the keyboard focus (the window
+//                                 system's focus-out: WM_ACTIVATE WA_INACTIVE)
+//   focus_in                      the keyboard focus comes back (WM_ACTIVATE WA_ACTIVE)
 //   shot NAME                     this frame as <shots>/NAME.png; the steps after it run
 //                                 from the next frame
 //   wait N                        let N frames pass
@@ -1072,6 +1075,11 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
       } else {
         Post(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
+      break;
+    case Kind::kFocusOut:
+    case Kind::kFocusIn:
+      // In every mode the window system's own focus event: no message stands for it.
+      Push(window, Input{Input::Kind::kFocus, 0, 0, 0, step.kind == Kind::kFocusIn, 0, 0, ""});
       break;
     case Kind::kCheckHooks:
       CheckHooks(step);

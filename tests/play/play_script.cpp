@@ -198,6 +198,9 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
   } else if (verb == "close") {
     step->kind = Kind::kClose;
     if (!args.empty()) return "close takes nothing";
+  } else if (verb == "focus_out" || verb == "focus_in") {
+    step->kind = verb == "focus_out" ? Kind::kFocusOut : Kind::kFocusIn;
+    if (!args.empty()) return verb + " takes nothing";
   } else if (verb == "shot") {
     step->kind = Kind::kShot;
     static const std::regex kShotName("[a-z0-9_\\-]+");
@@ -663,6 +666,10 @@ std::string FormatStep(const PlayStep& step) {
       return "wheel " + std::to_string(step.wheel);
     case Kind::kClose:
       return "close";
+    case Kind::kFocusOut:
+      return "focus_out";
+    case Kind::kFocusIn:
+      return "focus_in";
     case Kind::kShot:
       return "shot " + step.text;
     case Kind::kWait:

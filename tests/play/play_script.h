@@ -22,6 +22,8 @@ struct PlayStep {
     kType,
     kWheel,
     kClose,
+    kFocusOut,
+    kFocusIn,
     kShot,
     kWait,
     kWaitWidget,

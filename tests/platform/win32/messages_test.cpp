@@ -607,6 +607,33 @@ TEST_F(DisplayMessagesTest, ShownWindowIsActivatedWithoutAWindowManager) {
   Drain();
 }
 
+// Without a window manager nobody gives the focus back to a window in the background: a click
+// on it activates it (as a click-activation, before the click itself), once.
+TEST_F(DisplayMessagesTest, ClickOnInactiveWindowActivatesItBeforeTheClick) {
+  ShowWindow(window_, SW_SHOW);
+  Drain();
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  Drain();
+  ASSERT_EQ(LOWORD(SentOf(WM_ACTIVATE).back()), WA_INACTIVE);
+  SentMessages().clear();
+  Button(true, SDL_BUTTON_LEFT, 40, 50);
+  Button(false, SDL_BUTTON_LEFT, 40, 50);
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // the window system's word, after the click
+  const auto clicks = Only(Drain(), {WM_LBUTTONDOWN, WM_LBUTTONUP});
+  ASSERT_EQ(SentOf(WM_ACTIVATE).size(), 1u) << "activated once";
+  EXPECT_EQ(LOWORD(SentOf(WM_ACTIVATE).front()), WA_CLICKACTIVE);
+  ASSERT_EQ(clicks.size(), 2u) << "the click itself still comes";
+  EXPECT_TRUE(platform::WindowHasFocus(window_));
+  // An active window's clicks activate nothing.
+  SentMessages().clear();
+  Button(true, SDL_BUTTON_LEFT, 40, 50);
+  Button(false, SDL_BUTTON_LEFT, 40, 50);
+  Drain();
+  EXPECT_TRUE(SentOf(WM_ACTIVATE).empty());
+  ShowWindow(window_, SW_HIDE);
+  Drain();
+}
+
 // A request the X server refuses (here a window that does not exist; in the game the window
 // manager's frame of the window, gone while it is moved into full screen) is told on the
 // terminal, and the program goes on: it must not end the process.

@@ -15,9 +15,15 @@ void WatchDisplayConnection(void* sdlWindow);
 // handler); the video start calls it once SDL's own are in place.
 void RecordDisplayLoss();
 
-// True once a watched display connection was lost; the first call after the loss also
-// tells stderr.
+// Called before the display's connection closes: its socket is no longer looked at.
+void ForgetDisplayConnection();
+
+// True once a watched display connection was lost (told by Xlib, or seen closed on its
+// socket); the first call after the loss also tells stderr. Nothing may call into X once
+// it is true. From the loss on, a program that has not ended within seconds is ended.
 bool DisplayConnectionLost();
+// The program's own ending is done: after a loss the process ends here, with that code.
+void EndIfDisplayLost(int code);
 // Forgets a recorded loss (tests).
 void ResetDisplayConnectionLoss();
 

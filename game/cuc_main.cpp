@@ -117,8 +117,8 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
     // No device, or the player closed the window during the splash: no frame runs.
     VLOG(MSG_COMMENT, "Start-up ended early: the program closes");
   }
-  // What is to be saved is saved: a second signal need not wait for the rest.
-  platform::LetSignalsEndProgram();
+  // A second signal, or a display that goes now, need not wait for the rest.
+  platform::SavesWritten();
   app->Shutdown();
   app.reset();
   options->Shutdown();

@@ -643,9 +643,12 @@ HRESULT Device::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& pp) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   if (DisplayConnectionLost()) return D3DERR_NOTAVAILABLE;
-  context_ = SDL_GL_CreateContext(window);
-  if (!context_) return D3DERR_NOTAVAILABLE;
-  if (SDL_GL_MakeCurrent(window, context_) != 0) return D3DERR_NOTAVAILABLE;
+  {
+    LostDisplayCrashGuard guard;
+    context_ = SDL_GL_CreateContext(window);
+    if (!context_) return D3DERR_NOTAVAILABLE;
+    if (SDL_GL_MakeCurrent(window, context_) != 0) return D3DERR_NOTAVAILABLE;
+  }
   const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   bool fbo = HasExtension(ext, "GL_ARB_framebuffer_object") || (version && version[0] >= '3');

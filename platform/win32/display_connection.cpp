@@ -41,7 +41,19 @@ void EndStuckProgram(int) {
   _exit(3);
 }
 
+// Set once the program's saves are written: what is left of its end is the window system's.
+std::atomic<bool> g_endAtOnce{false};
+
+void EndNow() {
+  static const char line[] =
+      "[window system] the connection to the display was lost: the program ends\n";
+  ssize_t told = write(STDERR_FILENO, line, sizeof(line) - 1);
+  (void)told;
+  _exit(0);
+}
+
 void MarkLost() {
+  if (g_endAtOnce.load()) EndNow();
   if (g_lost.exchange(true)) return;
   struct sigaction end {};
   end.sa_handler = EndStuckProgram;
@@ -102,6 +114,21 @@ int FindServerSocket() {
   return found;
 }
 
+struct sigaction g_crashSaved {};
+std::atomic<int> g_crashGuards{0};
+
+void EndCrashOnLostDisplay(int sig) {
+  if (SocketClosed()) {
+    static const char line[] =
+        "[window system] the display went away while the window was being made: ending\n";
+    ssize_t told = write(STDERR_FILENO, line, sizeof(line) - 1);
+    (void)told;
+    _exit(1);
+  }
+  // A crash of its own: as it would have gone without the guard.
+  sigaction(sig, &g_crashSaved, nullptr);
+}
+
 template <typename Fn>
 Fn XlibFunction(const char* name) {
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
@@ -124,6 +151,20 @@ void WatchDisplayConnection(void* sdlWindow) {
   Display* display = info.info.x11.display;
   if (setExit && display) setExit(display, StayAfterConnectionLost, nullptr);
   if (display) g_socket.store(ConnectionNumber(display));
+}
+
+LostDisplayCrashGuard::LostDisplayCrashGuard() {
+  if (g_crashGuards.fetch_add(1) != 0) return;
+  struct sigaction end {};
+  end.sa_handler = EndCrashOnLostDisplay;
+  sigemptyset(&end.sa_mask);
+  end.sa_flags = SA_RESETHAND;
+  sigaction(SIGSEGV, &end, &g_crashSaved);
+}
+
+LostDisplayCrashGuard::~LostDisplayCrashGuard() {
+  if (g_crashGuards.fetch_sub(1) != 1) return;
+  sigaction(SIGSEGV, &g_crashSaved, nullptr);
 }
 
 void ForgetDisplayConnection() {
@@ -152,9 +193,15 @@ bool DisplayConnectionLost() {
 }
 
 void ResetDisplayConnectionLoss() {
+  g_endAtOnce.store(false);
   if (g_lost.load()) alarm(0);
   g_lost.store(false);
   g_told.store(false);
+}
+
+void EndAtOnceOnDisplayLoss() {
+  g_endAtOnce.store(true);
+  if (g_lost.load() || SocketClosed()) EndNow();
 }
 
 void EndIfDisplayLost(int code) {

@@ -15,6 +15,17 @@ void WatchDisplayConnection(void* sdlWindow);
 // handler); the video start calls it once SDL's own are in place.
 void RecordDisplayLoss();
 
+// While one lives, a crash with the display's socket closed ends the program as the loss of
+// the display: Mesa's GLX uses a dead server's missing answers unchecked while a window or
+// its context is made. Any other crash goes on as it would have.
+class LostDisplayCrashGuard {
+ public:
+  LostDisplayCrashGuard();
+  ~LostDisplayCrashGuard();
+  LostDisplayCrashGuard(const LostDisplayCrashGuard&) = delete;
+  LostDisplayCrashGuard& operator=(const LostDisplayCrashGuard&) = delete;
+};
+
 // Called before the display's connection closes: its socket is no longer looked at.
 void ForgetDisplayConnection();
 
@@ -22,6 +33,10 @@ void ForgetDisplayConnection();
 // socket); the first call after the loss also tells stderr. Nothing may call into X once
 // it is true. From the loss on, a program that has not ended within seconds is ended.
 bool DisplayConnectionLost();
+// The program's saves are written: from now on (and now, when it is gone already) the loss
+// of the display ends the process at once, with code 0. What is left to do would only talk
+// to the dead display (a window destroyed waits there for an answer that never comes).
+void EndAtOnceOnDisplayLoss();
 // The program's own ending is done: after a loss the process ends here, with that code.
 void EndIfDisplayLost(int code);
 // Forgets a recorded loss (tests).

@@ -355,9 +355,10 @@ void ReleaseVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) ForgetDisplayConnection();
 }
 
-void LetSignalsEndProgram() {
+void SavesWritten() {
   // SDL turns these into a quit request, read by a message pump that no longer runs.
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
+  EndAtOnceOnDisplayLoss();
 }
 
 bool StartVideo() {
@@ -388,6 +389,7 @@ HWND CreateAppWindow(const std::string& title, int clientWidth, int clientHeight
       delete w;
       return nullptr;
     }
+    LostDisplayCrashGuard guard;
     SDL_Window* native =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                          clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/win32/window.h"
+#include "support/own_x_server.h"
 
 namespace {
 
@@ -26,39 +27,13 @@ constexpr int kNoQuit = 4;
 constexpr int kQuitTooEarly = 5;
 constexpr int kWindowOnLostDisplay = 6;
 
-// An Xvfb of its own on a free display number; the number, or -1.
-int StartServer(pid_t* server) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  *server = fork();
-  if (*server == 0) {
-    close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-          "640x480x24", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char text[16] = {};
-  size_t got = 0;
-  while (got < sizeof(text) - 1) {
-    const ssize_t n = read(fds[0], text + got, 1);
-    if (n <= 0 || text[got] == '\n') break;
-    got += static_cast<size_t>(n);
-  }
-  close(fds[0]);
-  return got > 0 ? std::atoi(text) : -1;
-}
-
 // The child: a real window on its own server, the server killed, then the pump.
 int RunWindowThroughServerLoss() {
   alarm(30);  // a hang or a spin ends here, as a signal
   pid_t server = -1;
-  const int number = StartServer(&server);
+  const int number = testing_support::StartOwnXServer(&server);
   if (number < 0) return kNoServer;
-  setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
+  testing_support::UseOwnXServer(number);
   HWND window = platform::CreateAppWindow("display loss", 320, 240);
   if (!window || !platform::HasNativeWindow(window)) return kNoWindow;
   ShowWindow(window, SW_SHOW);
@@ -87,11 +62,9 @@ int RunWindowThroughServerLoss() {
 int RunVideoWithoutWindowThroughServerLoss() {
   alarm(30);
   pid_t server = -1;
-  const int number = StartServer(&server);
+  const int number = testing_support::StartOwnXServer(&server);
   if (number < 0) return kNoServer;
-  setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
+  testing_support::UseOwnXServer(number);
   if (!platform::StartVideo()) return kNoWindow;
   if (platform::DisplayConnectionLost()) return kQuitTooEarly;
   kill(server, SIGKILL);

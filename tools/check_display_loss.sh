@@ -79,6 +79,11 @@ if [ "$code" = 3 ] || { [ "$code" -gt 128 ] && [ "$code" -lt 192 ]; }; then
   tail -5 "$work/out.txt"
   exit 1
 fi
+# A sanitizer's report ends the program with an ordinary-looking code.
+if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/out.txt"; then
+  grep -m 1 -A 12 -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/out.txt"
+  exit 1
+fi
 # A save that is there is whole: the store's record starts with its magic.
 for save in "$folder"/cuca_*.rms; do
   [ -e "$save" ] || continue

@@ -34,6 +34,9 @@ if [ $# -lt 3 ]; then
 fi
 moment=$3
 audio_driver=dummy
+# An end that the display cuts short leaves what the process held; leaks are not this
+# check's subject (a sanitizer's other reports are).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 case "$moment" in
   start:*)
     rest=${moment#start:}

@@ -82,8 +82,8 @@ int OnConnectionLost(Display*) {
   return 0;
 }
 
-// Returning here (rather than exiting, Xlib's default) leaves the connection marked dead:
-// Xlib's later calls on it return at once.
+// Returning here (rather than exiting, Xlib's default) lets the program save and quit; the
+// connection is marked dead and nothing calls into X after it.
 void StayAfterConnectionLost(Display*, void*) {
   MarkLost();
 }

@@ -1,9 +1,11 @@
 // The connection to the X display. Xlib's default answer to a lost connection (the server
 // killed, the session ended) is to print a line and end the process from inside its own
 // call, skipping the program's save; its exit handlers then tear the video down over the
-// dead connection and hang. Here the loss is only recorded: every later Xlib call returns
-// at once, the message pump turns the loss into a quit request (WM_QUIT), and the program
-// saves and ends through its ordinary quit.
+// dead connection and hang. Here the loss is recorded (from Xlib, or seen on the display's
+// socket before Xlib meets it), the message pump turns it into a quit request (WM_QUIT), and
+// the program saves and ends through its ordinary quit. Xlib cannot be trusted after a loss
+// (with two threads in it a later call may wait for ever or spin): the callers here ask
+// DisplayConnectionLost before each call into X and skip it.
 #pragma once
 
 namespace platform {
@@ -12,7 +14,8 @@ namespace platform {
 // SDL_Window*); nothing for another video driver. Called for every window made.
 void WatchDisplayConnection(void* sdlWindow);
 // Installs the process-wide handler that records a lost connection (Xlib's I/O error
-// handler); the video start calls it once SDL's own are in place.
+// handler) and finds the display's socket; the video start calls it once SDL's own are in
+// place.
 void RecordDisplayLoss();
 
 // While one lives, a crash with the display's socket closed ends the program as the loss of

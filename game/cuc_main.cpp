@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "game/cuc_icon.h"
 #include "game/cuc_sys_opt.h"
+#include "platform/win32/display_connection.h"
 #include "platform/win32/icon.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/window.h"
@@ -91,6 +92,7 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
     app.reset();
     options->Shutdown();
     platform::EndVideo();
+    platform::EndIfDisplayLost(-1);
     return -1;
   }
   int code = 0;
@@ -115,6 +117,8 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
     // No device, or the player closed the window during the splash: no frame runs.
     VLOG(MSG_COMMENT, "Start-up ended early: the program closes");
   }
+  // A second signal, or a display that goes now, need not wait for the rest.
+  platform::SavesWritten();
   app->Shutdown();
   app.reset();
   options->Shutdown();
@@ -123,5 +127,6 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
   // driver's screen and joins its worker threads, which would otherwise still run while the
   // process exits, among the libraries' exit-time destructors and under the leak checker.
   platform::EndVideo();
+  platform::EndIfDisplayLost(code);
   return code;
 }

@@ -12,6 +12,7 @@
 #include "platform/d3d8/d3d8_gl.h"
 #include "platform/d3d8/gl_calls.h"
 #include "platform/d3d8/internal.h"
+#include "platform/win32/display_connection.h"
 #include "platform/win32/window.h"
 
 // OpenGL calls here go through the counted entry points of gl_calls.h.
@@ -623,7 +624,8 @@ Device::~Device() {
   }
   for (Tracked* t : std::vector<Tracked*>(objects_.begin(), objects_.end())) t->Orphan();
   objects_.clear();
-  if (context_) SDL_GL_DeleteContext(context_);
+  // A context on a display that is gone is left to the process's end.
+  if (context_ && !DisplayConnectionLost()) SDL_GL_DeleteContext(context_);
   parent_->Release();
 }
 
@@ -640,9 +642,13 @@ HRESULT Device::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& pp) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  context_ = SDL_GL_CreateContext(window);
-  if (!context_) return D3DERR_NOTAVAILABLE;
-  if (SDL_GL_MakeCurrent(window, context_) != 0) return D3DERR_NOTAVAILABLE;
+  if (DisplayConnectionLost()) return D3DERR_NOTAVAILABLE;
+  {
+    LostDisplayCrashGuard guard;
+    context_ = SDL_GL_CreateContext(window);
+    if (!context_) return D3DERR_NOTAVAILABLE;
+    if (SDL_GL_MakeCurrent(window, context_) != 0) return D3DERR_NOTAVAILABLE;
+  }
   const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   bool fbo = HasExtension(ext, "GL_ARB_framebuffer_object") || (version && version[0] >= '3');
@@ -721,8 +727,10 @@ HRESULT Device::MakeSwapChain(const D3DPRESENT_PARAMETERS& pp) {
     auto_depth_ = new Surface(this, Surface::kDepth, pp_.AutoDepthStencilFormat, w, h,
                               D3DPOOL_DEFAULT, D3DUSAGE_DEPTHSTENCIL);
   }
-  SDL_GL_SetSwapInterval(pp_.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0
-                                                                                              : 1);
+  if (!DisplayConnectionLost()) {
+    SDL_GL_SetSwapInterval(
+        pp_.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  }
   HRESULT hr = SetRenderTarget(back_buffer_, auto_depth_);
   ResetStates();
   return hr;
@@ -785,12 +793,15 @@ void Device::RebindTarget() {
 
 bool Device::AttachContext() {
   InvalidateShadow();
+  // Over a lost display a context switch waits for the server for ever.
+  if (DisplayConnectionLost()) return false;
   return window_ && SDL_GL_MakeCurrent(window_, context_) == 0;
 }
 
 bool Device::DetachContext() {
   if (!IsCurrent()) return true;
   FlushDraws();
+  if (DisplayConnectionLost()) return true;
   if (SDL_GL_MakeCurrent(window_, nullptr) != 0) return false;
   // SDL frees its per-thread records (current context, error text) only for threads it
   // started itself; the thread handing the context on may be about to end.
@@ -867,7 +878,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     // before it.
     if (WindowPresentation()) {
       if (front_wanted_) KeepFront();
-      SDL_GL_SwapWindow(window_);
+      if (!DisplayConnectionLost()) SDL_GL_SwapWindow(window_);
     }
     return D3D_OK;
   }
@@ -906,7 +917,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   // Row 0 is the top of the picture and goes to the top of the window.
   glBlitFramebuffer(0, 0, w, h, r.left, dh - r.top, r.right, dh - r.bottom, GL_COLOR_BUFFER_BIT,
                     exact ? GL_NEAREST : GL_LINEAR);
-  SDL_GL_SwapWindow(window_);
+  if (!DisplayConnectionLost()) SDL_GL_SwapWindow(window_);
   // Only the framebuffer binding changed behind the shadow.
   Target* t = CurrentTarget();
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);

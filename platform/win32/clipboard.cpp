@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/win32/display_connection.h"
 #include "platform/win32/window_record.h"
 
 namespace platform {
@@ -177,18 +178,19 @@ BOOL EmptyClipboard() {
   platform::ClipboardState& c = platform::Clip();
   if (!c.open) return FALSE;
   platform::DropClipboardBlocks();
+  if (platform::DisplayConnectionLost()) return FALSE;
   return SDL_SetClipboardText("") == 0 ? TRUE : FALSE;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
   if (format != CF_TEXT && format != CF_OEMTEXT && format != CF_UNICODETEXT) return FALSE;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return FALSE;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || platform::DisplayConnectionLost()) return FALSE;
   return SDL_HasClipboardText() ? TRUE : FALSE;
 }
 
 HGLOBAL GetClipboardData(UINT format) {
   platform::ClipboardState& c = platform::Clip();
-  if (!c.open || !SDL_HasClipboardText()) return nullptr;
+  if (!c.open || platform::DisplayConnectionLost() || !SDL_HasClipboardText()) return nullptr;
   char* text = SDL_GetClipboardText();
   if (!text) return nullptr;
   HGLOBAL block = nullptr;
@@ -220,7 +222,9 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
   } else {
     return nullptr;
   }
-  if (SDL_SetClipboardText(utf8.c_str()) != 0) return nullptr;
+  if (platform::DisplayConnectionLost() || SDL_SetClipboardText(utf8.c_str()) != 0) {
+    return nullptr;
+  }
   if (c.written && c.written != data) platform::FreeBlock(c.written);
   c.written = data;
   return data;

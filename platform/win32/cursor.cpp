@@ -12,6 +12,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/win32/display_connection.h"
+
 namespace platform {
 
 namespace {
@@ -65,7 +67,8 @@ CursorRecord* FindCursor(CursorState& s, uintptr_t id) {
 }
 
 bool CursorVideo() {
-  return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  // Nothing goes to a display that is gone.
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 && !DisplayConnectionLost();
 }
 
 std::chrono::steady_clock::time_point CursorNow(const CursorState& s) {

@@ -3,9 +3,19 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <dirent.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 // Xlib's headers come with SDL_syswm.h here; this file is compiled on its own so that their
 // macros (True, None, Bool, Status) stay away from the Windows names of the others.
@@ -15,6 +25,52 @@ namespace {
 
 std::atomic<bool> g_lost{false};
 std::atomic<bool> g_told{false};
+// The socket of the watched display, or -1.
+std::atomic<int> g_socket{-1};
+
+// Xlib is not to be trusted once it has met a dead connection on one thread while another
+// waits in it (a later call may wait for ever, or spin): after a loss nothing calls into X
+// again, and what still waits there is ended by this alarm.
+constexpr unsigned kEndAfterLossSeconds = 8;
+
+void EndStuckProgram(int) {
+  static const char line[] =
+      "[window system] the program still runs 8 s after its display went away: ending it\n";
+  ssize_t told = write(STDERR_FILENO, line, sizeof(line) - 1);
+  (void)told;
+  _exit(3);
+}
+
+// Set once the program's saves are written: what is left of its end is the window system's.
+std::atomic<bool> g_endAtOnce{false};
+
+void EndNow() {
+  static const char line[] =
+      "[window system] the connection to the display was lost: the program ends\n";
+  ssize_t told = write(STDERR_FILENO, line, sizeof(line) - 1);
+  (void)told;
+  _exit(0);
+}
+
+void MarkLost() {
+  if (g_endAtOnce.load()) EndNow();
+  if (g_lost.exchange(true)) return;
+  struct sigaction end {};
+  end.sa_handler = EndStuckProgram;
+  sigemptyset(&end.sa_mask);
+  sigaction(SIGALRM, &end, nullptr);
+  alarm(kEndAfterLossSeconds);
+}
+
+// The server gone shows on the socket before Xlib has read from it: a loss found here is
+// never met inside an Xlib call.
+bool SocketClosed() {
+  const int fd = g_socket.load();
+  if (fd < 0) return false;
+  pollfd p{fd, POLLIN | POLLRDHUP, 0};
+  if (poll(&p, 1, 0) <= 0) return false;
+  return (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 using IOErrorHandler = int (*)(Display*);
 using IOErrorExitHandler = void (*)(Display*, void*);
@@ -22,14 +78,55 @@ using SetIOErrorHandlerFn = IOErrorHandler (*)(IOErrorHandler);
 using SetIOErrorExitHandlerFn = void (*)(Display*, IOErrorExitHandler, void*);
 
 int OnConnectionLost(Display*) {
-  g_lost.store(true);
+  MarkLost();
   return 0;
 }
 
-// Returning here (rather than exiting, Xlib's default) leaves the connection marked dead:
-// Xlib's later calls on it return at once.
+// Returning here (rather than exiting, Xlib's default) lets the program save and quit; the
+// connection is marked dead and nothing calls into X after it.
 void StayAfterConnectionLost(Display*, void*) {
-  g_lost.store(true);
+  MarkLost();
+}
+
+// The socket that leads to an X server (its peer's name holds ".X11-unix/X"), or -1. Before
+// the first window SDL tells no connection, but its display is open already.
+int FindServerSocket() {
+  DIR* folder = opendir("/proc/self/fd");
+  if (!folder) return -1;
+  int found = -1;
+  while (dirent* entry = readdir(folder)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end || fd == dirfd(folder)) continue;
+    struct stat info {};
+    if (fstat(static_cast<int>(fd), &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
+    sockaddr_un peer{};
+    socklen_t length = sizeof(peer);
+    if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+        peer.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path)) {
+      continue;
+    }
+    // An abstract name starts with a zero byte.
+    const std::string name(peer.sun_path + 1, length - offsetof(sockaddr_un, sun_path) - 1);
+    if (name.find(".X11-unix/X") != std::string::npos) found = static_cast<int>(fd);
+  }
+  closedir(folder);
+  return found;
+}
+
+struct sigaction g_crashSaved {};
+std::atomic<int> g_crashGuards{0};
+
+void EndCrashOnLostDisplay(int sig) {
+  if (SocketClosed()) {
+    static const char line[] =
+        "[window system] the display went away while the window was being made: ending\n";
+    ssize_t told = write(STDERR_FILENO, line, sizeof(line) - 1);
+    (void)told;
+    _exit(1);
+  }
+  // A crash of its own: as it would have gone without the guard.
+  sigaction(sig, &g_crashSaved, nullptr);
 }
 
 template <typename Fn>
@@ -53,6 +150,25 @@ void WatchDisplayConnection(void* sdlWindow) {
   auto setExit = XlibFunction<SetIOErrorExitHandlerFn>("XSetIOErrorExitHandler");
   Display* display = info.info.x11.display;
   if (setExit && display) setExit(display, StayAfterConnectionLost, nullptr);
+  if (display) g_socket.store(ConnectionNumber(display));
+}
+
+LostDisplayCrashGuard::LostDisplayCrashGuard() {
+  if (g_crashGuards.fetch_add(1) != 0) return;
+  struct sigaction end {};
+  end.sa_handler = EndCrashOnLostDisplay;
+  sigemptyset(&end.sa_mask);
+  end.sa_flags = SA_RESETHAND;
+  sigaction(SIGSEGV, &end, &g_crashSaved);
+}
+
+LostDisplayCrashGuard::~LostDisplayCrashGuard() {
+  if (g_crashGuards.fetch_sub(1) != 1) return;
+  sigaction(SIGSEGV, &g_crashSaved, nullptr);
+}
+
+void ForgetDisplayConnection() {
+  g_socket.store(-1);
 }
 
 void RecordDisplayLoss() {
@@ -62,10 +178,14 @@ void RecordDisplayLoss() {
   // process: then Xlib's own stays.
   if (!XlibFunction<SetIOErrorExitHandlerFn>("XSetIOErrorExitHandler")) return;
   if (auto set = XlibFunction<SetIOErrorHandlerFn>("XSetIOErrorHandler")) set(OnConnectionLost);
+  if (g_socket.load() < 0) g_socket.store(FindServerSocket());
 }
 
 bool DisplayConnectionLost() {
-  if (!g_lost.load()) return false;
+  if (!g_lost.load()) {
+    if (!SocketClosed()) return false;
+    MarkLost();
+  }
   if (!g_told.exchange(true)) {
     std::fprintf(stderr, "[window system] the connection to the display was lost: quitting\n");
   }
@@ -73,8 +193,23 @@ bool DisplayConnectionLost() {
 }
 
 void ResetDisplayConnectionLoss() {
+  g_endAtOnce.store(false);
+  if (g_lost.load()) alarm(0);
   g_lost.store(false);
   g_told.store(false);
+}
+
+void EndAtOnceOnDisplayLoss() {
+  g_endAtOnce.store(true);
+  if (g_lost.load() || SocketClosed()) EndNow();
+}
+
+void EndIfDisplayLost(int code) {
+  if (!g_lost.load()) return;
+  // The window-system libraries' exit handlers would still talk to the display (and wait
+  // for it for ever); everything of the program's own is done.
+  std::fflush(nullptr);
+  _exit(code);
 }
 
 }  // namespace platform

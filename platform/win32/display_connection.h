@@ -1,9 +1,11 @@
 // The connection to the X display. Xlib's default answer to a lost connection (the server
 // killed, the session ended) is to print a line and end the process from inside its own
 // call, skipping the program's save; its exit handlers then tear the video down over the
-// dead connection and hang. Here the loss is only recorded: every later Xlib call returns
-// at once, the message pump turns the loss into a quit request (WM_QUIT), and the program
-// saves and ends through its ordinary quit.
+// dead connection and hang. Here the loss is recorded (from Xlib, or seen on the display's
+// socket before Xlib meets it), the message pump turns it into a quit request (WM_QUIT), and
+// the program saves and ends through its ordinary quit. Xlib cannot be trusted after a loss
+// (with two threads in it a later call may wait for ever or spin): the callers here ask
+// DisplayConnectionLost before each call into X and skip it.
 #pragma once
 
 namespace platform {
@@ -12,12 +14,34 @@ namespace platform {
 // SDL_Window*); nothing for another video driver. Called for every window made.
 void WatchDisplayConnection(void* sdlWindow);
 // Installs the process-wide handler that records a lost connection (Xlib's I/O error
-// handler); the video start calls it once SDL's own are in place.
+// handler) and finds the display's socket; the video start calls it once SDL's own are in
+// place.
 void RecordDisplayLoss();
 
-// True once a watched display connection was lost; the first call after the loss also
-// tells stderr.
+// While one lives, a crash with the display's socket closed ends the program as the loss of
+// the display: Mesa's GLX uses a dead server's missing answers unchecked while a window or
+// its context is made. Any other crash goes on as it would have.
+class LostDisplayCrashGuard {
+ public:
+  LostDisplayCrashGuard();
+  ~LostDisplayCrashGuard();
+  LostDisplayCrashGuard(const LostDisplayCrashGuard&) = delete;
+  LostDisplayCrashGuard& operator=(const LostDisplayCrashGuard&) = delete;
+};
+
+// Called before the display's connection closes: its socket is no longer looked at.
+void ForgetDisplayConnection();
+
+// True once a watched display connection was lost (told by Xlib, or seen closed on its
+// socket); the first call after the loss also tells stderr. Nothing may call into X once
+// it is true. From the loss on, a program that has not ended within seconds is ended.
 bool DisplayConnectionLost();
+// The program's saves are written: from now on (and now, when it is gone already) the loss
+// of the display ends the process at once, with code 0. What is left to do would only talk
+// to the dead display (a window destroyed waits there for an answer that never comes).
+void EndAtOnceOnDisplayLoss();
+// The program's own ending is done: after a loss the process ends here, with that code.
+void EndIfDisplayLost(int code);
 // Forgets a recorded loss (tests).
 void ResetDisplayConnectionLoss();
 

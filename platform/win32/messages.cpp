@@ -579,6 +579,7 @@ void NoteWindowShown(WindowRecord* w, bool activate) {
   if (!activate) return;
   w->activationPending = true;
   w->focusEventSeen = false;
+  if (DisplayConnectionLost()) return;
   if (SDL_Window* native = static_cast<SDL_Window*>(w->native_window)) {
     SDL_RaiseWindow(native);
     SDL_SetWindowInputFocus(native);

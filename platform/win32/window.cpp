@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +167,7 @@ void QuitHeldVideo() {
   // Nothing answers over a lost display: its teardown would wait for ever.
   if (DisplayConnectionLost()) return;
   KeepLibrariesLoaded();
+  ForgetDisplayConnection();
   ReleaseVideo();
   // Also frees what SDL keeps beside its subsystems (hints, error texts, the X and D-Bus
   // connections).
@@ -349,6 +351,14 @@ bool AcquireVideo() {
 
 void ReleaseVideo() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last reference closed the display.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) ForgetDisplayConnection();
+}
+
+void SavesWritten() {
+  // SDL turns these into a quit request, read by a message pump that no longer runs.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
+  EndAtOnceOnDisplayLoss();
 }
 
 bool StartVideo() {
@@ -373,6 +383,13 @@ HWND CreateAppWindow(const std::string& title, int clientWidth, int clientHeight
   w->outer = RECT{0, 0, clientWidth + l + r, clientHeight + t + b};
   w->title = title;
   if (!headless && StartVideo() && AcquireVideo()) {
+    // Over a display that has gone the driver's answers are missing: no window is made.
+    if (DisplayConnectionLost()) {
+      ReleaseVideo();
+      delete w;
+      return nullptr;
+    }
+    LostDisplayCrashGuard guard;
     SDL_Window* native =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                          clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -66,6 +66,9 @@ void ReleaseVideo();
 // while the process exits (the exit handlers and the leak checker after them). A later
 // StartVideo starts SDL again.
 void EndVideo();
+// The program is ending and its saves are written: from now on a terminating signal, or the
+// loss of the display, ends it at once.
+void SavesWritten();
 
 // Makes a hidden, unplaced window of the given client size with a caption, or a record
 // only when no display can be reached (or headless is asked for). None when the display

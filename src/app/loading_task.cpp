@@ -11,6 +11,7 @@
 #include "graphics/dx8_graphics.h"
 #include "platform/d3d8/d3d8_gl.h"
 #include "platform/kernel/kernel.h"
+#include "platform/win32/display_connection.h"
 #include "ui/biped_file.h"
 #include "ui/keyboard_device.h"
 #include "ui/mouse_device.h"
@@ -49,7 +50,8 @@ bool ReleaseTaskContext() {
 
 void TakeTaskContext() {
   IDirect3DDevice8* device = TaskGLDevice();
-  if (device && !platform::d3d8::AttachContext(device)) {
+  // Over a lost display no context moves: the task ends and the program quits.
+  if (device && !platform::d3d8::AttachContext(device) && !platform::DisplayConnectionLost()) {
     VLOG(MSG_ERROR, "Unable to take the graphics context for the loading task");
   }
 }

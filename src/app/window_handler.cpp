@@ -254,6 +254,10 @@ bool WindowHandlerWin32::Create(const std::string& className, const std::string&
                            title_.c_str(), style, windowX, windowY, right - windowX,
                            bottom - windowY, nullptr, nullptr, nullptr, this);
   VLOG(MSG_COMMENT, "Window created");
+  if (!window && platform::DisplayConnectionLost()) {
+    VLOG(MSG_WARNING, "The connection to the display was lost: quitting");
+    return false;
+  }
   if (!window) {
     VLOG(MSG_FATAL, "Unable to create window!");
     ReportLastError();
@@ -301,6 +305,12 @@ bool WindowHandlerWin32::InitGraphics() {
   if (graphics && graphics->Init()) {
     VLOG(MSG_INIT, "DX8 initialized ok!");
     return true;
+  }
+  if (platform::DisplayConnectionLost()) {
+    // No box can show, and the driver is not at fault.
+    VLOG(MSG_WARNING, "The connection to the display was lost: quitting");
+    DestroyGraphics();
+    return false;
   }
   MessageBoxA(window,
               "Unable to initialize graphics. This game needs an OpenGL 2.1 capable graphics "

@@ -1,6 +1,6 @@
-// The X server going away under a running window: the message pump asks the program to quit
-// (so that it saves and ends as a quit does) instead of Xlib ending the process at once, and
-// shutting the video down afterwards neither hangs nor spins.
+// The X server going away under a running window, or before the first window: the message
+// pump asks the program to quit (so that it saves and ends as a quit does) instead of Xlib
+// ending the process at once, and shutting the video down afterwards neither hangs nor spins.
 #include "platform/win32/display_connection.h"
 
 #include <SDL2/SDL.h>
@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/win32/window.h"
+#include "support/own_x_server.h"
 
 namespace {
 
@@ -24,40 +25,15 @@ constexpr int kNoServer = 2;
 constexpr int kNoWindow = 3;
 constexpr int kNoQuit = 4;
 constexpr int kQuitTooEarly = 5;
-
-// An Xvfb of its own on a free display number; the number, or -1.
-int StartServer(pid_t* server) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  *server = fork();
-  if (*server == 0) {
-    close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-          "640x480x24", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char text[16] = {};
-  size_t got = 0;
-  while (got < sizeof(text) - 1) {
-    const ssize_t n = read(fds[0], text + got, 1);
-    if (n <= 0 || text[got] == '\n') break;
-    got += static_cast<size_t>(n);
-  }
-  close(fds[0]);
-  return got > 0 ? std::atoi(text) : -1;
-}
+constexpr int kWindowOnLostDisplay = 6;
 
 // The child: a real window on its own server, the server killed, then the pump.
 int RunWindowThroughServerLoss() {
   alarm(30);  // a hang or a spin ends here, as a signal
   pid_t server = -1;
-  const int number = StartServer(&server);
+  const int number = testing_support::StartOwnXServer(&server);
   if (number < 0) return kNoServer;
-  setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
+  testing_support::UseOwnXServer(number);
   HWND window = platform::CreateAppWindow("display loss", 320, 240);
   if (!window || !platform::HasNativeWindow(window)) return kNoWindow;
   ShowWindow(window, SW_SHOW);
@@ -80,20 +56,51 @@ int RunWindowThroughServerLoss() {
   return kQuitAsked;
 }
 
+// The child: the video started (its display open) but no window yet, the server killed. The
+// loss is known without a call into X, and no window is made on the dead display (the GL
+// library crashed on the server's missing answers, or Xlib ended the process).
+int RunVideoWithoutWindowThroughServerLoss() {
+  alarm(30);
+  pid_t server = -1;
+  const int number = testing_support::StartOwnXServer(&server);
+  if (number < 0) return kNoServer;
+  testing_support::UseOwnXServer(number);
+  if (!platform::StartVideo()) return kNoWindow;
+  if (platform::DisplayConnectionLost()) return kQuitTooEarly;
+  kill(server, SIGKILL);
+  waitpid(server, nullptr, 0);
+  if (!platform::DisplayConnectionLost()) return kNoQuit;
+  if (platform::CreateAppWindow("display loss", 320, 240)) return kWindowOnLostDisplay;
+  platform::EndVideo();
+  return kQuitAsked;
+}
+
+int ExitCodeOfChild(int (*run)()) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) _exit(run());
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(DisplayConnectionTest, ALostServerAsksTheProgramToQuit) {
   if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
   // The child starts the video on its own server: none may be held from before the fork.
   platform::EndVideo();
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video held elsewhere";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) _exit(RunWindowThroughServerLoss());
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_FALSE(WIFSIGNALED(status)) << "the child hung or crashed: signal " << WTERMSIG(status);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), kQuitAsked)
-      << "1: Xlib ended the process; 2: no server; 3: no window; 4: no quit; 5: quit too early";
+  struct Case {
+    const char* name;
+    int (*run)();
+  };
+  for (const Case& c : {Case{"with a window", RunWindowThroughServerLoss},
+                        Case{"before the window", RunVideoWithoutWindowThroughServerLoss}}) {
+    EXPECT_EQ(ExitCodeOfChild(c.run), kQuitAsked)
+        << c.name << "; 1: Xlib ended the process; 2: no server; 3: no window or the "
+        << "program's end after a loss; 4: no quit; 5: quit too early; 6: a window on the "
+        << "lost display; above 128: a signal (142: it hung)";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// The device over a display that goes away while a worker thread draws (the start-up's
+// splash): the frames, the context's way back to the main thread and the device's release
+// all return, where a context switch used to wait for the dead server for ever.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/d3d8_gl.h"
+#include "platform/win32/display_connection.h"
+#include "platform/win32/window.h"
+#include "support/own_x_server.h"
+#include "support/windowed_device.h"
+
+namespace gl_device_display_loss_test {
+namespace {
+
+constexpr int kEnded = 0;
+constexpr int kNoServer = 2;
+constexpr int kNoDevice = 4;
+constexpr int kNoQuit = 5;
+
+int RunDeviceThroughServerLoss() {
+  alarm(30);  // a hang ends here, as a signal (or by the program's own deadline, code 3)
+  pid_t server = -1;
+  const int number = testing_support::StartOwnXServer(&server);
+  if (number < 0) return kNoServer;
+  testing_support::UseOwnXServer(number);
+  HWND window = platform::CreateAppWindow("display loss", 64, 64);
+  IDirect3D8* d3d = nullptr;
+  IDirect3DDevice8* device = nullptr;
+  if (!window || testing_support::CreateWindowedDevice(window, 64, 64, &d3d, &device) != D3D_OK) {
+    return kNoDevice;
+  }
+  ShowWindow(window, SW_SHOW);
+  // As the splash does: the worker takes the context and draws while the main thread pumps.
+  platform::d3d8::DetachContext(device);
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    platform::d3d8::AttachContext(device);
+    while (!stop.load()) {
+      device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
+      device->Present(nullptr, nullptr, nullptr, nullptr);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    platform::d3d8::DetachContext(device);
+  });
+  for (int i = 0; i < 20; ++i) {
+    platform::PumpWindowEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(server, SIGKILL);
+  waitpid(server, nullptr, 0);
+  bool quit = false;
+  for (int i = 0; i < 500 && !quit; ++i) {
+    quit = !platform::PumpWindowEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  stop = true;
+  worker.join();
+  if (!quit) return kNoQuit;
+  // The task's end: the context comes back, a last frame, and the device goes.
+  platform::d3d8::AttachContext(device);
+  device->Present(nullptr, nullptr, nullptr, nullptr);
+  device->Release();
+  d3d->Release();
+  platform::DestroyAppWindow(window);
+  platform::EndVideo();
+  return kEnded;
+}
+
+TEST(GLDeviceDisplayLossTest, AWorkerDrawingAsTheServerGoesLetsTheProgramEnd) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  platform::EndVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video held elsewhere";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(RunDeviceThroughServerLoss());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "the child hung or crashed: signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), kEnded)
+      << "2: no server; 3: it waited on the dead display; 4: no device; 5: no quit";
+}
+
+}  // namespace
+}  // namespace gl_device_display_loss_test

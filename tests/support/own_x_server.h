@@ -1,0 +1,16 @@
+// An X server of a test's own, to be killed under a program as a session that ends.
+#pragma once
+
+#include <sys/types.h>
+
+namespace testing_support {
+
+// Starts an Xvfb on a free display number (w x h); returns the number, or -1. The server's
+// process is *server.
+int StartOwnXServer(pid_t* server, int width = 640, int height = 480);
+
+// The display named by number, for the process and its children (DISPLAY set; Wayland and a
+// forced SDL video driver unset).
+void UseOwnXServer(int number);
+
+}  // namespace testing_support

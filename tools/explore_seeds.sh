@@ -47,7 +47,7 @@ passed=0 failed=0 levels=0 actions=0
 declare -A kinds
 for seed in $(seq "$first" $((first + count - 1))); do
   dir="$out/seed-$seed"
-  line=$(grep -h '^explore: seed' "$dir/output.txt" | tail -1)
+  line=$(grep -h '^explore: seed [0-9]*:' "$dir/output.txt" | tail -1)
   [ -z "$line" ] && line="explore: seed $seed: FAILED, 0 levels ended, 0 actions: no result (code $(cat "$dir/code"))"
   l=$(sed -n 's/.* \([0-9]*\) levels ended.*/\1/p' <<<"$line")
   a=$(sed -n 's/.* \([0-9]*\) actions.*/\1/p' <<<"$line")
@@ -58,9 +58,12 @@ for seed in $(seq "$first" $((first + count - 1))); do
     rm -rf "$dir"
   else
     failed=$((failed + 1))
-    kind=$(sed -n 's/.*sessions: \(frame [0-9]*: \)\{0,1\}\([a-z-]*\).*/\2/p' <<<"$line")
+    # The first rule it broke: its kind is the word before the colon.
+    broken=$(grep -h -m1 '^  broken: ' "$dir/output.txt")
+    kind=$(sed -n 's/^  broken: \([a-z-]*\):.*/\1/p' <<<"$broken")
     kinds[${kind:-other}]=$(( ${kinds[${kind:-other}]:-0} + 1 ))
     echo "$line"
+    [ -n "$broken" ] && echo "$broken"
   fi
 done
 echo "seeds $first..$((first + count - 1)): $passed passed, $failed failed; $levels levels ended, $actions actions"

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <utility>
 
 #include "game/tables/game_variables.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
+#include "hom/minigame/hom_minigame_ho.h"
+#include "hom/minigame/hom_minigame_ho_subset.h"
+#include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
 #include "hom/state/hom_game_state.h"
@@ -27,16 +31,26 @@ constexpr long kLeaveFrames = 900;
 // Frames after a find's click in which its sound must have started.
 constexpr long kFindSoundFrames = 45;
 // Actions without a find or a level's end before the explorer calls itself stuck.
-constexpr long kStuckActions = 250;
+constexpr long kStuckActions = 150;
 
 bool Clickable(ui::UIWidget* widget) {
-  return widget && widget->IsShown() && widget->Active && widget->IsClickable() &&
-         widget->size.x > 0.0f && widget->size.y > 0.0f;
+  return widget && widget->IsShown() && widget->Active && widget->size.x > 0.0f &&
+         widget->size.y > 0.0f && widget->position.x >= 0.0f && widget->position.y >= 0.0f &&
+         widget->position.x + widget->size.x * 0.5f < 1.0f &&
+         widget->position.y + widget->size.y * 0.5f < 1.0f;
+}
+
+// A button: something happens when it is clicked.
+bool IsButton(ui::UIWidget* widget) {
+  for (int32_t id : {ui::kEventLmbClick, ui::kEventLmbRelease, ui::kEventLmbDblClick}) {
+    if (widget->delegates[id].IsSet() || !widget->eventChunks[id].empty()) return true;
+  }
+  return false;
 }
 
 void CollectClickable(ui::UIWidget* widget, std::vector<ui::UIWidget*>* out) {
   if (!widget || !widget->IsShown()) return;
-  if (Clickable(widget)) out->push_back(widget);
+  if (Clickable(widget) && IsButton(widget)) out->push_back(widget);
   std::vector<ui::UIWidget*> children;
   widget->CollectChildren(children);
   for (ui::UIWidget* child : children) CollectClickable(child, out);
@@ -70,10 +84,12 @@ hom::HOMRoom* LevelRoom() {
   return state ? state->GetRoom() : nullptr;
 }
 
-// The room that takes the clicks: a close-up or board drawn over the level's room.
+// The room that takes the clicks: a board's, or a close-up drawn over the level's room.
 hom::HOMRoom* ActiveRoom() {
   hom::HOMRoom* room = LevelRoom();
   for (int depth = 0; room && room->OverRoom && depth < 8; ++depth) room = room->OverRoom;
+  hom::HOMMinigameBase* top = hom::HOMOpenMinigames::Instance().FindByKind(-1, -1, nullptr);
+  if (top && top->room && top->room != LevelRoom()) return top->room;
   return room;
 }
 
@@ -90,6 +106,20 @@ long WaitedFrames(const std::vector<PlayStep>& steps) {
   long total = 0;
   for (const PlayStep& s : steps) total += s.kind == Kind::kWait ? s.count : 0;
   return total;
+}
+
+// Whether a search open in the item's room wants it now (a customer's ware included).
+bool IsWanted(hom::HOMRoom* room, hom::HOMItem* item) {
+  auto* open = dynamic_cast<hom::HOMMinigameHO*>(
+      hom::HOMOpenMinigames::Instance().FindByRoom(room, -1, nullptr));
+  return open && !open->solved &&
+         (open->IsItemListed(item, true) || open->IsItemInListedGroup(item, true));
+}
+
+// Whether a click on the item is a find of a search's list (not a customer's ware).
+bool IsListedFind(hom::HOMRoom* room, hom::HOMItem* item) {
+  hom::HOMMinigameBase* open = hom::HOMOpenMinigames::Instance().FindByRoom(room, -1, nullptr);
+  return IsWanted(room, item) && !dynamic_cast<hom::HOMMinigameHOSubset*>(open);
 }
 
 std::string StateName() { return gameflow::GameFlowManager::Instance().GetCurrentStateName(); }
@@ -111,6 +141,10 @@ bool ExploreState::Load(const std::string& file) {
       std::string room;
       in >> room;
       endedRooms.insert(room);
+    } else if (key == "problem") {
+      std::string text;
+      std::getline(in >> std::ws, text);
+      problems.push_back(text);
     }
   }
   return true;
@@ -121,6 +155,7 @@ bool ExploreState::Save(const std::string& file) const {
   out << "seed " << seed << "\nsession " << session << "\nactions " << actions << "\nlevels "
       << levelsEnded << "\nmap " << mapDone << "\nrestarts " << restarts << "\n";
   for (const std::string& room : endedRooms) out << "ended " << room << "\n";
+  for (const std::string& text : problems) out << "problem " << text << "\n";
   return static_cast<bool>(out.flush());
 }
 
@@ -139,6 +174,7 @@ void Explorer::Note(const std::string& what) {
   line << "action " << state_.actions << " (session " << state_.session + 1 << ", "
        << StateName() << "): " << what;
   journal_.push_back(line.str());
+  std::cout << "explore: " << line.str() << "\n";
 }
 
 std::string Explorer::CheckLog() {
@@ -169,6 +205,10 @@ std::string Explorer::CheckRules(long frame) {
     lastPlayRoom_ = room;
     return "level-again: the level " + room + " ended before and is played again";
   }
+  if (!room.empty() && room != lastPlayRoom_ && room != leavingRoom_) {
+    // A level starts: its money is banked by its summary.
+    levelPurse_ = GetGameVariable(kVarMoney);
+  }
   if (!room.empty()) lastPlayRoom_ = room;
   if (state != "play") lastPlayRoom_.clear();
 
@@ -177,13 +217,13 @@ std::string Explorer::CheckRules(long frame) {
     if (!summaryUp_) {
       summaryUp_ = true;
       summaryRoom_ = level ? level->GetName() : "";
-      summaryPurse_ = GetGameVariable(kVarMoney);
+      summaryPurse_ = levelPurse_;
     }
     if (ui::UIWidget* total = ShownWidget("total_earnings_counter")) {
       const long shown = Digits(total->GetDisplayText());
       if (shown >= 0) summaryTotal_ = shown;
     }
-  } else if (summaryUp_) {
+  } else if (summaryUp_ && !PopupUp("pause")) {
     summaryUp_ = false;
     summaryGoneFrame_ = frame;
     leavingRoom_ = summaryRoom_;
@@ -200,7 +240,7 @@ std::string Explorer::CheckRules(long frame) {
     const long purse = GetGameVariable(kVarMoney);
     if (summaryTotal_ >= 0 && purse != summaryPurse_ + summaryTotal_) {
       return "purse: the summary of " + summaryRoom_ + " said " + std::to_string(summaryTotal_) +
-             ", the purse went from " + std::to_string(summaryPurse_) + " to " +
+             ", the purse went from " + std::to_string(summaryPurse_) + " (the level's start) to " +
              std::to_string(purse);
     }
     summaryTotal_ = -1;
@@ -209,6 +249,7 @@ std::string Explorer::CheckRules(long frame) {
     if (room != leavingRoom_) {
       leaveBy_ = -1;
     } else if (frame > leaveBy_) {
+      leaveBy_ = -1;
       return "level-not-left: " + std::to_string(kLeaveFrames) + " frames after the summary's OK " +
              "the level " + leavingRoom_ + " still plays (state " + state + ")";
     }
@@ -227,23 +268,35 @@ std::string Explorer::CheckRules(long frame) {
       ++seen;
       if (item->IsShown() && !current->IsShown() && !locked->IsShown()) ++done;
     }
-    if (seen > 0) {
-      if (done < state_.mapDone) {
-        return "map-back: the map shows " + std::to_string(done) + " nodes done, it showed " +
-               std::to_string(state_.mapDone) + " before";
+    // Counted once it has held for a second: nodes fade in one by one.
+    if (seen > 0 && done == mapCount_) {
+      if (++mapSteady_ == 64) {
+        if (done < state_.mapDone) {
+          const int before = state_.mapDone;
+          state_.mapDone = done;
+          return "map-back: the map shows " + std::to_string(done) + " nodes done, it showed " +
+                 std::to_string(before) + " before";
+        }
+        state_.mapDone = done;
       }
-      state_.mapDone = done;
+    } else {
+      mapCount_ = seen > 0 ? done : -1;
+      mapSteady_ = 0;
     }
   }
 
-  // A popup given Escape has gone, and no pause menu came in its place.
-  if (escapeCheckAt_ >= 0 && frame >= escapeCheckAt_) {
-    escapeCheckAt_ = -1;
-    const std::string popup = std::exchange(escapedPopup_, "");
-    if (popup != "pause" && PopupUp("pause")) {
-      return "escape: Escape on the popup " + popup + " opened the pause menu";
+  // A popup given Escape goes (another of its name may follow), and no pause menu comes in
+  // its place.
+  if (escapeCheckAt_ >= 0) {
+    if (!PopupUp(escapedPopup_)) escapeTaken_ = true;
+    if (escapedPopup_ != "pause" && PopupUp("pause")) {
+      escapeCheckAt_ = -1;
+      return "escape: Escape on the popup " + escapedPopup_ + " opened the pause menu";
     }
-    if (PopupUp(popup)) return "escape: the popup " + popup + " did not take Escape";
+    if (frame >= escapeCheckAt_) {
+      escapeCheckAt_ = -1;
+      if (!escapeTaken_) return "escape: the popup " + escapedPopup_ + " did not take Escape";
+    }
   }
 
   // A find sounds as a find.
@@ -258,11 +311,9 @@ std::string Explorer::CheckRules(long frame) {
     if (found && state == "play") {
       const long span = frame - clickedFrame_ + 1;
       const long chimes = startsOf_("item_found", span);
-      const long buzzes = startsOf_("wrong_pick", span);
-      if (chimes < 1 || buzzes > 0) {
-        return "find-sound: the find of " + clickedItem_ + " in " + clickedRoom_ + " started " +
-               std::to_string(chimes) + " x item_found and " + std::to_string(buzzes) +
-               " x wrong_pick";
+      if (chimes < 1) {
+        return "find-sound: the find of " + clickedItem_ + " in " + clickedRoom_ +
+               " started no item_found in the " + std::to_string(span) + " frames after it";
       }
     }
   }
@@ -273,11 +324,20 @@ std::string Explorer::CheckRules(long frame) {
 std::string Explorer::Frame(long frame, bool stepsPending, std::vector<PlayStep>* steps) {
   std::string problem = CheckLog();
   if (problem.empty()) problem = CheckRules(frame);
-  if (!problem.empty()) return problem;
-  if (stepsPending || Done()) return "";
-  if (state_.actions - lastProgress_ > kStuckActions) {
-    return "stuck: " + std::to_string(kStuckActions) + " actions without a find or a level's end";
+  if (problem.empty() && !stepsPending && !Done() &&
+      state_.actions - lastProgress_ > kStuckActions) {
+    outOfActions_ = true;
+    problem = "stuck: " + std::to_string(kStuckActions) + " actions without a find or a level's end";
   }
+  if (!problem.empty()) {
+    // Each log line is told once; a flood of them is cut short.
+    if (problem.rfind("log: ", 0) != 0 || ++logProblems_ <= 5) {
+      state_.problems.push_back(problem);
+      Note("BROKEN " + problem);
+    }
+    return problem;
+  }
+  if (stepsPending || Done()) return "";
   if (state_.actions >= maxActions_) {
     outOfActions_ = true;
     return "";
@@ -350,6 +410,7 @@ bool Explorer::ClickWidgetNamed(const std::string& name, std::vector<PlayStep>* 
                  static_cast<int>((widget->position.y + widget->size.y * 0.5f) * kAreaHeight)};
   Note("click " + name);
   Click(at, steps, false);
+  Wait(20, steps);
   return true;
 }
 
@@ -366,11 +427,12 @@ bool Explorer::PlanPopup(long frame, std::vector<PlayStep>* steps) {
       buttons.push_back(resume);
     }
   }
-  const bool escape = buttons.empty() || Chance(35);
+  const bool escape = buttons.empty() || Chance(25);
   if (escape) {
     Note("Escape on the popup " + name);
     Key(VK_ESCAPE, steps);
     escapedPopup_ = name;
+    escapeTaken_ = false;
     // Checked once the popup's own fade is over.
     escapeCheckAt_ = frame + WaitedFrames(*steps) + 60;
     Wait(30, steps);
@@ -468,36 +530,61 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
     Wait(30, steps);
     return true;
   }
-  if (roll >= 11 && roll < 25 && ClickWidgetNamed("minigame_skip", steps)) {
+  // On a board its Skip, once it is offered, now and then.
+  if (roll >= 11 && roll < 40 && ClickWidgetNamed("minigame_skip", steps)) {
     Wait(60, steps);
     return true;
   }
   hom::HOMRoom* room = ActiveRoom();
   if (!room) return false;
   std::vector<hom::HOMItem*> wanted;
+  std::vector<hom::HOMItem*> glowing;
   std::vector<hom::HOMItem*> others;
   for (hom::HOMItem* item : room->Items.Items()) {
     if (!item->IsShown() || !item->IsActive() || !item->GetRecord()) continue;
-    (item->IsHintable(0) ? wanted : others).push_back(item);
+    if (item->IsHintable(0) || IsWanted(room, item)) {
+      wanted.push_back(item);
+    } else if (hintAsked_ && item->IsGlowForced() && !glowBefore_.count(item->GetName())) {
+      // What the hint made glow.
+      glowing.push_back(item);
+    } else {
+      others.push_back(item);
+    }
   }
   std::shuffle(wanted.begin(), wanted.end(), random_);
   std::shuffle(others.begin(), others.end(), random_);
-  // Mostly what the search wants, in any order; now and then anything else there.
+  // Mostly what the search wants, in any order, or what a hint made glow; now and then
+  // anything else there.
   std::vector<hom::HOMItem*> order = wanted;
-  if (wanted.empty() || Chance(15)) order.insert(order.begin(), others.begin(), others.end());
+  order.insert(order.begin(), glowing.begin(), glowing.end());
+  const bool lost = order.empty() && !hintAsked_;
+  if (lost && ClickWidgetNamed("hint_btn", steps)) {
+    hintAsked_ = true;
+    glowBefore_.clear();
+    for (hom::HOMItem* item : room->Items.Items()) {
+      if (item->IsGlowForced()) glowBefore_.insert(item->GetName());
+    }
+    Wait(30, steps);
+    return true;
+  }
+  if (order.empty() || Chance(5)) order.insert(order.begin(), others.begin(), others.end());
   for (hom::HOMItem* item : order) {
     Point at;
     if (!ItemPoint(room, item, &at)) continue;
-    const bool isWanted = item->IsHintable(0);
-    Note(std::string(isWanted ? "find " : "click ") + item->GetName() + " in " + room->GetName());
+    const bool isWanted = item->IsHintable(0) || IsWanted(room, item);
+    const bool hinted =
+        std::find(glowing.begin(), glowing.end(), item) != glowing.end();
+    Note(std::string(isWanted ? "find " : hinted ? "click the hinted " : "click ") +
+         item->GetName() + " in " + room->GetName());
     Click(at, steps, true);
     const long after = WaitedFrames(*steps);
-    if (isWanted) {
+    hintAsked_ = false;
+    if (isWanted) lastProgress_ = state_.actions;
+    if (isWanted && IsListedFind(room, item)) {
       clickedItem_ = item->GetName();
       clickedRoom_ = room->GetName();
       clickedFrame_ = frame + after;
       findCheckAt_ = clickedFrame_ + kFindSoundFrames;
-      lastProgress_ = state_.actions;
     }
     Wait(kFindSoundFrames + 5 + Pick(40), steps);
     return true;

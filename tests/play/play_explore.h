@@ -33,6 +33,8 @@ struct ExploreState {
   int mapDone = -1;          // the map's done nodes, as last seen (-1: not seen)
   int restarts = 0;
   std::set<std::string> endedRooms;
+  // The rules broken so far, one "kind: what" each (with --keep-going the play goes on).
+  std::vector<std::string> problems;
   bool Load(const std::string& file);
   bool Save(const std::string& file) const;
 };
@@ -101,6 +103,13 @@ class Explorer {
   // An Escape given to a popup, checked when its time is up.
   std::string escapedPopup_;
   long escapeCheckAt_ = -1;
+  bool escapeTaken_ = false;
+  int logProblems_ = 0;
+  long levelPurse_ = 0;  // the purse when the level running started
+  int mapCount_ = -1;    // the map's done nodes, and for how many frames in a row
+  int mapSteady_ = 0;
+  bool hintAsked_ = false;  // the last action asked Hint where nothing wanted was in sight
+  std::set<std::string> glowBefore_;  // what glowed before that Hint
   // A find: the item clicked, when, and when to look whether it was found.
   std::string clickedItem_;
   std::string clickedRoom_;

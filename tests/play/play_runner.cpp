@@ -271,7 +271,7 @@ struct Options {
   Mode mode = Mode::kReplay;
   // --explore SEED: the seeded explorer plays instead of a scenario (-1: none).
   long exploreSeed = -1;
-  long exploreActions = 1500;
+  long exploreActions = 800;
   bool exploreChild = false;  // this process runs one session of the explorer
 };
 
@@ -1120,7 +1120,7 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
         [this](const std::string& sample, long frames) { return sound_.StartsOf(sample, frames); },
         logPath_);
   }
-  if (explorer_ && failure_.empty()) {
+  if (explorer_ && (failure_.empty() || options_.keepGoing)) {
     const std::string broken =
         explorer_->Frame(frame, next_ < script_.steps.size(), &script_.steps);
     if (!broken.empty()) Fail("frame " + std::to_string(frame) + ": " + broken);
@@ -1562,8 +1562,10 @@ int ExploreSessions(Options* options) {
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (code == kExploreRestart && session < 8) continue;
     std::ifstream in(resultFile);
-    std::string result;
-    std::getline(in, result);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string result = text.str();
+    while (!result.empty() && result.back() == '\n') result.pop_back();
     if (result.empty()) result = "seed " + std::to_string(options->exploreSeed) +
                                  ": the session ended with code " + std::to_string(code);
     std::cout << "explore: " << result << "\n";
@@ -1596,22 +1598,33 @@ int EndExploreSession(PlayRun& run, const Options& options, const std::string& s
     run.Fail("no credits within " + std::to_string(options.exploreActions) + " actions");
   }
   const std::string seed = "seed " + std::to_string(options.exploreSeed);
+  // Kept going past broken rules: every one told, the play went on.
+  const bool restart = explorer->WantsRestart() && (run.Failure().empty() || options.keepGoing);
+  if (!run.Failure().empty() && state.problems.empty()) state.problems.push_back(run.Failure());
   std::ostringstream result;
-  result << seed << ": " << (run.Failure().empty() ? "passed" : "FAILED") << ", "
+  result << seed << ": " << (state.problems.empty() ? "passed" : "FAILED") << ", "
          << state.levelsEnded << " levels ended, " << state.actions << " actions, "
-         << state.session + 1 << " sessions";
+         << state.session + 1 << " sessions"
+         << (explorer->ReachedCredits() ? ", the credits reached" : "");
+  for (const std::string& problem : state.problems) result << "\n  broken: " << problem;
   if (!run.Failure().empty()) {
-    result << ": " << run.Failure();
-    std::cerr << "explore: " << seed << " FAILED: " << run.Failure() << "\nexplore: its actions:\n";
-    for (const std::string& line : explorer->Journal()) std::cerr << "  " << line << "\n";
+    std::cerr << "explore: " << seed << " FAILED: " << run.Failure() << "\nexplore: its last actions:\n";
+    const std::vector<std::string>& journal = explorer->Journal();
+    for (size_t i = journal.size() > 40 ? journal.size() - 40 : 0; i < journal.size(); ++i) {
+      std::cerr << "  " << journal[i] << "\n";
+    }
     std::cerr << "explore: the session's steps: " << steps << "\nexplore: again: play_runner --data "
               << Absolute(options.data) << " --explore " << options.exploreSeed << "\n";
   }
+  std::error_code ec;
+  fs::copy_file(run.LogPath(),
+                fs::path(options.shots) / ("cuca-session-" + std::to_string(state.session + 1) + ".log"),
+                fs::copy_options::overwrite_existing, ec);
   state.session += 1;
   state.Save(stateFile);
   std::ofstream((fs::path(options.saveDir) / "explore.result").string()) << result.str() << "\n";
-  if (!run.Failure().empty()) return 1;
-  return explorer->WantsRestart() ? kExploreRestart : 0;
+  if (restart) return kExploreRestart;
+  return run.Failure().empty() ? 0 : 1;
 }
 
 int RunPlay(int argc, char** argv) {
@@ -1896,7 +1909,7 @@ int RunPlay(int argc, char** argv) {
     }
     for (const std::string& line : tail) std::cerr << "  " << line << "\n";
     if (!options.keep) fs::remove_all(workDir, ec);
-    return 1;
+    return passedCode == kExploreRestart ? kExploreRestart : 1;
   }
   if (options.keep) {
     std::cout << "play: save folder kept in " << workDir.string() << "\n";

@@ -101,10 +101,13 @@ long Digits(const std::string& text) {
   return digits.empty() ? -1 : std::stol(digits);
 }
 
-// The frames the steps wait in all: when the last of them runs, counted from their start.
-long WaitedFrames(const std::vector<PlayStep>& steps) {
+// The frames the steps from the first one on wait in all: when the last of them runs,
+// counted from the first.
+long WaitedFrames(const std::vector<PlayStep>& steps, size_t first) {
   long total = 0;
-  for (const PlayStep& s : steps) total += s.kind == Kind::kWait ? s.count : 0;
+  for (size_t i = first; i < steps.size(); ++i) {
+    total += steps[i].kind == Kind::kWait ? steps[i].count : 0;
+  }
   return total;
 }
 
@@ -160,13 +163,28 @@ bool ExploreState::Save(const std::string& file) const {
 }
 
 Explorer::Explorer(ExploreState state, long maxActions,
-                   std::function<long(const std::string&, long)> startsOf, std::string logPath)
+                   std::function<std::vector<std::string>(long)> startedIn, std::string logPath)
     : state_(std::move(state)),
       maxActions_(maxActions),
-      startsOf_(std::move(startsOf)),
+      startedIn_(std::move(startedIn)),
       logPath_(std::move(logPath)),
       random_(state_.seed * 7919u + static_cast<uint32_t>(state_.session) * 104729u + 1u) {
   lastProgress_ = state_.actions;
+  // The player's temper, the same in every session of the seed: how readily it presses
+  // Escape on a popup, Hint, the pause menu, and clicks what no search wants.
+  std::mt19937 temper(state_.seed ^ 0x7e3a9u);
+  auto draw = [&temper](std::initializer_list<int> choices) {
+    return *(choices.begin() + temper() % choices.size());
+  };
+  temper_.escape = draw({0, 10, 25, 50});
+  temper_.hint = draw({3, 8, 20});
+  temper_.pause = draw({0, 3, 8});
+  temper_.wander = draw({0, 5, 15});
+  std::ostringstream line;
+  line << "explore: seed " << state_.seed << ": Escape on popups " << temper_.escape
+       << " %, Hint " << temper_.hint << " %, pause " << temper_.pause << " %, stray clicks "
+       << temper_.wander << " %\n";
+  if (state_.session == 0) std::cout << line.str();
 }
 
 void Explorer::Note(const std::string& what) {
@@ -288,7 +306,11 @@ std::string Explorer::CheckRules(long frame) {
   // A popup given Escape goes (another of its name may follow), and no pause menu comes in
   // its place.
   if (escapeCheckAt_ >= 0) {
-    if (!PopupUp(escapedPopup_)) escapeTaken_ = true;
+    // Once it has gone, the pause menu would have come within a few frames.
+    if (!PopupUp(escapedPopup_) && !escapeTaken_) {
+      escapeTaken_ = true;
+      escapeCheckAt_ = std::min(escapeCheckAt_, frame + 20);
+    }
     if (escapedPopup_ != "pause" && PopupUp("pause")) {
       escapeCheckAt_ = -1;
       return "escape: Escape on the popup " + escapedPopup_ + " opened the pause menu";
@@ -310,10 +332,19 @@ std::string Explorer::CheckRules(long frame) {
     const bool found = !item || !item->IsShown() || item->IsKilled();
     if (found && state == "play") {
       const long span = frame - clickedFrame_ + 1;
-      const long chimes = startsOf_("item_found", span);
-      if (chimes < 1) {
+      // The chime, or the thing's own sound (the data gives some their own); never the
+      // buzz alone.
+      const std::vector<std::string> started = startedIn_(span);
+      std::string heard;
+      bool sounded = false;
+      for (const std::string& name : started) {
+        heard += (heard.empty() ? "" : ", ") + name;
+        if (name != "wrong_pick") sounded = true;
+      }
+      if (!sounded) {
         return "find-sound: the find of " + clickedItem_ + " in " + clickedRoom_ +
-               " started no item_found in the " + std::to_string(span) + " frames after it";
+               " played no find sound in the " + std::to_string(span) + " frames after it (" +
+               (heard.empty() ? "silence" : heard) + ")";
       }
     }
   }
@@ -363,7 +394,7 @@ void Explorer::Key(uint32_t vk, std::vector<PlayStep>* steps) {
   steps->push_back(step);
 }
 
-void Explorer::Click(Point at, std::vector<PlayStep>* steps, bool anyKind) {
+long Explorer::Click(Point at, std::vector<PlayStep>* steps, bool anyKind) {
   PlayStep move;
   move.kind = Kind::kMove;
   move.x = at.x;
@@ -371,6 +402,7 @@ void Explorer::Click(Point at, std::vector<PlayStep>* steps, bool anyKind) {
   move.hasPoint = true;
   steps->push_back(move);
   Wait(2 + Pick(4), steps);
+  const long press = WaitedFrames(*steps, planStart_);
   PlayStep down = move;
   down.kind = Kind::kDown;
   PlayStep up = move;
@@ -401,6 +433,7 @@ void Explorer::Click(Point at, std::vector<PlayStep>* steps, bool anyKind) {
       if (i == 0) Wait(2 + Pick(4), steps);
     }
   }
+  return press;
 }
 
 bool Explorer::ClickWidgetNamed(const std::string& name, std::vector<PlayStep>* steps) {
@@ -427,14 +460,14 @@ bool Explorer::PlanPopup(long frame, std::vector<PlayStep>* steps) {
       buttons.push_back(resume);
     }
   }
-  const bool escape = buttons.empty() || Chance(25);
+  const bool escape = buttons.empty() || Chance(temper_.escape);
   if (escape) {
     Note("Escape on the popup " + name);
     Key(VK_ESCAPE, steps);
     escapedPopup_ = name;
     escapeTaken_ = false;
     // Checked once the popup's own fade is over.
-    escapeCheckAt_ = frame + WaitedFrames(*steps) + 60;
+    escapeCheckAt_ = frame + WaitedFrames(*steps, planStart_) + 60;
     Wait(30, steps);
     return true;
   }
@@ -519,19 +552,18 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
       return true;
     }
   }
-  const int roll = Pick(100);
-  if (roll < 8 && ClickWidgetNamed("hint_btn", steps)) {
+  if (Chance(temper_.hint) && ClickWidgetNamed("hint_btn", steps)) {
     Wait(30 + Pick(60), steps);
     return true;
   }
-  if (roll >= 8 && roll < 11) {
+  if (Chance(temper_.pause)) {
     Note("Escape: the pause menu");
     Key(VK_ESCAPE, steps);
     Wait(30, steps);
     return true;
   }
   // On a board its Skip, once it is offered, now and then.
-  if (roll >= 11 && roll < 40 && ClickWidgetNamed("minigame_skip", steps)) {
+  if (Chance(30) && ClickWidgetNamed("minigame_skip", steps)) {
     Wait(60, steps);
     return true;
   }
@@ -567,7 +599,7 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
     Wait(30, steps);
     return true;
   }
-  if (order.empty() || Chance(5)) order.insert(order.begin(), others.begin(), others.end());
+  if (order.empty() || Chance(temper_.wander)) order.insert(order.begin(), others.begin(), others.end());
   for (hom::HOMItem* item : order) {
     Point at;
     if (!ItemPoint(room, item, &at)) continue;
@@ -576,15 +608,15 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
         std::find(glowing.begin(), glowing.end(), item) != glowing.end();
     Note(std::string(isWanted ? "find " : hinted ? "click the hinted " : "click ") +
          item->GetName() + " in " + room->GetName());
-    Click(at, steps, true);
-    const long after = WaitedFrames(*steps);
+    // A find sounds from the first press on (a double click's second may miss).
+    const long press = Click(at, steps, true);
     hintAsked_ = false;
     if (isWanted) lastProgress_ = state_.actions;
     if (isWanted && IsListedFind(room, item)) {
       clickedItem_ = item->GetName();
       clickedRoom_ = room->GetName();
-      clickedFrame_ = frame + after;
-      findCheckAt_ = clickedFrame_ + kFindSoundFrames;
+      clickedFrame_ = frame + press;
+      findCheckAt_ = frame + WaitedFrames(*steps, planStart_) + kFindSoundFrames;
     }
     Wait(kFindSoundFrames + 5 + Pick(40), steps);
     return true;
@@ -598,6 +630,7 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
 
 void Explorer::Plan(long frame, std::vector<PlayStep>* steps) {
   const size_t before = steps->size();
+  planStart_ = before;
   const std::string state = StateName();
   bool planned = false;
   if (state != "gamemap") restartOffered_ = false;

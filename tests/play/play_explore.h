@@ -41,9 +41,9 @@ struct ExploreState {
 
 class Explorer {
  public:
-  // startsOf: how often the audio layer started a sample over the last frames.
+  // startedIn: the samples the audio layer started over the last frames.
   Explorer(ExploreState state, long maxActions,
-           std::function<long(const std::string&, long)> startsOf, std::string logPath);
+           std::function<std::vector<std::string>(long)> startedIn, std::string logPath);
 
   // Each frame, before the runner's steps: checks what must hold and, when the steps planned
   // before have all run, appends the next action's steps. A broken rule's text, else empty.
@@ -73,7 +73,9 @@ class Explorer {
   // screen).
   bool ItemPoint(hom::HOMRoom* room, hom::HOMItem* item, Point* at);
   bool ClickWidgetNamed(const std::string& name, std::vector<PlayStep>* steps);
-  void Click(Point at, std::vector<PlayStep>* steps, bool anyKind);
+  // A tap, or a quick, held or double click (only the first two unless anyKind): the frames
+  // from the action's start to its first press.
+  long Click(Point at, std::vector<PlayStep>* steps, bool anyKind);
   void Key(uint32_t vk, std::vector<PlayStep>* steps);
   void Wait(long frames, std::vector<PlayStep>* steps);
   void Note(const std::string& what);
@@ -82,7 +84,7 @@ class Explorer {
 
   ExploreState state_;
   long maxActions_;
-  std::function<long(const std::string&, long)> startsOf_;
+  std::function<std::vector<std::string>(long)> startedIn_;
   std::string logPath_;
   long logOffset_ = 0;
   std::mt19937 random_;
@@ -105,6 +107,10 @@ class Explorer {
   long escapeCheckAt_ = -1;
   bool escapeTaken_ = false;
   int logProblems_ = 0;
+  struct Temper {
+    int escape = 25, hint = 8, pause = 3, wander = 5;  // percent of the choices
+  } temper_;
+  size_t planStart_ = 0;  // the first step of the action being planned
   long levelPurse_ = 0;  // the purse when the level running started
   int mapCount_ = -1;    // the map's done nodes, and for how many frames in a row
   int mapSteady_ = 0;

@@ -1117,7 +1117,7 @@ bool PlayRun::BeginFrame(CucApp& app, long frame) {
   if (exploreStart_ && !explorer_) {
     explorer_ = std::make_unique<Explorer>(
         *exploreStart_, options_.exploreActions,
-        [this](const std::string& sample, long frames) { return sound_.StartsOf(sample, frames); },
+        [this](long frames) { return sound_.StartedIn(frames); },
         logPath_);
   }
   if (explorer_ && (failure_.empty() || options_.keepGoing)) {

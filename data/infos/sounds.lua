@@ -2,7 +2,9 @@
 -- "[condition:]sound[[type]]"; the last variant whose keywords hold wins.
 Sounds = {
   { Name = "key", OnPickup = "KEY_USED:button_rollover[sting], button_press" },
-  { Name = "buttons", Type = "group", OnPickup = "button_rollover" },
+  -- A record stops the fall back to the generic sounds for all its events: the group's finds
+  -- name the chime themselves.
+  { Name = "buttons", Type = "group", OnPickup = "button_rollover", OnCorrect = "item_found" },
   -- The room's campfire is its ambience (infos/ambientsfx.lua); entering plays a whoosh.
   { Name = "demo_room", Type = "room", OnEnter = "screen_transition" },
   { Name = "hint_use", Type = "event", OnActivate = "screen_transition" },

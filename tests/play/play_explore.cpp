@@ -277,11 +277,14 @@ std::string Explorer::CheckRules(long frame) {
   if (state == "gamemap" && level) {
     int done = 0;
     int seen = 0;
+    std::string nodes;
     for (hom::HOMItem* item : level->Items.Items()) {
       const std::string& name = item->GetName();
       hom::HOMItem* current = level->FindItem(name + "_current");
       hom::HOMItem* locked = level->FindItem(name + "_locked");
       if (!current || !locked) continue;
+      nodes += (nodes.empty() ? "" : ", ") + name + (item->IsShown() ? " shown" : "") +
+               (current->IsShown() ? " current" : "") + (locked->IsShown() ? " locked" : "");
       if (!item->IsShown() && !current->IsShown() && !locked->IsShown()) continue;
       ++seen;
       if (item->IsShown() && !current->IsShown() && !locked->IsShown()) ++done;
@@ -293,7 +296,7 @@ std::string Explorer::CheckRules(long frame) {
           const int before = state_.mapDone;
           state_.mapDone = done;
           return "map-back: the map shows " + std::to_string(done) + " nodes done, it showed " +
-                 std::to_string(before) + " before";
+                 std::to_string(before) + " before (" + nodes + ")";
         }
         state_.mapDone = done;
       }
@@ -330,7 +333,8 @@ std::string Explorer::CheckRules(long frame) {
       if (r->GetName() == clickedRoom_) item = r->FindItem(clickedItem_);
     }
     const bool found = !item || !item->IsShown() || item->IsKilled();
-    if (found && state == "play") {
+    if (found) lastProgress_ = state_.actions;
+    if (found && listedFind_ && state == "play") {
       const long span = frame - clickedFrame_ + 1;
       // The chime, or the thing's own sound (the data gives some their own); never the
       // buzz alone.
@@ -358,7 +362,9 @@ std::string Explorer::Frame(long frame, bool stepsPending, std::vector<PlayStep>
   if (problem.empty() && !stepsPending && !Done() &&
       state_.actions - lastProgress_ > kStuckActions) {
     outOfActions_ = true;
-    problem = "stuck: " + std::to_string(kStuckActions) + " actions without a find or a level's end";
+    problem = "stuck: " + std::to_string(kStuckActions) +
+              " actions without a find or a level's end (the last click on a wanted thing: " +
+              (clickedItem_.empty() ? "none" : clickedItem_ + " in " + clickedRoom_) + ")";
   }
   if (!problem.empty()) {
     // Each log line is told once; a flood of them is cut short.
@@ -611,12 +617,12 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
     // A find sounds from the first press on (a double click's second may miss).
     const long press = Click(at, steps, true);
     hintAsked_ = false;
-    if (isWanted) lastProgress_ = state_.actions;
-    if (isWanted && IsListedFind(room, item)) {
+    if (isWanted) {
       clickedItem_ = item->GetName();
       clickedRoom_ = room->GetName();
       clickedFrame_ = frame + press;
       findCheckAt_ = frame + WaitedFrames(*steps, planStart_) + kFindSoundFrames;
+      listedFind_ = IsListedFind(room, item);
     }
     Wait(kFindSoundFrames + 5 + Pick(40), steps);
     return true;
@@ -642,7 +648,9 @@ void Explorer::Plan(long frame, std::vector<PlayStep>* steps) {
     planned = ClickWidgetNamed(Chance(50) ? "btn_skip" : "btn_right", steps) ||
               ClickWidgetNamed("btn_skip", steps);
   } else if (state == "shop") {
-    planned = ClickWidgetNamed(Chance(50) ? "shop_button_map" : "shop_button_play", steps);
+    // A player without a pet chooses one first; then the map, or the next game at once.
+    planned = ClickWidgetNamed("choose_button", steps) ||
+              ClickWidgetNamed(Chance(50) ? "shop_button_map" : "shop_button_play", steps);
   } else if (state == "gamemap") {
     planned = PlanMap(steps);
   } else if (state == "play") {

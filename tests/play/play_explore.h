@@ -121,6 +121,7 @@ class Explorer {
   std::string clickedRoom_;
   long clickedFrame_ = -1;
   long findCheckAt_ = -1;
+  bool listedFind_ = false;  // a find of a search's list (its sound is checked)
   bool restartOffered_ = false;  // this visit of the map had its chance of a restart
 };
 

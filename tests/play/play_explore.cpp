@@ -637,6 +637,7 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
 void Explorer::Plan(long frame, std::vector<PlayStep>* steps) {
   const size_t before = steps->size();
   planStart_ = before;
+  planStarts_.push_back(before);
   const std::string state = StateName();
   bool planned = false;
   if (state != "gamemap") restartOffered_ = false;

@@ -55,6 +55,9 @@ class Explorer {
   bool Done() const { return credits_ || restart_ || outOfActions_; }
   bool OutOfActions() const { return outOfActions_; }
   const ExploreState& State() const { return state_; }
+  // The index of the first step of each plan: a plan starts in the frame after the steps
+  // before it ran out, so a replay of the steps waits one frame there.
+  const std::vector<size_t>& PlanStarts() const { return planStarts_; }
   // One line per action taken, in words.
   const std::vector<std::string>& Journal() const { return journal_; }
 
@@ -111,6 +114,7 @@ class Explorer {
     int escape = 25, hint = 8, pause = 3, wander = 5;  // percent of the choices
   } temper_;
   size_t planStart_ = 0;  // the first step of the action being planned
+  std::vector<size_t> planStarts_;
   long levelPurse_ = 0;  // the purse when the level running started
   int mapCount_ = -1;    // the map's done nodes, and for how many frames in a row
   int mapSteady_ = 0;

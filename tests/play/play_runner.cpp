@@ -1592,7 +1592,18 @@ int EndExploreSession(PlayRun& run, const Options& options, const std::string& s
     out << "# Played by the explorer, seed " << options.exploreSeed << ", session "
         << state.session + 1 << " (play_runner --explore " << options.exploreSeed << ").\n";
     if (state.session == 0) out << "profile \"Explorer\"\n";
-    for (const PlayStep& step : run.Script().steps) out << FormatStep(step) << "\n";
+    long frames = 0;
+    for (const PlayStep& step : run.Script().steps) frames += step.kind == Kind::kWait ? step.count : 0;
+    out << "max_frames " << frames + static_cast<long>(explorer->PlanStarts().size()) + 600 << "\n";
+    const std::vector<size_t>& starts = explorer->PlanStarts();
+    const std::vector<PlayStep>& played = run.Script().steps;
+    size_t nextStart = starts.empty() ? 0 : 1;  // the first plan ran in frame 1
+    for (size_t i = 0; i < played.size(); ++i) {
+      for (; nextStart < starts.size() && starts[nextStart] <= i; ++nextStart) {
+        if (starts[nextStart] == i) out << "wait 1\n";
+      }
+      out << FormatStep(played[i]) << "\n";
+    }
   }
   if (run.Failure().empty() && !explorer->WantsRestart() && !explorer->ReachedCredits()) {
     run.Fail("no credits within " + std::to_string(options.exploreActions) + " actions");

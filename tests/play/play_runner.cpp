@@ -182,6 +182,7 @@
 // "close" when the window was closed, and the shots taken. Input taken during start-up
 // (before frame 1) is not recorded.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -232,6 +233,7 @@
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
+#include "play/play_explore.h"
 #include "play/play_raw_text.h"
 #include "play/play_screen.h"
 #include "play/play_script.h"
@@ -274,6 +276,10 @@ struct Options {
   // for many checks that must each fail.
   bool keepGoing = false;
   Mode mode = Mode::kReplay;
+  // --explore SEED: the seeded explorer plays instead of a scenario (-1: none).
+  long exploreSeed = -1;
+  long exploreActions = 800;
+  bool exploreChild = false;  // this process runs one session of the explorer
 };
 
 std::atomic<long> g_playFrame{0};
@@ -415,7 +421,12 @@ class PlayRun {
            script_.everyFrame || !pendingShot_.empty() || savesFrame_ || textFrameWanted_;
   }
   // Whether every step has run.
-  bool Finished() const { return next_ >= script_.steps.size() && !RecordsPerson(); }
+  bool Finished() const {
+    return next_ >= script_.steps.size() && !RecordsPerson() && (!explorer_ || explorer_->Done());
+  }
+  // The explorer starts at the first frame, when the program's log is known.
+  void StartExplorer(ExploreState state) { exploreStart_ = std::move(state); }
+  Explorer* GetExplorer() const { return explorer_.get(); }
   bool StepsLeft() const { return next_ < script_.steps.size(); }
 
   void Fail(const std::string& why) {
@@ -511,6 +522,8 @@ class PlayRun {
   PlayPicture textFrame_;
   long textFrameNumber_ = -1;
   RawTextWatch rawTexts_;
+  std::unique_ptr<Explorer> explorer_;
+  std::optional<ExploreState> exploreStart_;
   std::vector<std::regex> allowedTexts_;
   std::vector<bool> allowedUsed_;
   std::set<std::string> rawReported_;
@@ -1136,6 +1149,17 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
 
 bool PlayRun::BeginFrame(CucApp& app, long frame) {
   frame_ = frame;
+  if (exploreStart_ && !explorer_) {
+    explorer_ = std::make_unique<Explorer>(
+        *exploreStart_, options_.exploreActions,
+        [this](long frames) { return sound_.StartedIn(frames); },
+        logPath_);
+  }
+  if (explorer_ && (failure_.empty() || options_.keepGoing)) {
+    const std::string broken =
+        explorer_->Frame(frame, next_ < script_.steps.size(), &script_.steps);
+    if (!broken.empty()) Fail("frame " + std::to_string(frame) + ": " + broken);
+  }
   const bool going = RunSteps(app, frame);
   WantTextFrame(frame);
   return going;
@@ -1440,7 +1464,8 @@ int Usage(const char* why) {
             << "\nusage: play_runner [--data DIR] [--shots DIR] [--max-frames N] [--keep] "
                "[--save-dir DIR] [--developer] [--update-crops] [--show] [--every-frame] "
                "[--keep-going] "
-               "(SCENARIO.play | --record OUT.play [--drive SCENARIO.play] [--shot-every N])\n";
+               "(SCENARIO.play | --record OUT.play [--drive SCENARIO.play] [--shot-every N] | "
+               "--explore SEED [--explore-steps N])\n";
   return 2;
 }
 
@@ -1541,6 +1566,115 @@ std::vector<std::string> UnlookedShots(const PlayScript& script, const std::stri
   return problems;
 }
 
+constexpr int kExploreChild = -1000;
+constexpr int kExploreRestart = 3;
+
+// The explorer's sessions, one process each on one save folder: a quit and restart is the
+// program's end and a new start. The parent returns the last session's exit code; the
+// child returns kExploreChild and plays its session.
+int ExploreSessions(Options* options) {
+  char pattern[] = "/tmp/play_explore_XXXXXX";
+  const char* made = options->saveDir.empty() ? mkdtemp(pattern) : nullptr;
+  const bool ownFolder = made != nullptr;
+  if (ownFolder) options->saveDir = made;
+  if (options->saveDir.empty()) return Usage("cannot make a temporary folder");
+  options->saveDir = Absolute(options->saveDir);
+  // The sessions start in the data folder: the paths given are the caller's.
+  options->data = Absolute(options->data);
+  if (!options->shots.empty()) options->shots = Absolute(options->shots);
+  std::error_code ec;
+  fs::create_directories(options->saveDir, ec);
+  const std::string resultFile = (fs::path(options->saveDir) / "explore.result").string();
+  for (int session = 0;; ++session) {
+    std::cout.flush();
+    std::cerr.flush();
+    const pid_t child = fork();
+    if (child < 0) return Usage("cannot start the explorer's session");
+    if (child == 0) {
+      options->exploreChild = true;
+      return kExploreChild;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) < 0) return 1;
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (code == kExploreRestart && session < 8) continue;
+    std::ifstream in(resultFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string result = text.str();
+    while (!result.empty() && result.back() == '\n') result.pop_back();
+    if (result.empty()) result = "seed " + std::to_string(options->exploreSeed) +
+                                 ": the session ended with code " + std::to_string(code);
+    std::cout << "explore: " << result << "\n";
+    if (ownFolder && !options->keep) fs::remove_all(options->saveDir, ec);
+    return code == 0 ? 0 : code == 77 ? 77 : 1;
+  }
+}
+
+// After an explorer's session: its steps as a scenario, its state for the next session, and
+// its verdict. The exit code when the run passed: 0 at the credits, kExploreRestart for a
+// restart.
+int EndExploreSession(PlayRun& run, const Options& options, const std::string& stateFile) {
+  Explorer* explorer = run.GetExplorer();
+  if (!explorer) {
+    run.Fail("the explorer never started");
+    return 1;
+  }
+  ExploreState state = explorer->State();
+  const std::string steps = (fs::path(options.shots) /
+                             ("explore-session-" + std::to_string(state.session + 1) + ".play"))
+                                .string();
+  {
+    std::ofstream out(steps);
+    out << "# Played by the explorer, seed " << options.exploreSeed << ", session "
+        << state.session + 1 << " (play_runner --explore " << options.exploreSeed << ").\n";
+    if (state.session == 0) out << "profile \"Explorer\"\n";
+    long frames = 0;
+    for (const PlayStep& step : run.Script().steps) frames += step.kind == Kind::kWait ? step.count : 0;
+    out << "max_frames " << frames + static_cast<long>(explorer->PlanStarts().size()) + 600 << "\n";
+    const std::vector<size_t>& starts = explorer->PlanStarts();
+    const std::vector<PlayStep>& played = run.Script().steps;
+    size_t nextStart = starts.empty() ? 0 : 1;  // the first plan ran in frame 1
+    for (size_t i = 0; i < played.size(); ++i) {
+      for (; nextStart < starts.size() && starts[nextStart] <= i; ++nextStart) {
+        if (starts[nextStart] == i) out << "wait 1\n";
+      }
+      out << FormatStep(played[i]) << "\n";
+    }
+  }
+  if (run.Failure().empty() && !explorer->WantsRestart() && !explorer->ReachedCredits()) {
+    run.Fail("no credits within " + std::to_string(options.exploreActions) + " actions");
+  }
+  const std::string seed = "seed " + std::to_string(options.exploreSeed);
+  // Kept going past broken rules: every one told, the play went on.
+  const bool restart = explorer->WantsRestart() && (run.Failure().empty() || options.keepGoing);
+  if (!run.Failure().empty() && state.problems.empty()) state.problems.push_back(run.Failure());
+  std::ostringstream result;
+  result << seed << ": " << (state.problems.empty() ? "passed" : "FAILED") << ", "
+         << state.levelsEnded << " levels ended, " << state.actions << " actions, "
+         << state.session + 1 << " sessions"
+         << (explorer->ReachedCredits() ? ", the credits reached" : "");
+  for (const std::string& problem : state.problems) result << "\n  broken: " << problem;
+  if (!run.Failure().empty()) {
+    std::cerr << "explore: " << seed << " FAILED: " << run.Failure() << "\nexplore: its last actions:\n";
+    const std::vector<std::string>& journal = explorer->Journal();
+    for (size_t i = journal.size() > 40 ? journal.size() - 40 : 0; i < journal.size(); ++i) {
+      std::cerr << "  " << journal[i] << "\n";
+    }
+    std::cerr << "explore: the session's steps: " << steps << "\nexplore: again: play_runner --data "
+              << Absolute(options.data) << " --explore " << options.exploreSeed << "\n";
+  }
+  std::error_code ec;
+  fs::copy_file(run.LogPath(),
+                fs::path(options.shots) / ("cuca-session-" + std::to_string(state.session + 1) + ".log"),
+                fs::copy_options::overwrite_existing, ec);
+  state.session += 1;
+  state.Save(stateFile);
+  std::ofstream((fs::path(options.saveDir) / "explore.result").string()) << result.str() << "\n";
+  if (restart) return kExploreRestart;
+  return run.Failure().empty() ? 0 : 1;
+}
+
 int RunPlay(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -1565,6 +1699,12 @@ int RunPlay(int argc, char** argv) {
       const long n = std::strtol(number.c_str(), nullptr, 10);
       if (n < 1) return Usage("a number is missing");
       (arg == "--shot-every" ? options.shotEvery : options.maxFrames) = n;
+    } else if (arg == "--explore" || arg == "--explore-steps") {
+      if (!value(&number)) return Usage("a number is missing");
+      char* end = nullptr;
+      const long n = std::strtol(number.c_str(), &end, 10);
+      if (n < 0 || !end || *end) return Usage("--explore SEED, --explore-steps N");
+      (arg == "--explore" ? options.exploreSeed : options.exploreActions) = n;
     } else if (arg == "--keep") {
       options.keep = true;
     } else if (arg == "--keep-going") {
@@ -1591,7 +1731,19 @@ int RunPlay(int argc, char** argv) {
   }
   if (options.mode == Mode::kDrive && options.record.empty())
     return Usage("--drive needs --record");
-  if (options.mode == Mode::kReplay && options.scenario.empty()) return Usage("no scenario");
+  const bool exploring = options.exploreSeed >= 0;
+  if (exploring && (options.mode != Mode::kReplay || !options.scenario.empty()))
+    return Usage("--explore plays without a scenario");
+  if (options.mode == Mode::kReplay && options.scenario.empty() && !exploring)
+    return Usage("no scenario");
+  if (exploring) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+      std::cout << "no display: skipped\n";
+      return 77;
+    }
+    const int parent = ExploreSessions(&options);
+    if (parent != kExploreChild) return parent;
+  }
 
   PlayScript script;
   if (!options.scenario.empty()) {
@@ -1603,6 +1755,17 @@ int RunPlay(int argc, char** argv) {
       return 2;
     }
   }
+  ExploreState exploreState;
+  const std::string stateFile =
+      exploring ? (fs::path(options.saveDir) / "explore.state").string() : "";
+  if (exploring) {
+    if (!exploreState.Load(stateFile)) {
+      exploreState.seed = static_cast<uint32_t>(options.exploreSeed);
+      script.profiles.push_back("Explorer");
+    }
+    // A player's whole game: far more frames than a scenario's.
+    if (options.maxFrames == 0) options.maxFrames = 400000;
+  }
   if (options.maxFrames == 0) options.maxFrames = script.maxFrames;
   if (options.maxFrames == 0) options.maxFrames = options.mode == Mode::kRecord ? 64 * 1800 : 3000;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -1610,7 +1773,10 @@ int RunPlay(int argc, char** argv) {
     return 77;
   }
   const std::string name =
-      fs::path(options.mode == Mode::kReplay ? options.scenario : options.record).stem().string();
+      exploring ? "explore-" + std::to_string(options.exploreSeed)
+                : fs::path(options.mode == Mode::kReplay ? options.scenario : options.record)
+                      .stem()
+                      .string();
   if (options.shots.empty()) options.shots = "play-shots/" + name;
   options.shots = Absolute(options.shots);
   options.record = Absolute(options.record);
@@ -1648,6 +1814,7 @@ int RunPlay(int argc, char** argv) {
   // The switch is the process's: set for this run, off again after it.
   hom::SetCucDeveloperSwitch(options.developer || script.developer);
   PlayRun run(options, std::move(script));
+  if (exploring) run.StartExplorer(exploreState);
   platform::SetCounterSource(&PlayCounter);
   platform::SetSleepHook(&PlaySleep);
   SetTextDrawObserver(&HearDrawnText);
@@ -1775,6 +1942,8 @@ int RunPlay(int argc, char** argv) {
       run.Fail("cannot write " + options.record);
     }
   }
+  int passedCode = 0;
+  if (exploring) passedCode = EndExploreSession(run, options, stateFile);
   if (!run.Failure().empty()) {
     std::cerr << "play: FAILED: " << run.Failure() << "\n";
     // The log goes where the screenshots are, which CI keeps.
@@ -1789,7 +1958,7 @@ int RunPlay(int argc, char** argv) {
     }
     for (const std::string& line : tail) std::cerr << "  " << line << "\n";
     if (!options.keep) fs::remove_all(workDir, ec);
-    return 1;
+    return passedCode == kExploreRestart ? kExploreRestart : 1;
   }
   if (options.keep) {
     std::cout << "play: save folder kept in " << workDir.string() << "\n";
@@ -1797,7 +1966,7 @@ int RunPlay(int argc, char** argv) {
     fs::remove_all(workDir, ec);
   }
   std::cout << "play: passed\n";
-  return 0;
+  return passedCode;
 }
 
 }  // namespace

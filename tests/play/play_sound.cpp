@@ -68,6 +68,15 @@ long PlaySound::StartsOf(const std::string& sample, long frames) const {
   return n;
 }
 
+std::vector<std::string> PlaySound::StartedIn(long frames) const {
+  std::vector<std::string> names;
+  const size_t kept = std::min(starts_.size(), static_cast<size_t>(std::max(frames, 0L)));
+  for (size_t i = starts_.size() - kept; i < starts_.size(); ++i) {
+    names.insert(names.end(), starts_[i].begin(), starts_[i].end());
+  }
+  return names;
+}
+
 double PlaySound::ToneLevelDb(long frames, double hz) const {
   if (frames <= 0 || frameStarts_.empty()) return kSilenceDb;
   const size_t first = frameStarts_.size() - std::min(frameStarts_.size(), static_cast<size_t>(frames));

@@ -31,6 +31,8 @@ class PlaySound {
   // How many times the audio layer started the sample of that name (its file name without
   // folder and extension, "wrong_pick") over the last n frames mixed.
   long StartsOf(const std::string& sample, long frames) const;
+  // The samples started over the last frames, each start once, in order.
+  std::vector<std::string> StartedIn(long frames) const;
 
  private:
   struct FrameEnergy {

@@ -1,0 +1,132 @@
+// The seeded explorer: plays the demo from a new profile to the end credits as a player
+// might, choosing at each step from a seed among what the screen offers (the order of finds,
+// Hint, a popup's button or Escape, a tap, a quick, held or double click, the play mode, the
+// pause menu, a board's Skip, a quit and restart on the map), and checks after every step
+// what must always hold. Its input goes in as the runner's steps, so it takes the same
+// window-system path as a scenario's; its choices depend only on the seed and on what the
+// game shows, so a seed plays the same game every time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "play/play_script.h"
+
+namespace hom {
+class HOMItem;
+class HOMRoom;
+}  // namespace hom
+
+namespace play {
+
+// What one start of the program hands to the next (a quit and restart): kept in the save
+// folder.
+struct ExploreState {
+  uint32_t seed = 0;
+  int session = 0;           // the program's starts so far
+  long actions = 0;          // over every session
+  int levelsEnded = 0;
+  int mapDone = -1;          // the map's done nodes, as last seen (-1: not seen)
+  int restarts = 0;
+  std::set<std::string> endedRooms;
+  // The rules broken so far, one "kind: what" each (with --keep-going the play goes on).
+  std::vector<std::string> problems;
+  bool Load(const std::string& file);
+  bool Save(const std::string& file) const;
+};
+
+class Explorer {
+ public:
+  // startedIn: the samples the audio layer started over the last frames.
+  Explorer(ExploreState state, long maxActions,
+           std::function<std::vector<std::string>(long)> startedIn, std::string logPath);
+
+  // Each frame, before the runner's steps: checks what must hold and, when the steps planned
+  // before have all run, appends the next action's steps. A broken rule's text, else empty.
+  std::string Frame(long frame, bool stepsPending, std::vector<PlayStep>* steps);
+
+  bool WantsRestart() const { return restart_; }
+  bool ReachedCredits() const { return credits_; }
+  // Nothing more to do: the credits, the restart's close, or the action budget spent.
+  bool Done() const { return credits_ || restart_ || outOfActions_; }
+  bool OutOfActions() const { return outOfActions_; }
+  const ExploreState& State() const { return state_; }
+  // The index of the first step of each plan: a plan starts in the frame after the steps
+  // before it ran out, so a replay of the steps waits one frame there.
+  const std::vector<size_t>& PlanStarts() const { return planStarts_; }
+  // One line per action taken, in words.
+  const std::vector<std::string>& Journal() const { return journal_; }
+
+ private:
+  struct Point {
+    int x = 0, y = 0;
+  };
+  std::string CheckLog();
+  std::string CheckRules(long frame);
+  void Plan(long frame, std::vector<PlayStep>* steps);
+  // Plans for each screen; false when it had nothing to do.
+  bool PlanPopup(long frame, std::vector<PlayStep>* steps);
+  bool PlanPlay(long frame, std::vector<PlayStep>* steps);
+  bool PlanMap(std::vector<PlayStep>* steps);
+  // A point of the game area where a click reaches the item (none: it is covered or off the
+  // screen).
+  bool ItemPoint(hom::HOMRoom* room, hom::HOMItem* item, Point* at);
+  bool ClickWidgetNamed(const std::string& name, std::vector<PlayStep>* steps);
+  // A tap, or a quick, held or double click (only the first two unless anyKind): the frames
+  // from the action's start to its first press.
+  long Click(Point at, std::vector<PlayStep>* steps, bool anyKind);
+  void Key(uint32_t vk, std::vector<PlayStep>* steps);
+  void Wait(long frames, std::vector<PlayStep>* steps);
+  void Note(const std::string& what);
+  int Pick(int count) { return static_cast<int>(random_() % static_cast<uint32_t>(count)); }
+  bool Chance(int percent) { return static_cast<int>(random_() % 100u) < percent; }
+
+  ExploreState state_;
+  long maxActions_;
+  std::function<std::vector<std::string>(long)> startedIn_;
+  std::string logPath_;
+  long logOffset_ = 0;
+  std::mt19937 random_;
+  std::vector<std::string> journal_;
+  bool restart_ = false;
+  bool credits_ = false;
+  bool outOfActions_ = false;
+  long lastProgress_ = 0;  // the action of the last find or level end
+  // The summary of a level: its room, the purse when it came, its total as last shown.
+  bool summaryUp_ = false;
+  std::string summaryRoom_;
+  long summaryPurse_ = 0;
+  long summaryTotal_ = -1;
+  long summaryGoneFrame_ = -1;
+  std::string leavingRoom_;  // a level that ended and must be left
+  long leaveBy_ = -1;
+  std::string lastPlayRoom_;
+  // An Escape given to a popup, checked when its time is up.
+  std::string escapedPopup_;
+  long escapeCheckAt_ = -1;
+  bool escapeTaken_ = false;
+  int logProblems_ = 0;
+  struct Temper {
+    int escape = 25, hint = 8, pause = 3, wander = 5;  // percent of the choices
+  } temper_;
+  size_t planStart_ = 0;  // the first step of the action being planned
+  std::vector<size_t> planStarts_;
+  long levelPurse_ = 0;  // the purse when the level running started
+  int mapCount_ = -1;    // the map's done nodes, and for how many frames in a row
+  int mapSteady_ = 0;
+  bool hintAsked_ = false;  // the last action asked Hint where nothing wanted was in sight
+  std::set<std::string> glowBefore_;  // what glowed before that Hint
+  // A find: the item clicked, when, and when to look whether it was found.
+  std::string clickedItem_;
+  std::string clickedRoom_;
+  long clickedFrame_ = -1;
+  long findCheckAt_ = -1;
+  bool listedFind_ = false;  // a find of a search's list (its sound is checked)
+  bool restartOffered_ = false;  // this visit of the map had its chance of a restart
+};
+
+}  // namespace play

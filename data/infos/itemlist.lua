@@ -33,6 +33,14 @@ ItemList = {
   { Name = "demo_room2_ho", Item = "button", VariationC = 3, InitialVariation = 1 },
   { Name = "demo_blacklist", Item = "chest_lid" },
   { Name = "demo_blacklist", Item = "swap_", FromIdx = 1, ToIdx = 3 },
+  -- The demo room's ways into its other showcases stay out of the harbour's game: the
+  -- notebook opens the search the game has open already, the pairs box and the sewing tin
+  -- searches of their own, the wall map and the harbour chart chapters that lead out of it.
+  { Name = "demo_blacklist", Item = "search_book" },
+  { Name = "demo_blacklist", Item = "pairs_box" },
+  { Name = "demo_blacklist", Item = "groups_tin" },
+  { Name = "demo_blacklist", Item = "wall_map" },
+  { Name = "demo_blacklist", Item = "harbour_chart" },
   -- The picture swap's nine tiles in their solved order.
   { Name = "swap_picture", Item = "swap", VariationC = 9 },
   -- The balance: pan and weight of each piece ("pan|weight"); the entry without one names

@@ -151,6 +151,8 @@ void CucGameSummaryUI::ResetGame(const CucGameInfo* game, bool resumed) {
   for (CounterValue& c : counters_) c = CounterValue();
   gameTime_ = 0.0f;
   skip_ = false;
+  skipLater_ = false;
+  introSeconds_ = 0.0f;
   if (!resumed) {
     SaveProgress();
     return;
@@ -165,6 +167,8 @@ void CucGameSummaryUI::ClearCounters() {
   for (CounterValue& c : counters_) c = CounterValue();
   gameTime_ = 0.0f;
   skip_ = false;
+  skipLater_ = false;
+  introSeconds_ = 0.0f;
   prepared_ = false;
 }
 
@@ -203,6 +207,8 @@ void CucGameSummaryUI::Prepare(float gameTime) {
   gameTime_ = gameTime;
   step_ = 0;
   skip_ = false;
+  skipLater_ = false;
+  introSeconds_ = 0.0f;
   introDone_ = false;
   prepared_ = true;
   const bool untimed = GetGameVariable(kVarPlayMode) == 2;
@@ -252,6 +258,8 @@ void CucGameSummaryUI::Show() {
     ui::UIMover::AddPartZoom(background_, 0.25f, 0.5f, true, "effects/ui_popup_fx.p2d");
   }
   skip_ = false;
+  skipLater_ = false;
+  introSeconds_ = 0.0f;
   prepared_ = false;
 }
 
@@ -261,18 +269,34 @@ void CucGameSummaryUI::ResetForProfile() {
   step_ = 0;
   pause_.remaining = pause_.duration;
   skip_ = false;
+  skipLater_ = false;
+  introSeconds_ = 0.0f;
   introDone_ = false;
   StopCountSound();
   prepared_ = false;
 }
 
 void CucGameSummaryUI::RequestSkip() {
-  if (introDone_) skip_ = true;
+  // Asked while the popup still opens (a quick Escape, a click), the skip waits for the
+  // opening's end rather than being lost: the player asked for the count's end.
+  if (introDone_) {
+    skip_ = true;
+  } else {
+    skipLater_ = true;
+  }
 }
 
 void CucGameSummaryUI::CountUp(float dt) {
   if (!introDone_) {
-    introDone_ = !(panel_ && panel_->HasMovers()) && !(background_ && background_->HasMovers());
+    // An opening that never ends (a backdrop whose zoom is not ticked while another popup
+    // still hides) must not keep clicks and Escape from the count for ever.
+    introSeconds_ += dt;
+    introDone_ = (!(panel_ && panel_->HasMovers()) && !(background_ && background_->HasMovers())) ||
+                 introSeconds_ >= kIntroLongest;
+  }
+  if (introDone_ && skipLater_) {
+    skip_ = true;
+    skipLater_ = false;
   }
   if (step_ < 3) {
     if (pause_.remaining >= 0.0f) {

@@ -112,6 +112,9 @@ class CucGameSummaryUI {
   float gameTime_ = 0.0f;
   math::Counter pause_{1.0f, 1.0f};
   bool skip_ = false;
+  bool skipLater_ = false;  // asked during the opening, taken at its end
+  float introSeconds_ = 0.0f;
+  static constexpr float kIntroLongest = 1.0f;  // the opening's animation takes 0.75 s
   bool introDone_ = false;
   bool countSound_ = false;
   bool prepared_ = false;

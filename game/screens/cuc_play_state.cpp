@@ -124,6 +124,7 @@ bool CucPlayState::LoadGame(const std::string& name) {
   minigame_ = nullptr;
   startPending_ = false;
   endPending_ = false;
+  gameOver_ = false;
   if (!game_) {
     VLOG(MSG_WARNING, "Could not load game data " << name << " !!!");
     return false;
@@ -285,11 +286,13 @@ bool CucPlayState::Update(float dt) {
 void CucPlayState::OnUpdate(float, bool) {
   if (startPending_) {
     // The screen fades in first: a start dialog opened under the fade never shows.
-    if (gameflow::GameFlowManager::Instance().GetTransitions().IsRunning()) return;
-    OpenMainMinigame();
+    if (!gameflow::GameFlowManager::Instance().GetTransitions().IsRunning()) OpenMainMinigame();
   } else if (endPending_) {
     EndGame();
   }
+  // Before its main minigame opens and once it is over, the game's room takes no clicks: a
+  // sub-search's hatch or a close-up's crate has no search to belong to then.
+  if ((startPending_ || gameOver_) && inputLock_ < kLockBusy) inputLock_ = kLockBusy;
 }
 
 void CucPlayState::OpenMainMinigame() {
@@ -315,10 +318,13 @@ void CucPlayState::OpenMainMinigame() {
 }
 
 void CucPlayState::EndGame() {
+  DropRoomChangeOfEndedGame();
+  // Busy (an action or a transition still running): the end waits for a later frame rather
+  // than being lost, which would leave the player in a game that is over.
+  if (IsBusy()) return;
   endPending_ = false;
   resumed_ = false;
-  DropRoomChangeOfEndedGame();
-  if (IsBusy() || !game_) return;
+  if (!game_) return;
   if (!game_->Next.empty()) {
     if (IsTutorialOn()) {
       for (int step = 5; step <= 8; ++step) CompleteTutorialStep(step);
@@ -471,7 +477,10 @@ void CucPlayState::OnMinigameCompleted(void* first, uint64_t, uintptr_t user) {
     return;
   }
   if (!IsSlave(minigame)) self->ResetQuickFindStreak();
-  if (minigame == self->minigame_ && minigame->data->NextGame.empty()) self->endPending_ = true;
+  if (minigame == self->minigame_ && minigame->data->NextGame.empty()) {
+    self->endPending_ = true;
+    self->gameOver_ = true;
+  }
 }
 
 void CucPlayState::OnNextMinigame(void*, uint64_t, uintptr_t user) {

@@ -90,6 +90,7 @@ class CucPlayState : public CucGameState {
   hom::HOMMinigameBase* minigame_ = nullptr;
   bool startPending_ = false;
   bool endPending_ = false;
+  bool gameOver_ = false;  // the main minigame completed: the room takes no input
   bool resumed_ = false;
   math::Counter quickFind_{0.0f, 0.0f};
   void* inventory_ = nullptr;  // the inventory listened to

@@ -309,8 +309,11 @@ std::string Explorer::CheckRules(long frame) {
   // A popup given Escape goes (another of its name may follow), and no pause menu comes in
   // its place.
   if (escapeCheckAt_ >= 0) {
-    // Once it has gone, the pause menu would have come within a few frames.
-    if (!PopupUp(escapedPopup_) && !escapeTaken_) {
+    // Once it has gone, the pause menu would have come within a few frames. The summary
+    // counting up takes a first Escape as a click does: its count ends and its OK shows, which
+    // the next Escape answers.
+    const bool counted = escapeCounting_ && ShownWidget("OK_btn");
+    if ((!PopupUp(escapedPopup_) || counted) && !escapeTaken_) {
       escapeTaken_ = true;
       escapeCheckAt_ = std::min(escapeCheckAt_, frame + 20);
     }
@@ -472,6 +475,7 @@ bool Explorer::PlanPopup(long frame, std::vector<PlayStep>* steps) {
     Key(VK_ESCAPE, steps);
     escapedPopup_ = name;
     escapeTaken_ = false;
+    escapeCounting_ = name == "minigame_summary" && !ShownWidget("OK_btn");
     // Checked once the popup's own fade is over.
     escapeCheckAt_ = frame + WaitedFrames(*steps, planStart_) + 60;
     Wait(30, steps);

@@ -109,6 +109,7 @@ class Explorer {
   std::string escapedPopup_;
   long escapeCheckAt_ = -1;
   bool escapeTaken_ = false;
+  bool escapeCounting_ = false;  // Escape came while the summary still counted up
   int logProblems_ = 0;
   struct Temper {
     int escape = 25, hint = 8, pause = 3, wander = 5;  // percent of the choices

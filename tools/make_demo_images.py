@@ -711,7 +711,7 @@ def round_window(size=64):
 
 
 def corner_video_images(root):
-    # Power-of-two sides; the video draws the backdrop and the sky 200 pixels square.
+    # Power-of-two sides; the video draws the backdrop and the sky 184 pixels square.
     write_png(os.path.join(root, "ui_img", "corner_night.png"), 256, 256, corner_night())
     write_png(os.path.join(root, "ui_img", "corner_sky.png"), 256, 256, corner_sky())
     write_png(os.path.join(root, "ui_img", "corner_window.png"), 64, 64, round_window())

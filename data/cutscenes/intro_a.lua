@@ -26,7 +26,7 @@ VideoObjects =
       Mask = 0,
       Timeline = 
       { 
-         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 0.781250, Rotation = 0.000000,
+         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 0.718750, Rotation = 0.000000,
            Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
            IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/corner_night.png",
            Sort = 0 },
@@ -46,7 +46,7 @@ VideoObjects =
       Mask = 0,
       Timeline = 
       { 
-         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 0.781250, Rotation = 0.000000,
+         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 0.718750, Rotation = 0.000000,
            Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
            IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/corner_sky.png",
            Sort = 0 },

@@ -651,6 +651,72 @@ def menu_background(width, height):
     return rows
 
 
+def corner_night(size=256):
+    """The first screen's corner video, behind everything: a night sky darkening upwards, with
+    stars, over a low line of dark hills. Opaque, so the screen's own stars stay outside it."""
+    rows = []
+    for y in range(size):
+        t = y / float(size - 1)
+        base = (int(10 + 26 * t), int(14 + 22 * t), int(44 + 42 * t), 255)
+        rows.append([base] * size)
+    for i in range(70):
+        x = (i * 89 + 23) % size
+        y = (i * 53 + 5) % int(size * 0.8)
+        glint = 130 + (i * 47) % 120
+        rows[y][x] = (glint, glint, min(255, glint + 25), 255)
+        if i % 7 == 0 and 0 < x < size - 1 and 0 < y < size - 1:
+            dim = (glint // 2, glint // 2, min(255, glint // 2 + 20), 255)
+            for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+                rows[y + dy][x + dx] = dim
+    for x in range(size):
+        hill = int(size * 0.86 + 5 * math.sin(x / 23.0) + 3 * math.sin(x / 9.0 + 1.0))
+        for y in range(hill, size):
+            rows[y][x] = (12, 12, 26, 255)
+    return rows
+
+
+def corner_sky(size=256):
+    """The sky seen through the corner video's round window: moonlit, brightest in the middle
+    and falling off towards the backdrop's blue, so the window glows rather than ends in a
+    lighter square; a few stars."""
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = min(1.0, math.hypot(x - c, y - c) / c)
+            glow = (1.0 - d) ** 1.5
+            row.append((int(30 + 70 * glow), int(38 + 80 * glow), int(92 + 90 * glow), 255))
+        rows.append(row)
+    for i in range(20):
+        x = (i * 61 + 37) % size
+        y = (i * 97 + 19) % size
+        rows[y][x] = (225, 230, 255, 255)
+    return rows
+
+
+def round_window(size=64):
+    """A disc, opaque inside with a one-pixel soft rim: the corner video's window (a mask; only
+    its alpha counts)."""
+    rows = []
+    c = (size - 1) / 2.0
+    r = size / 2.0 - 1.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            cover = max(0.0, min(1.0, r + 0.5 - math.hypot(x - c, y - c)))
+            row.append((255, 255, 255, int(255 * cover)))
+        rows.append(row)
+    return rows
+
+
+def corner_video_images(root):
+    # Power-of-two sides; the video draws the backdrop and the sky 184 pixels square.
+    write_png(os.path.join(root, "ui_img", "corner_night.png"), 256, 256, corner_night())
+    write_png(os.path.join(root, "ui_img", "corner_sky.png"), 256, 256, corner_sky())
+    write_png(os.path.join(root, "ui_img", "corner_window.png"), 64, 64, round_window())
+
+
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     write_png(os.path.join(root, "gfx", "logo.png"), 128, 128, lantern())
@@ -690,5 +756,6 @@ if __name__ == "__main__":
     write_ani(os.path.join(root, "cursors", "hand.ani"), 32, 32, 16, 1,
               [lantern_cursor(f) for f in range(4)], [8, 8, 8, 8])
     framework_cursors(root)
+    corner_video_images(root)
     scene_images(root)
     dog_images(root)

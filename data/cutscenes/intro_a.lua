@@ -1,8 +1,8 @@
--- The caravan's seal rocking in a breathing window of night sky, with sparks trailing below
--- it: the small looping video in the corner of the first screen. The seal sways about the
--- window's middle and never leaves it, and the sky fills the window, so every frame shows
--- the seal on the sky (never an empty black square). Positions are relative to the widget
--- that shows it.
+-- The caravan's seal rocking in a breathing round window of moonlit sky over a night
+-- landscape, with sparks trailing below it: the small looping video in the corner of the first
+-- screen, inside the frame the screen draws round it. The seal sways about the window's middle
+-- and never leaves it, and the sky fills the window, so every frame shows the seal on the sky
+-- (never an empty black window). Positions are relative to the widget that shows it.
 VideoSettings = 
 { 
    Looping = 1,
@@ -18,17 +18,17 @@ VideoObjects =
       Name = "backdrop",
       ID = 0,
       Pos = { 0.110000, 0.125000 },
-      Size = { 0.187500, 0.250000 },
+      Size = { 0.250000, 0.333333 },
       CanClick = 0,
       CanMask = 0,
       Vis = "sprite",
-      VisImage = "ui_img/blue.png",
+      VisImage = "ui_img/corner_night.png",
       Mask = 0,
       Timeline = 
       { 
-         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 12.000000, Rotation = 0.000000,
-           Color = { 0.300000, 0.300000, 0.500000, 0.700000 }, IsVisible = 1, IsAdditive = 0,
-           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/blue.png",
+         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 0.718750, Rotation = 0.000000,
+           Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
+           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/corner_night.png",
            Sort = 0 },
       }, 
       UseSpline = 0,
@@ -38,17 +38,17 @@ VideoObjects =
       Name = "sky",
       ID = 1,
       Pos = { 0.110000, 0.125000 },
-      Size = { 0.187500, 0.250000 },
+      Size = { 0.250000, 0.333333 },
       CanClick = 0,
       CanMask = 1,
       Vis = "sprite",
-      VisImage = "ui_img/blue.png",
+      VisImage = "ui_img/corner_sky.png",
       Mask = 0,
       Timeline = 
       { 
-         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 12.000000, Rotation = 0.000000,
-           Color = { 0.500000, 0.600000, 0.900000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
-           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/blue.png",
+         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 0.718750, Rotation = 0.000000,
+           Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
+           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/corner_sky.png",
            Sort = 0 },
       }, 
       UseSpline = 0,
@@ -94,25 +94,25 @@ VideoObjects =
       Name = "window",
       ID = 3,
       Pos = { 0.110000, 0.125000 },
-      Size = { 0.093750, 0.125000 },
+      Size = { 0.062500, 0.083333 },
       CanClick = 0,
       CanMask = 1,
       Vis = "sprite",
-      VisImage = "ui_img/blue.png",
+      VisImage = "ui_img/corner_window.png",
       Mask = 1,
       Timeline = 
       { 
-         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 5.000000, Rotation = 0.000000,
+         { Frame = 0, Pos = { 0.110000, 0.125000 }, Scale = 1.250000, Rotation = 0.000000,
            Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
-           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/blue.png",
+           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/corner_window.png",
            Sort = 0 },
-         { Frame = 45, Pos = { 0.110000, 0.125000 }, Scale = 10.000000, Rotation = 0.000000,
+         { Frame = 45, Pos = { 0.110000, 0.125000 }, Scale = 2.500000, Rotation = 0.000000,
            Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
-           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/blue.png",
+           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/corner_window.png",
            Sort = 0 },
-         { Frame = 89, Pos = { 0.110000, 0.125000 }, Scale = 5.000000, Rotation = 0.000000,
+         { Frame = 89, Pos = { 0.110000, 0.125000 }, Scale = 1.250000, Rotation = 0.000000,
            Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
-           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/blue.png",
+           IsFlipped = 0, TriggerEvent = "", TriggerSound = "", Image = "ui_img/corner_window.png",
            Sort = 0 },
       }, 
       UseSpline = 0,
@@ -121,7 +121,7 @@ VideoObjects =
       Type = "partsys",
       Name = "sparks",
       ID = 4,
-      Pos = { 0.000000, 0.210000 },
+      Pos = { 0.095000, 0.210000 },
       Size = { 0.040000, 0.010000 },
       CanClick = 0,
       CanMask = 0,
@@ -130,11 +130,11 @@ VideoObjects =
       Mask = 0,
       Timeline = 
       { 
-         { Frame = 0, Pos = { 0.000000, 0.210000 }, Scale = 1.000000, Rotation = 0.000000,
+         { Frame = 0, Pos = { 0.095000, 0.210000 }, Scale = 1.000000, Rotation = 0.000000,
            Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
            IsFlipped = 0, TriggerEvent = "", TriggerSound = "",
            Image = "particles/sparkles.p2d", Sort = 0 },
-         { Frame = 89, Pos = { 0.220000, 0.210000 }, Scale = 1.000000, Rotation = 0.000000,
+         { Frame = 89, Pos = { 0.150000, 0.210000 }, Scale = 1.000000, Rotation = 0.000000,
            Color = { 1.000000, 1.000000, 1.000000, 1.000000 }, IsVisible = 1, IsAdditive = 0,
            IsFlipped = 0, TriggerEvent = "", TriggerSound = "",
            Image = "particles/sparkles.p2d", Sort = 0 },

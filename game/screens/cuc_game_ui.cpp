@@ -79,6 +79,17 @@ void UiSetProgress(ui::UIWidget* widget, float value) {
   if (auto* bar = dynamic_cast<ui::UIProgress*>(widget)) bar->SetProgress(value);
 }
 
+// A panel whose middle lies in the screen's upper half; without one, the top.
+bool UiStandsHigh(const ui::UIWidget* widget) {
+  return !widget || widget->position.y + 0.5f * widget->size.y < 0.5f;
+}
+
+// Where a sub-panel waits hidden: past the screen's edge nearer to its place, so that it never
+// slides across the room (the inventory bar at the bottom rose from the top through the room).
+float UiHiddenY(const ui::UIWidget& widget) {
+  return UiStandsHigh(&widget) ? -2.0f * widget.size.y : widget.size.y + 1.0f;
+}
+
 // The inventory shows an entry in the slot whose widget this is.
 bool UiInventoryShowsSlot(hom::HOMInventory& inventory, const ui::UIWidget* widget) {
   for (int32_t i = 0; i < inventory.GetSlotCount(); ++i) {
@@ -144,9 +155,7 @@ CucGameUI::CucGameUI() {
     sub.widget = panel_->FindByName(kSubPanelNames[i]);
     if (!sub.widget) continue;
     sub.shownPosition = sub.widget->position;
-    sub.hiddenPosition = (i == 1 || i == 2)
-                             ? Vec2(sub.widget->position.x, -2.0f * sub.widget->size.y)
-                             : Vec2(sub.widget->position.x, sub.widget->size.y + 1.0f);
+    sub.hiddenPosition = Vec2(sub.widget->position.x, UiHiddenY(*sub.widget));
   }
   moneyText_ = panel_->FindByName("money_text");
   tooltipPanel_ = panel_->FindByName("panel_tooltip");
@@ -189,7 +198,10 @@ CucGameUI::CucGameUI() {
     Slot slot;
     slot.widget = widget;
     slot.shownPosition = widget->position;
-    slot.hiddenPosition = Vec2(widget->position.x, -widget->size.y);
+    // A slot tucks away over the same edge as its bar.
+    slot.hiddenPosition = Vec2(widget->position.x, UiStandsHigh(subPanels_[1].widget)
+                                                       ? -widget->size.y
+                                                       : 1.0f + widget->size.y);
     slots_.push_back(slot);
   }
   for (Slot& slot : slots_) watch_.Watch(&slot.widget);

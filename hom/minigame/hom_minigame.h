@@ -164,6 +164,10 @@ class HOMMinigameBase : public editor::GameBase, public SoundMinigameView {
   virtual int32_t GiveGlint(int32_t) { return 0; }
   virtual void OnClickRefused() {}
   virtual void RequestClose() {}
+  // The press now down is not the board's (the second click of the double click that opened
+  // it): a board that reads the held button itself waits for its release. The board's click
+  // events never see that press.
+  virtual void IgnoreHeldPress() {}
   virtual int32_t OnSecondaryClick(const HOMMinigameClick&) { return kClickNotTaken; }
   virtual void OnTaskDone() {}
   virtual void OnComplete();

@@ -1,7 +1,11 @@
 #include "hom/minigame/hom_minigame_holder.h"
 
+#include <cmath>
+
 #include "core/file_system.h"
+#include "core/game_clock.h"
 #include "core/log.h"
+#include "core/screen_metrics.h"
 #include "core/string_util.h"
 #include "hom/core/hom_cursor_manager.h"
 #include "hom/core/hom_game_rms.h"
@@ -29,6 +33,7 @@
 #include "hom/room/hom_reward_popup.h"
 #include "hom/room/hom_scene_view.h"
 #include "hom/room/hom_item_transition.h"
+#include "ui/input_latch.h"
 #include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -36,6 +41,11 @@
 namespace hom {
 
 namespace {
+
+// A second press this soon after the board opened and this close (pixels) to where the
+// pointer was is the second click of a double click (the system's own defaults).
+constexpr float kDoubleClickSeconds = 0.5f;
+constexpr float kDoubleClickSlop = 4.0f;
 
 bool HolderKeywordSet(const std::string& keywords) {
   HOMGameRMS* rms = HOMGameRMS::Instance();
@@ -311,6 +321,14 @@ void HOMMinigameHolder::Activate() {
     HOMOpenMinigames::Instance().onOpened.Fire(minigame, nullptr);
   }
   active = true;
+  // The press that opened the board, still held, is not the board's; nor is the second click
+  // of a double click on what opened it, which may still come.
+  if (minigame && input::IsButtonHeld(0)) minigame->IgnoreHeldPress();
+  openingPoint_ = input::MouseDevice::Instance().position;
+  openingTime_ = GameClock::Instance().totalTime;
+  awaitingRepeat_ = true;
+  openingPresses_ = judgedPresses_ = input::ButtonPresses(0);
+  repeatIgnored_ = false;
 }
 
 void HOMMinigameHolder::Deactivate() {
@@ -348,6 +366,8 @@ void HOMMinigameHolder::RunInParent(const std::string& actions) {
 }
 
 void HOMMinigameHolder::Update(float dt) {
+  // Before the room: its board may read a new press in its own update.
+  if (awaitingRepeat_) PressRepeatsOpening();
   if (dt > 0.0f && !pendingStart.empty() && room) {
     const std::string start = pendingStart;
     pendingStart.clear();
@@ -539,7 +559,26 @@ bool HOMMinigameHolder::OnKeyHeld(const input::KeyRecord& key) {
   return true;
 }
 
+bool HOMMinigameHolder::PressRepeatsOpening() {
+  const uint32_t presses = input::ButtonPresses(0);
+  if (presses == judgedPresses_) return repeatIgnored_;
+  judgedPresses_ = presses;
+  repeatIgnored_ = false;
+  const float age = GameClock::Instance().totalTime - openingTime_;
+  if (awaitingRepeat_ && age <= kDoubleClickSeconds && presses == openingPresses_ + 1) {
+    const Vec2 gap = input::MouseDevice::Instance().position - openingPoint_;
+    repeatIgnored_ = std::fabs(gap.x) <= kDoubleClickSlop * ScreenMetrics.invWidth &&
+                     std::fabs(gap.y) <= kDoubleClickSlop * ScreenMetrics.invHeight;
+    if (repeatIgnored_ && minigame) minigame->IgnoreHeldPress();
+  }
+  awaitingRepeat_ = false;
+  return repeatIgnored_;
+}
+
 bool HOMMinigameHolder::OnMouseDown(const Vec2& point, bool secondary) {
+  // A double click on the thing that opened the board: its second click lands on the board
+  // just opened, where it would pick a piece or close the board as a click beside it.
+  if (!secondary && PressRepeatsOpening()) return true;
   if (!InputGuards()) return true;
   Vec2 q = point;
   Vec2 scroll;

@@ -85,12 +85,25 @@ class HOMMinigameHolder {
   void ListenToPool();
   void ForgetPool();
   bool InputGuards();
+  // Whether the left button's latest press completes a double click on the thing that opened
+  // the board (the board does not take it), judged once for each press: the first press after
+  // the opening ends the wait for one.
+  bool PressRepeatsOpening();
   void FindItems();
   // Gives the room back to the pool when the holder holds a reference to it.
   void FreeRoom();
   bool listening_ = false;
   // A parent room the pool does not know is never given back (the pool would delete it).
   bool roomCounted_ = false;
+  // Where the pointer was when the board opened, and when (game time); whether the second
+  // click of that opening may still come.
+  Vec2 openingPoint_{0.0f, 0.0f};
+  float openingTime_ = 0.0f;
+  bool awaitingRepeat_ = false;
+  // The left button's press count at the opening and at the last press judged.
+  uint32_t openingPresses_ = 0;
+  uint32_t judgedPresses_ = 0;
+  bool repeatIgnored_ = false;
 };
 
 }  // namespace hom

@@ -110,6 +110,11 @@ void HOMMinigameWell::OnClickRefused() { tabletop_rules::EmptyClick(*this); }
 
 void HOMMinigameWell::RequestClose() { tabletop_rules::OutsideClick(*this); }
 
+void HOMMinigameWell::IgnoreHeldPress() {
+  // The match-3 board picks a block when it sees the button held.
+  if (auto* board = dynamic_cast<HOMMatch3Well*>(GetGameObject())) board->WaitForRelease();
+}
+
 // ---- match-3 -------------------------------------------------------------------------------
 
 HOMMatch3Well* HOMMinigameMatch3::GetBoard() const {

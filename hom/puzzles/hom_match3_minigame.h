@@ -59,6 +59,7 @@ class HOMMinigameWell : public HOMMinigameBase {
   int32_t OnClick(const HOMMinigameClick& click) override;
   void OnClickRefused() override;
   void RequestClose() override;
+  void IgnoreHeldPress() override;
 
   virtual well::BaseWell* CreateGameObject() = 0;
   virtual void NewGame() = 0;

@@ -162,6 +162,12 @@ void HOMMatch3Well::PanIn() { StartPan(Vec2(0.0f, -1.0f), Vec2(0.0f, 0.0f), 1.0f
 
 void HOMMatch3Well::PanOut() { StartPan(Vec2(0.0f, 0.0f), Vec2(0.0f, 1.0f), 1.0f); }
 
+void HOMMatch3Well::WaitForRelease() {
+  waitForRelease = true;
+  dragBlock = nullptr;
+  dragging = false;
+}
+
 bool HOMMatch3Well::AreAdjacent(BaseBlock* a, BaseBlock* b) const {
   if (!a || !b) return false;
   const int32_t dx = std::abs(a->targetX - b->targetX);

@@ -91,6 +91,8 @@ class HOMMatch3Well : public well::GameScrollWell {
   virtual void PlayEffect(const std::string& effectName, const Vec2& position, const Vec2& size);
   virtual void PanIn();
   virtual void PanOut();
+  // The button now held picks nothing: the board waits for its release.
+  void WaitForRelease();
   virtual void UpdateSwap(float dt);
   virtual void UpdateHover(float dt);
   virtual void UpdateDrag(float dt);

@@ -124,6 +124,39 @@ TEST_F(GameUITest, SubPanelTurnsBackFromWhereItIs) {
   EXPECT_EQ(ui().GetSubPanel(2).state, CucGameUI::kHidden);
 }
 
+// Every sub-panel slides in over the screen's edge nearer its place and every inventory slot
+// waits past its bar's edge: none passes the room's middle on its way (the inventory bar at the
+// bottom once came down from the top, its pictures through the room).
+TEST_F(GameUITest, SubPanelsAndSlotsNeverCrossTheRoom) {
+  ASSERT_NE(ui().GetPanelWidget(1), nullptr);
+  ASSERT_FALSE(ui().GetSlots().empty());
+  ui().BeginGame();
+  for (int i = 1; i < CucGameUI::kSubPanelCount; ++i) {
+    const CucGameUI::SubPanel& sub = ui().GetSubPanel(i);
+    if (!sub.widget) continue;
+    const bool high = sub.shownPosition.y + 0.5f * sub.widget->size.y < 0.5f;
+    ui().ShowPanel(i);
+    for (int step = 0; step < 12; ++step) {
+      ui().Update(0.05f);
+      const float top = sub.widget->position.y;
+      const float bottom = top + sub.widget->size.y;
+      if (high) {
+        EXPECT_LT(bottom, 0.5f) << CucGameUI::kSubPanelNames[i] << " step " << step;
+      } else {
+        EXPECT_GT(top, 0.5f) << CucGameUI::kSubPanelNames[i] << " step " << step;
+      }
+    }
+    EXPECT_EQ(sub.state, CucGameUI::kShown) << CucGameUI::kSubPanelNames[i];
+    ui().HidePanel(i);
+    ui().Update(0.6f);
+  }
+  const float barTop = ui().GetSubPanel(1).shownPosition.y;
+  for (const CucGameUI::Slot& slot : ui().GetSlots()) {
+    EXPECT_GT(slot.shownPosition.y, barTop);
+    EXPECT_GE(slot.hiddenPosition.y, 1.0f);
+  }
+}
+
 TEST_F(GameUITest, ClockDigitsAndUntimedPlay) {
   struct Case {
     int32_t mode;

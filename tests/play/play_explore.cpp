@@ -273,8 +273,11 @@ std::string Explorer::CheckRules(long frame) {
     }
   }
 
-  // The map's progress never goes back.
-  if (state == "gamemap" && level) {
+  // The map's progress never goes back. Counted on a map that stands still: while the screen
+  // fades (out to a game clicked before every node had grown in, say) the nodes wait.
+  const bool fading = gameflow::GameFlowManager::Instance().GetTransitions().IsRunning();
+  if (state == "gamemap" && level && fading) mapSteady_ = 0;
+  if (state == "gamemap" && level && !fading) {
     int done = 0;
     int seen = 0;
     std::string nodes;

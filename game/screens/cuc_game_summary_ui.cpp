@@ -19,6 +19,7 @@
 #include "hom/core/hom_profile_data.h"
 #include "hom/core/hom_sound_event_manager.h"
 #include "hom/room/hom_effect.h"
+#include "ui/keyboard_device.h"
 #include "ui/ui_mover.h"
 
 namespace {
@@ -277,13 +278,7 @@ void CucGameSummaryUI::ResetForProfile() {
 }
 
 void CucGameSummaryUI::RequestSkip() {
-  // Asked while the popup still opens (a quick Escape, a click), the skip waits for the
-  // opening's end rather than being lost: the player asked for the count's end.
-  if (introDone_) {
-    skip_ = true;
-  } else {
-    skipLater_ = true;
-  }
+  if (introDone_) skip_ = true;
 }
 
 void CucGameSummaryUI::CountUp(float dt) {
@@ -385,6 +380,9 @@ void CucGameSummaryUI::OnPopupClose(gameflow::UIPopup*, uintptr_t user) {
 }
 
 void CucGameSummaryUI::OnSkipClick(int32_t, ui::UIWidget*) {
+  // A click while the popup opens is the end of the one that opened it and skips nothing;
+  // Escape asks for the count's end whenever it comes, so the skip waits for the opening.
+  if (!introDone_ && input::KeyboardDevice::Instance().IsKeyDown(VK_ESCAPE)) skipLater_ = true;
   RequestSkip();
 }
 

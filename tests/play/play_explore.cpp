@@ -274,8 +274,10 @@ std::string Explorer::CheckRules(long frame) {
   }
 
   // The map's progress never goes back. Counted on a map that stands still: while the screen
-  // fades (out to a game clicked before every node had grown in, say) the nodes wait.
-  const bool fading = gameflow::GameFlowManager::Instance().GetTransitions().IsRunning();
+  // fades (out to a game clicked before every node had grown in, say) or a popup (a trophy)
+  // stands over it, the nodes still to grow in wait.
+  const bool fading =
+      gameflow::GameFlowManager::Instance().GetTransitions().IsRunning() || TopPopup() != nullptr;
   if (state == "gamemap" && level && fading) mapSteady_ = 0;
   if (state == "gamemap" && level && !fading) {
     int done = 0;
@@ -316,7 +318,11 @@ std::string Explorer::CheckRules(long frame) {
     // counting up takes a first Escape as a click does: its count ends and its OK shows, which
     // the next Escape answers.
     const bool counted = escapeCounting_ && ShownWidget("OK_btn");
-    if ((!PopupUp(escapedPopup_) || counted) && !escapeTaken_) {
+    // The next popup on top answers it too: the gift's bell still flies to the bar from a
+    // popup that has given way to the summary.
+    gameflow::UIPopup* top = TopPopup();
+    const bool passed = top && top->GetName() != escapedPopup_ && top->GetName() != "pause";
+    if ((!PopupUp(escapedPopup_) || counted || passed) && !escapeTaken_) {
       escapeTaken_ = true;
       escapeCheckAt_ = std::min(escapeCheckAt_, frame + 20);
     }

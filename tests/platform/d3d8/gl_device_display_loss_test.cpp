@@ -27,7 +27,7 @@ constexpr int kNoDevice = 4;
 constexpr int kNoQuit = 5;
 
 int RunDeviceThroughServerLoss() {
-  alarm(30);  // a hang ends here, as a signal (or by the program's own deadline, code 3)
+  alarm(90);  // a hang ends here, as a signal (or by the program's own deadline, code 3)
   pid_t server = -1;
   const int number = testing_support::StartOwnXServer(&server);
   if (number < 0) return kNoServer;
@@ -51,14 +51,16 @@ int RunDeviceThroughServerLoss() {
     }
     platform::d3d8::DetachContext(device);
   });
-  for (int i = 0; i < 20; ++i) {
+  // The window shown and the worker drawing before the server goes.
+  for (int i = 0; i < 50; ++i) {
     platform::PumpWindowEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   kill(server, SIGKILL);
   waitpid(server, nullptr, 0);
   bool quit = false;
-  for (int i = 0; i < 500 && !quit; ++i) {
+  // Up to 20 s: a sanitizer build on two busy cores sees the loss late.
+  for (int i = 0; i < 2000 && !quit; ++i) {
     quit = !platform::PumpWindowEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -47,22 +47,32 @@ done > "$out/fonts/fonts.alias"
 #    of 6-pixel characters it would not fit.
 far="$out/empty/a folder of saved downloads, games and other things kept for later, named at length"
 mkdir -p "$far"
-VANTOR_SCREEN=1024x768x24 VANTOR_FONT_PATH="built-ins,$out/fonts" XDG_DATA_HOME="$out/home" \
-  bash "$tools/with_display.sh" bash -c '
-  "$1" --data "$2" > "$3/box.out" 2>&1 &
-  pid=$!
-  # A sanitizer build on a loaded machine can take half a minute before its box is up.
-  for _ in $(seq 1200); do
-    xwininfo -name "$4" > "$3/box.info" 2>/dev/null && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
-  kill $pid 2>/dev/null
-  wait $pid 2>/dev/null
-  true' box "$cuca" "$far" "$out" "$title"
-width=$(awk '/^ *Width:/ { print $2 }' "$out/box.info" 2>/dev/null)
-left=$(awk '/Absolute upper-left X:/ { print $4 }' "$out/box.info" 2>/dev/null)
-[ -n "$width" ] || { cat "$out/box.out"; echo "no message box window appeared"; exit 1; }
+# A box that could not be shown at all (the program tells why on standard error) is tried
+# again, twice: the check is of the box's size, and a display that another check's server
+# left behind can fail one start. Each failed start is shown.
+width=
+for attempt in 1 2 3; do
+  rm -f "$out/box.info"
+  VANTOR_SCREEN=1024x768x24 VANTOR_FONT_PATH="built-ins,$out/fonts" XDG_DATA_HOME="$out/home" \
+    bash "$tools/with_display.sh" bash -c '
+    "$1" --data "$2" > "$3/box.out" 2>&1 &
+    pid=$!
+    # A sanitizer build on a loaded machine can take half a minute before its box is up.
+    for _ in $(seq 1200); do
+      xwininfo -name "$4" > "$3/box.info" 2>/dev/null && break
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.1
+    done
+    kill $pid 2>/dev/null
+    wait $pid 2>/dev/null
+    true' box "$cuca" "$far" "$out" "$title"
+  width=$(awk '/^ *Width:/ { print $2 }' "$out/box.info" 2>/dev/null)
+  left=$(awk '/Absolute upper-left X:/ { print $4 }' "$out/box.info" 2>/dev/null)
+  [ -n "$width" ] && break
+  cat "$out/box.out"
+  echo "start $attempt: no message box window appeared"
+done
+[ -n "$width" ] || { echo "no message box window appeared in three starts"; exit 1; }
 echo "the box on a 1024-wide screen: $width pixels wide, from x = $left"
 [ "$width" -le 1024 ] || { echo "the box ($width pixels) is wider than the screen"; exit 1; }
 [ "$left" -ge 0 ] && [ $((left + width)) -le 1024 ] ||

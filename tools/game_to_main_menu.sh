@@ -17,11 +17,27 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
-server=$!
-for _ in $(seq 200); do
+# The checks kill this server on purpose. A server that picks its own number (-displayfd, as
+# every other test's does) takes the lowest number free, a killed server's among them, at
+# once: the program whose display went away could then reach another test's new server. So
+# this one takes a number of a range of its own, and leaves a number unused while its socket
+# is recent (a killed server leaves its socket behind).
+for number in $(seq 400 499); do
+  [ -n "$(find "/tmp/.X11-unix/X$number" -mmin -20 2>/dev/null)" ] && continue
+  : > "$work/display"
+  Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    2>"$work/server.log" &
+  server=$!
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+  done
   [ -s "$work/display" ] && break
-  sleep 0.05
+  # Taken by a server that started meanwhile: the next number.
+  kill -KILL "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  server=
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/server.log"; exit 1; }
 mkdir -p "$work/data-home" "$work/runtime"

@@ -148,7 +148,9 @@ int ShowWithSdl(const std::string& text, const std::string& caption, uint32_t fl
     shown = SDL_ShowMessageBox(&box, &pressed);
   }
   if (shown != 0 || pressed < 0) {
-    // Closed without a button, or no dialog could be shown.
+    // Closed without a button, or no dialog could be shown: the text goes to the terminal,
+    // with what stopped the box.
+    if (shown != 0) std::fprintf(stderr, "[message box] not shown: %s\n", SDL_GetError());
     std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     return set.count == 1 ? IDOK : fallback;
   }

@@ -5,8 +5,8 @@
 
 namespace testing_support {
 
-// Starts an Xvfb on a free display number (w x h); returns the number, or -1. The server's
-// process is *server.
+// Starts an Xvfb on a free display number of a range of its own (w x h); returns the number,
+// or -1. The server's process is *server.
 int StartOwnXServer(pid_t* server, int width = 640, int height = 480);
 
 // The display named by number, for the process and its children (DISPLAY set; Wayland and a

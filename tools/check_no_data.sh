@@ -48,8 +48,8 @@ done > "$out/fonts/fonts.alias"
 far="$out/empty/a folder of saved downloads, games and other things kept for later, named at length"
 mkdir -p "$far"
 # A box that could not be shown at all (the program tells why on standard error) is tried
-# again, twice: the check is of the box's size, and a display that another check's server
-# left behind can fail one start. Each failed start is shown.
+# again, twice, each failed start shown: the check is of the box's size, and a start on a
+# busy machine beside checks that kill their servers once failed to show it.
 width=
 for attempt in 1 2 3; do
   rm -f "$out/box.info"

@@ -672,6 +672,12 @@ void Explorer::Plan(long frame, std::vector<PlayStep>* steps) {
   const std::string state = StateName();
   bool planned = false;
   if (state != "gamemap") restartOffered_ = false;
+  if (escapeCheckAt_ >= 0) {
+    // A player who pressed Escape watches what it did before the next thing (a click on
+    // the popup, or another Escape that a pause menu would answer).
+    Wait(10, steps);
+    return;
+  }
   if (PlanPopup(frame, steps)) {
     planned = true;
   } else if (state == "MainMenu") {

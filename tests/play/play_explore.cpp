@@ -593,7 +593,9 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
     Wait(30 + Pick(60), steps);
     return true;
   }
-  if (Chance(temper_.pause)) {
+  // Not while an Escape on a popup is still watched: the pause menu this one opens would be
+  // taken for that Escape's.
+  if (Chance(temper_.pause) && escapeCheckAt_ < 0) {
     Note("Escape: the pause menu");
     Key(VK_ESCAPE, steps);
     Wait(30, steps);
@@ -672,12 +674,6 @@ void Explorer::Plan(long frame, std::vector<PlayStep>* steps) {
   const std::string state = StateName();
   bool planned = false;
   if (state != "gamemap") restartOffered_ = false;
-  if (escapeCheckAt_ >= 0) {
-    // A player who pressed Escape watches what it did before the next thing (a click on
-    // the popup, or another Escape that a pause menu would answer).
-    Wait(10, steps);
-    return;
-  }
   if (PlanPopup(frame, steps)) {
     planned = true;
   } else if (state == "MainMenu") {

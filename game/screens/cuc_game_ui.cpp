@@ -772,7 +772,9 @@ CucGameModeUI::CucGameModeUI() {
 
 void CucGameModeUI::Bind() {
   gameflow::UIPopup* popup =
-      hom::HOMPopupManager::Instance().RegisterPopup(kPanelFile, nullptr, nullptr, nullptr, 0);
+      hom::HOMPopupManager::Instance().RegisterPopup(kPanelFile, &CucGameModeUI::OnPopupUpdate,
+                                                     nullptr, nullptr,
+                                                     reinterpret_cast<uintptr_t>(this));
   panel_ = popup ? popup->panel : nullptr;
   if (!panel_) return;
   if (ui::UIWidget* timed = panel_->FindByName("TimedWidget")) {
@@ -795,10 +797,23 @@ bool CucGameModeUI::IsShown() const {
 
 bool CucGameModeUI::Cancel() {
   if (!IsShown()) return false;
+  // A box still opening cannot be closed: the Escape waits for the opening's end, and its
+  // buttons keep their choices meanwhile.
+  if (panel_->HasBlockingMover()) {
+    cancelLater_ = true;
+    return true;
+  }
+  cancelLater_ = false;
   hom::HOMPopupManager::Instance().ClosePopup(kPopupName, false);
   timed_ = Choice();
   untimed_ = Choice();
   return true;
+}
+
+void CucGameModeUI::OnPopupUpdate(gameflow::UIPopup*, uintptr_t user) {
+  // Called once the box has opened (no queued actions on its panel).
+  auto* self = reinterpret_cast<CucGameModeUI*>(user);
+  if (self && self->cancelLater_) self->Cancel();
 }
 
 void CucGameModeUI::OnCancel(int32_t, ui::UIWidget*) {
@@ -806,6 +821,7 @@ void CucGameModeUI::OnCancel(int32_t, ui::UIWidget*) {
 }
 
 void CucGameModeUI::Show(const Choice& timed, const Choice& untimed) {
+  cancelLater_ = false;
   timed_ = timed;
   untimed_ = untimed;
   hom::HOMPopupManager::Instance().OpenPopup(kPopupName, false, false);

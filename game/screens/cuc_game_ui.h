@@ -14,6 +14,9 @@
 #include "core/math_vector.h"
 #include "game/screens/cuc_game_state.h"
 
+namespace gameflow {
+class UIPopup;
+}
 namespace ui {
 class UIProgress;
 class UIRollerWidget;
@@ -193,10 +196,14 @@ class CucGameModeUI {
   void Show(const Choice& timed, const Choice& untimed);
   // Whether the question is on screen.
   bool IsShown() const;
-  // Closes the question with no choice made; false when it was not shown.
+  // Closes the question with no choice made (once it has opened); false when it was not
+  // shown.
   bool Cancel();
+  bool IsCancelPending() const { return cancelLater_; }
 
  private:
+  // The box's per-frame callback: a Cancel asked while it opened is done once it has.
+  static void OnPopupUpdate(gameflow::UIPopup* popup, uintptr_t user);
   void OnCancel(int32_t eventId, ui::UIWidget* widget);
   void OnTimed(int32_t eventId, ui::UIWidget* widget);
   void OnUntimed(int32_t eventId, ui::UIWidget* widget);
@@ -205,4 +212,5 @@ class CucGameModeUI {
   ui::UIWidget* panel_ = nullptr;
   Choice timed_;
   Choice untimed_;
+  bool cancelLater_ = false;
 };

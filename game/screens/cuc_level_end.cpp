@@ -20,6 +20,7 @@
 #include "particles/effect_store.h"
 #include "particles/emitter.h"
 #include "particles/emitter_group.h"
+#include "ui/keyboard_device.h"
 #include "ui/ui_mover.h"
 
 namespace {
@@ -210,6 +211,7 @@ bool CucCompletedUI::Show() {
   if (!registered_) return false;
   CucGameSummaryUI::Instance().Prepare(CucGameUI::Instance().GetClock());
   wait_.remaining = wait_.duration;
+  endLater_ = false;
   if (!hom::HOMPopupManager::Instance().OpenPopup(kPopupName, true, false)) return false;
   if (picture_) {
     ui::UIMover::AddPartZoom(picture_, 0.0f, 0.25f, true, std::string());
@@ -223,6 +225,7 @@ void CucCompletedUI::Reset() {
   // A summary that waited for rewards of another profile's level does not come.
   if (hom::RewardPopup* rewards = hom::RewardPopup::Existing()) rewards->finished.Unregister(this);
   burstPending_ = false;
+  endLater_ = false;
   wait_.remaining = wait_.duration;
 }
 
@@ -248,8 +251,10 @@ void CucCompletedUI::Update(float dt) {
       burstPending_ = false;
     }
   }
+  if (endLater_ && !PictureBusy()) wait_.remaining = -1.0f;
   wait_.Advance(dt);
   if (wait_.remaining >= 0.0f) return;
+  endLater_ = false;
   hom::HOMPopupManager::Instance().ClosePopup(kPopupName, false);
   // The level's reward waited for this popup: it comes now, and the summary after its last OK.
   hom::RewardPopup* rewards = hom::RewardPopup::Existing();
@@ -271,6 +276,11 @@ void CucCompletedUI::OnRewardsFinished(hom::RewardPopup* rewards, void* user) {
 }
 
 void CucCompletedUI::OnClick(int32_t, ui::UIWidget*) {
-  if (PictureBusy()) return;
+  if (PictureBusy()) {
+    // A click while the picture zooms in is the end of the one that opened it and ends
+    // nothing; Escape asks for the popup's end whenever it comes, so it waits for the zoom.
+    if (input::KeyboardDevice::Instance().IsKeyDown(VK_ESCAPE)) endLater_ = true;
+    return;
+  }
   wait_.remaining = -1.0f;
 }

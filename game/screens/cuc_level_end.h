@@ -86,6 +86,7 @@ class CucCompletedUI {
   ui::UIWidget* GetPicture() const { return picture_; }
   const math::Counter& GetWait() const { return wait_; }
   bool IsBurstPending() const { return burstPending_; }
+  bool IsEndAsked() const { return endLater_; }
   part2d::Part2DSystem* GetFireworks(int index) const { return index == 0 ? first_ : second_; }
 
  private:
@@ -102,5 +103,6 @@ class CucCompletedUI {
   part2d::Part2DSystem* first_ = nullptr;   // the particle cache's
   part2d::Part2DSystem* second_ = nullptr;  // the particle cache's
   bool burstPending_ = false;
+  bool endLater_ = false;  // Escape came while the picture zoomed in
   math::Counter wait_{kWait, kWait};
 };

@@ -26,11 +26,13 @@
 #include "gameflow/popup_manager.h"
 #include "graphics/camera.h"
 #include "hom/core/hom_game_rms.h"
+#include "hom/core/hom_popup_manager.h"
 #include "hom/room/hom_story_player.h"
 #include "platform/win32/messages.h"
 #include "support/temp_dir.h"
 #include "ui/console.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_mover.h"
 
 namespace {
 
@@ -285,6 +287,44 @@ TEST_F(GameStateTest, EscapeOnTheMainMenuClosesItsScreens) {
     EXPECT_EQ(clicks, 1) << c.screen;
     box->HideNow();
   }
+}
+
+// Escape while the play-mode question still opens (its start animation blocks a close): the
+// question goes once it has opened rather than staying with its choices dropped.
+TEST_F(GameStateTest, EscapeWhileThePlayQuestionOpensClosesItOnceOpen) {
+  auto* menu =
+      static_cast<CucMainMenuState*>(flow().Register("MainMenu", new CucMainMenuState(nullptr)));
+  AddPlain("shop");
+  AddPlain("cutscene");
+  flow().Enter(menu);
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  auto frames = [&popups](int count) {
+    for (int i = 0; i < count; ++i) {
+      popups.Tick(0.1f);
+      ui::UIManager::Instance().Tick(0.1f);
+      hom::HOMPopupManager::Instance().Update(0.1f);
+    }
+  };
+  menu->OnPlay(ui::kEventLmbRelease, nullptr);
+  frames(1);
+  gameflow::UIPopup* question = popups.GetPopup("gamemode", false);
+  ASSERT_TRUE(question && question->IsVisible());
+  // Its opening, as long as the demo's slowest.
+  question->panel->ClearMovers();
+  ui::UIMover::AddMove(question->panel, 0.0f, 0.5f, question->panel->position,
+                       question->panel->position);
+  ASSERT_TRUE(question->panel->HasBlockingMover());
+  input::KeyRecord escape;
+  escape.code = VK_ESCAPE;
+  escape.down = true;
+  menu->OnKeyDown(escape);
+  EXPECT_TRUE(CucGameModeUI::Instance().IsCancelPending());
+  popups.Tick(0.0f);
+  EXPECT_TRUE(question->IsVisible());
+  frames(40);
+  EXPECT_FALSE(question->IsVisible());
+  EXPECT_FALSE(CucGameModeUI::Instance().IsCancelPending());
+  EXPECT_FALSE(menu->IsShopSelectionPending());
 }
 
 // The relaxed button of the play-mode question, then the shop choice with two shops open:

@@ -27,6 +27,7 @@
 #include "hom/room/hom_room.h"
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
+#include "ui/keyboard_device.h"
 #include "ui/ui_mover.h"
 #include "ui/ui_widget.h"
 
@@ -228,6 +229,29 @@ TEST_F(CompletedUITest, ClicksCountOnlyOnceThePictureStoppedZooming) {
   done.Reset();
   EXPECT_FLOAT_EQ(done.GetWait().remaining, CucCompletedUI::kWait);
   EXPECT_FALSE(done.IsBurstPending());
+}
+
+// Escape on the popup comes as a click on its panel with the key down: asked while the
+// picture zooms in, the end waits for the zoom rather than being lost.
+TEST_F(CompletedUITest, EscapeWhileThePictureZoomsEndsItOnceTheZoomIsOver) {
+  CucCompletedUI& done = CucCompletedUI::Instance();
+  ASSERT_NE(done.GetPicture(), nullptr);
+  ASSERT_TRUE(done.Show());
+  input::KeyboardDevice::Instance().OnKeyDown(VK_ESCAPE);
+  done.OnClick(ui::kEventLmbRelease, done.GetPanel());
+  input::KeyboardDevice::Instance().OnKeyUp(VK_ESCAPE);
+  EXPECT_TRUE(done.IsEndAsked());
+  done.Update(0.1f);
+  EXPECT_FLOAT_EQ(done.GetWait().remaining, CucCompletedUI::kWait);
+  done.GetPicture()->ClearMovers();
+  done.Update(0.02f);
+  EXPECT_LT(done.GetWait().remaining, 0.0f);
+  EXPECT_FALSE(done.IsEndAsked());
+  EXPECT_NE(gameflow::UIPopupManager::Instance().GetPopup(CucGameSummaryUI::kPopupName, false),
+            nullptr);
+  // Shown again, the popup has forgotten it.
+  ASSERT_TRUE(done.Show());
+  EXPECT_FALSE(done.IsEndAsked());
 }
 
 }  // namespace

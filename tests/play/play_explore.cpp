@@ -93,6 +93,24 @@ hom::HOMRoom* ActiveRoom() {
   return room;
 }
 
+// The room of that name still open: the level's, a close-up over it, or a search's own
+// (a search opened from the level draws its room over the level's as its child).
+hom::HOMRoom* OpenRoomNamed(const std::string& name) {
+  hom::HOMRoom* base = LevelRoom();
+  int depth = 0;
+  for (hom::HOMRoom* r = base; r && depth < 64; r = r->OverRoom, ++depth) {
+    if (r->GetName() == name) return r;
+  }
+  depth = 0;
+  for (hom::HOMRoom* r = base ? base->SubRoom : nullptr; r && depth < 64; r = r->SubRoom, ++depth) {
+    if (r->GetName() == name) return r;
+  }
+  for (hom::HOMMinigameBase* open : hom::HOMOpenMinigames::Instance().List()) {
+    if (open && open->room && open->room->GetName() == name) return open->room;
+  }
+  return nullptr;
+}
+
 long Digits(const std::string& text) {
   std::string digits;
   for (char c : text) {
@@ -339,11 +357,11 @@ std::string Explorer::CheckRules(long frame) {
   // A find sounds as a find.
   if (findCheckAt_ >= 0 && frame >= findCheckAt_) {
     findCheckAt_ = -1;
-    hom::HOMRoom* base = LevelRoom();
-    hom::HOMItem* item = nullptr;
-    for (hom::HOMRoom* r = base; r && !item; r = r->OverRoom) {
-      if (r->GetName() == clickedRoom_) item = r->FindItem(clickedItem_);
-    }
+    hom::HOMRoom* room = OpenRoomNamed(clickedRoom_);
+    hom::HOMItem* item = room ? room->FindItem(clickedItem_) : nullptr;
+    // A room gone with the click was closed by the find (its search won); a thing still in
+    // its room and in view was missed: a click counts where it is let go, and a held press
+    // on a thing that glides is let go where the thing has left.
     const bool found = !item || !item->IsShown() || item->IsKilled();
     if (found) lastProgress_ = state_.actions;
     if (found && listedFind_ && state == "play") {
@@ -575,7 +593,9 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
     Wait(30 + Pick(60), steps);
     return true;
   }
-  if (Chance(temper_.pause)) {
+  // Not while an Escape on a popup is still watched: the pause menu this one opens would be
+  // taken for that Escape's.
+  if (Chance(temper_.pause) && escapeCheckAt_ < 0) {
     Note("Escape: the pause menu");
     Key(VK_ESCAPE, steps);
     Wait(30, steps);

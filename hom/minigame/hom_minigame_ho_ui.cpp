@@ -160,8 +160,7 @@ void HOMMinigameHOListUI::OnLeave(int32_t, ui::UIWidget*) {
     if (IsClosable(next) && next->familyCode == kFamilyHiddenObject) next->closeRequested = true;
     return;
   }
-  if (minigame && minigame->leavable && !minigame->IsAllFound() &&
-      !minigame->IsEndDelayRunning()) {
+  if (minigame && minigame->leavable && !minigame->IsAllFound() && !minigame->IsEndDelayRunning()) {
     minigame->closeRequested = true;
   }
 }

@@ -309,6 +309,8 @@ void CucPlayState::OpenMainMinigame() {
     hom::HOMPopupManager::Instance().AddOverlay(overlay, true, std::string(), std::string(),
                                                 std::string());
     minigame_ = overlay->holder ? overlay->holder->minigame : nullptr;
+    // The level is played for this search; the game opens it, nothing in the room can again.
+    if (minigame_) minigame_->leavable = false;
   } else {
     VLOG(MSG_WARNING,
          "Start minigame " << game_->Minigame << " failed -- Invalid minigame data!");

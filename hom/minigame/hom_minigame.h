@@ -250,6 +250,10 @@ class HOMMinigameBase : public editor::GameBase, public SoundMinigameView {
   bool solved = false;
   bool won = false;
   bool closeRequested = false;
+  // False for a search nothing in its room can open again (a level's own search, which its
+  // game state opens and whose opener the level keeps out of the room): a panel's Leave would
+  // strand the player in a level without it.
+  bool leavable = true;
   bool invalid = false;
   bool skipped = false;
   bool drawingIntoImage = false;

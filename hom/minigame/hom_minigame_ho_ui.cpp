@@ -26,7 +26,7 @@ constexpr uint32_t kItemListFlags = 0x29;
 constexpr uint32_t kHeaderRowFlag = 4;
 
 bool IsClosable(HOMMinigameBase* minigame) {
-  return minigame && minigame->CanClick(false);
+  return minigame && minigame->leavable && minigame->CanClick(false);
 }
 
 std::string RecordName(const MinigameListRecord* record) {
@@ -160,7 +160,7 @@ void HOMMinigameHOListUI::OnLeave(int32_t, ui::UIWidget*) {
     if (IsClosable(next) && next->familyCode == kFamilyHiddenObject) next->closeRequested = true;
     return;
   }
-  if (minigame && !minigame->IsAllFound() && !minigame->IsEndDelayRunning()) {
+  if (minigame && minigame->leavable && !minigame->IsAllFound() && !minigame->IsEndDelayRunning()) {
     minigame->closeRequested = true;
   }
 }

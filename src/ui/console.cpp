@@ -127,6 +127,10 @@ bool Console::LoadingTaskRuns() {
   return true;
 }
 
+bool Console::TakesKey(const input::KeyRecord&) const {
+  return open && !disabled_;
+}
+
 void Console::OnKeyDown(const input::KeyRecord& key) {
   const bool shift = input::IsShiftDown();
   // Copied: a bound command may bind other keys.

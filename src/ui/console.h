@@ -64,6 +64,8 @@ class Console : public input::KeyboardListener {
 
   void OnKeyDown(const input::KeyRecord& key) override;
   void OnChar(uint32_t code) override;
+  // While open every key is the console's: a Return that runs a line clicks nothing beneath.
+  bool TakesKey(const input::KeyRecord& key) const override;
 
   const std::vector<std::string>& GetOutput() const { return output_; }
   const std::vector<std::string>& GetHistory() const { return history_; }

@@ -119,6 +119,11 @@ const DebugMenu::Item* DebugMenu::GetItem(int index) const {
   return index >= 0 && index < GetItemCount() ? items_[index].get() : nullptr;
 }
 
+bool DebugMenu::TakesKey(const input::KeyRecord& key) const {
+  if (!open_ || items_.empty()) return false;
+  return key.code == kKeyUp || key.code == kKeyDown || key.code == kKeyEnter;
+}
+
 void DebugMenu::OnKeyDown(const input::KeyRecord& key) {
   int count = GetItemCount();
   if (count == 0) return;

@@ -60,6 +60,8 @@ class DebugMenu : public input::KeyboardListener {
   void Reset();
   bool IsOpen() const { return open_; }
   void OnKeyDown(const input::KeyRecord& key) override;
+  // While open, the keys it answers are its alone (not the screen's under it).
+  bool TakesKey(const input::KeyRecord& key) const override;
   // Queues the menu's texts and the selection box for this frame.
   void Render();
 

@@ -60,6 +60,8 @@ KeyboardDevice::KeyboardDevice() {
 
 void KeyboardDevice::ClearKeys() {
   std::fill(KeyLatch(), KeyLatch() + kKeyCount, false);
+  std::fill(taken_, taken_ + kKeyCount, false);
+  std::fill(owner_, owner_ + kKeyCount, nullptr);
   for (uint32_t i = 0; i < kKeyCount; ++i) {
     keys_[i] = KeyRecord{};
     keys_[i].code = i;
@@ -96,7 +98,28 @@ void KeyboardDevice::SetKey(uint32_t key, bool down) {
   if (!record.changed) return;
   if (down) KeyLatch()[key] = true;
   record.time = GameClock::Instance().totalTime;
-  Notify([&record, down](KeyboardListener* listener) {
+  if (down) {
+    taken_[key] = false;
+    owner_[key] = nullptr;
+    {
+      auto held = lock_.Hold();
+      for (KeyboardListener* listener : listeners_) {
+        if (listener && listener->IsEnabled() && listener->TakesKey(record)) {
+          taken_[key] = true;
+          owner_[key] = listener;
+          break;
+        }
+      }
+    }
+  }
+  const bool taken = taken_[key];
+  KeyboardListener* owner = owner_[key];
+  if (!down) {
+    taken_[key] = false;
+    owner_[key] = nullptr;
+  }
+  Notify([&record, down, taken, owner](KeyboardListener* listener) {
+    if (taken && listener != owner) return;
     if (down) {
       listener->OnKeyDown(record);
     } else {
@@ -118,12 +141,18 @@ bool KeyboardDevice::Update() {
       record.changed = false;
       record.down = false;
     }
+    std::fill(taken_, taken_ + kKeyCount, false);
+    std::fill(owner_, owner_ + kKeyCount, nullptr);
     return false;
   }
   for (KeyRecord& record : keys_) {
     record.changed = false;
     if (record.down) {
-      Notify([&record](KeyboardListener* listener) { listener->OnKeyHeld(record); });
+      const bool taken = taken_[record.code];
+      KeyboardListener* owner = owner_[record.code];
+      Notify([&record, taken, owner](KeyboardListener* listener) {
+        if (!taken || listener == owner) listener->OnKeyHeld(record);
+      });
     }
   }
   return true;
@@ -140,6 +169,8 @@ void KeyboardDevice::RemoveListener(KeyboardListener* listener) {
   auto held = lock_.Hold();
   auto it = std::find(listeners_.begin(), listeners_.end(), listener);
   if (it == listeners_.end()) return;
+  // Its keys stay taken: their releases reach nobody.
+  std::replace(owner_, owner_ + kKeyCount, listener, static_cast<KeyboardListener*>(nullptr));
   if (passDepth_ > 0) {
     *it = nullptr;  // compacted when the pass ends
   } else {

@@ -37,6 +37,9 @@ class KeyboardListener {
   // Once a frame for every key that is down.
   virtual void OnKeyHeld(const KeyRecord& /*key*/) {}
   virtual void OnKeyExtra(const KeyRecord& /*key*/) {}
+  // True when this listener answers the fresh press alone: it stands over the others (an open
+  // menu), so the press, the key's held calls and its release reach no other listener.
+  virtual bool TakesKey(const KeyRecord& /*key*/) const { return false; }
 
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -100,6 +103,11 @@ class KeyboardDevice {
   void Notify(Fn fn);
 
   KeyRecord keys_[kKeyCount];
+  // Per key, while it is down: taken by one listener's TakesKey at its press, and that
+  // listener (null once it has gone). The release goes where the press went, so a menu that
+  // closes on a key's press does not hand that key's release to what lies beneath it.
+  bool taken_[kKeyCount] = {};
+  KeyboardListener* owner_[kKeyCount] = {};
   std::vector<KeyboardListener*> listeners_;
   int passDepth_ = 0;
   InputLock lock_;

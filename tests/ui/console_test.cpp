@@ -16,6 +16,7 @@
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 #include "ui/font_manager.h"
+#include "ui/keyboard_device.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -203,6 +204,33 @@ TEST_F(ConsoleTest, ToggleBindingsAndDisabledState) {
   console_.toggleKey = 0x70;
   console_.OnKeyDown(Key(0x70));
   EXPECT_TRUE(console_.open);
+}
+
+// What lies under the console (the screen's keys).
+class UnderConsole : public input::KeyboardListener {
+ public:
+  void OnKeyDown(const input::KeyRecord& key) override { heard.push_back(key.code); }
+  void OnKeyUp(const input::KeyRecord& key) override { heard.push_back(key.code + 1000); }
+  std::vector<uint32_t> heard;
+};
+
+TEST_F(ConsoleTest, WhileOpenEveryKeyIsTheConsolesAlone) {
+  input::KeyboardDevice& device = input::KeyboardDevice::Instance();
+  UnderConsole under;
+  auto press = [&device](uint32_t code) {
+    device.OnKeyDown(code);
+    device.OnKeyUp(code);
+  };
+  console_.SetCommandHandler(1, &SeeEveryLine, 0);
+  press(0x7A);  // opens it: the press came while it was closed
+  ASSERT_TRUE(console_.open);
+  Type("go");
+  press(13);    // runs the line, and nothing beneath
+  press(0x7A);  // closes it
+  EXPECT_FALSE(console_.open);
+  press(13);
+  EXPECT_EQ(g_consoleSeen, std::vector<std::string>{"h0 go"});
+  EXPECT_EQ(under.heard, (std::vector<uint32_t>{0x7A, 0x7A + 1000, 13, 13 + 1000}));
 }
 
 TEST_F(ConsoleTest, EditingAndHistory) {

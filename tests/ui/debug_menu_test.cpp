@@ -168,6 +168,29 @@ TEST_F(DebugMenuTest, UpAndDownWrapAndOtherKeysDoNothing) {
   }
 }
 
+// Writes what it hears, as the screens under the menu do.
+class Beneath : public input::KeyboardListener {
+ public:
+  void OnKeyDown(const input::KeyRecord& key) override {
+    heard.push_back("down " + std::to_string(key.code));
+  }
+  void OnKeyUp(const input::KeyRecord& key) override {
+    heard.push_back("up " + std::to_string(key.code));
+  }
+  std::vector<std::string> heard;
+};
+
+TEST_F(DebugMenuTest, TheKeysItAnswersAreItsAloneEvenTheReleaseOfTheKeyThatClosedIt) {
+  Beneath beneath;
+  menu().Show();
+  Press(65);                    // not the menu's: the screen hears it
+  Press(DebugMenu::kKeyDown);   // to Exit
+  Press(DebugMenu::kKeyEnter);  // closes the menu on its press; the release is the menu's too
+  EXPECT_FALSE(menu().IsOpen());
+  Press(DebugMenu::kKeyEnter);  // closed: the screen's again
+  EXPECT_EQ(beneath.heard, (std::vector<std::string>{"down 65", "up 65", "down 13", "up 13"}));
+}
+
 std::string ShowNumber(const DebugMenu::Item&, uintptr_t arg) {
   return "%s%n " + std::to_string(*reinterpret_cast<int*>(arg));
 }

@@ -53,6 +53,39 @@ TEST(KeyboardDevice, FreshPressesReachEnabledListenersInRegistrationOrder) {
                                                "a:char:97", "c:char:97"}));
 }
 
+// Takes the keys it is given while it is enabled, as an open menu does.
+class Taker : public Recorder {
+ public:
+  Taker(std::vector<std::string>* journal, uint32_t key) : Recorder("t", journal), key_(key) {}
+  bool TakesKey(const KeyRecord& key) const override { return key.code == key_; }
+
+ private:
+  uint32_t key_;
+};
+
+TEST(KeyboardDevice, AKeyTakenAtItsPressGoesOnlyToItsTakerUntilReleased) {
+  KeyboardDevice& device = KeyboardDevice::Instance();
+  std::vector<std::string> journal;
+  Recorder a("a", &journal);
+  Taker t(&journal, 13);
+  device.OnKeyDown(65);  // not taken: everybody
+  device.OnKeyDown(13);
+  device.Update();
+  t.SetEnabled(false);  // the taker closes while the key is down
+  device.OnKeyUp(13);   // its release reaches nobody
+  device.OnKeyUp(65);
+  device.OnKeyDown(13);  // a disabled listener takes nothing
+  device.OnKeyUp(13);
+  {
+    Taker gone(&journal, 66);
+    device.OnKeyDown(66);
+  }
+  device.OnKeyUp(66);  // its taker has gone: still nobody else's
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:down:65", "t:down:65", "t:down:13", "t:held:13",
+                                               "a:held:65", "t:held:65", "a:up:65", "a:down:13",
+                                               "a:up:13", "t:down:66"}));
+}
+
 TEST(KeyboardDevice, CodesOutsideTheTableAreIgnored) {
   KeyboardDevice& device = KeyboardDevice::Instance();
   std::vector<std::string> journal;

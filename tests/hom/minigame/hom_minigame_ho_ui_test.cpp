@@ -230,4 +230,16 @@ TEST_F(HOListUITest, TheLeaveButtonShowsForALeavableMinigameAndRequestsItsClose)
   EXPECT_FALSE(leave->Visible);
 }
 
+// A level's own search: nothing could open it again once left.
+TEST_F(HOListUITest, AnUnleavableSearchOffersNoLeaveAndIgnoresOne) {
+  auto* leave = new ui::UIWidget(panel_.get(), "ho_leave");
+  panel_->AddChild(leave);
+  auto* panel = Panel("ui_ho", "");
+  game_->leavable = false;
+  panel->Open();
+  EXPECT_FALSE(leave->Visible);
+  panel->OnLeave(ui::kEventLmbRelease, leave);
+  EXPECT_FALSE(game_->closeRequested);
+}
+
 }  // namespace

@@ -270,6 +270,8 @@ bool HOMGameState::Exit() {
   }
   if (StateDebugMenuEnabled()) RemoveDebugMenuItems();
   if (StateUsesTouchScroll()) ResetStateTouchScroll(false);
+  // An Escape held for a popup of this visit is not the next visit's.
+  heldEscapeFor_ = nullptr;
   // No popup yet: nothing is pending.
   if (RewardPopup* rewards = RewardPopup::Existing()) rewards->GrantPending();
   if (room_) room_->Deactivate();

@@ -252,8 +252,8 @@ TEST_F(StepBackTest, TheTopPopupStepsBackBeforeAnyBoard) {
 TEST_F(StepBackTest, EscapeWaitsForTheTopPopupsOpening) {
   StepBackState state;
   gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
-  gameflow::UIPopup* box = Popup(
-      "ui/box.ui", "Panel = { Name = 'box', Children = { { Name = 'cancel' } } }", "");
+  gameflow::UIPopup* box =
+      Popup("ui/box.ui", "Panel = { Name = 'box', Children = { { Name = 'cancel' } } }", "");
   ASSERT_NE(box, nullptr);
   ASSERT_NE(box->panel, nullptr);
   box->escapeWidget = "cancel";

@@ -270,6 +270,8 @@ bool HOMGameState::Exit() {
   }
   if (StateDebugMenuEnabled()) RemoveDebugMenuItems();
   if (StateUsesTouchScroll()) ResetStateTouchScroll(false);
+  // An Escape held for a popup of this visit is not the next visit's.
+  heldEscapeFor_ = nullptr;
   // No popup yet: nothing is pending.
   if (RewardPopup* rewards = RewardPopup::Existing()) rewards->GrantPending();
   if (room_) room_->Deactivate();
@@ -352,6 +354,7 @@ bool HOMGameState::UpdateInTransition(float dt) {
 }
 
 bool HOMGameState::Update(float dt) {
+  ReleaseHeldEscape();
   HOMRoomPool& pool = HOMRoomPool::Instance();
   HOMPopupManager& popups = HOMPopupManager::Instance();
   pool.ResetHoverFlags(this);
@@ -1047,8 +1050,42 @@ bool StepBackOwnSearch() {
   return false;
 }
 
+namespace {
+
+// The popup an Escape must wait for: the top one while its start animation runs (it cannot
+// be hidden yet, and answering it now would leave it up with its answer given), or, with
+// none shown, the last one on its way in.
+gameflow::UIPopup* PopupStillOpening(gameflow::UIPopupManager& popups) {
+  gameflow::UIPopup* top = popups.GetTopPopup();
+  if (top && top->IsVisible()) {
+    return !top->hiding && top->panel->HasBlockingMover() ? top : nullptr;
+  }
+  const std::vector<gameflow::UIPopupManager::PopupData>& shows = popups.GetPendingShows();
+  return shows.empty() ? nullptr : popups.GetPopup(shows.back().name, false);
+}
+
+}  // namespace
+
+void HOMGameState::ReleaseHeldEscape() {
+  if (!heldEscapeFor_) return;
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  if (PopupStillOpening(popups) == heldEscapeFor_) return;
+  const gameflow::UIPopup* top = popups.GetTopPopup();
+  const bool opened = top == heldEscapeFor_ && top->IsVisible() && !top->hiding;
+  heldEscapeFor_ = nullptr;
+  if (!opened) return;
+  input::KeyRecord escape;
+  escape.code = VK_ESCAPE;
+  escape.down = true;
+  OnKeyDown(escape);
+}
+
 bool HOMGameState::StepBack() {
   gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  if (gameflow::UIPopup* opening = PopupStillOpening(popups)) {
+    heldEscapeFor_ = opening;
+    return true;
+  }
   gameflow::UIPopup* top = popups.GetTopPopup();
   if (top && top->IsVisible()) return StepBackPopup(top);
   // A box on its way in: the key is its.

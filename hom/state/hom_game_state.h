@@ -132,8 +132,13 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   // Cancel, Close or OK would; else an open board or close-up closes as its Close does, a
   // story is skipped, or the tutorial's message is answered as a click answers it (one that
   // cannot be answered so keeps the key). False when none of them is open (the screen's
-  // Escape then acts).
+  // Escape then acts). A popup on its way in or still opening keeps the key until it has
+  // opened: the screen is then given the Escape again.
   virtual bool StepBack();
+  // An Escape waits for the opening of this popup (compared only, never followed).
+  bool IsEscapeHeldFor(const gameflow::UIPopup* popup) const {
+    return popup && heldEscapeFor_ == popup;
+  }
   virtual void StartRoomTransition(const RoomInfo* fromRecord, const std::string& toName);
   virtual void BuildDebugMenu();
   virtual void RemoveDebugMenuItems();
@@ -207,6 +212,10 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   bool OpenLayoutEditor();
   // Whether the scene answered the last event it was given.
   bool sceneTookLast_ = false;
+  // The popup an Escape came for while it opened; once it has opened the screen gets the
+  // Escape again, once it has gone or something else is on top the Escape is dropped.
+  const gameflow::UIPopup* heldEscapeFor_ = nullptr;
+  void ReleaseHeldEscape();
 
   HOMRoom* room_ = nullptr;  // the pool's
   HOMLayout* editedLayout_ = nullptr;

@@ -23,6 +23,7 @@
 #include "hom/story/tutorial_step_file.h"
 #include "platform/win32/messages.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_mover.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -40,6 +41,8 @@ class StepBackState : public hom::HOMGameState {
     }
     hom::HOMGameState::OnKeyDown(key);
   }
+  // The per-frame look at an Escape held for an opening popup.
+  void ReleaseEscape() { ReleaseHeldEscape(); }
   int screenEscapes = 0;
 };
 
@@ -242,6 +245,58 @@ TEST_F(StepBackTest, TheTopPopupStepsBackBeforeAnyBoard) {
   Escape(state);
   EXPECT_TRUE(closeup->holder->minigame->closeRequested);
   EXPECT_EQ(state.screenEscapes, 0);
+}
+
+// A box cannot close while it opens: Escape then, or while the box is on its way in, waits
+// and is given to the screen once the box has opened; dropped when the box went meanwhile.
+TEST_F(StepBackTest, EscapeWaitsForTheTopPopupsOpening) {
+  StepBackState state;
+  gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+  gameflow::UIPopup* box =
+      Popup("ui/box.ui", "Panel = { Name = 'box', Children = { { Name = 'cancel' } } }", "");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box->panel, nullptr);
+  box->escapeWidget = "cancel";
+  ui::EventDelegate counter;
+  counter.BindFunction(&CountClick);
+  box->FindWidget("cancel")->SetEventDelegate(ui::kEventLmbRelease, counter);
+  struct Case {
+    const char* what;
+    bool onItsWayIn;  // else shown and still playing its start animation
+    bool goneMeanwhile;
+  };
+  const Case cases[] = {
+      {"opening", false, false},
+      {"on its way in", true, false},
+      {"opening, then hidden", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_clicks = 0;
+    if (c.onItsWayIn) {
+      popups.ShowPopup("box", gameflow::PopupDoneCallback(), true, false);
+      ASSERT_FALSE(box->IsVisible());
+    } else {
+      box->Show(gameflow::PopupDoneCallback(), true);
+      ui::UIMover::AddXFade(box->panel, 0.0f, 1.0f, Vec2(0.0f, 1.0f));
+    }
+    Escape(state);
+    EXPECT_EQ(g_clicks, 0);
+    EXPECT_TRUE(state.IsEscapeHeldFor(box));
+    state.ReleaseEscape();
+    EXPECT_EQ(g_clicks, 0);
+    if (c.onItsWayIn) {
+      popups.Tick(0.0f);
+      ASSERT_TRUE(box->IsVisible());
+    }
+    if (c.goneMeanwhile) box->HideNow();
+    box->panel->ClearMovers();
+    state.ReleaseEscape();
+    EXPECT_EQ(g_clicks, c.goneMeanwhile ? 0 : 1);
+    EXPECT_FALSE(state.IsEscapeHeldFor(box));
+    EXPECT_EQ(state.screenEscapes, 0);
+    box->HideNow();
+  }
 }
 
 TEST_F(StepBackTest, TheTutorialsMessageIsAnsweredAsAClickAnswersIt) {

@@ -1087,7 +1087,11 @@ bool HOMGameState::StepBack() {
     return true;
   }
   gameflow::UIPopup* top = popups.GetTopPopup();
-  if (top && top->IsVisible()) return StepBackPopup(top);
+  if (top && top->IsVisible()) {
+    // On its way out it has been answered: its escape button would answer it a second time.
+    if (top->hiding) return true;
+    return StepBackPopup(top);
+  }
   // A box on its way in: the key is its.
   if (popups.CountActivePopups(true) > 0) return true;
   HOMPopupManager& layers = HOMPopupManager::Instance();

@@ -299,6 +299,29 @@ TEST_F(StepBackTest, EscapeWaitsForTheTopPopupsOpening) {
   }
 }
 
+// A box that plays its end animation has been answered: Escape then is spent on it, neither
+// answering it again nor reaching the screen.
+TEST_F(StepBackTest, EscapeOnABoxOnItsWayOutAnswersNothing) {
+  StepBackState state;
+  gameflow::UIPopup* box =
+      Popup("ui/box.ui", "Panel = { Name = 'box', Children = { { Name = 'cancel' } } }", "");
+  ASSERT_NE(box, nullptr);
+  box->escapeWidget = "cancel";
+  ui::EventDelegate counter;
+  counter.BindFunction(&CountClick);
+  box->FindWidget("cancel")->SetEventDelegate(ui::kEventLmbRelease, counter);
+  g_clicks = 0;
+  box->Show(gameflow::PopupDoneCallback(), true);
+  Escape(state);
+  EXPECT_EQ(g_clicks, 1);
+  box->hiding = true;  // as its end animation plays
+  Escape(state);
+  EXPECT_EQ(g_clicks, 1);
+  EXPECT_EQ(state.screenEscapes, 0);
+  EXPECT_FALSE(state.IsEscapeHeldFor(box));
+  box->HideNow();
+}
+
 TEST_F(StepBackTest, TheTutorialsMessageIsAnsweredAsAClickAnswersIt) {
   ui::UIManager& ui = ui::UIManager::Instance();
   ui::UIWidget* panel = ui.CreatePanel("stepback_tutorial");

@@ -1,7 +1,7 @@
 // Escape's one step back in a framework game state: the top popup first (its escape widget,
 // else its close widget), then a board or close-up over the room, which closes as its Close
 // does; the room's own search closes through its Leave where it offers one, else Escape
-// passes on to the screen; a scene the player watches holds the key; the tutorial's message
+// passes on to the screen (not once it is solved); a scene the player watches holds the key; the tutorial's message
 // is answered as a click answers it, or keeps the key where no click of Escape's can.
 #include <gtest/gtest.h>
 
@@ -119,6 +119,10 @@ TEST_F(StepBackTest, ACloseUpClosesAndTheRoomsOwnSearchLetsTheScreenAct) {
   ASSERT_EQ(search->holder->room, parent_);
   Escape(state);
   EXPECT_FALSE(search->holder->minigame->closeRequested);
+  EXPECT_EQ(state.screenEscapes, 1);
+  // Solved, its end under way: nothing left to pause; the key is the end's.
+  search->holder->minigame->solved = true;
+  Escape(state);
   EXPECT_EQ(state.screenEscapes, 1);
   hom::HOMPopupManager::Instance().CloseAll(false);
   hom::HOMPopupManager::Instance().Update(0.0f);

@@ -15,7 +15,9 @@ Sounds = {
   { Name = "GENERIC_ITEM_WRONG", Type = "event", OnActivate = "wrong_pick" },
   -- A thing given to the bar (a reward's coins as the popup shows them) and landing in it.
   { Name = "GENERIC_ITEM_INVENTORY", Type = "event", OnActivate = "item_inventory_available" },
-  -- The travel map's nodes click as buttons do when they start their game.
+  -- The travel map's controls click as buttons do: the flare that reveals the map and the
+  -- nodes that start their game.
+  { Name = "map001_flare", OnUse = "button_press" },
   { Name = "map001_harbour_current", OnUse = "button_press" },
   { Name = "map001_lighthouse_current", OnUse = "button_press" },
   { Name = "map001_floatplane_current", OnUse = "button_press" },

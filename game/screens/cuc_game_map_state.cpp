@@ -10,7 +10,6 @@
 #include "game/tables/game_variables.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/room/hom_action.h"
-#include "hom/core/hom_game_rms.h"
 #include "hom/core/hom_profile_data.h"
 #include "hom/room/hom_item.h"
 #include "hom/room/hom_room.h"
@@ -218,17 +217,8 @@ void CucGameMapState::UpdateNodes() {
   }
 }
 
-bool CucGameMapState::RevealPending() {
-  if (GetGameVariable(kVarMapVisitPending) <= 0) return false;
-  hom::HOMGameRMS* rms = hom::HOMGameRMS::Instance();
-  if (!location_ || !rms || !rms->TestKeyword(kRevealedPrefix + location_->Name)) return true;
-  // Once revealed the town stays so: a later story does not hide it under the mist again.
-  SetGameVariable(kVarMapVisitPending, 0);
-  return false;
-}
-
-void CucGameMapState::StartReveal() {
-  const bool pending = RevealPending();
+void CucGameMapState::StartReveal(bool byFlare) {
+  const bool pending = GetGameVariable(kVarMapVisitPending) > 0;
   revealPrompt_ = pending && revealTrigger_;
   if (revealPrompt_) {
     if (titleText_) titleText_->SetText("MAP_REVEAL_TITLE");
@@ -242,12 +232,17 @@ void CucGameMapState::StartReveal() {
     if (!pending) secondSprite_->RunActions("SHOW_ITEM");
   }
   if (revealTrigger_) {
-    revealTrigger_->SetVisible(true);
     revealTrigger_->SetActiveFlag(pending);
     if (pending) {
+      revealTrigger_->SetVisible(true);
       if (room_) room_->CreateEffectOnItem("reveal_mapnode[1]", revealTrigger_, nullptr, 1);
-    } else {
+    } else if (byFlare) {
+      revealTrigger_->SetVisible(true);
       revealTrigger_->RunActions("HIDE_ITEM");
+    } else {
+      // A map entered with its reveal done has no flare to fade out: shown for its fade, it
+      // would stand dimmed at its old place while the screen fades in.
+      revealTrigger_->SetVisible(false);
     }
   }
   if (continent_) {
@@ -449,10 +444,7 @@ void CucGameMapState::OnStartMap(const std::string& itemName) {
   if (revealTrigger_ && revealTrigger_->IsShown() &&
       util::EqualsNoCase(revealTrigger_->GetName(), itemName)) {
     SetGameVariable(kVarMapVisitPending, 0);
-    if (hom::HOMGameRMS* rms = hom::HOMGameRMS::Instance(); rms && location_) {
-      rms->SetKeywords(kRevealedPrefix + location_->Name, false, 0, true);
-    }
-    StartReveal();
+    StartReveal(true);
     if (GetGameVariable(kVarTutorialStepFirst + 1) == 1) CucTutorial::Instance().DismissPrompt();
     CompleteTutorialStep(1);
     return;

@@ -21,8 +21,6 @@ class HOMItem;
 class CucGameMapState : public CucGameState {
  public:
   static constexpr const char* kPanelFile = "ui/gamemap.ui";
-  // The player's keyword of a location revealed by its flare: the prefix, then its name.
-  static constexpr const char* kRevealedPrefix = "MAP_REVEALED_";
   enum NodeState : int32_t { kVisited = 0, kCurrent = 1, kLocked = 2 };
 
   struct MapNodes {
@@ -54,7 +52,9 @@ class CucGameMapState : public CucGameState {
   bool LoadLocation(const std::string& name);
   bool LoadMapRoom();
   void UpdateNodes();
-  void StartReveal();
+  // While a visit is pending (every story sets it) the map hides its nodes and waits for its
+  // flare; else it reveals them. `byFlare`: the flare was just clicked and fades out.
+  void StartReveal(bool byFlare = false);
   void QueueReveal(const CucGameMapNode* node, hom::HOMItem* item, const std::string& effect,
                    float delay);
   bool FetchEvents();
@@ -86,9 +86,6 @@ class CucGameMapState : public CucGameState {
 
  private:
   void ForgetRoomItems();
-  // The shown location waits for its flare: a visit is pending and this player has not
-  // revealed it yet. A revealed location takes the pending visit as made.
-  bool RevealPending();
   // The description box names the node under the cursor, else the current node.
   void ShowHoveredNode();
 

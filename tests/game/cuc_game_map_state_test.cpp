@@ -213,10 +213,9 @@ TEST_F(GameMapStateTest, RevealFollowsTheNodeSetOrderAndHoldsDuringTransitions) 
   flow().Enter(flow().Register("other", new CucPlainGameState(nullptr, "ui/shop.ui")));
 }
 
-// The player leaves while the nodes still grow in (their reveals are killed with the screen);
-// a new player, after the opening story, comes to the same map, which waits for its flare
-// again: no node may show, even on a return with no screen transition to hold the old
-// reveals.
+// The player leaves while the nodes still grow in (their reveals are killed with the screen)
+// and, after the next story, comes back to a map that waits for its flare again: no node may
+// show, even on a return with no screen transition to hold the old reveals.
 TEST_F(GameMapStateTest, RevealsLeftUnfinishedShowNoNodeWhenTheMapWaitsAgain) {
   CucGameMapState* map = AddMap();
   SetGameVariable(kVarMapVisitPending, 1);
@@ -232,7 +231,6 @@ TEST_F(GameMapStateTest, RevealsLeftUnfinishedShowNoNodeWhenTheMapWaitsAgain) {
   ASSERT_GT(growing, 0) << "left while the nodes grow in";
   flow().Enter(flow().Register("other", new CucPlainGameState(nullptr, "ui/shop.ui")));
 
-  ASSERT_TRUE(store_->AddProfile("Bea", "", ""));
   SetGameVariable(kVarMapVisitPending, 1);
   ASSERT_FALSE(flow().GetTransitions().IsRunning());
   flow().Enter(map);
@@ -245,50 +243,75 @@ TEST_F(GameMapStateTest, RevealsLeftUnfinishedShowNoNodeWhenTheMapWaitsAgain) {
   flow().Enter(flow().Find("other"));
 }
 
-// The flare reveals the town once per player: a later story's visit, also after a restart
-// (the mark is saved with the player's progress), opens the map revealed and counts as made,
-// while another player still meets the flare.
-TEST_F(GameMapStateTest, ARevealedMapStaysRevealedForItsPlayer) {
+// Every story hides the map's nodes until its flare is clicked; a visit between stories opens
+// it revealed, with no flare, not even for the first frame of the screen's fade-in. A save
+// from before, which marked a revealed map with a keyword, loads and the mark changes nothing.
+TEST_F(GameMapStateTest, EveryStoryHidesTheMapUntilItsFlare) {
   CucGameMapState* map = AddMap();
   flow().Register("other", new CucPlainGameState(nullptr, "ui/shop.ui"));
-  auto visit = [&] {
-    SetGameVariable(kVarMapVisitPending, 1);  // as every story leaves it
+  hom::HOMItem* flare = nullptr;
+  std::string onEntry;
+  auto visit = [&](bool afterStory) {
+    if (afterStory) SetGameVariable(kVarMapVisitPending, 1);  // as every story leaves it
     map->SetNextRoom("map001", -1.0f, false);
     flow().Enter(map);
+    flare = map->GetRevealTrigger();
+    onEntry = flare && flare->IsShown() ? "flare" : "no flare";
     for (int i = 0; i < 20; ++i) map->Update(0.01f);
   };
-  auto revealed = [&]() -> std::string {
-    if (map->GetRevealTrigger()->IsActive()) return "the flare takes clicks";
+  auto looks = [&]() -> std::string {
+    if (flare->IsActive()) {
+      if (!flare->IsShown()) return "the flare takes clicks unseen";
+      if (!map->GetBanner()->IsRemoved()) return "banner over the waiting map";
+      for (const auto& kv : map->GetNodes()) {
+        if (kv.second->item && !kv.second->item->IsRemoved()) return kv.second->item->GetName() + " shown";
+      }
+      return "the flare waits";
+    }
     if (map->GetBanner()->IsRemoved()) return "no banner";
     if (!RunReveals(map)) return "reveals pending";
-    for (int i = 0; i < 30; ++i) map->Update(0.01f);  // each node pops in over 0.1 s
+    for (int i = 0; i < 120; ++i) map->Update(0.01f);  // the nodes pop in, the flare fades
     for (const auto& kv : map->GetNodes()) {
       if (kv.second->item && kv.second->item->IsRemoved()) return kv.second->item->GetName() + " hidden";
     }
+    if (flare->IsShown()) return "the flare stays";
     return GetGameVariable(kVarMapVisitPending) == 0 ? "revealed" : "visit pending";
   };
-  visit();
-  ASSERT_EQ(revealed(), "the flare takes clicks");
-  map->OnStartMap("map001_flare");
-  EXPECT_EQ(revealed(), "revealed");
+  auto click = [&] {
+    map->OnStartMap("map001_flare");
+    EXPECT_TRUE(flare->IsShown()) << "the clicked flare fades out";
+  };
+  visit(true);
+  ASSERT_EQ(looks(), "the flare waits");
+  click();
+  EXPECT_EQ(looks(), "revealed");
   flow().Enter(flow().Find("other"));
 
-  visit();
-  EXPECT_EQ(revealed(), "revealed") << "after a later story";
+  visit(false);
+  EXPECT_EQ(onEntry, "no flare") << "a visit between stories";
+  EXPECT_EQ(looks(), "revealed") << "a visit between stories";
   flow().Enter(flow().Find("other"));
 
+  visit(true);
+  EXPECT_EQ(looks(), "the flare waits") << "after the second story";
+  click();
+  EXPECT_EQ(looks(), "revealed") << "after the second story";
+  flow().Enter(flow().Find("other"));
+
+  hom::HOMGameRMS::Instance()->SetKeywords("MAP_REVEALED_map001", false, 0, true);
   ASSERT_TRUE(store_->Save());
   CucGameRMS restarted;
   restarted.SetSaveLocation(temp_.path() + "/", "screens.rms");
   ASSERT_TRUE(restarted.Load());
   GameRMS::SetInstance(&restarted);
-  visit();
-  EXPECT_EQ(revealed(), "revealed") << "after a restart";
+  EXPECT_TRUE(restarted.TestKeyword("MAP_REVEALED_map001"));
+  visit(false);
+  EXPECT_EQ(looks(), "revealed") << "an old save, no story since";
   flow().Enter(flow().Find("other"));
-
-  ASSERT_TRUE(restarted.AddProfile("Bea", "", ""));
-  visit();
-  EXPECT_EQ(revealed(), "the flare takes clicks") << "another player";
+  visit(true);
+  EXPECT_EQ(looks(), "the flare waits") << "an old save, after a story";
+  click();
+  EXPECT_EQ(looks(), "revealed") << "an old save, after a story";
   flow().Enter(flow().Find("other"));
   GameRMS::SetInstance(store_.get());
 }

@@ -76,7 +76,8 @@ TEST_F(MovieWidgetGLTest, AClipThatCannotBeOpenedLeavesOnlyTheChildren) {
     // behind it; never an opaque box of the widget's colour.
     const uint32_t expected = c.plays ? 0xFF0000u : 0x000000u;
     EXPECT_EQ(At(0.15f, 0.25f), expected);
-    EXPECT_EQ(At(0.45f, 0.45f), expected);
+    EXPECT_EQ(At(0.45f, 0.25f), expected);
+    EXPECT_EQ(At(0.15f, 0.45f), expected);
     // The child draws over it, and nothing outside the rectangle.
     EXPECT_EQ(At(0.425f, 0.425f), 0x00FF00u);
     EXPECT_EQ(At(0.05f, 0.1f), 0x000000u);

@@ -119,7 +119,6 @@ class AppBase {
   void BeginLoadingUnits(int32_t total);
   // One more unit done (while units are counted), then the bar is redrawn.
   void AdvanceLoadingUnit();
-  bool CountsLoadingUnits() const { return countingUnits_; }
   int32_t GetLoadingStep() const { return loadingStep_; }
   int32_t GetLoadingStepsExpected() const { return loadingStepsExpected_; }
   // Step over steps expected, clamped to 0..1: what the loading bar shows.

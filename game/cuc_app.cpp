@@ -254,10 +254,6 @@ void CucApp::InitConsole() {
   con.SetDisabled(!hom::CucDeveloperSwitch());
 }
 
-void CucApp::RedrawLoadingBar() {
-  ui::CallLoadingCallback();
-}
-
 void CucApp::LoadResources() {
   WindowHandler* handler = GetWindowHandler();
   auto quitting = [handler] { return !handler || handler->quit; };
@@ -268,22 +264,23 @@ void CucApp::LoadResources() {
   if (Graphics* g = Graphics::Instance()) g->SetScreenBorder(border_.get());
   if (quitting()) return;
 
-  // The first loading screen's bar in 14 steps, from where it stands.
-  const int32_t expected = GetLoadingStepsExpected();
-  const int32_t step = expected > 0 ? GetLoadingStep() * 1000 / expected : 0;
-  SetLoadingProgress(step, kLoadingBarSteps);
-  RedrawLoadingBar();
+  // Sprite sets and skins load on the worker while the window keeps answering.
+  const std::vector<std::string> sprites(kSpriteSetFiles, kSpriteSetFiles + kSpriteSetFileCount);
+  const std::vector<std::string> skins = {kSkinFile};
+  TaskLoaderAssets assets(this, sprites, skins, true, false);
+  // The first loading screen's bar counts the units this loading runs: the bar's first
+  // picture, each file and the animation set of the task, the particles, the registrations
+  // and the screens with their popups. The panels and animations those load redraw the bar
+  // without moving it, so it never passes its end.
+  BeginLoadingUnits(kLoadingBarOwnUnits + assets.CountUnits());
+  AdvanceLoadingUnit();
 
   ui::SpriteSet::Instance().SetLazyLoading(true);
   {
-    // Sprite sets and skins load on the worker while the window keeps answering.
-    const std::vector<std::string> sprites(kSpriteSetFiles, kSpriteSetFiles + kSpriteSetFileCount);
-    const std::vector<std::string> skins = {kSkinFile};
-    TaskLoaderAssets assets(this, sprites, skins, true, false);
     assets.Run();
 
     part2d::Part2DCache::Instance().PreloadFolder("effects", 0);
-    RedrawLoadingBar();
+    AdvanceLoadingUnit();
 
     // The framework's action creators first: the options object's types may replace them.
     hom::RegisterRoomActions();
@@ -295,12 +292,12 @@ void CucApp::LoadResources() {
     // The dialog files are read now, before the first dialog opens.
     cutscene::DialogDataSet::Instance();
     cutscene::UIPanelAnimation::Factory();
-    RedrawLoadingBar();
+    AdvanceLoadingUnit();
 
     VLOG(MSG_COMMENT,
          "Loading units : " << GetLoadingStep() << ", total units " << GetLoadingStepsExpected());
-    SetLoadingProgress(GetLoadingStepsExpected() - 1, GetLoadingStepsExpected());
-    RedrawLoadingBar();
+    // The last unit: the screens and popups below, drawn with the bar at its end.
+    AdvanceLoadingUnit();
     PixelSnap = true;
 
     WindowCursor::Instance();

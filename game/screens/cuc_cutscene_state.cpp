@@ -14,6 +14,7 @@ CucCutsceneState::~CucCutsceneState() = default;
 
 bool CucCutsceneState::Enter() {
   finished_ = false;
+  storyStarted_ = false;
   SetGameVariable(kVarMapVisitPending, 1);
   return CucGameState::Enter();
 }
@@ -39,6 +40,7 @@ bool CucCutsceneState::LoadStep(const std::string& name) {
                      0, true);
   }
   hom::HOMStoryPlayer::Instance().Start(step_->Storyboard);
+  storyStarted_ = true;
   return true;
 }
 
@@ -47,7 +49,10 @@ void CucCutsceneState::OnUpdate(float dt, bool) {
   if (step_) {
     hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
     player.Update(dt);
-    if (!player.IsEnded()) return;
+    // A step kept from an earlier visit is not played again: its story was stopped when
+    // the state was left, and the framework state then deleted the player, so the player
+    // made since has nothing to end and would be waited for for ever.
+    if (storyStarted_ && !player.IsEnded()) return;
   }
   const std::string next =
       step_ && !step_->NextState.empty() ? step_->NextState : std::string("gamemap");

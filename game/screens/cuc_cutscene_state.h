@@ -30,4 +30,5 @@ class CucCutsceneState : public CucGameState {
  private:
   const CucStoryboardInfo* step_ = nullptr;
   bool finished_ = false;
+  bool storyStarted_ = false;  // this visit started its step's story
 };

@@ -243,6 +243,8 @@ void HOMItemCritter::Draw(const Vec2& position, const Vec2& viewOrigin, float zo
   };
   picture_.color = channel(a) << 24 | channel(color_.x) << 16 | channel(color_.y) << 8 |
                    channel(color_.z);
+  // The place is zoomed with the size, as the biped's above and the other items' are: left
+  // unzoomed, a picture critter would drift off its spot in every zoomed room.
   picture_.position = (position - viewOrigin) * zoom + drawn * 0.5f;
   picture_.RenderRotated();
   picture_.position = savedPos;

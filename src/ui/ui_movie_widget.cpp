@@ -46,7 +46,12 @@ void UIMovieWidget::SetClip(const std::string& fileName) {
   }
   DestroyMovie();
   if (fileName.empty()) return;
-  if (Graphics* g = Graphics::Instance()) movie_ = g->CreateAVI(fileName);
+  Graphics* g = Graphics::Instance();
+  if (!g) return;
+  movie_ = g->CreateAVI(fileName);
+  // The device hands back a clip whose load failed (it logged why): only a loaded clip is
+  // named. Kept, it would bind no texture and draw the widget's colour over its rectangle.
+  if (movie_ && movie_->GetName() != fileName) DestroyMovie();
 }
 
 bool UIMovieWidget::Tick(float dt) {

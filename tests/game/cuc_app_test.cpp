@@ -19,6 +19,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_settings.h"
 #include "gameflow/popup_manager.h"
+#include "graphics/fake_graphics.h"
 #include "platform/kernel/kernel.h"
 #include "platform/luaplus/luaplus.h"
 #include "support/archive_builder.h"
@@ -48,7 +49,8 @@ struct BarAtRedraw {
 std::vector<BarAtRedraw> g_shellBars;
 
 void RecordShellBar(void* user) {
-  const auto* app = static_cast<const GameApp*>(user);
+  auto* app = static_cast<GameApp*>(user);
+  GameApp::LoadingCallback(app);
   g_shellBars.push_back({app->GetLoadingStep(), app->GetLoadingStepsExpected()});
 }
 
@@ -90,9 +92,21 @@ class CucAppTest : public ::testing::Test {
   std::unique_ptr<CucApp> app_;
 };
 
-TEST_F(CucAppTest, ResourcesFillTheBarInFourteenStepsThenGoThroughLoadingToTheMainMenu) {
+TEST_F(CucAppTest, ResourcesFillTheBarUnitByUnitThenGoThroughLoadingToTheMainMenu) {
+  // The application's own loading frame, recorded after each redraw.
   ui::LoadingProgress* appProgress =
       testing_support::UseLoadingCallback(&RecordShellBar, app_.get());
+  graphics_test::FakeGraphics graphics;
+  graphics.AddImage("ui_img/held.png", 16, 16);
+  handler_->active = true;
+  // Pictures loaded at once each call the loading callback on their own.
+  std::filesystem::create_directories(dir_.File("ui_img"));
+  std::string sprites = "Sprites = {\n";
+  for (int i = 0; i < 20; ++i) {
+    sprites += "  { Name = 'held" + std::to_string(i) +
+               "', ImageFile = 'ui_img/held.png', SpriteC = 1, Force = true },\n";
+  }
+  dir_.Write("ui_img/sprites.lua", sprites + "}\n");
   app_->SetLoadingScreenShown(true);
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   EXPECT_TRUE(app_->IsLoading());
@@ -101,13 +115,22 @@ TEST_F(CucAppTest, ResourcesFillTheBarInFourteenStepsThenGoThroughLoadingToTheMa
 
   app_->LoadResources();
 
-  // Three redraws from 0 of 14, then one at 13 of 14 (the recorder counts nothing); the
-  // panels loaded after it redraw the bar where it stands.
-  const std::vector<BarAtRedraw> bars = {{0, 14}, {0, 14}, {0, 14}, {13, 14}};
-  ASSERT_GE(g_shellBars.size(), bars.size());
-  EXPECT_TRUE(std::equal(bars.begin(), bars.end(), g_shellBars.begin()));
-  for (const BarAtRedraw& bar : g_shellBars) EXPECT_EQ(bar.expected, 14);
-  EXPECT_NE(log_.text().find("Loading units : 0, total units 14"), std::string::npos);
+  // One unit for the bar's first picture, each of the 14 sprite-set files, the skin file,
+  // the animations, the particles, the registrations, and the screens: 1 of 20 to 20 of 20,
+  // each unit once. The twenty pictures and the panels redraw the bar where it stands.
+  const int32_t total = CucApp::kSpriteSetFileCount + 6;
+  ASSERT_FALSE(g_shellBars.empty());
+  EXPECT_EQ(g_shellBars.front(), (BarAtRedraw{1, total}));
+  std::vector<int32_t> units;
+  for (const BarAtRedraw& bar : g_shellBars) {
+    EXPECT_EQ(bar.expected, total);
+    EXPECT_LE(bar.step, bar.expected);
+    if (units.empty() || units.back() != bar.step) units.push_back(bar.step);
+  }
+  std::vector<int32_t> counted(static_cast<size_t>(total));
+  for (int32_t i = 0; i < total; ++i) counted[static_cast<size_t>(i)] = i + 1;
+  EXPECT_EQ(units, counted);
+  EXPECT_NE(log_.text().find("Loading units : 19, total units 20"), std::string::npos);
   EXPECT_FALSE(app_->IsLoading());
 
   // "loading" is made and registered before "MainMenu", is entered first, and the main

@@ -460,4 +460,31 @@ TEST_F(GameStateTest, CutsceneGoesWhereItsStepSays) {
   }
 }
 
+// Entered again without a step: the step of the last visit is kept, its story is not
+// played again, and the state goes on to that step's next state.
+TEST_F(GameStateTest, CutsceneEnteredAgainWithoutAStepGoesOn) {
+  auto* cutscene = static_cast<CucCutsceneState*>(
+      flow().Register("cutscene", new CucCutsceneState(nullptr)));
+  CucPlainGameState* map = AddPlain("gamemap");
+  flow().Register("credits", new CucPlainGameState(nullptr, "ui/shop.ui"));
+  flow().Enter(map);
+  GoToCutsceneState("story_end", map);
+  flow().Enter(cutscene);
+  EXPECT_TRUE(hom::HOMStoryPlayer::Instance().IsActive());
+  hom::HOMStoryPlayer::Instance().Stop();
+  for (int i = 0; i < 5 && !cutscene->IsFinished(); ++i) cutscene->Update(0.02f);
+  ASSERT_TRUE(cutscene->IsFinished());
+  flow().Enter(map);
+
+  // The queued name was taken by the first visit: nothing is queued now.
+  GoToCutsceneState("", map);
+  EXPECT_TRUE(cutscene->GetNextRoomName().empty());
+  flow().Enter(cutscene);
+  for (int i = 0; i < 50 && !cutscene->IsFinished(); ++i) cutscene->Update(0.2f);
+  EXPECT_TRUE(cutscene->IsFinished());
+  EXPECT_EQ(cutscene->GetNextStateName(), "credits");
+  EXPECT_FALSE(hom::HOMStoryPlayer::Instance().IsActive());
+  flow().Enter(map);
+}
+
 }  // namespace

@@ -27,14 +27,14 @@ class MovieFakeAvi : public AVI {
   int updates = 0;
 };
 
-// Makes clips for the file names it knows and keeps count of them.
+// Makes clips and keeps count of them. As the real device does, it hands back a clip for
+// any name: one whose load failed (and so carries no name) for a file it does not know.
 class MovieFakeGraphics : public graphics_test::FakeGraphics {
  public:
   AVI* CreateAVI(const std::string& fileName) override {
     created.push_back(fileName);
-    if (fileName != "clip.avi" && fileName != "other.avi") return nullptr;
     auto clip = std::make_unique<MovieFakeAvi>();
-    clip->name = fileName;
+    if (fileName == "clip.avi" || fileName == "other.avi") clip->name = fileName;
     clips.push_back(std::move(clip));
     return clips.back().get();
   }
@@ -76,9 +76,14 @@ TEST_F(MovieWidgetTest, TheSameClipAgainRewindsInsteadOfReopening) {
 
   m->SetClip("other.avi");
   EXPECT_EQ((std::vector<std::string>{"clip.avi"}), movieGfx_.destroyed);
+  // A clip that does not load is given back at once: nothing is left to draw.
   m->SetClip("missing.avi");
   EXPECT_EQ(nullptr, m->GetMovie());
-  EXPECT_EQ(2u, movieGfx_.destroyed.size());
+  EXPECT_EQ(3u, movieGfx_.destroyed.size());
+  EXPECT_TRUE(movieGfx_.clips.empty());
+  movieGfx_.draws.clear();
+  ASSERT_TRUE(m->Render(false));
+  EXPECT_TRUE(movieGfx_.draws.empty());
 }
 
 TEST_F(MovieWidgetTest, DrawsTheFrameOverItsRectangleAndKeepsPlayingWhenHidden) {

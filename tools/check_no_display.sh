@@ -70,8 +70,7 @@ start() {
   touch -d '2026-01-01 12:00' "$folder/cuca_quillet.rms"
   local saved
   saved=$(cd "$folder" && ls -l --time-style=+%s cuca_*.rms; md5sum cuca_*.rms)
-  local began
-  began=$(date +%s.%N)
+  local began=$EPOCHREALTIME
   (cd "$data" && SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$home" XDG_RUNTIME_DIR="$runtime" \
      exec "$program") > "$work/$name/out.txt" 2>&1 &
   game=$!
@@ -79,14 +78,17 @@ start() {
     sleep "$kill_after"
     kill_server
   fi
-  local ended=
-  for _ in $(seq 200); do
+  # Ten seconds by the clock (a count of polls stretches on a busy machine).
+  local ended= now=
+  while :; do
     if ! kill -0 "$game" 2>/dev/null; then ended=yes; break; fi
+    now=$EPOCHREALTIME
+    [ $(( (${now/./} - ${began/./}) / 1000 )) -ge 10000 ] && break
     sleep 0.05
   done
-  local seconds
-  seconds=$(python3 -c 'import sys, time; print("%.1f" % (time.time() - float(sys.argv[1])))' \
-            "$began")
+  now=$EPOCHREALTIME
+  local tenths=$(( (${now/./} - ${began/./}) / 100000 ))
+  local seconds="$((tenths / 10)).$((tenths % 10))"
   local problem=
   local code=
   if [ -z "$ended" ]; then

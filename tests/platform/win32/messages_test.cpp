@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/display_connection.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_record.h"
 #include "support/temp_dir.h"
@@ -1000,4 +1001,50 @@ TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
                         << stderrText;
   EXPECT_EQ(driver, "x11") << "the program's video driver, as it started on a late display";
   EXPECT_TRUE(ended) << "the program's start-up on a late display did not end within 10 s";
+}
+
+// With no display to show on, the video refuses and no window is made (a game run unseen helps
+// nobody), saying why; a run that names SDL's windowless driver still gets it, and a window
+// asked for without a display (headless) is still a record. In a child: SDL's video is started
+// and its verdict kept.
+TEST(VideoStartTest, NoDisplayRefusesTheVideoUnlessAWindowlessDriverIsAsked) {
+  platform::EndVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video held elsewhere";
+  struct Case {
+    const char* display;  // null: unset
+    const char* driver;   // null: unset
+    const char* why;      // the verdict; null: the video starts
+  };
+  for (const Case& c : {Case{nullptr, nullptr, "DISPLAY is not set"},
+                        Case{nullptr, "offscreen", nullptr}}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(30);
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("DISPLAY");
+      unsetenv("SDL_VIDEODRIVER");
+      if (c.driver) setenv("SDL_VIDEODRIVER", c.driver, 1);
+      const bool started = platform::StartVideo();
+      if (started != (c.why == nullptr)) _exit(10);
+      if (platform::NoDisplay() != (c.why ? c.why : "")) _exit(11);
+      // Asked again, the verdict stands without a second wait.
+      if (!c.why != platform::AcquireVideo()) _exit(12);
+      if (!c.why) platform::ReleaseVideo();
+      const HWND window = platform::CreateAppWindow("no display", 64, 48);
+      if ((window != nullptr) != (c.why == nullptr)) _exit(13);
+      if (window) platform::DestroyAppWindow(window);
+      const HWND record = platform::CreateAppWindow("headless", 64, 48, true);
+      if (!record) _exit(14);
+      platform::DestroyAppWindow(record);
+      platform::EndVideo();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (c.driver ? c.driver : "no driver named")
+        << ": 10 the video's answer, 11 the reason told, 12 a second start, 13 the window, "
+        << "14 a headless record; status " << status;
+  }
 }

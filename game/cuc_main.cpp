@@ -89,6 +89,11 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
     VLOG(MSG_COMMENT, "Developer switch on: console, editors and debug menu enabled");
   }
   if (!window->Create(kCucTitle, kCucTitle, 0, 0, 1024, 768)) {
+    // A desktop game with no display would run unseen until killed: it ends, saying why.
+    const std::string noDisplay = platform::NoDisplay();
+    if (!noDisplay.empty()) {
+      std::fprintf(stderr, "cuca: no display to show the game on: %s\n", noDisplay.c_str());
+    }
     app.reset();
     options->Shutdown();
     platform::EndVideo();
@@ -116,6 +121,8 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
   } else {
     // No device, or the player closed the window during the splash: no frame runs.
     VLOG(MSG_COMMENT, "Start-up ended early: the program closes");
+    // A display lost during the start: the game never ran, and nothing is saved yet.
+    if (platform::DisplayConnectionLost()) platform::EndIfDisplayLost(1);
   }
   // A second signal, or a display that goes now, need not wait for the rest.
   platform::SavesWritten();

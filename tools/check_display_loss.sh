@@ -15,6 +15,11 @@ data=$2
 if [ $# -lt 3 ]; then
   moments=(
     "start:Starting up application:0"   # before the window
+    # While the window and its GL visual are made: a crash in the GL library over the dead
+    # server, which only the display's closed socket tells from a fault of the program's own.
+    "start:Starting up application:0.05"
+    "start:Starting up application:0.1"
+    "start:Starting up application:0.2"
     "start:Input initializes:0.3"       # the splash on the worker thread
     "start:GAINED FOCUS:0"              # the window's first focus
     "menu"

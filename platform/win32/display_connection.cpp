@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 // Xlib's headers come with SDL_syswm.h here; this file is compiled on its own so that their
@@ -27,6 +28,9 @@ std::atomic<bool> g_lost{false};
 std::atomic<bool> g_told{false};
 // The socket of the watched display, or -1.
 std::atomic<int> g_socket{-1};
+
+std::mutex g_noDisplayMutex;
+std::string g_noDisplay;
 
 // Xlib is not to be trusted once it has met a dead connection on one thread while another
 // waits in it (a later call may wait for ever, or spin): after a loss nothing calls into X
@@ -77,7 +81,20 @@ using IOErrorExitHandler = void (*)(Display*, void*);
 using SetIOErrorHandlerFn = IOErrorHandler (*)(IOErrorHandler);
 using SetIOErrorExitHandlerFn = void (*)(Display*, IOErrorExitHandler, void*);
 
-int OnConnectionLost(Display*) {
+// The display whose lost connection the program survives (its exit handler is ours).
+std::atomic<void*> g_watched{nullptr};
+
+int OnConnectionLost(Display* display) {
+  if (display != g_watched.load()) {
+    // Met while the video starts, before the window: Xlib would end the process after this
+    // handler returns, its exit handlers then waiting on the dead display. Nothing is saved
+    // yet, so it ends here, saying why in one line.
+    static const char line[] =
+        "[window system] the display went away while the game was starting: ending\n";
+    ssize_t told = write(STDERR_FILENO, line, sizeof(line) - 1);
+    (void)told;
+    _exit(1);
+  }
   MarkLost();
   return 0;
 }
@@ -149,7 +166,10 @@ void WatchDisplayConnection(void* sdlWindow) {
   // libX11 1.7 and later only; an older one keeps its own way.
   auto setExit = XlibFunction<SetIOErrorExitHandlerFn>("XSetIOErrorExitHandler");
   Display* display = info.info.x11.display;
-  if (setExit && display) setExit(display, StayAfterConnectionLost, nullptr);
+  if (setExit && display) {
+    setExit(display, StayAfterConnectionLost, nullptr);
+    g_watched.store(display);
+  }
   if (display) g_socket.store(ConnectionNumber(display));
 }
 
@@ -169,6 +189,12 @@ LostDisplayCrashGuard::~LostDisplayCrashGuard() {
 
 void ForgetDisplayConnection() {
   g_socket.store(-1);
+  g_watched.store(nullptr);
+}
+
+void WatchVideoStart() {
+  if (!XlibFunction<SetIOErrorExitHandlerFn>("XSetIOErrorExitHandler")) return;
+  if (auto set = XlibFunction<SetIOErrorHandlerFn>("XSetIOErrorHandler")) set(OnConnectionLost);
 }
 
 void RecordDisplayLoss() {
@@ -193,6 +219,7 @@ bool DisplayConnectionLost() {
 }
 
 void ResetDisplayConnectionLoss() {
+  RecordNoDisplay(std::string());
   g_endAtOnce.store(false);
   if (g_lost.load()) alarm(0);
   g_lost.store(false);
@@ -210,6 +237,16 @@ void EndIfDisplayLost(int code) {
   // for it for ever); everything of the program's own is done.
   std::fflush(nullptr);
   _exit(code);
+}
+
+void RecordNoDisplay(const std::string& why) {
+  std::lock_guard<std::mutex> lock(g_noDisplayMutex);
+  g_noDisplay = why;
+}
+
+std::string NoDisplay() {
+  std::lock_guard<std::mutex> lock(g_noDisplayMutex);
+  return g_noDisplay;
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 // DisplayConnectionLost before each call into X and skip it.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // Takes Xlib's lost-connection handling over for the display of the SDL window (an
@@ -31,6 +33,10 @@ class LostDisplayCrashGuard {
 
 // Called before the display's connection closes: its socket is no longer looked at.
 void ForgetDisplayConnection();
+// Called before SDL's video starts: a display that goes while SDL reaches it ends the
+// program with code 1 and one line on stderr (Xlib's own would print its report and exit from
+// inside SDL, its exit handlers then waiting on the dead display).
+void WatchVideoStart();
 
 // True once a watched display connection was lost (told by Xlib, or seen closed on its
 // socket); the first call after the loss also tells stderr. Nothing may call into X once
@@ -42,7 +48,14 @@ bool DisplayConnectionLost();
 void EndAtOnceOnDisplayLoss();
 // The program's own ending is done: after a loss the process ends here, with that code.
 void EndIfDisplayLost(int code);
-// Forgets a recorded loss (tests).
+// Forgets a recorded loss, and a display found missing (tests).
 void ResetDisplayConnectionLoss();
+
+// The video start found no display to show a window on ("DISPLAY is not set", "display :5
+// cannot be reached") where the run asked for no windowless driver: from then on the video
+// refuses and no window is made, and the program ends saying why. Empty while none was found
+// missing.
+void RecordNoDisplay(const std::string& why);
+std::string NoDisplay();
 
 }  // namespace platform

@@ -304,8 +304,9 @@ void ForgetWindowClasses() {
 
 namespace {
 
-// Two seconds of asking again for a display that did not answer.
-constexpr int kDisplayAttempts = 40;
+// Two seconds of asking again for a display that did not answer (each SDL start that falls
+// back to a windowless driver takes its own while, so the time is bounded, not the attempts).
+constexpr auto kDisplayRetryTime = std::chrono::seconds(2);
 constexpr int kDisplayRetryMs = 50;
 
 // The display the environment names, or empty when it names none.
@@ -322,27 +323,41 @@ bool WindowlessDriver() {
   return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
+std::string NoDisplayWhy(const std::string& display) {
+  return display.empty() ? "DISPLAY is not set" : "display " + display + " cannot be reached";
+}
+
 }  // namespace
 
 bool AcquireVideo() {
+  // A display found missing stays missing: asking again would only wait again.
+  if (!NoDisplay().empty()) return false;
   const bool first = SDL_WasInit(SDL_INIT_VIDEO) == 0;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  // SDL falls back to a windowless driver when the named display does not answer, and the
-  // game would run with no window at all. A display that has only just started, or a busy
-  // one, answers a moment later: ask again for a while before taking no window.
-  const std::string display = first ? NamedDisplay() : std::string();
+  // A run that names its driver gets it, a windowless one included (tests, the runner).
   const char* forced = std::getenv("SDL_VIDEODRIVER");
-  if (!display.empty() && !(forced && *forced) && WindowlessDriver()) {
-    std::fprintf(stderr, "[window system] display %s did not answer; trying again\n",
-                 display.c_str());
-    for (int attempt = 0; attempt < kDisplayAttempts && WindowlessDriver(); ++attempt) {
+  const bool asked = forced && *forced;
+  const std::string display = NamedDisplay();
+  if (first) WatchVideoStart();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (first && !asked) RecordNoDisplay(NoDisplayWhy(display));
+    return false;
+  }
+  if (first && !asked && WindowlessDriver()) {
+    // SDL falls back to a windowless driver when the named display does not answer. A
+    // display that has only just started, or a busy one, answers a moment later: ask again
+    // for a while. A game with no window would run unseen until killed: without a display
+    // the video refuses, and no window is made.
+    const auto giveUp = std::chrono::steady_clock::now() + kDisplayRetryTime;
+    while (!display.empty() && WindowlessDriver() && std::chrono::steady_clock::now() < giveUp) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       std::this_thread::sleep_for(std::chrono::milliseconds(kDisplayRetryMs));
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+      WatchVideoStart();
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) break;
     }
-    if (WindowlessDriver()) {
-      std::fprintf(stderr, "[window system] display %s cannot be reached: running without a "
-                           "window\n", display.c_str());
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || WindowlessDriver()) {
+      if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      RecordNoDisplay(NoDisplayWhy(display));
+      return false;
     }
   }
   KeepGoingOnWindowSystemErrors();
@@ -402,6 +417,10 @@ HWND CreateAppWindow(const std::string& title, int clientWidth, int clientHeight
     WatchDisplayConnection(native);
     // Characters come from the window system's text input, wanted while a window exists.
     SDL_StartTextInput();
+  } else if (!headless && !NoDisplay().empty()) {
+    // No display, and no windowless run asked for: a window nobody sees is no window.
+    delete w;
+    return nullptr;
   }
   Windows().insert(w);
   return w;

@@ -258,6 +258,11 @@ bool WindowHandlerWin32::Create(const std::string& className, const std::string&
     VLOG(MSG_WARNING, "The connection to the display was lost: quitting");
     return false;
   }
+  if (!window && !platform::NoDisplay().empty()) {
+    // The program's entry tells the terminal; a box has nowhere to show.
+    VLOG(MSG_COMMENT, "No display to show the window on: " << platform::NoDisplay());
+    return false;
+  }
   if (!window) {
     VLOG(MSG_FATAL, "Unable to create window!");
     ReportLastError();

@@ -4,11 +4,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -17,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/display_connection.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_record.h"
 #include "support/temp_dir.h"
@@ -917,36 +921,30 @@ static bool EndsWithin(pid_t child, std::chrono::milliseconds limit) {
   return false;
 }
 
-// Everything readable on `fd` until `until` is found in it, the other end is closed or
-// `limit` has passed; what came is appended to `text`. True when `until` came.
-static bool ReadUntil(int fd, const std::string& until, std::chrono::milliseconds limit,
-                      std::string* text) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (text->find(until) != std::string::npos) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buffer[256];
-    const ssize_t n = read(fd, buffer, sizeof(buffer));
-    if (n <= 0) return text->find(until) != std::string::npos;
-    text->append(buffer, static_cast<size_t>(n));
-  }
-}
-
 // A display that answers only after the program has asked (a server still starting) gives the
-// program its window all the same, not SDL's windowless stand-in. The server starts only once
-// the program has found the display silent and said so (its standard error, read here): the
-// order does not hang on how busy the machine is, and a program that takes the stand-in at
-// once never sees the server. The start-up runs in a child process with a time limit.
+// program its window all the same, not SDL's windowless stand-in. The display's name is first
+// held by a socket of the test's own (the abstract name Xlib tries first), which takes the
+// program's first call and hangs up on it; only then does the server start: the order does not
+// hang on how busy the machine is, and a program that takes the stand-in at once never sees the
+// server. The start-up runs in a child process with a time limit.
 TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
   if (!std::getenv("DISPLAY") || access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
   platform::EndVideo();
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video held elsewhere";
   int number = 300 + getpid() % 400;
-  while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  for (;; ++number) {
+    if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) continue;
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    std::memcpy(name.sun_path + 1, path.data(), path.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    if (bind(listener, reinterpret_cast<sockaddr*>(&name), length) == 0) break;
+    ASSERT_LT(number, 2000) << "no display number free";
+  }
+  ASSERT_EQ(listen(listener, 4), 0);
   const std::string display = ":" + std::to_string(number);
   int told[2];
   int said[2];
@@ -955,6 +953,7 @@ TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
   const pid_t program = fork();
   ASSERT_GE(program, 0);
   if (program == 0) {
+    close(listener);
     close(told[0]);
     close(said[0]);
     dup2(said[1], STDERR_FILENO);
@@ -970,11 +969,12 @@ TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
   }
   close(told[1]);
   close(said[1]);
-  // The program's word that the display did not answer; a program that took the stand-in at
-  // once ends without it.
+  // The program's first call, hung up on; the name is then left for the server.
+  pollfd call{listener, POLLIN, 0};
+  const bool retrying = poll(&call, 1, 30000) == 1;
+  if (retrying) close(accept(listener, nullptr, nullptr));
+  close(listener);
   std::string stderrText;
-  const bool retrying =
-      ReadUntil(said[0], "did not answer", std::chrono::seconds(30), &stderrText);
   pid_t server = -1;
   if (retrying) {
     server = fork();
@@ -997,8 +997,54 @@ TEST(VideoStartTest, ADisplayThatAnswersLateStillGivesAWindow) {
     kill(server, SIGTERM);
     EndsWithin(server, std::chrono::seconds(5));
   }
-  EXPECT_TRUE(retrying) << "the program did not ask the silent display again; it said: "
+  EXPECT_TRUE(retrying) << "the program did not call the display; it said: "
                         << stderrText;
   EXPECT_EQ(driver, "x11") << "the program's video driver, as it started on a late display";
   EXPECT_TRUE(ended) << "the program's start-up on a late display did not end within 10 s";
+}
+
+// With no display to show on, the video refuses and no window is made (a game run unseen helps
+// nobody), saying why; a run that names SDL's windowless driver still gets it, and a window
+// asked for without a display (headless) is still a record. In a child: SDL's video is started
+// and its verdict kept.
+TEST(VideoStartTest, NoDisplayRefusesTheVideoUnlessAWindowlessDriverIsAsked) {
+  platform::EndVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video held elsewhere";
+  struct Case {
+    const char* display;  // null: unset
+    const char* driver;   // null: unset
+    const char* why;      // the verdict; null: the video starts
+  };
+  for (const Case& c : {Case{nullptr, nullptr, "DISPLAY is not set"},
+                        Case{nullptr, "offscreen", nullptr}}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(30);
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("DISPLAY");
+      unsetenv("SDL_VIDEODRIVER");
+      if (c.driver) setenv("SDL_VIDEODRIVER", c.driver, 1);
+      const bool started = platform::StartVideo();
+      if (started != (c.why == nullptr)) _exit(10);
+      if (platform::NoDisplay() != (c.why ? c.why : "")) _exit(11);
+      // Asked again, the verdict stands without a second wait.
+      if (!c.why != platform::AcquireVideo()) _exit(12);
+      if (!c.why) platform::ReleaseVideo();
+      const HWND window = platform::CreateAppWindow("no display", 64, 48);
+      if ((window != nullptr) != (c.why == nullptr)) _exit(13);
+      if (window) platform::DestroyAppWindow(window);
+      const HWND record = platform::CreateAppWindow("headless", 64, 48, true);
+      if (!record) _exit(14);
+      platform::DestroyAppWindow(record);
+      platform::EndVideo();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (c.driver ? c.driver : "no driver named")
+        << ": 10 the video's answer, 11 the reason told, 12 a second start, 13 the window, "
+        << "14 a headless record; status " << status;
+  }
 }

@@ -10,4 +10,5 @@ Groups = {
     Plural = "GROUP_LIGHT_MANY", Zero = "0 light things" },
   { Name = "metal", Description = "GROUP_METAL" },
   { Name = "toys", Description = "GROUP_TOYS" },
+  { Name = "cards", Description = "GROUP_CARDS" },
 }

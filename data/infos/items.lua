@@ -305,12 +305,14 @@ Items = {
   { Name = "layer_blue1", IsVisible = true, IsActive = true },
   { Name = "layer_blue2", IsVisible = true, IsActive = true },
   { Name = "layer_blue3", IsVisible = true, IsActive = true },
-  -- The memory table's cards (dealt as copies named with "a" and "b") and the lamp room's
-  -- Simon-says lamps; the demo room's memory box and lamp opens them.
-  { Name = "card_sun", IsVisible = true, IsActive = true },
-  { Name = "card_moon", IsVisible = true, IsActive = true },
-  { Name = "card_star", IsVisible = true, IsActive = true },
-  { Name = "card_leaf", Description = "the leaf card", IsVisible = true, IsActive = true },
+  -- The memory table's cards (dealt as copies named with "a" and "b"; their group gives them
+  -- their sounds) and the lamp room's Simon-says lamps; the demo room's memory box and lamp
+  -- opens them.
+  { Name = "card_sun", IsVisible = true, IsActive = true, Group = "cards" },
+  { Name = "card_moon", IsVisible = true, IsActive = true, Group = "cards" },
+  { Name = "card_star", IsVisible = true, IsActive = true, Group = "cards" },
+  { Name = "card_leaf", Description = "the leaf card", IsVisible = true, IsActive = true,
+    Group = "cards" },
   -- The pair table's copies; the hall's two card stands open the pair table and the odd one out.
   { Name = "card_suna", IsVisible = true, IsActive = true },
   { Name = "card_sunb", IsVisible = true, IsActive = true },

@@ -53,11 +53,12 @@ Minigames = {
     Value1 = 2.5, FastSkip = true, WinDelay = 1.0, UIType = "ui_generic" },
   -- Every board of the puzzle hall opens with the game's generic panel (UIType "ui_generic"):
   -- Skip, Close, and between them the goal line, the text of the board's name + "_GOAL".
-  -- The puzzle hall's swap puzzles: the easel's 3-by-3 picture (pieces turn in quarter turns
-  -- and stay darkened until home), the balance with its needle, the lamp rack's colours and
-  -- the lever board.
+  -- The puzzle hall's swap puzzles: the easel's 3-by-3 picture (pieces turn in quarter turns;
+  -- drawn as bright as the easel's own picture and the quay's painting, not darkened until
+  -- home, which left the whole board at half brightness), the balance with its needle, the
+  -- lamp rack's colours and the lever board.
   { Name = "swap_picture", Type = "pictureswap", Room = "swap_picture", ItemList = "swap_picture",
-    AppData = "swap_picture_whole", Parameters = "EnableRotate[1],DarkenIncorrect[1]",
+    AppData = "swap_picture_whole", Parameters = "EnableRotate[1]",
     WinDelay = 1.0, UIType = "ui_generic" },
   -- A book of two pages (the library's photo album): the easel's picture twice, on the game's
   -- page-flip panel, its whole picture hidden until solved. Solving the first page captures

@@ -28,6 +28,9 @@ Sounds = {
   { Name = "simon_green", OnCorrect = "note_2", OnWrong = "wrong_pick" },
   { Name = "simon_blue", OnCorrect = "note_3", OnWrong = "wrong_pick" },
   { Name = "simon_yellow", OnCorrect = "note_4", OnWrong = "wrong_pick" },
+  -- A memory card turned face up clicks; a pair chimes, two different cards buzz.
+  { Name = "cards", Type = "group", OnPickup = "button_press", OnCorrect = "item_found",
+    OnWrong = "wrong_pick" },
   -- Every minigame without a sound of its own: a finished board or table chimes.
   { Name = "GENERIC_MINIGAME_COMPLETE", Type = "event", OnActivate = "board_solved" },
 }

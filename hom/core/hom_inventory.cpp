@@ -127,15 +127,50 @@ void HOMInventorySlot::Bind(HOMInventoryEntry* shownEntry) {
   }
 }
 
+namespace {
+
+// Whether the widget or one of its shown children paints the point: a skin or a picture of
+// its own (a bare holder of other widgets, such as a bar's whole-width panel, paints nothing).
+bool SlotPaintsAt(ui::UIWidget* widget, const Vec2& point) {
+  if (!widget || !widget->Visible || !widget->HitTest(point)) return false;
+  if (widget->skinInstance || widget->sprites[0].HasImage()) return true;
+  for (size_t i = 0; i < widget->Size(); ++i) {
+    if (SlotPaintsAt(widget->At(i), point)) return true;
+  }
+  return false;
+}
+
+// Whether something drawn after the widget or one of its ancestors (a later sibling) paints
+// over the point: the picky customers' counter lies over the bar's slots.
+bool SlotCoveredAt(const ui::UIWidget* widget, const Vec2& point) {
+  for (const ui::UIWidget* w = widget; w && w->parent; w = w->parent) {
+    ui::UIWidget* parent = w->parent;
+    bool after = false;
+    for (size_t i = 0; i < parent->Size(); ++i) {
+      ui::UIWidget* sibling = parent->At(i);
+      if (sibling == w) {
+        after = true;
+      } else if (after && SlotPaintsAt(sibling, point)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool HOMInventorySlot::HitIcon(const Vec2& point, bool requireShown) {
   if (!iconWidget) return false;
   if (requireShown) {
     if (!entry || entry->held || entry->inFlight > 0) return false;
     // A bar that is not on screen (the shop, a closed panel) keeps its slots' places: a click
-    // there must not take an item no one can see.
+    // there must not take an item no one can see, nor a hover name it. Nor where another
+    // panel is drawn over the slot.
     for (const ui::UIWidget* w = iconWidget; w; w = w->parent) {
       if (!w->Visible) return false;
     }
+    if (iconWidget->HitTest(point) && SlotCoveredAt(iconWidget, point)) return false;
   }
   return iconWidget->HitTest(point);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/log.h"
+#include "hom/core/hom_sound_event_manager.h"
 #include "hom/room/hom_layout.h"
 #include "hom/data/hom_data_lists.h"
 #include "hom/data/hom_data_minigames.h"
@@ -186,12 +187,22 @@ void HOMMinigameColMemory::FlipCard(CollectionSlot* slot) {
 bool HOMMinigameColMemory::IsMatch(CollectionSlot* a, CollectionSlot* b) {
   if (!a) return false;
   if (!b) {
-    FlipCard(a);
+    TurnUp(a);
     return false;
   }
   if (a == b) return false;
-  FlipCard(b);
-  return a->value == b->value;
+  TurnUp(b);
+  const bool match = a->value == b->value;
+  // Two cards of different pairs buzz as every other wrong pick does; they stay face up for
+  // the close time, the second as the new first pick, so this is no wrong pick of the game's.
+  if (!match && b->item) HOMAudioManager::Instance().FireItemEvent(b->item, kEventOnWrong);
+  return match;
+}
+
+void HOMMinigameColMemory::TurnUp(CollectionSlot* slot) {
+  FlipCard(slot);
+  // The player's turn of a card is a click on it, with its click sound.
+  if (slot->item && IsOpenCard(slot, nullptr)) OnItemClick(slot->item);
 }
 
 void HOMMinigameColMemory::RemoveMatchedItems(CollectionSlot* first, CollectionSlot* second) {

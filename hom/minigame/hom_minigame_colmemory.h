@@ -75,6 +75,8 @@ class HOMMinigameColMemory : public HOMMinigameCollection {
 
  private:
   void ShowCardImage(CollectionSlot* slot, const std::string& image, bool back);
+  // Turns a card the player clicked face up.
+  void TurnUp(CollectionSlot* slot);
   void ClearPendingDeletes();
   void AddPendingDelete(CollectionSlot* first, CollectionSlot* second);
   bool DealPair(const ItemListEntry* entry, int32_t number, std::vector<HOMWaypoint*>& waypoints);

@@ -6,6 +6,7 @@
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_text_block.h"
 #include "ui/ui_widget_clone.h"
 
 namespace ui {
@@ -191,6 +192,7 @@ bool UIDropDown::OnButtonUp(const Vec2& point, int32_t button) {
     for (size_t i = 0; i < options.size(); ++i) {
       if (DropDownInRect(point, options[i]->textPos, size)) {
         open = false;
+        PlayClickSound();
         Select(static_cast<int32_t>(i), true);
         return true;
       }
@@ -200,6 +202,8 @@ bool UIDropDown::OnButtonUp(const Vec2& point, int32_t button) {
   const bool onCover = CoversCompletely &&
                        DropDownInRect(point, position, Vec2(size.x + buttonSize.x, buttonSize.y));
   if (onButton || onCover) {
+    // Opening and closing the list are clicks, and sound as a button's click does.
+    PlayClickSound();
     if (open) {
       open = false;
     } else {
@@ -215,6 +219,10 @@ bool UIDropDown::OnButtonUp(const Vec2& point, int32_t button) {
     if (At(i)->OnButtonHeld(point, button)) return true;
   }
   return false;
+}
+
+void UIDropDown::PlayClickSound() {
+  if (PlaySoundEvent && !DisableClickSound) PlayUISound("button_press", 1.0f);
 }
 
 UIWidget* UIDropDown::Clone() {

@@ -49,6 +49,10 @@ class UIDropDown : public UIWidget {
   Vec2 buttonPos{0.0f, 0.0f};
   Vec2 buttonSize{0.0f, 0.0f};
   bool CoversCompletely = false;
+
+ private:
+  // "button_press", unless the widget's sounds are switched off.
+  void PlayClickSound();
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/str_man.h"
+#include "doubles/recording_sound_output.h"
 #include "panel_table_fixture.h"
 
 namespace {
@@ -80,6 +81,33 @@ TEST_F(DropDownTest, TheFirstOptionIsSelectedAndAClickOnAnOptionSelectsAndCloses
   EXPECT_TRUE(d->open);
   EXPECT_TRUE(d->OnButtonUp(Vec2(0.15f, 0.12f), 0));
   EXPECT_FALSE(d->open);
+}
+
+// Opening, closing and choosing click as a button does; a release beside the button, which
+// does nothing, is silent, and so is a drop-down whose click sound is switched off.
+TEST_F(DropDownTest, OpeningClosingAndChoosingSoundTheClick) {
+  ui::RecordingSoundOutput sound;
+  auto d = Make("Options = {'A', 'B'}, DropButton = 'drop.png', DropBG = 'list.png'");
+  ASSERT_NE(nullptr, d);
+  EXPECT_FALSE(d->OnButtonUp(Vec2(0.15f, 0.12f), 0));
+  EXPECT_TRUE(sound.plays().empty());
+  EXPECT_TRUE(d->OnButtonUp(Vec2(0.37f, 0.12f), 0));
+  EXPECT_EQ((std::vector<std::string>{"play button_press 1"}), sound.plays());
+  d->Render(false);
+  EXPECT_TRUE(d->OnButtonUp(OnOption(*d, 1), 0));
+  EXPECT_EQ(1, d->selected);
+  EXPECT_EQ(2u, sound.plays().size());
+  EXPECT_TRUE(d->OnButtonUp(Vec2(0.37f, 0.12f), 0));
+  EXPECT_TRUE(d->OnButtonUp(Vec2(0.37f, 0.12f), 0));
+  EXPECT_FALSE(d->open);
+  EXPECT_EQ(4u, sound.plays().size());
+
+  sound.clear();
+  auto quiet = Make("Options = {'A'}, DisableClickSound = true");
+  ASSERT_NE(nullptr, quiet);
+  EXPECT_TRUE(quiet->OnButtonUp(Vec2(0.15f, 0.12f), 0));
+  EXPECT_TRUE(quiet->open);
+  EXPECT_TRUE(sound.plays().empty());
 }
 
 TEST_F(DropDownTest, ADropButtonPictureMakesASquareThatMovesWithTheWidget) {

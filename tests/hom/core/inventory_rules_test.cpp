@@ -197,6 +197,29 @@ TEST_F(InventoryTest, PiecesInFlightAndHeldPiecesAreNotShown) {
   EXPECT_FALSE(inventory.IsEntryReady(2));  // 2 of 3 pieces
 }
 
+// A panel drawn over the bar (a counter laid over its slots) hides the slots under it from
+// clicks and hovers; a bare holder of other widgets over them, or a hidden panel, does not.
+TEST_F(InventoryTest, ASlotUnderAPictureDrawnLaterGivesNothing) {
+  graphics_test::FakeGraphics graphics;
+  graphics.AddImage("counter.png", 8, 8);
+  ui::UIWidget* bar = MakePanel(3);
+  inventory.SetupPanel(bar, 3);
+  Record("key", Traits(1));
+  Record("map", Traits(1));
+  ASSERT_TRUE(inventory.Add("key", true, 1));
+  ASSERT_TRUE(inventory.Add("map", true, 1));
+  auto* counter = new ui::UIWidget(bar, "counter");
+  counter->position = Vec2(0.18f, 0.88f);
+  counter->size = Vec2(0.2f, 0.12f);  // over slot 2 only
+  ASSERT_TRUE(bar->AddChild(counter));
+  EXPECT_EQ(inventory.GetEntryAt(SlotPoint(2)), inventory.Find("map"));  // paints nothing
+  ASSERT_TRUE(counter->sprites[0].SetImage("counter.png", Vec2(0, 0), Vec2(1, 1), false));
+  EXPECT_EQ(inventory.GetEntryAt(SlotPoint(2)), nullptr);
+  EXPECT_EQ(inventory.GetEntryAt(SlotPoint(1)), inventory.Find("key"));
+  counter->Visible = false;
+  EXPECT_EQ(inventory.GetEntryAt(SlotPoint(2)), inventory.Find("map"));
+}
+
 TEST_F(InventoryTest, CountsAreClampedByTheOptionsObject) {
   hom::HOMSysOpt options;
   inventory.SetupPanel(MakePanel(2), 0);

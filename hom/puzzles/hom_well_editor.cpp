@@ -360,9 +360,12 @@ void WellEditor::OnKeyDown(const input::KeyRecord& key) {
     case kKeyPageDown:
       if (!ctrl) break;
       AddHistory(code == kKeyPageUp ? "Load Prev level" : "Load Next level");
-      // A load replaces the decorations a brush may point into.
-      ClearBrush();
+      // A load may replace the decorations a brush's preview lives among: the preview leaves
+      // the well for it and comes back; the brush stays (an editor with no adjacent levels
+      // loads nothing here).
+      if (brush) brush->Hide();
       LoadAdjacentLevel(code == kKeyPageDown);
+      if (brush) brush->Show();
       break;
     case kKeyLeft:
     case kKeyRight:
@@ -389,9 +392,12 @@ void WellEditor::OnKeyDown(const input::KeyRecord& key) {
       break;
     case kKeyX:
       if (ctrl) {
+        // Clearing empties the level, not the brush: its preview leaves the well while the
+        // well is cleared and comes back.
         AddHistory("Clear all");
-        ClearBrush();
+        if (brush) brush->Hide();
         ClearAll();
+        if (brush) brush->Show();
       } else {
         AddHistory("Clear brush");
         ClearBrush();

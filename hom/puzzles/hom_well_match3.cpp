@@ -8,6 +8,7 @@
 #include "hom/room/hom_room.h"
 #include "script/script_runtime.h"
 #include "script/write_lua.h"
+#include "ui/input_latch.h"
 #include "ui/mouse_device.h"
 
 namespace hom {
@@ -181,7 +182,7 @@ BaseBlock* HOMMatch3Well::GetMatchableBlockAt(int32_t x, int32_t y) {
 }
 
 void HOMMatch3Well::ResetMoveState() {
-  first = second = hover = dragBlock = nullptr;
+  first = second = hover = letGo = dragBlock = answeredBlock = nullptr;
   undoing = dragging = waitForRelease = false;
   swapTimer.remaining = -1.0f;
 }
@@ -201,6 +202,8 @@ void HOMMatch3Well::OnBlockGone(BaseBlock* block) {
     first = second = nullptr;
   }
   if (hover == block) hover = nullptr;
+  if (letGo == block) letGo = nullptr;
+  if (answeredBlock == block) answeredBlock = nullptr;
   if (dragBlock == block) {
     dragBlock = nullptr;
     dragging = false;
@@ -290,6 +293,10 @@ void HOMMatch3Well::HighlightSecond(BaseBlock* block) {
   }
 }
 
+bool HOMMatch3Well::PressAnswered(const BaseBlock* block) const {
+  return block && block == answeredBlock && input::ButtonPresses(0) == answeredPress;
+}
+
 void HOMMatch3Well::OnClick(const Vec2& point, int32_t repeat) {
   if (!inputEnabled || IsPanning() || repeat != 0) return;
   if (DragEnabled() && waitForRelease) return;
@@ -300,6 +307,14 @@ void HOMMatch3Well::OnClick(const Vec2& point, int32_t repeat) {
     dragging = false;
     dragBlock = nullptr;
     return;
+  }
+  // A held press reaches the board twice: the drag sees the button held, then its click comes
+  // (on the release, or on the press): a second toggle of one block would undo the first, and
+  // a held click on the selected block would keep it.
+  if (PressAnswered(block)) return;
+  if (LeftButtonHeld()) {
+    answeredPress = input::ButtonPresses(0);
+    answeredBlock = block;
   }
   if (!first) {
     first = block;
@@ -322,6 +337,7 @@ void HOMMatch3Well::OnClick(const Vec2& point, int32_t repeat) {
   }
   if (SecondClickDeselects()) {
     first->Deselect();
+    letGo = first;
     first = nullptr;
   }
 }
@@ -386,7 +402,7 @@ void HOMMatch3Well::UpdateDrag(float /*dt*/) {
   }
   if (!LeftButtonHeld()) {
     waitForRelease = false;
-    dragBlock = nullptr;
+    dragBlock = answeredBlock = nullptr;
     dragging = false;
     return;
   }
@@ -408,8 +424,9 @@ void HOMMatch3Well::UpdateDrag(float /*dt*/) {
 
 void HOMMatch3Well::UpdateHover(float /*dt*/) {
   BaseBlock* block = GetBlockAtPoint(CursorPosition());
-  if (!block || dragging || waitForRelease || block == first || block == second ||
-      !IsSelectable(block)) {
+  if (block != letGo) letGo = nullptr;
+  if (!block || block == letGo || dragging || waitForRelease || block == first ||
+      block == second || !IsSelectable(block)) {
     block = nullptr;
   }
   if (block == hover) return;

@@ -139,11 +139,18 @@ class HOMMatch3Well : public well::GameScrollWell {
   well::BaseBlock* first = nullptr;
   well::BaseBlock* second = nullptr;
   well::BaseBlock* hover = nullptr;
+  // The block a click let go: no hover highlight (the selection's look) until the cursor
+  // leaves it, so that it shows let go where the click left the cursor.
+  well::BaseBlock* letGo = nullptr;
   math::Counter swapTimer{kSwapTime, -1.0f};
   bool undoing = false;
   bool dragging = false;
   bool waitForRelease = false;
   well::BaseBlock* dragBlock = nullptr;
+  // The press held down that last clicked a block, and that block: a press reaches the board
+  // twice (the held button the drag reads, and its click) and must act on one block once.
+  uint32_t answeredPress = 0;
+  well::BaseBlock* answeredBlock = nullptr;
   std::vector<std::pair<int32_t, int32_t>> spawnCells;
   Vec2 panStart{0.0f, 0.0f};
   Vec2 panEnd{0.0f, 0.0f};
@@ -156,6 +163,8 @@ class HOMMatch3Well : public well::GameScrollWell {
   void DeleteCells();
   void MakeCells();
   void HighlightSecond(well::BaseBlock* block);
+  // Whether the latest press, seen held, has clicked this block already.
+  bool PressAnswered(const well::BaseBlock* block) const;
   // The line search along one axis.
   void ScanLines(bool rows, MatchResult& result);
   bool TestPattern(well::BaseBlock* anchor, int32_t x, int32_t y, const Pattern& pattern,

@@ -510,8 +510,8 @@ TEST_F(CucMatch3EditorTest, SaveAndLoadThroughTheDialogs) {
 }
 
 // The keys and the wheel whose actions the match-3 editor leaves empty change no cell: the
-// background and decoration keys, the adjacent-level keys (which still drop the brush), the
-// wheel and the layer keys on the tile brush. F1 closes the editor and opens it again.
+// background and decoration keys, the adjacent-level keys, the wheel and the layer keys on the
+// tile brush. F1 closes the editor and opens it again.
 TEST_F(CucMatch3EditorTest, EmptyActionsChangeNoCellAndF1Toggles) {
   auto tiles = [&] {
     std::vector<int32_t> out;
@@ -529,7 +529,6 @@ TEST_F(CucMatch3EditorTest, EmptyActionsChangeNoCellAndF1Toggles) {
   editor::SetModifierQuery(&CtrlHeld);
   board_->OnKey(Key(34));
   editor::SetModifierQuery(&NothingHeld);
-  EXPECT_EQ(Ed().brush, nullptr);
   EXPECT_EQ(tiles(), before);
 
   board_->OnKey(Key(0x70));
@@ -537,6 +536,27 @@ TEST_F(CucMatch3EditorTest, EmptyActionsChangeNoCellAndF1Toggles) {
   board_->OnKey(Key(0x70));
   ASSERT_NE(board_->GetEditor(), nullptr);
   EXPECT_NE(Ed().brush, nullptr);
+}
+
+// Ctrl+X clears the level and Ctrl+Page Up/Down load no level here: after each, the tile
+// brush still paints with the next click (only X without Ctrl drops it).
+TEST_F(CucMatch3EditorTest, ClearAllAndTheLevelKeysKeepTheTileBrush) {
+  const Vec2 hole = board_->CellToPosition(1, 1) + Vec2(0.05f, 0.05f);
+  int32_t expected = CellAt(1, 1).tile;
+  for (uint32_t code : {88u, 33u, 34u}) {
+    SCOPED_TRACE(code);
+    editor::SetModifierQuery(&CtrlHeld);
+    board_->OnKey(Key(code));
+    editor::SetModifierQuery(&NothingHeld);
+    if (code == 88u) {
+      for (HOMMatch3Well::Cell* cell : board_->cells) ASSERT_EQ(cell->tile, -1);
+      expected = -1;
+    }
+    ASSERT_NE(Ed().brush, nullptr);
+    EXPECT_EQ(Ed().brush->name, "tilebrush");
+    Ed().OnMouseDown(0, hole);
+    EXPECT_EQ(CellAt(1, 1).tile, ++expected);
+  }
 }
 
 // The editor state passes the wheel to the board's editor, and to nothing without one.

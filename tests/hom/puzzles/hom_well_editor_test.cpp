@@ -25,17 +25,24 @@ class TestEditor : public well::WellEditor {
   void SaveLevel(bool quick) override { ++calls[quick ? "quicksave" : "save"]; }
   void LoadLevel() override {
     ++calls["load"];
-    brushAtAction = brush != nullptr;
-    edited->GetWell()->Reset();
+    WellDropsItsDecorations();
   }
   void ExitEditor() override { ++calls["exit"]; }
   void ClearAll() override {
     ++calls["clear"];
+    WellDropsItsDecorations();
+  }
+  void LoadAdjacentLevel(bool next) override {
+    ++calls[next ? "next" : "prev"];
+    WellDropsItsDecorations();
+  }
+  // A load or a clear: the well drops its decorations, so a brush's preview still among
+  // them would dangle.
+  void WellDropsItsDecorations() {
     brushAtAction = brush != nullptr;
-    // The well drops its decorations: a brush still holding one would dangle.
+    decorationsAtAction = edited->GetWell()->decorations.size();
     edited->GetWell()->Reset();
   }
-  void LoadAdjacentLevel(bool next) override { ++calls[next ? "next" : "prev"]; }
   bool HandlePlace(const Vec2&, bool retry) override {
     ++calls[retry ? "place_retry" : "place_first"];
     return retry ? placeRetry : false;
@@ -50,6 +57,7 @@ class TestEditor : public well::WellEditor {
   bool placeRetry = false;
   bool eraseRetry = false;
   bool brushAtAction = false;
+  size_t decorationsAtAction = 0;
 };
 
 // Records what the editor asks of a brush.
@@ -223,20 +231,44 @@ TEST_F(WellEditorTest, BrushKeysNudgeRotateAndLayer) {
   EXPECT_EQ(Ed().brush, nullptr);
 }
 
-TEST_F(WellEditorTest, BrushIsGoneBeforeTheWellIsClearedOrLoaded) {
-  for (bool load : {false, true}) {
-    SCOPED_TRACE(load);
+// Ctrl+X clears the level and Ctrl+Page Up/Down load the adjacent ones: the brush stays,
+// its preview out of the well while the well drops its decorations. F7 opens another level
+// through the derived editor, which gives the brush back: the brush is gone before it.
+TEST_F(WellEditorTest, ClearAndLoadsTakeTheBrushPreviewOutOfTheWell) {
+  struct Row {
+    uint32_t code;
+    bool ctrl;
+    bool keepsBrush;
+  };
+  for (const Row& row : {Row{88, true, true}, Row{33, true, true}, Row{34, true, true},
+                         Row{118, false, false}}) {
+    SCOPED_TRACE(row.code);
     Ed().SelectDecal("deco.png", "");
     board_.AddDecoration("deco.png", 1, 1, 0, 0, Vec2(0, 0), 3, 0);
     ASSERT_EQ(board_.decorations.size(), 2u);
-    editor::SetModifierQuery(load ? &NothingHeld : &CtrlHeld);
-    Ed().OnKeyDown(Key(load ? 118 : 88));
-    EXPECT_FALSE(Ed().brushAtAction);
-    EXPECT_EQ(Ed().brush, nullptr);
-    EXPECT_TRUE(board_.decorations.empty());
-    // The editor goes on working over the emptied well.
+    editor::SetModifierQuery(row.ctrl ? &CtrlHeld : &NothingHeld);
+    Ed().OnKeyDown(Key(row.code));
+    editor::SetModifierQuery(&NothingHeld);
+    EXPECT_EQ(Ed().brushAtAction, row.keepsBrush);
+    EXPECT_EQ(Ed().decorationsAtAction, 1u);  // the level's own only
+    if (!row.keepsBrush) {
+      EXPECT_EQ(Ed().brush, nullptr);
+      EXPECT_TRUE(board_.decorations.empty());
+      // The editor goes on working over the emptied well.
+      Ed().OnMouseDown(0, board_.Centre(3, 3));
+      Ed().OnMouseMove(0, board_.Centre(4, 4));
+      continue;
+    }
+    // The brush's preview is back, alone in the emptied well, and the next click places it.
+    auto* brush = dynamic_cast<well::DecalBrush*>(Ed().brush);
+    ASSERT_NE(brush, nullptr);
+    ASSERT_EQ(board_.decorations.size(), 1u);
+    EXPECT_EQ(board_.decorations[0], brush->preview);
     Ed().OnMouseDown(0, board_.Centre(3, 3));
-    Ed().OnMouseMove(0, board_.Centre(4, 4));
+    EXPECT_EQ(board_.decorations.size(), 2u);
+    EXPECT_EQ(LastHistory(), "Place brush");
+    Ed().ClearBrush();
+    board_.Reset();
   }
 }
 

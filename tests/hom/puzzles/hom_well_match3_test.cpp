@@ -296,6 +296,58 @@ TEST_F(Match3Test, PressAndReleaseOnOneBlockKeepsItSelected) {
   EXPECT_EQ(board.first, board.At(0, 7));
 }
 
+// A press reaches the board twice: as the held button the drag reads and as its click, which
+// the program sends on the release (a board may also get it on the press). A press held over
+// several frames, as a hand clicks, toggles its block once: it selects a free block and lets
+// the selected one go, which then shows let go (no hover highlight) while the cursor stays.
+TEST_F(Match3Test, AHeldPressTogglesItsBlockOnce) {
+  enum ClickAt { kPress, kRelease };
+  for (ClickAt clickAt : {kRelease, kPress}) {
+    SCOPED_TRACE(clickAt);
+    TestBoard board;
+    board.dragOn = true;
+    board.hoverOn = true;
+    Bottom(board, {"rg"});
+    TestBlock* red = board.At(0, 7);
+    const Vec2 at = board.Centre(0, 7);
+    MoveMouse(at);
+    board.Update(1.0f / 64.0f);
+    input::MouseDevice& mouse = input::MouseDevice::Instance();
+    auto heldClick = [&] {
+      mouse.OnButtonDown(0);
+      if (clickAt == kPress) board.OnClick(at, 0);
+      for (int frame = 0; frame < 8; ++frame) board.Update(1.0f / 64.0f);
+      mouse.OnButtonUp(0);
+      if (clickAt == kRelease) board.OnClick(at, 0);
+      board.Update(1.0f / 64.0f);
+    };
+    for (bool selected : {true, false, true, false}) {
+      heldClick();
+      EXPECT_EQ(board.first, selected ? red : nullptr);
+      EXPECT_EQ(red->state, selected ? well::kBlockSelected : well::kBlockIdle);
+    }
+    // A tap toggles it as ever.
+    mouse.OnButtonDown(0);
+    mouse.OnButtonUp(0);
+    board.OnClick(at, 0);
+    board.Update(1.0f / 64.0f);
+    EXPECT_EQ(board.first, red);
+    mouse.OnButtonDown(0);
+    mouse.OnButtonUp(0);
+    board.OnClick(at, 0);
+    board.Update(1.0f / 64.0f);
+    EXPECT_EQ(board.first, nullptr);
+    EXPECT_EQ(red->state, well::kBlockIdle);
+    // Once the cursor has left it, the block takes the hover highlight again.
+    MoveMouse(board.Centre(1, 7));
+    board.Update(1.0f / 64.0f);
+    MoveMouse(at);
+    board.Update(1.0f / 64.0f);
+    EXPECT_EQ(board.hover, red);
+    EXPECT_EQ(red->state, well::kBlockSelected);
+  }
+}
+
 TEST_F(Match3Test, HoverHighlightsTheBlockUnderTheCursor) {
   TestBoard board;
   board.hoverOn = true;

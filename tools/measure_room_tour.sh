@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The memory a tour of every room of the demo takes: the game (through the scenario runner,
 # developer switch on) enters the demo room and then goes to each room of infos/room.lua in
-# turn with the console's ":room", twice round. The resident set size of the process is read
-# from /proc every half second; the peak and the size at points of the run are printed.
-# TOUR_SHOTS=DIR keeps the screenshot taken at the end of each round.
+# turn, twice round: the console's ":action" runs GO_ROOM in the current room (the game has no
+# ":room"; its rooms change through their own actions). Each room must be reached: the runner
+# waits for it to be the state's room, loaded, and the tour fails when one was not. The
+# resident set size of the process is read from /proc every half second; the peak and the
+# size at points of the run are printed.
+# TOUR_SHOTS=DIR keeps the screenshot taken at the end of each round; TOUR_LOG=FILE the
+# runner's output.
 # Usage: tools/measure_room_tour.sh [build folder] [frames per room], on a display (e.g. under
 # tools/with_display.sh).
 set -eu
@@ -32,17 +36,18 @@ script="$work/tour.play"
     for room in $rooms; do
       echo 'key_down 0x7A'
       echo 'key_up 0x7A'
-      echo "type \":room $room\""
+      echo "type \":action GO_ROOM[$room]\""
       echo 'key_down VK_RETURN'
       echo 'key_up VK_RETURN'
       echo 'key_down 0x7A'
       echo 'key_up 0x7A'
+      echo "wait_room 600 $room"
       echo "wait $frames"
     done
-    echo "wait_log 5 \"no such line $round\"" >/dev/null
     echo 'wait 120'
-    echo "shot round$round"
+    if [ -n "${TOUR_SHOTS:-}" ]; then echo "shot round$round"; fi
   done
+  echo 'close'
 } > "$script"
 count=$(echo "$rooms" | wc -w)
 echo "== $count rooms, twice round, $frames frames each; $(uptime)"
@@ -60,7 +65,9 @@ while kill -0 "$pid" 2>/dev/null; do
   fi
   sleep 0.5
 done
-wait "$pid" || echo "(the runner ended with status $?; see its log below)"
+runner_status=0
+wait "$pid" || runner_status=$?
+if [ -n "${TOUR_LOG:-}" ]; then cp "$work/runner.log" "$TOUR_LOG"; fi
 n=${#samples[@]}
 echo "samples: $n; peak VmRSS: $((peak / 1024)) MiB"
 if [ "$n" -ge 4 ]; then
@@ -68,4 +75,29 @@ if [ "$n" -ge 4 ]; then
     $((samples[n / 4] / 1024)) $((samples[n / 2] / 1024)) $((samples[3 * n / 4] / 1024)) \
     $((samples[n - 1] / 1024))
 fi
-tail -5 "$work/runner.log"
+# The rooms the tour did not reach, and anything else that went wrong (a console line that
+# failed, an ERROR line); the unlooked shots of TOUR_SHOTS aside.
+missed=$(grep -oE '^play: step FAILED: .*not met within [0-9]+ frames: wait_room [0-9]+ [A-Za-z0-9_]+' \
+  "$work/runner.log" | sed -E 's/.* //' || true)
+other=$(grep -E '^play: (step FAILED|unexpected log line|rejected log line)' "$work/runner.log" |
+  grep -v 'wait_room' | grep -v 'no check step looks at round' || true)
+visits=$((2 * count))
+echo "rooms reached: $((visits - $(echo "$missed" | grep -c .))) of $visits visits"
+status=0
+if [ -n "$missed" ]; then
+  echo "not reached:" $missed
+  status=1
+fi
+if [ -n "$other" ]; then
+  echo "$other"
+  status=1
+fi
+# Beside those, the runner fails only for the unlooked shots of TOUR_SHOTS.
+fatal=$(grep -E '^play: FAILED: ' "$work/runner.log" | grep -v 'no check step looks at round' || true)
+if [ "$runner_status" -ne 0 ] && [ "$status" -eq 0 ] &&
+  { [ -n "$fatal" ] || ! grep -q '^play: FAILED: ' "$work/runner.log"; }; then
+  echo "the runner ended with status $runner_status:"
+  tail -20 "$work/runner.log"
+  status=1
+fi
+exit "$status"

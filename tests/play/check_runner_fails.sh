@@ -95,6 +95,8 @@ must_fail no_listen "no listen never_heard came before" "check_level never_heard
 # The menu plays no wrong pick's buzz, however loud its music: a sample is heard by its name.
 must_fail plays "check_plays buzz 1 1: the sample started 0 times" "listen buzz 64 wrong_pick" \
   "check_plays buzz 1 1"
+# The main menu is no room: a room tour waiting for one fails.
+must_fail wait_room "not met within 5 frames: wait_room 5 demo_room" "wait_room 5 demo_room"
 # An allowance no line of the run needs; a text allowance no drawn text needs.
 must_fail unused "expect_log_error never met: play runner check" \
   "expect_log_error play runner check: never logged"
@@ -137,6 +139,14 @@ run_must_fail covered "wait_match 5 about_button.*it says \"About\" \(its text l
 # and shown, no opaque picture lies over it, but the frame is still black around it.
 printf 'profile "Ada"\nwait_state 300 MainMenu\nwait_match 1 SETTINGS ^Options$\nclose\n' > "$out/fade.play"
 run_must_fail fade "wait_match 1 SETTINGS.*it says \"Options\" \(the frame holds 0 pixels of its colour FFE5B2 .*the background there is 020[12]01"
+# A console line that fails as Lua: the game has no ":room" command, so the line runs as Lua
+# and logs a syntax error at the script level, no ERROR line.
+{
+  printf 'developer\nprofile "Ada"\nwait_state 300 MainMenu\nwait 30\n'
+  printf 'key_down 0x7A\nkey_up 0x7A\ntype ":room demo_room2"\nkey_down VK_RETURN\nkey_up VK_RETURN\n'
+  printf 'key_down 0x7A\nkey_up 0x7A\nwait 10\nclose\n'
+} > "$out/script_error.play"
+run_must_fail script_error "unexpected log line: Lua error: .*:room demo_room2"
 # A scenario's own frame limit holds when the command line gives none.
 printf 'max_frames 40\nwait_state 300 MainMenu\nclose\n' > "$out/own_limit.play"
 run_must_fail own_limit "still running after 40 frames"

@@ -102,6 +102,8 @@
 //                                 item, or may not (only the play screen has a hint button)
 //   wait_effect LIMIT KIND running|gone  until a room effect of that kind ("snow") runs in
 //                                 the current game state's room, or none does
+//   wait_room LIMIT ROOM          until the current framework game state's room is the one
+//                                 of that name (infos/room.lua), loaded, its change done
 //   wait_cursor LIMIT NAME        until the framework's mouse cursor is the one of that name
 //                                 ("hand") and the window shows its file (a system pointer,
 //                                 not drawn into the frame)
@@ -110,8 +112,8 @@
 //                                 itself never starts it
 //   check_hooks                   every seam of the program is connected (an upper layer
 //                                 registered its implementation)
-//   expect_log_error PATTERN      an ERROR or FATAL log line matching it is expected, and
-//                                 must occur: an allowance no line used fails the scenario
+//   expect_log_error PATTERN      an ERROR or FATAL log line or script error matching it is
+//                                 expected, and must occur: an allowance no line used fails the scenario
 //   reject_log PATTERN            a log line of any level (a WARNING too) matching it fails
 //                                 the scenario
 //   expect_box PATTERN            a message box whose "caption: text" matches it must be
@@ -173,7 +175,8 @@
 // compares with another run's names that script on a "compared_by FILE" line, and the script
 // must name the shot): one nobody looks at fails the scenario.
 // A condition not met within LIMIT frames fails the scenario, and so does a failed check, an
-// ERROR or FATAL log line no expect_log_error names, a log line a reject_log matches, a
+// ERROR or FATAL log line no expect_log_error names, a script error (a console line run as
+// Lua that failed, a script file that did not parse or run) none names, a log line a reject_log matches, a
 // message box no expect_box names, an expect_box no box matched, a file dialog no answer_dialog answers (in a scenario that has
 // them) or an answer no dialog took, a crash or a sanitizer report (the process fails). The run ends after the frame of the last step, or when the window closes.
 //
@@ -748,6 +751,12 @@ bool PlayRun::Check(const PlayStep& step) {
       hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
       return room && (room->FindRoomEffect(step.name, nullptr) != nullptr) == step.shown;
     }
+    case Kind::kWaitRoom: {
+      hom::HOMGameState* state = hom::HOMGameState::Current();
+      hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
+      return room && room->Info && util::EqualsNoCase(room->Name, step.name) &&
+             !state->IsBusy();
+    }
     case Kind::kWaitLog: {
       std::ifstream in(logPath_);
       in.seekg(logOffset_);
@@ -1181,7 +1190,7 @@ bool PlayRun::RunSteps(CucApp& app, long frame) {
                         step.kind == Kind::kWaitText || step.kind == Kind::kWaitHidden ||
                         step.kind == Kind::kWaitMatch || step.kind == Kind::kWaitMatchHidden ||
                         step.kind == Kind::kWaitItem || step.kind == Kind::kWaitCursor ||
-                        step.kind == Kind::kWaitEffect;
+                        step.kind == Kind::kWaitEffect || step.kind == Kind::kWaitRoom;
     if (isWait) {
       if (waitStart_ < 0) {
         waitStart_ = frame;
@@ -1473,8 +1482,19 @@ std::string Absolute(const std::string& path) {
   return path.empty() ? path : fs::absolute(path).lexically_normal().string();
 }
 
-// The unexpected ERROR and FATAL lines of the log, and the expected patterns no such line
-// matched (an allowance nothing needs hides the next fault of that kind).
+// A script that failed: a console line run as Lua, a script file that did not parse or run.
+// These are logged at the script level, beside the scripts' own prints.
+bool ScriptErrorLine(const std::string& line) {
+  if (line.find("[MSG_SCRIPT]") == std::string::npos) return false;
+  for (const char* start : {"Lua error: ", "Error running script file ",
+                            "Unable to parse script file "}) {
+    if (line.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
+// The unexpected ERROR and FATAL lines and script errors of the log, and the expected patterns
+// no such line matched (an allowance nothing needs hides the next fault of that kind).
 std::vector<std::string> UnexpectedErrors(const std::string& logPath, const PlayScript& script,
                                           std::vector<std::string>* unused) {
   std::vector<std::regex> expected;
@@ -1484,7 +1504,7 @@ std::vector<std::string> UnexpectedErrors(const std::string& logPath, const Play
   std::ifstream in(logPath);
   for (std::string line; std::getline(in, line);) {
     if (line.find("[MSG_ERROR]") == std::string::npos &&
-        line.find("[MSG_FATAL]") == std::string::npos) {
+        line.find("[MSG_FATAL]") == std::string::npos && !ScriptErrorLine(line)) {
       continue;
     }
     bool known = false;

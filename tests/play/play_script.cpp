@@ -273,6 +273,12 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     }
     step->name = args[1];
     step->shown = args[2] == "running";
+  } else if (verb == "wait_room") {
+    step->kind = Kind::kWaitRoom;
+    if (args.size() != 2 || !ParseLong(args[0], &step->count) || step->count < 1) {
+      return "wait_room LIMIT ROOM";
+    }
+    step->name = args[1];
   } else if (verb == "wait_hidden") {
     step->kind = Kind::kWaitHidden;
     if (!need(2) || !ParseLong(args[0], &step->count) || step->count < 1) {
@@ -722,6 +728,8 @@ std::string FormatStep(const PlayStep& step) {
     case Kind::kWaitEffect:
       return "wait_effect " + std::to_string(step.count) + " " + step.name +
              (step.shown ? " running" : " gone");
+    case Kind::kWaitRoom:
+      return "wait_room " + std::to_string(step.count) + " " + step.name;
     case Kind::kWaitHidden:
       return "wait_hidden " + std::to_string(step.count) + " " + step.text;
     case Kind::kCheckColour:

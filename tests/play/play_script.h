@@ -35,6 +35,7 @@ struct PlayStep {
     kWaitItem,
     kWaitCursor,
     kWaitEffect,
+    kWaitRoom,
     kWaitHidden,
     kCheckColour,
     kCheckCrop,
@@ -64,7 +65,7 @@ struct PlayStep {
   long length = 0;        // slow_frames: how long each of them lasts, in 1/64 s
   std::string text;       // type, key text (UTF-8); widget, state, shot name; log pattern;
                           // start_tutorial: the step
-  std::string name;       // wait_match, wait_match_hidden: the widget; wait_item: the item; wait_effect: the kind;
+  std::string name;       // wait_match, wait_match_hidden: the widget; wait_item: the item; wait_effect: the kind; wait_room: the room;
                           // wait_cursor: the cursor
   bool shown = true;      // wait_item: shown or hidden (hintable or not); wait_effect: running
                           // or gone

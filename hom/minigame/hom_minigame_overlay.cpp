@@ -10,6 +10,7 @@
 #include "hom/room/hom_overlay_anim.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
+#include "ui/ui_manager.h"
 
 namespace hom {
 
@@ -152,6 +153,12 @@ bool HOMMinigameOverlay::OnMouseUp(const Vec2& mouse, bool notLeft) {
   if (!holder) return true;
   // The popup manager offers a click once, on release: route it, then the release.
   holder->OnMouseDown(mouse, notLeft);
+  holder->OnMouseUp(mouse, notLeft);
+  return true;
+}
+
+bool HOMMinigameOverlay::OnMouseUpOverUI(const Vec2& mouse, bool notLeft) {
+  if (!holder || ui::UIManager::Instance().IsPointOnActiveUI(mouse)) return false;
   holder->OnMouseUp(mouse, notLeft);
   return true;
 }

@@ -761,7 +761,10 @@ void OfferPressToOverlayRoom(const Vec2& at) {
 }  // namespace
 
 void HOMGameState::OnButtonDown(const input::ButtonRecord& button, const Vec2& at) {
-  pressTakenByUI_ = ui::UIManager::Instance().IsPointOnActiveUI(at);
+  // A press on a panel drawn over the room (a list, a sign, the bar's frame) is the panel's,
+  // whether or not it answers clicks: the room beneath never hears it as a pick or a miss.
+  const ui::UIManager& interface = ui::UIManager::Instance();
+  pressTakenByUI_ = interface.IsPointOnActiveUI(at) || interface.IsPointOverUI(at);
   if (pressTakenByUI_) {
     // The inventory bar's entries can be dragged onto the room.
     if (!EditorOpen() && !Blocked(true) && HOMPopupManager::Instance().IsNoPopupOpen()) {

@@ -159,8 +159,7 @@ bool HOMMinigameOverlay::OnMouseUp(const Vec2& mouse, bool notLeft) {
 
 bool HOMMinigameOverlay::OnMouseUpOverUI(const Vec2& mouse, bool notLeft) {
   if (!holder || ui::UIManager::Instance().IsPointOnActiveUI(mouse)) return false;
-  holder->OnMouseUp(mouse, notLeft);
-  return true;
+  return holder->OnPanelClick(mouse, notLeft);
 }
 
 bool HOMMinigameOverlay::OnMouseMove(const Vec2& from, const Vec2& to) {

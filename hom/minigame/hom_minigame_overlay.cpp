@@ -158,7 +158,9 @@ bool HOMMinigameOverlay::OnMouseUp(const Vec2& mouse, bool notLeft) {
 }
 
 bool HOMMinigameOverlay::OnMouseUpOverUI(const Vec2& mouse, bool notLeft) {
-  if (!holder || ui::UIManager::Instance().IsPointOnActiveUI(mouse)) return false;
+  if (!holder || ui::UIManager::Instance().IsPointOnActiveUI(mouse)) {
+    return HOMOverlay::OnMouseUpOverUI(mouse, notLeft);
+  }
   return holder->OnPanelClick(mouse, notLeft);
 }
 

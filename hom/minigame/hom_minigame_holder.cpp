@@ -668,6 +668,27 @@ bool HOMMinigameHolder::OnMouseDown(const Vec2& point, bool secondary) {
   return true;
 }
 
+bool HOMMinigameHolder::OnPanelClick(const Vec2& point, bool secondary) {
+  if (!InputGuards()) return true;
+  Vec2 q = point;
+  Vec2 scroll;
+  float zoom = 1.0f;
+  HOMSceneView* view = HOMSceneView::Get();
+  if (view && view->HasScene()) {
+    view->GetView(&scroll, &zoom);
+    if (zoom > 0.0f) q = point * (1.0f / zoom) + scroll;
+  }
+  if (!minigame->HitTest(q)) {
+    minigame->RequestClose();
+    return true;
+  }
+  if (!secondary && minigame->IsEndDelayRunning()) {
+    minigame->SkipEndDelay(false);
+    return true;
+  }
+  return OnMouseUp(point, secondary);
+}
+
 bool HOMMinigameHolder::OnMouseUp(const Vec2& point, bool secondary) {
   if (secondary || !InputGuards()) return true;
   if (minigame->AllowsRoomInput() && room) room->OnRelease(point, false);

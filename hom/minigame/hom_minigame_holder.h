@@ -42,6 +42,10 @@ class HOMMinigameHolder {
   bool OnKeyHeld(const input::KeyRecord& key);
   virtual bool OnMouseDown(const Vec2& point, bool secondary);
   virtual bool OnMouseUp(const Vec2& point, bool secondary);
+  // A click on a panel of the interface drawn over the board's room: it picks nothing there,
+  // but a click beside a board still closes it, one during the end delay still continues, and
+  // its release still reaches the room (the bar's entries, the held item).
+  bool OnPanelClick(const Vec2& point, bool secondary);
   virtual bool OnMouseMove(const Vec2& from, const Vec2& to);
   virtual bool OnHintRequest(int32_t value);
   virtual bool OnGlintRequest();

@@ -10,6 +10,7 @@
 #include "hom/room/hom_overlay_anim.h"
 #include "hom/room/hom_room.h"
 #include "hom/room/hom_room_pool.h"
+#include "ui/ui_manager.h"
 
 namespace hom {
 
@@ -154,6 +155,13 @@ bool HOMMinigameOverlay::OnMouseUp(const Vec2& mouse, bool notLeft) {
   holder->OnMouseDown(mouse, notLeft);
   holder->OnMouseUp(mouse, notLeft);
   return true;
+}
+
+bool HOMMinigameOverlay::OnMouseUpOverUI(const Vec2& mouse, bool notLeft) {
+  if (!holder || ui::UIManager::Instance().IsPointOnActiveUI(mouse)) {
+    return HOMOverlay::OnMouseUpOverUI(mouse, notLeft);
+  }
+  return holder->OnPanelClick(mouse, notLeft);
 }
 
 bool HOMMinigameOverlay::OnMouseMove(const Vec2& from, const Vec2& to) {

@@ -39,6 +39,9 @@ class HOMMinigameOverlay : public HOMOverlay {
   bool OnKey(const input::KeyRecord& key) override;
   bool OnKeyHeld(const input::KeyRecord& key) override;
   bool OnMouseUp(const Vec2& mouse, bool notLeft) override;
+  // A click on a panel drawn over the board's room that answers no click itself: no pick in
+  // the room (the holder's panel click).
+  bool OnMouseUpOverUI(const Vec2& mouse, bool notLeft) override;
   bool OnMouseMove(const Vec2& from, const Vec2& to) override;
   bool OnHint(int32_t mode) override;
   bool OnSparkle() override;

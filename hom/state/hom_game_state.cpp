@@ -738,6 +738,35 @@ bool HOMGameState::RouteToFront(ToGrid toGrid, ToScene toScene, ToReceiver toRec
 
 namespace {
 
+// A widget of the interface draws a picture (its skin or its image) under the point. One faded
+// out to nothing (a tooltip gone) draws none there, though its own children may.
+bool DrawsAt(ui::UIWidget& widget, const Vec2& at) {
+  if (!widget.Visible) return false;
+  if ((widget.color >> 24) != 0 && widget.HitTest(at) && widget.IsClickable()) return true;
+  for (size_t i = 0; i < widget.Size(); ++i) {
+    if (DrawsAt(*widget.At(i), at)) return true;
+  }
+  return false;
+}
+
+// A panel over the whole screen is a backdrop (a popup's shade, a page), not a piece of the
+// interface lying over the room: it keeps clicks from the room by its own flag, as the popup
+// that shows it sets it.
+bool CoversScreen(const ui::UIWidget& panel) {
+  return panel.position.x <= 0.0f && panel.position.y <= 0.0f &&
+         panel.position.x + panel.size.x >= 1.0f && panel.position.y + panel.size.y >= 1.0f;
+}
+
+// A shown panel over part of the screen draws over the room at the point.
+bool IsPointOnDrawnPanel(const Vec2& at) {
+  const ui::UIManager& interface = ui::UIManager::Instance();
+  if (!interface.visible) return false;
+  for (ui::UIWidget* panel : interface.GetPanels()) {
+    if (panel && panel->IsShown() && !CoversScreen(*panel) && DrawsAt(*panel, at)) return true;
+  }
+  return false;
+}
+
 // While an overlay has the room's input, the first overlay that takes input decides about a
 // press, as it does about the release: a minigame's (a search over the room, a board in a room
 // of its own) passes its clicks to its room, whose puzzle items then hear the press; a dialog
@@ -761,7 +790,9 @@ void OfferPressToOverlayRoom(const Vec2& at) {
 }  // namespace
 
 void HOMGameState::OnButtonDown(const input::ButtonRecord& button, const Vec2& at) {
-  pressTakenByUI_ = ui::UIManager::Instance().IsPointOnActiveUI(at);
+  // A press on a panel drawn over the room (a list, a sign, the bar's frame) is the panel's,
+  // whether or not it answers clicks: the room beneath never hears it as a pick or a miss.
+  pressTakenByUI_ = ui::UIManager::Instance().IsPointOnActiveUI(at) || IsPointOnDrawnPanel(at);
   if (pressTakenByUI_) {
     // The inventory bar's entries can be dragged onto the room.
     if (!EditorOpen() && !Blocked(true) && HOMPopupManager::Instance().IsNoPopupOpen()) {

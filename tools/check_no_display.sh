@@ -9,45 +9,8 @@
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 data=$(cd "$2" && pwd)
-if ! command -v Xvfb > /dev/null; then echo "no Xvfb: skipped"; exit 77; fi
-work=$(mktemp -d)
-server=
-game=
-cleanup() {
-  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
-  if [ -n "$server" ]; then
-    kill -KILL "$server" 2>/dev/null
-    wait "$server" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/own_x_server.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-# A server of its own, on a number of the range the checks that kill their servers use (as
-# tools/game_to_main_menu.sh): a killed server's number is then left alone by the others for a
-# while, so nothing else starts a server where this one was.
-start_server() {
-  for number in $(seq 400 499); do
-    [ -n "$(find "/tmp/.X11-unix/X$number" -mmin -20 2>/dev/null)" ] && continue
-    : > "$work/display"
-    Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-      2>"$work/server.log" &
-    server=$!
-    for _ in $(seq 200); do
-      [ -s "$work/display" ] && break
-      kill -0 "$server" 2>/dev/null || break
-      sleep 0.05
-    done
-    [ -s "$work/display" ] && return 0
-    kill -KILL "$server" 2>/dev/null
-    wait "$server" 2>/dev/null
-    server=
-  done
-  echo "Xvfb did not start"
-  cat "$work/server.log"
-  exit 1
-}
 
 kill_server() {
   kill -KILL "$server"
@@ -128,7 +91,7 @@ start "display-unset" "$told DISPLAY is not set" ""
 
 # 2. The server killed 0.3 s after the start. A program that had reached it already (a quick
 #    build on an idle machine) meets the loss while it starts, and says that.
-start_server
+start_own_server
 number=$(head -n 1 "$work/display")
 export DISPLAY=":$number"
 start "server-killed" "$told display :$number cannot be reached|\[window system\] the (display went away while the game was starting: ending|connection to the display was lost: quitting)" 0.3

@@ -62,6 +62,7 @@
 #include "ui/debug_menu.h"
 #include "ui/keyboard_device.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_roller.h"
 
 namespace hom {
 
@@ -738,11 +739,17 @@ bool HOMGameState::RouteToFront(ToGrid toGrid, ToScene toScene, ToReceiver toRec
 
 namespace {
 
-// A widget of the interface draws a picture (its skin or its image) under the point. One faded
-// out to nothing (a tooltip gone) draws none there, though its own children may.
+// A widget of the interface draws a picture (its skin or its image, or a roller's reel) under
+// the point. One faded out to nothing (a tooltip gone) draws none there, though its own
+// children may.
 bool DrawsAt(ui::UIWidget& widget, const Vec2& at) {
   if (!widget.Visible) return false;
-  if ((widget.color >> 24) != 0 && widget.HitTest(at) && widget.IsClickable()) return true;
+  if ((widget.color >> 24) != 0 && widget.HitTest(at)) {
+    if (widget.IsClickable()) return true;
+    // A roller draws its own pictures, not the widget's images.
+    auto* roller = dynamic_cast<ui::UIRollerWidget*>(&widget);
+    if (roller && roller->current >= 0 && roller->EntryCount() > 0) return true;
+  }
   for (size_t i = 0; i < widget.Size(); ++i) {
     if (DrawsAt(*widget.At(i), at)) return true;
   }

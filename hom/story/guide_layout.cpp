@@ -18,6 +18,10 @@ namespace {
 constexpr int32_t kGlLmbRelease = ui::kEventLmbRelease;  // 14
 
 std::unique_ptr<GuideLayoutManager>& GlSlot() {
+  // Statics end in the reverse order of their making: the UI manager, made before the slot,
+  // outlives the manager the slot holds, whose destructor unregisters from it.
+  static ui::UIManager& interface = ui::UIManager::Instance();
+  (void)interface;
   static std::unique_ptr<GuideLayoutManager> slot;
   return slot;
 }
@@ -72,11 +76,7 @@ void ApplyListField(ui::UIWidget* widget, const std::string& text) {
 
 GuideLayoutManager& GuideLayoutManager::Instance() {
   std::unique_ptr<GuideLayoutManager>& slot = GlSlot();
-  if (!slot) {
-    // The UI manager is made first so that it outlives this one at exit.
-    ui::UIManager::Instance();
-    slot = std::make_unique<GuideLayoutManager>();
-  }
+  if (!slot) slot = std::make_unique<GuideLayoutManager>();
   return *slot;
 }
 

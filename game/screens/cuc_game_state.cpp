@@ -137,7 +137,7 @@ void CucGameState::OnKeyDown(const input::KeyRecord& key) {
   if (key.code == VK_ESCAPE) {
     CucTutorial* tutorial = IsTutorialOn() ? CucTutorial::Existing() : nullptr;
     if (tutorial && tutorial->AnswerEscape()) return;
-    if (!StepBack() && PausesOnEscape()) CucPauseUI::Instance().Show();
+    if (!StepBack()) CucPauseUI::Instance().Show();
     return;
   }
   hom::HOMGameState::OnKeyDown(key);

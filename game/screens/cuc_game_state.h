@@ -79,9 +79,6 @@ class CucGameState : public hom::HOMGameState {
   // saved game rather than starting one (only the play screen has a game to resume).
   virtual std::string GetLoadedName() const { return std::string(); }
   virtual void SetResumed(bool) {}
-  // Whether an Escape that nothing on the screen takes opens the pause menu: not once a
-  // level is over, where the key belongs to its end.
-  virtual bool PausesOnEscape() const { return true; }
 
  private:
   const CucClock* clock_ = &CucClock::System();

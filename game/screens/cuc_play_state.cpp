@@ -375,16 +375,6 @@ void CucPlayState::TakeRoomAction(const std::string& name) {
                             << " is played: its room's change to " << name << " is not made");
 }
 
-bool CucPlayState::ShowGlobalHint(int32_t, hom::HOMRoom* room) {
-  // The general hints follow the story (a key to find, a room to visit) and would send the
-  // player after things no list of this level asks for. Here a hint that neither the level's
-  // search nor the room on screen can give finds nothing, and says so.
-  hom::HOMRoom* target = room ? room : room_;
-  if (!target) return false;
-  target->ShowHintFX(nullptr, 0);
-  return true;
-}
-
 void CucPlayState::DropRoomChangeOfEndedGame() {
   // A change asked for while the game ran waits under the game's overlays until the last one
   // closes; made then, it would replay this game or jump to another in place of the end.

@@ -48,10 +48,6 @@ class CucPlayState : public CucGameState {
   // The game hook: opens the main minigame, or handles the end of the game.
   void OnUpdate(float dt, bool flag) override;
   void OnKeyDown(const input::KeyRecord& key) override;
-  // A level that is over has nothing to pause.
-  bool PausesOnEscape() const override { return !gameOver_; }
-  // The story's general hints are not the level's.
-  bool ShowGlobalHint(int32_t mode, hom::HOMRoom* room) override;
 
   // Stops the quick-find timer and zeroes the shopper achievement counters.
   void ResetQuickFindStreak();

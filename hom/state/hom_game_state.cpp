@@ -1038,15 +1038,14 @@ bool WidgetShown(const ui::UIWidget* widget) {
 bool StepBackMinigame(HOMMinigameOverlay* overlay) {
   HOMMinigameHolder* holder = overlay->holder;
   HOMMinigameBase* minigame = holder ? holder->minigame : nullptr;
-  if (!minigame) return false;
-  // Won, the room's own search included (all found, the last find maybe still in the air):
-  // its end is under way and there is nothing left to leave or pause; the key continues as a
-  // click on it does ("click anywhere to continue").
+  // The room's own search, ended or not, leaves the key to the screen (which pauses).
+  if (!minigame || !holder->room || holder->room == holder->parent) return false;
+  // Won (all found, the last find maybe still in the air): its end is under way and a close
+  // now would lose the win; the key continues it as a click on it does.
   if (minigame->solved || minigame->IsAllFound()) {
     if (minigame->IsEndDelayRunning()) minigame->SkipEndDelay(false);
     return true;
   }
-  if (!holder->room || holder->room == holder->parent) return false;
   // Closing already: the key is spent on it.
   if (minigame->closeRequested) return true;
   if (holder->ui && holder->ui->IsBusy()) return true;

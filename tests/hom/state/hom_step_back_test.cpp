@@ -1,8 +1,9 @@
 // Escape's one step back in a framework game state: the top popup first (its escape widget,
 // else its close widget), then a board or close-up over the room, which closes as its Close
-// does; the room's own search closes through its Leave where it offers one, else Escape
-// passes on to the screen (not once it is solved); a scene the player watches holds the key; the tutorial's message
-// is answered as a click answers it, or keeps the key where no click of Escape's can.
+// does (one that is won keeps its win); the room's own search closes through its Leave where
+// it offers one, else Escape passes on to the screen, also once it is solved; a scene the
+// player watches holds the key; the tutorial's message is answered as a click answers it, or
+// keeps the key where no click of Escape's can.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -120,10 +121,11 @@ TEST_F(StepBackTest, ACloseUpClosesAndTheRoomsOwnSearchLetsTheScreenAct) {
   Escape(state);
   EXPECT_FALSE(search->holder->minigame->closeRequested);
   EXPECT_EQ(state.screenEscapes, 1);
-  // Solved, its end under way: nothing left to pause; the key is the end's.
+  // Solved, its end under way: still the screen's key (the pause menu waits over the end).
   search->holder->minigame->solved = true;
   Escape(state);
-  EXPECT_EQ(state.screenEscapes, 1);
+  EXPECT_FALSE(search->holder->minigame->closeRequested);
+  EXPECT_EQ(state.screenEscapes, 2);
   hom::HOMPopupManager::Instance().CloseAll(false);
   hom::HOMPopupManager::Instance().Update(0.0f);
 
@@ -131,10 +133,19 @@ TEST_F(StepBackTest, ACloseUpClosesAndTheRoomsOwnSearchLetsTheScreenAct) {
   ASSERT_NE(closeup->holder->room, parent_);
   Escape(state);
   EXPECT_TRUE(closeup->holder->minigame->closeRequested);
-  EXPECT_EQ(state.screenEscapes, 1);
+  EXPECT_EQ(state.screenEscapes, 2);
   // While it closes a second Escape is spent on it, not on the screen.
   Escape(state);
-  EXPECT_EQ(state.screenEscapes, 1);
+  EXPECT_EQ(state.screenEscapes, 2);
+  hom::HOMPopupManager::Instance().CloseAll(false);
+  hom::HOMPopupManager::Instance().Update(0.0f);
+
+  // A close-up that is won is not closed (its win would be lost), nor is the screen paused.
+  hom::HOMMinigameOverlay* won = OpenOverlay("closeup");
+  won->holder->minigame->solved = true;
+  Escape(state);
+  EXPECT_FALSE(won->holder->minigame->closeRequested);
+  EXPECT_EQ(state.screenEscapes, 2);
 }
 
 TEST_F(StepBackTest, TheRoomsOwnSearchLeavesThroughItsLeaveButtonWhereAScreenAsks) {

@@ -164,9 +164,11 @@ Minigames = {
     UIType = "ui_generic" },
   { Name = "oddone_demo", Type = "col_oddone", Room = "memory_table", Layout = "card_row",
     ItemList = "memory_cards", ItemC = 6, Rounds = 2, WinDelay = 1.0, UIType = "ui_generic" },
-  -- Selection: pick the cup and the shell. Timer: pick the cup while the dial points up.
+  -- Selection: pick the cup and the shell; won, it waits for a click to continue. Timer: pick
+  -- the cup while the dial points up.
   { Name = "selection_demo", Type = "selection", Room = "selection_demo",
-    ItemList = "selection_demo", ItemC = 2, WinDelay = 1.0, UIType = "ui_generic" },
+    ItemList = "selection_demo", ItemC = 2, WinDelay = 1.0, ClickContinue = true,
+    UIType = "ui_generic" },
   { Name = "timer_demo", Type = "timer", Room = "timer_demo", ItemList = "timer_demo", ItemC = 1,
     WinDelay = 1.0, UIType = "ui_generic" },
   -- The tangram: four pieces scattered round the house outline, dragged on and turned by a

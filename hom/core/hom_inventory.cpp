@@ -129,28 +129,23 @@ void HOMInventorySlot::Bind(HOMInventoryEntry* shownEntry) {
 
 namespace {
 
-// Whether the widget or one of its shown children paints the point: a skin or a picture of
-// its own (a bare holder of other widgets, such as a bar's whole-width panel, paints nothing).
-bool SlotPaintsAt(ui::UIWidget* widget, const Vec2& point) {
-  if (!widget || !widget->Visible || !widget->HitTest(point)) return false;
-  if (widget->skinInstance || widget->sprites[0].HasImage()) return true;
-  for (size_t i = 0; i < widget->Size(); ++i) {
-    if (SlotPaintsAt(widget->At(i), point)) return true;
+// Whether something drawn after the slot's icon covers it at the point: a later sibling of
+// the icon or of one of its ancestors (the picky customers' counter lies over the bar's
+// slots). The slot's own widgets (its frame, its quantity) never hide its entry.
+bool SlotCoveredAt(HOMInventorySlot& slot, const Vec2& point) {
+  // Everything inside the slot's frame is the slot's.
+  const ui::UIWidget* from = slot.iconWidget;
+  for (const ui::UIWidget* w = slot.iconWidget; w; w = w->parent) {
+    if (w == slot.slotWidget) from = w;
   }
-  return false;
-}
-
-// Whether something drawn after the widget or one of its ancestors (a later sibling) paints
-// over the point: the picky customers' counter lies over the bar's slots.
-bool SlotCoveredAt(const ui::UIWidget* widget, const Vec2& point) {
-  for (const ui::UIWidget* w = widget; w && w->parent; w = w->parent) {
+  for (const ui::UIWidget* w = from; w && w->parent; w = w->parent) {
     ui::UIWidget* parent = w->parent;
     bool after = false;
     for (size_t i = 0; i < parent->Size(); ++i) {
       ui::UIWidget* sibling = parent->At(i);
       if (sibling == w) {
         after = true;
-      } else if (after && SlotPaintsAt(sibling, point)) {
+      } else if (after && !slot.OwnsWidget(sibling) && ui::CoversPoint(*sibling, point)) {
         return true;
       }
     }
@@ -170,7 +165,7 @@ bool HOMInventorySlot::HitIcon(const Vec2& point, bool requireShown) {
     for (const ui::UIWidget* w = iconWidget; w; w = w->parent) {
       if (!w->Visible) return false;
     }
-    if (iconWidget->HitTest(point) && SlotCoveredAt(iconWidget, point)) return false;
+    if (iconWidget->HitTest(point) && SlotCoveredAt(*this, point)) return false;
   }
   return iconWidget->HitTest(point);
 }

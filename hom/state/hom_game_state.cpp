@@ -62,7 +62,6 @@
 #include "ui/debug_menu.h"
 #include "ui/keyboard_device.h"
 #include "ui/ui_manager.h"
-#include "ui/ui_roller.h"
 
 namespace hom {
 
@@ -739,23 +738,6 @@ bool HOMGameState::RouteToFront(ToGrid toGrid, ToScene toScene, ToReceiver toRec
 
 namespace {
 
-// A widget of the interface draws a picture (its skin or its image, or a roller's reel) under
-// the point. One faded out to nothing (a tooltip gone) draws none there, though its own
-// children may.
-bool DrawsAt(ui::UIWidget& widget, const Vec2& at) {
-  if (!widget.Visible) return false;
-  if ((widget.color >> 24) != 0 && widget.HitTest(at)) {
-    if (widget.IsClickable()) return true;
-    // A roller draws its own pictures, not the widget's images.
-    auto* roller = dynamic_cast<ui::UIRollerWidget*>(&widget);
-    if (roller && roller->current >= 0 && roller->EntryCount() > 0) return true;
-  }
-  for (size_t i = 0; i < widget.Size(); ++i) {
-    if (DrawsAt(*widget.At(i), at)) return true;
-  }
-  return false;
-}
-
 // A panel over the whole screen is a backdrop (a popup's shade, a page), not a piece of the
 // interface lying over the room: it keeps clicks from the room by its own flag, as the popup
 // that shows it sets it.
@@ -764,12 +746,15 @@ bool CoversScreen(const ui::UIWidget& panel) {
          panel.position.x + panel.size.x >= 1.0f && panel.position.y + panel.size.y >= 1.0f;
 }
 
-// A shown panel over part of the screen draws over the room at the point.
+// A shown panel over part of the screen draws over the room at the point: where one of its
+// widgets shows a pixel that is not transparent, not where the room shows through.
 bool IsPointOnDrawnPanel(const Vec2& at) {
   const ui::UIManager& interface = ui::UIManager::Instance();
   if (!interface.visible) return false;
   for (ui::UIWidget* panel : interface.GetPanels()) {
-    if (panel && panel->IsShown() && !CoversScreen(*panel) && DrawsAt(*panel, at)) return true;
+    if (panel && panel->IsShown() && !CoversScreen(*panel) && ui::CoversPoint(*panel, at)) {
+      return true;
+    }
   }
   return false;
 }

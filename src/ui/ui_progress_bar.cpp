@@ -111,6 +111,26 @@ bool UIProgress::Tick(float dt) {
   return true;
 }
 
+bool UIProgress::PaintsAt(const Vec2& point) {
+  if (!Visible || (color >> 24) == 0) return false;
+  // The empty picture over the whole bar, the full one over its filled part.
+  if ((emptyColor >> 24) != 0 && sprites[kEmptySprite].OpaqueAt(point, position, size)) return true;
+  float p = flipped ? 1.0f - progress : progress;
+  Vec2 fillMin = position;
+  Vec2 fillMax = position + size;
+  if (progressType == kHorz || progressType == kFadeHorz) {
+    fillMax = position + Vec2(p * size.x, size.y);
+  } else if (progressType == kVert || progressType == kFadeVert) {
+    fillMin = position + Vec2(0.0f, p * size.y);
+  }
+  const bool inFill =
+      point.x >= fillMin.x && point.x <= fillMax.x && point.y >= fillMin.y && point.y <= fillMax.y;
+  if ((fullColor >> 24) != 0 && inFill && sprites[kFullSprite].OpaqueAt(point, position, size)) {
+    return true;
+  }
+  return text.DrawsAt(point);
+}
+
 bool UIProgress::Render(bool force) {
   if (!force) {
     if (!Visible) return false;

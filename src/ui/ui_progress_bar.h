@@ -26,6 +26,7 @@ class UIProgress : public UIWidget {
   bool Load(const LuaPlus::LuaObject& table) override;
   bool Tick(float dt) override;
   bool Render(bool force) override;
+  bool PaintsAt(const Vec2& point) override;
   void SetColor(float r, float g, float b, float a) override;
   UIWidget* Clone() override;
   bool SaveTypeKeys(WriteLua& writer) override;

@@ -187,6 +187,30 @@ bool UIRollerWidget::Render(bool force) {
   return true;
 }
 
+bool UIRollerWidget::PaintsAt(const Vec2& point) {
+  if (!Visible || (color >> 24) == 0) return false;
+  const int32_t n = EntryCount();
+  if (current < 0 || current >= n) return false;
+  // The reel's pictures where Render puts them, cut to the widget.
+  if (point.x < position.x || point.y < position.y || point.x > position.x + size.x ||
+      point.y > position.y + size.y) {
+    return false;
+  }
+  auto shows = [&](int32_t index, const Vec2& at) {
+    return entries[static_cast<size_t>(index)]->sprite.OpaqueAt(point, at, size);
+  };
+  if (direction != 0 && !stepTimer.IsFinished()) {
+    const float d = stepTimer.GetProgress() * size.y;
+    if (direction > 0) {
+      return shows(current, position + Vec2(0.0f, d)) ||
+             shows((current + 1) % n, position + Vec2(0.0f, d - size.y));
+    }
+    return shows(current, position + Vec2(0.0f, -d)) ||
+           shows((current + n - 1) % n, position + Vec2(0.0f, size.y - d));
+  }
+  return shows(current, position);
+}
+
 UIWidget* UIRollerWidget::Clone() {
   auto* copy = new UIRollerWidget(parent, NextCloneName());
   CopyWidgetBase(*this, *copy);

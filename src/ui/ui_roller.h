@@ -24,6 +24,7 @@ class UIRollerWidget : public UIWidget {
   bool Load(const LuaPlus::LuaObject& table) override;
   bool Tick(float dt) override;
   bool Render(bool force) override;
+  bool PaintsAt(const Vec2& point) override;
   UIWidget* Clone() override;
   bool SaveTypeKeys(WriteLua& writer) override;
 

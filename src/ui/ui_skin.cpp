@@ -106,29 +106,27 @@ Vec2 SnapSize(const UISkinInstance* instance, const Vec2& requested) {
               SnapSkinAxis(requested.y, cell.y, 0.5f * ScreenMetrics.invHeight));
 }
 
-void RenderSkinElement(UISkinInstance* instance, int state, const Vec2& position,
-                       const Vec2& size, uint32_t color) {
-  util::ProfilingScope scope("UISkinElement");
+namespace {
+
+// The element of the state that is drawn: a state without a picture falls back to off; none
+// when the skin has no picture.
+UISkinElement* DrawnElement(UISkinInstance* instance, int state) {
   UISkinData* skin = instance ? instance->GetSkin() : nullptr;
-  if (!skin) return;
+  if (!skin) return nullptr;
   if (state < 0 || state >= kSkinStateCount) state = kSkinOff;
   UISkinElement* element = &skin->elements[state];
   if (!element->HasPicture()) element = &skin->elements[kSkinOff];
-  if (!element->HasPicture()) return;
+  return element->HasPicture() ? element : nullptr;
+}
 
-  const Vec2 cell = element->cellSize;
-  if (instance->invCellSize.x <= 0.0f || instance->invCellSize.y <= 0.0f) {
-    instance->invCellSize = Vec2(cell.x > 0.0f ? 1.0f / cell.x : 0.0f,
-                                 cell.y > 0.0f ? 1.0f / cell.y : 0.0f);
+// Calls piece(sprite, place, size) for each piece of the element laid over the rectangle,
+// until one answers true; reports whether one did.
+template <typename Piece>
+bool ForEachPiece(UISkinElement& element, const Vec2& position, const Vec2& size, Piece piece) {
+  if (element.singlePicture) {
+    return piece(element.pieces[UISkinElement::kSinglePiece], position, size);
   }
-
-  if (element->singlePicture) {
-    UISprite& piece = element->pieces[UISkinElement::kSinglePiece];
-    piece.SetRect(position, size, 0.0f, color);
-    piece.Render();
-    return;
-  }
-
+  const Vec2 cell = element.cellSize;
   const Vec2 inner = size - cell * 2.0f;
   const float columnX[3] = {position.x, position.x + cell.x, position.x + cell.x + inner.x};
   const float rowY[3] = {position.y, position.y + cell.y, position.y + cell.y + inner.y};
@@ -140,11 +138,41 @@ void RenderSkinElement(UISkinInstance* instance, int state, const Vec2& position
     for (int c = 0; c < 3; ++c) {
       if (c == 1 && inner.x < 0.0f) continue;
       if (c == 2 && size.x < cell.x) continue;
-      UISprite& piece = element->pieces[c + 3 * r];
-      piece.SetRect(Vec2(columnX[c], rowY[r]), Vec2(columnW[c], rowH[r]), 0.0f, color);
-      piece.Render();
+      if (piece(element.pieces[c + 3 * r], Vec2(columnX[c], rowY[r]), Vec2(columnW[c], rowH[r]))) {
+        return true;
+      }
     }
   }
+  return false;
+}
+
+}  // namespace
+
+void RenderSkinElement(UISkinInstance* instance, int state, const Vec2& position,
+                       const Vec2& size, uint32_t color) {
+  util::ProfilingScope scope("UISkinElement");
+  UISkinElement* element = DrawnElement(instance, state);
+  if (!element) return;
+  const Vec2 cell = element->cellSize;
+  if (instance->invCellSize.x <= 0.0f || instance->invCellSize.y <= 0.0f) {
+    instance->invCellSize = Vec2(cell.x > 0.0f ? 1.0f / cell.x : 0.0f,
+                                 cell.y > 0.0f ? 1.0f / cell.y : 0.0f);
+  }
+  ForEachPiece(*element, position, size,
+               [color](UISprite& piece, const Vec2& at, const Vec2& extent) {
+                 piece.SetRect(at, extent, 0.0f, color);
+                 piece.Render();
+                 return false;
+               });
+}
+
+bool SkinElementOpaqueAt(UISkinInstance* instance, int state, const Vec2& position,
+                         const Vec2& size, const Vec2& point) {
+  UISkinElement* element = DrawnElement(instance, state);
+  return element && ForEachPiece(*element, position, size,
+                                 [&point](UISprite& piece, const Vec2& at, const Vec2& extent) {
+                                   return piece.OpaqueAt(point, at, extent);
+                                 });
 }
 
 }  // namespace ui

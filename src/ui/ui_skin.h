@@ -81,5 +81,8 @@ Vec2 SnapSize(const UISkinInstance* instance, const Vec2& requested);
 // the rectangle; a state without a picture falls back to the off element.
 void RenderSkinElement(UISkinInstance* instance, int state, const Vec2& position,
                        const Vec2& size, uint32_t color);
+// Whether that drawing shows a pixel that is not transparent at the point.
+bool SkinElementOpaqueAt(UISkinInstance* instance, int state, const Vec2& position,
+                         const Vec2& size, const Vec2& point);
 
 }  // namespace ui

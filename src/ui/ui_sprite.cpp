@@ -324,12 +324,16 @@ bool UISprite::HitTestPixelSpan(const Vec2& point, bool rotated, int32_t halfX,
     fx = (d.x + size.x * 0.5f) / size.x;
     fy = (d.y + size.y * 0.5f) / size.y;
   }
+  return MaskAt(fx, fy, !rotated, halfX, halfY);
+}
+
+bool UISprite::MaskAt(float fx, float fy, bool unturned, int32_t halfX, int32_t halfY) const {
   // Through the texture rectangle (the current frame's, flips and trims included) to a bit
   // of the mask, which covers the whole picture.
   Vec2 a = uv1;
   Vec2 b = uv2;
   if (spriteEntry) spriteEntry->GetFrameUV(animationTime, a, b);
-  if (mirror && !rotated) std::swap(a.x, b.x);  // as Render draws it
+  if (mirror && unturned) std::swap(a.x, b.x);  // as Render draws it
   const double u = static_cast<double>(a.x) + static_cast<double>(b.x - a.x) * fx;
   const double v = static_cast<double>(a.y) + static_cast<double>(b.y - a.y) * fy;
   const double mxf = std::floor(u * hitMask->width);
@@ -367,6 +371,18 @@ bool UISprite::BuildHitMask() {
 }
 
 void UISprite::FreeHitMask() { hitMask.reset(); }
+
+bool UISprite::OpaqueAt(const Vec2& point, const Vec2& rectPos, const Vec2& rectSize) {
+  if (!(rectSize.x > 0.0f) || !(rectSize.y > 0.0f)) return false;
+  if (point.x < rectPos.x || point.y < rectPos.y || point.x > rectPos.x + rectSize.x ||
+      point.y > rectPos.y + rectSize.y) {
+    return false;
+  }
+  if (!CurrentImage()) return false;
+  if (!hitMask && !BuildHitMask()) return true;
+  if (!hitMask->bits) return true;
+  return MaskAt((point.x - rectPos.x) / rectSize.x, (point.y - rectPos.y) / rectSize.y, true, 0, 0);
+}
 
 }  // namespace ui
 

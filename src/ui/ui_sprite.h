@@ -67,6 +67,11 @@ class UISprite {
   bool HitTestPixelSpan(const Vec2& point, bool rotated, int32_t halfX, int32_t halfY) const;
   bool BuildHitMask();
   void FreeHitMask();
+  // Whether the picture, drawn unturned over the rectangle, shows a pixel that is not
+  // transparent at the point: the mask test of a widget's UseMask, whether or not the mask was
+  // asked for (it is made on first use). A picture whose pixels cannot be read (a video)
+  // counts as drawn all over its rectangle.
+  bool OpaqueAt(const Vec2& point, const Vec2& rectPos, const Vec2& rectSize);
 
   // The picture drawn now: a sprite-set entry's image is taken from the entry (loading it
   // when it was forgotten), so the sprite never holds on to a picture the entry dropped.
@@ -93,6 +98,10 @@ class UISprite {
   std::unique_ptr<HitMask> hitMask;
 
  private:
+  // The mask's bits within halfX, halfY of the point fx, fy of the drawn rectangle (0..1 from
+  // its top-left corner), through the current frame's texture rectangle.
+  bool MaskAt(float fx, float fy, bool unturned, int32_t halfX, int32_t halfY) const;
+
   std::unique_ptr<Image> ownedImage_;
 };
 

@@ -274,6 +274,24 @@ void UITextBlock::UpdateTextPos() {
   }
 }
 
+bool UITextBlock::DrawsAt(const Vec2& point) const {
+  if (displayText.empty() || !font || (textColor >> 24) == 0) return false;
+  Vec2 corner = boxPos;
+  if (hJust == kJustRight) {
+    corner.x += boxSize.x - textSize.x;
+  } else if (hJust != kJustLeft) {
+    corner.x += (boxSize.x - textSize.x) * 0.5f;
+  }
+  if (vJust == kJustBottom) {
+    corner.y += boxSize.y - textSize.y;
+  } else if (vJust != kJustTop) {
+    corner.y += (boxSize.y - textSize.y) * 0.5f;
+  }
+  const Vec2 from = corner - borderSize;
+  const Vec2 to = corner + textSize + borderSize;
+  return point.x >= from.x && point.x <= to.x && point.y >= from.y && point.y <= to.y;
+}
+
 bool UITextBlock::Render() {
   if ((displayText.empty() && !editable) || !font) return false;
   if (!displayText.empty()) {

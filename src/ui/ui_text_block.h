@@ -103,6 +103,9 @@ class UITextBlock {
   void OnDrag(const Vec2& from, const Vec2& to);
   // The owner widget's hit test, else the box with its edges.
   bool HitTest(const Vec2& point) const;
+  // Whether the drawn text lies over the point: its lines' box, placed as justified, with a
+  // border round it (the gaps between letters count as the text's).
+  bool DrawsAt(const Vec2& point) const;
 
   // One more than the caret index that the point's x stands for (1 left of the text,
   // length + 1 beyond it).

@@ -226,6 +226,31 @@ bool UIWidget::IsClickable() {
   return sprites[0].HasImage();
 }
 
+bool UIWidget::PaintsAt(const Vec2& point) {
+  if (!Visible || (color >> 24) == 0) return false;
+  UIMover* front = movers.empty() ? nullptr : movers.front();
+  if (!front || front->drawImage) {
+    // The picture Render draws.
+    if (skinInstance) {
+      if (SkinElementOpaqueAt(skinInstance.get(), visualState, position, size, point)) return true;
+    } else {
+      UISprite& current = sprites[ClampWidgetSlot(GetImageSlot(visualState))];
+      UISprite& drawn = current.HasImage() ? current : sprites[0];
+      if (drawn.OpaqueAt(point, position, size)) return true;
+    }
+  }
+  return (!front || front->drawText) && text.DrawsAt(point);
+}
+
+bool CoversPoint(UIWidget& widget, const Vec2& point) {
+  if (!widget.Visible) return false;
+  if (widget.PaintsAt(point)) return true;
+  for (size_t i = 0; i < widget.Size(); ++i) {
+    if (CoversPoint(*widget.At(i), point)) return true;
+  }
+  return false;
+}
+
 void UIWidget::SetText(const std::string& utf8) {
   SetTextW(util::Utf8ToWide(utf8));
 }

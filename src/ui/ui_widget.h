@@ -162,6 +162,10 @@ class UIWidget : public num::NamedList<UIWidget*> {
   virtual void SetScreenPos(const Vec2& absolutePos);
   virtual void SetColor(float r, float g, float b, float a);
   virtual bool IsClickable();
+  // Whether the widget's own drawing, not its children's, shows a pixel that is not
+  // transparent at the point: where its skin or picture is not transparent, over its text's
+  // lines. A hidden widget or one faded out shows none.
+  virtual bool PaintsAt(const Vec2& point);
 
   // Text.
   virtual void SetText(const std::string& utf8);
@@ -303,5 +307,10 @@ class UIWidget : public num::NamedList<UIWidget*> {
 // Formats the text printf-style (below 1024 characters) and sets it; nothing for a null
 // widget.
 void SetTextF(UIWidget* widget, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Whether the widget or one of its shown children covers the point: paints a pixel there that
+// is not transparent. What the interface draws hides the room from a press and a slot from a
+// click by this one rule.
+bool CoversPoint(UIWidget& widget, const Vec2& point);
 
 }  // namespace ui

@@ -220,6 +220,41 @@ TEST_F(InventoryTest, ASlotUnderAPictureDrawnLaterGivesNothing) {
   EXPECT_EQ(inventory.GetEntryAt(SlotPoint(2)), inventory.Find("map"));
 }
 
+// What lies over a slot hides its entry only where it draws a pixel that is not transparent:
+// a later panel faded out, or transparent over the slot, does not; nor does the slot's own
+// quantity badge drawn over its icon.
+TEST_F(InventoryTest, ASlotIsHiddenOnlyWherePixelsAreDrawnOverIt) {
+  graphics_test::FakeGraphics graphics;
+  // 0.2 of the screen wide from x = 0.18: transparent over slot 2 (x 0.2..0.28), solid
+  // over slot 3 (x 0.3..0.38).
+  graphics.AddImage("counter.png", 20, 12, [](int x, int) { return x >= 11; });
+  graphics.AddImage("badge.png", 8, 8);
+  ui::UIWidget* bar = MakePanel(3);
+  inventory.SetupPanel(bar, 3);
+  Record("key", Traits(1));
+  Record("map", Traits(1));
+  Record("rope", Traits(1));
+  ASSERT_TRUE(inventory.Add("key", true, 1));
+  ASSERT_TRUE(inventory.Add("map", true, 1));
+  ASSERT_TRUE(inventory.Add("rope", true, 1));
+  auto* counter = new ui::UIWidget(bar, "counter");
+  counter->position = Vec2(0.18f, 0.88f);
+  counter->size = Vec2(0.2f, 0.12f);
+  ASSERT_TRUE(bar->AddChild(counter));
+  ASSERT_TRUE(counter->sprites[0].SetImage("counter.png", Vec2(0, 0), Vec2(1, 1), false));
+  EXPECT_EQ(inventory.GetEntryAt(SlotPoint(2)), inventory.Find("map"));
+  EXPECT_EQ(inventory.GetEntryAt(SlotPoint(3)), nullptr);
+  counter->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
+  EXPECT_EQ(inventory.GetEntryAt(SlotPoint(3)), inventory.Find("rope")) << "faded out";
+  // The badge, drawn after the icon as a bar lays it out, with a picture of its own.
+  hom::HOMInventorySlot* slot = inventory.GetSlot(0);
+  ui::UIWidget* badge = slot->quantityWidget;
+  ASSERT_TRUE(badge->parent->RemoveChild(badge, false));
+  ASSERT_TRUE(slot->slotWidget->AddChild(badge));
+  ASSERT_TRUE(badge->sprites[0].SetImage("badge.png", Vec2(0, 0), Vec2(1, 1), false));
+  EXPECT_EQ(inventory.GetEntryAt(SlotPoint(1)), inventory.Find("key"));
+}
+
 TEST_F(InventoryTest, CountsAreClampedByTheOptionsObject) {
   hom::HOMSysOpt options;
   inventory.SetupPanel(MakePanel(2), 0);

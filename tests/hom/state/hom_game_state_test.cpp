@@ -569,6 +569,49 @@ TEST_F(GameStateTest, PressOnTheInterfaceNeverClicksTheRoom) {
   ui.RemovePanel(panel, true);
 }
 
+// A panel's picture covers the room only where its pixels are not transparent: through a
+// transparent margin a press is the room's (its find is picked); a panel faded out covers
+// nothing.
+TEST_F(GameStateTest, APressWhereAPanelIsTransparentIsTheRooms) {
+  graphics_test::FakeGraphics gfx;
+  // 0.2 by 0.1 of the screen, transparent in its left half.
+  gfx.AddImage("margin.png", 200, 50, [](int x, int) { return x >= 100; });
+  const std::string source =
+      "Panel = { Name = 'GsSign', Pos = {0.1, 0.1}, Size = {0.2, 0.1}, Children = {"
+      " { Name = 'Sign', Pos = {0, 0}, Size = {0.2, 0.1}, MouseOff = 'margin.png' } } }";
+  vfs::FileData file;
+  file.name = "ui/gs_sign.ui";
+  file.data = reinterpret_cast<uint8_t*>(const_cast<char*>(source.data()));
+  file.size = static_cast<uint32_t>(source.size());
+  file.ownsData = false;
+  ui::UIManager& ui = ui::UIManager::Instance();
+  ui::UIWidget* panel = ui.LoadPanel(file);
+  ASSERT_NE(panel, nullptr);
+  panel->Visible = true;
+  GsState& state = EnterInRoom();
+  input::ButtonRecord left;
+  const Vec2 throughMargin(0.15f, 0.15f);
+  const Vec2 onPicture(0.25f, 0.15f);
+  state.OnButtonDown(left, throughMargin);
+  EXPECT_FALSE(state.IsPressTakenByUI());
+  state.OnButtonUp(left, throughMargin);
+  EXPECT_EQ(events_, (std::vector<std::string>{"room down", "room up"}));
+  events_.clear();
+  state.OnButtonDown(left, onPicture);
+  EXPECT_TRUE(state.IsPressTakenByUI());
+  state.OnButtonUp(left, onPicture);
+  EXPECT_EQ(events_, (std::vector<std::string>{"room up-over-ui"}));
+  events_.clear();
+  ui::UIWidget* sign = panel->FindByName("Sign");
+  ASSERT_NE(sign, nullptr);
+  sign->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
+  state.OnButtonDown(left, onPicture);
+  EXPECT_FALSE(state.IsPressTakenByUI()) << "a sign faded out covers nothing";
+  state.OnButtonUp(left, onPicture);
+  EXPECT_EQ(events_, (std::vector<std::string>{"room down", "room up"}));
+  ui.RemovePanel(panel, true);
+}
+
 TEST_F(GameStateTest, BlockCountersAndLocksKeepInputFromTheRoom) {
   GsState& state = EnterInRoom();
   hom::HOMCursorManager& cursors = hom::HOMCursorManager::Instance();

@@ -34,14 +34,20 @@ bool CucCutsceneState::LoadStep(const std::string& name) {
     VLOG(MSG_WARNING, "Unable to find storyboard info " << name << " !!!");
     return false;
   }
-  if (hom::HOMGameRMS* rms = hom::HOMGameRMS::Instance()) {
-    // A step without a keyword (the opening story) is marked by its name: it is played once.
-    rms->SetKeywords("SBDONE_" + (step_->Keyword.empty() ? step_->Name : step_->Keyword), false,
-                     0, true);
-  }
+  // A step with a keyword is marked as it starts. One without (the opening story) is marked
+  // by its name once its story has ended: played through or skipped it is not played again,
+  // but one left midway for the main menu is played again at the next Play.
+  if (!step_->Keyword.empty()) MarkStepSeen();
   hom::HOMStoryPlayer::Instance().Start(step_->Storyboard);
   storyStarted_ = true;
   return true;
+}
+
+void CucCutsceneState::MarkStepSeen() {
+  hom::HOMGameRMS* rms = hom::HOMGameRMS::Instance();
+  if (!rms || !step_) return;
+  rms->SetKeywords("SBDONE_" + (step_->Keyword.empty() ? step_->Name : step_->Keyword), false, 0,
+                   true);
 }
 
 void CucCutsceneState::OnUpdate(float dt, bool) {
@@ -53,6 +59,7 @@ void CucCutsceneState::OnUpdate(float dt, bool) {
     // the state was left, and the framework state then deleted the player, so the player
     // made since has nothing to end and would be waited for for ever.
     if (storyStarted_ && !player.IsEnded()) return;
+    if (storyStarted_ && step_->Keyword.empty()) MarkStepSeen();
   }
   const std::string next =
       step_ && !step_->NextState.empty() ? step_->NextState : std::string("gamemap");

@@ -28,6 +28,8 @@ class CucCutsceneState : public CucGameState {
   bool IsFinished() const { return finished_; }
 
  private:
+  void MarkStepSeen();
+
   const CucStoryboardInfo* step_ = nullptr;
   bool finished_ = false;
   bool storyStarted_ = false;  // this visit started its step's story

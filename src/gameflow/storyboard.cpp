@@ -213,6 +213,12 @@ void Storyboard::Finish() {
 
 bool Storyboard::Update(float dt) {
   pageTime_ += dt;
+  if (finished_ && !exit_) {
+    // Finished (skipped) while a page was coming: the page is not shown, and the owner need
+    // not wait for its fade.
+    pending_ = nullptr;
+    enter_.reset();
+  }
   if (current_) {
     const StoryboardPage& page = *current_;
     const float p = StoryProgress(pageTime_, page.panDuration);
@@ -230,7 +236,8 @@ bool Storyboard::Update(float dt) {
   stage_.Tick(dt);
 
   if (exit_) {
-    SetControlsActive(false);
+    // The controls stay live while the page fades out: a Skip pressed on it still ends the
+    // story, and a Next or Back is refused by the fade (the page turns already).
     if (textContainer_) textContainer_->SetVisible(false);
     if (exit_->Update(dt)) {
       OnTransitionDone(exit_.get());

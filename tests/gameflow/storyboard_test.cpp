@@ -203,7 +203,7 @@ TEST_F(StoryboardTest, FadesRunBetweenPagesAndBlockOtherPageChanges) {
   ASSERT_FALSE(graphics_.draws.empty());
   EXPECT_EQ(graphics_.draws.back().vertices[0].color >> 24, 127u);
   EXPECT_EQ(graphics_.draws.back().vertices.size(), 6u);
-  EXPECT_FALSE(Widget("story_controls")->Active);
+  EXPECT_TRUE(Widget("story_controls")->Active) << "a Skip on the fading page still counts";
   EXPECT_FALSE(Widget("story_text_container")->Visible);
   story->Update(0.25f);
   EXPECT_EQ(story->GetExitTransition(), nullptr);
@@ -221,6 +221,25 @@ TEST_F(StoryboardTest, FadesRunBetweenPagesAndBlockOtherPageChanges) {
   ASSERT_TRUE(story->NextPage());
   EXPECT_EQ(story->GetEnterTransition(), nullptr);
   EXPECT_EQ(story->GetExitTransition(), nullptr);
+}
+
+// Finished while its page fades out (a Skip pressed on it), the story ends after the fade: the
+// page that was coming is not shown, nor waited for.
+TEST_F(StoryboardTest, FinishedWhileAPageFadesOutShowsNoFurtherPage) {
+  auto story = Story(
+      "{ Name = 'a', ExitEffect = 'fadeout', Next = 'b' },"
+      "{ Name = 'b', EnterEffect = 'fadein', Next = 'END' }");
+  story->GoToPage("a");
+  story->Update(0.0f);
+  ASSERT_TRUE(story->NextPage());
+  story->Update(0.1f);
+  story->Finish();
+  EXPECT_TRUE(story->IsFinished());
+  for (int i = 0; i < 10; ++i) story->Update(0.1f);
+  EXPECT_EQ(story->GetCurrentPage(), story->GetPages()[0].get());
+  EXPECT_EQ(story->GetExitTransition(), nullptr);
+  EXPECT_EQ(story->GetEnterTransition(), nullptr);
+  EXPECT_EQ(story->GetPendingPage(), nullptr);
 }
 
 // A page that advances by itself asks for its next page once: the exit fade runs to its end and

@@ -71,6 +71,9 @@
 //   focus_out                     another window takes the keyboard focus (the window
 //                                 system's focus-out: WM_ACTIVATE WA_INACTIVE)
 //   focus_in                      the keyboard focus comes back (WM_ACTIVATE WA_ACTIVE)
+//   terminate                     the process gets SIGTERM, as at a logout (the platform
+//                                 turns it into the window system's quit request); the run
+//                                 then waits for the program to end by itself
 //   shot NAME                     this frame as <shots>/NAME.png; the steps after it run
 //                                 from the next frame
 //   wait N                        let N frames pass
@@ -184,6 +187,7 @@
 // program took in frame N (moves, buttons, keys with their typed text, characters, wheel),
 // "close" when the window was closed, and the shots taken. Input taken during start-up
 // (before frame 1) is not recorded.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -425,7 +429,9 @@ class PlayRun {
   }
   // Whether every step has run.
   bool Finished() const {
-    return next_ >= script_.steps.size() && !RecordsPerson() && (!explorer_ || explorer_->Done());
+    // After a terminate the program must end by itself, as a killed one does.
+    return next_ >= script_.steps.size() && !terminated_ && !RecordsPerson() &&
+           (!explorer_ || explorer_->Done());
   }
   // The explorer starts at the first frame, when the program's log is known.
   void StartExplorer(ExploreState state) { exploreStart_ = std::move(state); }
@@ -504,6 +510,7 @@ class PlayRun {
   std::string logPath_;
   std::string pendingShot_;
   bool savesFrame_ = false;  // a key of this frame makes the game save it
+  bool terminated_ = false;  // a terminate step ran: the program is to end by itself
   std::map<std::string, PlayPicture> shots_;  // taken so far, for the checks
   PlaySound sound_;
   std::map<std::string, double> levels_;  // listen: dB of full scale
@@ -1102,6 +1109,12 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
     case Kind::kFocusIn:
       // In every mode the window system's own focus event: no message stands for it.
       Push(window, Input{Input::Kind::kFocus, 0, 0, 0, step.kind == Kind::kFocusIn, 0, 0, ""});
+      break;
+    case Kind::kTerminate:
+      // As the system ends a session: the signal, not a message, so the program hears it
+      // the way it hears an outside kill.
+      kill(getpid(), SIGTERM);
+      terminated_ = true;
       break;
     case Kind::kCheckHooks:
       CheckHooks(step);

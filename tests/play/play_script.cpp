@@ -201,6 +201,9 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
   } else if (verb == "focus_out" || verb == "focus_in") {
     step->kind = verb == "focus_out" ? Kind::kFocusOut : Kind::kFocusIn;
     if (!args.empty()) return verb + " takes nothing";
+  } else if (verb == "terminate") {
+    step->kind = Kind::kTerminate;
+    if (!args.empty()) return "terminate takes nothing";
   } else if (verb == "shot") {
     step->kind = Kind::kShot;
     static const std::regex kShotName("[a-z0-9_\\-]+");
@@ -676,6 +679,8 @@ std::string FormatStep(const PlayStep& step) {
       return "focus_out";
     case Kind::kFocusIn:
       return "focus_in";
+    case Kind::kTerminate:
+      return "terminate";
     case Kind::kShot:
       return "shot " + step.text;
     case Kind::kWait:

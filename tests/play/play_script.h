@@ -24,6 +24,7 @@ struct PlayStep {
     kClose,
     kFocusOut,
     kFocusIn,
+    kTerminate,
     kShot,
     kWait,
     kWaitWidget,

@@ -248,6 +248,28 @@ TEST_F(StoryPlayerTest, PageStoryForwardButtonWaitsForTheCooldown) {
   EXPECT_EQ(ShownSummary(), "");  // pages have no summary
 }
 
+// A click acts on the page it was pressed on: a Next pressed on the first page and released once
+// the page has turned by itself does not turn the next page too (here: end the story).
+TEST_F(StoryPlayerTest, PageStoryNextActsOnThePageItWasPressedOn) {
+  player_.Start("Intro");
+  auto* pages = dynamic_cast<hom::HOMStoryboardStory*>(player_.GetStory());
+  ASSERT_NE(pages, nullptr);
+  player_.Update(0.6f);
+  ui::UIWidget* right = Widget("btn_right");
+  ASSERT_NE(right, nullptr);
+  right->FireEvent(ui::kEventLmbClick);
+  pages->GetContent()->NextPage();
+  for (int i = 0; i < 10 && pages->IsBusy(); ++i) player_.Update(0.2f);
+  ASSERT_EQ(pages->GetContent()->GetCurrentPage()->name, "Second");
+  right->FireEvent(ui::kEventLmbRelease);
+  EXPECT_FALSE(pages->IsAtEnd()) << "the release came on a page it was not pressed on";
+  // Pressed and released on the same page, Next turns it (here: ends the story).
+  player_.Update(0.6f);
+  right->FireEvent(ui::kEventLmbClick);
+  right->FireEvent(ui::kEventLmbRelease);
+  EXPECT_TRUE(pages->IsAtEnd());
+}
+
 TEST_F(StoryPlayerTest, PageStoryBackButtonTurnsToThePreviousPage) {
   player_.Start("Second");
   auto* pages = dynamic_cast<hom::HOMStoryboardStory*>(player_.GetStory());

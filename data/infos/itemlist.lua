@@ -9,13 +9,15 @@ ItemList = {
   { Name = "demo_room_ho", Item = "clock" },
   { Name = "demo_room_ho", Item = "ribbon" },
   { Name = "demo_room_ho", Item = "buttons", IsGroup = true, GroupC = 3 },
-  -- Pairs joined by CustomData: the kitchen's, the light things and two buttons.
+  -- Pairs joined by CustomData: the kitchen's, the light things and the sewing things. The
+  -- list names each thing of a pair, so no pair is of two things of one name (two buttons
+  -- would read "Button" twice where the other searches count "3 buttons").
   { Name = "demo_pairs", Item = "cup", CustomData = "kitchen" },
   { Name = "demo_pairs", Item = "clock", CustomData = "kitchen" },
   { Name = "demo_pairs", Item = "feather", CustomData = "light" },
-  { Name = "demo_pairs", Item = "ribbon", CustomData = "light" },
-  { Name = "demo_pairs", Item = "button_001", CustomData = "buttons" },
-  { Name = "demo_pairs", Item = "button_002", CustomData = "buttons" },
+  { Name = "demo_pairs", Item = "shell", CustomData = "light" },
+  { Name = "demo_pairs", Item = "ribbon", CustomData = "sewing" },
+  { Name = "demo_pairs", Item = "button_001", CustomData = "sewing" },
   -- Groups with their counts: two kitchen things, two light things, three buttons.
   { Name = "demo_groups", Item = "kitchen", IsGroup = true, GroupC = 2 },
   { Name = "demo_groups", Item = "light", IsGroup = true, GroupC = 2 },
@@ -301,6 +303,10 @@ ItemList = {
   { Name = "gallery_tray", Item = "gt_shell" },
   { Name = "gallery_tray", Item = "gt_clock" },
   { Name = "gallery_tray", Item = "gt_feather" },
+  -- The tray's searches leave out its television and the cabinet it plays in: neither is on
+  -- their list, and the cabinet would stand over the table like a thing to find.
+  { Name = "gallery_tray_search", Item = "gt_tv" },
+  { Name = "gallery_tray_search", Item = "gt_tv_set" },
   { Name = "gallery_pick", Item = "gt_cup", IsStatic = true },
   { Name = "gallery_pick", Item = "gt_shell", IsStatic = true },
   { Name = "gallery_pick", Item = "gt_clock" },

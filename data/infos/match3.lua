@@ -6,7 +6,7 @@ Match3 = {
    { Name = "harbour_well", Well = "levels/match3_well.lua", BlockImg = "well_block",
      TileImg = "well_tile", BorderImg = "well_border", BlockSizeX = 48, BlockSizeY = 48,
      TileC = 2, blue = 10, green = 10, red = 16, yellow = 10 },
-   -- The puzzle hall's cross: five cells, one tile; it runs out of moves and is reshuffled.
+   -- The puzzle hall's cross: 33 cells, every one tiled; it opens with a move.
    { Name = "cross_well", Well = "levels/match3_cross.lua", BlockImg = "well_block",
      TileImg = "well_tile", BorderImg = "well_border", BlockSizeX = 48, BlockSizeY = 48,
      TileC = 2, blue = 10, green = 10, red = 10 },

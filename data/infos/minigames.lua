@@ -88,8 +88,8 @@ Minigames = {
   { Name = "match3", Type = "match3", Room = "well_room", CustomData = "harbour_well",
     WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "welleditor", Type = "match3", Room = "well_room", CustomData = "harbour_well" },
-  -- The small cross-shaped well (the blue gem on the floor): when no move is left the gems are
-  -- reshuffled; one line through the tiled middle wins.
+  -- The small cross-shaped well (the blue gem on the floor): it opens with a move; when none
+  -- is left the gems are reshuffled; clearing every tile wins.
   { Name = "match3_cross", Type = "match3", Room = "well_room", CustomData = "cross_well",
     WinDelay = 1.0, UIType = "ui_generic" },
   -- The puzzle hall's tripeaks: a free card one rank from a pile's card flies onto it; the
@@ -274,7 +274,8 @@ Minigames = {
     ItemList = "gal_simon_lamps", ItemC = 2, Parameters = "CustomSprite[1]",
     UIType = "ui_simonsays", WinDelay = 1.0 },
   { Name = "gal_ftd", Type = "ho_ftd", Room = "gallery_tray", UIType = "ui_ho",
-    UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4, ItemAnim = "fly_surround",
+    UIPanel = "minigame_ho", ItemList = "gallery_tray", BlackList = "gallery_tray_search",
+    ItemC = 4, ItemAnim = "fly_surround",
     WinDelay = 1.0 },
   -- The gallery's moving pieces: the memory cards turn over by flipping sideways (and matched
   -- pairs spin away), by fading, by growing from their middle, at once, or by flipping
@@ -298,13 +299,16 @@ Minigames = {
     ItemList = "memory_cards", ItemC = 4, ItemAnim = "flipimage_v", Parameters = "CloseTime[1.2]",
     WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "gal_flyleft", Type = "ho_ftd", Room = "gallery_tray", UIType = "ui_ho",
-    UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4, ItemAnim = "fly_left",
+    UIPanel = "minigame_ho", ItemList = "gallery_tray", BlackList = "gallery_tray_search",
+    ItemC = 4, ItemAnim = "fly_left",
     WinDelay = 1.0 },
   { Name = "gal_flyright", Type = "ho_ftd", Room = "gallery_tray", UIType = "ui_ho",
-    UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4, ItemAnim = "fly_right",
+    UIPanel = "minigame_ho", ItemList = "gallery_tray", BlackList = "gallery_tray_search",
+    ItemC = 4, ItemAnim = "fly_right",
     WinDelay = 1.0 },
   { Name = "gal_wander", Type = "ho_ftd", Room = "gallery_tray", Layout = "gallery_tray",
-    UIType = "ui_ho", UIPanel = "minigame_ho", ItemList = "gallery_tray", ItemC = 4,
+    UIType = "ui_ho", UIPanel = "minigame_ho", ItemList = "gallery_tray",
+    BlackList = "gallery_tray_search", ItemC = 4,
     ItemAnim = "move[drift]", WinDelay = 1.0 },
   { Name = "gal_recipe", Type = "selection", Room = "gallery_tray", ItemList = "gallery_pick",
     ItemC = 2, ItemAnim = "recipe[gallery_tray]", WinDelay = 1.5, UIType = "ui_generic" },

@@ -89,8 +89,9 @@ CucDemoState::CucDemoState(camera::AbstractCamera* camera)
   frameSize_ = ui::SnapSize(frameSkin_.get(), frameSize_);
   ui::EventDelegate onButton;
   onButton.Bind<&CucDemoState::OnLedgerButton>(this);
-  SetWidgetCallback("light_button", onButton, ui::kEventLmbClick);
-  SetWidgetCallback("douse_button", onButton, ui::kEventLmbClick);
+  // On the release, as every other button: the press sound comes with it.
+  SetWidgetCallback("light_button", onButton, ui::kEventLmbRelease);
+  SetWidgetCallback("douse_button", onButton, ui::kEventLmbRelease);
   SetWidgetCallback("options_button",
                     ui::EventDelegate::Make<&CucDemoState::OnOptionsButton>(this),
                     ui::kEventLmbRelease);

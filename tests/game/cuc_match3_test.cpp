@@ -16,6 +16,7 @@
 #include "game/tables/cuc_tables_shop.h"
 #include "hom/data/hom_data_minigames.h"
 #include "hom/room/hom_room.h"
+#include "support/archive_builder.h"
 #include "ui/sprite_set.h"
 
 namespace {
@@ -381,6 +382,55 @@ TEST_F(CucMatch3Test, AHintShakesTheOnlyMoveAndTheSkipFliesTheBlocksOff) {
   EXPECT_TRUE(game.solved);
   ASSERT_NE(board->skipMover, nullptr);
   EXPECT_EQ(board->skipMover->entries.size(), 8u);
+}
+
+// The puzzle hall's cross on the demo's own level and record: every opening, seed after seed,
+// settles into a board that has a move and still has its tiles, so the player's first sight
+// is never the no-more-moves prompt nor a board that cleared itself.
+TEST_F(CucMatch3Test, TheHallsCrossOpensWithAMoveWhateverTheSeed) {
+  SetScreenMetrics(1024, 768);
+  testing_support::ScopedWorkingFolder data(std::string(VANTOR_TEST_DATA) + "/../../data");
+  CucMatch3Data::Instance().Load();
+  const CucMatch3Info* record = CucMatch3Data::Instance().Find("cross_well");
+  ASSERT_NE(record, nullptr);
+  constexpr int kOpenings = 300;
+  int withMove = 0;
+  int selfCleared = 0;
+  int cells = 0;
+  for (int opening = 0; opening < kOpenings; ++opening) {
+    const int seed = 2 * opening + 1;  // the generator seeds with seed | 1
+    RandomGen::Instance().Seed(static_cast<uint32_t>(seed));
+    CucMatch3Well board(nullptr, nullptr);
+    board.SetupLevel(record);
+    if (opening == 0) {
+      for (int32_t y = 0; y < board.height; ++y) {
+        for (int32_t x = 0; x < board.width; ++x) cells += board.IsBoardCell(x, y) ? 1 : 0;
+      }
+    }
+    // The fill, its lines cleared and refilled, then the stuck test a second after rest.
+    Run(board, 6.0f, 1.0f / 60.0f);
+    std::vector<well::BaseBlock*> blocks;
+    board.CollectAllBlocks(blocks);
+    const bool won = board.tileLayers == 0;
+    const bool playable = !won && !board.stuck && !board.IsStuck() && !board.endMover &&
+                          static_cast<int>(blocks.size()) == cells;
+    withMove += playable ? 1 : 0;
+    selfCleared += won ? 1 : 0;
+    if (!playable && !won) {
+      std::string rows;
+      for (int32_t y = 4; y <= 10; ++y) {
+        for (int32_t x = 7; x <= 13; ++x) {
+          well::BaseBlock* b = board.GetBlockAt(x, y);
+          rows += !b ? '.' : "bgryp"[b->colour % 5];
+        }
+        rows += '|';
+      }
+      ADD_FAILURE() << "seed " << seed << " stuck " << board.stuck << " blocks " << blocks.size()
+                    << " end " << (board.endMover != nullptr) << " " << rows;
+    }
+  }
+  EXPECT_GT(cells, 5);
+  EXPECT_EQ(withMove, kOpenings) << selfCleared << " cleared their tiles themselves";
 }
 
 class CucMatch3EditorTest : public CucMatch3Test {

@@ -89,8 +89,8 @@ TEST_F(DemoHORecordsTest, PairsAreJoinedByCustomDataAndFoundTwoByTwo) {
     pairs.push_back(pair->name + ":" + pair->first->GetName() + "+" + pair->second->GetName());
   }
   std::sort(pairs.begin(), pairs.end());
-  EXPECT_EQ(pairs, (std::vector<std::string>{"buttons:button_001+button_002", "kitchen:cup+clock",
-                                             "light:feather+ribbon"}));
+  EXPECT_EQ(pairs, (std::vector<std::string>{"kitchen:cup+clock", "light:feather+shell",
+                                             "sewing:ribbon+button_001"}));
   // A wrong second thing drops the first; nothing is found.
   EXPECT_EQ(Click(ho, "cup"), hom::kClickTaken);
   Click(ho, "ribbon");
@@ -98,7 +98,7 @@ TEST_F(DemoHORecordsTest, PairsAreJoinedByCustomDataAndFoundTwoByTwo) {
   EXPECT_EQ(FoundCount(ho), 0u);
   // A wrong click may hold the clicks back a while.
   for (int i = 0; i < 300; ++i) state_->Update(0.02f);
-  for (const char* name : {"cup", "clock", "feather", "ribbon", "button_002", "button_001"}) {
+  for (const char* name : {"cup", "clock", "feather", "shell", "button_001", "ribbon"}) {
     Click(ho, name);
   }
   EXPECT_EQ(FoundCount(ho), 6u);

@@ -139,6 +139,34 @@ TEST_F(UIMoverKindsTest, FadeThenHideClosesTheWidgetAndOnlyTheFadeRunsItsScript)
   EXPECT_EQ(std::vector<std::string>{"script faded()"}, journal_);
 }
 
+// A panel fading in takes its children with it: a button inside is drawn at the panel's
+// alpha while the fade runs and whole once it is over; a widget drawn after it is whole.
+TEST_F(UIMoverKindsTest, AFadingPanelsChildrenFadeWithIt) {
+  widget_.SetStateImage(UIWidget::kStateOff, "off.png");
+  auto* child = new UIWidget(&widget_, "child");
+  child->Init("child", Vec2(0.0f, 0.0f), Vec2(0.1f, 0.05f));
+  child->SetStateImage(UIWidget::kStateOff, "new.png");
+  ASSERT_TRUE(widget_.AddChild(child));
+  UIWidget after(nullptr, "after");
+  after.Init("after", Vec2(0.5f, 0.0f), Vec2(0.1f, 0.05f));
+  after.SetStateImage(UIWidget::kStateOff, "new.png");
+  UIMover::AddXFade(&widget_, 0.0f, 1.0f, Vec2(0.0f, 1.0f));
+  widget_.SetColor(1.0f, 1.0f, 1.0f, 0.5f);  // half way through the fade
+  gfx_.draws.clear();
+  widget_.Render(false);
+  after.Render(false);
+  ASSERT_EQ(3u, gfx_.draws.size());
+  const auto alpha = [&](size_t draw) { return gfx_.draws[draw].vertices[0].color >> 24; };
+  EXPECT_NEAR(alpha(0), 128u, 1u);
+  EXPECT_EQ(alpha(1), alpha(0));  // the child, at the panel's alpha
+  EXPECT_EQ(alpha(2), 255u);      // a widget outside the panel: whole
+  TickUntilEmpty(0.25f);
+  gfx_.draws.clear();
+  widget_.Render(false);
+  ASSERT_EQ(2u, gfx_.draws.size());
+  EXPECT_EQ(alpha(1), 255u);
+}
+
 TEST_F(UIMoverKindsTest, SetImageWaitsForThePrecedingActionsAndAppliesEvenWhenStopped) {
   widget_.SetStateImage(UIWidget::kStateOff, "off.png");
   UIMover::AddMove(&widget_, -1.0f, 0.2f, Vec2(0.0f, 0.0f), Vec2(0.1f, 0.0f));

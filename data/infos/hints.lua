@@ -2,7 +2,7 @@
 Hints = {
   { Name = "demo_room_ho", DefaultDesc = "Look for the listed objects.",
     Keyword1 = "KEY_FOUND", Desc1 = "The key opens the chest.",
-    Keyword2 = "KEY_FOUND;KEY_USED", Desc2 = "Take the door to the second room.",
+    Keyword2 = "KEY_FOUND;KEY_USED", Desc2 = "The chest is open: the list waits for the rest.",
     Room1 = "demo_room", RoomDesc1 = "Something glints near the lamp.",
     Room2 = "demo_room2", RoomDesc2 = "The painting looks out of order." },
   -- The explicit form of the same hint (hint mode 1).

@@ -37,8 +37,11 @@ ItemList = {
   { Name = "demo_blacklist", Item = "swap_", FromIdx = 1, ToIdx = 3 },
   -- The demo room's ways into its other showcases stay out of the harbour's game: the
   -- notebook opens the search the game has open already, the pairs box and the sewing tin
-  -- searches of their own, the wall map and the harbour chart chapters that lead out of it.
+  -- searches of their own, the wall map and the harbour chart chapters that lead out of it,
+  -- and the doors to the second room and the puzzle hall, rooms a level never opens.
   { Name = "demo_blacklist", Item = "search_book" },
+  { Name = "demo_blacklist", Item = "door_room2" },
+  { Name = "demo_blacklist", Item = "door_puzzlehall" },
   { Name = "demo_blacklist", Item = "pairs_box" },
   { Name = "demo_blacklist", Item = "groups_tin" },
   { Name = "demo_blacklist", Item = "wall_map" },

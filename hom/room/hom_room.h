@@ -248,8 +248,17 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
   // Uses the record dragged out of the inventory bar on the item under the position, as a
   // click with it held would; whatever is not used up goes back to the bar.
   virtual void DropBarItemOnTarget(const ItemInfo* record, const Vec2& position);
-  // Once a frame: the pressed entry follows the pointer once it has left the press.
+  // Once a frame: the pressed entry follows the pointer once it has left the press. Also
+  // while an overlay over the room has the room's input.
   void UpdateBarDrag();
+  // A release after a left press on a bar entry. True when it ends a drag of the entry: let
+  // go away from the press (or with the entry riding on the pointer) and off the interface.
+  // *taken is then the entry, now on the cursor (a quick drag takes it here), or null when it
+  // could not be taken. The drag is over either way.
+  bool EndBarDrag(const input::ButtonRecord& button, const Vec2& position,
+                  const ItemInfo** taken);
+  // After the drop was answered as a click: what was not used up goes back to its slot.
+  void ReturnBarDrag(const ItemInfo* record);
   void StartItemTransition(HOMItem* item, const std::string& transition);
   // Flies pieces of the record towards the inventory; the transition, or none when none
   // started.

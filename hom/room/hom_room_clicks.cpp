@@ -132,21 +132,43 @@ void HOMRoom::OnButtonRelease(const input::ButtonRecord& button, const Vec2& pos
 }
 
 void HOMRoom::OnButtonReleaseOverUI(const input::ButtonRecord& button, const Vec2& position) {
+  const ItemInfo* dragged = nullptr;
+  if (EndBarDrag(button, position, &dragged)) {
+    if (dragged) {
+      OnClick(position, false);
+      ReturnBarDrag(dragged);
+    }
+    return;
+  }
+  if (IsEditing() || DragLock) return;
+  OnRelease(position, button.button != 0);
+}
+
+bool HOMRoom::EndBarDrag(const input::ButtonRecord& button, const Vec2& position,
+                         const ItemInfo** taken) {
+  if (taken) *taken = nullptr;
   const ItemInfo* dragged = BarDragRecord;
   BarDragRecord = nullptr;
-  if (IsEditing() || DragLock) return;
+  if (!dragged || button.button != 0 || IsEditing() || DragLock) return false;
   // Pressed in the bar and let go away from the press, over the room: the entry was dragged
   // there.
-  if (dragged && button.button == 0 && !ui::UIManager::Instance().IsPointOnActiveUI(position)) {
-    const HOMMouseItem* mouse = HOMMouseItem::Existing();
-    const Vec2 gap = position - BarDragStart;
-    if ((mouse && mouse->Held == dragged) ||
-        gap.x * gap.x + gap.y * gap.y >= kBarDragDistance * kBarDragDistance) {
-      DropBarItemOnTarget(dragged, position);
-      return;
-    }
+  if (ui::UIManager::Instance().IsPointOnActiveUI(position)) return false;
+  HOMMouseItem* mouse = HOMMouseItem::Instance();
+  if (!mouse) return false;
+  const Vec2 gap = position - BarDragStart;
+  if (mouse->Held != dragged &&
+      gap.x * gap.x + gap.y * gap.y < kBarDragDistance * kBarDragDistance) {
+    return false;
   }
-  OnRelease(position, button.button != 0);
+  // A quick drag ends before a frame picked the entry up.
+  if (mouse->Held != dragged && (mouse->Held || !TakeBarEntry(mouse, dragged))) return true;
+  if (taken) *taken = dragged;
+  return true;
+}
+
+void HOMRoom::ReturnBarDrag(const ItemInfo* record) {
+  HOMMouseItem* mouse = HOMMouseItem::Existing();
+  if (record && mouse && mouse->Held == record) ClickReturnHeld(mouse);
 }
 
 void HOMRoom::OnButtonPressOverUI(const input::ButtonRecord& button, const Vec2& position) {

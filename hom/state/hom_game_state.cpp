@@ -408,6 +408,8 @@ bool HOMGameState::Update(float dt) {
       }
       HOMTransitionManager::Update(dt);
       if (HOMMouseItem* held = HOMMouseItem::Existing()) held->Update(dt);
+      // A bar entry pressed under a search or a close-up follows the pointer out of the bar.
+      if (room_ && popups.IsPausing()) room_->UpdateBarDrag();
       popups.Update(dt);
       // A reward that waited for another popup comes once that one has gone.
       if (RewardPopup* rewards = RewardPopup::Existing()) rewards->ShowWaiting();
@@ -760,23 +762,30 @@ bool IsPointOnDrawnPanel(const Vec2& at) {
 }
 
 // While an overlay has the room's input, the first overlay that takes input decides about a
-// press, as it does about the release: a minigame's (a search over the room, a board in a room
-// of its own) passes its clicks to its room, whose puzzle items then hear the press; a dialog
-// or a popup keeps it.
-void OfferPressToOverlayRoom(const Vec2& at) {
+// press, as it does about the release: a minigame's (a search over the room, a close-up, a
+// board in a room of its own) passes its clicks to its room; a dialog or a popup keeps them.
+// The minigame's holder when it passes them, else null.
+HOMMinigameHolder* FrontMinigameHolder() {
   HOMPopupManager& popups = HOMPopupManager::Instance();
-  if (popups.openPopupCount > 0 || !popups.GetPending().empty()) return;
+  if (popups.openPopupCount > 0 || !popups.GetPending().empty()) return nullptr;
   for (const HOMPopupManager::OverlayEntry& entry : popups.GetOverlays()) {
     HOMOverlay* overlay = entry.overlay;
     if (!overlay->opened || !overlay->visible || overlay->closed) continue;
-    if (overlay->inTransition) return;
+    if (overlay->inTransition) return nullptr;
     auto* board = dynamic_cast<HOMMinigameOverlay*>(overlay);
     HOMMinigameHolder* holder = board ? board->holder : nullptr;
-    if (!holder || !holder->room || !holder->minigame || holder->minigame->IsEditing()) return;
-    if ((holder->ui && holder->ui->IsBusy()) || holder->room->IsBusy(true)) return;
-    holder->room->OfferPressToPuzzles(at);
-    return;
+    if (!holder || !holder->room || !holder->minigame || holder->minigame->IsEditing()) {
+      return nullptr;
+    }
+    if ((holder->ui && holder->ui->IsBusy()) || holder->room->IsBusy(true)) return nullptr;
+    return holder;
   }
+  return nullptr;
+}
+
+// The puzzle items of the front minigame's room hear the press.
+void OfferPressToOverlayRoom(const Vec2& at) {
+  if (HOMMinigameHolder* holder = FrontMinigameHolder()) holder->room->OfferPressToPuzzles(at);
 }
 
 }  // namespace
@@ -793,7 +802,11 @@ void HOMGameState::OnButtonDown(const input::ButtonRecord& button, const Vec2& a
       event.button = button.button;
       event.notLeft = button.button != 0;
       event.position = at;
-      OfferRoom(event);
+      // Over a minigame that has the room's input (a level's search, a close-up) the bar
+      // is the room's all the same: its entries are dragged onto what the minigame shows.
+      if (!OfferRoom(event) && room_ && !IsBusy() && FrontMinigameHolder()) {
+        room_->OnButtonPressOverUI(button, at);
+      }
     }
     return;
   }
@@ -853,6 +866,16 @@ void HOMGameState::OnButtonUp(const input::ButtonRecord& button, const Vec2& at)
     return;
   }
   if (Blocked(true)) return;
+  // A bar entry dragged off the bar: its drop is a click with the entry held, answered by the
+  // overlay in front (a level's search, a close-up) as its clicks are, else by the room.
+  const ItemInfo* dragged = nullptr;
+  if (room_ && room_->EndBarDrag(button, at, &dragged)) {
+    if (dragged) {
+      if (!popups.OnMouseUp(at, notLeft) && inputLock_ < 1) room_->OnClick(at, false);
+      room_->ReturnBarDrag(dragged);
+    }
+    return;
+  }
   if (popups.OnMouseUpOverUI(at, notLeft)) return;
   event.kind = RoomInputEvent::kUpOverUI;
   OfferRoom(event);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -798,6 +800,38 @@ TEST_F(GameStateTest, GlobalHintCursorSkipsDoneHints) {
   GameRMS::SetInstance(nullptr);
   EXPECT_TRUE(state.IsGlobalHintAvailable(state.GetNextGlobalHint()));
   EXPECT_FALSE(state.IsGlobalHintAvailable(nullptr));
+}
+
+// The demo's general hints speak only where a level's search shows nothing (the harbour's
+// desk close-up): each step of the harbour's key and chest gets its row, and none sends the
+// player through a door or into a room other than the harbour's own.
+TEST_F(GameStateTest, DemoGlobalHintsStayInsideTheHarbourLevel) {
+  std::ifstream shipped(std::string(VANTOR_TEST_DATA) + "/../../data/infos/globalhints.lua");
+  ASSERT_TRUE(shipped.good());
+  std::stringstream text;
+  text << shipped.rdbuf();
+  dir_.Write("infos/globalhints.lua", text.str());
+  hom::GlobalHintData::Instance().Load();
+  GsState& state = EnterInRoom();
+  hom::HOMGameRMS store;
+  GameRMS::SetInstance(&store);
+  struct Step {
+    const char* keyword;  // set before the hint is asked for
+    const char* hint;
+    const char* actions;  // "go_room1" asks for the harbour's own room
+  };
+  const Step steps[] = {{nullptr, "Find the key.", "go_room1"},
+                        {"KEY_FOUND", "Open the chest.", ""},
+                        {"KEY_USED", "The chest is open: look for the rest of the list.", ""}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.hint);
+    if (step.keyword) store.SetKeywords(step.keyword, false, 1, false);
+    const hom::GlobalHintInfo* hint = state.GetNextGlobalHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->Hint, step.hint);
+    EXPECT_EQ(hint->Actions, step.actions);
+  }
+  GameRMS::SetInstance(nullptr);
 }
 
 std::vector<std::string>* g_gsLogLines = nullptr;

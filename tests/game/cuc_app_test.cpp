@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,9 @@ struct BarAtRedraw {
   float fill;
   bool operator==(const BarAtRedraw&) const = default;
 };
+void PrintTo(const BarAtRedraw& bar, std::ostream* out) {
+  *out << bar.step << "/" << bar.expected << " (fill " << bar.fill << ")";
+}
 std::vector<BarAtRedraw> g_shellBars;
 
 void RecordShellBar(void* user) {

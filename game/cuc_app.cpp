@@ -254,6 +254,10 @@ void CucApp::InitConsole() {
   con.SetDisabled(!hom::CucDeveloperSwitch());
 }
 
+void CucApp::RedrawLoadingBar() {
+  ui::CallLoadingCallback();
+}
+
 void CucApp::LoadResources() {
   WindowHandler* handler = GetWindowHandler();
   auto quitting = [handler] { return !handler || handler->quit; };
@@ -264,23 +268,24 @@ void CucApp::LoadResources() {
   if (Graphics* g = Graphics::Instance()) g->SetScreenBorder(border_.get());
   if (quitting()) return;
 
-  // Sprite sets and skins load on the worker while the window keeps answering.
-  const std::vector<std::string> sprites(kSpriteSetFiles, kSpriteSetFiles + kSpriteSetFileCount);
-  const std::vector<std::string> skins = {kSkinFile};
-  TaskLoaderAssets assets(this, sprites, skins, true, false);
-  // The first loading screen's bar counts the units this loading runs: the bar's first
-  // picture, each file and the animation set of the task, the particles, the registrations
-  // and the screens with their popups. The panels and animations those load redraw the bar
-  // without moving it, so it never passes its end.
-  BeginLoadingUnits(kLoadingBarOwnUnits + assets.CountUnits());
-  AdvanceLoadingUnit();
+  // The first loading screen's bar in 14 steps, from where it stands (a bar that expects
+  // nothing is not divided by). Every frame the loading callback draws adds a step, so with
+  // many pictures loaded at once the bar may stand full before the end.
+  const int64_t expected = GetLoadingStepsExpected();
+  const int64_t step = expected > 0 ? int64_t{GetLoadingStep()} * 1000 / expected : 0;
+  SetLoadingProgress(static_cast<int32_t>(step), kLoadingBarSteps);
+  RedrawLoadingBar();
 
   ui::SpriteSet::Instance().SetLazyLoading(true);
   {
+    // Sprite sets and skins load on the worker while the window keeps answering.
+    const std::vector<std::string> sprites(kSpriteSetFiles, kSpriteSetFiles + kSpriteSetFileCount);
+    const std::vector<std::string> skins = {kSkinFile};
+    TaskLoaderAssets assets(this, sprites, skins, true, false);
     assets.Run();
 
     part2d::Part2DCache::Instance().PreloadFolder("effects", 0);
-    AdvanceLoadingUnit();
+    RedrawLoadingBar();
 
     // The framework's action creators first: the options object's types may replace them.
     hom::RegisterRoomActions();
@@ -292,12 +297,14 @@ void CucApp::LoadResources() {
     // The dialog files are read now, before the first dialog opens.
     cutscene::DialogDataSet::Instance();
     cutscene::UIPanelAnimation::Factory();
-    AdvanceLoadingUnit();
+    RedrawLoadingBar();
 
     VLOG(MSG_COMMENT,
          "Loading units : " << GetLoadingStep() << ", total units " << GetLoadingStepsExpected());
-    // The last unit: the screens and popups below, drawn with the bar at its end.
-    AdvanceLoadingUnit();
+    // One step short of the end: the redraw counts the last one, under the screens and popups
+    // made below.
+    SetLoadingProgress(GetLoadingStepsExpected() - 1, GetLoadingStepsExpected());
+    RedrawLoadingBar();
     PixelSnap = true;
 
     WindowCursor::Instance();

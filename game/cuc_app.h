@@ -37,9 +37,8 @@ class CucApp : public GameApp {
   // The eight screens of the game, registered in this order.
   static constexpr int kStateCount = 8;
   static const char* const kStateNames[kStateCount];
-  // The first loading screen's own units beside its asset task's: the bar's first picture,
-  // the particles, the registrations, and the screens with their popups.
-  static constexpr int32_t kLoadingBarOwnUnits = 4;
+  // The steps the first loading screen's bar is divided into.
+  static constexpr int32_t kLoadingBarSteps = 14;
   static constexpr const char* kArchive = "cuca.arc";
   // The build shown on the main menu.
   static constexpr int kBuildMajor = 1;
@@ -86,6 +85,8 @@ class CucApp : public GameApp {
  private:
   // The main menu's buttons; the demo button enters the demo's first screen.
   void OnPlayButton(int32_t eventId, ui::UIWidget* widget);
+  // Draws the loading bar once through the UI manager's frame callback, when one is set.
+  void RedrawLoadingBar();
 
   float playTime_ = 0.0f;
   bool ready_ = false;

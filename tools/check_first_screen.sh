@@ -30,12 +30,12 @@ log="$work/data-home/Quillet/CUCA/cuca.log"
 if grep -q "Unable to load bootloader files" "$log"; then echo "the splash pages did not load"; exit 1; fi
 if grep -q "Unable to load BASS sound system" "$log"; then echo "the sound system did not start"; exit 1; fi
 grep -Eq "Audio files [1-9][0-9]*\(" "$log" || { echo "the sound bank was not loaded"; exit 1; }
-# The first loading screen's bar counts the units its loading runs: when they are logged only
-# the last one (the screens) is left, so the bar never passed its end.
+# The first loading screen's bar counts every frame it draws against 14 steps: the log gives
+# the count before the screens are made, at least the three redraws of the bar itself.
 units=$(grep -Eo "Loading units : [0-9]+, total units [0-9]+" "$log" | head -1 | tr -dc '0-9 ' | xargs)
 set -- $units
-if [ $# -ne 2 ] || [ $(($1 + 1)) -ne "$2" ]; then
-  echo "the first loading bar's units are not inside its total: ${units:-not logged}"; exit 1
+if [ $# -ne 2 ] || [ "$2" -ne 14 ] || [ "$1" -lt 3 ]; then
+  echo "the first loading bar did not count its frames against 14 steps: ${units:-not logged}"; exit 1
 fi
 python3 - "$work/shot.bmp" <<'PY'
 import struct, sys

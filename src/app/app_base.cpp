@@ -9,7 +9,6 @@
 #include "graphics/camera.h"
 #include "graphics/graphics.h"
 #include "platform/win32/message_box.h"
-#include "ui/ui_sprite.h"
 
 VANTOR_SEAM_DEFINE(AppBase, "AppBase")
 
@@ -199,18 +198,6 @@ bool AppBase::ResetDisplay() {
 void AppBase::ResetLoadingProgress(int32_t expected) {
   loadingStep_ = 0;
   if (expected > 0) loadingStepsExpected_ = expected;
-  countingUnits_ = false;
-}
-
-void AppBase::BeginLoadingUnits(int32_t total) {
-  loadingStep_ = 0;
-  loadingStepsExpected_ = total > 0 ? total : 1;
-  countingUnits_ = true;
-}
-
-void AppBase::AdvanceLoadingUnit() {
-  if (countingUnits_ && loadingStep_ < loadingStepsExpected_) ++loadingStep_;
-  ui::CallLoadingCallback();
 }
 
 float AppBase::GetLoadingProgress() const {

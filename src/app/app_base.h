@@ -110,15 +110,8 @@ class AppBase {
   const std::string& GetSaveName() const { return saveName_; }
 
   // --- Loading screen ----------------------------------------------------------------------
-  // Step back to 0; expected above 0 becomes the number of steps expected. Ends a count of
-  // units.
+  // Step back to 0; expected above 0 becomes the number of steps expected.
   void ResetLoadingProgress(int32_t expected);
-  // A loading that counts its own units: from 0 of the total, only AdvanceLoadingUnit moves
-  // the bar, and never past the total; the loaders' own calls of the loading callback (a
-  // panel, an animation) then redraw it where it stands.
-  void BeginLoadingUnits(int32_t total);
-  // One more unit done (while units are counted), then the bar is redrawn.
-  void AdvanceLoadingUnit();
   int32_t GetLoadingStep() const { return loadingStep_; }
   int32_t GetLoadingStepsExpected() const { return loadingStepsExpected_; }
   // Step over steps expected, clamped to 0..1: what the loading bar shows.
@@ -182,7 +175,6 @@ class AppBase {
   ui::UIWidget* loadingBar_ = nullptr;
   int32_t loadingStep_ = 0;
   int32_t loadingStepsExpected_ = kDefaultLoadingSteps;
-  bool countingUnits_ = false;
   std::unique_ptr<GameScript> gameScript_;
   std::unique_ptr<GameRMS> rms_;
   std::string saveName_ = kDefaultSaveName;

@@ -232,18 +232,9 @@ bool TaskLoaderAssets::Run() {
   return RunWorker(&TaskLoaderAssets::Worker);
 }
 
-int32_t TaskLoaderAssets::CountUnits() const {
-  return static_cast<int32_t>(spriteFiles_.size() + skinFiles_.size()) +
-         (loadSkeletalAnimations_ ? 1 : 0);
-}
-
 int32_t TaskLoaderAssets::Worker(Thread* thread) {
   auto* task = static_cast<TaskLoaderAssets*>(thread->user);
   TakeTaskContext();
-  AppBase* app = task->GetApp();
-  const auto unitDone = [app] {
-    if (app) app->AdvanceLoadingUnit();
-  };
   bool stopped = false;
   for (const std::string& file : task->spriteFiles_) {
     if (task->packedSpriteSets_) {
@@ -251,7 +242,6 @@ int32_t TaskLoaderAssets::Worker(Thread* thread) {
     } else {
       ui::SpriteSet::Instance().Load(file, true);
     }
-    unitDone();
     if (task->IsQuitRequested()) {
       stopped = true;
       break;
@@ -260,17 +250,13 @@ int32_t TaskLoaderAssets::Worker(Thread* thread) {
   if (!stopped) {
     for (const std::string& file : task->skinFiles_) {
       ui::UISkin::Instance().Load(file);
-      unitDone();
       if (task->IsQuitRequested()) {
         stopped = true;
         break;
       }
     }
   }
-  if (!stopped && task->loadSkeletalAnimations_) {
-    bones::BipedAnimSet::Instance();
-    unitDone();
-  }
+  if (!stopped && task->loadSkeletalAnimations_) bones::BipedAnimSet::Instance();
   ReleaseTaskContext();
   task->ClearRunning();
   return 0;

@@ -100,9 +100,6 @@ class TaskLoaderAssets : public TaskLoader {
                    const std::vector<std::string>& skinFiles, bool loadSkeletalAnimations,
                    bool packedSpriteSets);
   bool Run() override;
-  // The loading bar's units the task runs: each sprite-set file, each skin file and the
-  // animation set; each one done advances the application's bar.
-  int32_t CountUnits() const;
 
  private:
   static int32_t Worker(Thread* thread);

@@ -403,8 +403,7 @@ void GameApp::LoadingCallback(void* user) {
   graphics->Clear(kAppLoadingClearColor, 1.0f, 0, true, true, true);
   if (!graphics->BeginFrame()) return;
 
-  // A loading that counts its own units moves the bar itself.
-  if (!app->countingUnits_) ++app->loadingStep_;
+  ++app->loadingStep_;
   if (auto* bar = dynamic_cast<ui::UIProgress*>(app->loadingBar_)) {
     bar->SetProgress(app->GetLoadingProgress());
   }

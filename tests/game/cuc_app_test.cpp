@@ -10,10 +10,12 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/file_system.h"
 #include "core/game_clock.h"
 #include "doubles/fake_display.h"
 #include "gameflow/game_flow_manager.h"
@@ -27,6 +29,7 @@
 #include "ui/console.h"
 #include "ui/keyboard_device.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_progress_bar.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
 
@@ -40,18 +43,25 @@ class ShellTestHandler : public WindowHandlerWin32 {
   std::string GetOSLanguage() override { return "english"; }
 };
 
-// What the loading bar showed at each redraw of start-up.
+// What the loading bar showed at each redraw of start-up: the application's step, its
+// expected steps and the bar widget's fill.
 struct BarAtRedraw {
   int32_t step;
   int32_t expected;
+  float fill;
   bool operator==(const BarAtRedraw&) const = default;
 };
+void PrintTo(const BarAtRedraw& bar, std::ostream* out) {
+  *out << bar.step << "/" << bar.expected << " (fill " << bar.fill << ")";
+}
 std::vector<BarAtRedraw> g_shellBars;
 
 void RecordShellBar(void* user) {
   auto* app = static_cast<GameApp*>(user);
   GameApp::LoadingCallback(app);
-  g_shellBars.push_back({app->GetLoadingStep(), app->GetLoadingStepsExpected()});
+  const auto* bar = dynamic_cast<const ui::UIProgress*>(app->GetLoadingBar());
+  g_shellBars.push_back(
+      {app->GetLoadingStep(), app->GetLoadingStepsExpected(), bar ? bar->GetProgress() : -1.0f});
 }
 
 class CucAppTest : public ::testing::Test {
@@ -82,6 +92,25 @@ class CucAppTest : public ::testing::Test {
     platform::SetDisplaySource(previousDisplay_);
   }
 
+  // The first loading screen with its bar, drawn by the application's own loading callback
+  // (the window active), each redraw recorded. Gives back the callback it replaced.
+  ui::LoadingProgress* ShowFirstLoadingScreen() {
+    std::filesystem::create_directories(dir_.File("ui_img"));
+    dir_.Write("ui/first_loading.ui",
+               "Panel = { Name = 'first_loading', Children = { { Type = 'progress',"
+               " Name = 'LoadingProgress' } } }");
+    vfs::FileData file;
+    ui::UIWidget* panel = nullptr;
+    if (vfs::FileSystem::Instance().Open("ui/first_loading.ui", file)) {
+      panel = ui::UIManager::Instance().LoadPanel(file);
+    }
+    EXPECT_NE(panel, nullptr);
+    if (panel) app_->SetLoadingPanel(panel, panel->FindProgress("LoadingProgress"));
+    handler_->active = true;
+    app_->SetLoadingScreenShown(true);
+    return testing_support::UseLoadingCallback(&RecordShellBar, app_.get());
+  }
+
   testing_support::TempDir dir_;
   testing_support::ScopedWorkingFolder cwd_;
   testing_support::DebugCapture log_;
@@ -92,45 +121,46 @@ class CucAppTest : public ::testing::Test {
   std::unique_ptr<CucApp> app_;
 };
 
-TEST_F(CucAppTest, ResourcesFillTheBarUnitByUnitThenGoThroughLoadingToTheMainMenu) {
-  // The application's own loading frame, recorded after each redraw.
-  ui::LoadingProgress* appProgress =
-      testing_support::UseLoadingCallback(&RecordShellBar, app_.get());
+TEST_F(CucAppTest, ResourcesCountTheBarAgainstFourteenStepsThenGoThroughLoadingToTheMainMenu) {
   graphics_test::FakeGraphics graphics;
+  ui::LoadingProgress* appProgress = ShowFirstLoadingScreen();
+  // The border's two pictures and twenty more are loaded at once, each a call of the loading
+  // callback of its own.
+  graphics.AddImage("ui_img/border_left.png", 16, 16);
+  graphics.AddImage("ui_img/border_right.png", 16, 16);
   graphics.AddImage("ui_img/held.png", 16, 16);
-  handler_->active = true;
-  // Pictures loaded at once each call the loading callback on their own.
-  std::filesystem::create_directories(dir_.File("ui_img"));
+  dir_.Write("ui_img/bordersprites.lua",
+             "Sprites = { { Name = 'border_left', ImageFile = 'ui_img/border_left.png',"
+             " SpriteC = 1, Force = true }, { Name = 'border_right',"
+             " ImageFile = 'ui_img/border_right.png', SpriteC = 1, Force = true } }");
   std::string sprites = "Sprites = {\n";
   for (int i = 0; i < 20; ++i) {
     sprites += "  { Name = 'held" + std::to_string(i) +
                "', ImageFile = 'ui_img/held.png', SpriteC = 1, Force = true },\n";
   }
   dir_.Write("ui_img/sprites.lua", sprites + "}\n");
-  app_->SetLoadingScreenShown(true);
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   EXPECT_TRUE(app_->IsLoading());
-  // A bar that expects no steps is not divided by.
-  app_->SetLoadingProgress(7, 0);
 
   app_->LoadResources();
 
-  // One unit for the bar's first picture, each of the 14 sprite-set files, the skin file,
-  // the animations, the particles, the registrations, and the screens: 1 of 20 to 20 of 20,
-  // each unit once. The twenty pictures and the panels redraw the bar where it stands.
-  const int32_t total = CucApp::kSpriteSetFileCount + 6;
-  ASSERT_FALSE(g_shellBars.empty());
-  EXPECT_EQ(g_shellBars.front(), (BarAtRedraw{1, total}));
-  std::vector<int32_t> units;
-  for (const BarAtRedraw& bar : g_shellBars) {
-    EXPECT_EQ(bar.expected, total);
-    EXPECT_LE(bar.step, bar.expected);
-    if (units.empty() || units.back() != bar.step) units.push_back(bar.step);
+  // The border counts 2 of 1000, which become 2 of 14. Every redraw then counts one step:
+  // the first, the twenty pictures, the particles and the registrations, 3 to 25 of 14, the
+  // bar full from 14 on. The log gives the count; the bar is set back to 13 of 14, which its
+  // redraw makes 14, and the panels made after it count on from there.
+  ASSERT_GT(g_shellBars.size(), 25u);
+  EXPECT_EQ(g_shellBars[0], (BarAtRedraw{1, 1000, 0.001f}));
+  EXPECT_EQ(g_shellBars[1], (BarAtRedraw{2, 1000, 0.002f}));
+  for (int32_t step = 3; step <= 25; ++step) {
+    EXPECT_EQ(g_shellBars[static_cast<size_t>(step - 1)],
+              (BarAtRedraw{step, 14, std::min(1.0f, static_cast<float>(step) / 14.0f)}));
   }
-  std::vector<int32_t> counted(static_cast<size_t>(total));
-  for (int32_t i = 0; i < total; ++i) counted[static_cast<size_t>(i)] = i + 1;
-  EXPECT_EQ(units, counted);
-  EXPECT_NE(log_.text().find("Loading units : 19, total units 20"), std::string::npos);
+  EXPECT_NE(log_.text().find("Loading units : 25, total units 14"), std::string::npos);
+  EXPECT_EQ(g_shellBars[25], (BarAtRedraw{14, 14, 1.0f}));
+  for (size_t i = 26; i < g_shellBars.size(); ++i) {
+    EXPECT_EQ(g_shellBars[i].step, g_shellBars[i - 1].step + 1);
+    EXPECT_EQ(g_shellBars[i].expected, 14);
+  }
   EXPECT_FALSE(app_->IsLoading());
 
   // "loading" is made and registered before "MainMenu", is entered first, and the main
@@ -158,6 +188,19 @@ TEST_F(CucAppTest, ResourcesFillTheBarUnitByUnitThenGoThroughLoadingToTheMainMen
 
   ui::UIWidget* version = ui::UIManager::Instance().FindPanel("main_menu")->FindByName("Version");
   EXPECT_EQ(version->GetText(), "Build version 1.0");
+}
+
+// A bar left expecting no steps is not divided by: the first loading screen's bar starts
+// from 0 of 14.
+TEST_F(CucAppTest, ABarExpectingNoStepsStartsTheResourcesFromNothing) {
+  graphics_test::FakeGraphics graphics;
+  ui::LoadingProgress* appProgress = ShowFirstLoadingScreen();
+  app_->SetLoadingProgress(7, 0);
+  app_->LoadResources();
+  ASSERT_FALSE(g_shellBars.empty());
+  EXPECT_EQ(g_shellBars.front(), (BarAtRedraw{1, 14, 1.0f / 14.0f}));
+  EXPECT_NE(log_.text().find("Loading units : 3, total units 14"), std::string::npos);
+  ui::LoadingProgress::Register(appProgress);
 }
 
 // The start-up adds every popup once: the pause menu, which both the engine's screens and

@@ -35,14 +35,18 @@ run_must_fail() {
 # The checks that need only the main menu share one start of the program: with --keep-going
 # the runner reports each failed step and goes on. must_fail NAME "reason" STEP... adds a case;
 # each case's steps must make exactly one step fail, for its reason, on a line of its own.
-cases=()
-reasons=()
 {
+  # The start-up's loading bar never reaches 99 of 14: the shot of it is never taken, and
+  # so no check looks at it either.
+  echo "loading_shot loading_never 99 14"
   echo "wait_state 300 MainMenu"
   echo "shot start"
   echo "wait 200"
   echo "shot menu"
 } > "$out/menu.play"
+cases=(loading_shot loading_shot_unlooked)
+reasons=("loading_shot loading_never: the start-up's loading screen drew no frame at 99/14 \\(it drew [0-9]"
+         "no check step looks at loading_never")
 must_fail() {
   cases+=("$1")
   reasons+=("$2")

@@ -46,7 +46,10 @@
 // mode a person's play runs in (the display's own events come in too), not the scripted mode
 // of a replay; a line profile "NAME" makes that player in the game's profile store
 // before the main menu opens, as the create-profile screen's OK does (the menu then asks for
-// no name), once for each such line. One step a line; '#' at the start of a line or after a
+// no name), once for each such line; a line loading_shot NAME STEP EXPECTED keeps as the shot
+// NAME the first frame the start-up's loading screen draws with its bar at STEP of EXPECTED
+// steps (the application's count with that frame), before the first frame of the scenario
+// (no such frame fails the run, naming the bars drawn). One step a line; '#' at the start of a line or after a
 // blank, outside quoted text, starts a comment. A step may start with "frame N": it then
 // waits for frame N (counted from 1; a step reached later runs late). Steps run in order; a
 // step without a frame runs in the same frame as the step before it. Input goes in, in every
@@ -249,6 +252,7 @@
 #include "ui/console.h"
 #include "ui/debug_menu.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
 
 namespace play {
@@ -456,6 +460,15 @@ class PlayRun {
     return unused;
   }
 
+  // The start-up's loading frames, which the loading callback draws before the scenario's
+  // first frame: before one, asks for its pixels when a loading_shot wants the step the
+  // bar's count reaches with it; after it, keeps them (drawn: the callback drew a frame and
+  // counted its step). Both run on the loading worker while it loads.
+  void BeforeLoadingFrame(long nextStep, long expected);
+  void AfterLoadingFrame(long step, long expected, bool drawn);
+  // After start-up: each loading_shot was taken, or the run fails naming the bars drawn.
+  void CheckLoadingShots();
+
   // The recording: an input message the program took.
   void Observe(const MSG& msg, const std::u16string& text);
   bool WriteRecording() const;
@@ -512,6 +525,8 @@ class PlayRun {
   bool savesFrame_ = false;  // a key of this frame makes the game save it
   bool terminated_ = false;  // a terminate step ran: the program is to end by itself
   std::map<std::string, PlayPicture> shots_;  // taken so far, for the checks
+  std::string loadingShotWanted_;  // the loading_shot the next loading frame is kept as
+  std::string loadingBars_;        // the bar at each loading frame drawn: "1/1000 2/14 ..."
   PlaySound sound_;
   std::map<std::string, double> levels_;  // listen: dB of full scale
   std::map<std::string, long> plays_;     // listen of a sample: its starts
@@ -1169,6 +1184,54 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
   return true;
 }
 
+void PlayRun::BeforeLoadingFrame(long nextStep, long expected) {
+  loadingShotWanted_.clear();
+  for (const PlayScript::LoadingShot& shot : script_.loadingShots) {
+    if (shot.step != nextStep || shot.expected != expected || shots_.count(shot.name)) continue;
+    Graphics* graphics = Graphics::Instance();
+    if (!graphics) return;
+    loadingShotWanted_ = shot.name;
+    graphics->RequestScreenshot((fs::path(options_.shots) / (shot.name + ".frame")).string(),
+                                false);
+    return;
+  }
+}
+
+void PlayRun::AfterLoadingFrame(long step, long expected, bool drawn) {
+  const std::string name = std::exchange(loadingShotWanted_, "");
+  if (drawn) {
+    loadingBars_ += (loadingBars_.empty() ? "" : " ") + std::to_string(step) + "/" +
+                    std::to_string(expected);
+  }
+  if (name.empty()) return;
+  const std::string base = (fs::path(options_.shots) / (name + ".frame")).string();
+  if (!drawn) {
+    // No frame began: the request must not fall to a later frame.
+    if (Graphics* graphics = Graphics::Instance()) graphics->RequestScreenshot("", false);
+    return;
+  }
+  PlayPicture picture;
+  std::string error;
+  if (ReadBmp(base + ".bmp", &picture, &error)) {
+    const std::string png = (fs::path(options_.shots) / (name + ".png")).string();
+    if (WritePicturePng(png, picture)) shots_[name] = std::move(picture);
+  }
+  std::remove((base + ".bmp").c_str());
+}
+
+void PlayRun::CheckLoadingShots() {
+  for (const PlayScript::LoadingShot& shot : script_.loadingShots) {
+    if (shots_.count(shot.name)) {
+      std::cout << "play: shot " << (fs::path(options_.shots) / (shot.name + ".png")).string()
+                << "\n";
+      continue;
+    }
+    Fail("loading_shot " + shot.name + ": the start-up's loading screen drew no frame at " +
+         std::to_string(shot.step) + "/" + std::to_string(shot.expected) + " (it drew " +
+         (loadingBars_.empty() ? std::string("none") : loadingBars_) + ")");
+  }
+}
+
 bool PlayRun::BeginFrame(CucApp& app, long frame) {
   frame_ = frame;
   if (exploreStart_ && !explorer_) {
@@ -1386,6 +1449,31 @@ bool PlayRun::WriteRecording() const {
   return static_cast<bool>(out.flush());
 }
 
+// Stands between the loading callback and the application's own for the start-up's
+// resources: the runner keeps the loading_shot frames.
+class LoadingFrames : public ui::LoadingProgress {
+ public:
+  LoadingFrames(PlayRun& run, AppBase& app)
+      : run_(run), app_(app), previous_(ui::LoadingProgress::Register(this)) {}
+  ~LoadingFrames() override { ui::LoadingProgress::Register(previous_); }
+  LoadingFrames(const LoadingFrames&) = delete;
+  LoadingFrames& operator=(const LoadingFrames&) = delete;
+
+  void OnLoadingStep() override {
+    if (!previous_) return;
+    const int32_t before = app_.GetLoadingStep();
+    run_.BeforeLoadingFrame(before + 1, app_.GetLoadingStepsExpected());
+    previous_->OnLoadingStep();
+    const int32_t after = app_.GetLoadingStep();
+    run_.AfterLoadingFrame(after, app_.GetLoadingStepsExpected(), after == before + 1);
+  }
+
+ private:
+  PlayRun& run_;
+  AppBase& app_;
+  ui::LoadingProgress* previous_;
+};
+
 // The game's application with the runner's frame around each of its frames.
 class PlayApp : public CucApp {
  public:
@@ -1408,7 +1496,12 @@ class PlayApp : public CucApp {
     RandomGen::Instance().Seed(kRandomSeed);
     CucSeedRand(kRandomSeed);
     hom::SeedSwapRandom(kRandomSeed);
-    CucApp::LoadResources();
+    {
+      // The loading callback's frames pass the runner on their way to the application's.
+      LoadingFrames frames(run_, *this);
+      CucApp::LoadResources();
+    }
+    run_.CheckLoadingShots();
     // The main menu opens in a later frame: it finds the players already made.
     for (const std::string& name : run_.Script().profiles) AddProfile(name);
   }

@@ -611,6 +611,22 @@ bool ParsePlayScript(std::istream& in, PlayScript* script, std::string* error) {
       script->comparedBy = file;
       continue;
     }
+    if (verb == "loading_shot") {
+      static const std::regex kShotName("[a-z0-9_\\-]+");
+      std::istringstream words(rest);
+      PlayScript::LoadingShot shot;
+      std::string stepWord, expectedWord, extra;
+      words >> shot.name >> stepWord >> expectedWord >> extra;
+      if (!std::regex_match(shot.name, kShotName) || !ParseLong(stepWord, &shot.step) ||
+          !ParseLong(expectedWord, &shot.expected) || shot.step < 0 || shot.expected < 1 ||
+          !extra.empty() || step.frame >= 0 || !script->steps.empty()) {
+        *error = "line " + std::to_string(number) +
+                 ": loading_shot NAME STEP EXPECTED comes before the steps";
+        return false;
+      }
+      script->loadingShots.push_back(shot);
+      continue;
+    }
     if (verb == "profile") {
       std::string name;
       if (!UnquoteText(rest, &name) || name.empty() || step.frame >= 0 ||
@@ -820,6 +836,11 @@ std::vector<std::string> UncheckedShots(const PlayScript& script) {
     }
   }
   std::vector<std::string> unchecked;
+  for (const PlayScript::LoadingShot& shot : script.loadingShots) {
+    if (std::find(named.begin(), named.end(), shot.name) == named.end()) {
+      unchecked.push_back(shot.name);
+    }
+  }
   for (const Kind kind : {Kind::kShot, Kind::kListen}) {
     for (const PlayStep& step : script.steps) {
       if (step.kind == kind &&

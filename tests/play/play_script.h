@@ -146,6 +146,16 @@ struct PlayScript {
   // The "profile "NAME"" lines: players the game's profile store adds, as the create-profile
   // screen's OK does, before the first screen opens (the main menu then asks for none).
   std::vector<std::string> profiles;
+  // The "loading_shot NAME STEP EXPECTED" lines: the first frame the start-up's loading
+  // screen draws with its bar at STEP of EXPECTED steps (the application's count after that
+  // frame), kept as the shot NAME before the scenario's first frame; a bar never drawn at
+  // that step fails the run.
+  struct LoadingShot {
+    std::string name;
+    long step = 0;
+    long expected = 0;
+  };
+  std::vector<LoadingShot> loadingShots;
   // The "compared_by FILE" line: a script beside the scenario (or one folder up) compares
   // this scenario's shots with another run's; a shot no check step names must be named there.
   std::string comparedBy;

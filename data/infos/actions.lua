@@ -86,7 +86,11 @@ Actions = {
   -- The map's banner drops to its place and bursts into sparks there.
   { Name = "banner_drop", Action = "CREATE_EFFECT", ItemID = "map001_banner",
     Var1 = "mapbanner_fx", Var3 = "1" },
-  -- The wall map starts the demo's chapter.
+  -- The wall map hands over what the demo's chapter expects the player to hold (the key and the
+  -- rope, its keyword set), then starts the chapter.
+  { Name = "chapter1_key", Action = "ADD_INVENTORY_INSTANT", Var1 = "key" },
+  { Name = "chapter1_rope", Action = "ADD_INVENTORY_INSTANT", Var1 = "rope" },
+  { Name = "chapter1_begun", Action = "SET_KEYWORD", Var1 = "chapter1_started" },
   { Name = "start_chapter1", Action = "START_CHAPTER", Var1 = "CHAPTER_1" },
   -- The logbook on the quay starts the quay's chapter.
   { Name = "start_quay_chapter", Action = "START_CHAPTER", Var1 = "The Quay" },

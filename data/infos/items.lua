@@ -47,7 +47,7 @@ Items = {
   { Name = "harbour_chart", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "start_lighthouse_chapter" },
   { Name = "wall_map", IsVisible = true, IsActive = true, Cursor = "hand",
-    OnUse = "start_chapter1" },
+    OnUse = "chapter1_key, chapter1_rope, chapter1_begun, start_chapter1" },
   -- The mast hoists flags only in a game; the flags wait hidden.
   { Name = "flag_mast", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "hoist_flags" },

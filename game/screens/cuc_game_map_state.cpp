@@ -217,7 +217,7 @@ void CucGameMapState::UpdateNodes() {
   }
 }
 
-void CucGameMapState::StartReveal(bool byFlare) {
+void CucGameMapState::StartReveal() {
   const bool pending = GetGameVariable(kVarMapVisitPending) > 0;
   revealPrompt_ = pending && revealTrigger_;
   if (revealPrompt_) {
@@ -232,17 +232,14 @@ void CucGameMapState::StartReveal(bool byFlare) {
     if (!pending) secondSprite_->RunActions("SHOW_ITEM");
   }
   if (revealTrigger_) {
+    // Shown on every entry: it glows while the map waits, else it fades out (also on a map
+    // revealed before), never clickable then.
+    revealTrigger_->SetVisible(true);
     revealTrigger_->SetActiveFlag(pending);
     if (pending) {
-      revealTrigger_->SetVisible(true);
       if (room_) room_->CreateEffectOnItem("reveal_mapnode[1]", revealTrigger_, nullptr, 1);
-    } else if (byFlare) {
-      revealTrigger_->SetVisible(true);
-      revealTrigger_->RunActions("HIDE_ITEM");
     } else {
-      // A map entered with its reveal done has no flare to fade out: shown for its fade, it
-      // would stand dimmed at its old place while the screen fades in.
-      revealTrigger_->SetVisible(false);
+      revealTrigger_->RunActions("HIDE_ITEM");
     }
   }
   if (continent_) {
@@ -444,7 +441,7 @@ void CucGameMapState::OnStartMap(const std::string& itemName) {
   if (revealTrigger_ && revealTrigger_->IsShown() &&
       util::EqualsNoCase(revealTrigger_->GetName(), itemName)) {
     SetGameVariable(kVarMapVisitPending, 0);
-    StartReveal(true);
+    StartReveal();
     if (GetGameVariable(kVarTutorialStepFirst + 1) == 1) CucTutorial::Instance().DismissPrompt();
     CompleteTutorialStep(1);
     return;

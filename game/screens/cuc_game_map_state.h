@@ -53,8 +53,8 @@ class CucGameMapState : public CucGameState {
   bool LoadMapRoom();
   void UpdateNodes();
   // While a visit is pending (every story sets it) the map hides its nodes and waits for its
-  // flare; else it reveals them. `byFlare`: the flare was just clicked and fades out.
-  void StartReveal(bool byFlare = false);
+  // flare; else it reveals them and the flare fades out.
+  void StartReveal();
   void QueueReveal(const CucGameMapNode* node, hom::HOMItem* item, const std::string& effect,
                    float delay);
   bool FetchEvents();

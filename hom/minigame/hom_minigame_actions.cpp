@@ -65,7 +65,10 @@ void HOMActionStartMinigame::Execute() {
     VLOG(MSG_BADDATA, r.Name << " Minigames need at least Var1 set!");
     return;
   }
-  if (!OpenMinigameOverlay(room_, r.Var1, false, r.Var2, r.Var3)) {
+  // A minigame already completed is refused with its completed message (a notebook of a
+  // finished search says so): no fault of the data.
+  if (!OpenMinigameOverlay(room_, r.Var1, false, r.Var2, r.Var3) &&
+      !HOMMinigameHolder::IsCompleted(r.Var1)) {
     VLOG(MSG_BADDATA, r.Name << " Start minigame failed -- Invalid minigame data!");
   }
 }

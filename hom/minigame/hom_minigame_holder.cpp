@@ -152,6 +152,11 @@ bool HOMMinigameHolder::Open(const std::string& name) {
   return true;
 }
 
+bool HOMMinigameHolder::IsCompleted(const std::string& name) {
+  const MinigameInfo* record = name.empty() ? nullptr : MinigameData::Instance().Find(name);
+  return record && HolderKeywordSet(record->CompletionKeyword);
+}
+
 void HOMMinigameHolder::FindItems() {
   triggerItem = FindTriggerItem(data);
   exitItem = FindExitItem(data);

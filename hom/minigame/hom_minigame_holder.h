@@ -30,6 +30,9 @@ class HOMMinigameHolder {
 
   virtual void Release();
   virtual bool Open(const std::string& name);
+  // Whether Open (completion not ignored) refuses the minigame of that name as completed:
+  // it shows the minigame's completed message instead, a refusal the data asks for.
+  static bool IsCompleted(const std::string& name);
   virtual bool ChangeData(const std::string& name, bool activate);
   virtual void Activate();
   virtual void Deactivate();

@@ -244,7 +244,7 @@ TEST_F(GameMapStateTest, RevealsLeftUnfinishedShowNoNodeWhenTheMapWaitsAgain) {
 }
 
 // Every story hides the map's nodes until its flare is clicked; a visit between stories opens
-// it revealed, with no flare, not even for the first frame of the screen's fade-in. A save
+// it revealed, its flare shown but not clickable while it fades out, as after its click. A save
 // from before, which marked a revealed map with a keyword, loads and the mark changes nothing.
 TEST_F(GameMapStateTest, EveryStoryHidesTheMapUntilItsFlare) {
   CucGameMapState* map = AddMap();
@@ -256,7 +256,9 @@ TEST_F(GameMapStateTest, EveryStoryHidesTheMapUntilItsFlare) {
     map->SetNextRoom("map001", -1.0f, false);
     flow().Enter(map);
     flare = map->GetRevealTrigger();
-    onEntry = flare && flare->IsShown() ? "flare" : "no flare";
+    onEntry = !flare || !flare->IsShown() ? "no flare"
+              : flare->IsActive()            ? "flare"
+                                             : "fading flare";
     for (int i = 0; i < 20; ++i) map->Update(0.01f);
   };
   auto looks = [&]() -> std::string {
@@ -288,7 +290,7 @@ TEST_F(GameMapStateTest, EveryStoryHidesTheMapUntilItsFlare) {
   flow().Enter(flow().Find("other"));
 
   visit(false);
-  EXPECT_EQ(onEntry, "no flare") << "a visit between stories";
+  EXPECT_EQ(onEntry, "fading flare") << "a visit between stories";
   EXPECT_EQ(looks(), "revealed") << "a visit between stories";
   flow().Enter(flow().Find("other"));
 

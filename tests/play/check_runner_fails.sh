@@ -175,6 +175,28 @@ else
   failures=$((failures + 1))
 fi
 rm -rf "$out/data_key"
+# A content error (BADDATA) no step declares: a copy of the data whose lever names a keyword
+# without the state it leads to.
+cp -r "$data" "$out/data_bad"
+sed -i 's/Keywords = "LEVER_PULLED:lever_down"/Keywords = "LEVER_PULLED"/' "$out/data_bad/infos/itemstates.lua"
+printf 'wait_state 300 MainMenu\nclose\n' > "$out/content_error.play"
+"$runner" --data "$out/data_bad" --shots "$out/content_error" "$out/content_error.play" > "$out/content_error.log" 2>&1
+if [ $? -eq 1 ] && grep -q "^play: unexpected log line: .*Invalid keyword-state set 'LEVER_PULLED'" "$out/content_error.log"; then
+  echo "content_error: failed as it must"
+else
+  echo "content_error: the content error did not fail the run"
+  failures=$((failures + 1))
+fi
+# Declared, it passes.
+printf 'expect_log_error Invalid keyword-state set\nwait_state 300 MainMenu\nclose\n' > "$out/content_error_declared.play"
+if "$runner" --data "$out/data_bad" --shots "$out/content_error_declared" "$out/content_error_declared.play" > "$out/content_error_declared.log" 2>&1; then
+  echo "content_error_declared: passed as it must"
+else
+  echo "content_error_declared: the declared content error failed the run"
+  grep "^play: " "$out/content_error_declared.log"
+  failures=$((failures + 1))
+fi
+rm -rf "$out/data_bad"
 # An ERROR line no allowance names: a copy of the data whose main menu file is empty.
 cp -r "$data" "$out/data"
 : > "$out/data/ui/main_menu.ui"

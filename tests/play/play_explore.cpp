@@ -143,6 +143,11 @@ bool IsListedFind(hom::HOMRoom* room, hom::HOMItem* item) {
   return IsWanted(room, item) && !dynamic_cast<hom::HOMMinigameHOSubset*>(open);
 }
 
+// The map's flare, not an effect named after it (the continent's reveal names the flare).
+bool IsMapFlare(hom::HOMItem* item) {
+  return item->GetTypeName() != "effect" && item->GetName().find("flare") != std::string::npos;
+}
+
 std::string StateName() { return gameflow::GameFlowManager::Instance().GetCurrentStateName(); }
 
 }  // namespace
@@ -158,6 +163,7 @@ bool ExploreState::Load(const std::string& file) {
     else if (key == "levels") in >> levelsEnded;
     else if (key == "map") in >> mapDone;
     else if (key == "restarts") in >> restarts;
+    else if (key == "flare") in >> flareDue;
     else if (key == "ended") {
       std::string room;
       in >> room;
@@ -174,7 +180,8 @@ bool ExploreState::Load(const std::string& file) {
 bool ExploreState::Save(const std::string& file) const {
   std::ofstream out(file);
   out << "seed " << seed << "\nsession " << session << "\nactions " << actions << "\nlevels "
-      << levelsEnded << "\nmap " << mapDone << "\nrestarts " << restarts << "\n";
+      << levelsEnded << "\nmap " << mapDone << "\nrestarts " << restarts << "\nflare "
+      << flareDue << "\n";
   for (const std::string& room : endedRooms) out << "ended " << room << "\n";
   for (const std::string& text : problems) out << "problem " << text << "\n";
   return static_cast<bool>(out.flush());
@@ -329,6 +336,8 @@ std::string Explorer::CheckRules(long frame) {
     }
   }
 
+  if (std::string flare = CheckMapFlare(frame, state); !flare.empty()) return flare;
+
   // A popup given Escape goes (another of its name may follow), and no pause menu comes in
   // its place.
   if (escapeCheckAt_ >= 0) {
@@ -383,6 +392,73 @@ std::string Explorer::CheckRules(long frame) {
     }
   }
   if (state == "credits") credits_ = true;
+  return "";
+}
+
+// After every story the map waits for its flare: the flare glows and takes clicks, no node
+// shows. After the flare's click the map is revealed: the visit is no longer pending, the
+// flare takes no click, and the nodes show (or the map was left for a node's game).
+std::string Explorer::CheckMapFlare(long frame, const std::string& state) {
+  if (state == "cutscene") {
+    state_.flareDue = true;
+    flareCheckAt_ = -1;
+  }
+  hom::HOMRoom* map = state == "gamemap" ? LevelRoom() : nullptr;
+  const bool fading = gameflow::GameFlowManager::Instance().GetTransitions().IsRunning();
+  if (flareCheckAt_ >= 0) {
+    if (TopPopup()) flarePopup_ = true;
+    const bool left = state != "gamemap";
+    if (left || (frame >= flareCheckAt_ && !fading)) {
+      flareCheckAt_ = -1;
+      const bool pending = GetGameVariable(kVarMapVisitPending) > 0;
+      if (pending && flarePopup_) return "";  // the click may have gone to the popup
+      if (pending) return "map-flare: the map's flare was clicked, the visit is still pending";
+      state_.flareDue = false;
+      if (!map || left) return "";
+      int nodes = 0;
+      int shown = 0;
+      std::string looks;
+      for (hom::HOMItem* item : map->Items.Items()) {
+        const std::string& name = item->GetName();
+        if (IsMapFlare(item) && item->IsShown() && item->IsActive()) {
+          return "map-flare: after its click the flare " + name + " still takes clicks";
+        }
+        hom::HOMItem* current = map->FindItem(name + "_current");
+        hom::HOMItem* locked = map->FindItem(name + "_locked");
+        if (!current || !locked) continue;
+        ++nodes;
+        if (item->IsShown() || current->IsShown() || locked->IsShown()) ++shown;
+        else looks += (looks.empty() ? "" : ", ") + name;
+      }
+      if (shown < nodes) {
+        return "map-flare: " + std::to_string(frame - flareClickFrame_) +
+               " frames after the flare's click the map shows " + std::to_string(shown) + " of " +
+               std::to_string(nodes) + " nodes (hidden: " + looks + ")";
+      }
+    }
+    return "";
+  }
+  if (!state_.flareDue || !map || fading) return "";
+  std::string flare;
+  std::string shownNodes;
+  for (hom::HOMItem* item : map->Items.Items()) {
+    const std::string& name = item->GetName();
+    if (IsMapFlare(item) && item->IsShown() && item->IsActive()) flare = name;
+    for (const char* look : {"", "_current", "_locked"}) {
+      hom::HOMItem* node = map->FindItem(name + look);
+      if (node && map->FindItem(name + "_current") && map->FindItem(name + "_locked") &&
+          node->IsShown()) {
+        shownNodes += (shownNodes.empty() ? "" : ", ") + node->GetName();
+      }
+    }
+  }
+  if (flare.empty() || !shownNodes.empty() || GetGameVariable(kVarMapVisitPending) <= 0) {
+    state_.flareDue = false;  // told once
+    return "map-flare: after a story the map does not wait for its flare (" +
+           (flare.empty() ? std::string("no flare takes clicks") : "the flare " + flare) +
+           (shownNodes.empty() ? "" : "; shown: " + shownNodes) + "; visit pending " +
+           std::to_string(GetGameVariable(kVarMapVisitPending)) + ")";
+  }
   return "";
 }
 
@@ -517,7 +593,7 @@ bool Explorer::PlanPopup(long frame, std::vector<PlayStep>* steps) {
   return true;
 }
 
-bool Explorer::PlanMap(std::vector<PlayStep>* steps) {
+bool Explorer::PlanMap(long frame, std::vector<PlayStep>* steps) {
   hom::HOMRoom* room = LevelRoom();
   if (!room) return false;
   // Between levels a player may quit and come back.
@@ -547,7 +623,13 @@ bool Explorer::PlanMap(std::vector<PlayStep>* steps) {
     Point at;
     if (!ItemPoint(room, item, &at)) continue;
     Note("click the map's " + item->GetName());
-    Click(at, steps, false);
+    const long press = Click(at, steps, false);
+    if (item->GetName().find("flare") != std::string::npos) {
+      // The nodes grow in from half a second on, a tenth of a second apart.
+      flareClickFrame_ = frame + press;
+      flareCheckAt_ = flareClickFrame_ + 240;
+      flarePopup_ = false;
+    }
     Wait(60, steps);
     return true;
   }
@@ -686,7 +768,7 @@ void Explorer::Plan(long frame, std::vector<PlayStep>* steps) {
     planned = ClickWidgetNamed("choose_button", steps) ||
               ClickWidgetNamed(Chance(50) ? "shop_button_map" : "shop_button_play", steps);
   } else if (state == "gamemap") {
-    planned = PlanMap(steps);
+    planned = PlanMap(frame, steps);
   } else if (state == "play") {
     planned = PlanPlay(frame, steps);
   }

@@ -32,6 +32,8 @@ struct ExploreState {
   int levelsEnded = 0;
   int mapDone = -1;          // the map's done nodes, as last seen (-1: not seen)
   int restarts = 0;
+  // A story was seen since the map's flare was last clicked: the map must wait for it.
+  bool flareDue = false;
   std::set<std::string> endedRooms;
   // The rules broken so far, one "kind: what" each (with --keep-going the play goes on).
   std::vector<std::string> problems;
@@ -71,7 +73,7 @@ class Explorer {
   // Plans for each screen; false when it had nothing to do.
   bool PlanPopup(long frame, std::vector<PlayStep>* steps);
   bool PlanPlay(long frame, std::vector<PlayStep>* steps);
-  bool PlanMap(std::vector<PlayStep>* steps);
+  bool PlanMap(long frame, std::vector<PlayStep>* steps);
   // A point of the game area where a click reaches the item (none: it is covered or off the
   // screen).
   bool ItemPoint(hom::HOMRoom* room, hom::HOMItem* item, Point* at);
@@ -128,6 +130,12 @@ class Explorer {
   long findCheckAt_ = -1;
   bool listedFind_ = false;  // a find of a search's list (its sound is checked)
   bool restartOffered_ = false;  // this visit of the map had its chance of a restart
+  // The map's flare clicked: by this frame (or when the map is left) the map is revealed,
+  // unless a popup came over the map and may have taken the click.
+  long flareClickFrame_ = -1;
+  long flareCheckAt_ = -1;
+  bool flarePopup_ = false;
+  std::string CheckMapFlare(long frame, const std::string& state);
 };
 
 }  // namespace play

@@ -118,8 +118,9 @@
 //                                 itself never starts it
 //   check_hooks                   every seam of the program is connected (an upper layer
 //                                 registered its implementation)
-//   expect_log_error PATTERN      an ERROR or FATAL log line or script error matching it is
-//                                 expected, and must occur: an allowance no line used fails the scenario
+//   expect_log_error PATTERN      an ERROR, FATAL or BADDATA log line or script error matching
+//                                 it is expected, and must occur: an allowance no line used
+//                                 fails the scenario
 //   reject_log PATTERN            a log line of any level (a WARNING too) matching it fails
 //                                 the scenario
 //   expect_box PATTERN            a message box whose "caption: text" matches it must be
@@ -181,7 +182,7 @@
 // compares with another run's names that script on a "compared_by FILE" line, and the script
 // must name the shot): one nobody looks at fails the scenario.
 // A condition not met within LIMIT frames fails the scenario, and so does a failed check, an
-// ERROR or FATAL log line no expect_log_error names, a script error (a console line run as
+// ERROR, FATAL or BADDATA (content error) log line no expect_log_error names, a script error (a console line run as
 // Lua that failed, a script file that did not parse or run) none names, a log line a reject_log matches, a
 // message box no expect_box names, an expect_box no box matched, a file dialog no answer_dialog answers (in a scenario that has
 // them) or an answer no dialog took, a crash or a sanitizer report (the process fails). The run ends after the frame of the last step, or when the window closes.
@@ -1599,7 +1600,8 @@ bool ScriptErrorLine(const std::string& line) {
   return false;
 }
 
-// The unexpected ERROR and FATAL lines and script errors of the log, and the expected patterns
+// The unexpected ERROR, FATAL and BADDATA (a content error) lines and script errors of the
+// log, and the expected patterns
 // no such line matched (an allowance nothing needs hides the next fault of that kind).
 std::vector<std::string> UnexpectedErrors(const std::string& logPath, const PlayScript& script,
                                           std::vector<std::string>* unused) {
@@ -1610,7 +1612,8 @@ std::vector<std::string> UnexpectedErrors(const std::string& logPath, const Play
   std::ifstream in(logPath);
   for (std::string line; std::getline(in, line);) {
     if (line.find("[MSG_ERROR]") == std::string::npos &&
-        line.find("[MSG_FATAL]") == std::string::npos && !ScriptErrorLine(line)) {
+        line.find("[MSG_FATAL]") == std::string::npos &&
+        line.find("[MSG_BADDATA]") == std::string::npos && !ScriptErrorLine(line)) {
       continue;
     }
     bool known = false;

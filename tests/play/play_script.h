@@ -101,7 +101,8 @@ struct PlayStep {
 
 struct PlayScript {
   std::vector<PlayStep> steps;
-  // Patterns of ERROR and FATAL log lines the scenario expects (ECMAScript regex, searched).
+  // Patterns of ERROR, FATAL and BADDATA log lines the scenario expects (ECMAScript regex,
+  // searched).
   std::vector<std::string> expectedErrors;
   // Patterns of log lines of any level the run must not write ("reject_log PATTERN"): a
   // warning the program gives and goes on from.

@@ -443,7 +443,10 @@ TEST_F(HolderTest, OverlayOpensOverTheParentAndClosesWhenTheMinigameAsks) {
 }
 
 TEST_F(HolderTest, MinigameActionsOpenOverTheRoomAndCloseByName) {
-  Minigames("{ Name = 'g', Type = 'fake' }, { Name = 'h', Type = 'fake' }");
+  Minigames(
+      "{ Name = 'g', Type = 'fake' }, { Name = 'h', Type = 'fake' },"
+      "{ Name = 'done', Type = 'fake', CompletionKeyword = 'DONE_KW',"
+      "  CompletedMessage = 'All found.' }");
   hom::RegisterMinigameActions();
   hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
   parent_->RunActions("START_MINIGAME[g]", false, "");
@@ -451,6 +454,12 @@ TEST_F(HolderTest, MinigameActionsOpenOverTheRoomAndCloseByName) {
   ASSERT_EQ(popups.GetOverlays().size(), 1u);
   hom::HOMOverlay* first = popups.GetOverlays()[0].overlay;
   EXPECT_EQ(first->name, "g");
+  // A completed one is refused with its message, which is no content error; a missing one is.
+  Keywords("DONE_KW");
+  room_test::RoomLogLines().clear();
+  parent_->RunActions("START_MINIGAME[done]", false, "");
+  EXPECT_TRUE(Logged("Not opening minigame done because it was already completed."));
+  EXPECT_FALSE(Logged("Start minigame failed -- Invalid minigame data!"));
   parent_->RunActions("START_MINIGAME[missing]", false, "");
   EXPECT_TRUE(Logged("Start minigame failed -- Invalid minigame data!"));
   // Opening another with a closing animation asks the open one to close.

@@ -65,10 +65,14 @@ kill -KILL "$server"
 wait "$server" 2>/dev/null
 server=
 lost=$(date +%s.%N)
+# Ten seconds by the clock (a count of polls stretches on a busy machine).
+began=$EPOCHREALTIME
 ended=
-for _ in $(seq 100); do
+while :; do
   if ! kill -0 "$game" 2>/dev/null; then ended=yes; break; fi
-  sleep 0.1
+  now=$EPOCHREALTIME
+  [ $(( (${now/./} - ${began/./}) / 1000 )) -ge 10000 ] && break
+  sleep 0.05
 done
 if [ -z "$ended" ]; then
   cpu=$(ps -o %cpu= -p "$game" 2>/dev/null)

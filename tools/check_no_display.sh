@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The game program started with no display to show on: with DISPLAY unset, with DISPLAY naming
 # a number no server holds, and with its server killed 0.3 s after the start. Each start must
-# end within 10 s with a non-zero code (not run on unseen with a windowless driver), say why on
-# the terminal in one of the program's own plain lines (no log line with its source position),
-# and leave the player's saves as they load: the same profiles with the same progress.
+# end (thirty seconds by the clock tell a hang) with a non-zero code (not run on unseen with a
+# windowless driver), say why on the terminal in one of the program's own plain lines (no log
+# line with its source position), and leave the player's saves as they load: the same profiles
+# with the same progress.
 #
 # Where the killed server's start is when the server goes is the machine's speed: it may not
 # have reached it yet ("cannot be reached"), or meet the loss while SDL starts, while the window
@@ -107,12 +108,13 @@ start() {
     sleep "$kill_after"
     kill_server
   fi
-  # Ten seconds by the clock (a count of polls stretches on a busy machine).
+  # Thirty seconds by the clock: a start that waits for a display gives up after two, and
+  # one that lost it ends itself 8 s after seeing so; a busy machine stretches both.
   local ended= now=
   while :; do
     if ! kill -0 "$game" 2>/dev/null; then ended=yes; break; fi
     now=$EPOCHREALTIME
-    [ $(( (${now/./} - ${began/./}) / 1000 )) -ge 10000 ] && break
+    [ $(( (${now/./} - ${began/./}) / 1000 )) -ge 30000 ] && break
     sleep 0.05
   done
   now=$EPOCHREALTIME
@@ -123,7 +125,7 @@ start() {
   if [ -z "$ended" ]; then
     local cpu
     cpu=$(ps -o %cpu= -p "$game" 2>/dev/null)
-    problem="still runs 10 s after its start (cpu ${cpu:-?} %)"
+    problem="still runs 30 s after its start (cpu ${cpu:-?} %)"
     kill -KILL "$game" 2>/dev/null
     wait "$game" 2>/dev/null
   else

@@ -47,6 +47,8 @@ using CucAppMaker =
 
 // Runs the program: the maker makes the application (none: a plain CucApp), and prepare is
 // called with it before its window is made. The program's exit code: 0, -1 when the window
-// could not be made, 1 when the start-up found something missing (told in a message box).
+// could not be made (no display to show it on, told on the terminal in one line; a display
+// that goes while the window is made ends the process there, with -1 too), 1 when the start-up
+// found something missing (told in a message box) or lost its display.
 int RunCucProgram(const CucAppMaker& maker = nullptr,
                   const std::function<void(CucApp&)>& prepare = nullptr);

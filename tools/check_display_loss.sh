@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game program on the demo data on an X server of its own and kills the server, as
 # when the session ends or the display goes away, at several moments of the program's start
-# and of its end: the program must end within 10 s each time (not hang in a wait on the dead
-# connection, spin, or crash), and save what a quit saves where it has something to save.
+# and of its end: the program must end (not hang in a wait on the dead connection, spin, or
+# crash; it ends itself 8 s after it has seen the loss), and save what a quit saves where it has something to save.
 #
 #   check_display_loss.sh <program> <data folder>            every moment, one start each
 #   check_display_loss.sh <program> <data folder> <moment>    one of them:
@@ -65,14 +65,19 @@ kill -KILL "$server"
 wait "$server" 2>/dev/null
 server=
 lost=$(date +%s.%N)
+# The program ends itself 8 s after it has seen the loss (code 3, below), and sees it sooner
+# or later as the machine is busy: thirty seconds by the clock tell a hang from a slow machine.
+began=$EPOCHREALTIME
 ended=
-for _ in $(seq 100); do
+while :; do
   if ! kill -0 "$game" 2>/dev/null; then ended=yes; break; fi
-  sleep 0.1
+  now=$EPOCHREALTIME
+  [ $(( (${now/./} - ${began/./}) / 1000 )) -ge 30000 ] && break
+  sleep 0.05
 done
 if [ -z "$ended" ]; then
   cpu=$(ps -o %cpu= -p "$game" 2>/dev/null)
-  echo "the program still runs 10 s after its display went away (cpu ${cpu:-?} %)"
+  echo "the program still runs 30 s after its display went away (cpu ${cpu:-?} %)"
   tail -5 "$work/out.txt"
   exit 1
 fi

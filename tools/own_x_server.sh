@@ -4,18 +4,29 @@
 # display went away could then reach another test's new server. So these take a number of a
 # range of their own, and leave a number unused while its socket is recent (a killed server
 # leaves its socket behind).
+# Once the game program that used a number has ended, nothing can reach a server there by
+# mistake: the end removes the socket and lock of each server it started, so that numbers
+# are not used up by checks run one after another.
 # Sets: work (a folder removed at the end), server and game (their processes, killed at the
 # end). start_own_server starts a server (1280 x 1024) and sets number.
 if ! command -v Xvfb > /dev/null; then echo "no Xvfb: skipped"; exit 77; fi
 work=$(mktemp -d)
 server=
 game=
+started_numbers=()
 cleanup() {
-  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+  if [ -n "$game" ]; then
+    kill -KILL "$game" 2>/dev/null
+    wait "$game" 2>/dev/null
+  fi
   if [ -n "$server" ]; then
     kill -KILL "$server" 2>/dev/null
     wait "$server" 2>/dev/null
   fi
+  local n
+  for n in "${started_numbers[@]}"; do
+    rm -f "/tmp/.X11-unix/X$n" "/tmp/.X$n-lock"
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,12 +38,18 @@ start_own_server() {
     Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
       2>"$work/server.log" &
     server=$!
-    for _ in $(seq 200); do
+    # A busy machine may take long to start it: it is waited for while it runs (a minute by
+    # the clock); one that ends found the number taken.
+    local began=$SECONDS
+    while [ $((SECONDS - began)) -lt 60 ]; do
       [ -s "$work/display" ] && break
       kill -0 "$server" 2>/dev/null || break
       sleep 0.05
     done
-    [ -s "$work/display" ] && return 0
+    if [ -s "$work/display" ]; then
+      started_numbers+=("$number")
+      return 0
+    fi
     # Taken by a server that started meanwhile: the next number.
     kill -KILL "$server" 2>/dev/null
     wait "$server" 2>/dev/null

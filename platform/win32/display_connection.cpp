@@ -45,6 +45,10 @@ void EndStuckProgram(int) {
   _exit(3);
 }
 
+// The display gone before the window was there: the program's code for a window that could
+// not be made (-1).
+constexpr int kNoWindowExitCode = 255;
+
 // Set once the program's saves are written: what is left of its end is the window system's.
 std::atomic<bool> g_endAtOnce{false};
 
@@ -93,7 +97,7 @@ int OnConnectionLost(Display* display) {
         "[window system] the display went away while the game was starting: ending\n";
     ssize_t told = write(STDERR_FILENO, line, sizeof(line) - 1);
     (void)told;
-    _exit(1);
+    _exit(kNoWindowExitCode);
   }
   MarkLost();
   return 0;
@@ -140,7 +144,7 @@ void EndCrashOnLostDisplay(int sig) {
         "[window system] the display went away while the window was being made: ending\n";
     ssize_t told = write(STDERR_FILENO, line, sizeof(line) - 1);
     (void)told;
-    _exit(1);
+    _exit(kNoWindowExitCode);
   }
   // A crash of its own: as it would have gone without the guard.
   sigaction(sig, &g_crashSaved, nullptr);

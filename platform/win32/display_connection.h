@@ -21,8 +21,9 @@ void WatchDisplayConnection(void* sdlWindow);
 void RecordDisplayLoss();
 
 // While one lives, a crash with the display's socket closed ends the program as the loss of
-// the display: Mesa's GLX uses a dead server's missing answers unchecked while a window or
-// its context is made. Any other crash goes on as it would have.
+// the display (code 255, as a window that could not be made): Mesa's GLX uses a dead server's
+// missing answers unchecked while a window or its context is made. Any other crash goes on as
+// it would have.
 class LostDisplayCrashGuard {
  public:
   LostDisplayCrashGuard();
@@ -34,7 +35,7 @@ class LostDisplayCrashGuard {
 // Called before the display's connection closes: its socket is no longer looked at.
 void ForgetDisplayConnection();
 // Called before SDL's video starts: a display that goes while SDL reaches it ends the
-// program with code 1 and one line on stderr (Xlib's own would print its report and exit from
+// program with code 255 (-1: no window could be made) and one line on stderr (Xlib's own would print its report and exit from
 // inside SDL, its exit handlers then waiting on the dead display).
 void WatchVideoStart();
 

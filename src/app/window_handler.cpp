@@ -1,7 +1,9 @@
 #include "app/window_handler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "app/app_base.h"
 #include "app/loading_task.h"
@@ -30,6 +32,28 @@ namespace {
 WindowHandler* g_windowHandler = nullptr;
 
 constexpr size_t kDroppedNameLength = 512;
+
+// While one lives, the log's lines go to its file and its line callback, not the terminal.
+class LogFileOnly {
+ public:
+  LogFileOnly() {
+    Log& log = Log::Instance();
+    for (int level = 0; level < kLevels; ++level) {
+      saved_[level] = log.outputMask[level];
+      log.outputMask[level] &= ~LOG_OUT_DEBUGGER;
+    }
+  }
+  ~LogFileOnly() {
+    Log& log = Log::Instance();
+    for (int level = 0; level < kLevels; ++level) log.outputMask[level] = saved_[level];
+  }
+  LogFileOnly(const LogFileOnly&) = delete;
+  LogFileOnly& operator=(const LogFileOnly&) = delete;
+
+ private:
+  static constexpr int kLevels = static_cast<int>(sizeof(Log::outputMask) / sizeof(uint32_t));
+  uint32_t saved_[kLevels];
+};
 
 }  // namespace
 
@@ -254,16 +278,21 @@ bool WindowHandlerWin32::Create(const std::string& className, const std::string&
                            title_.c_str(), style, windowX, windowY, right - windowX,
                            bottom - windowY, nullptr, nullptr, nullptr, this);
   VLOG(MSG_COMMENT, "Window created");
-  if (!window && platform::DisplayConnectionLost()) {
-    VLOG(MSG_WARNING, "The connection to the display was lost: quitting");
-    return false;
-  }
-  if (!window && !platform::NoDisplay().empty()) {
-    // The program's entry tells the terminal; a box has nowhere to show.
-    VLOG(MSG_COMMENT, "No display to show the window on: " << platform::NoDisplay());
-    return false;
-  }
   if (!window) {
+    const bool lost = platform::DisplayConnectionLost();
+    const std::string noDisplay = platform::NoDisplay();
+    if (lost || !noDisplay.empty()) {
+      // No box has anywhere to show, and the terminal has its one plain line already (the
+      // window system's, or the program entry's): the log file alone gets why.
+      LogFileOnly quiet;
+      if (lost) {
+        VLOG(MSG_WARNING, "The connection to the display was lost: quitting");
+      } else {
+        VLOG(MSG_WARNING, "No display to show the window on: " << noDisplay);
+      }
+      VLOG(MSG_FATAL, "Unable to create window!");
+      return false;
+    }
     VLOG(MSG_FATAL, "Unable to create window!");
     ReportLastError();
     return false;

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "shell/game_app.h"
+#include "core/log.h"
 #include "core/screen_metrics.h"
 #include "doubles/fake_display.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/display.h"
+#include "platform/win32/display_connection.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/window.h"
 #include "support/archive_builder.h"
@@ -83,6 +85,44 @@ TEST_F(WindowHandlerTest, TheLastErrorShowsTheSystemsText) {
   EXPECT_EQ(log_.text().find("Windows Error: 4242"), std::string::npos);
   platform::SetMessageBoxHandler(previous);
   SetLastError(0);
+}
+
+std::string g_window_handler_log;
+
+bool KeepWindowHandlerLogLine(const char* line) {
+  g_window_handler_log += line;
+  return true;
+}
+
+// A window that cannot be made for want of a display: the log's file gets the failure as a
+// failure, the terminal none of the log's lines (the program's entry says why in one plain
+// line), and no box tries to show; the terminal gets the log's failures again afterwards.
+TEST_F(WindowHandlerTest, NoDisplayLogsTheFailureToTheFileOnly) {
+  Log& log = Log::Instance();
+  log.lineCallback = &KeepWindowHandlerLogLine;
+  for (int level : {MSG_FATAL, MSG_WARNING}) log.outputMask[level] |= LOG_OUT_CALLBACK;
+  g_window_handler_log.clear();
+  bool boxed = false;
+  platform::MessageBoxHandler previous =
+      platform::SetMessageBoxHandler([&](const std::string&, const std::string&, uint32_t) {
+        boxed = true;
+        return IDOK;
+      });
+  platform::RecordNoDisplay("DISPLAY is not set");
+  WindowHandlerWin32 handler(1024, 768);
+  EXPECT_FALSE(handler.CreateGameWindow("no display", false));
+  platform::RecordNoDisplay(std::string());
+  platform::SetMessageBoxHandler(previous);
+  EXPECT_NE(g_window_handler_log.find("No display to show the window on: DISPLAY is not set"),
+            std::string::npos)
+      << g_window_handler_log;
+  EXPECT_NE(g_window_handler_log.find("Unable to create window!  [MSG_FATAL]"), std::string::npos)
+      << g_window_handler_log;
+  EXPECT_FALSE(boxed);
+  EXPECT_EQ(log_.text().find("Unable to create window!"), std::string::npos) << log_.text();
+  EXPECT_EQ(log_.text().find("No display to show"), std::string::npos) << log_.text();
+  VLOG(MSG_FATAL, "after the window");
+  EXPECT_NE(log_.text().find("after the window"), std::string::npos) << log_.text();
 }
 
 }  // namespace

@@ -12,5 +12,5 @@ SpecialItems = {
      PetActionFX = "sparkle" },
    -- The back counter's tin box: held out with the gangway, it asks for the cup and the shell
    -- to be sorted out first; won, its customer gets it.
-   { Name = "rmm003_tinbox", Game = "rmm003", ReqItem = "rmm003_gangway", Minigame = "selection_demo" },
+   { Name = "rmm003_tinbox", Game = "rmm003", ReqItem = "rmm003_gangway", Minigame = "selection_tinbox" },
 }

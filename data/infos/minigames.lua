@@ -169,6 +169,9 @@ Minigames = {
   { Name = "selection_demo", Type = "selection", Room = "selection_demo",
     ItemList = "selection_demo", ItemC = 2, WinDelay = 1.0, ClickContinue = true,
     UIType = "ui_generic" },
+  -- The same pick behind the back counter's tin box, which closes by itself once won.
+  { Name = "selection_tinbox", Type = "selection", Room = "selection_demo",
+    ItemList = "selection_demo", ItemC = 2, WinDelay = 1.0, UIType = "ui_generic" },
   { Name = "timer_demo", Type = "timer", Room = "timer_demo", ItemList = "timer_demo", ItemC = 1,
     WinDelay = 1.0, UIType = "ui_generic" },
   -- The tangram: four pieces scattered round the house outline, dragged on and turned by a

@@ -791,6 +791,17 @@ void Device::RebindTarget() {
   InvalidateShadow();
 }
 
+// The first drawing after a swap asks the X server for the window's size (Mesa's software
+// path); over a dead connection the answer is garbage, and a clear of that size ran for
+// seconds. So after a loss nothing is drawn: the socket is looked at once a frame, the flag
+// (set by whichever thread met the loss) at every call.
+bool Device::DisplayGone() {
+  if (DisplayConnectionLossKnown()) return true;
+  if (!swapped_) return false;
+  swapped_ = false;
+  return DisplayConnectionLost();
+}
+
 bool Device::AttachContext() {
   InvalidateShadow();
   // Over a lost display a context switch waits for the server for ever.
@@ -857,6 +868,10 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   Target* bb = back_buffer_ ? back_buffer_->target() : nullptr;
   if (!bb) return D3DERR_INVALIDCALL;
+  if (DisplayGone()) {
+    DropBatches();
+    return D3D_OK;
+  }
   FlushDraws();
   ++frame_;
   front_stale_ = !FramePixels();
@@ -879,6 +894,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     if (WindowPresentation()) {
       if (front_wanted_) KeepFront();
       if (!DisplayConnectionLost()) SDL_GL_SwapWindow(window_);
+      swapped_ = true;
     }
     return D3D_OK;
   }
@@ -918,6 +934,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   glBlitFramebuffer(0, 0, w, h, r.left, dh - r.top, r.right, dh - r.bottom, GL_COLOR_BUFFER_BIT,
                     exact ? GL_NEAREST : GL_LINEAR);
   if (!DisplayConnectionLost()) SDL_GL_SwapWindow(window_);
+  swapped_ = true;
   // Only the framebuffer binding changed behind the shadow.
   Target* t = CurrentTarget();
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
@@ -1175,6 +1192,7 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture8* src, IDirect3DBaseTexture8*
 }
 
 HRESULT Device::GetFrontBuffer(IDirect3DSurface8* dst) {
+  if (DisplayGone()) return D3DERR_DEVICELOST;
   FlushDraws();
   Surface* d = AsSurface(dst);
   Target* bb = back_buffer_ ? back_buffer_->target() : nullptr;
@@ -1266,7 +1284,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
   if (flags & D3DCLEAR_ZBUFFER) bits |= GL_DEPTH_BUFFER_BIT;
   if (flags & D3DCLEAR_STENCIL) bits |= GL_STENCIL_BUFFER_BIT;
-  if (!bits) return D3D_OK;
+  if (!bits || DisplayGone()) return D3D_OK;
   Target* target = CurrentTarget();
   bool whole = count == 0 && (bits & GL_COLOR_BUFFER_BIT);
   if (target && DropsPixels(target, whole)) {
@@ -1963,6 +1981,10 @@ void Device::PrepareDraw(bool pretransformed, UINT sets, bool nearest, bool alph
 void Device::FlushDraws() {
   // Only the thread holding the context draws; it flushes before it lets go.
   if (open_ == 0 || !IsCurrent()) return;
+  if (DisplayGone()) {
+    DropBatches();
+    return;
+  }
   UINT sets = 0;
   UINT flatCount = 0;
   for (size_t i = 0; i < open_; ++i) {
@@ -2417,6 +2439,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   DWORD position = fvf_ & D3DFVF_POSITION_MASK;
   Target* target = CurrentTarget();
   if (position == 0 || stride < FvfStride(fvf_) || !target) return D3DERR_INVALIDCALL;
+  if (DisplayGone()) return D3D_OK;
   // What is drawn from out-of-date pixels is out of date too, and is dropped with them.
   const bool samplesStale = SamplesStale();
   if (DropsPixels(target, false) || (samplesStale && !FramePixels())) {

@@ -173,6 +173,8 @@ class Device final : public IDirect3DDevice8 {
   // Sends the draws kept pending for merging. Objects call it before they read or change
   // pixels a pending draw may touch or sample.
   void FlushDraws();
+  // The display is gone: nothing is drawn any more.
+  bool DisplayGone();
   bool AttachContext();
   bool DetachContext();
   bool IsCurrent() const { return context_ && SDL_GL_GetCurrentContext() == context_; }
@@ -287,6 +289,8 @@ class Device final : public IDirect3DDevice8 {
   Surface* depth_ = nullptr;   // referenced
   GLuint white_ = 0;           // 1x1 white texture for stages that read no texture
   bool in_scene_ = false;
+  // A swap since the display's socket was last looked at (and the device's first frame).
+  bool swapped_ = true;
 
   DWORD rs_[D3DRS_STATE_COUNT] = {};
   DWORD tss_[D3DTSS_STAGE_COUNT][D3DTSS_STATE_COUNT] = {};

@@ -222,6 +222,10 @@ bool DisplayConnectionLost() {
   return true;
 }
 
+bool DisplayConnectionLossKnown() {
+  return g_lost.load();
+}
+
 void ResetDisplayConnectionLoss() {
   RecordNoDisplay(std::string());
   g_endAtOnce.store(false);

@@ -43,6 +43,9 @@ void WatchVideoStart();
 // socket); the first call after the loss also tells stderr. Nothing may call into X once
 // it is true. From the loss on, a program that has not ended within seconds is ended.
 bool DisplayConnectionLost();
+// True once the loss is known (told by Xlib, or seen by DisplayConnectionLost): a flag read,
+// without looking at the socket, for a caller that asks often.
+bool DisplayConnectionLossKnown();
 // The program's saves are written: from now on (and now, when it is gone already) the loss
 // of the display ends the process at once, with code 0. What is left to do would only talk
 // to the dead display (a window destroyed waits there for an answer that never comes).

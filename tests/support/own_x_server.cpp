@@ -8,10 +8,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
 namespace {
+
+// The servers this process started: number and process.
+std::vector<std::pair<int, pid_t>>& Started() {
+  static std::vector<std::pair<int, pid_t>> started;
+  return started;
+}
 
 // A display number's socket made in the last twenty minutes: a live server's, or one a test
 // killed, whose program may still be reaching for it.
@@ -60,7 +68,10 @@ int StartOwnXServer(pid_t* server, int width, int height) {
   for (int number = 500; number < 600; ++number) {
     if (RecentlyUsed(number)) continue;
     const int started = StartOn(number, server, width, height);
-    if (started >= 0) return started;
+    if (started >= 0) {
+      Started().emplace_back(started, *server);
+      return started;
+    }
   }
   return -1;
 }
@@ -69,6 +80,16 @@ void UseOwnXServer(int number) {
   setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("SDL_VIDEODRIVER");
+}
+
+void ReleaseOwnXServers() {
+  for (const auto& [number, server] : Started()) {
+    if (kill(server, SIGKILL) == 0) waitpid(server, nullptr, 0);
+    const std::string suffix = std::to_string(number);
+    unlink(("/tmp/.X11-unix/X" + suffix).c_str());
+    unlink(("/tmp/.X" + suffix + "-lock").c_str());
+  }
+  Started().clear();
 }
 
 }  // namespace testing_support

@@ -13,4 +13,9 @@ int StartOwnXServer(pid_t* server, int width = 640, int height = 480);
 // forced SDL video driver unset).
 void UseOwnXServer(int number);
 
+// At the end of the process that started them: kills every server StartOwnXServer started
+// that still runs, and removes their sockets and locks. Else each number stays taken for
+// twenty minutes, and a test repeated a hundred times in that while finds no free number.
+void ReleaseOwnXServers();
+
 }  // namespace testing_support

@@ -77,18 +77,69 @@ int RunDeviceThroughServerLoss() {
   return kEnded;
 }
 
-TEST(GLDeviceDisplayLossTest, AWorkerDrawingAsTheServerGoesLetsTheProgramEnd) {
+// Frames presented, then the server killed and, before anything has looked at the display,
+// a frame drawn: the first drawing after a swap is where the driver asks the server for the
+// window's size, which over a dead connection used to come back as garbage (a clear of it
+// ran for seconds). The frame must draw nothing and the loss be known.
+int RunFrameAfterServerLoss() {
+  alarm(90);
+  pid_t server = -1;
+  const int number = testing_support::StartOwnXServer(&server);
+  if (number < 0) return kNoServer;
+  testing_support::UseOwnXServer(number);
+  HWND window = platform::CreateAppWindow("display loss", 64, 64);
+  IDirect3D8* d3d = nullptr;
+  IDirect3DDevice8* device = nullptr;
+  if (!window || testing_support::CreateWindowedDevice(window, 64, 64, &d3d, &device) != D3D_OK) {
+    return kNoDevice;
+  }
+  ShowWindow(window, SW_SHOW);
+  for (int i = 0; i < 3; ++i) {
+    platform::PumpWindowEvents();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  kill(server, SIGKILL);
+  waitpid(server, nullptr, 0);
+  for (int i = 0; i < 3; ++i) {
+    if (device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF604020, 1.0f, 0) != D3D_OK) {
+      return kNoQuit;
+    }
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  if (!platform::DisplayConnectionLost()) return kNoQuit;
+  device->Release();
+  d3d->Release();
+  platform::DestroyAppWindow(window);
+  platform::EndVideo();
+  return kEnded;
+}
+
+TEST(GLDeviceDisplayLossTest, TheProgramEndsWhereverTheServerGoes) {
   if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
   platform::EndVideo();
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video held elsewhere";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) _exit(RunDeviceThroughServerLoss());
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_FALSE(WIFSIGNALED(status)) << "the child hung or crashed: signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), kEnded)
-      << "2: no server; 3: it waited on the dead display; 4: no device; 5: no quit";
+  struct Case {
+    const char* name;
+    int (*run)();
+  };
+  for (const Case& c : {Case{"a worker drawing", RunDeviceThroughServerLoss},
+                        Case{"a frame before the loss is seen", RunFrameAfterServerLoss}}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int code = c.run();
+      testing_support::ReleaseOwnXServers();
+      _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status))
+        << c.name << ": the child hung or crashed: signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), kEnded)
+        << c.name << "; 2: no server; 3: it waited on the dead display; 4: no device; "
+        << "5: no quit";
+  }
 }
 
 }  // namespace

@@ -78,7 +78,11 @@ int RunVideoWithoutWindowThroughServerLoss() {
 int ExitCodeOfChild(int (*run)()) {
   const pid_t child = fork();
   if (child < 0) return -1;
-  if (child == 0) _exit(run());
+  if (child == 0) {
+    const int code = run();
+    testing_support::ReleaseOwnXServers();
+    _exit(code);
+  }
   int status = 0;
   if (waitpid(child, &status, 0) != child) return -1;
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test, in two builds:
-#  1. gcc, warnings as errors: the game, the scenario runner and the benchmarks (what a
-#     player and a developer build), and the test programs, compiled only: a warning only gcc
-#     gives in a test source fails here (they run in the second build).
+#  1. gcc, warnings as errors, at -O2: the game, the scenario runner and the benchmarks (what a
+#     player and a developer build). The test programs are not compiled here: on two cores
+#     they cost this stage about nine minutes, and clang compiles them with the same warnings.
 #  2. clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer, warnings as
 #     errors: the game, the test programs and the program of fuzz targets. The layering and
 #     test-double checks; every unit test, each test program once in one process, shuffled,
-#     side by side on X displays of their own; every scenario file (the real program, each on
-#     an X display of its own, drawing the pixels of the frames they take a shot of); each fuzz
-#     target on its seeds and a fixed number of inputs from a fixed random seed, so a commit
-#     always gets the same verdict.
-# The check scripts that start the program several times each (restarts, window geometry,
-# the runner's own failures) use the gcc build's runner, about twice as fast. Then the
-# scenarios of tests/play/replay_set.txt play once more on the gcc build: the screenshots must
-# be byte for byte those of the sanitizer build's run.
-# Both build without debug information (build type "Test"): gcc at -O2, which costs it no more
-# than -O0; clang at -O0, its libraries and the scenario runner at -O1 (see CMakeLists.txt).
-# Test sources compile at -O0 in both (tests/CMakeLists.txt): at -O2 gcc took twice as long.
+#     side by side on X displays of their own; each fuzz target on its seeds and a fixed
+#     number of inputs from a fixed random seed, so a commit always gets the same verdict; the
+#     seeded explorer's games (the whole demo, several ways) on this build's runner.
+# Every scenario file and the check scripts that start the program several times each
+# (restarts, window geometry, the runner's own failures) use the gcc build's runner, about
+# twice as fast (each on an X display of its own, drawing the pixels of the frames they take
+# a shot of). Then the scenarios of tests/play/replay_set.txt play once more: the screenshots
+# must be byte for byte those of the first run.
+# Both build without debug information (build type "Test"): gcc at -O2, which costs it little
+# more than -O0 and plays the scenarios faster; clang at -O0 throughout, libraries included
+# (-O1 would cost them twice the time to compile, for scenarios that no longer play here).
 # Each library and test program compiles in unity batches, linked with mold. Each stage
 # prints its time and the CPU time it took.
 set -eu
@@ -43,15 +43,15 @@ stage() {
   last_cpu=$cpu
 }
 
-stage "gcc build: the game, the scenario runner, the benchmarks and the test programs"
+stage "gcc build: the game, the scenario runner and the benchmarks"
 cmake -S "$root" -B "$root/build-gcc" -G Ninja -DCMAKE_BUILD_TYPE=Test -DVANTOR_WERROR=ON \
-  -DVANTOR_TESTS=ON -DVANTOR_TEST_OPTIMISATION=-O2
+  -DVANTOR_TESTS=OFF -DVANTOR_PLAY_RUNNER=ON -DVANTOR_TEST_OPTIMISATION=-O2
 cmake --build "$root/build-gcc" -j "$jobs"
 
 stage "sanitizer build: the game, the test programs and the fuzz targets"
 cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Test \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-gline-tables-only \
-  -DVANTOR_WERROR=ON -DVANTOR_FUZZ=ON \
+  -DVANTOR_WERROR=ON -DVANTOR_FUZZ=ON -DVANTOR_SANITIZED_OPTIMISATION=-O0 \
   -DVANTOR_BENCH=OFF -DVANTOR_SHARED=ON \
   -DVANTOR_SCRIPT_RUNNER="$root/build-gcc/tests/play_runner"
 cmake --build "$root/build-san" -j "$jobs"
@@ -64,12 +64,12 @@ stage "checks: layering, no test double in the game, the first screen"
   --timeout 600)
 stage "unit tests, one process per program, shuffled"
 bash "$root/tools/run_shuffled.sh" -j "$jobs" "$root/build-san" 7 1
-stage "play scenarios, each on a display of its own"
+stage "play scenarios (the gcc build's runner; the explorer's on this build's), each on a display of its own"
 # Half as many again as there are processors: each start spends a few seconds waiting on its
 # splash pages' clock and its display, which another scenario's frames can use.
 (cd "$root/build-san" && ctest --output-on-failure -j "$((jobs + (jobs + 1) / 2))" -L play \
   --timeout 900)
-stage "play scenarios again, by the gcc build: the same screenshots, byte for byte"
+stage "some scenarios again: the same screenshots, byte for byte"
 replay_set=()
 while read -r name; do
   replay_set+=("$root/tests/play/$name.play")

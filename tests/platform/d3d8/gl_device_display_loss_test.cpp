@@ -78,9 +78,8 @@ int RunDeviceThroughServerLoss() {
 }
 
 // Frames presented, then the server killed and, before anything has looked at the display,
-// a frame drawn: the first drawing after a swap is where the driver asks the server for the
-// window's size, which over a dead connection used to come back as garbage (a clear of it
-// ran for seconds). The frame must draw nothing and the loss be known.
+// more frames: the first drawing after a swap is where the driver asks the server for the
+// window's size. They return at once and the loss is known.
 int RunFrameAfterServerLoss() {
   alarm(90);
   pid_t server = -1;

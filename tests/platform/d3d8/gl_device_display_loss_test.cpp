@@ -26,19 +26,41 @@ constexpr int kNoServer = 2;
 constexpr int kNoDevice = 4;
 constexpr int kNoQuit = 5;
 
-int RunDeviceThroughServerLoss() {
-  alarm(90);  // a hang ends here, as a signal (or by the program's own deadline, code 3)
+// A shown window with a device, on an X server of the child's own.
+struct Session {
   pid_t server = -1;
-  const int number = testing_support::StartOwnXServer(&server);
-  if (number < 0) return kNoServer;
-  testing_support::UseOwnXServer(number);
-  HWND window = platform::CreateAppWindow("display loss", 64, 64);
+  HWND window = nullptr;
   IDirect3D8* d3d = nullptr;
   IDirect3DDevice8* device = nullptr;
-  if (!window || testing_support::CreateWindowedDevice(window, 64, 64, &d3d, &device) != D3D_OK) {
+};
+
+// kEnded, or why the session could not be opened.
+int OpenSession(Session* s) {
+  alarm(90);  // a hang ends here, as a signal (or by the program's own deadline, code 3)
+  const int number = testing_support::StartOwnXServer(&s->server);
+  if (number < 0) return kNoServer;
+  testing_support::UseOwnXServer(number);
+  s->window = platform::CreateAppWindow("display loss", 64, 64);
+  if (!s->window ||
+      testing_support::CreateWindowedDevice(s->window, 64, 64, &s->d3d, &s->device) != D3D_OK) {
     return kNoDevice;
   }
-  ShowWindow(window, SW_SHOW);
+  ShowWindow(s->window, SW_SHOW);
+  return kEnded;
+}
+
+int CloseSession(Session* s) {
+  s->device->Release();
+  s->d3d->Release();
+  platform::DestroyAppWindow(s->window);
+  platform::EndVideo();
+  return kEnded;
+}
+
+int RunDeviceThroughServerLoss() {
+  Session session;
+  if (const int failed = OpenSession(&session)) return failed;
+  IDirect3DDevice8* device = session.device;
   // As the splash does: the worker takes the context and draws while the main thread pumps.
   platform::d3d8::DetachContext(device);
   std::atomic<bool> stop{false};
@@ -56,8 +78,8 @@ int RunDeviceThroughServerLoss() {
     platform::PumpWindowEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  kill(server, SIGKILL);
-  waitpid(server, nullptr, 0);
+  kill(session.server, SIGKILL);
+  waitpid(session.server, nullptr, 0);
   bool quit = false;
   // Up to 20 s: a sanitizer build on two busy cores sees the loss late.
   for (int i = 0; i < 2000 && !quit; ++i) {
@@ -70,36 +92,23 @@ int RunDeviceThroughServerLoss() {
   // The task's end: the context comes back, a last frame, and the device goes.
   platform::d3d8::AttachContext(device);
   device->Present(nullptr, nullptr, nullptr, nullptr);
-  device->Release();
-  d3d->Release();
-  platform::DestroyAppWindow(window);
-  platform::EndVideo();
-  return kEnded;
+  return CloseSession(&session);
 }
 
 // Frames presented, then the server killed and, before anything has looked at the display,
 // more frames: the first drawing after a swap is where the driver asks the server for the
 // window's size. They return at once and the loss is known.
 int RunFrameAfterServerLoss() {
-  alarm(90);
-  pid_t server = -1;
-  const int number = testing_support::StartOwnXServer(&server);
-  if (number < 0) return kNoServer;
-  testing_support::UseOwnXServer(number);
-  HWND window = platform::CreateAppWindow("display loss", 64, 64);
-  IDirect3D8* d3d = nullptr;
-  IDirect3DDevice8* device = nullptr;
-  if (!window || testing_support::CreateWindowedDevice(window, 64, 64, &d3d, &device) != D3D_OK) {
-    return kNoDevice;
-  }
-  ShowWindow(window, SW_SHOW);
+  Session session;
+  if (const int failed = OpenSession(&session)) return failed;
+  IDirect3DDevice8* device = session.device;
   for (int i = 0; i < 3; ++i) {
     platform::PumpWindowEvents();
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
     device->Present(nullptr, nullptr, nullptr, nullptr);
   }
-  kill(server, SIGKILL);
-  waitpid(server, nullptr, 0);
+  kill(session.server, SIGKILL);
+  waitpid(session.server, nullptr, 0);
   for (int i = 0; i < 3; ++i) {
     if (device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF604020, 1.0f, 0) != D3D_OK) {
       return kNoQuit;
@@ -107,11 +116,7 @@ int RunFrameAfterServerLoss() {
     device->Present(nullptr, nullptr, nullptr, nullptr);
   }
   if (!platform::DisplayConnectionLost()) return kNoQuit;
-  device->Release();
-  d3d->Release();
-  platform::DestroyAppWindow(window);
-  platform::EndVideo();
-  return kEnded;
+  return CloseSession(&session);
 }
 
 TEST(GLDeviceDisplayLossTest, TheProgramEndsWhereverTheServerGoes) {

@@ -908,6 +908,10 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   int dw = 0;
   int dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  // The first drawing into the window after a swap: the socket is looked at right before it,
+  // not at the frame's start (a frame drawn into a target of its own lasts long enough for
+  // the display to go in between).
+  if (DisplayConnectionLost()) return D3D_OK;
   SetCap(GLShadow::kScissorTest, GL_SCISSOR_TEST, false);
   SetColourMask(true, true, true, true);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -2439,7 +2443,8 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   DWORD position = fvf_ & D3DFVF_POSITION_MASK;
   Target* target = CurrentTarget();
   if (position == 0 || stride < FvfStride(fvf_) || !target) return D3DERR_INVALIDCALL;
-  if (DisplayGone()) return D3D_OK;
+  // Only kept for FlushDraws, which looks at the socket before it draws.
+  if (DisplayConnectionLossKnown()) return D3D_OK;
   // What is drawn from out-of-date pixels is out of date too, and is dropped with them.
   const bool samplesStale = SamplesStale();
   if (DropsPixels(target, false) || (samplesStale && !FramePixels())) {

@@ -281,15 +281,6 @@ void HOMStoryPlayer::CreateStory(const std::string& type) {
   buttonRight_ = panel_->FindByName("btn_right");
   textContainer_ = panel_->FindByName("story_text_container");
   text2_ = panel_->FindByName("story_text2");
-  // A click acts on the page it was pressed on: the press is noted, the release acts.
-  for (ui::UIWidget* button : {buttonSkip_, buttonLeft_, buttonRight_}) {
-    if (button) {
-      button->SetEventDelegate(ui::kEventLmbClick,
-                               ui::EventDelegate::Make<&HOMStoryPlayer::OnButtonPressed>(this));
-    }
-  }
-  pressed_ = false;
-  pressedPage_ = nullptr;
   if (buttonSkip_) {
     buttonSkip_->SetEventDelegate(ui::kEventLmbRelease,
                                   ui::EventDelegate::Make<&HOMStoryPlayer::OnSkipClicked>(this));
@@ -343,44 +334,15 @@ void HOMStoryPlayer::Next() {
   SetText2();
 }
 
-const gameflow::StoryboardPage* HOMStoryPlayer::ShownPage() const {
-  const auto* pages = dynamic_cast<const HOMStoryboardStory*>(story_.get());
-  const gameflow::Storyboard* content = pages ? pages->GetContent() : nullptr;
-  return content ? content->GetCurrentPage() : nullptr;
-}
-
-const gameflow::StoryboardPage* HOMStoryPlayer::ComingPage() const {
-  const auto* pages = dynamic_cast<const HOMStoryboardStory*>(story_.get());
-  const gameflow::Storyboard* content = pages ? pages->GetContent() : nullptr;
-  return content ? content->GetPendingPage() : nullptr;
-}
-
-void HOMStoryPlayer::OnButtonPressed(int32_t /*event*/, ui::UIWidget* /*widget*/) {
-  pressed_ = true;
-  pressedPage_ = ShownPage();
-}
-
-bool HOMStoryPlayer::PressedPageStays() {
-  // A release without a press on the buttons (pressed beside them) acts on the page shown.
-  const bool pressed = pressed_;
-  pressed_ = false;
-  if (!pressed) return true;
-  return ShownPage() == pressedPage_ && !ComingPage();
-}
-
 void HOMStoryPlayer::OnSkipClicked(int32_t /*event*/, ui::UIWidget* /*widget*/) {
-  // Skip ends the story on whichever page it was pressed, also one that is being left.
-  pressed_ = false;
   if (IsPlaying()) story_->Skip();
 }
 
 void HOMStoryPlayer::OnBackClicked(int32_t /*event*/, ui::UIWidget* /*widget*/) {
-  if (!PressedPageStays()) return;
   if (IsPlaying()) story_->Prev();
 }
 
 void HOMStoryPlayer::OnForwardClicked(int32_t /*event*/, ui::UIWidget* /*widget*/) {
-  if (!PressedPageStays()) return;
   if (!IsPlaying() || !cooldown_.IsFinished()) return;
   Next();
   cooldown_ = math::Counter(kAdvanceCooldown, kAdvanceCooldown);

@@ -20,7 +20,6 @@ class VideoStoryboard;
 }
 namespace gameflow {
 class Storyboard;
-struct StoryboardPage;
 }
 namespace input {
 struct KeyRecord;
@@ -186,14 +185,6 @@ class HOMStoryPlayer {
   void OnSkipClicked(int32_t event, ui::UIWidget* widget);
   void OnBackClicked(int32_t event, ui::UIWidget* widget);
   void OnForwardClicked(int32_t event, ui::UIWidget* widget);
-  // A press on one of the buttons: the page it was pressed on.
-  void OnButtonPressed(int32_t event, ui::UIWidget* widget);
-  // Whether a release of Back or Next still finds the page its press was on, shown and not
-  // being left: a page that has turned by itself since is not turned again.
-  bool PressedPageStays();
-  // The page storyboard's page shown and the one it is turning to, or none.
-  const gameflow::StoryboardPage* ShownPage() const;
-  const gameflow::StoryboardPage* ComingPage() const;
   bool IsPlaying() const { return active_ && !ended_ && story_; }
   void SetText2();
 
@@ -210,8 +201,6 @@ class HOMStoryPlayer {
   std::string storyName_;
   std::string storyType_;
   math::Counter cooldown_{kAdvanceCooldown, -1.0f};
-  const gameflow::StoryboardPage* pressedPage_ = nullptr;
-  bool pressed_ = false;  // a press on a button waits for its release
 };
 
 }  // namespace hom

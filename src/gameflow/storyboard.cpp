@@ -213,12 +213,6 @@ void Storyboard::Finish() {
 
 bool Storyboard::Update(float dt) {
   pageTime_ += dt;
-  if (finished_ && !exit_) {
-    // Finished (skipped) while a page was coming: the page is not shown, and the owner need
-    // not wait for its fade.
-    pending_ = nullptr;
-    enter_.reset();
-  }
   if (current_) {
     const StoryboardPage& page = *current_;
     const float p = StoryProgress(pageTime_, page.panDuration);
@@ -236,8 +230,9 @@ bool Storyboard::Update(float dt) {
   stage_.Tick(dt);
 
   if (exit_) {
-    // The controls stay live while the page fades out: a Skip pressed on it still ends the
-    // story, and a Next or Back is refused by the fade (the page turns already).
+    // The controls stay off until the coming page has faded in: a click meant for the page
+    // that is leaving is not taken by the next one.
+    SetControlsActive(false);
     if (textContainer_) textContainer_->SetVisible(false);
     if (exit_->Update(dt)) {
       OnTransitionDone(exit_.get());

@@ -203,7 +203,7 @@ TEST_F(StoryboardTest, FadesRunBetweenPagesAndBlockOtherPageChanges) {
   ASSERT_FALSE(graphics_.draws.empty());
   EXPECT_EQ(graphics_.draws.back().vertices[0].color >> 24, 127u);
   EXPECT_EQ(graphics_.draws.back().vertices.size(), 6u);
-  EXPECT_TRUE(Widget("story_controls")->Active) << "a Skip on the fading page still counts";
+  EXPECT_FALSE(Widget("story_controls")->Active);
   EXPECT_FALSE(Widget("story_text_container")->Visible);
   story->Update(0.25f);
   EXPECT_EQ(story->GetExitTransition(), nullptr);
@@ -223,9 +223,48 @@ TEST_F(StoryboardTest, FadesRunBetweenPagesAndBlockOtherPageChanges) {
   EXPECT_EQ(story->GetExitTransition(), nullptr);
 }
 
-// Finished while its page fades out (a Skip pressed on it), the story ends after the fade: the
-// page that was coming is not shown, nor waited for.
-TEST_F(StoryboardTest, FinishedWhileAPageFadesOutShowsNoFurtherPage) {
+// From the moment a page starts to fade out until the next one has faded in, the controls take
+// no click and the old page's text is gone while it fades; the page may turn by a Next or by
+// itself (a title card that advances but keeps its controls).
+TEST_F(StoryboardTest, ControlsStayOffThroughAnExitFadeAndTheFollowingEnterFade) {
+  for (const bool byItself : {false, true}) {
+    SCOPED_TRACE(byItself ? "turned by itself" : "turned by Next");
+    auto story = Story(std::string("{ Name = 'a', Text = 'first', ExitEffect = 'fadeout',") +
+                       (byItself ? " PanDuration = 0.5, ScaleDuration = 0.5, AutoAdvance = 2," : "") +
+                       " Next = 'b' },"
+                       "{ Name = 'b', Text = 'second', EnterEffect = 'fadein', Next = 'END' }");
+    story->Start();
+    ASSERT_TRUE(story->GoToPage("a"));
+    story->Update(0.0f);
+    ASSERT_TRUE(Widget("story_controls")->Active);
+    if (!byItself) ASSERT_TRUE(story->NextPage());
+    int exitFrames = 0;
+    int enterFrames = 0;
+    int frame = 0;
+    for (; frame < 120; ++frame) {
+      story->Update(1.0f / 60.0f);
+      if (story->GetExitTransition()) {
+        ++exitFrames;
+        EXPECT_FALSE(Widget("story_controls")->Active) << "exit fade, frame " << frame;
+        EXPECT_FALSE(Widget("story_text_container")->Visible) << "exit fade, frame " << frame;
+      } else if (exitFrames > 0 && story->GetEnterTransition()) {
+        ++enterFrames;
+        EXPECT_FALSE(Widget("story_controls")->Active) << "enter fade, frame " << frame;
+      } else if (enterFrames > 0) {
+        break;
+      }
+    }
+    // Both fades last 0.4 s: 24 frames each, give or take the frame that ends them.
+    EXPECT_GE(exitFrames, 23);
+    EXPECT_GE(enterFrames, 22);
+    EXPECT_EQ(story->GetCurrentPage(), story->GetPages()[1].get());
+    EXPECT_TRUE(Widget("story_controls")->Active) << "live again once the page has faded in";
+  }
+}
+
+// Finished while its page fades out (a Skip or the end of the story), the storyboard still turns
+// to the page that was coming and lets it fade in; its owner waits for that before it ends.
+TEST_F(StoryboardTest, FinishedWhileAPageFadesOutStillShowsTheComingPage) {
   auto story = Story(
       "{ Name = 'a', ExitEffect = 'fadeout', Next = 'b' },"
       "{ Name = 'b', EnterEffect = 'fadein', Next = 'END' }");
@@ -235,11 +274,17 @@ TEST_F(StoryboardTest, FinishedWhileAPageFadesOutShowsNoFurtherPage) {
   story->Update(0.1f);
   story->Finish();
   EXPECT_TRUE(story->IsFinished());
-  for (int i = 0; i < 10; ++i) story->Update(0.1f);
-  EXPECT_EQ(story->GetCurrentPage(), story->GetPages()[0].get());
+  story->Update(0.35f);
   EXPECT_EQ(story->GetExitTransition(), nullptr);
-  EXPECT_EQ(story->GetEnterTransition(), nullptr);
+  story->Update(0.0f);
+  EXPECT_EQ(story->GetCurrentPage(), story->GetPages()[1].get()) << "the coming page";
   EXPECT_EQ(story->GetPendingPage(), nullptr);
+  ASSERT_NE(story->GetEnterTransition(), nullptr) << "and its fade-in";
+  story->Update(0.3f);
+  EXPECT_NE(story->GetEnterTransition(), nullptr);
+  story->Update(0.15f);
+  EXPECT_EQ(story->GetEnterTransition(), nullptr);
+  EXPECT_TRUE(story->IsFinished());
 }
 
 // A page that advances by itself asks for its next page once: the exit fade runs to its end and

@@ -25,6 +25,7 @@
 #include "support/temp_dir.h"
 #include "ui/font_manager.h"
 #include "ui/keyboard_device.h"
+#include "ui/mouse_device.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -52,9 +53,14 @@ const char* const kStorySlides = R"(VideoStoryboard = {
     Duration = 60 },
 })";
 
+// "Card" turns to "Intro" by itself after a second, its controls live until then; "Dawn"
+// fades in.
 const char* const kStoryPages = R"(Storyboard = {
   { Name = "Intro", Text = "page one", Next = "Second", ExitEffect = "fadeout" },
   { Name = "Second", Text = "page two", Prev = "Intro", Next = "END" },
+  { Name = "Card", Text = "card", PanDuration = 1, ScaleDuration = 1, AutoAdvance = 2,
+    ExitEffect = "fadeout", Next = "Intro" },
+  { Name = "Dawn", Text = "dawn", EnterEffect = "fadein", Next = "END" },
 })";
 
 std::vector<std::string>* g_storyRoomRuns = nullptr;
@@ -117,6 +123,21 @@ class StoryPlayerTest : public ::testing::Test {
   }
   ui::UIWidget* Widget(const std::string& name) {
     return ui::UIManager::Instance().FindWidget(name);
+  }
+  // The left button pressed or released over the middle of the named widget, as the mouse
+  // gives it to the interface.
+  void Press(const std::string& name) { Button(name, true); }
+  void Release(const std::string& name) { Button(name, false); }
+  void Button(const std::string& name, bool down) {
+    ui::UIWidget* widget = Widget(name);
+    ASSERT_NE(widget, nullptr) << name;
+    const Vec2 at = widget->position + widget->size * 0.5f;
+    const input::ButtonRecord left{0, true, down};
+    if (down) {
+      ui::UIManager::Instance().OnButtonDown(left, at);
+    } else {
+      ui::UIManager::Instance().OnButtonUp(left, at);
+    }
   }
   // Opens a story overlay through the popup manager.
   HOMStoryOverlay* Open(const std::string& spec, const std::string& endActions) {
@@ -236,7 +257,8 @@ TEST_F(StoryPlayerTest, PageStoryForwardButtonWaitsForTheCooldown) {
   right->FireEvent(ui::kEventLmbRelease);
   ASSERT_NE(pages->GetContent()->GetPendingPage(), nullptr);
   EXPECT_EQ(pages->GetContent()->GetPendingPage()->name, "Second");
-  // While the page fades out the story is busy: a skip ends it only once the page settled.
+  // Finished while the page fades out (the button's own event, which the fade's inactive
+  // controls would not let a click give), the story is busy: it ends once the page settled.
   Widget("btn_skip")->FireEvent(ui::kEventLmbRelease);
   EXPECT_TRUE(pages->IsAtEnd());
   player_.Update(0.1f);
@@ -248,26 +270,62 @@ TEST_F(StoryPlayerTest, PageStoryForwardButtonWaitsForTheCooldown) {
   EXPECT_EQ(ShownSummary(), "");  // pages have no summary
 }
 
-// A click acts on the page it was pressed on: a Next pressed on the first page and released once
-// the page has turned by itself does not turn the next page too (here: end the story).
-TEST_F(StoryPlayerTest, PageStoryNextActsOnThePageItWasPressedOn) {
+// A Next pressed on a page that then turns by itself, and released once the next page shows,
+// turns that page: the release alone counts, held back only by the cool-down.
+TEST_F(StoryPlayerTest, PageStoryNextReleasedAfterThePageTurnedTurnsThePageShown) {
+  player_.Start("Card");
+  auto* pages = dynamic_cast<hom::HOMStoryboardStory*>(player_.GetStory());
+  ASSERT_NE(pages, nullptr);
+  player_.Update(0.9f);
+  ASSERT_EQ(pages->GetContent()->GetCurrentPage()->name, "Card");
+  Press("btn_right");
+  for (int i = 0; i < 20 && pages->GetContent()->GetCurrentPage()->name == "Card"; ++i) {
+    player_.Update(0.05f);
+  }
+  for (int i = 0; i < 10 && pages->IsBusy(); ++i) player_.Update(0.05f);
+  ASSERT_EQ(pages->GetContent()->GetCurrentPage()->name, "Intro");
+  ASSERT_FALSE(pages->IsBusy());
+  player_.Update(0.05f);  // the page's controls come back in the frame after it shows
+  Release("btn_right");
+  ASSERT_NE(pages->GetContent()->GetPendingPage(), nullptr) << "Next turned the page shown";
+  EXPECT_EQ(pages->GetContent()->GetPendingPage()->name, "Second");
+}
+
+// While a page fades out the buttons take no click: a Skip released then leaves the story to
+// turn to its next page. Skipped while the first page fades in, the story ends once the fade
+// has run out.
+TEST_F(StoryPlayerTest, PageStoryButtonsWaitForThePageFades) {
   player_.Start("Intro");
   auto* pages = dynamic_cast<hom::HOMStoryboardStory*>(player_.GetStory());
   ASSERT_NE(pages, nullptr);
   player_.Update(0.6f);
-  ui::UIWidget* right = Widget("btn_right");
-  ASSERT_NE(right, nullptr);
-  right->FireEvent(ui::kEventLmbClick);
-  pages->GetContent()->NextPage();
-  for (int i = 0; i < 10 && pages->IsBusy(); ++i) player_.Update(0.2f);
-  ASSERT_EQ(pages->GetContent()->GetCurrentPage()->name, "Second");
-  right->FireEvent(ui::kEventLmbRelease);
-  EXPECT_FALSE(pages->IsAtEnd()) << "the release came on a page it was not pressed on";
-  // Pressed and released on the same page, Next turns it (here: ends the story).
-  player_.Update(0.6f);
-  right->FireEvent(ui::kEventLmbClick);
-  right->FireEvent(ui::kEventLmbRelease);
+  Press("btn_right");
+  Release("btn_right");
+  ASSERT_NE(pages->GetContent()->GetExitTransition(), nullptr);
+  player_.Update(0.1f);
+  Press("btn_skip");
+  Release("btn_skip");
+  EXPECT_FALSE(pages->IsAtEnd()) << "a Skip during the fade-out";
+  for (int i = 0; i < 10 && pages->IsBusy(); ++i) player_.Update(0.1f);
+  EXPECT_EQ(pages->GetContent()->GetCurrentPage()->name, "Second");
+  player_.Stop();
+
+  player_.Start("Dawn");
+  player_.Update(0.0f);
+  ASSERT_NE(pages = dynamic_cast<hom::HOMStoryboardStory*>(player_.GetStory()), nullptr);
+  ASSERT_NE(pages->GetContent()->GetEnterTransition(), nullptr);
+  player_.Update(0.1f);
+  Press("btn_skip");
+  Release("btn_skip");
   EXPECT_TRUE(pages->IsAtEnd());
+  // The fade-in has 0.3 s left: the player ends after it, not before.
+  for (int i = 0; i < 5; ++i) {
+    player_.Update(0.05f);
+    EXPECT_FALSE(player_.IsEnded()) << "0." << (i + 1) * 5 << " s after the Skip";
+  }
+  player_.Update(0.1f);
+  EXPECT_TRUE(player_.IsEnded());
+  EXPECT_EQ(pages->GetContent()->GetCurrentPage()->name, "Dawn");
 }
 
 TEST_F(StoryPlayerTest, PageStoryBackButtonTurnsToThePreviousPage) {

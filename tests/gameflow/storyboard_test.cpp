@@ -229,10 +229,11 @@ TEST_F(StoryboardTest, FadesRunBetweenPagesAndBlockOtherPageChanges) {
 TEST_F(StoryboardTest, ControlsStayOffThroughAnExitFadeAndTheFollowingEnterFade) {
   for (const bool byItself : {false, true}) {
     SCOPED_TRACE(byItself ? "turned by itself" : "turned by Next");
-    auto story = Story(std::string("{ Name = 'a', Text = 'first', ExitEffect = 'fadeout',") +
-                       (byItself ? " PanDuration = 0.5, ScaleDuration = 0.5, AutoAdvance = 2," : "") +
-                       " Next = 'b' },"
-                       "{ Name = 'b', Text = 'second', EnterEffect = 'fadein', Next = 'END' }");
+    auto story =
+        Story(std::string("{ Name = 'a', Text = 'first', ExitEffect = 'fadeout',") +
+              (byItself ? " PanDuration = 0.5, ScaleDuration = 0.5, AutoAdvance = 2," : "") +
+              " Next = 'b' },"
+              "{ Name = 'b', Text = 'second', EnterEffect = 'fadein', Next = 'END' }");
     story->Start();
     ASSERT_TRUE(story->GoToPage("a"));
     story->Update(0.0f);

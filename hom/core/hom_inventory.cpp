@@ -300,9 +300,12 @@ void HOMInventory::OnWidgetGone(ui::UIWidget* widget, void* user) {
   if (self->leftArrow_ == widget) self->leftArrow_ = nullptr;
   if (self->rightArrow_ == widget) self->rightArrow_ = nullptr;
   if (!ours || anyLeft) return;
+  // The bar has gone: its arrows with it, as when it is unbound.
   self->DestroySlots();
   self->shown_.clear();
   self->reservedEntries_.clear();
+  self->leftArrow_ = nullptr;
+  self->rightArrow_ = nullptr;
 }
 
 void HOMInventory::OnArrowClick(int32_t, ui::UIWidget* widget) {

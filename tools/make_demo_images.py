@@ -748,6 +748,10 @@ if __name__ == "__main__":
               [[(40, 30, 20, 255)] * 4 for _ in range(32)])
     write_png(os.path.join(root, "ui_img", "fade_bg.png"), 64, 64,
               [[(0, 0, 0, 160)] * 64 for _ in range(64)])
+    # The band under the players' and languages' lists: opaque and near black, so that the
+    # names not chosen, drawn grey, stand out from it as clearly as text must (about 5:1).
+    write_png(os.path.join(root, "ui_img", "list_band.png"), 64, 64,
+              [[(12, 9, 6, 255)] * 64 for _ in range(64)])
     write_png(os.path.join(root, "fonts", "digits.png"), 256, 64, digit_atlas((255, 200, 90)))
     write_png(os.path.join(root, "fonts", "digits_alt.png"), 256, 64, digit_atlas((150, 220, 255)))
     with open(os.path.join(root, "fonts", "digits.lua"), "w") as f:

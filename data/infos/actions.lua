@@ -31,16 +31,19 @@ Actions = {
   -- A locked door: once unlocked it leads on. The key in the bar unlocks it (a click, a sound
   -- and a line; the next click goes through) and stays there for the chest; a key already
   -- spent on the chest has unlocked it too, so no order of the two ever leaves the way shut.
+  -- The line says what did it: the key turning only while the player has one.
   { Name = "try_door", Action = "TEST_KEYWORD", Var1 = "DOOR_UNLOCKED", Var2 = "go_room2",
     Var3 = "door_check_key" },
   { Name = "door_check_key", Action = "TEST_INVENTORY", Var1 = "key",
     Var2 = "door_unlock, door_unlocked_line", Var3 = "door_check_used" },
   { Name = "door_check_used", Action = "TEST_KEYWORD", Var1 = "KEY_USED",
-    Var2 = "door_unlock, door_unlocked_line", Var3 = "door_locked" },
+    Var2 = "door_unlock, door_sprung_line", Var3 = "door_locked" },
   { Name = "door_unlock", Action = "SET_KEYWORD", Var1 = "DOOR_UNLOCKED" },
   { Name = "door_unlock", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
   { Name = "door_unlocked_line", Action = "SET_TOOLTIP",
     Var1 = "The key has turned: the door is open.", Var2 = "4", Var3 = "1" },
+  { Name = "door_sprung_line", Action = "SET_TOOLTIP",
+    Var1 = "The chest's lock has freed the door: it is open.", Var2 = "4", Var3 = "1" },
   { Name = "door_key_used", Action = "SET_KEYWORD", Var1 = "DOOR_UNLOCKED" },
   { Name = "door_key_used", Action = "SET_KEYWORD", Var1 = "KEY_IN_DOOR" },
   { Name = "door_key_used", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },

@@ -15,6 +15,7 @@
 #include "hom/core/hom_save_io.h"
 #include "hom/core/hom_sys_opt.h"
 #include "ui/ui_biped_widget.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_video_widget.h"
 #include "ui/ui_widget.h"
 
@@ -243,6 +244,8 @@ HOMInventory::~HOMInventory() {
 }
 
 void HOMInventory::DestroySlots() {
+  if (widgetManager_) widgetManager_->widgetDestroyed.Unregister(this);
+  widgetManager_ = nullptr;
   delete[] slots_;
   slots_ = nullptr;
   slotCount_ = 0;
@@ -268,12 +271,41 @@ void HOMInventory::SetupPanel(ui::UIWidget* panel, int32_t count) {
     slot.Init(panel, i);
     if (!slot.reservedName.empty()) reservedSlots_.push_back(&slot);
   }
+  // The bar's widgets belong to its screen, which may be deleted first (the program's end
+  // deletes every panel before the last save reads the inventory back).
+  widgetManager_ = panel->manager ? panel->manager : &ui::UIManager::Instance();
+  widgetManager_->widgetDestroyed.Register(this, &HOMInventory::OnWidgetGone, this);
   leftArrow_ = panel->FindByName(opt ? opt->GetInvLeftArrowName() : "inv_left_arrow");
   rightArrow_ = panel->FindByName(opt ? opt->GetInvRightArrowName() : "inv_right_arrow");
   const auto click = ui::EventDelegate::Make<&HOMInventory::OnArrowClick>(this);
   if (leftArrow_) leftArrow_->SetEventDelegate(ui::kEventLmbClick, click);
   if (rightArrow_) rightArrow_->SetEventDelegate(ui::kEventLmbClick, click);
   Refresh(false, true);
+}
+
+void HOMInventory::OnWidgetGone(ui::UIWidget* widget, void* user) {
+  auto* self = static_cast<HOMInventory*>(user);
+  bool ours = false;
+  bool anyLeft = false;
+  for (int32_t i = 0; i < self->slotCount_; ++i) {
+    HOMInventorySlot& slot = self->slots_[i];
+    for (ui::UIWidget** w : {&slot.slotWidget, &slot.quantityWidget, &slot.iconWidget}) {
+      if (*w == widget) {
+        *w = nullptr;
+        ours = true;
+      }
+      if (*w) anyLeft = true;
+    }
+  }
+  if (self->leftArrow_ == widget) self->leftArrow_ = nullptr;
+  if (self->rightArrow_ == widget) self->rightArrow_ = nullptr;
+  if (!ours || anyLeft) return;
+  // The bar has gone: its arrows with it, as when it is unbound.
+  self->DestroySlots();
+  self->shown_.clear();
+  self->reservedEntries_.clear();
+  self->leftArrow_ = nullptr;
+  self->rightArrow_ = nullptr;
 }
 
 void HOMInventory::OnArrowClick(int32_t, ui::UIWidget* widget) {

@@ -19,6 +19,7 @@ namespace vfs {
 struct FileData;
 }
 namespace ui {
+class UIManager;
 class UIWidget;
 }
 
@@ -170,6 +171,9 @@ class HOMInventory {
  private:
   void DestroySlots();
   void OnArrowClick(int32_t eventId, ui::UIWidget* widget);
+  // A widget of the bar is deleted (its screen, or every panel as the program ends): the
+  // slots forget it, and the bar's slots go once none has a widget left.
+  static void OnWidgetGone(ui::UIWidget* widget, void* user);
   void UseUpPiece(HOMInventoryEntry& entry, const InventoryItemTraits& traits, bool all);
 
   int32_t slotCount_ = 0;
@@ -181,6 +185,8 @@ class HOMInventory {
   int32_t firstShown_ = 0;
   ui::UIWidget* leftArrow_ = nullptr;
   ui::UIWidget* rightArrow_ = nullptr;
+  // The manager whose widget deletions the slots hear of, while there are slots.
+  ui::UIManager* widgetManager_ = nullptr;
   num::NotifyEvent<const ItemRecordView*> added_;
   num::NotifyEvent<const ItemRecordView*> used_;
   num::NotifyEvent<const ItemRecordView*> shownEvent_;

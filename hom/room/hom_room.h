@@ -259,6 +259,11 @@ class HOMRoom : public math::Scrolling, public SoundRoomView {
                   const ItemInfo** taken);
   // After the drop was answered as a click: what was not used up goes back to its slot.
   void ReturnBarDrag(const ItemInfo* record);
+  // A bar entry is pressed and its drag not yet let go.
+  bool IsBarDragging() const { return BarDragRecord != nullptr; }
+  // The drag lost the pointer to someone else (a popup over the room): it ends here, and an
+  // entry riding on the pointer goes back to its slot.
+  void CancelBarDrag();
   void StartItemTransition(HOMItem* item, const std::string& transition);
   // Flies pieces of the record towards the inventory; the transition, or none when none
   // started.

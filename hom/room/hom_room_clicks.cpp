@@ -171,6 +171,12 @@ void HOMRoom::ReturnBarDrag(const ItemInfo* record) {
   if (record && mouse && mouse->Held == record) ClickReturnHeld(mouse);
 }
 
+void HOMRoom::CancelBarDrag() {
+  const ItemInfo* dragged = BarDragRecord;
+  BarDragRecord = nullptr;
+  ReturnBarDrag(dragged);
+}
+
 void HOMRoom::OnButtonPressOverUI(const input::ButtonRecord& button, const Vec2& position) {
   BarDragRecord = nullptr;
   if (button.button != 0 || IsEditing() || DragLock || OverRoom) return;
@@ -192,9 +198,10 @@ void HOMRoom::OnButtonPressOverUI(const input::ButtonRecord& button, const Vec2&
 void HOMRoom::UpdateBarDrag() {
   if (!BarDragRecord) return;
   const input::MouseDevice& device = input::MouseDevice::Instance();
-  // The release went to someone else (a popup, an editor): the drag is over.
+  // The release went to someone else (a popup, an editor): the drag is over, and no entry
+  // rides on a pointer with no button held.
   if (!device.buttons[0].down) {
-    BarDragRecord = nullptr;
+    CancelBarDrag();
     return;
   }
   HOMMouseItem* mouse = HOMMouseItem::Instance();

@@ -1,5 +1,6 @@
 #include "hom/state/hom_game_state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -355,6 +356,7 @@ bool HOMGameState::UpdateInTransition(float dt) {
 
 bool HOMGameState::Update(float dt) {
   ReleaseHeldEscape();
+  EndBarDragUnderPopup();
   HOMRoomPool& pool = HOMRoomPool::Instance();
   HOMPopupManager& popups = HOMPopupManager::Instance();
   pool.ResetHoverFlags(this);
@@ -1131,6 +1133,21 @@ void HOMGameState::ReleaseHeldEscape() {
   escape.code = VK_ESCAPE;
   escape.down = true;
   OnKeyDown(escape);
+}
+
+void HOMGameState::EndBarDragUnderPopup() {
+  const int32_t shown = gameflow::UIPopupManager::Instance().CountActivePopups(true);
+  if (!room_ || !room_->IsBarDragging()) {
+    barDragPopups_ = shown;
+    return;
+  }
+  // The pause menu on Escape, a prompt: the release that would drop the entry is theirs.
+  if (shown > barDragPopups_) {
+    room_->CancelBarDrag();
+    barDragPopups_ = shown;
+    return;
+  }
+  barDragPopups_ = std::min(barDragPopups_, shown);
 }
 
 bool HOMGameState::StepBack() {

@@ -216,6 +216,10 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   // Escape again, once it has gone or something else is on top the Escape is dropped.
   const gameflow::UIPopup* heldEscapeFor_ = nullptr;
   void ReleaseHeldEscape();
+  // A popup opened over a drag out of the inventory bar takes the pointer from it: the drag
+  // ends and its entry goes back to its slot. Popups shown when the drag began are counted.
+  int32_t barDragPopups_ = 0;
+  void EndBarDragUnderPopup();
 
   HOMRoom* room_ = nullptr;  // the pool's
   HOMLayout* editedLayout_ = nullptr;

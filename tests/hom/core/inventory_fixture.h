@@ -107,6 +107,9 @@ class InventoryTest : public ::testing::Test {
     return panel_.get();
   }
 
+  // The panel's screen goes away, its widgets with it.
+  void DeletePanel() { panel_.reset(); }
+
   static Vec2 SlotPoint(int number) { return Vec2(0.1f * number + 0.04f, 0.94f); }
 
   // Names of the records the slots show, "-" for an empty slot.

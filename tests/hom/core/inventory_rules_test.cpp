@@ -417,3 +417,22 @@ TEST_F(InventoryTest, IconsGoToVideoWidgetsOnlyForVideoIcons) {
   EXPECT_TRUE(plain.sprites[0].HasImage());
   ui::UIVideoCache::Register(before);
 }
+
+// The bar's screen deleted before the inventory is read back (the program's end deletes every
+// panel, then saves): the slots let go of its widgets and the bar's slots go with the last.
+TEST_F(InventoryTest, TheBarDeletedUnderTheSlotsLeavesNoWidgetBehind) {
+  inventory.SetupPanel(MakePanel(3), 3);
+  Record("key", Traits(1));
+  ASSERT_TRUE(inventory.Add("key", true, 1));
+  ASSERT_EQ(inventory.GetSlotCount(), 3);
+  hom::HOMInventorySlot* first = inventory.GetSlot(0);
+  ui::UIWidget* icon = first->iconWidget;
+  ASSERT_TRUE(icon->parent->RemoveChild(icon, true));
+  EXPECT_EQ(first->iconWidget, nullptr) << "one widget gone: its slot forgets it";
+  EXPECT_EQ(inventory.GetSlotCount(), 3) << "the bar itself stays";
+  DeletePanel();
+  EXPECT_EQ(inventory.GetSlotCount(), 0);
+  EXPECT_EQ(inventory.GetLeftArrow(), nullptr);
+  inventory.Clear(false);
+  EXPECT_EQ(inventory.Find("key"), nullptr);
+}

@@ -372,6 +372,55 @@ TEST_F(RoomClickTest, BarEntryDraggedOntoTheRoomIsUsedThereOrGoesBack) {
   ui::UIManager::Instance().RemovePanel(panel_.get(), false);
 }
 
+// A drag whose release goes to someone else (a popup opened over it takes the pointer, or
+// the button comes up where the room hears nothing of it) ends there: the entry riding on
+// the pointer goes back to its slot, nothing stays held, and the next press starts a drag.
+TEST_F(RoomClickTest, BarDragCutShortSendsTheEntryBack) {
+  input::MouseDevice& device = input::MouseDevice::Instance();
+  input::ButtonRecord left;
+  const char* ways[] = {"a popup takes the pointer", "the release went elsewhere"};
+  for (const char* way : ways) {
+    SCOPED_TRACE(way);
+    inventory_->Clear(false);
+    mouse_.Release(false, 0);
+    mouse_.ClearReturning();
+    transit_test::Marks().clear();
+    ASSERT_TRUE(inventory_->Add("key", true, 1));
+    Mouse(SlotCentre(1));
+    device.buttons[0].down = true;
+    room_.OnButtonPressOverUI(left, SlotCentre(1));
+    Mouse(At("chest"));
+    room_.Update(0.01f);
+    ASSERT_NE(mouse_.Held, nullptr) << "the entry rides on the pointer";
+    ASSERT_TRUE(room_.IsBarDragging());
+    if (way == ways[0]) {
+      room_.CancelBarDrag();
+    } else {
+      device.buttons[0].down = false;
+      room_.Update(0.01f);
+    }
+    device.buttons[0].down = false;
+    EXPECT_FALSE(room_.IsBarDragging());
+    EXPECT_EQ(mouse_.Held, nullptr);
+    EXPECT_TRUE(inventory_->HasItem("key", true, false));
+    // A later release over the room is a plain click: nothing is dropped there.
+    room_.OnButtonReleaseOverUI(left, At("chest"));
+    room_.Update(0.01f);
+    EXPECT_TRUE(transit_test::Marks().empty());
+    EXPECT_TRUE(inventory_->HasItem("key", true, false));
+    mouse_.ClearReturning();
+    const hom::HOMInventoryEntry* entry = inventory_->Find("key");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->held) << "back in its slot";
+    Mouse(SlotCentre(1));
+    device.buttons[0].down = true;
+    room_.OnButtonPressOverUI(left, SlotCentre(1));
+    EXPECT_TRUE(room_.IsBarDragging()) << "the next press drags again";
+    device.buttons[0].down = false;
+    room_.CancelBarDrag();
+  }
+}
+
 // A press that is no drag start (another button, or something already held) leaves the
 // release to the bar's click; a click on the entry still takes it.
 TEST_F(RoomClickTest, OnlyALeftPressOnAnEntryStartsADrag) {

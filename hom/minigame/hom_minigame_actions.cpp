@@ -32,9 +32,14 @@ std::unique_ptr<HOMAction> MakeCloseMinigameAction(HOMItem* item, ActionInfo* re
 }  // namespace
 
 bool OpenMinigameOverlay(HOMRoom* parent, const std::string& name, bool ignoreCompletion,
-                         const std::string& openAnim, const std::string& closeAnim) {
+                         const std::string& openAnim, const std::string& closeAnim,
+                         bool* refusedAsCompleted) {
   auto* overlay = new HOMMinigameOverlay(parent, ignoreCompletion);
+  if (refusedAsCompleted) *refusedAsCompleted = false;
   if (!overlay->OpenMinigame(name, false)) {
+    if (refusedAsCompleted && overlay->holder) {
+      *refusedAsCompleted = overlay->holder->refusedAsCompleted;
+    }
     delete overlay;
     return false;
   }
@@ -65,10 +70,12 @@ void HOMActionStartMinigame::Execute() {
     VLOG(MSG_BADDATA, r.Name << " Minigames need at least Var1 set!");
     return;
   }
-  // A minigame already completed is refused with its completed message (a notebook of a
-  // finished search says so): no fault of the data.
-  if (!OpenMinigameOverlay(room_, r.Var1, false, r.Var2, r.Var3) &&
-      !HOMMinigameHolder::IsCompleted(r.Var1)) {
+  // A refusal because the minigame is completed shows its completed message (a notebook of a
+  // finished search says so): no fault of the data. Any other refusal is, also one of a
+  // minigame already open whose keyword was set meanwhile.
+  bool refusedAsCompleted = false;
+  if (!OpenMinigameOverlay(room_, r.Var1, false, r.Var2, r.Var3, &refusedAsCompleted) &&
+      !refusedAsCompleted) {
     VLOG(MSG_BADDATA, r.Name << " Start minigame failed -- Invalid minigame data!");
   }
 }

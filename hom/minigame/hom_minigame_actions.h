@@ -26,11 +26,13 @@ class HOMRoom;
 // Opens the minigame of the record over the parent room: makes the overlay, applies the
 // MinigameTransitions record from the minigame already open (else the given animations,
 // asking that one to close when a closing animation is given) and hands the overlay to the
-// popup manager. False (logged by the holder) when it cannot be opened. START_MINIGAME
-// passes ignoreCompletion false, the developer console true.
+// popup manager. False (logged by the holder) when it cannot be opened; then
+// *refusedAsCompleted, when given, tells whether the holder refused it as completed.
+// START_MINIGAME passes ignoreCompletion false, the developer console true.
 bool OpenMinigameOverlay(HOMRoom* parent, const std::string& name, bool ignoreCompletion,
                          const std::string& openAnim = std::string(),
-                         const std::string& closeAnim = std::string());
+                         const std::string& closeAnim = std::string(),
+                         bool* refusedAsCompleted = nullptr);
 
 // The developer console's form: completed minigames open too.
 void OpenMinigameFromConsole(HOMRoom* parent, const std::string& name);

@@ -126,6 +126,7 @@ void HOMMinigameHolder::FreeRoom() {
 }
 
 bool HOMMinigameHolder::Open(const std::string& name) {
+  refusedAsCompleted = false;
   if (name.empty()) return false;
   data = MinigameData::Instance().Find(name);
   if (!data) {
@@ -141,6 +142,7 @@ bool HOMMinigameHolder::Open(const std::string& name) {
       parent->ShowTooltip(data->CompletedMessage, 4.0f, 0);
     }
     VLOG(MSG_COMMENT, "Not opening minigame " << name << " because it was already completed.");
+    refusedAsCompleted = true;
     return false;
   }
   room = LoadRoom(data);
@@ -150,11 +152,6 @@ bool HOMMinigameHolder::Open(const std::string& name) {
   if (!minigame) return false;
   ui = CreateUI(data, minigame);
   return true;
-}
-
-bool HOMMinigameHolder::IsCompleted(const std::string& name) {
-  const MinigameInfo* record = name.empty() ? nullptr : MinigameData::Instance().Find(name);
-  return record && HolderKeywordSet(record->CompletionKeyword);
 }
 
 void HOMMinigameHolder::FindItems() {

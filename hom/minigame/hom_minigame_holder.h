@@ -30,9 +30,6 @@ class HOMMinigameHolder {
 
   virtual void Release();
   virtual bool Open(const std::string& name);
-  // Whether Open (completion not ignored) refuses the minigame of that name as completed:
-  // it shows the minigame's completed message instead, a refusal the data asks for.
-  static bool IsCompleted(const std::string& name);
   virtual bool ChangeData(const std::string& name, bool activate);
   virtual void Activate();
   virtual void Deactivate();
@@ -86,6 +83,9 @@ class HOMMinigameHolder {
   std::string pendingStart;
   std::string openAnim;
   std::string closeAnim;
+  // Why the last Open said no: the minigame's completion keyword is set (its completed
+  // message shown instead), a refusal the data asks for. False after any other answer.
+  bool refusedAsCompleted = false;
 
  private:
   static void OnRoomReplaced(HOMRoom* room, void* user);

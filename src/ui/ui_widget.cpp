@@ -9,7 +9,6 @@
 #include "ui/ui_widget_clone.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_mover.h"
-#include "ui/ui_mover_kinds.h"
 
 namespace ui {
 
@@ -30,16 +29,6 @@ int32_t ClampWidgetSlot(int32_t slot) {
 UIWidget* FindOfType(UIWidget* root, const std::string& name, int32_t type) {
   UIWidget* w = root->FindByName(name);
   return (w && w->GetType() == type) ? w : nullptr;
-}
-
-// The share of its alpha that a cross-fading ancestor lends to what is drawn inside it; 1
-// outside any fade (set only while a fading widget draws its text and children).
-float gFadeShare = 1.0f;
-
-uint32_t WithAlphaShare(uint32_t argb, float share) {
-  if (share >= 1.0f) return argb;
-  const float alpha = static_cast<float>(argb >> 24) * std::max(share, 0.0f);
-  return (static_cast<uint32_t>(alpha + 0.5f) << 24) | (argb & 0x00FFFFFFu);
 }
 
 }  // namespace
@@ -160,35 +149,25 @@ bool UIWidget::Render(bool force) {
   }
   UIMover* front = movers.empty() ? nullptr : movers.front();
   if (front) front->RenderBefore();
-  const float inherited = gFadeShare;
-  const uint32_t drawn = WithAlphaShare(color, inherited);
   if (!front || front->drawImage) {
     if (skinInstance) {
-      RenderSkinElement(skinInstance.get(), visualState, position, size, drawn);
+      RenderSkinElement(skinInstance.get(), visualState, position, size, color);
     } else {
       UISprite& current = sprites[ClampWidgetSlot(GetImageSlot(visualState))];
       if (current.HasImage()) {
-        current.SetRect(position, size, rotation, drawn);
+        current.SetRect(position, size, rotation, color);
         current.Render();
       } else if (sprites[0].HasImage()) {
         sprites[0].BindTexture();
-        sprites[0].SetRect(position, size, rotation, drawn);
+        sprites[0].SetRect(position, size, rotation, color);
         sprites[0].Render();
       }
     }
   }
+  // A cross-fade changes this widget's colour only: its text and children keep their own.
   if (!front || front->drawText) {
-    // A widget fading in or out (a popup's panel) takes its text and children with it, so
-    // that a title or a button never stands at full strength on a panel not yet there.
-    float share = inherited;
-    if (dynamic_cast<UIXFade*>(front)) share *= static_cast<float>(color >> 24) / 255.0f;
-    const uint32_t ownText = text.textColor;
-    text.textColor = WithAlphaShare(ownText, share);
     text.Render();
-    text.textColor = ownText;
-    gFadeShare = share;
     for (size_t i = 0; i < Size(); ++i) At(i)->Render(force);
-    gFadeShare = inherited;
   }
   if (front) front->RenderAfter();
   return true;

@@ -139,32 +139,54 @@ TEST_F(UIMoverKindsTest, FadeThenHideClosesTheWidgetAndOnlyTheFadeRunsItsScript)
   EXPECT_EQ(std::vector<std::string>{"script faded()"}, journal_);
 }
 
-// A panel fading in takes its children with it: a button inside is drawn at the panel's
-// alpha while the fade runs and whole once it is over; a widget drawn after it is whole.
-TEST_F(UIMoverKindsTest, AFadingPanelsChildrenFadeWithIt) {
+// A cross-fade changes the panel's own colour only: a picture inside it keeps its own colour
+// in every frame of a fade-in, a fade-out and a fade-out followed by the hide that closes a
+// popup, while the panel's picture goes through the fade.
+TEST_F(UIMoverKindsTest, AFadingPanelsChildKeepsItsOwnColour) {
   widget_.SetStateImage(UIWidget::kStateOff, "off.png");
   auto* child = new UIWidget(&widget_, "child");
-  child->Init("child", Vec2(0.0f, 0.0f), Vec2(0.1f, 0.05f));
+  child->Init("child", Vec2(0.1f, 0.05f), Vec2(0.05f, 0.02f));
   child->SetStateImage(UIWidget::kStateOff, "new.png");
+  child->SetColor(0.2f, 0.4f, 0.6f, 0.8f);
   ASSERT_TRUE(widget_.AddChild(child));
-  UIWidget after(nullptr, "after");
-  after.Init("after", Vec2(0.5f, 0.0f), Vec2(0.1f, 0.05f));
-  after.SetStateImage(UIWidget::kStateOff, "new.png");
-  UIMover::AddXFade(&widget_, 0.0f, 1.0f, Vec2(0.0f, 1.0f));
-  widget_.SetColor(1.0f, 1.0f, 1.0f, 0.5f);  // half way through the fade
-  gfx_.draws.clear();
-  widget_.Render(false);
-  after.Render(false);
-  ASSERT_EQ(3u, gfx_.draws.size());
-  const auto alpha = [&](size_t draw) { return gfx_.draws[draw].vertices[0].color >> 24; };
-  EXPECT_NEAR(alpha(0), 128u, 1u);
-  EXPECT_EQ(alpha(1), alpha(0));  // the child, at the panel's alpha
-  EXPECT_EQ(alpha(2), 255u);      // a widget outside the panel: whole
-  TickUntilEmpty(0.25f);
-  gfx_.draws.clear();
-  widget_.Render(false);
-  ASSERT_EQ(2u, gfx_.draws.size());
-  EXPECT_EQ(alpha(1), 255u);
+  const uint32_t own = child->color;
+  struct Case {
+    const char* name;
+    float from;
+    float to;
+    bool hide;
+  };
+  const Case cases[] = {
+      {"fade-in", 0.0f, 1.0f, false},
+      {"fade-out", 1.0f, 0.0f, false},
+      {"fade-out, hide", 1.0f, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    widget_.SetVisible(true);
+    widget_.SetColor(1.0f, 1.0f, 1.0f, c.from);
+    UIMover::AddXFade(&widget_, 0.0f, 0.5f, Vec2(c.from, c.to));
+    if (c.hide) UIMover::AddHide(&widget_);
+    int halfway = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+      SCOPED_TRACE(frame);
+      widget_.Tick(0.1f);
+      gfx_.draws.clear();
+      if (!widget_.Render(false)) {
+        EXPECT_TRUE(c.hide);
+        EXPECT_TRUE(gfx_.draws.empty());
+        continue;
+      }
+      ASSERT_EQ(2u, gfx_.draws.size());
+      EXPECT_EQ(widget_.color, gfx_.draws[0].vertices[0].color);  // the panel, by its fade
+      EXPECT_EQ(own, gfx_.draws[1].vertices[0].color);            // the child, its own
+      const uint32_t panelAlpha = gfx_.draws[0].vertices[0].color >> 24;
+      if (panelAlpha > 0u && panelAlpha < 255u) ++halfway;
+    }
+    EXPECT_GE(halfway, 4);
+    EXPECT_FALSE(widget_.HasMovers());
+    EXPECT_EQ(!c.hide, widget_.Visible);
+  }
 }
 
 TEST_F(UIMoverKindsTest, SetImageWaitsForThePrecedingActionsAndAppliesEvenWhenStopped) {

@@ -476,6 +476,39 @@ TEST_F(HolderTest, MinigameActionsOpenOverTheRoomAndCloseByName) {
   EXPECT_TRUE(firstGame->closeRequested);
 }
 
+// START_MINIGAME takes every refusal of the holder for a content error but the one of a
+// completed minigame: one already open is, also when its keyword was set while it was open
+// (a search that sets its own keyword when won).
+TEST_F(HolderTest, StartMinigameLogsEveryRefusalButACompletedOne) {
+  Minigames(
+      "{ Name = 'g', Type = 'fake' },"
+      "{ Name = 'search', Type = 'fake', CompletionKeyword = 'SEARCH_KW' },"
+      "{ Name = 'done', Type = 'fake', CompletionKeyword = 'DONE_KW' }");
+  hom::RegisterMinigameActions();
+  hom::HOMGameRMS& store = Keywords("DONE_KW");
+  parent_->RunActions("START_MINIGAME[g]", false, "");
+  parent_->RunActions("START_MINIGAME[search]", false, "");
+  ASSERT_EQ(hom::HOMOpenMinigames::Instance().Count(), 2u);
+  store.SetKeywords("SEARCH_KW", false, 1, false);
+  struct Case {
+    const char* name;
+    const char* refusal;
+    bool invalid;
+  } cases[] = {
+      {"g", "Minigame g is already open!!!", true},
+      {"search", "Minigame search is already open!!!", true},
+      {"done", "Not opening minigame done because it was already completed.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    room_test::RoomLogLines().clear();
+    parent_->RunActions(std::string("START_MINIGAME[") + c.name + "]", false, "");
+    EXPECT_TRUE(Logged(c.refusal));
+    EXPECT_EQ(c.invalid, Logged("Start minigame failed -- Invalid minigame data!"));
+  }
+  EXPECT_EQ(hom::HOMOpenMinigames::Instance().Count(), 2u);
+}
+
 TEST_F(HolderTest, AMinigameWithItsOwnRoomLoadsItOverTheParentAndGivesItBack) {
   hom::HOMSysOpt options;
   Rooms("{Name = 'desk_view', File = 'rooms/desk_view.lua'}, {Name = 'hall', File = 'x.lua'}");

@@ -284,7 +284,8 @@ Minigames = {
   -- pairs spin away), by fading, by growing from their middle, at once, or by flipping
   -- upwards; the tray's things fly
   -- in from the left or the right, or wander over the table; the tray's recipe (the cup and
-  -- the shell picked bring the bell); the television plays a stretch for each thing picked;
+  -- the shell picked bring the bell); the television's scene plays a stretch for each thing
+  -- picked;
   -- the pair table's matched cards fly together as small pictures (the odd card last).
   { Name = "gal_flipcards", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
     ItemList = "memory_cards", ItemC = 4, ItemAnim = "combo[rotscale+flipimage_h]",
@@ -314,9 +315,11 @@ Minigames = {
     BlackList = "gallery_tray_search", ItemC = 4,
     ItemAnim = "move[drift]", WinDelay = 1.0 },
   { Name = "gal_recipe", Type = "selection", Room = "gallery_tray", ItemList = "gallery_pick",
-    ItemC = 2, ItemAnim = "recipe[gallery_tray]", WinDelay = 1.5, UIType = "ui_generic" },
+    BlackList = "gallery_tray_search", ItemC = 2, ItemAnim = "recipe[gallery_tray]",
+    WinDelay = 1.5, UIType = "ui_generic" },
   { Name = "gal_video", Type = "selection", Room = "gallery_tray", ItemList = "gallery_pick",
-    ItemC = 2, ItemAnim = "video[gallery_tv]", WinDelay = 1.5, UIType = "ui_generic" },
+    BlackList = "gallery_tray_video", ItemC = 2, ItemAnim = "video[gallery_tv]",
+    WinDelay = 1.5, UIType = "ui_generic" },
   { Name = "gal_iconmove", Type = "col_allpair", Room = "memory_table", Layout = "card_row",
     ItemList = "pair_cards", ItemC = 3, ItemAnim = "icon_move", Parameters = "EnableAnimation[1]",
     WinDelay = 1.0, UIType = "ui_generic" },

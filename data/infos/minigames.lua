@@ -13,12 +13,16 @@ Minigames = {
     CompletedMessage = "Everything on the notebook's list is found." },
   -- The demo room's things found two by two: each pair shares its CustomData in the list; a
   -- second click on a selected thing drops it, and a wrong second thing drops the first.
+  -- Its things are the notebook's, which leave that search shrunk to nothing: they pop back
+  -- in as it opens (and a found pair shrinks away the same way).
   { Name = "demo_pairs", Type = "ho_pair", Room = "demo_room", UIType = "ui_ho",
     UIPanel = "minigame_ho", ItemList = "demo_pairs", ItemC = 3,
-    Parameters = "ToggleSelection[1],ResetOnWrong[1]", WinDelay = 1.0 },
-  -- The demo room's groups, each with its own count (GroupC); ItemC is their sum.
+    Parameters = "ToggleSelection[1],ResetOnWrong[1]", WinDelay = 1.0, ItemAnim = "popanim" },
+  -- The demo room's groups, each with its own count (GroupC); ItemC is their sum. Its things
+  -- are shrunk away by both searches before it, so they pop back in as well.
   { Name = "demo_groups", Type = "ho_extgroups", Room = "demo_room", UIType = "ui_ho",
-    UIPanel = "minigame_ho", ItemList = "demo_groups", ItemC = 7, WinDelay = 1.0 },
+    UIPanel = "minigame_ho", ItemList = "demo_groups", ItemC = 7, WinDelay = 1.0,
+    ItemAnim = "popanim" },
   -- The quay's search lists the anchor and the compass, which lie on the quay and in the
   -- crate; the crate's close-up is its slave: what is found there counts for the quay's, and
   -- in the lighthouse game for its two things of the sea (AllowGroups).

@@ -39,7 +39,7 @@ void HOMItemAnimPop::Stop() {
   for (const auto& p : pops) {
     HOMItem& item = *p->item;
     item.SetRotationField(p->startRotation);
-    item.SetScale(1.0f);
+    if (p->growing) item.SetScale(1.0f);
     HOMItemStateStore::Current().Record(item);
     if (!p->growing && !item.IsRemoved()) {
       item.SetRemoved(true);
@@ -121,9 +121,6 @@ void HOMItemAnimPop::Update(float seconds) {
         continue;
       }
     } else {
-      // Hidden now, it gets its size back: a later search that brings it into play again
-      // shows it whole (shrunk to nothing it was neither seen nor hit).
-      item.SetScale(1.0f);
       HOMItemStateStore::Current().Record(item);
       if (!item.IsRemoved()) {
         item.SetRemoved(true);

@@ -13,12 +13,16 @@ Minigames = {
     CompletedMessage = "Everything on the notebook's list is found." },
   -- The demo room's things found two by two: each pair shares its CustomData in the list; a
   -- second click on a selected thing drops it, and a wrong second thing drops the first.
+  -- Its things are the notebook's, which leave that search shrunk to nothing: they pop back
+  -- in as it opens (and a found pair shrinks away the same way).
   { Name = "demo_pairs", Type = "ho_pair", Room = "demo_room", UIType = "ui_ho",
     UIPanel = "minigame_ho", ItemList = "demo_pairs", ItemC = 3,
-    Parameters = "ToggleSelection[1],ResetOnWrong[1]", WinDelay = 1.0 },
-  -- The demo room's groups, each with its own count (GroupC); ItemC is their sum.
+    Parameters = "ToggleSelection[1],ResetOnWrong[1]", WinDelay = 1.0, ItemAnim = "popanim" },
+  -- The demo room's groups, each with its own count (GroupC); ItemC is their sum. Its things
+  -- are shrunk away by both searches before it, so they pop back in as well.
   { Name = "demo_groups", Type = "ho_extgroups", Room = "demo_room", UIType = "ui_ho",
-    UIPanel = "minigame_ho", ItemList = "demo_groups", ItemC = 7, WinDelay = 1.0 },
+    UIPanel = "minigame_ho", ItemList = "demo_groups", ItemC = 7, WinDelay = 1.0,
+    ItemAnim = "popanim" },
   -- The quay's search lists the anchor and the compass, which lie on the quay and in the
   -- crate; the crate's close-up is its slave: what is found there counts for the quay's, and
   -- in the lighthouse game for its two things of the sea (AllowGroups).
@@ -284,7 +288,8 @@ Minigames = {
   -- pairs spin away), by fading, by growing from their middle, at once, or by flipping
   -- upwards; the tray's things fly
   -- in from the left or the right, or wander over the table; the tray's recipe (the cup and
-  -- the shell picked bring the bell); the television plays a stretch for each thing picked;
+  -- the shell picked bring the bell); the television's scene plays a stretch for each thing
+  -- picked;
   -- the pair table's matched cards fly together as small pictures (the odd card last).
   { Name = "gal_flipcards", Type = "col_memory", Room = "memory_table", Layout = "memory_table",
     ItemList = "memory_cards", ItemC = 4, ItemAnim = "combo[rotscale+flipimage_h]",
@@ -314,9 +319,11 @@ Minigames = {
     BlackList = "gallery_tray_search", ItemC = 4,
     ItemAnim = "move[drift]", WinDelay = 1.0 },
   { Name = "gal_recipe", Type = "selection", Room = "gallery_tray", ItemList = "gallery_pick",
-    ItemC = 2, ItemAnim = "recipe[gallery_tray]", WinDelay = 1.5, UIType = "ui_generic" },
+    BlackList = "gallery_tray_search", ItemC = 2, ItemAnim = "recipe[gallery_tray]",
+    WinDelay = 1.5, UIType = "ui_generic" },
   { Name = "gal_video", Type = "selection", Room = "gallery_tray", ItemList = "gallery_pick",
-    ItemC = 2, ItemAnim = "video[gallery_tv]", WinDelay = 1.5, UIType = "ui_generic" },
+    BlackList = "gallery_tray_video", ItemC = 2, ItemAnim = "video[gallery_tv]",
+    WinDelay = 1.5, UIType = "ui_generic" },
   { Name = "gal_iconmove", Type = "col_allpair", Room = "memory_table", Layout = "card_row",
     ItemList = "pair_cards", ItemC = 3, ItemAnim = "icon_move", Parameters = "EnableAnimation[1]",
     WinDelay = 1.0, UIType = "ui_generic" },

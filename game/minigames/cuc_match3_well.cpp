@@ -1,5 +1,6 @@
 #include "game/minigames/cuc_match3_well.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -38,6 +39,78 @@ Vec2 FlightDirection(const Vec2& centre, const Vec2& from) {
   if (!(length > 1e-6f)) return Vec2(0.0f, 1.0f);
   return d * (1.0f / length);
 }
+
+// A colour index drawn by the record's weights among the colours not left out; by all of
+// them when every weighted colour is left out.
+int32_t DrawColour(const CucMatch3Info& record, const std::vector<bool>& leftOut) {
+  num::WeightedRandom picker(kWeightedEntries);
+  picker.Resize(CucMatch3Info::kColours);
+  float kept = 0.0f;
+  for (int32_t i = 0; i < CucMatch3Info::kColours; ++i) {
+    const auto weight = static_cast<float>(record.BlockCounts[i]);
+    const bool out = leftOut[static_cast<size_t>(i)];
+    picker.SetWeight(i, out ? 0.0f : weight);
+    kept += out ? 0.0f : std::max(weight, 0.0f);
+  }
+  if (!(kept > 0.0f)) {
+    for (int32_t i = 0; i < CucMatch3Info::kColours; ++i) {
+      picker.SetWeight(i, static_cast<float>(record.BlockCounts[i]));
+    }
+  }
+  picker.UpdateTotal();
+  return picker.Pick();
+}
+
+// Colours by cell, row by row; -1 where no block stands.
+struct ColourGrid {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<int32_t> colours;
+
+  int32_t At(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+    return colours[static_cast<size_t>(y * width + x)];
+  }
+  // Whether the cell's block stands in a line of three of its colour.
+  bool InLine(int32_t x, int32_t y) const {
+    const int32_t c = At(x, y);
+    if (c < 0) return false;
+    auto run = [&](int32_t dx, int32_t dy) {
+      int32_t n = 1;
+      for (int32_t i = 1; At(x + i * dx, y + i * dy) == c; ++i) ++n;
+      for (int32_t i = 1; At(x - i * dx, y - i * dy) == c; ++i) ++n;
+      return n;
+    };
+    return run(1, 0) >= 3 || run(0, 1) >= 3;
+  }
+  bool HasLine() const {
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        if (InLine(x, y)) return true;
+      }
+    }
+    return false;
+  }
+  // Whether one swap of two neighbouring blocks makes a line.
+  bool HasMove() {
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          const int32_t a = At(x, y);
+          const int32_t b = At(x + dx, y + dy);
+          if (a < 0 || b < 0 || a == b) continue;
+          auto& ca = colours[static_cast<size_t>(y * width + x)];
+          auto& cb = colours[static_cast<size_t>((y + dy) * width + x + dx)];
+          std::swap(ca, cb);
+          const bool line = InLine(x, y) || InLine(x + dx, y + dy);
+          std::swap(ca, cb);
+          if (line) return true;
+        }
+      }
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -197,6 +270,54 @@ void CucMatch3Well::SetupLevel(const CucMatch3Info* levelRecord) {
   BuildSpawnCells();
   ClearBlocks();
   ResetMoveState();
+  DealColours();
+}
+
+void CucMatch3Well::DealColours() {
+  dealt.assign(spawnCells.size(), {});
+  if (!record || record->BlockTotal < 1 || width <= 0 || height <= 0) return;
+  ColourGrid grid{width, height, std::vector<int32_t>(static_cast<size_t>(width * height), -1)};
+  // A colouring of three colours or more without lines nearly always has a move; a few more
+  // draws find one where it has not.
+  constexpr int kTries = 64;
+  std::vector<bool> leftOut(CucMatch3Info::kColours);
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        int32_t& colour = grid.colours[static_cast<size_t>(y * width + x)];
+        colour = -1;
+        if (!IsBoardCell(x, y)) continue;
+        std::fill(leftOut.begin(), leftOut.end(), false);
+        // The two blocks before it in its row or its column, when of one colour, leave that
+        // colour out: it would make the third.
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          const int32_t near = grid.At(x - dx, y - dy);
+          const bool pair = near >= 0 && near == grid.At(x - 2 * dx, y - 2 * dy);
+          if (pair && near < CucMatch3Info::kColours) {
+            leftOut[static_cast<size_t>(near)] = true;
+          }
+        }
+        colour = DrawColour(*record, leftOut);
+      }
+    }
+    if (!grid.HasLine() && grid.HasMove()) break;
+  }
+  // A spawn cell heads a run of board cells down its column; its blocks fall to the run's
+  // foot one after the other, so the lowest cell's colour is handed out first.
+  for (size_t i = 0; i < spawnCells.size(); ++i) {
+    const auto [x, y0] = spawnCells[i];
+    for (int32_t y = y0; IsBoardCell(x, y); ++y) dealt[i].push_back(grid.At(x, y));
+  }
+}
+
+int32_t CucMatch3Well::NextSpawnColour(int32_t x, int32_t y) {
+  for (size_t i = 0; i < spawnCells.size() && i < dealt.size(); ++i) {
+    if (spawnCells[i].first != x || spawnCells[i].second != y || dealt[i].empty()) continue;
+    const int32_t colour = dealt[i].back();
+    dealt[i].pop_back();
+    return colour;
+  }
+  return well::BaseBlock::ColorIndex(PickBlockColor());
 }
 
 bool CucMatch3Well::LoadLevelFile(const std::string& file) {
@@ -262,14 +383,21 @@ void CucMatch3Well::Reshuffle() {
   reshuffleMover = std::make_unique<CucMatch3ReshuffleMover>(this);
   MoveAllBlocks(*reshuffleMover);
   ResetMoveState();
+  // The emptied board is dealt anew, as at the opening.
+  DealColours();
 }
 
 well::BaseBlock* CucMatch3Well::CreateBlock(const std::string& type, const std::string& colourName,
                                             int32_t x, int32_t y, int32_t w, int32_t h) {
   if (x < 0 || y < 0 || !IsAreaFree(x, y, w, h)) return nullptr;
   const std::string colour = randomColours ? PickBlockColor() : colourName;
+  return MakeBlock(type, well::BaseBlock::ColorIndex(colour), x, y, w, h);
+}
+
+well::BaseBlock* CucMatch3Well::MakeBlock(const std::string& type, int32_t colour, int32_t x,
+                                          int32_t y, int32_t w, int32_t h) {
   std::unique_ptr<CucMatch3Block> block = CucMatch3BlockFactory::CreateBlock(type, this, record);
-  block->SetColor(well::BaseBlock::ColorIndex(colour));
+  block->SetColor(colour);
   block->SetCell(x, y);
   block->SetSize(w, h);
   block->UpdateLook();
@@ -278,7 +406,8 @@ well::BaseBlock* CucMatch3Well::CreateBlock(const std::string& type, const std::
 }
 
 well::BaseBlock* CucMatch3Well::SpawnBlock(int32_t x, int32_t y, float /*delay*/) {
-  return CreateBlock("normal", PickBlockColor(), x, y, 1, 1);
+  if (x < 0 || y < 0 || !IsAreaFree(x, y, 1, 1)) return nullptr;
+  return MakeBlock("normal", NextSpawnColour(x, y), x, y, 1, 1);
 }
 
 void CucMatch3Well::Refill() {
@@ -432,4 +561,5 @@ void CucMatch3Well::SetEditing(bool on) {
   DeleteEditor();
   BuildSpawnCells();
   ResetMoveState();
+  DealColours();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/counter.h"
 #include "core/named_set.h"
@@ -124,6 +125,10 @@ class CucMatch3Well : public hom::HOMMatch3Well, public well::EditableWell {
   void ClearBlocks();
   // A colour name drawn by the record's weights; "red" without usable weights.
   std::string PickBlockColor();
+  // Deals the colours an empty board is refilled with: drawn by the record's weights, but
+  // with no line of three among them and a move to make. The player's tiles are only cleared
+  // by the player's lines, never by the fill's own.
+  void DealColours();
   void PlayClearBlockFX(well::BaseBlock* block);
   void HintBlock(well::BaseBlock* block);
   void Skip();
@@ -192,8 +197,15 @@ class CucMatch3Well : public hom::HOMMatch3Well, public well::EditableWell {
   std::unique_ptr<CucMatch3WellEndMover> endMover;
   std::unique_ptr<CucMatch3WellSkipMover> skipMover;
   std::unique_ptr<CucMatch3WellBorder> border;
+  // The dealt colours each spawn cell still hands out (same order as the spawn cells), the
+  // one for the lowest cell of its column last.
+  std::vector<std::vector<int32_t>> dealt;
 
  private:
+  // A spawned block's colour: the next dealt one, else one drawn by the weights.
+  int32_t NextSpawnColour(int32_t x, int32_t y);
+  well::BaseBlock* MakeBlock(const std::string& type, int32_t colour, int32_t x, int32_t y,
+                             int32_t w, int32_t h);
   void OnReshufflePrompt(int32_t, ui::UIWidget*) { Reshuffle(); }
   // Every block of the grid leaves it for the mover, which owns it from then on.
   void MoveAllBlocks(well::WellMoveEnd& mover);

@@ -385,18 +385,51 @@ TEST_F(CucMatch3Test, AHintShakesTheOnlyMoveAndTheSkipFliesTheBlocksOff) {
 }
 
 // The puzzle hall's cross on the demo's own level and record: every opening, seed after seed,
-// settles into a board that has a move and still has its tiles, so the player's first sight
-// is never the no-more-moves prompt nor a board that cleared itself.
-TEST_F(CucMatch3Test, TheHallsCrossOpensWithAMoveWhateverTheSeed) {
+// is dealt with no line of three and settles with a move: no block clears by itself and every
+// tile layer stays for the player, so the first sight is never the no-more-moves prompt nor a
+// board that played itself. A reshuffle deals the emptied board the same way.
+TEST_F(CucMatch3Test, TheHallsCrossIsDealtWithoutLinesAndWithAMoveWhateverTheSeed) {
   SetScreenMetrics(1024, 768);
   testing_support::ScopedWorkingFolder data(std::string(VANTOR_TEST_DATA) + "/../../data");
   CucMatch3Data::Instance().Load();
   const CucMatch3Info* record = CucMatch3Data::Instance().Find("cross_well");
   ASSERT_NE(record, nullptr);
   constexpr int kOpenings = 300;
-  int withMove = 0;
-  int selfCleared = 0;
+  constexpr int kReshuffled = 30;
   int cells = 0;
+  int layers = 0;
+  int faults = 0;
+  // What is wrong with the board standing now, or nothing.
+  auto fault = [&](CucMatch3Well& board) {
+    std::vector<well::BaseBlock*> blocks;
+    board.CollectAllBlocks(blocks);
+    int lines = 0;
+    for (well::BaseBlock* block : blocks) lines += board.HasMatchAt(block) ? 1 : 0;
+    int left = 0;
+    for (int32_t y = 0; y < board.height; ++y) {
+      for (int32_t x = 0; x < board.width; ++x) {
+        if (board.IsBoardCell(x, y)) left += board.GetCell(x, y)->tile;
+      }
+    }
+    std::string what;
+    if (left != layers) what += " tile layers " + std::to_string(left);
+    if (static_cast<int>(blocks.size()) != cells) what += " blocks " + std::to_string(blocks.size());
+    if (lines > 0) what += " blocks in lines " + std::to_string(lines);
+    if (board.stuck || board.IsStuck() || board.FindMoves(nullptr, true, true, true, 0) == 0) {
+      what += " no move";
+    }
+    if (board.endMover || board.reshuffleMover) what += " flying";
+    if (what.empty()) return what;
+    std::string rows;
+    for (int32_t y = 4; y <= 10; ++y) {
+      for (int32_t x = 7; x <= 13; ++x) {
+        well::BaseBlock* b = board.GetBlockAt(x, y);
+        rows += !b ? '.' : "bgryp"[b->colour % 5];
+      }
+      rows += '|';
+    }
+    return what + " " + rows;
+  };
   for (int opening = 0; opening < kOpenings; ++opening) {
     const int seed = 2 * opening + 1;  // the generator seeds with seed | 1
     RandomGen::Instance().Seed(static_cast<uint32_t>(seed));
@@ -404,33 +437,32 @@ TEST_F(CucMatch3Test, TheHallsCrossOpensWithAMoveWhateverTheSeed) {
     board.SetupLevel(record);
     if (opening == 0) {
       for (int32_t y = 0; y < board.height; ++y) {
-        for (int32_t x = 0; x < board.width; ++x) cells += board.IsBoardCell(x, y) ? 1 : 0;
+        for (int32_t x = 0; x < board.width; ++x) {
+          cells += board.IsBoardCell(x, y) ? 1 : 0;
+          if (board.IsBoardCell(x, y)) layers += board.GetCell(x, y)->tile;
+        }
       }
     }
-    // The fill, its lines cleared and refilled, then the stuck test a second after rest.
+    // The fill, then the stuck test a second after rest.
     Run(board, 6.0f, 1.0f / 60.0f);
-    std::vector<well::BaseBlock*> blocks;
-    board.CollectAllBlocks(blocks);
-    const bool won = board.tileLayers == 0;
-    const bool playable = !won && !board.stuck && !board.IsStuck() && !board.endMover &&
-                          static_cast<int>(blocks.size()) == cells;
-    withMove += playable ? 1 : 0;
-    selfCleared += won ? 1 : 0;
-    if (!playable && !won) {
-      std::string rows;
-      for (int32_t y = 4; y <= 10; ++y) {
-        for (int32_t x = 7; x <= 13; ++x) {
-          well::BaseBlock* b = board.GetBlockAt(x, y);
-          rows += !b ? '.' : "bgryp"[b->colour % 5];
-        }
-        rows += '|';
-      }
-      ADD_FAILURE() << "seed " << seed << " stuck " << board.stuck << " blocks " << blocks.size()
-                    << " end " << (board.endMover != nullptr) << " " << rows;
+    std::string what = fault(board);
+    if (what.empty() && opening < kReshuffled) {
+      // The prompt's answer on a board taken as stuck: the blocks burst away and the
+      // emptied board is filled again.
+      board.stuck = true;
+      board.Reshuffle();
+      Run(board, 8.0f, 1.0f / 60.0f);
+      what = fault(board);
+      if (!what.empty()) what = "after a reshuffle:" + what;
+    }
+    if (!what.empty()) {
+      ++faults;
+      ADD_FAILURE() << "seed " << seed << ":" << what;
     }
   }
-  EXPECT_GT(cells, 5);
-  EXPECT_EQ(withMove, kOpenings) << selfCleared << " cleared their tiles themselves";
+  EXPECT_EQ(cells, 33);
+  EXPECT_EQ(layers, 42);  // two layers under the middle's nine cells
+  EXPECT_EQ(faults, 0);
 }
 
 class CucMatch3EditorTest : public CucMatch3Test {

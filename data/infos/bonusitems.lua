@@ -1,6 +1,10 @@
 -- Special items: a coin paying money anywhere, dog treats, a request needing the key.
 SpecialItems = {
    { Name = "coin", Money = 25, MoneyFX = "sparkle" },
+   -- The shops' gangways go into the bar for their own level only: listed for no game, they
+   -- are used up whenever a level starts, so none is carried into the next one.
+   { Name = "rmm001_gangway001" },
+   { Name = "rmm003_gangway" },
    -- The harbour room's treat on the floor, for a dog adopted after the dock shop.
    { Name = "doggytreat", Game = "demo_room, demo_room2", PetAction = "play_ball",
      PetActionFX = "sparkle" },

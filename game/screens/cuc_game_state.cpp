@@ -114,6 +114,12 @@ bool CucGameState::Update(float dt) {
   return true;
 }
 
+bool CucGameState::RenderBelowUI() {
+  hom::HOMGameState::RenderBelowUI();
+  if (IsTutorialOn()) CucTutorial::Instance().RenderUnderPanels(position, scale);
+  return true;
+}
+
 bool CucGameState::RenderAboveUI() {
   hom::HOMGameState::RenderAboveUI();
   if (IsTutorialOn()) CucTutorial::Instance().Render(position, scale);

@@ -60,7 +60,9 @@ class CucGameState : public hom::HOMGameState {
   bool Enter() override;
   bool Exit() override;
   bool Update(float dt) override;
-  // The tutorial draws over the framework's top layer, inside the frame the render shows.
+  // The tutorial draws over the framework's top layer, inside the frame the render shows;
+  // under a popup panel its veil goes below the panels.
+  bool RenderBelowUI() override;
   bool RenderAboveUI() override;
   std::string GetTypeName() const override { return "cuc_game_state"; }
   std::string GetTransitionName() override { return "fade"; }

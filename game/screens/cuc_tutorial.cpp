@@ -38,6 +38,12 @@ std::unique_ptr<CucTutorial>& TutorialSlot() {
   return slot;
 }
 
+// A popup panel stands over the screen: what it says is for the player to read and answer.
+bool PopupPanelShown() {
+  const gameflow::UIPopup* top = gameflow::UIPopupManager::Instance().GetTopPopup();
+  return top && top->IsVisible();
+}
+
 bool ValidStep(int step) {
   return step >= 0 && step < CucTutorial::kStepCount;
 }
@@ -454,15 +460,22 @@ void CucTutorial::Update(float dt) {
   }
 }
 
-void CucTutorial::Render(const Vec2& position, float scale) {
-  if (spotlightOn_ || !spotTimer_.IsFinished()) {
-    if (spotlight_) {
-      if (light_) light_->SetPosition((spotPos_ - position) * scale);
-      spotlight_->Render(position, scale);
-    }
-    if (pointer_) pointer_->Render(position, scale);
+void CucTutorial::RenderVeil(const Vec2& position, float scale) {
+  if (!spotlightOn_ && spotTimer_.IsFinished()) return;
+  if (spotlight_) {
+    if (light_) light_->SetPosition((spotPos_ - position) * scale);
+    spotlight_->Render(position, scale);
   }
+  if (pointer_) pointer_->Render(position, scale);
+}
+
+void CucTutorial::Render(const Vec2& position, float scale) {
+  if (!PopupPanelShown()) RenderVeil(position, scale);
   if (IsPanelShown()) panel_->Render(false);
+}
+
+void CucTutorial::RenderUnderPanels(const Vec2& position, float scale) {
+  if (PopupPanelShown()) RenderVeil(position, scale);
 }
 
 void CucTutorial::OnButtonDown(const input::ButtonRecord&, const Vec2&) {

@@ -73,7 +73,11 @@ class CucTutorial : public input::MouseListener {
   bool AskToStart();
   void ShowStartPrompt();
   void Update(float dt);
+  // Above the game's panels: the veil and its pointer, then the bubble. While a popup the
+  // player must answer stands (a summary, the pause menu), the veil is drawn under the panels
+  // instead (RenderUnderPanels), so that the popup stays bright above it.
   void Render(const Vec2& position, float scale);
+  void RenderUnderPanels(const Vec2& position, float scale);
   void OnButtonDown(const input::ButtonRecord& button, const Vec2& position) override;
   // Escape on the bubble on screen: answered as a click answers it; while the bubble slides
   // the key is spent on it. False without a bubble on screen.
@@ -103,6 +107,7 @@ class CucTutorial : public input::MouseListener {
   void FadeSpotlight();
   void DropPointer();
   void ApplyView(float progress);
+  void RenderVeil(const Vec2& position, float scale);
   static void OnYes(int32_t eventId, ui::UIWidget* widget);
   static void OnNo(int32_t eventId, ui::UIWidget* widget);
 

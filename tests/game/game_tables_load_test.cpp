@@ -2,6 +2,7 @@
 // case, list fields, and the lookups that depend on the profile's keywords.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -302,7 +303,19 @@ TEST_F(GameTablesTest, DemoDataTablesLoadAndLinkUp) {
   for (CucShopItemInfo* item : items) {
     EXPECT_NE(CucShopData::Instance().Find(item->Shop), nullptr);
   }
-  EXPECT_EQ(CucSpecialItemData::Instance().Count(), 6u);
+  EXPECT_EQ(CucSpecialItemData::Instance().Count(), 8u);
+  // A shop's gangway is a tool of its own level: every level's special items (what its start
+  // uses up in the bar) hold both, so none rides on into the next level.
+  for (CucGameInfo* game : games.Ordered()) {
+    std::vector<CucSpecialItemInfo*> specials;
+    CucSpecialItemData::Instance().GetItemsForGame(specials, game->Name, true);
+    for (const char* gangway : {"rmm001_gangway001", "rmm003_gangway"}) {
+      EXPECT_NE(std::find_if(specials.begin(), specials.end(),
+                             [&](const CucSpecialItemInfo* s) { return s->Name == gangway; }),
+                specials.end())
+          << game->Name << " " << gangway;
+    }
+  }
   ASSERT_NE(CucSpecialItemData::Instance().Find("rmm003_tinbox"), nullptr);
   EXPECT_EQ(CucSpecialItemData::Instance().Find("rmm003_tinbox")->ReqItem, "rmm003_gangway");
   EXPECT_NE(CucMatch3Data::Instance().Find("match3_demo"), nullptr);

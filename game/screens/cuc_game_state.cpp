@@ -158,7 +158,7 @@ void GoToCutsceneState(const std::string& step, hom::HOMGameState* from) {
 
 bool GoToPendingStory(hom::HOMGameState* from) {
   const CucStoryboardInfo* story = CucStoryboardData::Instance().GetNextPendingStory();
-  if (!story) return false;
+  if (!story || !gameflow::GameFlowManager::Instance().Find("cutscene")) return false;
   VLOG(MSG_COMMENT, "Story " << story->Name << " is due and was never played: it plays now");
   GoToCutsceneState(story->Name, from);
   return true;

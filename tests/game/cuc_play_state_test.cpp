@@ -233,6 +233,8 @@ TEST_F(PlayStateTest, AWonGameLeftThroughThePauseKeepsItsEndForTheNextPlay) {
   for (const char* moment : {"in the end delay", "end queued", "summary prepared"}) {
     const std::string at = moment;
     rms->ClearKeyword("WON_DONE");
+    // The last round's overlays are gone before the game is played again.
+    hom::HOMPopupManager::ResetInstance();
     play_->SetNextRoom("gWon", -1.0f, false);
     flow().Enter(play_);
     play_->OnUpdate(0.0f, false);  // opens the main minigame
@@ -268,14 +270,16 @@ TEST_F(PlayStateTest, AWonGameLeftThroughThePauseKeepsItsEndForTheNextPlay) {
     EXPECT_EQ(GetGameVariable(kVarUnbankedMoney), 0) << at;
     EXPECT_EQ(GetGameVariable(kVarFinalGameDone), 0) << at;
 
-    // The next Play leads on by the story due after the game, once.
-    ASSERT_TRUE(GoToPendingStory(nullptr)) << at;
-    EXPECT_EQ(flow().GetTransitions().GetTarget(), "cutscene") << at;
+    // The next Play (here the shop's) leads on by the story due after the game, once.
+    auto* shop = static_cast<hom::HOMGameState*>(flow().Find("shop"));
+    ASSERT_TRUE(GoToPendingStory(shop)) << at;
+    EXPECT_EQ(shop->GetNextStateName(), "cutscene") << at;
     EXPECT_EQ(static_cast<hom::HOMGameState*>(flow().Find("cutscene"))->GetNextRoomName(),
               "won_story")
         << at;
+    shop->SetNextState(std::string(), -1.0f, false);
     rms->SetKeywords("SBDONE_WON_DONE", false, 0, true);
-    EXPECT_FALSE(GoToPendingStory(nullptr)) << at;
+    EXPECT_FALSE(GoToPendingStory(shop)) << at;
     rms->ClearKeyword("SBDONE_WON_DONE");
   }
 }

@@ -15,6 +15,7 @@
 #include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_level_end.h"
 #include "game/tables/cuc_tables.h"
 #include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
@@ -259,6 +260,10 @@ TEST_F(PlayStateTest, AWonGameLeftThroughThePauseKeepsItsEndForTheNextPlay) {
     EXPECT_TRUE(rms->TestKeywords("WON_DONE", false)) << at;
     EXPECT_EQ(profile->GetCurrentSubgame()->currentRoom, "gA") << at;
     EXPECT_FALSE(play_->IsEndPending()) << at;
+    // The search's end delay or end dialog ending as the level closes shows and pays nothing.
+    const int32_t given = GetGameVariable(kVarUnbankedMoney);
+    CucLevelEnd::Instance().OnEndDelayEnd(main);
+    EXPECT_EQ(GetGameVariable(kVarUnbankedMoney), given) << at;
     hom::HOMOpenMinigames::Instance().onCompleted.Fire(main, nullptr);
     play_->OnUpdate(0.0f, false);
     EXPECT_TRUE(play_->GetNextStateName().empty()) << at;

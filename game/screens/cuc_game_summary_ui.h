@@ -73,7 +73,6 @@ class CucGameSummaryUI {
   // (the time bonus, banked as the level is left, and the keywords) is given without it.
   // False when this game's end was given already.
   bool GiveEndWithoutPopup(float gameTime);
-  bool IsEndGiven() const { return endGiven_; }
   void Show();
   void ResetForProfile();
   // One frame of the count-up (the popup's per-frame callback calls it).

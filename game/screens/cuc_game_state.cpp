@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/log.h"
 #include "game/screens/cuc_dev_menu.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/screens/cuc_pause_ui.h"
@@ -159,6 +160,14 @@ void GoToMainMenuState(int32_t, ui::UIWidget*) {
 void GoToCutsceneState(const std::string& step, hom::HOMGameState* from) {
   hom::HOMGameState* state = CucSwitchTo("cutscene", from);
   if (state && !step.empty()) state->SetNextRoom(step, -1.0f, false);
+}
+
+bool GoToPendingStory(hom::HOMGameState* from) {
+  const CucStoryboardInfo* story = CucStoryboardData::Instance().GetNextPendingStory();
+  if (!story || !gameflow::GameFlowManager::Instance().Find("cutscene")) return false;
+  VLOG(MSG_COMMENT, "Story " << story->Name << " is due and was never played: it plays now");
+  GoToCutsceneState(story->Name, from);
+  return true;
 }
 
 void GoToGameMapState(const std::string& location, hom::HOMGameState* from) {

@@ -107,3 +107,7 @@ void GoToCutsceneState(const std::string& step, hom::HOMGameState* from);
 void GoToGameMapState(const std::string& location, hom::HOMGameState* from);
 void GoToShopState(const std::string& shop, hom::HOMGameState* from);
 void GoToPlayState(const std::string& game, bool resumed, hom::HOMGameState* from);
+// A story step that is due (its level was won) and was never started: a won level left
+// through the pause before its end led on. Goes to the cutscene with it and answers true;
+// false when none waits. The next Play (the main menu's, the shop's Play and Map) asks first.
+bool GoToPendingStory(hom::HOMGameState* from);

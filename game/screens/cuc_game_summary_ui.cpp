@@ -149,6 +149,7 @@ void CucGameSummaryUI::ResetGame(const CucGameInfo* game, bool resumed) {
   game_ = game;
   levelRunning_ = true;
   prepared_ = false;
+  endGiven_ = false;
   for (CounterValue& c : counters_) c = CounterValue();
   gameTime_ = 0.0f;
   skip_ = false;
@@ -212,6 +213,7 @@ void CucGameSummaryUI::Prepare(float gameTime) {
   introSeconds_ = 0.0f;
   introDone_ = false;
   prepared_ = true;
+  endGiven_ = true;
   const bool untimed = GetGameVariable(kVarPlayMode) == 2;
   if (game_) {
     bool paid = false;
@@ -243,6 +245,16 @@ void CucGameSummaryUI::Prepare(float gameTime) {
   SetHold(true);
 }
 
+bool CucGameSummaryUI::GiveEndWithoutPopup(float gameTime) {
+  if (!game_ || endGiven_) return false;
+  Prepare(gameTime);
+  // No popup counts up: nothing to show, and no award waits for its end.
+  prepared_ = false;
+  SetHold(false);
+  VLOG(MSG_COMMENT, "Level end for game " << game_->Name << " given as the level is left");
+  return true;
+}
+
 void CucGameSummaryUI::Show() {
   if (!prepared_) {
     VLOG(MSG_WARNING, "Could not start game summary popup, it wasn't prepared yet!!");
@@ -267,6 +279,7 @@ void CucGameSummaryUI::Show() {
 void CucGameSummaryUI::ResetForProfile() {
   game_ = nullptr;
   levelRunning_ = false;
+  endGiven_ = false;
   step_ = 0;
   pause_.remaining = pause_.duration;
   skip_ = false;

@@ -68,6 +68,11 @@ class CucGameSummaryUI {
   bool IsLevelRunning() const { return levelRunning_; }
   void BankMoney();
   void Prepare(float gameTime);
+  // The level is left (the pause's Main menu or Back to the shop) after its main minigame
+  // was won and before the completion popup prepared the summary: what the summary gives
+  // (the time bonus, banked as the level is left, and the keywords) is given without it.
+  // False when this game's end was given already.
+  bool GiveEndWithoutPopup(float gameTime);
   void Show();
   void ResetForProfile();
   // One frame of the count-up (the popup's per-frame callback calls it).
@@ -118,5 +123,6 @@ class CucGameSummaryUI {
   bool introDone_ = false;
   bool countSound_ = false;
   bool prepared_ = false;
+  bool endGiven_ = false;      // Prepare ran for the running game: its rewards are given
   bool levelRunning_ = false;  // from ResetGame until the play state banks and leaves
 };

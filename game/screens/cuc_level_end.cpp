@@ -6,6 +6,7 @@
 #include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_play_state.h"
 #include "game/tables/cuc_tables.h"
 #include "gameflow/popup_manager.h"
 #include "hom/room/hom_dialog.h"
@@ -67,6 +68,13 @@ void OverlayClosing(hom::HOMOverlay* overlay, void*) {
   CucLevelEnd::Instance().OnOverlayClosed(overlay);
 }
 
+// The level was left through the pause after it was won: its end was given as it was left,
+// and nothing of it is shown (an end delay or an end dialog that ends as the level closes).
+bool EndKeptByLeaving() {
+  const CucPlayState* play = CucPlayState::Find();
+  return play && play->IsEndKept();
+}
+
 std::unique_ptr<CucCompletedUI>& CompletedSlot() {
   static std::unique_ptr<CucCompletedUI> slot;
   return slot;
@@ -109,6 +117,7 @@ void CucLevelEnd::OnEndDelayEnd(hom::HOMMinigameBase* minigame) {
   const CucGameInfo* game = GameOf(minigame);
   if (!game) return;
   endDialog_ = nullptr;
+  if (EndKeptByLeaving()) return;
   if (!game->EndDialog.empty() && minigame->room) {
     endDialog_ = OpenEndDialog(minigame->room, game->EndDialog);
     // A dialog that cannot be made must not hold the game's end back.
@@ -125,6 +134,7 @@ void CucLevelEnd::OnOverlayClosed(hom::HOMOverlay* overlay) {
   if (!overlay || overlay != endDialog_) return;
   // Forgotten now: a later overlay made at the same address is not the end dialog.
   endDialog_ = nullptr;
+  if (EndKeptByLeaving()) return;
   ShowCompleted();
 }
 

@@ -42,6 +42,12 @@ ui::UIWidget* RegisterPanel(const char* file) {
   return popup ? popup->panel : nullptr;
 }
 
+// A level won and left before its end led on keeps what its end gives.
+void KeepEndOfLeftLevel() {
+  gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+  if (auto* play = dynamic_cast<CucPlayState*>(flow.GetCurrentState())) play->KeepEndOfLeftGame();
+}
+
 // Closes the guide's pages and starts closing every overlay: the screen is being left.
 void LeaveScreen() {
   CucStrategyGuide::Instance().CloseAll();
@@ -195,6 +201,7 @@ void CucPauseUI::OnHelp(int32_t, ui::UIWidget*) {
 }
 
 void CucPauseUI::OnMainMenu(int32_t, ui::UIWidget*) {
+  KeepEndOfLeftLevel();
   gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
   gameflow::GameState* current = flow.GetCurrentState();
   auto* game = dynamic_cast<hom::HOMGameState*>(current);
@@ -207,6 +214,7 @@ void CucPauseUI::OnMainMenu(int32_t, ui::UIWidget*) {
 }
 
 void CucPauseUI::OnBackToShop(int32_t, ui::UIWidget*) {
+  KeepEndOfLeftLevel();
   gameflow::GameFlowManager::Instance().TransitionTo("fade", "shop", std::string(),
                                                      gameflow::TransitionCallback());
   LeaveScreen();

@@ -125,6 +125,7 @@ bool CucPlayState::LoadGame(const std::string& name) {
   startPending_ = false;
   endPending_ = false;
   gameOver_ = false;
+  endKept_ = false;
   if (!game_) {
     VLOG(MSG_WARNING, "Could not load game data " << name << " !!!");
     return false;
@@ -184,7 +185,8 @@ void CucPlayState::PrepareGame() {
 }
 
 void CucPlayState::RememberGame() {
-  if (!game_) return;
+  // A game left won is over: the next game stays the current one as its overlays close.
+  if (!game_ || endKept_) return;
   if (hom::HOMProfile* profile = hom::HOMProfileData::Instance().GetCurrent()) {
     profile->SetCurrentRoom(game_->Name, true);
   }
@@ -317,6 +319,44 @@ void CucPlayState::OpenMainMinigame() {
     delete overlay;
   }
   CucGameUI::Instance().ShowLevelName(game_->Name);
+}
+
+bool CucPlayState::IsGameWon() const {
+  if (gameOver_) return true;
+  // The last find may still be flying to the list: the search is won, and it reports its
+  // completion as the find lands.
+  return minigame_ && minigame_->data && minigame_->data->NextGame.empty() &&
+         minigame_->IsAllFound();
+}
+
+bool CucPlayState::KeepEndOfLeftGame() {
+  if (!game_ || endKept_ || !IsGameWon()) return false;
+  endKept_ = true;
+  // The end must not lead on from here: the change of screen it queued, or would queue while
+  // the screen fades out, would take the player to the map over the pause's choice.
+  endPending_ = false;
+  resumed_ = false;
+  DropRoomChangeOfEndedGame();
+  SetNextState(std::string(), -1.0f, false);
+  // The search's own end as its holder gives it once the end delay is over (its reward item,
+  // its keywords): the level closes before then. A last find still flying is counted first.
+  if (minigame_ && minigame_->holder && !minigame_->holder->closing) {
+    if (!minigame_->won) minigame_->OnSolved();
+    minigame_->holder->Complete(true, nullptr);
+  }
+  CucGameSummaryUI::Instance().GiveEndWithoutPopup(CucGameUI::Instance().GetClock());
+  if (!game_->Next.empty()) {
+    if (IsTutorialOn()) {
+      for (int step = 5; step <= 8; ++step) CompleteTutorialStep(step);
+    }
+    if (hom::HOMProfile* profile = hom::HOMProfileData::Instance().GetCurrent()) {
+      profile->SetCurrentRoom(game_->Next, false);
+    }
+  } else if (!game_->CompletedKeyword.empty()) {
+    SetGameVariable(kVarFinalGameDone, 1);
+  }
+  VLOG(MSG_COMMENT, "Game " << game_->Name << " is left won: its end is kept for the next Play");
+  return true;
 }
 
 void CucPlayState::EndGame() {
@@ -479,7 +519,7 @@ void CucPlayState::OnMinigameCompleted(void* first, uint64_t, uintptr_t user) {
     return;
   }
   if (!IsSlave(minigame)) self->ResetQuickFindStreak();
-  if (minigame == self->minigame_ && minigame->data->NextGame.empty()) {
+  if (minigame == self->minigame_ && minigame->data->NextGame.empty() && !self->endKept_) {
     self->endPending_ = true;
     self->gameOver_ = true;
   }

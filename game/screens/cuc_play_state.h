@@ -49,6 +49,15 @@ class CucPlayState : public CucGameState {
   void OnUpdate(float dt, bool flag) override;
   void OnKeyDown(const input::KeyRecord& key) override;
 
+  // The game is left through the pause (Main menu, Back to the shop) before its end led on:
+  // once its main minigame is won, what the end gives is given now (the summary's rewards
+  // and keywords, the next game as the profile's current one, the last game marked done),
+  // and the end leads nowhere from here; its story waits, due and unplayed, for the next
+  // Play (GoToPendingStory). False when the game is not won or its end was kept already.
+  bool KeepEndOfLeftGame();
+  bool IsEndKept() const { return endKept_; }
+  // The main minigame is won: completed, or every thing found with the last still flying.
+  bool IsGameWon() const;
   // Stops the quick-find timer and zeroes the shopper achievement counters.
   void ResetQuickFindStreak();
   void SetResumed(bool resumed) override { resumed_ = resumed; }
@@ -91,6 +100,7 @@ class CucPlayState : public CucGameState {
   bool startPending_ = false;
   bool endPending_ = false;
   bool gameOver_ = false;  // the main minigame completed: the room takes no input
+  bool endKept_ = false;   // the won game was left through the pause: its end is given
   bool resumed_ = false;
   math::Counter quickFind_{0.0f, 0.0f};
   void* inventory_ = nullptr;  // the inventory listened to

@@ -130,5 +130,10 @@ void CucSelectShopUI::GoToShop(const CucShopInfo* shop) {
     state->SetNextRoom(shop->Name, -1.0f, false);
     return;
   }
+  // A level won and left through the pause leads on from here, as its end would have.
+  if (GoToPendingStory(nullptr)) {
+    state->SetNextRoom(shop->Name, -1.0f, false);
+    return;
+  }
   GoToShopState(shop->Name, nullptr);
 }

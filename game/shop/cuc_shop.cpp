@@ -362,7 +362,7 @@ void CucShopState::OnUpdate(float dt, bool) {
   }
   if (goToMap_) {
     goToMap_ = false;
-    GoToGameMapState(std::string(), nullptr);
+    if (!GoToPendingStory(nullptr)) GoToGameMapState(std::string(), nullptr);
     return;
   }
   if (tutorialPointer_) {
@@ -414,6 +414,7 @@ void CucShopState::ShowGameOver() {
 
 void CucShopState::OnMapButton(int32_t, ui::UIWidget*) {
   if (!HasPet() || !shop_) return;
+  if (GoToPendingStory(this)) return;
   if (GetGameVariable(kVarFinalGameDone) >= 1) {
     ShowGameOver();
     return;
@@ -438,6 +439,8 @@ void CucShopState::OnPetButton(int32_t, ui::UIWidget*) {
 
 void CucShopState::OnPlayButton(int32_t eventId, ui::UIWidget* widget) {
   if (!HasPet()) return;
+  // A level won and left through the pause leads on by its story first.
+  if (GoToPendingStory(this)) return;
   if (GetGameVariable(kVarFinalGameDone) >= 1) {
     ShowGameOver();
     return;

@@ -15,6 +15,7 @@
 #include "game/screens/cuc_game_room.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_level_end.h"
 #include "game/tables/cuc_tables.h"
 #include "game/tables/game_variables.h"
 #include "game_screen_fixture.h"
@@ -52,6 +53,8 @@ class PlayStateTest : public game_screen_test::GameScreenFixture {
                " { Name = 'gPlain', Room = 'ra' },\n"
                " { Name = 'gNoRoom', Minigame = 'mA' },\n"
                " { Name = 'gBroken', Room = 'broken' },\n"
+               " { Name = 'gWon', Room = 'ra', Minigame = 'mB', Next = 'gA', ReturnToShop = true,"
+               " CompletedKeyword = 'WON_DONE', RewardTime1 = 100, RewardMoney1 = 300 },\n"
                "}\n");
     dir_.Write("infos/minigames.lua",
                "Minigames = {\n"
@@ -211,6 +214,92 @@ TEST_F(PlayStateTest, TheLastGameWithoutStoriesGoesToTheCredits) {
   EXPECT_TRUE(play_->GetNextStateName().empty());
   EXPECT_TRUE(flow().GetTransitions().IsRunning() ||
               flow().GetCurrentState() == flow().Find("credits"));
+}
+
+// gWon's main minigame is won and the player leaves by the pause before the end led on, at
+// two moments: before its end ran, and after its end queued the next screen. Its rewards and
+// keyword are given once (not again by a summary prepared before), the next game becomes
+// current, the end leads nowhere from here even when the minigame reports again as its
+// overlay goes, and the story due after it waits for the next Play.
+TEST_F(PlayStateTest, AWonGameLeftThroughThePauseKeepsItsEndForTheNextPlay) {
+  dir_.Write("infos/gamestory.lua",
+             "Gamestory = {\n { Name = 'opening', Storyboard = 'x' },\n"
+             " { Name = 'won_story', Storyboard = 'y', Keyword = 'WON_DONE' },\n}\n");
+  CucStoryboardData::Instance().Load();
+  hom::HOMProfile* profile = hom::HOMProfileData::Instance().GetCurrent();
+  ASSERT_NE(profile, nullptr);
+  profile->SelectSubgame("main");
+  CucGameRMS* rms = store_.get();
+  SetGameVariable(kVarPlayMode, 1);
+  for (const char* moment : {"in the end delay", "end queued", "summary prepared"}) {
+    const std::string at = moment;
+    rms->ClearKeyword("WON_DONE");
+    // The last round's overlays are gone before the game is played again.
+    hom::HOMPopupManager::ResetInstance();
+    play_->SetNextRoom("gWon", -1.0f, false);
+    flow().Enter(play_);
+    play_->OnUpdate(0.0f, false);  // opens the main minigame
+    hom::HOMMinigameBase* main = play_->GetCurrentMinigame();
+    ASSERT_NE(main, nullptr) << at;
+    // Not won: leaving keeps nothing.
+    EXPECT_FALSE(play_->KeepEndOfLeftGame()) << at;
+    CucGameUI::Instance().SetClock(false, true, 40.0f);
+    hom::HOMOpenMinigames::Instance().onCompleted.Fire(main, nullptr);
+    ASSERT_TRUE(play_->IsEndPending()) << at;
+    if (at == "end queued") {
+      hom::HOMPopupManager::ResetInstance();
+      play_->OnUpdate(0.0f, false);
+      ASSERT_EQ(play_->GetNextStateName(), "gamemap") << at;
+    }
+    if (at == "summary prepared") CucGameSummaryUI::Instance().Prepare(40.0f);
+    const int32_t money = GetGameVariable(kVarMoney);
+    const int32_t unbanked = GetGameVariable(kVarUnbankedMoney);
+
+    EXPECT_TRUE(play_->KeepEndOfLeftGame()) << at;
+    EXPECT_FALSE(play_->KeepEndOfLeftGame()) << at;
+    EXPECT_TRUE(rms->TestKeywords("WON_DONE", false)) << at;
+    EXPECT_EQ(profile->GetCurrentSubgame()->currentRoom, "gA") << at;
+    EXPECT_FALSE(play_->IsEndPending()) << at;
+    // The search's end delay or end dialog ending as the level closes shows and pays nothing.
+    const int32_t given = GetGameVariable(kVarUnbankedMoney);
+    CucLevelEnd::Instance().OnEndDelayEnd(main);
+    EXPECT_EQ(GetGameVariable(kVarUnbankedMoney), given) << at;
+    hom::HOMOpenMinigames::Instance().onCompleted.Fire(main, nullptr);
+    play_->OnUpdate(0.0f, false);
+    EXPECT_TRUE(play_->GetNextStateName().empty()) << at;
+    EXPECT_TRUE(play_->GetRoomRequest().empty()) << at;
+    // Leaving banks the time bonus, paid once.
+    flow().Enter(flow().Find("shop"));
+    const int32_t bonus = at == "summary prepared" ? 0 : 300;
+    EXPECT_EQ(GetGameVariable(kVarMoney), money + unbanked + bonus) << at;
+    EXPECT_EQ(GetGameVariable(kVarUnbankedMoney), 0) << at;
+    EXPECT_EQ(GetGameVariable(kVarFinalGameDone), 0) << at;
+
+    // The next Play (here the shop's) leads on by the story due after the game, once.
+    auto* shop = static_cast<hom::HOMGameState*>(flow().Find("shop"));
+    ASSERT_TRUE(GoToPendingStory(shop)) << at;
+    EXPECT_EQ(shop->GetNextStateName(), "cutscene") << at;
+    EXPECT_EQ(static_cast<hom::HOMGameState*>(flow().Find("cutscene"))->GetNextRoomName(),
+              "won_story")
+        << at;
+    shop->SetNextState(std::string(), -1.0f, false);
+    rms->SetKeywords("SBDONE_WON_DONE", false, 0, true);
+    EXPECT_FALSE(GoToPendingStory(shop)) << at;
+    rms->ClearKeyword("SBDONE_WON_DONE");
+  }
+}
+
+// The last game left won: it counts as the final one, whose closing story the next Play plays.
+TEST_F(PlayStateTest, TheLastGameLeftWonCountsAsDone) {
+  SetGameVariable(kVarFinalGameDone, 0);
+  play_->SetNextRoom("gB", -1.0f, false);
+  flow().Enter(play_);
+  play_->OnUpdate(0.0f, false);
+  ASSERT_NE(play_->GetCurrentMinigame(), nullptr);
+  hom::HOMOpenMinigames::Instance().onCompleted.Fire(play_->GetCurrentMinigame(), nullptr);
+  EXPECT_TRUE(play_->KeepEndOfLeftGame());
+  EXPECT_EQ(GetGameVariable(kVarFinalGameDone), 1);
+  EXPECT_TRUE(store_->TestKeywords("ALL_DONE", false));
 }
 
 // Quick finds: the play state entered on gA, a hidden-object minigame reporting finds.

@@ -247,9 +247,11 @@ TEST_F(PlayStateTest, AWonGameLeftThroughThePauseKeepsItsEndForTheNextPlay) {
     hom::HOMOpenMinigames::Instance().onCompleted.Fire(main, nullptr);
     ASSERT_TRUE(play_->IsEndPending()) << at;
     if (at == "end queued") {
+      // The end runs once the overlays are gone: the minigame goes with them.
       hom::HOMPopupManager::ResetInstance();
       play_->OnUpdate(0.0f, false);
       ASSERT_EQ(play_->GetNextStateName(), "gamemap") << at;
+      main = play_->GetCurrentMinigame();
     }
     if (at == "summary prepared") CucGameSummaryUI::Instance().Prepare(40.0f);
     const int32_t money = GetGameVariable(kVarMoney);
@@ -262,9 +264,11 @@ TEST_F(PlayStateTest, AWonGameLeftThroughThePauseKeepsItsEndForTheNextPlay) {
     EXPECT_FALSE(play_->IsEndPending()) << at;
     // The search's end delay or end dialog ending as the level closes shows and pays nothing.
     const int32_t given = GetGameVariable(kVarUnbankedMoney);
-    CucLevelEnd::Instance().OnEndDelayEnd(main);
-    EXPECT_EQ(GetGameVariable(kVarUnbankedMoney), given) << at;
-    hom::HOMOpenMinigames::Instance().onCompleted.Fire(main, nullptr);
+    if (main) {
+      CucLevelEnd::Instance().OnEndDelayEnd(main);
+      EXPECT_EQ(GetGameVariable(kVarUnbankedMoney), given) << at;
+      hom::HOMOpenMinigames::Instance().onCompleted.Fire(main, nullptr);
+    }
     play_->OnUpdate(0.0f, false);
     EXPECT_TRUE(play_->GetNextStateName().empty()) << at;
     EXPECT_TRUE(play_->GetRoomRequest().empty()) << at;

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <utility>
 
+#include "game/screens/cuc_cutscene_state.h"
+#include "game/screens/cuc_game_summary_ui.h"
+#include "game/screens/cuc_game_ui.h"
+#include "game/screens/cuc_play_state.h"
+#include "game/tables/cuc_tables.h"
 #include "game/tables/game_variables.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
@@ -32,6 +39,38 @@ constexpr long kLeaveFrames = 900;
 constexpr long kFindSoundFrames = 45;
 // Actions without a find or a level's end before the explorer calls itself stuck.
 constexpr long kStuckActions = 150;
+// Starts of the program after the first: each is a session of its own, which costs.
+constexpr int kMaxRestarts = 1;
+// Actions after the last level ended by which the credits must have come.
+constexpr long kCreditsActions = 60;
+
+// The ways to leave: the pause's two, and the program's two ends.
+enum Move : int { kMainMenu, kBackToShop, kCloseBox, kSigterm, kMoves };
+constexpr const char* kMoveNames[kMoves] = {"main-menu", "shop", "close", "sigterm"};
+// A won level's end, in the order its moments come.
+constexpr const char* kEndMoments[] = {"end-delay", "completed", "reward", "summary"};
+constexpr int kEndMomentCount = 4;
+
+std::string MoveWords(const std::string& key) {
+  const std::string move = key.substr(0, key.find('@'));
+  const std::string moment = key.find('@') == std::string::npos ? "" : key.substr(key.find('@') + 1);
+  static const std::map<std::string, std::string> moves = {
+      {"main-menu", "the pause's Main menu"},
+      {"shop", "the pause's Back to the shop"},
+      {"close", "the window's close box"},
+      {"sigterm", "SIGTERM"}};
+  static const std::map<std::string, std::string> moments = {
+      {"level", "in the level"},
+      {"end-delay", "in its end delay"},
+      {"completed", "in its \"Well done!\" popup"},
+      {"reward", "in its reward box"},
+      {"summary", "in its summary's count"},
+      {"story", "in a story"},
+      {"map", "on the map"}};
+  const auto m = moves.find(move);
+  const auto t = moments.find(moment);
+  return (m == moves.end() ? move : m->second) + " " + (t == moments.end() ? moment : t->second);
+}
 
 bool Clickable(ui::UIWidget* widget) {
   return widget && widget->IsShown() && widget->Active && widget->size.x > 0.0f &&
@@ -150,6 +189,50 @@ bool IsMapFlare(hom::HOMItem* item) {
 
 std::string StateName() { return gameflow::GameFlowManager::Instance().GetCurrentStateName(); }
 
+bool Fading() { return gameflow::GameFlowManager::Instance().GetTransitions().IsRunning(); }
+
+// The game the play screen runs, on the play screen.
+const CucGameInfo* PlayingGame() {
+  CucPlayState* play = StateName() == "play" ? CucPlayState::Find() : nullptr;
+  return play ? play->GetCurrentGame() : nullptr;
+}
+
+// The game on the play screen is won and its end has not been given by a leave.
+bool LevelWon() {
+  CucPlayState* play = StateName() == "play" ? CucPlayState::Find() : nullptr;
+  return play && play->GetCurrentGame() && play->IsGameWon() && !play->IsEndKept();
+}
+
+// What the level has earned in this visit (its finds' money, its customers', its quick finds),
+// as its summary records it; a level resumed starts its record again.
+long Earned() {
+  const CucGameSummaryUI& summary = CucGameSummaryUI::Instance();
+  return std::lround(summary.GetCounter(CucGameSummaryUI::kBonusMoney).target) +
+         std::lround(summary.GetCounter(CucGameSummaryUI::kQuickFind).target);
+}
+
+// The same, as the program keeps it with the player's variables (read after a new start).
+long EarnedKept() {
+  return static_cast<long>(GetGameVariable(kVarSummaryFirst + 1 + CucGameSummaryUI::kBonusMoney)) +
+         GetGameVariable(kVarSummaryFirst + 1 + CucGameSummaryUI::kQuickFind);
+}
+
+// The time bonus the game's data pays for a level won in that many seconds: the first reward
+// tier whose time is not past; nothing when the play is untimed.
+long TimeBonus(const CucGameInfo& game, float seconds) {
+  if (GetGameVariable(kVarPlayMode) == 2) return 0;
+  for (int i = 0; i < CucGameInfo::kRewardTiers; ++i) {
+    if (game.RewardTime[i] >= 0.0f && seconds <= game.RewardTime[i]) return game.RewardMoney[i];
+  }
+  return 0;
+}
+
+const CucStoryboardInfo* CurrentStory() {
+  auto* cutscene =
+      dynamic_cast<CucCutsceneState*>(gameflow::GameFlowManager::Instance().GetCurrentState());
+  return cutscene ? cutscene->GetStep() : nullptr;
+}
+
 }  // namespace
 
 bool ExploreState::Load(const std::string& file) {
@@ -164,7 +247,23 @@ bool ExploreState::Load(const std::string& file) {
     else if (key == "map") in >> mapDone;
     else if (key == "restarts") in >> restarts;
     else if (key == "flare") in >> flareDue;
-    else if (key == "ended") {
+    else if (key == "level") in >> levelGame >> levelPurse;
+    else if (key == "next") in >> nextDue;
+    else if (key == "last") in >> lastEnded >> lastEndedAction;
+    else if (key == "won_left") in >> wonLeft >> wonLeftHow;
+    else if (key == "purse_due") in >> purseBase >> purseBonus >> purseClock >> purseSession;
+    else if (key == "story") {
+      std::string name;
+      int count = 0;
+      bool seen = false;
+      in >> name >> count >> seen;
+      storiesStarted[name] = count;
+      if (seen) storiesSeen.insert(name);
+    } else if (key == "leave") {
+      std::string how;
+      in >> how;
+      leaves.push_back(how);
+    } else if (key == "ended") {
       std::string room;
       in >> room;
       endedRooms.insert(room);
@@ -181,7 +280,18 @@ bool ExploreState::Save(const std::string& file) const {
   std::ofstream out(file);
   out << "seed " << seed << "\nsession " << session << "\nactions " << actions << "\nlevels "
       << levelsEnded << "\nmap " << mapDone << "\nrestarts " << restarts << "\nflare "
-      << flareDue << "\n";
+      << flareDue << "\nlast " << lastEnded << " " << lastEndedAction << "\n";
+  if (!levelGame.empty()) out << "level " << levelGame << " " << levelPurse << "\n";
+  if (!nextDue.empty()) out << "next " << nextDue << "\n";
+  if (!wonLeft.empty()) out << "won_left " << wonLeft << " " << wonLeftHow << "\n";
+  if (purseBase >= 0) {
+    out << "purse_due " << purseBase << " " << purseBonus << " " << purseClock << " "
+        << purseSession << "\n";
+  }
+  for (const auto& [name, count] : storiesStarted) {
+    out << "story " << name << " " << count << " " << storiesSeen.count(name) << "\n";
+  }
+  for (const std::string& how : leaves) out << "leave " << how << "\n";
   for (const std::string& room : endedRooms) out << "ended " << room << "\n";
   for (const std::string& text : problems) out << "problem " << text << "\n";
   return static_cast<bool>(out.flush());
@@ -205,10 +315,11 @@ Explorer::Explorer(ExploreState state, long maxActions,
   temper_.hint = draw({3, 8, 20});
   temper_.pause = draw({0, 3, 8});
   temper_.wander = draw({0, 5, 15});
+  temper_.leave = draw({30, 50, 70});
   std::ostringstream line;
   line << "explore: seed " << state_.seed << ": Escape on popups " << temper_.escape
        << " %, Hint " << temper_.hint << " %, pause " << temper_.pause << " %, stray clicks "
-       << temper_.wander << " %\n";
+       << temper_.wander << " %, a won level's end left " << temper_.leave << " %\n";
   if (state_.session == 0) std::cout << line.str();
 }
 
@@ -243,31 +354,46 @@ std::string Explorer::CheckRules(long frame) {
   hom::HOMRoom* level = LevelRoom();
   const std::string room = state == "play" && level ? level->GetName() : "";
 
-  // A level ends once: its summary's OK leaves it, and it is never played again.
+  // A level ends once: its summary's OK leaves it, or a leave once it is won, and it is never
+  // played again.
+  const CucGameInfo* game = PlayingGame();
   if (!room.empty() && room != lastPlayRoom_ && state_.endedRooms.count(room)) {
     lastPlayRoom_ = room;
-    return "level-again: the level " + room + " ended before and is played again";
+    const bool leftWon = game && game->Name == state_.wonLeft;
+    return "level-again: the level " + room + " ended before" +
+           (leftWon ? " (won, then left by " + MoveWords(state_.wonLeftHow) + ")" : "") +
+           " and is played again";
   }
   if (!room.empty() && room != lastPlayRoom_ && room != leavingRoom_) {
-    // A level starts: its money is banked by its summary.
-    levelPurse_ = GetGameVariable(kVarMoney);
+    lastPlayRoom_ = room;
+    if (std::string broken = LevelStarts(game); !broken.empty()) return broken;
   }
   if (!room.empty()) lastPlayRoom_ = room;
   if (state != "play") lastPlayRoom_.clear();
 
   const bool summary = PopupUp("minigame_summary");
-  if (summary) {
+  if (summary && !pauseLeft_) {
     if (!summaryUp_) {
       summaryUp_ = true;
       summaryRoom_ = level ? level->GetName() : "";
-      summaryPurse_ = levelPurse_;
+      summaryPurse_ = game && game->Name == state_.levelGame ? state_.levelPurse : -1;
+      summaryClock_ = CucGameUI::Instance().GetClock();
+      summaryBonus_ = game ? TimeBonus(*game, summaryClock_) : 0;
+      summaryGame_ = game;
     }
+    // What the summary must pay: the level's earnings and its time tier.
+    summaryEarned_ = Earned();
     if (ui::UIWidget* total = ShownWidget("total_earnings_counter")) {
       const long shown = Digits(total->GetDisplayText());
       if (shown >= 0) summaryTotal_ = shown;
     }
+  } else if (summaryUp_ && pauseLeft_) {
+    // Gone with the level, left through the pause: its end was given by the leave.
+    summaryUp_ = false;
+    summaryTotal_ = -1;
   } else if (summaryUp_ && !PopupUp("pause")) {
     summaryUp_ = false;
+    if (summaryGame_) LevelEnded(*summaryGame_);
     summaryGoneFrame_ = frame;
     leavingRoom_ = summaryRoom_;
     leaveBy_ = frame + kLeaveFrames;
@@ -281,7 +407,12 @@ std::string Explorer::CheckRules(long frame) {
   if (summaryGoneFrame_ >= 0 && frame >= summaryGoneFrame_ + 10) {
     summaryGoneFrame_ = -1;
     const long purse = GetGameVariable(kVarMoney);
-    if (summaryTotal_ >= 0 && purse != summaryPurse_ + summaryTotal_) {
+    if (summaryTotal_ >= 0 && summaryTotal_ != summaryEarned_ + summaryBonus_) {
+      return "purse: the summary of " + summaryRoom_ + " said " + std::to_string(summaryTotal_) +
+             ", the level earned " + std::to_string(summaryEarned_) + " and its time tier pays " +
+             std::to_string(summaryBonus_) + " at " + std::to_string(summaryClock_) + " s";
+    }
+    if (summaryTotal_ >= 0 && summaryPurse_ >= 0 && purse != summaryPurse_ + summaryTotal_) {
       return "purse: the summary of " + summaryRoom_ + " said " + std::to_string(summaryTotal_) +
              ", the purse went from " + std::to_string(summaryPurse_) + " (the level's start) to " +
              std::to_string(purse);
@@ -337,6 +468,7 @@ std::string Explorer::CheckRules(long frame) {
   }
 
   if (std::string flare = CheckMapFlare(frame, state); !flare.empty()) return flare;
+  if (std::string left = CheckLeaves(frame, state); !left.empty()) return left;
 
   // A popup given Escape goes (another of its name may follow), and no pause menu comes in
   // its place.
@@ -462,6 +594,239 @@ std::string Explorer::CheckMapFlare(long frame, const std::string& state) {
   return "";
 }
 
+std::string Explorer::LevelStarts(const CucGameInfo* game) {
+  levelLeaveOffered_ = false;
+  endLeaveGame_.clear();
+  endLeaveMoment_ = -1;
+  if (!game) return "";
+  // Whether this level's end is left, when and how: drawn as it starts.
+  endLeaveGame_ = game->Name;
+  if (Chance(temper_.leave)) {
+    // The boxes of the end take the clicks: the pause opens only in the end delay, and the
+    // program can end anywhere.
+    endLeaveMoment_ = Chance(40) ? 0 : 1 + Pick(kEndMomentCount - 1);
+    endLeaveMove_ = endLeaveMoment_ == 0 && Chance(65) ? Pick(2) : kCloseBox + Pick(2);
+  }
+  // Its money is banked by its summary, which counts this visit's earnings (a level left
+  // unfinished and resumed starts its count again, its earlier money in the purse).
+  state_.levelGame = game->Name;
+  state_.levelPurse = GetGameVariable(kVarMoney);
+  state_.purseBase = -1;
+  const std::string due = state_.nextDue;
+  state_.nextDue.clear();
+  if (!due.empty() && game->Name != due) {
+    return "next-level: the level ended before leads to " + due + ", the next Play started " +
+           game->Name;
+  }
+  // The story a level's end makes due plays before the next level.
+  for (const CucGameInfo* ended : CucGameData::Instance().Ordered()) {
+    if (!ended || ended->CompletedKeyword.empty() || !state_.endedRooms.count(ended->Room)) continue;
+    for (const CucStoryboardInfo* story : CucStoryboardData::Instance().Ordered()) {
+      if (story && story->Keyword == ended->CompletedKeyword &&
+          !state_.storiesStarted.count(story->Name)) {
+        return "story-missing: the level " + game->Name + " started, the story " + story->Name +
+               " due after " + ended->Name + " never played";
+      }
+    }
+  }
+  return "";
+}
+
+void Explorer::LevelEnded(const CucGameInfo& game) {
+  state_.nextDue = game.Next;
+  if (game.Next.empty()) {
+    state_.lastEnded = true;
+    state_.lastEndedAction = state_.actions;
+  }
+}
+
+void Explorer::LeftWon(const std::string& how) {
+  const CucGameInfo* game = PlayingGame();
+  hom::HOMRoom* level = LevelRoom();
+  if (!game || !level) return;
+  ++state_.levelsEnded;
+  lastProgress_ = state_.actions;
+  state_.endedRooms.insert(level->GetName());
+  state_.wonLeft = game->Name;
+  state_.wonLeftHow = how;
+  LevelEnded(*game);
+  // What its end pays: the purse of the level's start, what it earned (read once it is left:
+  // money still lying on a counter is paid as the level closes), and its time tier (the
+  // summary's own rule, which every summary seen is checked against).
+  if (game->Name == state_.levelGame && state_.levelPurse >= 0) {
+    const float clock = CucGameUI::Instance().GetClock();
+    state_.purseBase = state_.levelPurse;
+    state_.purseBonus = TimeBonus(*game, clock);
+    state_.purseClock = static_cast<int>(clock);
+    state_.purseSession = state_.session;
+  }
+  Note("the level " + game->Name + " is left won, by " + MoveWords(how));
+}
+
+std::string Explorer::CheckLeaves(long frame, const std::string& state) {
+  if (!pauseLeftState_.empty() && state == pauseLeftState_ && frame > pauseLeftFrame_ + kLeaveFrames) {
+    pauseLeftState_.clear();
+    pauseLeft_ = false;
+    return "pause-leave: " + std::to_string(kLeaveFrames) + " frames after the pause's " +
+           "button the " + state + " screen is still shown";
+  }
+  if (state != pauseLeftState_) pauseLeftState_.clear();
+  if (state != "play") pauseLeft_ = false;
+  // Each story plays once: one with a keyword is marked as it starts, one without once it
+  // has ended. Counted when its screen stands (its step is loaded as the screen comes in).
+  if (state != "cutscene") {
+    lastStory_.clear();
+  } else if (const CucStoryboardInfo* story = CurrentStory(); story && !Fading()) {
+    if (story->Name != lastStory_) {
+      lastStory_ = story->Name;
+      const bool again = state_.storiesSeen.count(story->Name) > 0;
+      ++state_.storiesStarted[story->Name];
+      if (!story->Keyword.empty()) state_.storiesSeen.insert(story->Name);
+      if (again) {
+        return "story-again: the story " + story->Name + " plays again (" +
+               std::to_string(state_.storiesStarted[story->Name]) + " times)" +
+               (state_.wonLeft.empty() ? "" : "; the last level left won: " + state_.wonLeft +
+                                                  " by " + MoveWords(state_.wonLeftHow));
+      }
+    }
+    auto* cutscene = dynamic_cast<CucCutsceneState*>(
+        gameflow::GameFlowManager::Instance().GetCurrentState());
+    if (cutscene && cutscene->IsFinished()) state_.storiesSeen.insert(story->Name);
+  }
+  // A won level left: its end's money, on the next screen that stands.
+  const bool screen = state == "shop" || state == "gamemap" || state == "cutscene" ||
+                      state == "credits";
+  if (state_.purseBase >= 0 && screen && !Fading()) {
+    const CucGameInfo* record = CucGameSummaryUI::Instance().GetGame();
+    const bool sameRun = state_.session == state_.purseSession && record &&
+                         record->Name == state_.wonLeft;
+    const long earned = sameRun ? Earned() : EarnedKept();
+    const long base = state_.purseBase;
+    const long due = base + earned + state_.purseBonus;
+    const long purse = GetGameVariable(kVarMoney);
+    state_.purseBase = -1;
+    if (purse != due) {
+      return "purse: the level " + state_.wonLeft + ", won and left by " +
+             MoveWords(state_.wonLeftHow) + ", leaves the purse at " + std::to_string(purse) +
+             " on the " + state + " screen, a normal end's " + std::to_string(due) +
+             " (the level's start " + std::to_string(base) + ", earned " +
+             std::to_string(earned) + ", time bonus " + std::to_string(state_.purseBonus) +
+             " at " + std::to_string(state_.purseClock) + " s)";
+    }
+  }
+  if (state == "credits") {
+    for (const CucStoryboardInfo* story : CucStoryboardData::Instance().Ordered()) {
+      if (story && !state_.storiesStarted.count(story->Name)) {
+        return "story-missing: the credits came, the story " + story->Name + " never played";
+      }
+    }
+  } else if (state_.lastEnded && state_.actions - state_.lastEndedAction > kCreditsActions) {
+    state_.lastEnded = false;
+    return "credits: " + std::to_string(kCreditsActions) + " actions after the last level ended" +
+           (state_.wonLeft.empty() ? "" : " (" + state_.wonLeft + " left won by " +
+                                              MoveWords(state_.wonLeftHow) + ")") +
+           " no credits came (state " + state + ")";
+  }
+  return "";
+}
+
+std::string Explorer::LeaveMoment() const {
+  if (Fading()) return "";
+  const std::string state = StateName();
+  if (state == "cutscene") return CurrentStory() ? "story" : "";
+  if (state == "gamemap") return "map";
+  if (state != "play" || !PlayingGame()) return "";
+  // A level whose summary was answered is on its way out.
+  if (leaveBy_ >= 0 || pauseLeft_) return "";
+  if (!LevelWon()) return "level";
+  if (PopupUp("minigame_summary")) return "summary";
+  if (PopupUp("gain_item")) return "reward";
+  if (PopupUp("completed")) return "completed";
+  return "end-delay";
+}
+
+bool Explorer::PlanLeave(long frame, std::vector<PlayStep>* steps) {
+  // Not while an Escape is watched: the pause this opens would be taken for that Escape's.
+  if (escapeCheckAt_ >= 0 || pauseLeave_ >= 0) return false;
+  const std::string moment = LeaveMoment();
+  if (moment.empty()) return false;
+  int move = -1;
+  if (moment == "map") {
+    // Between levels a player may leave the map, or quit and come back.
+    if (restartOffered_) return false;
+    restartOffered_ = true;
+    if (state_.levelsEnded == 0 || state_.mapDone < 0 || !Chance(30)) return false;
+    move = Pick(kMoves);
+  } else if (moment == "story") {
+    // Not the closing story: marked seen as it starts, it would not lead to the credits again.
+    const CucStoryboardInfo* story = CurrentStory();
+    if (storyLeaveOffered_ == story->Name || story == CucStoryboardData::Instance().GetLastStory()) {
+      return false;
+    }
+    storyLeaveOffered_ = story->Name;
+    if (!Chance(temper_.leave / 2)) return false;
+    move = Pick(kMoves);
+  } else if (moment == "level") {
+    // Now and then in the middle of a level, once a visit; Escape needs a screen free of boxes.
+    if (levelLeaveOffered_ || TopPopup() || static_cast<int>(random_() % 1000u) >= temper_.leave / 4) {
+      return false;
+    }
+    levelLeaveOffered_ = true;
+    move = Pick(kMoves);
+  } else {
+    // The won level's end: at the moment drawn at its start, or the first one after it.
+    const CucGameInfo* playing = PlayingGame();
+    int at = 0;
+    while (at < kEndMomentCount && moment != kEndMoments[at]) ++at;
+    if (endLeaveMoment_ < 0 || !playing || endLeaveGame_ != playing->Name ||
+        at < endLeaveMoment_) {
+      return false;
+    }
+    endLeaveMoment_ = -1;
+    move = endLeaveMove_;
+    // The end delay went by before a plan came: the pause is out of reach.
+    if (at > 0 && move < kCloseBox) return false;
+  }
+  // Each end of the program is a new session: a few only; past them the pause's ways.
+  if ((move == kCloseBox || move == kSigterm) && state_.restarts >= kMaxRestarts) {
+    if (moment == "completed" || moment == "reward" || moment == "summary") return false;
+    move -= kCloseBox;
+  }
+  return TakeLeave(frame, move, moment, steps);
+}
+
+bool Explorer::TakeLeave(long frame, int move, const std::string& moment,
+                         std::vector<PlayStep>* steps) {
+  const std::string key = std::string(kMoveNames[move]) + "@" + moment;
+  if (move == kCloseBox || move == kSigterm) {
+    Note("the program ends by " + MoveWords(key) + ", to start again");
+    if (LevelWon()) LeftWon(key);
+    PlayStep end;
+    end.kind = move == kCloseBox ? Kind::kClose : Kind::kTerminate;
+    steps->push_back(end);
+    restart_ = true;
+    ++state_.restarts;
+    state_.leaves.push_back(key);
+    lastProgress_ = state_.actions;
+    return true;
+  }
+  // The pause: by Escape or the Menu button; by the button where a box or a dialog would take
+  // Escape, and in a story (which has none) by Escape.
+  const bool boxUp = moment == "completed" || moment == "reward" || moment == "summary" ||
+                     ShownWidget("dialog") != nullptr || TopPopup() != nullptr;
+  if (moment != "story" && (boxUp || Chance(50))) {
+    if (!ClickWidgetNamed("menu_btn", steps)) return false;
+  } else {
+    Note("Escape: the pause menu, to leave by " + MoveWords(key));
+    Key(VK_ESCAPE, steps);
+    Wait(30, steps);
+  }
+  pauseLeave_ = move;
+  pauseLeaveMoment_ = moment;
+  pauseLeaveBy_ = frame + WaitedFrames(*steps, planStart_) + 60;
+  return true;
+}
+
 std::string Explorer::Frame(long frame, bool stepsPending, std::vector<PlayStep>* steps) {
   std::string problem = CheckLog();
   if (problem.empty()) problem = CheckRules(frame);
@@ -566,8 +931,34 @@ bool Explorer::PlanPopup(long frame, std::vector<PlayStep>* steps) {
   std::vector<ui::UIWidget*> buttons;
   CollectClickable(popup->panel, &buttons);
   if (name == "pause") {
-    // Resumed by its button or by Escape; its other ways lead elsewhere.
     buttons.clear();
+    // Opened for a leave: its Main menu or Back to the shop.
+    if (pauseLeave_ >= 0) {
+      const int move = pauseLeave_;
+      pauseLeave_ = -1;
+      ui::UIWidget* leave = popup->FindWidget(move == kMainMenu ? "button4" : "button5");
+      if (Clickable(leave)) {
+        // The pause holds the game: a level won now is won as the button is pressed.
+        std::string moment = pauseLeaveMoment_;
+        const bool won = LevelWon();
+        if (won && moment == "level") moment = "end-delay";
+        const std::string key = std::string(kMoveNames[move]) + "@" + moment;
+        if (won) LeftWon(key);
+        Note("click " + leave->GetName() + " on the popup pause: leave by " + MoveWords(key));
+        const Point at{static_cast<int>((leave->position.x + leave->size.x * 0.5f) * kAreaWidth),
+                       static_cast<int>((leave->position.y + leave->size.y * 0.5f) * kAreaHeight)};
+        Click(at, steps, false);
+        Wait(20, steps);
+        pauseLeft_ = StateName() == "play";
+        pauseLeftState_ = StateName();
+        pauseLeftFrame_ = frame;
+        state_.leaves.push_back(key);
+        lastProgress_ = state_.actions;
+        return true;
+      }
+      Note("the pause offers no " + std::string(kMoveNames[move]) + ": resumed");
+    }
+    // Else resumed by its button or by Escape.
     if (ui::UIWidget* resume = popup->FindWidget("button1"); Clickable(resume)) {
       buttons.push_back(resume);
     }
@@ -596,21 +987,6 @@ bool Explorer::PlanPopup(long frame, std::vector<PlayStep>* steps) {
 bool Explorer::PlanMap(long frame, std::vector<PlayStep>* steps) {
   hom::HOMRoom* room = LevelRoom();
   if (!room) return false;
-  // Between levels a player may quit and come back.
-  if (state_.levelsEnded > 0 && state_.restarts < 2 && state_.mapDone >= 0 &&
-      !restartOffered_ && Chance(20)) {
-    restartOffered_ = true;
-    if (Chance(50)) {
-      Note("quit by the window's close box, to start again");
-      PlayStep close;
-      close.kind = Kind::kClose;
-      steps->push_back(close);
-      restart_ = true;
-      ++state_.restarts;
-      return true;
-    }
-  }
-  restartOffered_ = true;
   std::vector<hom::HOMItem*> targets;
   for (hom::HOMItem* item : room->Items.Items()) {
     const std::string& name = item->GetName();
@@ -739,7 +1115,11 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
       findCheckAt_ = frame + WaitedFrames(*steps, planStart_) + kFindSoundFrames;
       listedFind_ = IsListedFind(room, item);
     }
-    Wait(kFindSoundFrames + 5 + Pick(40), steps);
+    // The last find of a level whose end delay is to be left: the leave comes in it.
+    const CucGameInfo* playing = PlayingGame();
+    const bool lastFind = isWanted && wanted.size() == 1 && endLeaveMoment_ == 0 && playing &&
+                          playing->Name == endLeaveGame_;
+    Wait(lastFind ? 10 + Pick(20) : kFindSoundFrames + 5 + Pick(40), steps);
     return true;
   }
   if (ClickWidgetNamed("hint_btn", steps)) {
@@ -756,7 +1136,17 @@ void Explorer::Plan(long frame, std::vector<PlayStep>* steps) {
   const std::string state = StateName();
   bool planned = false;
   if (state != "gamemap") restartOffered_ = false;
-  if (PlanPopup(frame, steps)) {
+  if (pauseLeave_ >= 0 && frame > pauseLeaveBy_ && !PopupUp("pause")) {
+    Note("the pause did not open: no leave");
+    pauseLeave_ = -1;
+  }
+  gameflow::UIPopup* top = TopPopup();
+  if (!pauseLeftState_.empty()) {
+    // The screen left by the pause's button fades out: the player waits for the next one.
+    planned = false;
+  } else if ((!top || top->GetName() != "pause") && PlanLeave(frame, steps)) {
+    planned = true;
+  } else if (PlanPopup(frame, steps)) {
     planned = true;
   } else if (state == "MainMenu") {
     planned = ClickWidgetNamed("PLAY_GAME", steps);

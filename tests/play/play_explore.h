@@ -1,20 +1,24 @@
 // The seeded explorer: plays the demo from a new profile to the end credits as a player
 // might, choosing at each step from a seed among what the screen offers (the order of finds,
 // Hint, a popup's button or Escape, a tap, a quick, held or double click, the play mode, the
-// pause menu, a board's Skip, a quit and restart on the map), and checks after every step
-// what must always hold. Its input goes in as the runner's steps, so it takes the same
+// pause menu, a board's Skip, a leave through the pause's Main menu or Back to the shop, the
+// program's end by its window's close or SIGTERM and a new start), and checks after every
+// step what must always hold. Its input goes in as the runner's steps, so it takes the same
 // window-system path as a scenario's; its choices depend only on the seed and on what the
 // game shows, so a seed plays the same game every time.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "play/play_script.h"
+
+struct CucGameInfo;
 
 namespace hom {
 class HOMItem;
@@ -35,6 +39,29 @@ struct ExploreState {
   // A story was seen since the map's flare was last clicked: the map must wait for it.
   bool flareDue = false;
   std::set<std::string> endedRooms;
+  // The level playing or left unfinished, and the purse before its earnings.
+  std::string levelGame;
+  long levelPurse = -1;
+  // The game the next level played must be (the next of the last level ended), and whether
+  // the last level ended (the credits are due).
+  std::string nextDue;
+  bool lastEnded = false;
+  long lastEndedAction = 0;
+  // A won level left before its end led on: its game, how it was left ("close@summary"), and
+  // what its end must leave in the purse, checked on the next screen that shows it: the purse
+  // before its earnings (-1: checked), its time tier's bonus at its clock, and the session
+  // that left it (its earnings are read from the summary's record then).
+  std::string wonLeft;
+  std::string wonLeftHow;
+  long purseBase = -1;
+  long purseBonus = 0;
+  int purseClock = 0;
+  int purseSession = 0;
+  // The stories started, how often, and those that must not start again (marked seen).
+  std::map<std::string, int> storiesStarted;
+  std::set<std::string> storiesSeen;
+  // The leaves taken, "move@moment" each, in order.
+  std::vector<std::string> leaves;
   // The rules broken so far, one "kind: what" each (with --keep-going the play goes on).
   std::vector<std::string> problems;
   bool Load(const std::string& file);
@@ -82,6 +109,21 @@ class Explorer {
   // from the action's start to its first press.
   long Click(Point at, std::vector<PlayStep>* steps, bool anyKind);
   void Key(uint32_t vk, std::vector<PlayStep>* steps);
+  // A leave at this moment of the game, when the seed chooses one: the pause opened for its
+  // Main menu or Back to the shop, or the program ended. False when none is taken.
+  bool PlanLeave(long frame, std::vector<PlayStep>* steps);
+  // Takes the move: the program's end, or the pause opened (its button comes next plan).
+  bool TakeLeave(long frame, int move, const std::string& moment, std::vector<PlayStep>* steps);
+  // The moment of the game for a leave: "level", "end-delay", "completed", "reward",
+  // "summary", "story", "map", or empty.
+  std::string LeaveMoment() const;
+  // A level won and left before its end led on: what its end must have given is due.
+  void LeftWon(const std::string& how);
+  std::string CheckLeaves(long frame, const std::string& state);
+  // A level starts: what must hold (the next game, the stories due), its purse kept.
+  std::string LevelStarts(const CucGameInfo* game);
+  // A level ended (by its summary or a leave once won): the next game is due.
+  void LevelEnded(const CucGameInfo& game);
   void Wait(long frames, std::vector<PlayStep>* steps);
   void Note(const std::string& what);
   int Pick(int count) { return static_cast<int>(random_() % static_cast<uint32_t>(count)); }
@@ -103,6 +145,11 @@ class Explorer {
   std::string summaryRoom_;
   long summaryPurse_ = 0;
   long summaryTotal_ = -1;
+  // What it must say: the level's earnings and the time tier's bonus at its clock.
+  long summaryEarned_ = 0;
+  long summaryBonus_ = 0;
+  float summaryClock_ = 0.0f;
+  const CucGameInfo* summaryGame_ = nullptr;
   long summaryGoneFrame_ = -1;
   std::string leavingRoom_;  // a level that ended and must be left
   long leaveBy_ = -1;
@@ -115,10 +162,25 @@ class Explorer {
   int logProblems_ = 0;
   struct Temper {
     int escape = 25, hint = 8, pause = 3, wander = 5;  // percent of the choices
+    int leave = 30;  // percent of the won levels whose end is left (the rest scaled from it)
   } temper_;
+  // This level's end, as the seed chose at its start: left at this moment (or the first one
+  // after it that comes) by this move; -1: played to its end.
+  std::string endLeaveGame_;
+  int endLeaveMoment_ = -1;
+  int endLeaveMove_ = 0;
+  bool levelLeaveOffered_ = false;  // this visit of a level had its chance of a leave
+  std::string storyLeaveOffered_;   // the story that had its chance
+  // The pause opened for a leave: the button to press, the moment, and until when it may come.
+  int pauseLeave_ = -1;
+  std::string pauseLeaveMoment_;
+  long pauseLeaveBy_ = -1;
+  bool pauseLeft_ = false;  // a leave's button was pressed in a level: the level goes
+  long pauseLeftFrame_ = -1;
+  std::string pauseLeftState_;  // the screen a leave's button left, until it has gone
+  std::string lastStory_;
   size_t planStart_ = 0;  // the first step of the action being planned
   std::vector<size_t> planStarts_;
-  long levelPurse_ = 0;  // the purse when the level running started
   int mapCount_ = -1;    // the map's done nodes, and for how many frames in a row
   int mapSteady_ = 0;
   bool hintAsked_ = false;  // the last action asked Hint where nothing wanted was in sight

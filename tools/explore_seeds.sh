@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the seeded explorer (play_runner --explore) over a range of seeds, each on an X
 # display of its own, a few at a time, and sums up how they went: the seeds that passed,
-# the levels ended, the actions, and each failure with its kind. A failed seed keeps its
+# the levels ended, the actions, the leaves taken (each way of leaving, at each moment), and
+# each failure with its kind. A failed seed keeps its
 # output, its screenshots, its log and its steps in OUT/seed-N/; it plays again alone with
 # play_runner --data data --explore N.
 #
@@ -44,13 +45,16 @@ export root runner out
 export steps_args="${steps[*]:-}"
 seq "$first" $((first + count - 1)) | xargs -P "$jobs" -I{} bash -c 'steps=($steps_args); run_seed {}'
 passed=0 failed=0 levels=0 actions=0
-declare -A kinds
+declare -A kinds leaves
 for seed in $(seq "$first" $((first + count - 1))); do
   dir="$out/seed-$seed"
   line=$(grep -h '^explore: seed [0-9]*:' "$dir/output.txt" | tail -1)
   [ -z "$line" ] && line="explore: seed $seed: FAILED, 0 levels ended, 0 actions: no result (code $(cat "$dir/code"))"
   l=$(sed -n 's/.* \([0-9]*\) levels ended.*/\1/p' <<<"$line")
   a=$(sed -n 's/.* \([0-9]*\) actions.*/\1/p' <<<"$line")
+  for leave in $(sed -n 's/.*, left by \(.*\)$/\1/p' <<<"$line"); do
+    leaves[$leave]=$(( ${leaves[$leave]:-0} + 1 ))
+  done
   levels=$((levels + ${l:-0}))
   actions=$((actions + ${a:-0}))
   if [ "$(cat "$dir/code")" = 0 ]; then
@@ -67,5 +71,6 @@ for seed in $(seq "$first" $((first + count - 1))); do
   fi
 done
 echo "seeds $first..$((first + count - 1)): $passed passed, $failed failed; $levels levels ended, $actions actions"
+[ ${#leaves[@]} -gt 0 ] && echo "leaves: $(for k in "${!leaves[@]}"; do echo "$k ${leaves[$k]}"; done | sort | paste -sd, - | sed 's/,/, /g')"
 for k in "${!kinds[@]}"; do echo "  $k: ${kinds[$k]}"; done
 [ "$failed" = 0 ]

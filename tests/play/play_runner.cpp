@@ -1783,6 +1783,10 @@ int EndExploreSession(PlayRun& run, const Options& options, const std::string& s
          << state.levelsEnded << " levels ended, " << state.actions << " actions, "
          << state.session + 1 << " sessions"
          << (explorer->ReachedCredits() ? ", the credits reached" : "");
+  if (!state.leaves.empty()) {
+    result << ", left by";
+    for (const std::string& leave : state.leaves) result << " " << leave;
+  }
   for (const std::string& problem : state.problems) result << "\n  broken: " << problem;
   if (!run.Failure().empty()) {
     std::cerr << "explore: " << seed << " FAILED: " << run.Failure() << "\nexplore: its last actions:\n";

@@ -359,6 +359,16 @@ bool CucPlayState::KeepEndOfLeftGame() {
   return true;
 }
 
+bool CucPlayState::KeepEndAsProgramEnds() {
+  auto* play =
+      dynamic_cast<CucPlayState*>(gameflow::GameFlowManager::Instance().GetCurrentState());
+  if (!play) return false;
+  const bool kept = play->KeepEndOfLeftGame();
+  // No exit of the screen comes before the last save.
+  if (play->endKept_) CucGameSummaryUI::Instance().BankMoney();
+  return kept;
+}
+
 void CucPlayState::EndGame() {
   DropRoomChangeOfEndedGame();
   // Busy (an action or a transition still running): the end waits for a later frame rather

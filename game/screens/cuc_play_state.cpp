@@ -197,6 +197,9 @@ std::string CucPlayState::GetMusicSetName() {
 }
 
 void CucPlayState::OnFocusLost() {
+  // A drag out of the bar ends whether or not the cover opens (it does not over a framework
+  // popup).
+  CucGameState::OnFocusLost();
   CucLoseFocusUI::Instance().Show();
 }
 

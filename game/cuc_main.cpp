@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "game/cuc_icon.h"
 #include "game/cuc_sys_opt.h"
+#include "game/screens/cuc_play_state.h"
 #include "platform/win32/display_connection.h"
 #include "platform/win32/icon.h"
 #include "platform/win32/message_box.h"
@@ -111,6 +112,9 @@ int RunCucProgram(const CucAppMaker& maker, const std::function<void(CucApp&)>& 
   } else if (started) {
     while (app->Tick()) {
     }
+    // A won level whose end was still under way keeps it: the last save is what the next
+    // start finds.
+    CucPlayState::KeepEndAsProgramEnds();
     // A store that never loaded would overwrite the player's file with an empty one.
     GameRMS* rms = GameRMS::Instance();
     if (rms && rms->IsLoaded()) {

@@ -197,6 +197,9 @@ std::string CucPlayState::GetMusicSetName() {
 }
 
 void CucPlayState::OnFocusLost() {
+  // A drag out of the bar ends whether or not the cover opens (it does not over a framework
+  // popup).
+  CucGameState::OnFocusLost();
   CucLoseFocusUI::Instance().Show();
 }
 
@@ -357,6 +360,16 @@ bool CucPlayState::KeepEndOfLeftGame() {
   }
   VLOG(MSG_COMMENT, "Game " << game_->Name << " is left won: its end is kept for the next Play");
   return true;
+}
+
+bool CucPlayState::KeepEndAsProgramEnds() {
+  auto* play =
+      dynamic_cast<CucPlayState*>(gameflow::GameFlowManager::Instance().GetCurrentState());
+  if (!play) return false;
+  const bool kept = play->KeepEndOfLeftGame();
+  // No exit of the screen comes before the last save.
+  if (play->endKept_) CucGameSummaryUI::Instance().BankMoney();
+  return kept;
 }
 
 void CucPlayState::EndGame() {

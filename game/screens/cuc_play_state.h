@@ -55,6 +55,11 @@ class CucPlayState : public CucGameState {
   // and the end leads nowhere from here; its story waits, due and unplayed, for the next
   // Play (GoToPendingStory). False when the game is not won or its end was kept already.
   bool KeepEndOfLeftGame();
+  // The program ends (its window closed, a signal, its display gone) with the play screen
+  // current: a won game keeps its end as above, and the time bonus its summary has not yet
+  // counted into the purse is banked, as leaving the screen banks it, so that the last save
+  // holds the level won. False when no won game's end was kept.
+  static bool KeepEndAsProgramEnds();
   bool IsEndKept() const { return endKept_; }
   // The main minigame is won: completed, or every thing found with the last still flying.
   bool IsGameWon() const;

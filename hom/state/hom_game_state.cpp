@@ -1150,6 +1150,10 @@ void HOMGameState::EndBarDragUnderPopup() {
   barDragPopups_ = std::min(barDragPopups_, shown);
 }
 
+void HOMGameState::OnFocusLost() {
+  if (room_) room_->CancelBarDrag();
+}
+
 bool HOMGameState::StepBack() {
   gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
   if (gameflow::UIPopup* opening = PopupStillOpening(popups)) {

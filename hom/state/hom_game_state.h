@@ -152,6 +152,9 @@ class HOMGameState : public gameflow::UIState, public math::Scrolling {
   void OnMove(const Vec2& from, const Vec2& to) override;
   void OnKeyDown(const input::KeyRecord& key) override;
   void OnKeyHeld(const input::KeyRecord& key) override;
+  // The button may be let go over the window that took the focus, where this state never
+  // hears it: a drag out of the inventory bar ends and its entry goes back to its slot.
+  void OnFocusLost() override;
 
   // Scrolling.
   bool CanScroll() override;

@@ -293,6 +293,58 @@ TEST_F(PlayStateTest, AWonGameLeftThroughThePauseKeepsItsEndForTheNextPlay) {
   }
 }
 
+// The program ends with gWon won and its end under way (before its end ran, after it queued
+// the map, while its summary counts): before the last save the game keeps its end as a left
+// game does, and the time bonus not yet counted into the purse is banked, once, with no exit of
+// the screen. A game not won, or another screen, keeps nothing.
+TEST_F(PlayStateTest, AWonGameKeepsItsEndAsTheProgramEnds) {
+  hom::HOMProfile* profile = hom::HOMProfileData::Instance().GetCurrent();
+  ASSERT_NE(profile, nullptr);
+  profile->SelectSubgame("main");
+  CucGameRMS* rms = store_.get();
+  SetGameVariable(kVarPlayMode, 1);
+  for (const char* moment : {"end pending", "end queued", "summary counting"}) {
+    const std::string at = moment;
+    rms->ClearKeyword("WON_DONE");
+    hom::HOMPopupManager::ResetInstance();
+    play_->SetNextRoom("gWon", -1.0f, false);
+    flow().Enter(play_);
+    play_->OnUpdate(0.0f, false);
+    hom::HOMMinigameBase* main = play_->GetCurrentMinigame();
+    ASSERT_NE(main, nullptr) << at;
+    SetGameVariable(kVarMoney, 500);
+    SetGameVariable(kVarUnbankedMoney, 0);
+    EXPECT_FALSE(CucPlayState::KeepEndAsProgramEnds()) << at;
+    EXPECT_FALSE(rms->TestKeywords("WON_DONE", false)) << at;
+    CucGameUI::Instance().SetClock(false, true, 40.0f);
+    hom::HOMOpenMinigames::Instance().onCompleted.Fire(main, nullptr);
+    if (at == "end queued") {
+      hom::HOMPopupManager::ResetInstance();
+      play_->OnUpdate(0.0f, false);
+      ASSERT_EQ(play_->GetNextStateName(), "gamemap") << at;
+    }
+    if (at == "summary counting") {
+      CucGameSummaryUI::Instance().Prepare(40.0f);
+      // A third of the time bonus counted up so far.
+      AddMoney(100);
+      SetGameVariable(kVarUnbankedMoney, GetGameVariable(kVarUnbankedMoney) - 100);
+    }
+
+    EXPECT_TRUE(CucPlayState::KeepEndAsProgramEnds()) << at;
+    EXPECT_FALSE(CucPlayState::KeepEndAsProgramEnds()) << at;
+    EXPECT_TRUE(rms->TestKeywords("WON_DONE", false)) << at;
+    EXPECT_EQ(profile->GetCurrentSubgame()->currentRoom, "gA") << at;
+    EXPECT_EQ(GetGameVariable(kVarMoney), 800) << at;
+    EXPECT_EQ(GetGameVariable(kVarUnbankedMoney), 0) << at;
+    EXPECT_TRUE(play_->GetNextStateName().empty()) << at;
+    EXPECT_EQ(flow().GetCurrentState(), play_) << at;
+    // The screen's exit, at the shut-down, pays nothing more.
+    flow().Enter(flow().Find("shop"));
+    EXPECT_EQ(GetGameVariable(kVarMoney), 800) << at;
+    EXPECT_FALSE(CucPlayState::KeepEndAsProgramEnds()) << at;
+  }
+}
+
 // The last game left won: it counts as the final one, whose closing story the next Play plays.
 TEST_F(PlayStateTest, TheLastGameLeftWonCountsAsDone) {
   SetGameVariable(kVarFinalGameDone, 0);

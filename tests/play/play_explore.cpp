@@ -315,11 +315,13 @@ Explorer::Explorer(ExploreState state, long maxActions,
   temper_.hint = draw({3, 8, 20});
   temper_.pause = draw({0, 3, 8});
   temper_.wander = draw({0, 5, 15});
-  temper_.leave = draw({30, 50, 70});
+  temper_.leave = draw({40, 60, 80});
+  temper_.quit = draw({kCloseBox, kSigterm});
   std::ostringstream line;
   line << "explore: seed " << state_.seed << ": Escape on popups " << temper_.escape
        << " %, Hint " << temper_.hint << " %, pause " << temper_.pause << " %, stray clicks "
-       << temper_.wander << " %, a won level's end left " << temper_.leave << " %\n";
+       << temper_.wander << " %, a won level's end left " << temper_.leave << " %, the program ended by "
+       << (temper_.quit == kCloseBox ? "the close box" : "SIGTERM") << "\n";
   if (state_.session == 0) std::cout << line.str();
 }
 
@@ -605,7 +607,7 @@ std::string Explorer::LevelStarts(const CucGameInfo* game) {
     // The boxes of the end take the clicks: the pause opens only in the end delay, and the
     // program can end anywhere.
     endLeaveMoment_ = Chance(40) ? 0 : 1 + Pick(kEndMomentCount - 1);
-    endLeaveMove_ = endLeaveMoment_ == 0 && Chance(65) ? Pick(2) : kCloseBox + Pick(2);
+    endLeaveMove_ = DrawMove(endLeaveMoment_ == 0 ? 35 : 100);
   }
   // Its money is banked by its summary, which counts this visit's earnings (a level left
   // unfinished and resumed starts its count again, its earlier money in the purse).
@@ -745,6 +747,10 @@ std::string Explorer::LeaveMoment() const {
   return "end-delay";
 }
 
+int Explorer::DrawMove(int programEnd) {
+  return Chance(programEnd) ? temper_.quit : kMainMenu + Pick(2);
+}
+
 bool Explorer::PlanLeave(long frame, std::vector<PlayStep>* steps) {
   // Not while an Escape is watched: the pause this opens would be taken for that Escape's.
   if (escapeCheckAt_ >= 0 || pauseLeave_ >= 0) return false;
@@ -752,11 +758,12 @@ bool Explorer::PlanLeave(long frame, std::vector<PlayStep>* steps) {
   if (moment.empty()) return false;
   int move = -1;
   if (moment == "map") {
-    // Between levels a player may leave the map, or quit and come back.
-    if (restartOffered_) return false;
+    // Between levels a player may leave the map, or quit and come back: once a visit, with
+    // nothing over the map.
+    if (restartOffered_ || TopPopup()) return false;
     restartOffered_ = true;
-    if (state_.levelsEnded == 0 || state_.mapDone < 0 || !Chance(30)) return false;
-    move = Pick(kMoves);
+    if (state_.levelsEnded == 0 || !Chance(30)) return false;
+    move = DrawMove(25);
   } else if (moment == "story") {
     // Not the closing story: marked seen as it starts, it would not lead to the credits again.
     const CucStoryboardInfo* story = CurrentStory();
@@ -765,14 +772,14 @@ bool Explorer::PlanLeave(long frame, std::vector<PlayStep>* steps) {
     }
     storyLeaveOffered_ = story->Name;
     if (!Chance(temper_.leave / 2)) return false;
-    move = Pick(kMoves);
+    move = DrawMove(25);
   } else if (moment == "level") {
     // Now and then in the middle of a level, once a visit; Escape needs a screen free of boxes.
     if (levelLeaveOffered_ || TopPopup() || static_cast<int>(random_() % 1000u) >= temper_.leave / 4) {
       return false;
     }
     levelLeaveOffered_ = true;
-    move = Pick(kMoves);
+    move = DrawMove(25);
   } else {
     // The won level's end: at the moment drawn at its start, or the first one after it.
     const CucGameInfo* playing = PlayingGame();

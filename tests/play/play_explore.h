@@ -112,6 +112,9 @@ class Explorer {
   // A leave at this moment of the game, when the seed chooses one: the pause opened for its
   // Main menu or Back to the shop, or the program ended. False when none is taken.
   bool PlanLeave(long frame, std::vector<PlayStep>* steps);
+  // A way to leave: the program's end in that many percent of the draws (its sessions cost),
+  // else the pause's.
+  int DrawMove(int programEnd);
   // Takes the move: the program's end, or the pause opened (its button comes next plan).
   bool TakeLeave(long frame, int move, const std::string& moment, std::vector<PlayStep>* steps);
   // The moment of the game for a leave: "level", "end-delay", "completed", "reward",
@@ -163,6 +166,7 @@ class Explorer {
   struct Temper {
     int escape = 25, hint = 8, pause = 3, wander = 5;  // percent of the choices
     int leave = 30;  // percent of the won levels whose end is left (the rest scaled from it)
+    int quit = 2;    // how it ends the program: its window's close box or SIGTERM
   } temper_;
   // This level's end, as the seed chose at its start: left at this moment (or the first one
   // after it that comes) by this move; -1: played to its end.

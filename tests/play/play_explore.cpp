@@ -51,9 +51,11 @@ constexpr const char* kMoveNames[kMoves] = {"main-menu", "shop", "close", "sigte
 constexpr const char* kEndMoments[] = {"end-delay", "completed", "reward", "summary"};
 constexpr int kEndMomentCount = 4;
 
+// A leave ("close@summary") in words.
 std::string MoveWords(const std::string& key) {
-  const std::string move = key.substr(0, key.find('@'));
-  const std::string moment = key.find('@') == std::string::npos ? "" : key.substr(key.find('@') + 1);
+  const size_t at = key.find('@');
+  const std::string move = key.substr(0, at);
+  const std::string moment = at == std::string::npos ? "" : key.substr(at + 1);
   static const std::map<std::string, std::string> moves = {
       {"main-menu", "the pause's Main menu"},
       {"shop", "the pause's Back to the shop"},
@@ -320,8 +322,9 @@ Explorer::Explorer(ExploreState state, long maxActions,
   std::ostringstream line;
   line << "explore: seed " << state_.seed << ": Escape on popups " << temper_.escape
        << " %, Hint " << temper_.hint << " %, pause " << temper_.pause << " %, stray clicks "
-       << temper_.wander << " %, a won level's end left " << temper_.leave << " %, the program ended by "
-       << (temper_.quit == kCloseBox ? "the close box" : "SIGTERM") << "\n";
+       << temper_.wander << " %, a won level's end left " << temper_.leave
+       << " %, the program ended by " << (temper_.quit == kCloseBox ? "the close box" : "SIGTERM")
+       << "\n";
   if (state_.session == 0) std::cout << line.str();
 }
 
@@ -622,7 +625,9 @@ std::string Explorer::LevelStarts(const CucGameInfo* game) {
   }
   // The story a level's end makes due plays before the next level.
   for (const CucGameInfo* ended : CucGameData::Instance().Ordered()) {
-    if (!ended || ended->CompletedKeyword.empty() || !state_.endedRooms.count(ended->Room)) continue;
+    if (!ended || ended->CompletedKeyword.empty() || !state_.endedRooms.count(ended->Room)) {
+      continue;
+    }
     for (const CucStoryboardInfo* story : CucStoryboardData::Instance().Ordered()) {
       if (story && story->Keyword == ended->CompletedKeyword &&
           !state_.storiesStarted.count(story->Name)) {
@@ -666,7 +671,9 @@ void Explorer::LeftWon(const std::string& how) {
 }
 
 std::string Explorer::CheckLeaves(long frame, const std::string& state) {
-  if (!pauseLeftState_.empty() && state == pauseLeftState_ && frame > pauseLeftFrame_ + kLeaveFrames) {
+  // A leave's button leaves its screen.
+  if (!pauseLeftState_.empty() && state == pauseLeftState_ &&
+      frame > pauseLeftFrame_ + kLeaveFrames) {
     pauseLeftState_.clear();
     pauseLeft_ = false;
     return "pause-leave: " + std::to_string(kLeaveFrames) + " frames after the pause's " +
@@ -747,6 +754,7 @@ std::string Explorer::LeaveMoment() const {
   return "end-delay";
 }
 
+// The player's own way to end the program, or one of the pause's two.
 int Explorer::DrawMove(int programEnd) {
   return Chance(programEnd) ? temper_.quit : kMainMenu + Pick(2);
 }
@@ -767,15 +775,18 @@ bool Explorer::PlanLeave(long frame, std::vector<PlayStep>* steps) {
   } else if (moment == "story") {
     // Not the closing story: marked seen as it starts, it would not lead to the credits again.
     const CucStoryboardInfo* story = CurrentStory();
-    if (storyLeaveOffered_ == story->Name || story == CucStoryboardData::Instance().GetLastStory()) {
+    if (storyLeaveOffered_ == story->Name ||
+        story == CucStoryboardData::Instance().GetLastStory()) {
       return false;
     }
     storyLeaveOffered_ = story->Name;
     if (!Chance(temper_.leave / 2)) return false;
     move = DrawMove(25);
   } else if (moment == "level") {
-    // Now and then in the middle of a level, once a visit; Escape needs a screen free of boxes.
-    if (levelLeaveOffered_ || TopPopup() || static_cast<int>(random_() % 1000u) >= temper_.leave / 4) {
+    // Now and then in the middle of a level (a few per thousand actions), once a visit, with
+    // no box over it.
+    if (levelLeaveOffered_ || TopPopup() ||
+        static_cast<int>(random_() % 1000u) >= temper_.leave / 4) {
       return false;
     }
     levelLeaveOffered_ = true;
@@ -819,9 +830,8 @@ bool Explorer::TakeLeave(long frame, int move, const std::string& moment,
   }
   // The pause: by Escape or the Menu button; by the button where a box or a dialog would take
   // Escape, and in a story (which has none) by Escape.
-  const bool boxUp = moment == "completed" || moment == "reward" || moment == "summary" ||
-                     ShownWidget("dialog") != nullptr || TopPopup() != nullptr;
-  if (moment != "story" && (boxUp || Chance(50))) {
+  if (moment != "story" && (ShownWidget("dialog") || TopPopup() || Chance(50))) {
+    Note("the Menu button, to leave by " + MoveWords(key));
     if (!ClickWidgetNamed("menu_btn", steps)) return false;
   } else {
     Note("Escape: the pause menu, to leave by " + MoveWords(key));

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the customer games' pictures: the shop counter room rmm001 with its wares, the dog
-treats, the gangway and the door, the close-up mho001 with its folio, the market room rmm002,
-the map's floatplane and market nodes (data/rooms/), the customers, their patience circles,
-hearts, money and lock (data/ui_img/) and the tutorial's spotlight glow (data/decals/).
+treats, the gangway, the doorway and its door, the close-up mho001 with its folio, the market
+room rmm002, the map's floatplane and market nodes (data/rooms/), the customers, their
+patience circles, hearts, money and lock (data/ui_img/) and the tutorial's spotlight glow
+(data/decals/).
 Standard library only."""
 import colorsys
 import math
@@ -265,6 +266,15 @@ def door():
                  lambda u, v: shade((110, 70, 40), v) if abs(u - 0.5) > 0.04 else (60, 40, 20, 255))
 
 
+def doorway():
+    """The door's empty frame: a gangway laid to it shows the door (drawn in front) inside."""
+    def fill(u, v):
+        if 0.1 < u < 0.9 and v > 0.06:
+            return (45, 32, 22, 255)
+        return shade((170, 130, 85), v)
+    return shape(64, 128, lambda u, v: 0.02 < u < 0.98 and v < 0.99, fill)
+
+
 def hatch():
     return shape(128, 64, lambda u, v: 0.05 < u < 0.95 and 0.2 < v < 0.8,
                  lambda u, v: shade((90, 80, 70), v))
@@ -413,6 +423,7 @@ def main():
     save("rooms", "rmm001_doggytreat.png", 64, 64, treat())
     save("rooms", "rmm001_gangway.png", 128, 64, gangway())
     save("rooms", "rmm001_door.png", 64, 128, door())
+    save("rooms", "rmm001_doorway.png", 64, 128, doorway())
     save("rooms", "rmm001_hatch.png", 128, 64, hatch())
     save("rooms", "mho001_folio.png", 64, 64, folio())
     save("rooms", "mho001_exit.png", 64, 64, exit_arrow())

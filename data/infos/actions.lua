@@ -125,6 +125,8 @@ Actions = {
   { Name = "hoist_flags", Action = "TEST_GAME", Var1 = "rmm001", Var3 = "dock_pennant_up" },
   { Name = "harbour_flag_up", Action = "SHOW_ITEM", ItemID = "harbour_flag", Var1 = "0.25" },
   { Name = "dock_pennant_up", Action = "SHOW_ITEM", ItemID = "dock_pennant", Var1 = "0.25" },
+  -- The dock's gangway laid to the doorway: the door shows in it.
+  { Name = "rmm001_door_reached", Action = "SHOW_ITEM", ItemID = "rmm001_door002" },
   -- The harbour chart starts the lighthouse chapter, which leads to the second room.
   { Name = "start_lighthouse_chapter", Action = "START_CHAPTER", Var1 = "The Lighthouse" },
   -- The guide's dialog: asked for a coin, the guide pays ten once; asked again it says so.

@@ -1,4 +1,5 @@
--- The demo's combinations: the key opens the chest and the door, the rope goes on the hook.
+-- The demo's combinations: the key opens the chest and the door, the rope goes on the hook,
+-- the dock's gangway reaches its door.
 Combinations = {
   { ItemA = "key", ItemB = "chest", Result = "coins", DeleteA = true, Prerequisite = "KEY_FOUND",
     RequisiteString = "TIP_NEED_KEY", PlayEffect = "sparkle", Action = "open_chest" },
@@ -7,4 +8,7 @@ Combinations = {
   { ItemA = "key", ItemB = "door_room2", DeleteA = true, Action = "door_key_used" },
   { ItemA = "rope", ItemB = "hook", Result = "hook_rope", DeleteA = true, DeleteB = true,
     KeepResultOnCursor = true },
+  -- The dock's gangway laid to the empty doorway is used up, and the door shows in it.
+  { ItemA = "rmm001_gangway001", ItemB = "rmm001_door001", DeleteA = true,
+    Action = "rmm001_door_reached" },
 }

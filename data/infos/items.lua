@@ -422,6 +422,9 @@ Items = {
   { Name = "rmm001_doggytreat_005", Description = "a dog treat", IsVisible = true },
   { Name = "rmm001_gangway001", Description = "a gangway", IsVisible = true, IsActive = true,
     IsInventory = true },
+  -- The gangway held over the doorway is laid there: the doorway passes the held item's
+  -- click on to its combination (infos/combinations.lua), which shows the door.
+  { Name = "rmm001_door001", IsVisible = true, IsActive = true, CombinationClickThru = true },
   { Name = "rmm001_door002", Description = "a door" },
   { Name = "rmm001_hatch", IsVisible = true, IsActive = true, Cursor = "hand",
     OnUse = "START_MINIGAME[mho001]" },

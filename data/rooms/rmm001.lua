@@ -1,7 +1,8 @@
 -- The floatplane dock's shop: the wares the fast shopper's customers ask for, five dog
--- treats on the shelf, the gangway (an inventory item) and the door it leads to, and the
--- hatch that opens the close-up mho001 with the folio. Pixels of a 1024 x 768 room; the
--- game screen's bar covers the bottom 92 pixels, so everything lies above y 676.
+-- treats on the shelf, the gangway (an inventory item), the empty doorway it is laid to and
+-- the door that then shows in it (drawn in front of the doorway), and the hatch that opens
+-- the close-up mho001 with the folio. Pixels of a 1024 x 768 room; the game screen's bar
+-- covers the bottom 92 pixels, so everything lies above y 676.
 Info = { Width = 1024, Height = 768 }
 
 Layers = {
@@ -37,6 +38,8 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
   { Name = "rmm001_gangway001", Image = "rmm001_gangway.png", X = 40, Y = 596, Width = 128, Height = 64,
     ImageWidth = 128, ImageHeight = 64, LayerID = 10 },
+  { Name = "rmm001_door001", Image = "rmm001_doorway.png", X = 940, Y = 180, Width = 64, Height = 128,
+    ImageWidth = 64, ImageHeight = 128, LayerID = 12 },
   { Name = "rmm001_door002", Image = "rmm001_door.png", X = 940, Y = 180, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 11 },
   { Name = "rmm001_hatch", Image = "rmm001_hatch.png", X = 640, Y = 604, Width = 128, Height = 64,

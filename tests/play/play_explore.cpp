@@ -318,12 +318,14 @@ Explorer::Explorer(ExploreState state, long maxActions,
   temper_.pause = draw({0, 3, 8});
   temper_.wander = draw({0, 5, 15});
   temper_.leave = draw({40, 60, 80});
-  temper_.quit = draw({kCloseBox, kSigterm});
+  temper_.quit = draw({kCloseBox, kSigterm, -1});
   std::ostringstream line;
   line << "explore: seed " << state_.seed << ": Escape on popups " << temper_.escape
        << " %, Hint " << temper_.hint << " %, pause " << temper_.pause << " %, stray clicks "
        << temper_.wander << " %, a won level's end left " << temper_.leave
-       << " %, the program ended by " << (temper_.quit == kCloseBox ? "the close box" : "SIGTERM")
+       << " %, the program ended "
+       << (temper_.quit == kCloseBox ? "by the close box"
+                                     : temper_.quit == kSigterm ? "by SIGTERM" : "never")
        << "\n";
   if (state_.session == 0) std::cout << line.str();
 }
@@ -756,7 +758,7 @@ std::string Explorer::LeaveMoment() const {
 
 // The player's own way to end the program, or one of the pause's two.
 int Explorer::DrawMove(int programEnd) {
-  return Chance(programEnd) ? temper_.quit : kMainMenu + Pick(2);
+  return Chance(programEnd) && temper_.quit >= 0 ? temper_.quit : kMainMenu + Pick(2);
 }
 
 bool Explorer::PlanLeave(long frame, std::vector<PlayStep>* steps) {

@@ -166,7 +166,7 @@ class Explorer {
   struct Temper {
     int escape = 25, hint = 8, pause = 3, wander = 5;  // percent of the choices
     int leave = 30;  // percent of the won levels whose end is left (the rest scaled from it)
-    int quit = 2;    // how it ends the program: its window's close box or SIGTERM
+    int quit = 2;    // how it ends the program: its window's close box, SIGTERM, or never (-1)
   } temper_;
   // This level's end, as the seed chose at its start: left at this moment (or the first one
   // after it that comes) by this move; -1: played to its end.

@@ -37,6 +37,9 @@ constexpr float kAreaHeight = 768.0f;
 constexpr long kLeaveFrames = 900;
 // Frames after a find's click in which its sound must have started.
 constexpr long kFindSoundFrames = 45;
+// Frames coins may lie on the counter before a player picks them up (they collect themselves
+// after four seconds).
+constexpr long kCoinFrames = 400;
 // Actions without a find or a level's end before the explorer calls itself stuck.
 constexpr long kStuckActions = 150;
 // Starts of the program after the first: each is a session of its own, which costs.
@@ -788,7 +791,7 @@ bool Explorer::PlanLeave(long frame, std::vector<PlayStep>* steps) {
     // Now and then in the middle of a level (a few per thousand actions), once a visit, with
     // no box over it.
     if (levelLeaveOffered_ || TopPopup() ||
-        static_cast<int>(random_() % 1000u) >= temper_.leave / 4) {
+        static_cast<int>(random_() % 1000u) >= temper_.leave / 2) {
       return false;
     }
     levelLeaveOffered_ = true;
@@ -1063,6 +1066,20 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
                      static_cast<int>((option->position.y + option->size.y * 0.5f) * kAreaHeight)};
       Click(at, steps, false);
       Wait(40, steps);
+      return true;
+    }
+  }
+  // Coins a served customer left on the counter collect themselves, but not while the tutorial
+  // teaches to pick them up: a player then clicks them, and the next customers wait for it.
+  for (int i = 1; i <= 4; ++i) {
+    const std::string name = "money" + std::to_string(i);
+    if (!Clickable(ShownWidget(name))) {
+      coinsSeen_.erase(name);
+      continue;
+    }
+    const auto seen = coinsSeen_.emplace(name, frame).first;
+    if (frame - seen->second > kCoinFrames && ClickWidgetNamed(name, steps)) {
+      coinsSeen_.erase(seen);
       return true;
     }
   }

@@ -183,6 +183,7 @@ class Explorer {
   long pauseLeftFrame_ = -1;
   std::string pauseLeftState_;  // the screen a leave's button left, until it has gone
   std::string lastStory_;
+  std::map<std::string, long> coinsSeen_;  // the counter's coins, since when they lie there
   size_t planStart_ = 0;  // the first step of the action being planned
   std::vector<size_t> planStarts_;
   int mapCount_ = -1;    // the map's done nodes, and for how many frames in a row

@@ -321,7 +321,7 @@ Explorer::Explorer(ExploreState state, long maxActions,
   temper_.pause = draw({0, 3, 8});
   temper_.wander = draw({0, 5, 15});
   temper_.leave = draw({40, 60, 80});
-  temper_.quit = draw({kCloseBox, kSigterm, -1});
+  temper_.quit = draw({kCloseBox, kSigterm, -1, kCloseBox});
   std::ostringstream line;
   line << "explore: seed " << state_.seed << ": Escape on popups " << temper_.escape
        << " %, Hint " << temper_.hint << " %, pause " << temper_.pause << " %, stray clicks "
@@ -775,7 +775,7 @@ bool Explorer::PlanLeave(long frame, std::vector<PlayStep>* steps) {
     // nothing over the map.
     if (restartOffered_ || TopPopup()) return false;
     restartOffered_ = true;
-    if (state_.levelsEnded == 0 || !Chance(30)) return false;
+    if (state_.levelsEnded == 0 || !Chance(15)) return false;
     move = DrawMove(25);
   } else if (moment == "story") {
     // Not the closing story: marked seen as it starts, it would not lead to the credits again.

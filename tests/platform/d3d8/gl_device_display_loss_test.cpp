@@ -22,6 +22,9 @@
 #include "support/own_x_server.h"
 #include "support/windowed_device.h"
 
+// Xlib's display, by the name its functions' types carry (Xlib's header stays out of here).
+struct _XDisplay;
+
 namespace gl_device_display_loss_test {
 namespace {
 
@@ -169,11 +172,12 @@ int RunServerGoneDuringSizeQuery() {
   killer.join();
   if (!killedInQuery.load()) return kNoSizeQuery;
   if (!platform::DisplayConnectionLost()) return kNoQuit;
-  // What the driver calls, asked as it asks (Xlib's types as the driver's library sees them).
-  using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*,
+  // What the driver calls, found as the driver finds it.
+  using GetGeometry = int (*)(_XDisplay*, unsigned long, unsigned long*, int*, int*, unsigned*,
                               unsigned*, unsigned*, unsigned*);
   const auto geometry = reinterpret_cast<GetGeometry>(dlsym(RTLD_DEFAULT, "XGetGeometry"));
-  const auto display = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "glXGetCurrentDisplay"));
+  const auto display =
+      reinterpret_cast<_XDisplay* (*)()>(dlsym(RTLD_DEFAULT, "glXGetCurrentDisplay"));
   const auto drawable =
       reinterpret_cast<unsigned long (*)()>(dlsym(RTLD_DEFAULT, "glXGetCurrentDrawable"));
   if (!geometry || !display || !drawable) return kNoWindowSize;

@@ -275,9 +275,9 @@ extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root
   static const platform::GetGeometryFn xlib =
       platform::XlibFunction<platform::GetGeometryFn>("XGetGeometry");
   const bool lost = display == platform::g_watched.load() && platform::g_lost.load();
-  if (!lost && xlib &&
-      xlib(display, drawable, root, x, y, width, height, borderWidth, depth) != 0) {
-    return 1;
+  if (!lost && xlib) {
+    const Status answered = xlib(display, drawable, root, x, y, width, height, borderWidth, depth);
+    if (answered != 0) return answered;
   }
   *root = 0;
   *x = *y = 0;

@@ -159,6 +159,9 @@ Fn XlibFunction(const char* name) {
   return fn;
 }
 
+using GetGeometryFn = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*,
+                                 unsigned int*, unsigned int*, unsigned int*);
+
 }  // namespace
 
 void WatchDisplayConnection(void* sdlWindow) {
@@ -258,3 +261,28 @@ std::string NoDisplay() {
 }
 
 }  // namespace platform
+
+// Mesa's software GLX asks for the window's size with XGetGeometry at a frame's first drawing
+// and uses the answer unchecked. When the server goes away during that round trip, Xlib's
+// failed call leaves the outputs as they were (stack garbage in the driver), and the driver
+// then makes and clears a buffer of billions of pixels: seconds of work, past the deadline on
+// a busy machine, while the program should be saving. The programs export this definition
+// (platform/CMakeLists.txt), so the driver's calls come here: a failed answer, or any call
+// once the display is known lost (Xlib is not called again then), is a 1 x 1 window.
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y,
+                               unsigned int* width, unsigned int* height,
+                               unsigned int* borderWidth, unsigned int* depth) {
+  static const platform::GetGeometryFn xlib =
+      platform::XlibFunction<platform::GetGeometryFn>("XGetGeometry");
+  const bool lost = display == platform::g_watched.load() && platform::g_lost.load();
+  if (!lost && xlib) {
+    const Status answered = xlib(display, drawable, root, x, y, width, height, borderWidth, depth);
+    if (answered != 0) return answered;
+  }
+  *root = 0;
+  *x = *y = 0;
+  *width = *height = 1;
+  *borderWidth = 0;
+  *depth = 0;
+  return 0;
+}

@@ -5,7 +5,9 @@
 // socket before Xlib meets it), the message pump turns it into a quit request (WM_QUIT), and
 // the program saves and ends through its ordinary quit. Xlib cannot be trusted after a loss
 // (with two threads in it a later call may wait for ever or spin): the callers here ask
-// DisplayConnectionLost before each call into X and skip it.
+// DisplayConnectionLost before each call into X and skip it. The GL driver's own question for
+// the window's size (XGetGeometry, exported by the programs) is answered here, with a 1 x 1
+// window once the display is lost or the question failed with it.
 #pragma once
 
 #include <string>

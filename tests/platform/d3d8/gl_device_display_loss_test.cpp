@@ -104,6 +104,15 @@ int RunDeviceThroughServerLoss() {
   return CloseSession(&session);
 }
 
+// Frames drawn and presented while the server still answers.
+void PresentFrames(IDirect3DDevice8* device, int count) {
+  for (int i = 0; i < count; ++i) {
+    platform::PumpWindowEvents();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+}
+
 // Frames presented, then the server killed and, before anything has looked at the display,
 // more frames: the first drawing after a swap is where the driver asks the server for the
 // window's size. They return at once and the loss is known.
@@ -111,11 +120,7 @@ int RunFrameAfterServerLoss() {
   Session session;
   if (const int failed = OpenSession(&session)) return failed;
   IDirect3DDevice8* device = session.device;
-  for (int i = 0; i < 3; ++i) {
-    platform::PumpWindowEvents();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
-    device->Present(nullptr, nullptr, nullptr, nullptr);
-  }
+  PresentFrames(device, 3);
   kill(session.server, SIGKILL);
   waitpid(session.server, nullptr, 0);
   for (int i = 0; i < 3; ++i) {
@@ -150,11 +155,7 @@ int RunServerGoneDuringSizeQuery() {
   Session session;
   if (const int failed = OpenSession(&session)) return failed;
   IDirect3DDevice8* device = session.device;
-  for (int i = 0; i < 3; ++i) {
-    platform::PumpWindowEvents();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
-    device->Present(nullptr, nullptr, nullptr, nullptr);
-  }
+  PresentFrames(device, 3);
   const auto self = static_cast<pid_t>(syscall(SYS_gettid));
   std::atomic<bool> drawn{false};
   std::atomic<bool> killedInQuery{false};

@@ -90,9 +90,16 @@ Actions = {
   { Name = "banner_drop", Action = "CREATE_EFFECT", ItemID = "map001_banner",
     Var1 = "mapbanner_fx", Var3 = "1" },
   -- The wall map hands over what the demo's chapter expects the player to hold (the key and the
-  -- rope, its keyword set), then starts the chapter.
-  { Name = "chapter1_key", Action = "ADD_INVENTORY_INSTANT", Var1 = "key" },
-  { Name = "chapter1_rope", Action = "ADD_INVENTORY_INSTANT", Var1 = "rope" },
+  -- rope, its keywords set), then starts the chapter. The key it hands over is the table's: it
+  -- counts as found as taking it does (the table's key goes, the chest takes this one), so no
+  -- order of chapter, table, chest and door shuts the chest for good. What the player already
+  -- holds is not handed over again.
+  { Name = "chapter1_key", Action = "TEST_INVENTORY", Var1 = "key", Var3 = "chapter1_key_give" },
+  { Name = "chapter1_key", Action = "SET_KEYWORD", Var1 = "KEY_FOUND" },
+  { Name = "chapter1_key_give", Action = "ADD_INVENTORY_INSTANT", Var1 = "key" },
+  { Name = "chapter1_rope", Action = "TEST_INVENTORY", Var1 = "rope",
+    Var3 = "chapter1_rope_give" },
+  { Name = "chapter1_rope_give", Action = "ADD_INVENTORY_INSTANT", Var1 = "rope" },
   { Name = "chapter1_begun", Action = "SET_KEYWORD", Var1 = "chapter1_started" },
   { Name = "start_chapter1", Action = "START_CHAPTER", Var1 = "CHAPTER_1" },
   -- The logbook on the quay starts the quay's chapter.

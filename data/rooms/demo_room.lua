@@ -19,7 +19,8 @@ Layers = {
   -- IsGlowing in its record: it glows and shows its cursor while pointed at.
   { Name = "lamp", Image = "lamp.png", X = 320, Y = 330, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 5 },
-  -- The key flies into the bar when found; held on the cursor it opens the chest.
+  -- The key flies into the bar when found; held on the cursor it opens the chest. The wall
+  -- map's chapter brings this key too: it leaves the table then (KEY_FOUND).
   { Name = "key", Image = "key.png", X = 180, Y = 420, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
   -- The door to the second room: it asks for the key once, then stays unlocked.

@@ -208,6 +208,32 @@ def lever_board_fill(u, v):
     return shade(tuple(int(x * grain) for x in (120, 82, 55)), v)
 
 
+def tray_tv(u, v):
+    """The gallery tray's own little television: a rounded set on two stubby feet with a
+    V of antennae, its dark screen under the tray's scene (0.23 to 0.78 across, 0.26 to 0.77
+    down)."""
+    body = 0.1 < u < 0.9 and 0.2 < v < 0.9 and not (
+        min(u - 0.1, 0.9 - u) < 0.06 and min(v - 0.2, 0.9 - v) < 0.06
+        and (min(u - 0.1, 0.9 - u) - 0.06) ** 2 + (min(v - 0.2, 0.9 - v) - 0.06) ** 2 > 0.0036)
+    feet = v >= 0.9 and v < 0.97 and (0.2 < u < 0.3 or 0.7 < u < 0.8)
+    aerial = v < 0.2 and v > 0.03 and any(
+        abs(u - (0.5 + lean * (0.2 - v))) < 0.015 for lean in (-1.1, 1.1))
+    return body or feet or aerial
+
+
+def tray_tv_fill(u, v):
+    # A painted tin set, sea green, round a dark screen; the scene plays on the screen.
+    if 0.2 < u < 0.81 and 0.24 < v < 0.79:
+        return (20, 24, 40, 255)
+    if v < 0.2:
+        return (70, 70, 80, 255)
+    if v >= 0.9:
+        return (45, 40, 35, 255)
+    if 0.83 < v < 0.88 and any(abs(u - k) < 0.03 for k in (0.35, 0.5, 0.65)):
+        return (230, 215, 170, 255)
+    return shade((80, 160, 150), v)
+
+
 def main():
     base = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     rooms = os.path.join(base, "rooms")
@@ -217,6 +243,8 @@ def main():
     write_png(os.path.join(rooms, "puzzlehall_bg.png"), 1024, 1024,
               hall_background(1024, 1024, 768))
     write_png(os.path.join(rooms, "easel.png"), 128, 128, shape(128, 128, easel, easel_fill))
+    # The gallery tray's television set, its own (the tray's scene plays on its screen).
+    write_png(os.path.join(rooms, "tray_tv.png"), 128, 128, shape(128, 128, tray_tv, tray_tv_fill))
     # The demo room's picture frame on its right edge: the same easel, small.
     write_png(os.path.join(rooms, "easel_small.png"), 64, 64, shape(64, 64, easel, easel_fill))
     write_png(os.path.join(rooms, "scale_table.png"), 128, 128,

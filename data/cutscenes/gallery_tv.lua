@@ -1,5 +1,5 @@
 -- The gallery tray's television: the demo room's short scene (a blue glow rises and a bright
--- spot crosses the screen of the tray's cabinet), played in stretches by the tray's video
+-- spot crosses the screen of the tray's own set), played in stretches by the tray's video
 -- board. Positions are screen fractions of a 1024 x 768 screen.
 VideoSettings = { Looping = 0, DisableMask = 1, NativeWidth = 1024, NativeHeight = 768 }
 

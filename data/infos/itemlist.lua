@@ -306,14 +306,11 @@ ItemList = {
   { Name = "gallery_tray", Item = "gt_shell" },
   { Name = "gallery_tray", Item = "gt_clock" },
   { Name = "gallery_tray", Item = "gt_feather" },
-  -- The tray's searches and its recipe leave out its television and the cabinet it plays
-  -- in: neither is on their list, and the cabinet would stand over the table like a thing
-  -- to find.
+  -- The tray's searches and its recipe leave out its television and the set it plays in:
+  -- neither is on their list, and the set would stand over the table like a thing to find.
+  -- The television's board shows both.
   { Name = "gallery_tray_search", Item = "gt_tv" },
   { Name = "gallery_tray_search", Item = "gt_tv_set" },
-  -- The television's board keeps the scene it plays in stretches, without the cabinet
-  -- (the harbour room's television set, which has no place on the tray).
-  { Name = "gallery_tray_video", Item = "gt_tv_set" },
   { Name = "gallery_pick", Item = "gt_cup", IsStatic = true },
   { Name = "gallery_pick", Item = "gt_shell", IsStatic = true },
   { Name = "gallery_pick", Item = "gt_clock" },

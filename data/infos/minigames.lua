@@ -322,7 +322,7 @@ Minigames = {
     BlackList = "gallery_tray_search", ItemC = 2, ItemAnim = "recipe[gallery_tray]",
     WinDelay = 1.5, UIType = "ui_generic" },
   { Name = "gal_video", Type = "selection", Room = "gallery_tray", ItemList = "gallery_pick",
-    BlackList = "gallery_tray_video", ItemC = 2, ItemAnim = "video[gallery_tv]",
+    ItemC = 2, ItemAnim = "video[gallery_tv]",
     WinDelay = 1.5, UIType = "ui_generic" },
   { Name = "gal_iconmove", Type = "col_allpair", Room = "memory_table", Layout = "card_row",
     ItemList = "pair_cards", ItemC = 3, ItemAnim = "icon_move", Parameters = "EnableAnimation[1]",

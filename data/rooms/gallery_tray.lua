@@ -8,8 +8,9 @@ Layers = {
     ImageWidth = 1024, ImageHeight = 1024, LayerID = 100 },
   { Name = "gt_tv[video:gallery_tv]", X = 448, Y = 64, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 20 },
-  -- The cabinet the television's scene plays in.
-  { Name = "gt_tv_set", Image = "tv_set.png", X = 448, Y = 64, Width = 128, Height = 128,
+  -- The tray's own little set the television's scene plays in, on its dark screen (the
+  -- scene's glow is translucent: on the bare table it would show as a stray blue square).
+  { Name = "gt_tv_set", Image = "tray_tv.png", X = 448, Y = 64, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 21 },
   { Name = "gt_clock", Image = "clock.png", X = 260, Y = 360, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 10 },

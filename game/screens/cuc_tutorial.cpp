@@ -254,6 +254,15 @@ void CucTutorial::ShowBubble(int step) {
     slidingOut_ = false;
     frame_->SetScreenPos(slideStart_);
     panel_->SetVisible(true);
+  } else if (slidingOut_) {
+    // The last bubble is still leaving: its end would hide the panel and leave this step's
+    // spotlight without words. It turns back from where it is, and takes clicks only once
+    // in, as a bubble sliding in from the edge does.
+    slideStart_ = frame_->position;
+    slideEnd_ = framePos_;
+    slide_.duration = slide_.remaining = kSlideIn;
+    slidingOut_ = false;
+    SetEnabled(false);
   }
   showing_ = true;
 }

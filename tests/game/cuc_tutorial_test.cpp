@@ -106,6 +106,49 @@ TEST_F(CucTutorialTest, ADismissedStepReturnsAfterFifteenSecondsOfNothingShown) 
   EXPECT_TRUE(IsTutorialStepDue(6));
 }
 
+// A step shown while the last bubble slides out (the dock's money collected, and the next
+// step due in the same frame) keeps its bubble: it turns back with the new words.
+TEST_F(CucTutorialTest, AStepShownWhileTheLastBubbleSlidesOutComesBackWithItsText) {
+  CucTutorial& tutorial = CucTutorial::Instance();
+  ASSERT_NE(tutorial.GetPanel(), nullptr);
+  ui::UIWidget* frame = tutorial.GetPanel()->FindByName("main_panel");
+  ASSERT_NE(frame, nullptr);
+  tutorial.ShowStep(4, 0.0f);
+  Run(tutorial, 0.6f);
+  const Vec2 home = frame->position;
+  ASSERT_TRUE(tutorial.IsEnabled());
+  // At the slide-out's start, part way through it, and in its last frame.
+  for (float outFor : {0.0f, 0.1f, 0.2f}) {
+    SCOPED_TRACE(outFor);
+    CucTutorial::CompleteStep(4);
+    if (outFor > 0.0f) tutorial.Update(outFor);
+    ASSERT_TRUE(tutorial.IsPanelShown());
+    const float left = frame->position.x;
+    tutorial.ShowStep(8, 0.0f);
+    EXPECT_EQ(tutorial.GetTextWidget()->GetText(), "diag_Tutorial_Inventory002");
+    EXPECT_FALSE(tutorial.IsEnabled());  // no click while it moves
+    tutorial.Update(0.05f);
+    EXPECT_TRUE(tutorial.IsPanelShown());
+    EXPECT_LE(frame->position.x, left);  // on its way in, from where it was
+    Run(tutorial, 0.6f);
+    EXPECT_TRUE(tutorial.IsPanelShown());
+    EXPECT_EQ(tutorial.GetTextWidget()->GetText(), "diag_Tutorial_Inventory002");
+    EXPECT_FLOAT_EQ(frame->position.x, home.x);
+    EXPECT_FLOAT_EQ(frame->position.y, home.y);
+    EXPECT_TRUE(tutorial.IsEnabled());
+    EXPECT_TRUE(tutorial.IsShowing());
+    EXPECT_EQ(Step(8), 1);
+    // Its own click still sends it away, for good.
+    tutorial.OnButtonDown(input::ButtonRecord(), Vec2(0.5f, 0.5f));
+    Run(tutorial, 0.5f);
+    EXPECT_FALSE(tutorial.IsPanelShown());
+    EXPECT_FALSE(tutorial.IsEnabled());
+    SetStep(8, 0);
+    tutorial.ShowStep(4, 0.0f);
+    Run(tutorial, 0.6f);
+  }
+}
+
 TEST_F(CucTutorialTest, ScheduledStepsWaitForDialogsAndDropVanishedWidgets) {
   CucTutorial& tutorial = CucTutorial::Instance();
   auto* dialog = new TalkOverlay;

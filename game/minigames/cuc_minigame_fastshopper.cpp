@@ -115,6 +115,20 @@ void CucMinigameFastShopper::End() {
   hom::HOMMinigameHOSubset::End();
 }
 
+void CucMinigameFastShopper::OnSolved() {
+  // Each landing takes its flight off the list; one whose landing did not is dropped here.
+  while (!flights_.empty()) {
+    hom::HOMItemTransition* transition = flights_.front().transition;
+    if (hom::HOMTransitionManager::Contains(transition)) {
+      transition->ArrivalCallback = nullptr;
+    }
+    const size_t before = flights_.size();
+    OnFoundItemArrived(transition, reinterpret_cast<uintptr_t>(this));
+    if (flights_.size() == before) flights_.erase(flights_.begin());
+  }
+  hom::HOMMinigameHOSubset::OnSolved();
+}
+
 bool CucMinigameFastShopper::RestoreSave(const hom::MinigameInfo* record) {
   const bool restored = hom::HOMMinigameHOSubset::RestoreSave(record);
   if (restored) CollectInventoryItems();

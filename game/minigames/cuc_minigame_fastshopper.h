@@ -49,6 +49,9 @@ class CucMinigameFastShopper : public hom::HOMMinigameHOSubset {
   std::string GetForcedUIType() override { return kUIType; }
   void Update(float dt) override;
   void End() override;
+  // Lands every find still flying first: its customer pays as it lands, and a won game that
+  // closes at once (the level left, the program ended) must not lose that pay.
+  void OnSolved() override;
   bool RestoreSave(const hom::MinigameInfo* record) override;
   void BuildMembers() override;
   void AdjustSetUp(std::vector<hom::HOMItem*>& pool, std::vector<hom::HOMItem*>& statics,

@@ -49,6 +49,10 @@ const char* CircleFor(int32_t level) {
   return kCircles[level];
 }
 
+uint64_t ListenerKey(const void* panel) {
+  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(panel));
+}
+
 bool Timed() {
   return GetGameVariable(kVarPlayMode) != 2;
 }
@@ -176,6 +180,7 @@ void CucFastShopperUI::ClearCustomers() {
 void CucFastShopperUI::StopListening() {
   if (!listening_) return;
   hom::HOMPopupManager::Instance().opened.Unregister(this);
+  hom::HOMOpenMinigames::Instance().onClosing.RemoveListener(ListenerKey(this));
   listening_ = false;
 }
 
@@ -274,6 +279,8 @@ void CucFastShopperUI::Open() {
   gameUI.ShowInventoryPanel(true);
   if (!listening_) {
     hom::HOMPopupManager::Instance().opened.Register(this, &CucFastShopperUI::OnOverlayOpened, this);
+    hom::HOMOpenMinigames::Instance().onClosing.AddListener(
+        ListenerKey(this), &CucFastShopperUI::OnMinigameClosing, reinterpret_cast<uintptr_t>(this));
     listening_ = true;
   }
 }
@@ -612,6 +619,14 @@ void CucFastShopperUI::OnOverlayOpened(hom::HOMOverlay* overlay, void* user) {
     if (self->minigame) self->minigame->SetupItems();
     return;
   }
+}
+
+void CucFastShopperUI::OnMinigameClosing(void* closing, uint64_t, uintptr_t user) {
+  auto* self = reinterpret_cast<CucFastShopperUI*>(user);
+  if (!self || !self->paired_ || closing != static_cast<hom::HOMMinigameBase*>(self->paired_)) {
+    return;
+  }
+  if (self->paired_->solved) self->PayLyingMoney();
 }
 
 void CucFastShopperUI::SetItemList(hom::MinigameListRecord** records, int32_t count, bool) {

@@ -120,6 +120,9 @@ class CucFastShopperUI : public hom::HOMMinigameUIBase {
 
  private:
   static void OnOverlayOpened(hom::HOMOverlay* overlay, void* user);
+  // The paired game, won, closes: its money on the counter is paid then, before anything
+  // (the program's end among them) can save the purse without it.
+  static void OnMinigameClosing(void* closing, uint64_t key, uintptr_t user);
   void ClearCustomers();
   // Pays every money entry still on the counter into the money and the level's earnings.
   void PayLyingMoney();

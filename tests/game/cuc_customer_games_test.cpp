@@ -3,6 +3,7 @@
 // customer's clues, counters and picture, on the demo's game screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,7 +15,9 @@
 #include "game/minigames/cuc_minigame_fastshopper.h"
 #include "game/minigames/cuc_minigame_pickycustomer.h"
 #include "game/minigames/cuc_ui_fastshopper.h"
+#include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
+#include "game/shop/cuc_item_pet.h"
 #include "game/tables/game_variables.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/data/hom_data_items.h"
@@ -23,6 +26,7 @@
 #include "hom/minigame/hom_minigame.h"
 #include "hom/minigame/hom_open_minigames.h"
 #include "hom/room/hom_item.h"
+#include "hom/room/hom_item_transition.h"
 #include "ui/ui_roller.h"
 #include "ui/ui_widget.h"
 
@@ -352,6 +356,80 @@ TEST_F(CustomerGamesTest, MoneyCollectsItselfAndIsPaidWhenThePanelGoes) {
   ASSERT_TRUE(panel->ServeItem(nullptr, &name));
   panel.reset();
   EXPECT_GT(GetGameVariable(kVarMoney), first);
+}
+
+// The won game's money still on the counter is paid as that game closes (a program that ends
+// then saves no later), once: neither a second close, the panel's Close nor its deletion pays
+// it again. Another game's close, or the game's close unwon, pays nothing.
+TEST_F(CustomerGamesTest, LyingMoneyIsPaidOnceAsTheWonGameCloses) {
+  Shopper s(Names(8));
+  Shopper other(Names(2));
+  s.game.DrawMembers(-1);
+  auto panel = OpenPanel(&s.game);
+  Offer(*panel, {"ware1", "ware2"});
+  Seat(*panel);
+  hom::GroupInfo name;
+  name.Name = "ware1";
+  ASSERT_TRUE(panel->ServeItem(nullptr, &name));
+  int32_t pay = 0;
+  for (const CucFastShopperUI::Money& money : panel->GetMoney()) pay += std::max(money.amount, 0);
+  SetGameVariable(kVarMoney, 100);
+  CucGameSummaryUI& summary = CucGameSummaryUI::Instance();
+  const float earned = summary.GetCounter(CucGameSummaryUI::kBonusMoney).target;
+  hom::HOMMinigameEvent& closing = hom::HOMOpenMinigames::Instance().onClosing;
+  other.game.solved = true;
+  closing.Fire(&other.game, nullptr);
+  closing.Fire(&s.game, nullptr);
+  EXPECT_EQ(GetGameVariable(kVarMoney), 100) << "paid before its game was won";
+  EXPECT_TRUE(panel->HasPendingMoney());
+  s.game.solved = true;
+  closing.Fire(&s.game, nullptr);
+  EXPECT_GT(pay, 0);
+  EXPECT_EQ(GetGameVariable(kVarMoney), 100 + pay);
+  EXPECT_FLOAT_EQ(summary.GetCounter(CucGameSummaryUI::kBonusMoney).target,
+                  earned + static_cast<float>(pay));
+  EXPECT_FALSE(panel->HasPendingMoney());
+  closing.Fire(&s.game, nullptr);
+  panel->Close();
+  EXPECT_FALSE(closing.Contains(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(panel.get()))));
+  panel.reset();
+  EXPECT_EQ(GetGameVariable(kVarMoney), 100 + pay);
+  EXPECT_FLOAT_EQ(summary.GetCounter(CucGameSummaryUI::kBonusMoney).target,
+                  earned + static_cast<float>(pay));
+}
+
+// A ware still flying to its customer as the game is solved lands then: the customer is
+// served and leaves the money, which the flight's own arrival later does not serve again.
+TEST_F(CustomerGamesTest, SolvedLandsTheWaresStillFlying) {
+  RegisterCucItemTransitions();
+  Shopper s(Names(8));
+  s.game.DrawMembers(-1);
+  auto panel = OpenPanel(&s.game);
+  s.game.ui = panel.get();
+  Offer(*panel, {"ware1", "ware2"});
+  Seat(*panel);
+  PlainItem ware("ware1");
+  hom::GroupInfo group;
+  group.Name = "ware1";
+  s.game.FoundItem(&ware, &group);
+  ASSERT_EQ(s.game.GetFlights().size(), 1u);
+  hom::HOMItemTransition* flight = s.game.GetFlights()[0].transition;
+  ASSERT_TRUE(hom::HOMTransitionManager::Contains(flight));
+  ASSERT_FALSE(panel->HasPendingMoney());
+  const size_t seated = panel->GetSeated().size();
+  s.game.OnSolved();
+  EXPECT_TRUE(s.game.solved);
+  EXPECT_TRUE(s.game.GetFlights().empty());
+  EXPECT_TRUE(panel->HasPendingMoney());
+  ASSERT_EQ(panel->FindCustomerIndex("ware1"), 0);
+  EXPECT_TRUE(panel->GetSeated()[0]->leaving);
+  EXPECT_EQ(panel->GetSeated().size(), seated);
+  if (hom::HOMTransitionManager::Contains(flight)) EXPECT_EQ(flight->ArrivalCallback, nullptr);
+  // Solved again (a level left after its own end began): nothing more lands.
+  const std::vector<CucFastShopperUI::Money> money = panel->GetMoney();
+  s.game.OnSolved();
+  for (size_t i = 0; i < money.size(); ++i) EXPECT_EQ(panel->GetMoney()[i].amount, money[i].amount);
+  s.game.ui = nullptr;
 }
 
 TEST_F(CustomerGamesTest, CloseAndReopenBringsBackPicturesAndPatience) {

@@ -6,9 +6,12 @@
 # map with the market current; after the lighthouse the closing story and the credits), the
 # purse as that end leaves it, nothing paid twice. Then a new player wins the harbour and
 # the program ends at the next moment of its end: the end delay, "Well done!", the reward
-# box, the summary's count (the window's close; SIGTERM once in the relaxed mode); in the
-# timed mode the last player goes on to win the lighthouse and closes at its end dialog.
-# Timed in a window, relaxed in full screen.
+# box, the summary's count (timed: with part of the time bonus moved into the purse) (the
+# window's close; SIGTERM once in the relaxed mode); in the timed mode the last player goes on
+# to win the lighthouse and closes at its end dialog. Then the customer levels within the
+# first frames of their end: a new player serves the dock's last customer and the program
+# ends a third of a second later (a ware still flying, money on the counter); then the
+# market's, the same. Timed in a window, relaxed in full screen.
 #
 #   check_level_end_quit.sh <timed|relaxed> <play_runner> <data folder> <output folder> <tests/play folder>
 set -u

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include "game/minigames/cuc_minigame_fastshopper.h"
+#include "game/minigames/cuc_ui_fastshopper.h"
 #include "game/screens/cuc_cutscene_state.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
@@ -17,6 +19,8 @@
 #include "game/tables/game_variables.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/popup_manager.h"
+#include "hom/data/hom_data_groups.h"
+#include "hom/data/hom_data_items.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_minigame_ho_subset.h"
 #include "hom/minigame/hom_open_minigames.h"
@@ -35,6 +39,8 @@ constexpr float kAreaWidth = 1024.0f;
 constexpr float kAreaHeight = 768.0f;
 // Frames a level may take to be left after its summary's OK (its fade and story's start).
 constexpr long kLeaveFrames = 900;
+// Frames a program end in a summary waits at most for its count to move.
+constexpr long kCountWaitFrames = 400;
 // Frames after a find's click in which its sound must have started.
 constexpr long kFindSoundFrames = 45;
 // Frames coins may lie on the counter before a player picks them up (they collect themselves
@@ -222,6 +228,36 @@ long EarnedKept() {
          GetGameVariable(kVarSummaryFirst + 1 + CucGameSummaryUI::kQuickFind);
 }
 
+// The pay a won customer level still owes: the money lying on its counter, and each ware
+// still flying to its customer, paid as it lands by the customer's hearts then (which only
+// fall: at least the one-heart price, at most the price of the hearts it has now).
+void PayOwed(long* least, long* most) {
+  *least = 0;
+  *most = 0;
+  CucPlayState* play = StateName() == "play" ? CucPlayState::Find() : nullptr;
+  auto* shopper =
+      play ? dynamic_cast<CucMinigameFastShopper*>(play->GetCurrentMinigame()) : nullptr;
+  CucFastShopperUI* panel = shopper ? shopper->GetPanel() : nullptr;
+  if (!panel) return;
+  for (const CucFastShopperUI::Money& money : panel->GetMoney()) {
+    if (money.amount < 1) continue;
+    *least += money.amount;
+    *most += money.amount;
+  }
+  for (const CucMinigameFastShopper::Flight& flight : shopper->GetFlights()) {
+    const hom::ItemInfo* record = flight.item ? flight.item->GetRecord() : nullptr;
+    const std::string name =
+        flight.group ? flight.group->Name : (record ? record->Name : std::string());
+    if (flight.group && flight.item && shopper->IsItemInListedGroup(flight.item, true)) continue;
+    const int32_t index = panel->FindCustomerIndex(name);
+    if (index < 0) continue;
+    const CucFastShopperUI::Customer* customer = panel->GetSeated()[static_cast<size_t>(index)];
+    if (panel->FindMoneySlot(customer->slot) < 0) continue;
+    *least += GetFastShopperHeartThreshold(0) * customer->wanted;
+    *most += GetFastShopperHeartThreshold(std::max(customer->heartLevel, 0)) * customer->wanted;
+  }
+}
+
 // The time bonus the game's data pays for a level won in that many seconds: the first reward
 // tier whose time is not past; nothing when the play is untimed.
 long TimeBonus(const CucGameInfo& game, float seconds) {
@@ -257,6 +293,7 @@ bool ExploreState::Load(const std::string& file) {
     else if (key == "last") in >> lastEnded >> lastEndedAction;
     else if (key == "won_left") in >> wonLeft >> wonLeftHow;
     else if (key == "purse_due") in >> purseBase >> purseBonus >> purseClock >> purseSession;
+    else if (key == "owed") in >> earnedAtLeave >> owedLeast >> owedMost;
     else if (key == "story") {
       std::string name;
       int count = 0;
@@ -292,6 +329,7 @@ bool ExploreState::Save(const std::string& file) const {
   if (purseBase >= 0) {
     out << "purse_due " << purseBase << " " << purseBonus << " " << purseClock << " "
         << purseSession << "\n";
+    out << "owed " << earnedAtLeave << " " << owedLeast << " " << owedMost << "\n";
   }
   for (const auto& [name, count] : storiesStarted) {
     out << "story " << name << " " << count << " " << storiesSeen.count(name) << "\n";
@@ -308,7 +346,8 @@ Explorer::Explorer(ExploreState state, long maxActions,
       maxActions_(maxActions),
       startedIn_(std::move(startedIn)),
       logPath_(std::move(logPath)),
-      random_(state_.seed * 7919u + static_cast<uint32_t>(state_.session) * 104729u + 1u) {
+      random_(state_.seed * 7919u + static_cast<uint32_t>(state_.session) * 104729u + 1u),
+      countRandom_(state_.seed * 15485863u + static_cast<uint32_t>(state_.session) + 0x5eedu) {
   lastProgress_ = state_.actions;
   // The player's temper, the same in every session of the seed: how readily it presses
   // Escape on a popup, Hint, the pause menu, and clicks what no search wants.
@@ -616,6 +655,8 @@ std::string Explorer::LevelStarts(const CucGameInfo* game) {
     // program can end anywhere.
     endLeaveMoment_ = Chance(40) ? 0 : 1 + Pick(kEndMomentCount - 1);
     endLeaveMove_ = DrawMove(endLeaveMoment_ == 0 ? 35 : 100);
+    endLeaveInCount_ = countRandom_() % 2u == 1u;
+    countWaitBy_ = -1;
   }
   // Its money is banked by its summary, which counts this visit's earnings (a level left
   // unfinished and resumed starts its count again, its earlier money in the purse).
@@ -671,6 +712,8 @@ void Explorer::LeftWon(const std::string& how) {
     state_.purseBonus = TimeBonus(*game, clock);
     state_.purseClock = static_cast<int>(clock);
     state_.purseSession = state_.session;
+    state_.earnedAtLeave = Earned();
+    PayOwed(&state_.owedLeast, &state_.owedMost);
   }
   Note("the level " + game->Name + " is left won, by " + MoveWords(how));
 }
@@ -719,6 +762,20 @@ std::string Explorer::CheckLeaves(long frame, const std::string& state) {
     const long due = base + earned + state_.purseBonus;
     const long purse = GetGameVariable(kVarMoney);
     state_.purseBase = -1;
+    // Recorded earnings and purse agree even when a pay is lost from both: the earnings must
+    // also hold what the level had earned as it was left and the pay it still owed then.
+    const long least = state_.earnedAtLeave + state_.owedLeast;
+    const long most = state_.earnedAtLeave + state_.owedMost;
+    if (state_.earnedAtLeave >= 0 && (earned < least || earned > most)) {
+      return "purse: the level " + state_.wonLeft + ", won and left by " +
+             MoveWords(state_.wonLeftHow) + ", records " + std::to_string(earned) +
+             " earned; as it was left it had earned " + std::to_string(state_.earnedAtLeave) +
+             " and owed " +
+             (state_.owedLeast == state_.owedMost
+                  ? std::to_string(state_.owedLeast)
+                  : std::to_string(state_.owedLeast) + " to " + std::to_string(state_.owedMost)) +
+             " (money on its counter, wares flying to their customers)";
+    }
     if (purse != due) {
       return "purse: the level " + state_.wonLeft + ", won and left by " +
              MoveWords(state_.wonLeftHow) + ", leaves the purse at " + std::to_string(purse) +
@@ -804,6 +861,19 @@ bool Explorer::PlanLeave(long frame, std::vector<PlayStep>* steps) {
     if (endLeaveMoment_ < 0 || !playing || endLeaveGame_ != playing->Name ||
         at < endLeaveMoment_) {
       return false;
+    }
+    // A program end in the summary now and then waits until its count has moved part of the
+    // time bonus into the purse (or the count is over): that part must not be paid again.
+    if (moment == "summary" && endLeaveInCount_ && endLeaveMove_ >= kCloseBox &&
+        state_.restarts < kMaxRestarts) {
+      if (countWaitBy_ < 0) countWaitBy_ = frame + kCountWaitFrames;
+      ui::UIWidget* bonus = ShownWidget("time_bonus_counter");
+      const bool moved =
+          ShownWidget("OK_btn") || (bonus && Digits(bonus->GetDisplayText()) > 0);
+      if (!moved && frame < countWaitBy_) {
+        Wait(20, steps);
+        return true;
+      }
     }
     endLeaveMoment_ = -1;
     move = endLeaveMove_;

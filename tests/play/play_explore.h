@@ -57,6 +57,12 @@ struct ExploreState {
   long purseBonus = 0;
   int purseClock = 0;
   int purseSession = 0;
+  // What the level had earned as it was left, and the pay still owed then (money lying on a
+  // counter, wares still flying to their customers: a customer's hearts may fall before a
+  // ware lands, so a range): its end must record the earnings plus that pay, no less, no more.
+  long earnedAtLeave = -1;
+  long owedLeast = 0;
+  long owedMost = 0;
   // The stories started, how often, and those that must not start again (marked seen).
   std::map<std::string, int> storiesStarted;
   std::set<std::string> storiesSeen;
@@ -138,6 +144,9 @@ class Explorer {
   std::string logPath_;
   long logOffset_ = 0;
   std::mt19937 random_;
+  // How long a program end waits in a summary's count: a stream of its own, so that every
+  // other choice of a seed stays as it was.
+  std::mt19937 countRandom_;
   std::vector<std::string> journal_;
   bool restart_ = false;
   bool credits_ = false;
@@ -173,6 +182,10 @@ class Explorer {
   std::string endLeaveGame_;
   int endLeaveMoment_ = -1;
   int endLeaveMove_ = 0;
+  // A program end in the summary waits for its count to move part of the time bonus, until
+  // that frame at most.
+  bool endLeaveInCount_ = false;
+  long countWaitBy_ = -1;
   bool levelLeaveOffered_ = false;  // this visit of a level had its chance of a leave
   std::string storyLeaveOffered_;   // the story that had its chance
   // The pause opened for a leave: the button to press, the moment, and until when it may come.

@@ -9,6 +9,7 @@
 #     side by side on X displays of their own; each fuzz target on its seeds and a fixed
 #     number of inputs from a fixed random seed, so a commit always gets the same verdict; the
 #     seeded explorer's games (the whole demo, several ways) on this build's runner.
+#  3. clang with ThreadSanitizer: only the engine's libraries and the splash threads test.
 # Every scenario file and the check scripts that start the program several times each
 # (restarts, window geometry, the runner's own failures) use the gcc build's runner, about
 # twice as fast (each on an X display of its own, drawing the pixels of the frames they take
@@ -64,6 +65,17 @@ stage "checks: layering, no test double in the game, the first screen"
   --timeout 600)
 stage "unit tests, one process per program, shuffled"
 bash "$root/tools/run_shuffled.sh" -j "$jobs" "$root/build-san" 7 1
+stage "ThreadSanitizer build and run: the splash's two threads"
+# Only the engine's libraries and the one test program that needs them: the loading thread
+# ticks and draws the splash while the main thread pumps focus changes and pointer moves.
+# Any report fails it (exit code 66); tools/tsan.supp names the GL driver's only.
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Test \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-gline-tables-only \
+  -DVANTOR_WERROR=ON -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF -DVANTOR_PLAY_RUNNER=OFF
+cmake --build "$root/build-tsan" -j "$jobs" --target splash_threads
+(cd "$root/build-tsan" &&
+  TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 suppressions=$root/tools/tsan.supp" \
+  ctest --output-on-failure -L threads --timeout 300)
 stage "play scenarios (the gcc build's runner; the explorer's on this build's), each on a display of its own"
 # Half as many again as there are processors: each start spends a few seconds waiting on its
 # splash pages' clock and its display, which another scenario's frames can use.

@@ -146,11 +146,14 @@ BootStateFactory::BootStateFactory() {
 
 // --- The loader ------------------------------------------------------------------------------
 
-BootLoader::BootLoader(bool skippable) : skippable_(skippable) {
-  SetListening(false);
-}
+// Made on the splash's worker while the main thread delivers input: it joins the devices
+// already deaf, and leaves them before anything of it goes.
+BootLoader::BootLoader(bool skippable)
+    : input::KeyboardListener(false), input::MouseListener(false), skippable_(skippable) {}
 
 BootLoader::~BootLoader() {
+  LeaveKeyboardDevice();
+  LeaveMouseDevice();
   // Pages first: their sounds stop and their videos go back while the hooks still stand.
   pages_.clear();
 }

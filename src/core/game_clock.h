@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/relaxed_atomic.h"
+
 class GameClock {
  public:
   static constexpr float kMaxFrameTime = 0.1f;
@@ -21,7 +23,9 @@ class GameClock {
   float secondAccumulator = 0.0f;
   int32_t framesThisSecond = 0;
   int32_t frameCount = 0;
-  float totalTime = 0.0f;
+  // Read by the main thread (focus changes, key times) while the splash ticks the clock on
+  // the loading thread.
+  RelaxedAtomic<float> totalTime = 0.0f;
   float framesPerSecond = 0.0f;
   float lastCounterTime = 0.0f;
 };

@@ -1,8 +1,11 @@
 // The process-wide drawing globals that turn screen fractions into back-buffer pixels.
-// Plain globals: the thread that currently draws reads and writes them without a lock.
+// Plain globals but the offset: the thread that currently draws reads and writes them
+// without a lock.
 #pragma once
 
 #include <cstdint>
+
+#include "core/relaxed_atomic.h"
 
 struct ScreenMetricsValues {
   uint32_t width;
@@ -13,9 +16,11 @@ struct ScreenMetricsValues {
   float widthOverHeight;
 };
 
+// Written by the thread that draws (the loading thread during the splash) and read by the
+// main thread's pointer handling, hence atomic.
 struct ScreenOffsetValues {
-  int32_t x;
-  int32_t y;
+  RelaxedAtomic<int32_t> x;
+  RelaxedAtomic<int32_t> y;
 };
 
 // Size of the game area in pixels with its reciprocals and aspect ratios; 800 x 600 until

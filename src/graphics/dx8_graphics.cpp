@@ -782,16 +782,15 @@ bool Dx8Graphics::BeginFrame() {
     }
     return false;
   }
-  if (windowed_) {
-    ScreenOffset.x = 0;
-    ScreenOffset.y = 0;
-  } else {
-    GetViewportOffset(&ScreenOffset.x, &ScreenOffset.y);
-  }
+  int32_t offsetX = 0;
+  int32_t offsetY = 0;
+  if (!windowed_) GetViewportOffset(&offsetX, &offsetY);
+  ScreenOffset.x = offsetX;
+  ScreenOffset.y = offsetY;
   GraphicsViewport viewport{0,
                             0,
-                            static_cast<uint32_t>(width_ + 2 * ScreenOffset.x),
-                            static_cast<uint32_t>(height_ + 2 * ScreenOffset.y),
+                            static_cast<uint32_t>(width_ + 2 * offsetX),
+                            static_cast<uint32_t>(height_ + 2 * offsetY),
                             0.0f,
                             1.0f};
   SetViewport(viewport);

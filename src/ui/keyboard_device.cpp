@@ -41,8 +41,20 @@ std::unique_lock<std::recursive_mutex> InputLock::Hold() {
                 : std::unique_lock<std::recursive_mutex>();
 }
 
-KeyboardListener::KeyboardListener() : device_(&KeyboardDevice::Instance()) {
+KeyboardListener::KeyboardListener() : KeyboardListener(true) {}
+
+KeyboardListener::KeyboardListener(bool enabled)
+    : enabled_(enabled), device_(&KeyboardDevice::Instance()) {
   device_->AddListener(this);
+}
+
+void KeyboardListener::SetEnabled(bool enabled) {
+  auto held = KeyboardDevice::Instance().lock_.Hold();
+  enabled_ = enabled;
+}
+
+void KeyboardListener::LeaveKeyboardDevice() {
+  KeyboardDevice::Instance().RemoveListener(this);
 }
 
 KeyboardListener::~KeyboardListener() {

@@ -42,8 +42,18 @@ class KeyboardListener {
   virtual bool TakesKey(const KeyRecord& /*key*/) const { return false; }
 
   bool IsEnabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // Under the device's lock: a loading task's worker switches listeners that the main
+  // thread's input reaches.
+  void SetEnabled(bool enabled);
   KeyboardDevice* GetDevice() const { return device_; }
+
+ protected:
+  // Registers already switched as given, so no key reaches a listener made on another
+  // thread before it is whole.
+  explicit KeyboardListener(bool enabled);
+  // Leaves the device's list at once (the destructor does it too, too late for a listener
+  // that another thread's input may still reach while its own destructor runs).
+  void LeaveKeyboardDevice();
 
  private:
   bool enabled_ = true;
@@ -111,6 +121,8 @@ class KeyboardDevice {
   std::vector<KeyboardListener*> listeners_;
   int passDepth_ = 0;
   InputLock lock_;
+
+  friend class KeyboardListener;
 };
 
 // True while the left or the right key of the modifier is down, as the system reports it

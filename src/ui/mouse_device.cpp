@@ -45,8 +45,19 @@ constexpr size_t kLoggedButtonEvents = 256;
 
 }  // namespace
 
-MouseListener::MouseListener() : device_(&MouseDevice::Instance()) {
+MouseListener::MouseListener() : MouseListener(true) {}
+
+MouseListener::MouseListener(bool enabled) : enabled_(enabled), device_(&MouseDevice::Instance()) {
   device_->AddListener(this);
+}
+
+void MouseListener::SetEnabled(bool enabled) {
+  auto held = MouseDevice::Instance().lock_.Hold();
+  enabled_ = enabled;
+}
+
+void MouseListener::LeaveMouseDevice() {
+  MouseDevice::Instance().RemoveListener(this);
 }
 
 MouseListener::~MouseListener() {

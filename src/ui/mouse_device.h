@@ -43,8 +43,18 @@ class MouseListener {
   virtual void OnLeaveWindow(const Vec2& /*position*/) {}
 
   bool IsEnabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // Under the device's lock: a loading task's worker switches listeners that the main
+  // thread's input reaches.
+  void SetEnabled(bool enabled);
   MouseDevice* GetDevice() const { return device_; }
+
+ protected:
+  // Registers already switched as given, so no input reaches a listener made on another
+  // thread before it is whole.
+  explicit MouseListener(bool enabled);
+  // Leaves the device's list at once (the destructor does it too, too late for a listener
+  // that another thread's input may still reach while its own destructor runs).
+  void LeaveMouseDevice();
 
  private:
   bool enabled_ = true;
@@ -112,6 +122,8 @@ class MouseDevice {
 
   std::vector<MouseListener*> listeners_;
   InputLock lock_;
+
+  friend class MouseListener;
 };
 
 }  // namespace input

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "support/archive_builder.h"
 #include "shell/game_app.h"
 #include "support/temp_dir.h"
+#include "ui/keyboard_device.h"
+#include "ui/mouse_device.h"
 
 namespace {
 
@@ -22,11 +26,16 @@ struct BootFakeVideo {
   bool released = false;
 };
 std::vector<BootFakeVideo*> g_bootVideos;
+// Called as a fake video goes back to the cache, that is while its page is destroyed.
+std::function<void()> g_onBootVideoRelease;
 
 class OpenedBootVideo : public BootVideo {
  public:
   explicit OpenedBootVideo(BootFakeVideo* video) : video_(video) {}
-  ~OpenedBootVideo() override { video_->released = true; }
+  ~OpenedBootVideo() override {
+    video_->released = true;
+    if (g_onBootVideoRelease) g_onBootVideoRelease();
+  }
   int32_t GetFrameCount() override { return video_->frames; }
   float GetPlayTime() override { return video_->time; }
   void Tick(float dt) override { video_->time += dt; }
@@ -58,6 +67,7 @@ class BootLoaderTest : public ::testing::Test {
   ~BootLoaderTest() override {
     for (BootFakeVideo* v : g_bootVideos) delete v;
     g_bootVideos.clear();
+    g_onBootVideoRelease = nullptr;
   }
 
   // The pages' plays and stops, without the loader's per-tick updates.
@@ -187,6 +197,32 @@ TEST_F(BootLoaderTest, InputReachesTheLoaderOnlyWhileItRunsAndWhenSkippable) {
   fixed.OnButtonUp(input::ButtonRecord{}, Vec2(0.5f, 0.5f));
   fixed.Tick();
   EXPECT_FALSE(fixed.IsSkipping());
+}
+
+// The splash's worker makes and drops the loader while the main thread delivers input: no
+// input may reach it before it is whole, nor once its destruction has begun.
+TEST_F(BootLoaderTest, TheLoaderJoinsTheDevicesDeafAndLeavesThemBeforeItsPagesGo) {
+  Pages(kTimedVideo);
+  auto listed = [](BootLoader* loader) {
+    const std::vector<input::MouseListener*>& mice = input::MouseDevice::Instance().GetListeners();
+    const std::vector<input::KeyboardListener*> keys =
+        input::KeyboardDevice::Instance().GetListeners();
+    return std::count(mice.begin(), mice.end(), static_cast<input::MouseListener*>(loader)) +
+           std::count(keys.begin(), keys.end(), static_cast<input::KeyboardListener*>(loader));
+  };
+  auto loader = std::make_unique<BootLoader>(true);
+  EXPECT_EQ(listed(loader.get()), 2);
+  EXPECT_FALSE(loader->input::KeyboardListener::IsEnabled());
+  EXPECT_FALSE(loader->input::MouseListener::IsEnabled());
+  loader->Load("pages.lua");
+  loader->Tick();
+  ASSERT_TRUE(loader->input::MouseListener::IsEnabled()) << "running, so still listening";
+  ASSERT_EQ(g_bootVideos.size(), 1u);
+  BootLoader* raw = loader.get();
+  std::ptrdiff_t listedAsPagesGo = -1;
+  g_onBootVideoRelease = [&] { listedAsPagesGo = listed(raw); };
+  loader.reset();
+  EXPECT_EQ(listedAsPagesGo, 0) << "the loader left both devices before its pages went";
 }
 
 TEST_F(BootLoaderTest, SoundPlaysOnceAtItsTimeAndStopsWithTheLoader) {

@@ -2,7 +2,8 @@
 Actions = {
   { Name = "key_taken", Action = "SET_KEYWORD", Var1 = "KEY_FOUND" },
   { Name = "open_chest", Action = "HIDE_ITEM", ItemID = "chest_lock" },
-  { Name = "open_chest", Action = "SET_KEYWORD", Var1 = "KEY_USED", Delay = 0.5 },
+  -- At once: from the next frame on the chest is open (its clicks and keys reach chest_opened).
+  { Name = "open_chest", Action = "SET_KEYWORD", Var1 = "KEY_USED" },
   { Name = "lamp_toggle", Action = "SET_KEYWORD", Var1 = "LAMP_LIT" },
   { Name = "go_room2", Action = "GO_ROOM", Var1 = "demo_room2" },
   { Name = "go_room1", Action = "GO_ROOM", Var1 = "demo_room" },
@@ -49,13 +50,13 @@ Actions = {
   { Name = "door_key_used", Action = "TRIGGER_SOUND", Var1 = "hint_use", Var2 = "event" },
   { Name = "door_key_used", Action = "SET_TOOLTIP",
     Var1 = "The key has turned: the door is open.", Var2 = "4", Var3 = "1" },
-  -- The chest clicked without the key on the cursor: a key left in the door's lock has sprung
-  -- the chest's lock too (no order of door and chest leaves the coins shut away); else the
-  -- chest stays locked.
-  { Name = "chest_try", Action = "TEST_KEYWORD", Var1 = "KEY_IN_DOOR", Var2 = "chest_sprung",
+  -- The chest clicked without the key on the cursor: an open chest says so; a key left in the
+  -- door's lock has sprung the shut chest's lock too (no order of door and chest leaves the
+  -- coins shut away); else the chest stays locked.
+  { Name = "chest_try", Action = "TEST_KEYWORD", Var1 = "KEY_USED", Var2 = "chest_open_line",
+    Var3 = "chest_shut" },
+  { Name = "chest_shut", Action = "TEST_KEYWORD", Var1 = "KEY_IN_DOOR", Var2 = "chest_spring",
     Var3 = "chest_locked" },
-  { Name = "chest_sprung", Action = "TEST_KEYWORD", Var1 = "KEY_USED", Var2 = "chest_locked",
-    Var3 = "chest_spring" },
   { Name = "chest_spring", Action = "HIDE_ITEM", ItemID = "chest_lock" },
   { Name = "chest_spring", Action = "SET_KEYWORD", Var1 = "KEY_USED" },
   { Name = "chest_spring", Action = "ADD_INVENTORY_INSTANT", Var1 = "coins" },
@@ -64,6 +65,9 @@ Actions = {
     Var3 = "0" },
   { Name = "chest_locked", Action = "SHOW_HINT", Var1 = "3" },
   { Name = "chest_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
+  -- The open chest clicked: it is open and holds nothing more.
+  { Name = "chest_open_line", Action = "SET_TOOLTIP", Var1 = "TIP_CHEST_OPEN", Var2 = "4",
+    Var3 = "0" },
   { Name = "door_locked", Action = "SHOW_HINT", Var1 = "3" },
   { Name = "door_locked", Action = "TRIGGER_SOUND", Var1 = "button_rollover" },
   -- The lamp glows for three seconds, shows its hint text and plays its hint effect.
@@ -92,8 +96,9 @@ Actions = {
   -- The wall map hands over what the demo's chapter expects the player to hold (the key and the
   -- rope, its keywords set), then starts the chapter. The key it hands over is the table's: it
   -- counts as found as taking it does (the table's key goes, the chest takes this one), so no
-  -- order of chapter, table, chest and door shuts the chest for good. What the player already
-  -- holds is not handed over again.
+  -- order of chapter, table, chest and door shuts the chest for good. Handed over after the
+  -- chest has opened, it opens nothing more: the open chest takes no key (chest_opened). What
+  -- the player already holds is not handed over again.
   { Name = "chapter1_key", Action = "TEST_INVENTORY", Var1 = "key", Var3 = "chapter1_key_give" },
   { Name = "chapter1_key", Action = "SET_KEYWORD", Var1 = "KEY_FOUND" },
   { Name = "chapter1_key_give", Action = "ADD_INVENTORY_INSTANT", Var1 = "key" },

@@ -1,6 +1,8 @@
 -- The demo's combinations: the key opens the chest and the door, the rope goes on the hook,
 -- the dock's gangway reaches its door.
 Combinations = {
+  -- Only the shut chest takes the key: once open it is inactive, and a key laid on it reaches
+  -- chest_opened, which combines with nothing ("The chest is open and empty.").
   { ItemA = "key", ItemB = "chest", Result = "coins", DeleteA = true, Prerequisite = "KEY_FOUND",
     RequisiteString = "TIP_NEED_KEY", PlayEffect = "sparkle", Action = "open_chest" },
   -- The key used on the locked door unlocks it and stays in its lock: it leaves the cursor

@@ -23,8 +23,12 @@ Items = {
   { Name = "key", IsVisible = true, IsActive = true, IsInventory = true, OnPickup = "take_key",
     FlyInFX = "go_inv", HintFX = "hint", Tooltip = "TIP_KEY", CombineFailed = "TIP_KEY_FAILED",
     IconOffsetX = 8, IconOffsetY = 8, Group = "metal", Keyword_Hide = "KEY_FOUND" },
+  -- Once open (KEY_USED) the chest takes no clicks of its own: they reach the open chest behind
+  -- it, which takes no key and pays nothing more (the chest opens once, whatever keys come).
   { Name = "chest", IsVisible = true, IsActive = true, CombineFailed = "TIP_CHEST_LOCKED",
-    Connections = "chest_lid, chest_lock" },
+    Connections = "chest_lid, chest_lock", Keyword_Done = "KEY_USED" },
+  { Name = "chest_opened", IsActive = true, Keyword_Visible = "KEY_USED",
+    CombineFailed = "TIP_CHEST_OPEN", OnUse = "chest_open_line" },
   { Name = "chest_lid", IsVisible = true, IsActive = false },
   { Name = "chest_lock", IsVisible = true, IsActive = false, Keyword_Hide = "KEY_USED" },
   { Name = "coins", IsInventory = true, MaxQuantity = 5, ReuseQuantity = 1, Group = "metal",

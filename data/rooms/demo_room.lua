@@ -31,6 +31,10 @@ Layers = {
     ImageWidth = 64, ImageHeight = 128, LayerID = 15 },
   { Name = "chest", Image = "chest.png", X = 820, Y = 440, Width = 128, Height = 128,
     ImageWidth = 128, ImageHeight = 128, LayerID = 11 },
+  -- The open chest: the same picture right behind the chest (hidden while it is shut), whose
+  -- clicks and keys it takes once the chest is open (the chest then takes none).
+  { Name = "chest_opened", Image = "chest.png", X = 820, Y = 440, Width = 128, Height = 128,
+    ImageWidth = 128, ImageHeight = 128, LayerID = 12 },
   -- The chest's lock hangs on its hasp until the key opens the chest (open_chest hides it).
   { Name = "chest_lock", Image = "chest_lock.png", X = 876, Y = 486, Width = 16, Height = 32,
     ImageWidth = 16, ImageHeight = 32, LayerID = 10 },

@@ -424,7 +424,9 @@ TEST_F(CustomerGamesTest, SolvedLandsTheWaresStillFlying) {
   ASSERT_EQ(panel->FindCustomerIndex("ware1"), 0);
   EXPECT_TRUE(panel->GetSeated()[0]->leaving);
   EXPECT_EQ(panel->GetSeated().size(), seated);
-  if (hom::HOMTransitionManager::Contains(flight)) EXPECT_EQ(flight->ArrivalCallback, nullptr);
+  if (hom::HOMTransitionManager::Contains(flight)) {
+    EXPECT_EQ(flight->ArrivalCallback, nullptr);
+  }
   // Solved again (a level left after its own end began): nothing more lands.
   const std::vector<CucFastShopperUI::Money> money = panel->GetMoney();
   s.game.OnSolved();

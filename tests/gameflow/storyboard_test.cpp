@@ -238,7 +238,9 @@ TEST_F(StoryboardTest, ControlsStayOffThroughAnExitFadeAndTheFollowingEnterFade)
     ASSERT_TRUE(story->GoToPage("a"));
     story->Update(0.0f);
     ASSERT_TRUE(Widget("story_controls")->Active);
-    if (!byItself) ASSERT_TRUE(story->NextPage());
+    if (!byItself) {
+      ASSERT_TRUE(story->NextPage());
+    }
     int exitFrames = 0;
     int enterFrames = 0;
     int frame = 0;

@@ -77,6 +77,16 @@
 //   terminate                     the process gets SIGTERM, as at a logout (the platform
 //                                 turns it into the window system's quit request); the run
 //                                 then waits for the program to end by itself
+//   display_goes                  the X server goes away between two frames, as when the
+//                                 session ends: the runner prints "play: display_goes:
+//                                 waiting for the X server to go" and waits (two minutes by
+//                                 the clock at most) until the display's connection is closed,
+//                                 killed by the script that started the runner on a server of
+//                                 its own (tests/play/check_dock_display_loss.sh); the program
+//                                 meets the loss in this frame's messages, whatever the
+//                                 machine's speed, and saves and ends as at any lost display
+//                                 (the process ends with code 0 once its saves are written,
+//                                 before the runner's own end: the script checks the rest)
 //   shot NAME                     this frame as <shots>/NAME.png; the steps after it run
 //                                 from the next frame
 //   wait N                        let N frames pass
@@ -240,6 +250,7 @@
 #include "platform/bass/bass.h"
 #include "platform/d3d8/d3d8_gl.h"
 #include "platform/kernel/kernel.h"
+#include "platform/win32/display_connection.h"
 #include "platform/win32/file_dialog.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
@@ -524,7 +535,8 @@ class PlayRun {
   std::string logPath_;
   std::string pendingShot_;
   bool savesFrame_ = false;  // a key of this frame makes the game save it
-  bool terminated_ = false;  // a terminate step ran: the program is to end by itself
+  bool terminated_ = false;  // a terminate or display_goes step ran: the program is to end by
+                             // itself
   std::map<std::string, PlayPicture> shots_;  // taken so far, for the checks
   std::string loadingShotWanted_;  // the loading_shot the next loading frame is kept as
   std::string loadingBars_;        // the bar at each loading frame drawn: "1/1000 2/14 ..."
@@ -1132,6 +1144,26 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
       kill(getpid(), SIGTERM);
       terminated_ = true;
       break;
+    case Kind::kDisplayGoes: {
+      // The server is killed from outside, by whoever started it: the runner says it is ready
+      // and holds this frame until the connection is closed, so that the loss comes at this
+      // frame on a slow machine as on a fast one. The check is the one the program's message
+      // pump makes (the display's socket closed): the loss is then known, and the pump turns
+      // it into the quit this frame.
+      std::cout << "play: display_goes: waiting for the X server to go" << std::endl;
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+      while (!platform::DisplayConnectionLost()) {
+        if (std::chrono::steady_clock::now() > limit) {
+          Fail(Where(step) + "the display was still there two minutes later: " +
+               FormatStep(step));
+          return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      std::cout << "play: display_goes: the display went before frame " << frame << std::endl;
+      terminated_ = true;
+      break;
+    }
     case Kind::kCheckHooks:
       CheckHooks(step);
       break;

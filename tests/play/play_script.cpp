@@ -204,6 +204,9 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
   } else if (verb == "terminate") {
     step->kind = Kind::kTerminate;
     if (!args.empty()) return "terminate takes nothing";
+  } else if (verb == "display_goes") {
+    step->kind = Kind::kDisplayGoes;
+    if (!args.empty()) return "display_goes takes nothing";
   } else if (verb == "shot") {
     step->kind = Kind::kShot;
     static const std::regex kShotName("[a-z0-9_\\-]+");
@@ -697,6 +700,8 @@ std::string FormatStep(const PlayStep& step) {
       return "focus_in";
     case Kind::kTerminate:
       return "terminate";
+    case Kind::kDisplayGoes:
+      return "display_goes";
     case Kind::kShot:
       return "shot " + step.text;
     case Kind::kWait:

@@ -25,6 +25,7 @@ struct PlayStep {
     kFocusOut,
     kFocusIn,
     kTerminate,
+    kDisplayGoes,
     kShot,
     kWait,
     kWaitWidget,

@@ -9,6 +9,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libvorbis-dev libmpg123-dev libxmp-dev
   xvfb xauth x11-utils openbox fonts-dejavu-core locales
+  # The stack of every thread of a program that crashes in a test (tools/crash_report.sh).
+  gdb
 )
 missing=()
 for p in "${packages[@]}"; do

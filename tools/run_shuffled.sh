@@ -90,10 +90,15 @@ for program in "${programs[@]}"; do
   fi
   failed+=("$name")
   echo "FAIL $name (exit $rc)"
-  # The failed tests of every repeat, each once; else (a crash, say) the end of the output.
-  if grep -q '^\[  FAILED  \] [^0-9]' "$log"; then
-    grep '^\[  FAILED  \] [^0-9]' "$log" | sed 's/ ([0-9]* ms)$//' | sort -u | sed 's/^/    /'
-  else
+  # The failed tests of every repeat, each once; a crash's report (tools/crash_report.sh: the
+  # signal, every thread's stack, then a sanitizer's report) whole, from the lines before it
+  # (the test that ran); else the end of the output.
+  failures=$(grep '^\[  FAILED  \] [^0-9]' "$log" | sed 's/ ([0-9]* ms)$//' | sort -u)
+  [ -n "$failures" ] && echo "$failures" | sed 's/^/    /'
+  crash=$(grep -n -m 1 '^=== crash report: ' "$log" | cut -d: -f1)
+  if [ -n "$crash" ]; then
+    tail -n "+$((crash > 5 ? crash - 5 : 1))" "$log" | sed 's/^/    /'
+  elif [ -z "$failures" ]; then
     tail -n 30 "$log" | sed 's/^/    /'
   fi
   echo "    again: (cd $tests && ./$name ${args[*]})"

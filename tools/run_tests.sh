@@ -15,9 +15,13 @@
 # twice as fast (each on an X display of its own, drawing the pixels of the frames they take
 # a shot of). Then the scenarios of tests/play/replay_set.txt play once more: the screenshots
 # must be byte for byte those of the first run.
-# Both build without debug information (build type "Test"): gcc at -O2, which costs it little
+# Both build with line tables only (build type "Test", -g1): gcc at -O2, which costs it little
 # more than -O0 and plays the scenarios faster; clang at -O0 throughout, libraries included
 # (-O1 would cost them twice the time to compile, for scenarios that no longer play here).
+# Every program the test stages start carries the crash reporter (tools/crash_report.sh): one
+# that dies by SIGSEGV, SIGBUS, SIGABRT, SIGFPE or SIGILL prints the signal and every thread's
+# stack, functions with files and lines, and still dies by it; each stage's reports are
+# printed again when it ends (a script may have hidden that program's output).
 # Each library and test program compiles in unity batches, linked with mold. Each stage
 # prints its time and the CPU time it took.
 set -eu
@@ -31,9 +35,11 @@ last_cpu=0
 # CPU seconds (user + system) of every finished child so far: on two cores a stage takes
 # about half its CPU time, so each stage prints both.
 times_file=$(mktemp)
-trap 'rm -f "$times_file"' EXIT
+. "$root/tools/crash_report.sh"
+trap 'crash_report_print; rm -f "$times_file"' EXIT
 stage() {
   local now cpu
+  crash_report_print
   now=$(date +%s)
   # Not in a pipe or $(...): a subshell has no finished children of its own.
   times > "$times_file"
@@ -51,7 +57,7 @@ cmake --build "$root/build-gcc" -j "$jobs"
 
 stage "sanitizer build: the game, the test programs and the fuzz targets"
 cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Test \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-gline-tables-only \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVANTOR_WERROR=ON -DVANTOR_FUZZ=ON -DVANTOR_SANITIZED_OPTIMISATION=-O0 \
   -DVANTOR_BENCH=OFF -DVANTOR_SHARED=ON \
   -DVANTOR_SCRIPT_RUNNER="$root/build-gcc/tests/play_runner"
@@ -59,6 +65,9 @@ cmake --build "$root/build-san" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp
+# From here on every program started carries the crash reporter; reports also go to
+# build-crashes/, printed at each stage's end.
+crash_report_start "$root/build-gcc/tools/libvantor_crash_report.so" "$root/build-crashes"
 
 stage "checks: layering, no test double in the game, the first screen"
 (cd "$root/build-san" && "${display[@]}" ctest --output-on-failure -j "$jobs" -L check \

@@ -79,7 +79,7 @@ stage "ThreadSanitizer build and run: the splash's two threads"
 # ticks and draws the splash while the main thread pumps focus changes and pointer moves.
 # Any report fails it (exit code 66); tools/tsan.supp names the GL driver's only.
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Test \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-gline-tables-only \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVANTOR_WERROR=ON -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF -DVANTOR_PLAY_RUNNER=OFF
 cmake --build "$root/build-tsan" -j "$jobs" --target splash_threads
 (cd "$root/build-tsan" &&

@@ -136,6 +136,39 @@ TEST_F(HOSlaveTest, GroupItemsCountOnlyWithAllowGroups) {
   EXPECT_EQ(parent->groups[0]->found, 1);
 }
 
+// The same thing lies in both rooms (an item of one name and record): found in either, it
+// leaves the other too and is never found a second time there, by name or by group.
+TEST_F(HOSlaveTest, AThingFoundInOneRoomLeavesItsTwinInTheOther) {
+  hom::HOMMinigameHO* parent = Load("g");
+  parent->Begin();
+  hom::HOMItem* parentP1 = parent_->Items.FindByName("p1");
+  hom::HOMItem* parentCup = parent_->Items.FindByName("cup");
+  hom::HOMMinigameHOSlave* slave = Slave("sg");
+  slave->Begin();
+  ASSERT_EQ(Click(slave, Own("p1")), hom::kClickTaken);
+  EXPECT_FALSE(parentP1->IsShown());
+  EXPECT_NE(Click(parent, parentP1), hom::kClickTaken);
+  ASSERT_EQ(Click(slave, Own("cup")), hom::kClickTaken);
+  EXPECT_FALSE(parentCup->IsShown());
+  EXPECT_NE(Click(parent, parentCup), hom::kClickTaken);
+  EXPECT_EQ(parent->groups[0]->found, 1);
+  // The parent's own finds stay theirs.
+  EXPECT_EQ(Click(parent, parent_->Items.FindByName("p2")), hom::kClickTaken);
+}
+
+TEST_F(HOSlaveTest, AThingFoundInTheParentsRoomIsNotInTheSlavesAgain) {
+  hom::HOMMinigameHO* parent = Load("g");
+  parent->Begin();
+  ASSERT_EQ(Click(parent, parent_->Items.FindByName("cup")), hom::kClickTaken);
+  ASSERT_EQ(parent->groups[0]->found, 1);
+  hom::HOMMinigameHOSlave* slave = Slave("sg");
+  slave->Begin();
+  EXPECT_TRUE(Own("cup")->IsRemoved());
+  EXPECT_FALSE(Own("p1")->IsRemoved());
+  EXPECT_NE(Click(slave, Own("cup")), hom::kClickTaken);
+  EXPECT_EQ(parent->groups[0]->found, 1);
+}
+
 TEST_F(HOSlaveTest, DontCloseEmptyKeepsAFinishedOrEmptySlaveOpen) {
   hom::HOMMinigameHO* parent = Load("g");
   parent->Begin();

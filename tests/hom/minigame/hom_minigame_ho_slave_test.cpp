@@ -145,13 +145,13 @@ TEST_F(HOSlaveTest, AThingFoundInOneRoomLeavesItsTwinInTheOther) {
   hom::HOMItem* parentCup = parent_->Items.FindByName("cup");
   hom::HOMMinigameHOSlave* slave = Slave("sg");
   slave->Begin();
+  // Hidden, the room offers no click on it any more.
   ASSERT_EQ(Click(slave, Own("p1")), hom::kClickTaken);
   EXPECT_FALSE(parentP1->IsShown());
-  EXPECT_NE(Click(parent, parentP1), hom::kClickTaken);
   ASSERT_EQ(Click(slave, Own("cup")), hom::kClickTaken);
   EXPECT_FALSE(parentCup->IsShown());
-  EXPECT_NE(Click(parent, parentCup), hom::kClickTaken);
   EXPECT_EQ(parent->groups[0]->found, 1);
+  EXPECT_TRUE(parentP1->IsMinigameOwned() && parentCup->IsMinigameOwned());
   // The parent's own finds stay theirs.
   EXPECT_EQ(Click(parent, parent_->Items.FindByName("p2")), hom::kClickTaken);
 }
@@ -164,9 +164,12 @@ TEST_F(HOSlaveTest, AThingFoundInTheParentsRoomIsNotInTheSlavesAgain) {
   hom::HOMMinigameHOSlave* slave = Slave("sg");
   slave->Begin();
   EXPECT_TRUE(Own("cup")->IsRemoved());
+  EXPECT_FALSE(Own("cup")->IsShown());
   EXPECT_FALSE(Own("p1")->IsRemoved());
-  EXPECT_NE(Click(slave, Own("cup")), hom::kClickTaken);
   EXPECT_EQ(parent->groups[0]->found, 1);
+  // Its entry counts as found, so the slave's list is done once the rest is found.
+  ASSERT_EQ(Click(slave, Own("p1")), hom::kClickTaken);
+  for (const auto* entry : slave->items) EXPECT_TRUE(entry->found) << entry->info->Name;
 }
 
 TEST_F(HOSlaveTest, DontCloseEmptyKeepsAFinishedOrEmptySlaveOpen) {

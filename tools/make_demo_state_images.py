@@ -83,6 +83,8 @@ def main():
         ("spyglass", 128, 128, ring, lambda u, v: (150, 120, 50, 255)),
         ("spyglass_mask", 128, 128, disc, lambda u, v: (255, 255, 255, 255)),
         ("puzzle_wheel", 64, 64, disc, wheel_fill),
+        # The quay gate's lock wheel, large enough to turn by its rim.
+        ("gate_wheel", 128, 128, disc, wheel_fill),
     ]
     for name, w, h, inside, fill in pictures:
         write_png(os.path.join(root, name + ".png"), w, h, shape(w, h, inside, fill))

@@ -1,5 +1,5 @@
 -- The demo's dialogs. Intro starts from the bell rope and the speaking tube of demo_room and
--- opens the harbour game; Outro ends demo_room2.
+-- opens the harbour game; Outro ends demo_room2, its guide on the quay right of the crate.
 DialogScene = {
   {
     Name = "Intro",
@@ -32,7 +32,7 @@ DialogScene = {
   },
   {
     Name = "Outro",
-    Slot1 = "guide", Animation1 = "wave",
+    Slot3 = "guide", Animation3 = "wave",
     TextBubble = "You found everything. Well done!",
   },
 }

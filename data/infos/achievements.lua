@@ -3,7 +3,8 @@
 -- and every icon has a grey "_locked" variant for the list (tools/make_demo_achievement_icons.py).
 -- The hints' two medals are two achievements, so the list shows each with its own title and
 -- progress: the first earned reads done, the second counts on ("2/5").
--- No award sound: the demo has no fanfare of its own.
+-- No award sound: the demo has no fanfare of its own. The dog's wardrobe holds only its
+-- collar, so no award asks for another piece of clothing.
 Achievements = {
    { Name = "BABYSTEPS", Header = "ACH_BABYSTEPS_HEADER", Body = "ACH_BABYSTEPS_BODY",
      Icon = "ach_babysteps", Priority = 1 },
@@ -13,8 +14,6 @@ Achievements = {
      Icon = "ach_shop", Priority = 3 },
    { Name = "GOODBOY", Header = "ACH_GOODBOY_HEADER", Body = "ACH_GOODBOY_BODY",
      Icon = "ach_goodboy", Priority = 3 },
-   { Name = "CANINEFASHION", Header = "ACH_FASHION_HEADER", Body = "ACH_FASHION_BODY",
-     Icon = "ach_fashion", Priority = 3 },
    { Name = "FASTSHOPPER", Header = "ACH_FASTSHOPPER_HEADER", Body = "ACH_FASTSHOPPER_BODY",
      Icon = "ach_fastshopper", Priority = 4 },
    { Name = "QUICKSHOPPER", Header = "ACH_QUICKSHOPPER_HEADER", Body = "ACH_QUICKSHOPPER_BODY",

@@ -1,13 +1,12 @@
 -- The demo's achievement triggers. The game's code sets the keywords and counts the counters
 -- named here: the tutorial's end, each hint given, the shop's last piece, each treat the dog
--- gets, the dog's mask, and the quick-find streaks of the play screen.
+-- gets, and the quick-find streaks of the play screen.
 AchievementTriggers = {
    { Name = "BABYSTEPS", KeywordsInc = "BABYSTEPS_TRIG" },
    { Name = "SOTHATSWHEREITIS", CounterAbove = "SOTHATSWHEREITIS_TRIG[1]" },
    { Name = "SOTHATSWHEREITIS_AGAIN", CounterAbove = "SOTHATSWHEREITIS_TRIG[5]" },
    { Name = "OPENFORBUSINESS", KeywordsInc = "OPENFORBUSINESS_TRIG" },
    { Name = "GOODBOY", CounterAbove = "GOODBOY_TRIG[1]" },
-   { Name = "CANINEFASHION", KeywordsInc = "CANINEFASHION_TRIG" },
    { Name = "FASTSHOPPER", CounterAbove = "FASTSHOPPER_TRIG[3]" },
    { Name = "QUICKSHOPPER", CounterAbove = "QUICKSHOPPER_TRIG[5]" },
    { Name = "RAPIDSHOPPER", CounterAbove = "RAPIDSHOPPER_TRIG[8]" },

@@ -6,8 +6,9 @@ Groups = {
   { Name = "kitchen", Description = "GROUP_KITCHEN", Singular = "1 kitchen thing",
     Plural = "GROUP_KITCHEN_MANY", Zero = "0 kitchen things" },
   { Name = "sea", Description = "GROUP_SEA" },
-  { Name = "light", Description = "GROUP_LIGHT", Singular = "1 light thing",
-    Plural = "GROUP_LIGHT_MANY", Zero = "0 light things" },
+  -- The feather and the ribbon: soft, not lamps (the rooms' lamps are on no list).
+  { Name = "soft", Description = "GROUP_SOFT", Singular = "1 soft thing",
+    Plural = "GROUP_SOFT_MANY", Zero = "0 soft things" },
   { Name = "metal", Description = "GROUP_METAL" },
   { Name = "toys", Description = "GROUP_TOYS" },
   { Name = "cards", Description = "GROUP_CARDS" },

@@ -18,9 +18,9 @@ ItemList = {
   { Name = "demo_pairs", Item = "shell", CustomData = "light" },
   { Name = "demo_pairs", Item = "ribbon", CustomData = "sewing" },
   { Name = "demo_pairs", Item = "button_001", CustomData = "sewing" },
-  -- Groups with their counts: two kitchen things, two light things, three buttons.
+  -- Groups with their counts: two kitchen things, two soft things, three buttons.
   { Name = "demo_groups", Item = "kitchen", IsGroup = true, GroupC = 2 },
-  { Name = "demo_groups", Item = "light", IsGroup = true, GroupC = 2 },
+  { Name = "demo_groups", Item = "soft", IsGroup = true, GroupC = 2 },
   { Name = "demo_groups", Item = "buttons", IsGroup = true, GroupC = 3 },
   -- The quay's search: both lie on the quay and in the crate's close-up.
   { Name = "quay_ho", Item = "anchor" },

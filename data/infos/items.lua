@@ -5,11 +5,11 @@ Items = {
   -- Hidden objects of demo_room.
   { Name = "cup", Description = "a cup", IsVisible = true, IsActive = true, Group = "kitchen",
     ShowFindMessage = true, Difficulty = 1 },
-  { Name = "feather", IsVisible = true, IsActive = true, Group = "light", Difficulty = 2 },
+  { Name = "feather", IsVisible = true, IsActive = true, Group = "soft", Difficulty = 2 },
   { Name = "shell", IsVisible = true, IsActive = true, Group = "sea", MetaData = "light" },
   { Name = "clock", IsVisible = true, IsActive = true, Group = "kitchen" },
   { Name = "bottle", IsVisible = true, IsActive = true, Group = "sea|kitchen" },
-  { Name = "ribbon", IsVisible = true, IsActive = true, Group = "light" },
+  { Name = "ribbon", IsVisible = true, IsActive = true, Group = "soft" },
   { Name = "bell", IsVisible = true, IsActive = true, Group = "metal" },
   { Name = "dice", IsVisible = true, IsActive = true, Group = "toys" },
   -- The buttons: three items of one group, collected as one multi-item.

@@ -76,8 +76,9 @@ Layers = {
   -- The spyglass lies in front of the table, clear of the inventory bar.
   { Name = "spyglass[zoom:spyglass]", Image = "spyglass.png", X = 576, Y = 526, Width = 128,
     Height = 128, ImageWidth = 128, ImageHeight = 128, LayerID = 3 },
-  -- The guide stands left of the lamp; clicked, it waves (its character data).
-  { Name = "guide[character:guide]", X = 150, Y = 230, Width = 64, Height = 128,
+  -- The guide stands on the floor right of the desk, just left of where the dialogs' stage
+  -- puts it; clicked, it waves (its character data).
+  { Name = "guide[character:guide]", X = 165, Y = 530, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 12 },
   -- The notebook that opens the room's search (demo_room_ho), and more of its hidden
   -- objects: a feather, a clock, a ribbon and three buttons.
@@ -141,7 +142,7 @@ Layers = {
   -- The wall map under the chart starts the town's first chapter.
   { Name = "wall_map", Image = "wall_map.png", X = 950, Y = 262, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 12 },
-  -- The flag mast between the guide and the lamp hoists the flags of the game being played.
+  -- The flag mast left of the lamp hoists the flags of the game being played.
   { Name = "flag_mast", Image = "flag_mast.png", X = 232, Y = 230, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 12 },
   { Name = "harbour_flag", Image = "harbour_flag.png", X = 266, Y = 234, Width = 64,

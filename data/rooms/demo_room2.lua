@@ -37,6 +37,6 @@ Layers = {
     ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
   { Name = "compass", Image = "compass.png", X = 392, Y = 462, Width = 64, Height = 64,
     ImageWidth = 64, ImageHeight = 64, LayerID = 9 },
-  { Name = "gate_lock[puzzle:gate_lock]", X = 810, Y = 420, Width = 64, Height = 64,
-    ImageWidth = 64, ImageHeight = 64, LayerID = 10 },
+  { Name = "gate_lock[puzzle:gate_lock]", X = 746, Y = 388, Width = 128, Height = 128,
+    ImageWidth = 128, ImageHeight = 128, LayerID = 10 },
 }

@@ -14,6 +14,18 @@
 
 namespace hom {
 
+namespace {
+
+// The same thing lying in the parent's room: an item of the same name and record.
+HOMItem* TwinInRoom(HOMRoom* other, const HOMItem* item) {
+  if (!other || !item || item->GetRoom() == other) return nullptr;
+  HOMItem* twin = other->FindItem(item->GetName());
+  if (!twin || twin == item || twin->GetRecord() != item->GetRecord()) return nullptr;
+  return twin;
+}
+
+}  // namespace
+
 HOMMinigameBase* CreateHOSlaveMinigame(HOMRoom* room) {
   return new HOMMinigameHOSlave(room);
 }
@@ -119,6 +131,16 @@ void HOMMinigameHOSlave::Begin() {
       item->OnVisibilityChanged();
     }
   }
+  // A thing found already in the parent's room is not found here a second time.
+  if (parent) {
+    for (ItemEntry* entry : items) {
+      HOMItem* twin = TwinInRoom(parent->room, entry->item);
+      if (entry->found || !twin || !twin->IsMinigameOwned() || twin->IsShown()) continue;
+      entry->found = true;
+      entry->item->SetRemoved(true);
+      entry->item->OnVisibilityChanged();
+    }
+  }
   if (parent) parent->SetupItems();
 }
 
@@ -168,6 +190,12 @@ int32_t HOMMinigameHOSlave::OnClick(const HOMMinigameClick& click) {
   const int32_t answer = parent->OnClick(click);
   if (answer != kClickTaken || !click.item) return answer;
   HOMItem* item = click.item;
+  // Found here, the same thing leaves the parent's room too: it is neither drawn there nor
+  // found there a second time.
+  if (HOMItem* twin = TwinInRoom(parent->room, item); twin && twin->IsShown()) {
+    twin->SetMinigameOwned(true);
+    twin->SetVisible(false);
+  }
   for (ItemEntry* entry : items) {
     if (!entry->found && entry->item == item) {
       entry->found = true;

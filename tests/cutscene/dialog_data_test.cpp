@@ -241,10 +241,16 @@ TEST(DialogDemoData, IntroLeadsOnAndTheGuideFadesIn) {
   set.Load();
   EXPECT_EQ(set.Panel, "dialog");
   EXPECT_EQ(set.OptionWidget, "option");
-  EXPECT_EQ(set.SlotC, 2);
+  EXPECT_EQ(set.SlotC, 3);
   EXPECT_EQ(set.OptionC, 3);
   EXPECT_TRUE(set.HideOptions);
   EXPECT_TRUE(set.ResizeBubble);
+  // The lighthouse's end dialog stands its guide in the third place, clear of the camp fire
+  // that the first place would put it in.
+  const DialogScene* outro = set.Find("Outro");
+  ASSERT_NE(outro, nullptr);
+  EXPECT_EQ(outro->SlotName[2], "guide");
+  EXPECT_GT(set.GetSlotPosition(2).x, set.GetSlotPosition(1).x);
   const DialogScene* intro = set.Find("Intro");
   const DialogScene* intro2 = set.Find("Intro2");
   ASSERT_NE(intro, nullptr);

@@ -114,7 +114,7 @@ TEST_F(DemoHORecordsTest, ExternalGroupsTakeTheirCountsFromTheList) {
     groups.push_back(entry->group->Name + ":" + std::to_string(entry->required));
   }
   std::sort(groups.begin(), groups.end());
-  EXPECT_EQ(groups, (std::vector<std::string>{"buttons:3", "kitchen:2", "light:2"}));
+  EXPECT_EQ(groups, (std::vector<std::string>{"buttons:3", "kitchen:2", "soft:2"}));
   for (const char* name :
        {"cup", "clock", "feather", "ribbon", "button_001", "button_002", "button_003"}) {
     EXPECT_EQ(Click(ho, name), hom::kClickTaken) << name;

@@ -136,6 +136,42 @@ TEST_F(HOSlaveTest, GroupItemsCountOnlyWithAllowGroups) {
   EXPECT_EQ(parent->groups[0]->found, 1);
 }
 
+// The same thing lies in both rooms (an item of one name and record): found in either, it
+// leaves the other too and is never found a second time there, by name or by group.
+TEST_F(HOSlaveTest, AThingFoundInOneRoomLeavesItsTwinInTheOther) {
+  hom::HOMMinigameHO* parent = Load("g");
+  parent->Begin();
+  hom::HOMItem* parentP1 = parent_->Items.FindByName("p1");
+  hom::HOMItem* parentCup = parent_->Items.FindByName("cup");
+  hom::HOMMinigameHOSlave* slave = Slave("sg");
+  slave->Begin();
+  // Hidden, the room offers no click on it any more.
+  ASSERT_EQ(Click(slave, Own("p1")), hom::kClickTaken);
+  EXPECT_FALSE(parentP1->IsShown());
+  ASSERT_EQ(Click(slave, Own("cup")), hom::kClickTaken);
+  EXPECT_FALSE(parentCup->IsShown());
+  EXPECT_EQ(parent->groups[0]->found, 1);
+  EXPECT_TRUE(parentP1->IsMinigameOwned() && parentCup->IsMinigameOwned());
+  // The parent's own finds stay theirs.
+  EXPECT_EQ(Click(parent, parent_->Items.FindByName("p2")), hom::kClickTaken);
+}
+
+TEST_F(HOSlaveTest, AThingFoundInTheParentsRoomIsNotInTheSlavesAgain) {
+  hom::HOMMinigameHO* parent = Load("g");
+  parent->Begin();
+  ASSERT_EQ(Click(parent, parent_->Items.FindByName("cup")), hom::kClickTaken);
+  ASSERT_EQ(parent->groups[0]->found, 1);
+  hom::HOMMinigameHOSlave* slave = Slave("sg");
+  slave->Begin();
+  EXPECT_TRUE(Own("cup")->IsRemoved());
+  EXPECT_FALSE(Own("cup")->IsShown());
+  EXPECT_FALSE(Own("p1")->IsRemoved());
+  EXPECT_EQ(parent->groups[0]->found, 1);
+  // Its entry counts as found, so the slave's list is done once the rest is found.
+  ASSERT_EQ(Click(slave, Own("p1")), hom::kClickTaken);
+  for (const auto* entry : slave->items) EXPECT_TRUE(entry->found) << entry->info->Name;
+}
+
 TEST_F(HOSlaveTest, DontCloseEmptyKeepsAFinishedOrEmptySlaveOpen) {
   hom::HOMMinigameHO* parent = Load("g");
   parent->Begin();

@@ -224,6 +224,8 @@ void CucTutorial::ShowNow(int step, hom::HOMItem* item, ui::UIWidget* widget) {
   }
   ClearSchedule();
   ShowBubble(step);
+  // No veil without its words: without a bubble to show, nothing points either.
+  if (!frame_ || !text_) return;
   if (item) {
     PointAt(item->GetPosition(true), item->GetSize(), true);
   } else if (widget) {
@@ -254,6 +256,7 @@ void CucTutorial::ShowBubble(int step) {
     slidingOut_ = false;
     frame_->SetScreenPos(slideStart_);
     panel_->SetVisible(true);
+    SetEnabled(false);
   } else if (slidingOut_) {
     // The last bubble is still leaving: its end would hide the panel and leave this step's
     // spotlight without words. It turns back from where it is, and takes clicks only once
@@ -319,6 +322,12 @@ void CucTutorial::CompleteStep(int step) {
   if (!ValidStep(step) || StepState(step) >= 2) return;
   SetGameVariable(kVarTutorialStepFirst + step, 2);
   if (!g_tutorial) return;
+  // A step done before its delay ran out is not shown any more: showing it would make it
+  // pending again, with words asking for what is done.
+  if (g_tutorial->scheduledStep_ == step) g_tutorial->ClearSchedule();
+  // Only the step on display leaves with it. Another step's bubble keeps its words and its
+  // veil, and a dismissed one still comes back.
+  if (GetGameVariable(kVarTutorialCursor) != step) return;
   g_tutorial->SlideOut();
   g_tutorial->FadeSpotlight();
   g_tutorial->rearm_.remaining = -1.0f;
@@ -491,7 +500,11 @@ void CucTutorial::OnButtonDown(const input::ButtonRecord&, const Vec2&) {
   if (GetGameVariable(kVarTutorialCursor) == 11) {
     DismissPrompt();
   } else {
+    // The veil goes with the words it belongs to: a room left dark round a spot with nothing
+    // saying why is a screen the player cannot read. The step stays pending and comes back
+    // once nothing has been shown for a while.
     SlideOut();
+    FadeSpotlight();
   }
   rearm_.duration = rearm_.remaining = kRearmSeconds;
 }

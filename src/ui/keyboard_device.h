@@ -66,7 +66,7 @@ class InputLock {
  public:
   void SetLocked(bool locked);
   bool IsLocked() const { return mutex_ != nullptr; }
-  std::unique_lock<std::recursive_mutex> Hold();
+  std::unique_lock<std::recursive_mutex> Hold() const;
 
  private:
   std::unique_ptr<std::recursive_mutex> mutex_;

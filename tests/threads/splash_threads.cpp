@@ -4,8 +4,8 @@
 // while the main thread pumps focus changes, pointer moves, clicks and key presses and
 // releases into the same objects. CI builds this under ThreadSanitizer (tools/run_tests.sh),
 // where any unguarded value the two threads share fails the program; it holds in any build.
-// Two smaller cases pin orders a timed run meets only now and then: a key that arrives after
-// the worker dropped a listener, and a boot loader joining the devices while input flows.
+// Two smaller cases pin orders a timed run meets only now and then: input that arrives after
+// the worker changed the devices' listeners, and a boot loader joining them while input flows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -208,22 +209,45 @@ TEST(SplashThreads, TheGamesStartInFullScreenWithInputPumpedOnTheMainThread) {
   std::filesystem::current_path(previous);
 }
 
-// A key that arrives after the worker dropped a listener: the device's lock alone may order
-// the two threads' work on its tables (a relaxed flag orders nothing for the sanitizer).
-TEST(SplashThreads, AKeyAfterTheWorkerDroppedAListenerWaitsForTheDevicesLock) {
+// The worker's work on the devices, then the main thread's keys and clicks, ordered only by a
+// relaxed flag, which orders nothing for the sanitizer: the devices' locks alone may order
+// the two threads' work on their tables and listeners.
+TEST(SplashThreads, InputAfterTheWorkerChangedTheDevicesWaitsForTheirLocks) {
   input::KeyboardDevice& keys = input::KeyboardDevice::Instance();
+  input::MouseDevice& mouse = input::MouseDevice::Instance();
   keys.SetLocked(true);
-  std::atomic<bool> dropped{false};
-  std::thread worker([&dropped] {
-    { input::KeyboardListener joinsAndLeaves; }
-    dropped.store(true, std::memory_order_relaxed);
-  });
-  while (!dropped.load(std::memory_order_relaxed)) std::this_thread::yield();
-  keys.OnKeyDown(VK_SPACE);
-  keys.OnKeyUp(VK_SPACE);
-  worker.join();
+  mouse.SetLocked(true);
+  {
+    input::KeyboardListener keyListener;
+    input::MouseListener mouseListener;
+    struct Case {
+      const char* name;
+      std::function<void()> work;
+    };
+    const Case cases[] = {
+        {"a keyboard listener joins and leaves", [] { input::KeyboardListener joinsAndLeaves; }},
+        {"a keyboard listener switched", [&keyListener] { keyListener.SetEnabled(false); }},
+        {"a mouse listener switched", [&mouseListener] { mouseListener.SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::atomic<bool> done{false};
+      std::thread worker([&c, &done] {
+        c.work();
+        done.store(true, std::memory_order_relaxed);
+      });
+      while (!done.load(std::memory_order_relaxed)) std::this_thread::yield();
+      keys.OnKeyDown(VK_SPACE);
+      keys.OnKeyUp(VK_SPACE);
+      mouse.OnButtonDown(0);
+      mouse.OnButtonUp(0);
+      worker.join();
+    }
+  }
   keys.SetLocked(false);
+  mouse.SetLocked(false);
   keys.ClearKeys();
+  mouse.Reset();
 }
 
 // Holds a device's lock from inside a pass on another thread until let go.

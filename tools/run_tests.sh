@@ -9,7 +9,8 @@
 #     side by side on X displays of their own; each fuzz target on its seeds and a fixed
 #     number of inputs from a fixed random seed, so a commit always gets the same verdict; the
 #     seeded explorer's games (the whole demo, several ways) on this build's runner.
-#  3. clang with ThreadSanitizer: only the engine's libraries and the splash threads test.
+#  3. clang with ThreadSanitizer: only the engine's libraries, the cutscene player and the splash
+#     threads test.
 # Every scenario file and the check scripts that start the program several times each
 # (restarts, window geometry, the runner's own failures) use the gcc build's runner, about
 # twice as fast (each on an X display of its own, drawing the pixels of the frames they take
@@ -74,9 +75,10 @@ stage "checks: layering, no test double in the game, the first screen"
   --timeout 600)
 stage "unit tests, one process per program, shuffled"
 bash "$root/tools/run_shuffled.sh" -j "$jobs" "$root/build-san" 7 1
-stage "ThreadSanitizer build and run: the splash's two threads"
-# Only the engine's libraries and the one test program that needs them: the loading thread
-# ticks and draws the splash while the main thread pumps focus changes and pointer moves.
+stage "ThreadSanitizer build and run: the start's two threads"
+# Only the engine's libraries, the cutscene player and the one test program that needs them:
+# in full screen the loading thread plays the game's splash (logo and video) and preloads,
+# drawing, while the main thread pumps focus changes, pointer moves, keys and clicks.
 # Any report fails it (exit code 66); tools/tsan.supp names the GL driver's only.
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Test \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -12,6 +12,7 @@
 
 #include "core/math_vector.h"
 #include "core/named_set.h"
+#include "core/relaxed_atomic.h"
 #include "graphics/display_host.h"
 #include "platform/win32/messages.h"
 
@@ -90,7 +91,9 @@ class WindowHandler : public DisplayHost {
   bool fullScreen = false;
   bool modeIsDesktop = false;
   bool desktopChanged = false;
-  bool active = false;  // keys are taken only while set
+  // Keys are taken only while set. The main thread's focus changes write it while a loading
+  // task's worker reads it to draw the loading screen.
+  RelaxedAtomic<bool> active = false;
   Vec2 mousePosition;   // the game area, 0..1
   int32_t mousePixelX = 0, mousePixelY = 0;
   bool mouseInside = true;

@@ -36,7 +36,7 @@ void InputLock::SetLocked(bool locked) {
   mutex_.reset();
 }
 
-std::unique_lock<std::recursive_mutex> InputLock::Hold() {
+std::unique_lock<std::recursive_mutex> InputLock::Hold() const {
   return mutex_ ? std::unique_lock<std::recursive_mutex>(*mutex_)
                 : std::unique_lock<std::recursive_mutex>();
 }
@@ -71,6 +71,7 @@ KeyboardDevice::KeyboardDevice() {
 }
 
 void KeyboardDevice::ClearKeys() {
+  auto held = lock_.Hold();
   std::fill(KeyLatch(), KeyLatch() + kKeyCount, false);
   std::fill(taken_, taken_ + kKeyCount, false);
   std::fill(owner_, owner_ + kKeyCount, nullptr);
@@ -104,6 +105,9 @@ void KeyboardDevice::OnKeyUp(uint32_t key) {
 
 void KeyboardDevice::SetKey(uint32_t key, bool down) {
   if (key >= kKeyCount) return;
+  // The whole key under the lock: a loading task's worker removes listeners, and with them
+  // their keys' owners, while the main thread's keys arrive.
+  auto held = lock_.Hold();
   KeyRecord& record = keys_[key];
   record.changed = record.down != down;
   record.down = down;
@@ -113,14 +117,11 @@ void KeyboardDevice::SetKey(uint32_t key, bool down) {
   if (down) {
     taken_[key] = false;
     owner_[key] = nullptr;
-    {
-      auto held = lock_.Hold();
-      for (KeyboardListener* listener : listeners_) {
-        if (listener && listener->IsEnabled() && listener->TakesKey(record)) {
-          taken_[key] = true;
-          owner_[key] = listener;
-          break;
-        }
+    for (KeyboardListener* listener : listeners_) {
+      if (listener && listener->IsEnabled() && listener->TakesKey(record)) {
+        taken_[key] = true;
+        owner_[key] = listener;
+        break;
       }
     }
   }
@@ -191,6 +192,7 @@ void KeyboardDevice::RemoveListener(KeyboardListener* listener) {
 }
 
 std::vector<KeyboardListener*> KeyboardDevice::GetListeners() const {
+  auto held = lock_.Hold();
   std::vector<KeyboardListener*> out;
   for (KeyboardListener* listener : listeners_) {
     if (listener) out.push_back(listener);

@@ -66,7 +66,7 @@ class InputLock {
  public:
   void SetLocked(bool locked);
   bool IsLocked() const { return mutex_ != nullptr; }
-  std::unique_lock<std::recursive_mutex> Hold();
+  std::unique_lock<std::recursive_mutex> Hold() const;
 
  private:
   std::unique_ptr<std::recursive_mutex> mutex_;
@@ -115,7 +115,8 @@ class KeyboardDevice {
   KeyRecord keys_[kKeyCount];
   // Per key, while it is down: taken by one listener's TakesKey at its press, and that
   // listener (null once it has gone). The release goes where the press went, so a menu that
-  // closes on a key's press does not hand that key's release to what lies beneath it.
+  // closes on a key's press does not hand that key's release to what lies beneath it. Under
+  // the lock, like the records: a loading task's worker clears the owner it removes.
   bool taken_[kKeyCount] = {};
   KeyboardListener* owner_[kKeyCount] = {};
   std::vector<KeyboardListener*> listeners_;

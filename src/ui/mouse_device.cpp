@@ -74,6 +74,7 @@ MouseDevice::MouseDevice() {
 }
 
 void MouseDevice::Reset() {
+  auto held = lock_.Hold();
   position = previousPosition = Vec2(0.5f, 0.5f);
   for (int i = 0; i < kButtonCount; ++i) buttons[i] = ButtonRecord{static_cast<uint32_t>(i)};
   restTime = kRestTime;
@@ -279,6 +280,11 @@ void MouseDevice::AddListener(MouseListener* listener) {
   } else {
     listeners_.push_back(listener);
   }
+}
+
+std::vector<MouseListener*> MouseDevice::GetListeners() const {
+  auto held = lock_.Hold();
+  return listeners_;
 }
 
 void MouseDevice::RemoveListener(MouseListener* listener) {

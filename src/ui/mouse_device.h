@@ -86,7 +86,8 @@ class MouseDevice {
   void AddListener(MouseListener* listener);
   // Leaves a null entry: the others keep their places, also during a pass.
   void RemoveListener(MouseListener* listener);
-  const std::vector<MouseListener*>& GetListeners() const { return listeners_; }
+  // The list as it stands, null entries kept; under the lock, as another thread may change it.
+  std::vector<MouseListener*> GetListeners() const;
   void SetLocked(bool locked) { lock_.SetLocked(locked); }
   bool IsLocked() const { return lock_.IsLocked(); }
 

@@ -2026,6 +2026,14 @@ int RunPlay(int argc, char** argv) {
   if (answersDialogs) previousDialogs = platform::SetFileDialogHandler(std::move(answerDialogs));
   const long maxFrames = options.maxFrames;
   const bool realTime = options.mode == Mode::kRecord;
+  // The threads running before the program starts are not its own: ThreadSanitizer's thread,
+  // which the process's first thread made starts and which lives to the process's end. One
+  // made and joined here starts it, should none have been made yet.
+  std::thread([] {}).join();
+  std::set<std::string> threadsBefore;
+  for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+    threadsBefore.insert(task.path().filename().string());
+  }
   const int code = RunCucProgram([&run, maxFrames, realTime](std::unique_ptr<WindowHandler> handler,
                                                              const std::string& logPath) {
     run.SetLogPath(logPath);
@@ -2051,14 +2059,14 @@ int RunPlay(int argc, char** argv) {
   size_t threads = 0;
   for (int wait = 0; wait < 200; ++wait) {
     threads = 0;
-    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-      ++threads;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+      if (!threadsBefore.count(task.path().filename().string())) ++threads;
     }
-    if (threads <= 1) break;
+    if (threads == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  if (threads > 1) {
-    run.Fail(std::to_string(threads - 1) + " thread(s) still running after the program ended");
+  if (threads > 0) {
+    run.Fail(std::to_string(threads) + " thread(s) still running after the program ended");
   }
   if (code != run.Script().expectedExit) {
     run.Fail(code == 0 ? "the program ended with exit code 0, not " +

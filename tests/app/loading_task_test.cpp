@@ -115,11 +115,12 @@ TEST_F(LoadingTaskTest, AWorkerThatCannotStartDoesNotHangTheTask) {
 
 TEST_F(LoadingTaskTest, NoPagesEndTheWorkerAtOnceAfterOneWait) {
   dir_.Write("pages.lua", "Pages = {}");
-  int sleeps = 0;
+  // The worker and the main thread both sleep through the hook.
+  std::atomic<int> sleeps{0};
   platform::SetSleepHook([&sleeps](uint32_t) { ++sleeps; });
   TaskLoaderSplash task(app_.get(), "pages.lua");
   EXPECT_TRUE(task.Run());
-  EXPECT_GE(sleeps, 1);
+  EXPECT_GE(sleeps.load(), 1);
   EXPECT_FALSE(task.IsRunning());
 }
 

@@ -74,9 +74,11 @@
 //   focus_out                     another window takes the keyboard focus (the window
 //                                 system's focus-out: WM_ACTIVATE WA_INACTIVE)
 //   focus_in                      the keyboard focus comes back (WM_ACTIVATE WA_ACTIVE)
-//   terminate                     the process gets SIGTERM, as at a logout (the platform
+//   terminate [TERM|HUP|INT]      the process gets SIGTERM, as at a logout (the platform
 //                                 turns it into the window system's quit request); the run
-//                                 then waits for the program to end by itself
+//                                 then waits for the program to end by itself. HUP: SIGHUP,
+//                                 as when its terminal closes or its remote session drops;
+//                                 INT: SIGINT, Ctrl+C at its terminal
 //   display_goes                  the X server goes away between two frames, as when the
 //                                 session ends: the runner prints "play: display_goes:
 //                                 waiting for the X server to go" and waits (two minutes by
@@ -1141,7 +1143,7 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
     case Kind::kTerminate:
       // As the system ends a session: the signal, not a message, so the program hears it
       // the way it hears an outside kill.
-      kill(getpid(), SIGTERM);
+      kill(getpid(), step.text == "HUP" ? SIGHUP : step.text == "INT" ? SIGINT : SIGTERM);
       terminated_ = true;
       break;
     case Kind::kDisplayGoes: {

@@ -1076,8 +1076,11 @@ TEST(VideoStartTest, HangUpAsksToQuitAsTerminateDoes) {
       platform::PumpWindowEvents();
       if (c.savesWritten) platform::SavesWritten();
       kill(getpid(), SIGHUP);
+      // The signal is taken before kill returns; a slow machine gets time all the same. Ignored,
+      // nothing comes at all.
+      const int tries = c.then == Then::kQuit ? 1000 : 30;
       bool quit = false;
-      for (int i = 0; i < 100 && !quit; ++i) {
+      for (int i = 0; i < tries && !quit; ++i) {
         quit = !platform::PumpWindowEvents();
         if (!quit) usleep(10 * 1000);
       }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -333,16 +334,17 @@ std::string NoDisplayWhy(const std::string& display) {
 // saves while SDL's handler is in place, the process's end where SIGTERM's is the default,
 // nothing where it is ignored.
 void HangUpAsTerminate(int) {
+  const int savedErrno = errno;  // the interrupted code's
   struct sigaction term {};
   sigaction(SIGTERM, nullptr, &term);
-  if (term.sa_handler == SIG_IGN) return;
   if (term.sa_handler == SIG_DFL) {
     signal(SIGHUP, SIG_DFL);
     raise(SIGHUP);
-    return;
+  } else if (term.sa_handler != SIG_IGN) {
+    // To the process, not this thread: any thread that takes SIGTERM will do.
+    kill(getpid(), SIGTERM);
   }
-  // To the process, not this thread: any thread that takes SIGTERM will do.
-  kill(getpid(), SIGTERM);
+  errno = savedErrno;
 }
 
 // As SDL does for its two: only over the default, so that a program started with the

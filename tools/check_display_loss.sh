@@ -9,6 +9,8 @@
 #     start:<log line>:<seconds>   the server killed that long after the log line
 #     menu                         at the main menu: the quit's save, the log and terminal told
 #     term:<seconds>               at the main menu SIGTERM, the server killed that long after
+#     hup:<seconds>                the same with SIGHUP, as when a remote session that carries
+#                                  the display drops
 set -u
 program=$1
 data=$2
@@ -24,6 +26,7 @@ if [ $# -lt 3 ]; then
     "start:GAINED FOCUS:0"              # the window's first focus
     "menu"
     "term:0" "term:0.2" "term:0.5" "term:1"
+    "hup:0" "hup:0.5"
   )
   failed=0
   for moment in "${moments[@]}"; do
@@ -55,10 +58,11 @@ touch "$work/before-loss"
 case "$moment" in
   start:*) sleep "$delay" ;;
   menu) sleep 3 ;;
-  term:*)
+  term:* | hup:*)
     sleep 1
-    kill -TERM "$game"
-    sleep "${moment#term:}"
+    signal=${moment%%:*}
+    kill "-${signal^^}" "$game"
+    sleep "${moment#*:}"
     ;;
 esac
 kill -KILL "$server"
@@ -103,7 +107,7 @@ for save in "$folder"/cuca_*.rms; do
   [ "$(head -c 4 "$save")" = "tlfd" ] || { echo "$(basename "$save") is damaged"; exit 1; }
 done
 case "$moment" in
-  menu | term:*)
+  menu | term:* | hup:*)
     saves=$(find "$folder" -maxdepth 1 -name 'cuca_*.rms' -newer "$work/before-loss")
     [ -n "$saves" ] || { echo "no save written at the end"; ls -l "$folder"; exit 1; }
     echo "saved: $(basename "$saves")"

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -52,12 +53,26 @@ constexpr int kNoWindowExitCode = 255;
 // Set once the program's saves are written: what is left of its end is the window system's.
 std::atomic<bool> g_endAtOnce{false};
 
-void EndNow() {
-  static const char line[] =
-      "[window system] the connection to the display was lost: the program ends\n";
-  ssize_t told = write(STDERR_FILENO, line, sizeof(line) - 1);
+// SetDisplayLossExit: the code a saved program ends with at the loss, and why.
+std::atomic<int> g_lossExitCode{0};
+std::atomic<const char*> g_lossExitWhy{nullptr};
+
+void WriteLine(const char* line) {
+  ssize_t told = write(STDERR_FILENO, line, std::strlen(line));
   (void)told;
-  _exit(0);
+}
+
+[[noreturn]] void EndSaved(int code) {
+  if (code == 0) {
+    code = g_lossExitCode.load();
+    if (const char* why = g_lossExitWhy.load()) WriteLine(why);
+  }
+  _exit(code);
+}
+
+void EndNow() {
+  WriteLine("[window system] the connection to the display was lost: the program ends\n");
+  EndSaved(0);
 }
 
 void MarkLost() {
@@ -231,6 +246,7 @@ bool DisplayConnectionLossKnown() {
 
 void ResetDisplayConnectionLoss() {
   RecordNoDisplay(std::string());
+  SetDisplayLossExit(0, nullptr);
   g_endAtOnce.store(false);
   if (g_lost.load()) alarm(0);
   g_lost.store(false);
@@ -247,7 +263,12 @@ void EndIfDisplayLost(int code) {
   // The window-system libraries' exit handlers would still talk to the display (and wait
   // for it for ever); everything of the program's own is done.
   std::fflush(nullptr);
-  _exit(code);
+  EndSaved(code);
+}
+
+void SetDisplayLossExit(int code, const char* why) {
+  g_lossExitWhy.store(why);
+  g_lossExitCode.store(code);
 }
 
 void RecordNoDisplay(const std::string& why) {

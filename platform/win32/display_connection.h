@@ -54,6 +54,11 @@ bool DisplayConnectionLossKnown();
 void EndAtOnceOnDisplayLoss();
 // The program's own ending is done: after a loss the process ends here, with that code.
 void EndIfDisplayLost(int code);
+// The process that ends at a lost display after its saves ends with code 0. A run for which
+// the loss is a fault (a scenario that did not ask for it) names another code and the line
+// (or none) that says why; the process, ending before that run's own verdict, gives them
+// instead. Code 0 and no line put the default back.
+void SetDisplayLossExit(int code, const char* why);
 // Forgets a recorded loss, and a display found missing (tests).
 void ResetDisplayConnectionLoss();
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -327,6 +328,44 @@ std::string NoDisplayWhy(const std::string& display) {
   return display.empty() ? "DISPLAY is not set" : "display " + display + " cannot be reached";
 }
 
+// SDL turns SIGTERM and SIGINT into the window system's quit request while its video runs,
+// but not SIGHUP, which a closed terminal or a dropped remote session sends: the game died
+// unsaved. A hang-up goes the way a SIGTERM would go at that moment: the quit request that
+// saves while SDL's handler is in place, the process's end where SIGTERM's is the default,
+// nothing where it is ignored.
+void HangUpAsTerminate(int) {
+  const int savedErrno = errno;  // the interrupted code's
+  struct sigaction term {};
+  sigaction(SIGTERM, nullptr, &term);
+  if (term.sa_handler == SIG_DFL) {
+    signal(SIGHUP, SIG_DFL);
+    raise(SIGHUP);
+  } else if (term.sa_handler != SIG_IGN) {
+    // To the process, not this thread: any thread that takes SIGTERM will do.
+    kill(getpid(), SIGTERM);
+  }
+  errno = savedErrno;
+}
+
+// As SDL does for its two: only over the default, so that a program started with the
+// hang-up ignored (nohup) keeps ignoring it.
+void TakeHangUp() {
+  struct sigaction now {};
+  if (sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+  struct sigaction forward {};
+  forward.sa_handler = HangUpAsTerminate;
+  sigemptyset(&forward.sa_mask);
+  forward.sa_flags = SA_RESTART;
+  sigaction(SIGHUP, &forward, nullptr);
+}
+
+void GiveHangUpBack() {
+  struct sigaction now {};
+  if (sigaction(SIGHUP, nullptr, &now) == 0 && now.sa_handler == HangUpAsTerminate) {
+    signal(SIGHUP, SIG_DFL);
+  }
+}
+
 }  // namespace
 
 bool AcquireVideo() {
@@ -361,17 +400,22 @@ bool AcquireVideo() {
     }
   }
   KeepGoingOnWindowSystemErrors();
+  TakeHangUp();
   return true;
 }
 
 void ReleaseVideo() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // The last reference closed the display.
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) ForgetDisplayConnection();
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    ForgetDisplayConnection();
+    GiveHangUpBack();
+  }
 }
 
 void SavesWritten() {
-  // SDL turns these into a quit request, read by a message pump that no longer runs.
+  // SDL turns these into a quit request (SIGHUP by way of SIGTERM), read by a message pump
+  // that no longer runs.
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
   EndAtOnceOnDisplayLoss();
 }

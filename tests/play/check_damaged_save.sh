@@ -16,8 +16,8 @@
 #     own, the backup loaded, a box says so; the second start keeps both without a word.
 #  8. A save whose checksum does not hold and no backup: "Ada" is kept, the damaged file as
 #     ".crc"; a second damaged save in a row is kept as ".crc_", the first stays.
-#  9. The real program (cuca) sent SIGTERM while its box about a damaged save is open: it
-#     ends at once, and the save it wrote before the box is sound and holds "Ada".
+#  9. The real program (cuca) sent SIGTERM, and then SIGHUP, while its box about a damaged save
+#     is open: it ends at once, and the save it wrote before the box is sound and holds "Ada".
 #  6. Saves that cannot be written (the ".tmp" is a folder; then a full disk, /dev/full): one
 #     box tells the player, and the save on the disk stays byte for byte (the backup too
 #     where every save fails).
@@ -261,43 +261,49 @@ case_8() {
   tool same "$dir/cuca_quillet.crc_" "$base/wrongsum2.rms" || { echo "the second damaged save is lost"; exit 1; }
 }
 
-# 9. SIGTERM to the real program while its box is open: it ends, the save stays sound.
+# 9. SIGTERM, then SIGHUP, to the real program while its box is open: it ends, the save stays
+#    sound.
 case_9() {
   need wrongsum
   local cuca=${cuca_arg:-$(dirname "$runner")/../bin/cuca}
   if [ ! -x "$cuca" ]; then
-    echo "no program at $cuca: the SIGTERM step is skipped"
+    echo "no program at $cuca: the signal step is skipped"
     exit 77
   fi
   start case9
   cuca="$(cd "$(dirname "$cuca")" && pwd)/$(basename "$cuca")"
-  reset_dir
-  cp "$base/wrongsum.rms" "$main"
-  # A runtime folder of its own: a copy of the game running elsewhere must not hold its lock.
-  mkdir -p "$save/runtime" && chmod 700 "$save/runtime"
-  (cd "$data" && XDG_DATA_HOME="$save/data-home" XDG_RUNTIME_DIR="$save/runtime" exec "$cuca") \
-    > "$out/sigterm.out" 2>&1 &
-  local pid=$!
-  for _ in $(seq 1 600); do
-    grep -q "Kept what reads of the damaged save" "$dir/cuca.log" 2>/dev/null && break
-    sleep 0.1
+  local signal number
+  for signal in TERM HUP; do
+    number=$(kill -l "$signal")
+    reset_dir
+    cp "$base/wrongsum.rms" "$main"
+    # A runtime folder of its own: a copy of the game running elsewhere must not hold its lock.
+    mkdir -p "$save/runtime" && chmod 700 "$save/runtime"
+    (cd "$data" && XDG_DATA_HOME="$save/data-home" XDG_RUNTIME_DIR="$save/runtime" exec "$cuca") \
+      > "$out/sig$signal.out" 2>&1 &
+    local pid=$!
+    for _ in $(seq 1 600); do
+      grep -q "Kept what reads of the damaged save" "$dir/cuca.log" 2>/dev/null && break
+      sleep 0.1
+    done
+    sleep 2  # the box opens after the line
+    kill -0 $pid 2>/dev/null || { cat "$out/sig$signal.out"; echo "cuca ended before SIG$signal"; exit 1; }
+    kill "-$signal" $pid
+    for _ in $(seq 1 150); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    if kill -0 $pid 2>/dev/null; then
+      kill -KILL $pid
+      echo "cuca still waits for its box 15 s after SIG$signal"
+      exit 1
+    fi
+    local status=0
+    wait $pid || status=$?
+    [ $status = $((128 + number)) ] ||
+      { cat "$out/sig$signal.out"; echo "cuca ended with $status, not by SIG$signal"; exit 1; }
+    expect_profiles "$main" Ada "after SIG$signal"
+    [ ! -e "$dir/cuca_quillet.tmp" ] || { echo "SIG$signal left a .tmp"; exit 1; }
+    run "sig${signal}_start" damaged_save_start.play
+    expect_profiles "$main" Ada "after a start following SIG$signal"
   done
-  sleep 2  # the box opens after the line
-  kill -0 $pid 2>/dev/null || { cat "$out/sigterm.out"; echo "cuca ended before the signal"; exit 1; }
-  kill -TERM $pid
-  for _ in $(seq 1 150); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $pid 2>/dev/null; then
-    kill -KILL $pid
-    echo "cuca still waits for its box 15 s after SIGTERM"
-    exit 1
-  fi
-  local status=0
-  wait $pid || status=$?
-  [ $status = 143 ] || { cat "$out/sigterm.out"; echo "cuca ended with $status, not by SIGTERM"; exit 1; }
-  expect_profiles "$main" Ada "after SIGTERM"
-  [ ! -e "$dir/cuca_quillet.tmp" ] || { echo "SIGTERM left a .tmp"; exit 1; }
-  run sigterm_start damaged_save_start.play
-  expect_profiles "$main" Ada "after a start following SIGTERM"
 }
 
 case $case in

@@ -74,9 +74,11 @@
 //   focus_out                     another window takes the keyboard focus (the window
 //                                 system's focus-out: WM_ACTIVATE WA_INACTIVE)
 //   focus_in                      the keyboard focus comes back (WM_ACTIVATE WA_ACTIVE)
-//   terminate                     the process gets SIGTERM, as at a logout (the platform
+//   terminate [TERM|HUP|INT]      the process gets SIGTERM, as at a logout (the platform
 //                                 turns it into the window system's quit request); the run
-//                                 then waits for the program to end by itself
+//                                 then waits for the program to end by itself. HUP: SIGHUP,
+//                                 as when its terminal closes or its remote session drops;
+//                                 INT: SIGINT, Ctrl+C at its terminal
 //   display_goes                  the X server goes away between two frames, as when the
 //                                 session ends: the runner prints "play: display_goes:
 //                                 waiting for the X server to go" and waits (two minutes by
@@ -86,7 +88,9 @@
 //                                 meets the loss in this frame's messages, whatever the
 //                                 machine's speed, and saves and ends as at any lost display
 //                                 (the process ends with code 0 once its saves are written,
-//                                 before the runner's own end: the script checks the rest)
+//                                 before the runner's own end: the script checks the rest).
+//                                 A display that goes before such a step, or in a scenario
+//                                 without one, fails the run (the process ends with code 1)
 //   shot NAME                     this frame as <shots>/NAME.png; the steps after it run
 //                                 from the next frame
 //   wait N                        let N frames pass
@@ -1141,7 +1145,7 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
     case Kind::kTerminate:
       // As the system ends a session: the signal, not a message, so the program hears it
       // the way it hears an outside kill.
-      kill(getpid(), SIGTERM);
+      kill(getpid(), step.text == "HUP" ? SIGHUP : step.text == "INT" ? SIGINT : SIGTERM);
       terminated_ = true;
       break;
     case Kind::kDisplayGoes: {
@@ -1161,6 +1165,8 @@ bool PlayRun::Act(CucApp& app, const PlayStep& step, long frame) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
       std::cout << "play: display_goes: the display went before frame " << frame << std::endl;
+      // Asked for: the program's end at the loss is this run's.
+      platform::SetDisplayLossExit(0, nullptr);
       terminated_ = true;
       break;
     }
@@ -1982,6 +1988,11 @@ int RunPlay(int argc, char** argv) {
   if (exploring) run.StartExplorer(exploreState);
   platform::SetCounterSource(&PlayCounter);
   platform::SetSleepHook(&PlaySleep);
+  // A display that goes when no display_goes step asked for it ends the process before the
+  // rest of the steps and the end's checks: the run fails then, saying so.
+  platform::SetDisplayLossExit(
+      1, "play: FAILED: the display went away before a display_goes step asked for it; the "
+         "steps after it and the end's checks did not run\n");
   SetTextDrawObserver(&HearDrawnText);
   // A person's play comes from the window system; a replay or a driven recording hears
   // nothing of the display (another window taking the focus included).
@@ -2047,6 +2058,7 @@ int RunPlay(int argc, char** argv) {
   platform::d3d8::SetWindowPresentation(true);
   platform::d3d8::SetFramePixels(true);
   platform::SetSleepHook(nullptr);
+  platform::SetDisplayLossExit(0, nullptr);
   platform::SetCounterSource(nullptr);
   SetTextDrawObserver(nullptr);
   g_drawnTexts.clear();

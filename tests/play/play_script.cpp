@@ -203,7 +203,11 @@ std::string ParseStepWords(const std::string& verb, std::istringstream& words,
     if (!args.empty()) return verb + " takes nothing";
   } else if (verb == "terminate") {
     step->kind = Kind::kTerminate;
-    if (!args.empty()) return "terminate takes nothing";
+    if (args.size() > 1 || (args.size() == 1 && args[0] != "TERM" && args[0] != "HUP" &&
+                            args[0] != "INT")) {
+      return "terminate [TERM|HUP|INT]";
+    }
+    step->text = args.empty() ? "TERM" : args[0];
   } else if (verb == "display_goes") {
     step->kind = Kind::kDisplayGoes;
     if (!args.empty()) return "display_goes takes nothing";
@@ -699,7 +703,7 @@ std::string FormatStep(const PlayStep& step) {
     case Kind::kFocusIn:
       return "focus_in";
     case Kind::kTerminate:
-      return "terminate";
+      return step.text.empty() || step.text == "TERM" ? "terminate" : "terminate " + step.text;
     case Kind::kDisplayGoes:
       return "display_goes";
     case Kind::kShot:

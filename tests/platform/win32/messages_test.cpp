@@ -1048,3 +1048,60 @@ TEST(VideoStartTest, NoDisplayRefusesTheVideoUnlessAWindowlessDriverIsAsked) {
         << "14 a headless record; status " << status;
   }
 }
+
+// A hang-up (the terminal closed, the remote session dropped) is a request to quit, as SIGTERM
+// is while the video runs: the pump reports the close, and the program saves and ends. One
+// started with the hang-up ignored (nohup) keeps ignoring it; after the saves are written it
+// ends the program at once, as SIGTERM does. In a child each: signals are the process's.
+TEST(VideoStartTest, HangUpAsksToQuitAsTerminateDoes) {
+  platform::EndVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video held elsewhere";
+  enum class Then { kQuit, kIgnored, kEnds };
+  struct Case {
+    const char* what;
+    bool ignoredAtStart;  // as under nohup
+    bool savesWritten;    // the program's end is under way
+    Then then;
+  };
+  for (const Case& c : {Case{"a hang-up", false, false, Then::kQuit},
+                        Case{"under nohup", true, false, Then::kIgnored},
+                        Case{"after the saves", false, true, Then::kEnds}}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(30);
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      if (c.ignoredAtStart) signal(SIGHUP, SIG_IGN);
+      if (!platform::StartVideo()) _exit(10);
+      platform::PumpWindowEvents();
+      if (c.savesWritten) platform::SavesWritten();
+      kill(getpid(), SIGHUP);
+      // The signal is taken before kill returns; a slow machine gets time all the same. Ignored,
+      // nothing comes at all.
+      const int tries = c.then == Then::kQuit ? 1000 : 30;
+      bool quit = false;
+      for (int i = 0; i < tries && !quit; ++i) {
+        quit = !platform::PumpWindowEvents();
+        if (!quit) usleep(10 * 1000);
+      }
+      if (quit != (c.then == Then::kQuit)) _exit(11);
+      platform::EndVideo();
+      // The video gone, the hang-up is as it was before it.
+      struct sigaction now {};
+      sigaction(SIGHUP, nullptr, &now);
+      if (now.sa_handler != (c.ignoredAtStart ? SIG_IGN : SIG_DFL)) _exit(12);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (c.then == Then::kEnds) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP)
+          << c.what << ": the program did not end by the hang-up; status " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << c.what << ": 10 the video's start, 11 the quit request "
+          << (c.then == Then::kQuit ? "missing" : "made") << ", 12 the hang-up's handling left "
+          << "behind; status " << status;
+    }
+  }
+}

@@ -1194,12 +1194,13 @@ bool HOMGameState::StepBack() {
     }
     if (auto* dialog = dynamic_cast<HOMDialog*>(overlay)) {
       // The conversation the player reads ends as its closing option ends it: the speakers
-      // walk out. While they walk in or out (its panel not on screen) the conversation is
-      // still the top layer: the key is spent on it, not on the room under it.
+      // walk out. While they walk out it is still the top layer: the key is spent on it, not
+      // on the screen under it. One not on screen otherwise leaves the key to the screen.
       cutscene::DialogScenePlayer* player = dialog->player.get();
-      if (overlay->inTransition || overlay->done) return true;
-      if (player && player->panel && player->panel->IsShown()) player->Dismiss();
-      return true;
+      if (player && player->IsEnding()) return true;
+      if (!player || !player->panel || !player->panel->IsShown()) return false;
+      if (overlay->inTransition) return true;
+      return player->Dismiss();
     }
     if (auto* message = dynamic_cast<HOMTutorialMessageOverlay*>(overlay)) {
       if (overlay->inTransition) return true;

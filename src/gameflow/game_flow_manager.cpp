@@ -12,7 +12,6 @@
 #include "core/log.h"
 #include "core/profiler.h"
 #include "gameflow/popup_manager.h"
-#include "gameflow/ui_state.h"
 #include "platform/kernel/kernel.h"
 #include "ui/console.h"
 #include "ui/keyboard_device.h"
@@ -75,7 +74,6 @@ void GameFlowManager::Enter(GameState* state) {
   pending_ = nullptr;
   state->PreEnter();
   state->Enter();
-  HoldKeysInTransition();
   // The time spent leaving and loading is not handed to the next frame as one long frame.
   GameClock::Instance().Update();
   GameClock::Instance().Update();
@@ -107,15 +105,6 @@ void GameFlowManager::TransitionTo(const std::string& transition, const std::str
     return;
   }
   transitions_.Start(transition, state, command, callback);
-}
-
-void GameFlowManager::HoldKeysInTransition() {
-  auto* screen = dynamic_cast<UIState*>(current_);
-  if (!screen || !screen->active) return;
-  const bool hears = !transitions_.IsRunning();
-  if (screen->input::KeyboardListener::IsEnabled() != hears) {
-    screen->input::KeyboardListener::SetEnabled(hears);
-  }
 }
 
 bool GameFlowManager::IsPaused() const {
@@ -154,7 +143,6 @@ void GameFlowManager::Tick() {
 }
 
 void GameFlowManager::UpdateFrame(float dt, bool paused) {
-  HoldKeysInTransition();
   if (!transitions_.IsRunning()) {
     if (!paused) {
       current_->Update(dt);
@@ -180,8 +168,6 @@ void GameFlowManager::UpdateFrame(float dt, bool paused) {
   }
   ui::UIManager::Instance().Tick(dt);
   if (frameHook_) frameHook_(dt);
-  // The transition may have ended in this frame: the next frame's keys are the screen's.
-  HoldKeysInTransition();
 }
 
 void GameFlowManager::DrawCurrent() {

@@ -55,10 +55,6 @@ class GameFlowManager : public num::NamedSet<GameState*> {
                     const std::string& command, TransitionCallback callback);
   // One frame, with the game clock's frame time.
   void Tick();
-  // The current screen hears keys only while no screen transition runs: a key pressed in a
-  // fade would act on the screen being left or not yet shown (Escape there would step back a
-  // second screen). Called when a transition starts, when a state is entered and each frame.
-  void HoldKeysInTransition();
   // Gives the user interface the saved language, then tells every state.
   void OnLanguageChanged();
   // A navigation step for the current state; nothing while a transition runs.

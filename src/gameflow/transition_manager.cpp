@@ -135,7 +135,6 @@ void TransitionManager::Start(const std::string& transitionName, const std::stri
   // The pair just thrown away had switched input off and no in transition is left to switch
   // it back on.
   if (wasRunning && !IsRunning()) SetTransitionInput(true);
-  GameFlowManager::Instance().HoldKeysInTransition();
 }
 
 void TransitionManager::Tick(float dt) {

@@ -2,20 +2,32 @@
 -- doors, the buttons (a group and a multi-item) and the coins. IsVisible and IsActive are set
 -- where an item starts shown and clickable: both default to false.
 Items = {
-  -- Hidden objects of demo_room.
+  -- Hidden objects of demo_room. A search opened fresh resets the room's items, those it does
+  -- not list too: each stays out of the room (Keyword_Hide) once every search of the room that
+  -- lists it is done (the notebook's, the pairs', the groups'); the bell, the notebook's gift,
+  -- lies in the bar then.
   { Name = "cup", Description = "a cup", IsVisible = true, IsActive = true, Group = "kitchen",
-    ShowFindMessage = true, Difficulty = 1 },
-  { Name = "feather", IsVisible = true, IsActive = true, Group = "light", Difficulty = 2 },
-  { Name = "shell", IsVisible = true, IsActive = true, Group = "sea", MetaData = "light" },
-  { Name = "clock", IsVisible = true, IsActive = true, Group = "kitchen" },
+    ShowFindMessage = true, Difficulty = 1,
+    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE,DEMO_GROUPS_DONE" },
+  { Name = "feather", IsVisible = true, IsActive = true, Group = "light", Difficulty = 2,
+    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE,DEMO_GROUPS_DONE" },
+  { Name = "shell", IsVisible = true, IsActive = true, Group = "sea", MetaData = "light",
+    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE" },
+  { Name = "clock", IsVisible = true, IsActive = true, Group = "kitchen",
+    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE,DEMO_GROUPS_DONE" },
   { Name = "bottle", IsVisible = true, IsActive = true, Group = "sea|kitchen" },
-  { Name = "ribbon", IsVisible = true, IsActive = true, Group = "light" },
-  { Name = "bell", IsVisible = true, IsActive = true, Group = "metal" },
+  { Name = "ribbon", IsVisible = true, IsActive = true, Group = "light",
+    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE,DEMO_GROUPS_DONE" },
+  { Name = "bell", IsVisible = true, IsActive = true, Group = "metal",
+    Keyword_Hide = "DEMO_ROOM_HO_DONE" },
   { Name = "dice", IsVisible = true, IsActive = true, Group = "toys" },
   -- The buttons: three items of one group, collected as one multi-item.
-  { Name = "button_001", IsVisible = true, IsActive = true, Group = "buttons" },
-  { Name = "button_002", IsVisible = true, IsActive = true, Group = "buttons" },
-  { Name = "button_003", IsVisible = true, IsActive = true, Group = "buttons" },
+  { Name = "button_001", IsVisible = true, IsActive = true, Group = "buttons",
+    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE,DEMO_GROUPS_DONE" },
+  { Name = "button_002", IsVisible = true, IsActive = true, Group = "buttons",
+    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_GROUPS_DONE" },
+  { Name = "button_003", IsVisible = true, IsActive = true, Group = "buttons",
+    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_GROUPS_DONE" },
   { Name = "buttons", IsInventory = true, IsMultiItem = true, MaxQuantity = 3,
     UseIndexedIcon = true, Group = "buttons" },
   -- Room mechanics of demo_room.
@@ -36,8 +48,12 @@ Items = {
   { Name = "lamp", IsVisible = true, IsActive = true, IsGlowing = true, ShowHint = true,
     HintFX = "hint_ring", SparkleFX = "sparkle", Priority = 2, OnUse = "lamp_toggle, lamp_hint",
     Cursor = "hand", Keyword_Hint = "LAMP_LIT", Keyword_Unhint = "LAMP_OUT" },
+  -- Once unlocked (DOOR_UNLOCKED) the door takes no clicks of its own: they reach the open
+  -- door behind it, which leads on and takes no key (the key turns in the lock once).
   { Name = "door_room2", IsVisible = true, IsActive = true, Cursor = "door",
-    HintID = "DOOR_LOCKED", OnUse = "try_door" },
+    HintID = "DOOR_LOCKED", OnUse = "try_door", Keyword_Done = "DOOR_UNLOCKED" },
+  { Name = "door_room2_open", IsActive = true, Keyword_Visible = "DOOR_UNLOCKED",
+    Cursor = "door", CombineFailed = "TIP_DOOR_OPEN", OnUse = "go_room2" },
   -- The dog treat on the floor: a dog adopted after the dock shop gets it here
   -- (infos/bonusitems.lua).
   { Name = "doggytreat", Description = "a dog treat", IsVisible = true, IsActive = true },

@@ -2,32 +2,20 @@
 -- doors, the buttons (a group and a multi-item) and the coins. IsVisible and IsActive are set
 -- where an item starts shown and clickable: both default to false.
 Items = {
-  -- Hidden objects of demo_room. A search opened fresh resets the room's items, those it does
-  -- not list too: each stays out of the room (Keyword_Hide) once every search of the room that
-  -- lists it is done (the notebook's, the pairs', the groups'); the bell, the notebook's gift,
-  -- lies in the bar then.
+  -- Hidden objects of demo_room.
   { Name = "cup", Description = "a cup", IsVisible = true, IsActive = true, Group = "kitchen",
-    ShowFindMessage = true, Difficulty = 1,
-    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE,DEMO_GROUPS_DONE" },
-  { Name = "feather", IsVisible = true, IsActive = true, Group = "light", Difficulty = 2,
-    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE,DEMO_GROUPS_DONE" },
-  { Name = "shell", IsVisible = true, IsActive = true, Group = "sea", MetaData = "light",
-    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE" },
-  { Name = "clock", IsVisible = true, IsActive = true, Group = "kitchen",
-    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE,DEMO_GROUPS_DONE" },
+    ShowFindMessage = true, Difficulty = 1 },
+  { Name = "feather", IsVisible = true, IsActive = true, Group = "light", Difficulty = 2 },
+  { Name = "shell", IsVisible = true, IsActive = true, Group = "sea", MetaData = "light" },
+  { Name = "clock", IsVisible = true, IsActive = true, Group = "kitchen" },
   { Name = "bottle", IsVisible = true, IsActive = true, Group = "sea|kitchen" },
-  { Name = "ribbon", IsVisible = true, IsActive = true, Group = "light",
-    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE,DEMO_GROUPS_DONE" },
-  { Name = "bell", IsVisible = true, IsActive = true, Group = "metal",
-    Keyword_Hide = "DEMO_ROOM_HO_DONE" },
+  { Name = "ribbon", IsVisible = true, IsActive = true, Group = "light" },
+  { Name = "bell", IsVisible = true, IsActive = true, Group = "metal" },
   { Name = "dice", IsVisible = true, IsActive = true, Group = "toys" },
   -- The buttons: three items of one group, collected as one multi-item.
-  { Name = "button_001", IsVisible = true, IsActive = true, Group = "buttons",
-    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_PAIRS_DONE,DEMO_GROUPS_DONE" },
-  { Name = "button_002", IsVisible = true, IsActive = true, Group = "buttons",
-    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_GROUPS_DONE" },
-  { Name = "button_003", IsVisible = true, IsActive = true, Group = "buttons",
-    Keyword_Hide = "DEMO_ROOM_HO_DONE,DEMO_GROUPS_DONE" },
+  { Name = "button_001", IsVisible = true, IsActive = true, Group = "buttons" },
+  { Name = "button_002", IsVisible = true, IsActive = true, Group = "buttons" },
+  { Name = "button_003", IsVisible = true, IsActive = true, Group = "buttons" },
   { Name = "buttons", IsInventory = true, IsMultiItem = true, MaxQuantity = 3,
     UseIndexedIcon = true, Group = "buttons" },
   -- Room mechanics of demo_room.

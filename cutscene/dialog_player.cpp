@@ -187,6 +187,7 @@ void DialogScenePlayer::SetupActor(DialogActor& actor, const DialogScene* scene,
 
 void DialogScenePlayer::SetScene(const DialogScene* scene) {
   currentScene = scene;
+  ending_ = false;
   std::string names[kDialogSlotCount];
   for (int32_t j = 0; j < kDialogSlotCount; ++j) names[j] = scene->SlotName[j];
   const DialogAnimSet& anims = DialogAnimSet::Instance();
@@ -296,6 +297,7 @@ void DialogScenePlayer::Update(float dt) {
         return;
       }
       currentScene = nullptr;
+      ending_ = false;
     }
   }
 
@@ -321,6 +323,7 @@ void DialogScenePlayer::RenderActor(DialogActor& actor) {
 }
 
 void DialogScenePlayer::EndScene() {
+  ending_ = currentScene != nullptr;
   for (auto& actor : actors) Leave(*actor, std::string());
 }
 

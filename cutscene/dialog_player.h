@@ -51,6 +51,8 @@ class DialogScenePlayer {
   // second call while they walk out changes nothing). False when no scene plays.
   bool Dismiss();
   bool IsIdle() const { return !currentScene && !pendingScene; }
+  // Ended (its closing option or Dismiss): the characters walk out and no scene follows.
+  bool IsEnding() const { return ending_ && !pendingScene; }
   bool IsEmpty() const { return actors.empty(); }
   // Hides the panel and drops every actor; the scenes stay as they are.
   void Clear();
@@ -99,6 +101,8 @@ class DialogScenePlayer {
   bool AcceptsChoice() const;
   // Takes the handlers off the widgets this player set them on.
   void ReleaseWidgets();
+
+  bool ending_ = false;
 };
 
 }  // namespace cutscene

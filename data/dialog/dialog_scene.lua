@@ -15,11 +15,12 @@ DialogScene = {
     TextBubble = "Click what you find in the list. The Hint button helps when you are stuck.",
     OptionText1 = "Thanks!", OptionAction1 = "_end",
   },
-  -- The answer to the coin: the guide says what it gave (the coin rings into the money).
+  -- The answer to the coin, asked once or again: its only coin is the player's (it rings into
+  -- the money once); the line under the bubble says whether it was given now or before.
   {
     Name = "IntroCoin",
     Slot1 = "guide", Animation1 = "wave", Priority1 = 0,
-    TextBubble = "Here is my only coin: ten more in your purse. Shall I tell you more?",
+    TextBubble = "My only coin is yours: ten in your purse. Shall I tell you more?",
     OptionText1 = "Thanks!", OptionAction1 = "_end",
     OptionText2 = "Tell me more", OptionAction2 = "Intro2",
   },

@@ -96,11 +96,16 @@ Actions = {
   -- The wall map hands over what the demo's chapter expects the player to hold (the key and the
   -- rope, its keywords set), then starts the chapter. The key it hands over is the table's: it
   -- counts as found as taking it does (the table's key goes, the chest takes this one), so no
-  -- order of chapter, table, chest and door shuts the chest for good. Handed over after the
-  -- chest has opened, it opens nothing more: the open chest takes no key (chest_opened). What
-  -- the player already holds is not handed over again.
-  { Name = "chapter1_key", Action = "TEST_INVENTORY", Var1 = "key", Var3 = "chapter1_key_give" },
+  -- order of chapter, table, chest and door shuts the chest for good. There is one key: once
+  -- it has opened the chest or stays in the door's lock, none is handed over again (it would
+  -- open nothing). What the player already holds is not handed over again.
+  { Name = "chapter1_key", Action = "TEST_INVENTORY", Var1 = "key",
+    Var3 = "chapter1_key_unused" },
   { Name = "chapter1_key", Action = "SET_KEYWORD", Var1 = "KEY_FOUND" },
+  { Name = "chapter1_key_unused", Action = "TEST_KEYWORD", Var1 = "KEY_USED",
+    Var3 = "chapter1_key_not_in_door" },
+  { Name = "chapter1_key_not_in_door", Action = "TEST_KEYWORD", Var1 = "KEY_IN_DOOR",
+    Var3 = "chapter1_key_give" },
   { Name = "chapter1_key_give", Action = "ADD_INVENTORY_INSTANT", Var1 = "key" },
   { Name = "chapter1_rope", Action = "TEST_INVENTORY", Var1 = "rope",
     Var3 = "chapter1_rope_give" },

@@ -1,8 +1,9 @@
 -- The demo's chapters.
 Chapters = {
-  -- The key it brings is the table's key: found, as taking it from the table makes it.
+  -- The key counts as found, as taking it from the table makes it; the wall map hands it over
+  -- itself, and only while it is unused (the chapter would hand a new one over each time).
   { Name = "CHAPTER_1", Desc = "CHAPTER_1_DESC", Image = "rooms/wall_map.png", Cutscene = "Intro",
-    Room = "demo_room", GainItems = "key[1],rope", Keywords = "chapter1_started,KEY_FOUND" },
+    Room = "demo_room", GainItems = "rope", Keywords = "chapter1_started,KEY_FOUND" },
   -- Started from the logbook in the second room; without a room of its own it stays there.
   -- Its story "Quay" plays first, then its popup (this name, the logbook's picture, the text).
   { Name = "The Quay", Desc = "The harbour master's log ends mid-sentence.",

@@ -6,7 +6,8 @@ Combinations = {
   { ItemA = "key", ItemB = "chest", Result = "coins", DeleteA = true, Prerequisite = "KEY_FOUND",
     RequisiteString = "TIP_NEED_KEY", PlayEffect = "sparkle", Action = "open_chest" },
   -- The key used on the locked door unlocks it and stays in its lock: it leaves the cursor
-  -- and the bar, and the chest's lock then springs open to a click (chest_try).
+  -- and the bar, and the chest's lock then springs open to a click (chest_try). The unlocked
+  -- door is inactive: a key laid on it reaches door_room2_open, which combines with nothing.
   { ItemA = "key", ItemB = "door_room2", DeleteA = true, Action = "door_key_used" },
   { ItemA = "rope", ItemB = "hook", Result = "hook_rope", DeleteA = true, DeleteB = true,
     KeepResultOnCursor = true },

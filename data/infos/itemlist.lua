@@ -41,6 +41,7 @@ ItemList = {
   -- and the doors to the second room and the puzzle hall, rooms a level never opens.
   { Name = "demo_blacklist", Item = "search_book" },
   { Name = "demo_blacklist", Item = "door_room2" },
+  { Name = "demo_blacklist", Item = "door_room2_open" },
   { Name = "demo_blacklist", Item = "door_puzzlehall" },
   { Name = "demo_blacklist", Item = "pairs_box" },
   { Name = "demo_blacklist", Item = "groups_tin" },

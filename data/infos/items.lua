@@ -36,8 +36,12 @@ Items = {
   { Name = "lamp", IsVisible = true, IsActive = true, IsGlowing = true, ShowHint = true,
     HintFX = "hint_ring", SparkleFX = "sparkle", Priority = 2, OnUse = "lamp_toggle, lamp_hint",
     Cursor = "hand", Keyword_Hint = "LAMP_LIT", Keyword_Unhint = "LAMP_OUT" },
+  -- Once unlocked (DOOR_UNLOCKED) the door takes no clicks of its own: they reach the open
+  -- door behind it, which leads on and takes no key (the key turns in the lock once).
   { Name = "door_room2", IsVisible = true, IsActive = true, Cursor = "door",
-    HintID = "DOOR_LOCKED", OnUse = "try_door" },
+    HintID = "DOOR_LOCKED", OnUse = "try_door", Keyword_Done = "DOOR_UNLOCKED" },
+  { Name = "door_room2_open", IsActive = true, Keyword_Visible = "DOOR_UNLOCKED",
+    Cursor = "door", CombineFailed = "TIP_DOOR_OPEN", OnUse = "go_room2" },
   -- The dog treat on the floor: a dog adopted after the dock shop gets it here
   -- (infos/bonusitems.lua).
   { Name = "doggytreat", Description = "a dog treat", IsVisible = true, IsActive = true },

@@ -15,14 +15,20 @@ Minigames = {
   -- second click on a selected thing drops it, and a wrong second thing drops the first.
   -- Its things are the notebook's, which leave that search shrunk to nothing: they pop back
   -- in as it opens (and a found pair shrinks away the same way).
+  -- Done, the toy box opens it no more and says so, as the notebook does.
   { Name = "demo_pairs", Type = "ho_pair", Room = "demo_room", UIType = "ui_ho",
     UIPanel = "minigame_ho", ItemList = "demo_pairs", ItemC = 3,
-    Parameters = "ToggleSelection[1],ResetOnWrong[1]", WinDelay = 1.0, ItemAnim = "popanim" },
+    Parameters = "ToggleSelection[1],ResetOnWrong[1]", WinDelay = 1.0, ItemAnim = "popanim",
+    CompletedKeyword = "DEMO_PAIRS_DONE", CompletionKeyword = "DEMO_PAIRS_DONE",
+    CompletedMessage = "Every pair in the toy box is found." },
   -- The demo room's groups, each with its own count (GroupC); ItemC is their sum. Its things
   -- are shrunk away by both searches before it, so they pop back in as well.
+  -- Done, the sewing tin opens it no more and says so.
   { Name = "demo_groups", Type = "ho_extgroups", Room = "demo_room", UIType = "ui_ho",
     UIPanel = "minigame_ho", ItemList = "demo_groups", ItemC = 7, WinDelay = 1.0,
-    ItemAnim = "popanim" },
+    ItemAnim = "popanim", CompletedKeyword = "DEMO_GROUPS_DONE",
+    CompletionKeyword = "DEMO_GROUPS_DONE",
+    CompletedMessage = "Every group in the sewing tin is found." },
   -- The quay's search lists the anchor and the compass, which lie on the quay and in the
   -- crate; the crate's close-up is its slave: what is found there counts for the quay's, and
   -- in the lighthouse game for its two things of the sea (AllowGroups).

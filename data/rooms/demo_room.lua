@@ -26,6 +26,10 @@ Layers = {
   -- The door to the second room: it asks for the key once, then stays unlocked.
   { Name = "door_room2", Image = "door.png", X = 40, Y = 300, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 15 },
+  -- The unlocked door: the same picture right behind the door (hidden while it is locked),
+  -- whose clicks and keys it takes once the door is unlocked (the door then takes none).
+  { Name = "door_room2_open", Image = "door.png", X = 40, Y = 300, Width = 64, Height = 128,
+    ImageWidth = 64, ImageHeight = 128, LayerID = 16 },
   -- The door to the puzzle hall, right of the chest and above the inventory bar.
   { Name = "door_puzzlehall", Image = "door.png", X = 950, Y = 525, Width = 64, Height = 128,
     ImageWidth = 64, ImageHeight = 128, LayerID = 15 },

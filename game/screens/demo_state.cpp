@@ -13,6 +13,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/game_settings.h"
 #include "gameflow/popup_manager.h"
+#include "gameflow/transition_manager.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "hom/core/hom_cursor_manager.h"
@@ -194,6 +195,9 @@ void CucDemoState::OnButtonDown(const input::ButtonRecord& button, const Vec2& a
 }
 
 void CucDemoState::OnKeyDown(const input::KeyRecord& key) {
+  // In the fade out of the ledger (into the room, to the main menu) the screen is being left:
+  // a key pressed then is not its (Escape would step back from it as well, a second screen).
+  if (gameflow::GameFlowManager::Instance().GetTransitions().GetOut()) return;
   gameflow::UIState::OnKeyDown(key);
   // Escape steps back one screen: an open box closes (as its close button does), the
   // workshop page goes back to the ledger, the ledger to the main menu.

@@ -84,12 +84,44 @@ void HOMMinigameHO::LoadData(const MinigameInfo* record) {
     return;
   }
   if (room) {
-    // The reset brings back what the room's keywords have since hidden (a key taken into
-    // the inventory): those keywords hold again at once.
-    for (HOMItem* item : room->Items.Items()) item->Reset();
-    for (HOMItem* item : room->Items.Items()) item->RefreshFromKeywords();
+    // The reset brings back what the search lists, found before or hidden since; the room's
+    // keywords hold again at once (a key taken into the inventory stays out). What it does not
+    // list keeps its state, stored ones too: a thing another search found stays found when
+    // the room is entered again. Without a list every thing of the room is reset.
+    const std::vector<HOMItem*> reset =
+        itemList ? ListedRoomItems() : std::vector<HOMItem*>(room->Items.Items().begin(),
+                                                             room->Items.Items().end());
+    for (HOMItem* item : reset) item->Reset();
+    for (HOMItem* item : reset) item->RefreshFromKeywords();
   }
   SetUp();
+}
+
+std::vector<HOMItem*> HOMMinigameHO::ListedRoomItems() const {
+  std::vector<HOMItem*> listed;
+  if (!room || !itemList) return listed;
+  HOMSysOpt* options = HOMSysOpt::Instance();
+  const auto add = [&listed](HOMItem* item) {
+    if (item && std::find(listed.begin(), listed.end(), item) == listed.end()) {
+      listed.push_back(item);
+    }
+  };
+  for (const auto& line : itemList->Entries) {
+    if (line->IsGroup) {
+      std::vector<HOMItem*> members;
+      room->GetItemsInGroup(line->Item, &members, false, false);
+      for (HOMItem* member : members) add(member);
+    } else if (line->VariationC < 2) {
+      add(room->Items.FindByName(line->Item));
+    } else {
+      for (int32_t i = 1; i <= line->VariationC; ++i) {
+        const std::string name = options ? options->FormatIndexedName(line->Item, i, -1)
+                                         : FormatIndexedNameText(line->Item, i, -1);
+        add(room->Items.FindByName(name));
+      }
+    }
+  }
+  return listed;
 }
 
 void HOMMinigameHO::LoadParams() {

@@ -122,6 +122,9 @@ class HOMMinigameHO : public HOMMinigameBase {
   void ResetEntries();
   void HideUnused(bool resetting);
   void RevealItem(HOMItem* item);
+  // The room's things its item list names: its lines' items, their variations and the
+  // members of its groups.
+  std::vector<HOMItem*> ListedRoomItems() const;
 };
 
 // The creator of "ho_normal", which the minigame type registry is built with.

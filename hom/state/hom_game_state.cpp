@@ -51,6 +51,7 @@
 #include "hom/minigame/hom_minigame_overlay.h"
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/room/hom_story_overlay.h"
+#include "hom/story/hom_chapters.h"
 #include "hom/story/hom_goal_tracker.h"
 #include "hom/story/hom_journal_popup.h"
 #include "hom/story/hom_touch_scroll.h"
@@ -1193,8 +1194,10 @@ bool HOMGameState::StepBack() {
     }
     if (auto* dialog = dynamic_cast<HOMDialog*>(overlay)) {
       // The conversation the player reads ends as its closing option ends it: the speakers
-      // walk out. One not on screen leaves the key to the screen.
+      // walk out. While they walk out it is still the top layer: the key is spent on it, not
+      // on the screen under it. One not on screen otherwise leaves the key to the screen.
       cutscene::DialogScenePlayer* player = dialog->player.get();
+      if (player && player->IsEnding()) return true;
       if (!player || !player->panel || !player->panel->IsShown()) return false;
       if (overlay->inTransition) return true;
       return player->Dismiss();
@@ -1202,6 +1205,11 @@ bool HOMGameState::StepBack() {
     if (auto* message = dynamic_cast<HOMTutorialMessageOverlay*>(overlay)) {
       if (overlay->inTransition) return true;
       return message->AnswerEscape();
+    }
+    if (auto* chapter = dynamic_cast<HOMChapterPopup*>(overlay)) {
+      // Still waiting for its story: the key is the story's, under it in the list.
+      if (!chapter->IsShowing()) continue;
+      return chapter->AnswerEscape();
     }
     return false;
   }

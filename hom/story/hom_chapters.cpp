@@ -398,6 +398,18 @@ void HOMChapterPopup::OnPanelPress(int32_t, ui::UIWidget*) {
   pressedOnPanel = chapterPanel && chapterPanel->Visible;
 }
 
+bool HOMChapterPopup::IsShowing() const {
+  return !done && !closed && PanelAlive() && chapterPanel->Visible;
+}
+
+bool HOMChapterPopup::AnswerEscape() {
+  if (done || closed || display.remaining < 0.0f) return true;
+  pressedOnPanel = false;
+  display.remaining = -1.0f;
+  GetChapterManager().DisplayEnded.Fire(this);
+  return true;
+}
+
 void HOMChapterPopup::OnPanelRelease(int32_t, ui::UIWidget*) {
   const bool pressed = pressedOnPanel;
   pressedOnPanel = false;

@@ -90,6 +90,11 @@ class HOMChapterPopup : public HOMOverlay {
 
   void OnPanelPress(int32_t eventId, ui::UIWidget* widget);
   void OnPanelRelease(int32_t eventId, ui::UIWidget* widget);
+  // Shown (its story over): the panel is on screen to be read.
+  bool IsShowing() const;
+  // Escape ends the display as a click on the panel does; while it fades out the key is
+  // spent on it. True: the key was the popup's.
+  bool AnswerEscape();
 
   const ChapterInfo* chapter = nullptr;
   ui::UIWidget* chapterPanel = nullptr;  // the UI manager's

@@ -306,9 +306,10 @@ void CucFastShopperUI::Close() {
   for (Money& money : money_) {
     if (money.widget) money.widget->SetEventDelegate(ui::kEventLmbRelease, ui::EventDelegate());
   }
-  // The last customer's money may still be dropping onto the counter as the won game closes:
-  // it is paid now, into the level's earnings, so the summary counts what the money got.
-  if (paired_ && paired_->solved) PayLyingMoney();
+  // The game closes (won, or left) with money on the counter (the last customer's may still
+  // be dropping onto it): it is paid now, into the level's earnings, so the summary counts
+  // what the money got.
+  if (paired_) PayLyingMoney();
   StopListening();
   CucGameUI::Instance().ShowMinigamePanel(0);
 }
@@ -438,6 +439,25 @@ bool CucFastShopperUI::ServeItem(hom::HOMItem* item, const hom::GroupInfo* group
   }
   hom::HOMAudioManager::Instance().PlaySfx("customer_leave", 1.0f);
   return true;
+}
+
+void CucFastShopperUI::PayServedOnRestore(const std::string& name) {
+  CucGameRMS* store = CucGameRMS::Instance();
+  std::string picture;
+  int32_t bits = 0;
+  if (!paired_ || !store || !store->GetFastShopperRecord(name, &picture, &bits)) return;
+  const float left = SanePatience(bits, patienceTime_);
+  const float used = patienceTime_ > 0.0f ? std::clamp(1.0f - left / patienceTime_, 0.0f, 1.0f)
+                                          : 0.0f;
+  const int32_t level = 5 - static_cast<int32_t>(used * 5.0f);
+  const int32_t amount = GetFastShopperHeartThreshold(level) * paired_->GetWantedCount(name);
+  if (amount < 1) return;
+  AddMoney(amount);
+  CucGameSummaryUI::Instance().AddEarnings(CucGameSummaryUI::kBonusMoney,
+                                           static_cast<float>(amount));
+  audio::AudioManager::Instance().PlaySound("cash_register", false);
+  VLOG(MSG_COMMENT, "Fastshopper: the customer of " << name << ", served as the game closed, paid "
+                                                    << amount);
 }
 
 Vec2 CucFastShopperUI::GetCustomerPoint(const std::string& name) const {

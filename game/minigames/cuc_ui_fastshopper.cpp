@@ -306,10 +306,9 @@ void CucFastShopperUI::Close() {
   for (Money& money : money_) {
     if (money.widget) money.widget->SetEventDelegate(ui::kEventLmbRelease, ui::EventDelegate());
   }
-  // The game closes (won, or left) with money on the counter (the last customer's may still
-  // be dropping onto it): it is paid now, into the level's earnings, so the summary counts
-  // what the money got.
-  if (paired_) PayLyingMoney();
+  // The last customer's money may still be dropping onto the counter as the won game closes:
+  // it is paid now, into the level's earnings, so the summary counts what the money got.
+  if (paired_ && paired_->solved) PayLyingMoney();
   StopListening();
   CucGameUI::Instance().ShowMinigamePanel(0);
 }

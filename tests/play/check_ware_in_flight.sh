@@ -2,10 +2,11 @@
 # A customer level left while a found ware flies to its customer, and entered again: runs of
 # the real program on one save folder (play_runner --save-dir), the case's
 # checks/ware_in_flight_<case>_run<N>.play in turn. Run 1 leaves the level within a second of
-# a find (the window's close or the pause's Main menu); the next start enters it again: a
+# a find (the window's close, SIGTERM or the pause's Main menu); the next start enters it again: a
 # customer at the counter, the level won, the purse what a normal end leaves, no customer paid
-# twice. Cases: the dock timed in a window (Main menu) and relaxed in full screen (the close);
-# the market timed in a window (the close) and relaxed in full screen (Main menu); and
+# twice. Cases: the dock timed in a window (Main menu), relaxed in full screen (the close) and
+# timed in a window ended by SIGTERM; the market timed in a window (the close) and relaxed in
+# full screen (Main menu); and
 # "old_save", whose single run starts on a save an earlier version of the program wrote as it
 # left the dock with a ware flying (checks/ware_in_flight_old_save.rms.gz): that dock can be
 # won too, the customer of that ware paid once.

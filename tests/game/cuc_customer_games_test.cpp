@@ -440,13 +440,14 @@ TEST_F(CustomerGamesTest, SolvedLandsTheWaresStillFlying) {
 // running with nothing left to serve it.
 TEST_F(CustomerGamesTest, ClosedUnsolvedLandsTheWaresStillFlying) {
   RegisterCucItemTransitions();
-  Shopper s(Names(8));
+  Shopper s(Names(6));  // all six running
   s.game.DrawMembers(-1);
   auto panel = OpenPanel(&s.game);
   s.game.ui = panel.get();
   Offer(*panel, {"ware1", "ware2"});
   Seat(*panel);
   PlainItem ware("ware1");
+  s.game.items[0]->item = &ware;  // the room item of ware1's entry
   hom::GroupInfo group;
   group.Name = "ware1";
   s.game.FoundItem(&ware, &group);
@@ -471,6 +472,7 @@ TEST_F(CustomerGamesTest, ClosedUnsolvedLandsTheWaresStillFlying) {
   s.game.StoreSave(&s.row);
   for (size_t i = 0; i < money.size(); ++i) EXPECT_EQ(panel->GetMoney()[i].amount, money[i].amount);
   EXPECT_EQ(s.Running(), after);
+  s.game.items[0]->item = nullptr;
   s.game.ui = nullptr;
 }
 

@@ -115,7 +115,7 @@ void CucMinigameFastShopper::End() {
   hom::HOMMinigameHOSubset::End();
 }
 
-void CucMinigameFastShopper::OnSolved() {
+void CucMinigameFastShopper::LandFlights() {
   // Each landing takes its flight off the list; one whose landing did not is dropped here.
   while (!flights_.empty()) {
     hom::HOMItemTransition* transition = flights_.front().transition;
@@ -126,13 +126,56 @@ void CucMinigameFastShopper::OnSolved() {
     OnFoundItemArrived(transition, reinterpret_cast<uintptr_t>(this));
     if (flights_.size() == before) flights_.erase(flights_.begin());
   }
+}
+
+void CucMinigameFastShopper::OnSolved() {
+  LandFlights();
   hom::HOMMinigameHOSubset::OnSolved();
+}
+
+bool CucMinigameFastShopper::StoreSave(const hom::MinigameInfo* record) {
+  if (!solved) LandFlights();
+  return hom::HOMMinigameHOSubset::StoreSave(record);
 }
 
 bool CucMinigameFastShopper::RestoreSave(const hom::MinigameInfo* record) {
   const bool restored = hom::HOMMinigameHOSubset::RestoreSave(record);
-  if (restored) CollectInventoryItems();
+  if (restored) {
+    CollectInventoryItems();
+    DropFoundRequests();
+  }
   return restored;
+}
+
+void CucMinigameFastShopper::DropFoundRequests() {
+  servedOnRestore_.clear();
+  for (std::vector<Member*>* list : {&pool, &subset}) {
+    for (size_t i = 0; i < list->size();) {
+      Member* member = (*list)[i];
+      const bool found = member->itemEntry ? member->itemEntry->found
+                                           : member->groupEntry && member->groupEntry->IsComplete();
+      if (!found) {
+        ++i;
+        continue;
+      }
+      if (member->itemEntry && member->itemEntry->info) {
+        servedOnRestore_.push_back(member->itemEntry->info->Name);
+      } else if (member->groupEntry && member->groupEntry->group) {
+        servedOnRestore_.push_back(member->groupEntry->group->Name);
+      }
+      delete member;
+      list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+}
+
+void CucMinigameFastShopper::Begin() {
+  hom::HOMMinigameHOSubset::Begin();
+  CucFastShopperUI* panel = GetPanel();
+  if (panel && !servedOnRestore_.empty()) {
+    for (const std::string& name : servedOnRestore_) panel->PayServedOnRestore(name);
+  }
+  servedOnRestore_.clear();
 }
 
 void CucMinigameFastShopper::BuildMembers() {

@@ -52,7 +52,13 @@ class CucMinigameFastShopper : public hom::HOMMinigameHOSubset {
   // Lands every find still flying first: its customer pays as it lands, and a won game that
   // closes at once (the level left, the program ended) must not lose that pay.
   void OnSolved() override;
+  // A game closed unsolved (the level left, the program ended) lands its finds still flying
+  // before its state is kept: the customer is served and pays once, and the record keeps no
+  // found ware whose request nothing would ever serve.
+  bool StoreSave(const hom::MinigameInfo* record) override;
+  // Also serves the requests whose ware a save made before that landing holds as found.
   bool RestoreSave(const hom::MinigameInfo* record) override;
+  void Begin() override;
   void BuildMembers() override;
   void AdjustSetUp(std::vector<hom::HOMItem*>& pool, std::vector<hom::HOMItem*>& statics,
                    std::vector<NamedLine>& externalItems, std::vector<NamedLine>& groups,
@@ -97,11 +103,16 @@ class CucMinigameFastShopper : public hom::HOMMinigameHOSubset {
 
  private:
   void UpdateTutorial(float dt);
+  void LandFlights();
+  // Takes out of the pool and the subset every request whose ware is already found, keeping
+  // its name to pay its customer once the panel is open.
+  void DropFoundRequests();
   static void OnSpecialItemDone(hom::HOMItem* item, hom::HOMMinigameBase* minigame,
                                 const CucSpecialItemInfo* special);
 
   std::vector<Flight> flights_;
   std::vector<ItemEntry*> inventoryItems_;
+  std::vector<std::string> servedOnRestore_;
   bool inClick_ = false;
 };
 

@@ -440,6 +440,25 @@ bool CucFastShopperUI::ServeItem(hom::HOMItem* item, const hom::GroupInfo* group
   return true;
 }
 
+void CucFastShopperUI::PayServedOnRestore(const std::string& name) {
+  CucGameRMS* store = CucGameRMS::Instance();
+  std::string picture;
+  int32_t bits = 0;
+  if (!paired_ || !store || !store->GetFastShopperRecord(name, &picture, &bits)) return;
+  const float left = SanePatience(bits, patienceTime_);
+  const float used = patienceTime_ > 0.0f ? std::clamp(1.0f - left / patienceTime_, 0.0f, 1.0f)
+                                          : 0.0f;
+  const int32_t level = 5 - static_cast<int32_t>(used * 5.0f);
+  const int32_t amount = GetFastShopperHeartThreshold(level) * paired_->GetWantedCount(name);
+  if (amount < 1) return;
+  AddMoney(amount);
+  CucGameSummaryUI::Instance().AddEarnings(CucGameSummaryUI::kBonusMoney,
+                                           static_cast<float>(amount));
+  audio::AudioManager::Instance().PlaySound("cash_register", false);
+  VLOG(MSG_COMMENT, "Fastshopper: the customer of " << name << ", served as the game closed, paid "
+                                                    << amount);
+}
+
 Vec2 CucFastShopperUI::GetCustomerPoint(const std::string& name) const {
   const int32_t index = FindCustomerIndex(name);
   if (index < 0) return Vec2(0.5f, 0.95f);

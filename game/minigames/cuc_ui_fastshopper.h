@@ -95,6 +95,11 @@ class CucFastShopperUI : public hom::HOMMinigameUIBase {
 
   bool HasPendingMoney() const { return pendingMoney_ > 0; }
   bool ServeItem(hom::HOMItem* item, const hom::GroupInfo* group);
+  // A request a save held as found but unserved (its ware flew as the game closed, before
+  // finds were landed at a close): its customer, kept in the save store's records, pays the
+  // price of the hearts it had then; one that was not at the counter pays nothing, as its
+  // landing would have.
+  void PayServedOnRestore(const std::string& name);
   Vec2 GetCustomerPoint(const std::string& name) const;
   hom::HOMItem* PickHintTarget(const std::vector<hom::HOMItem*>& items) const;
   int32_t FindCustomerIndex(const std::string& name) const;

@@ -15,6 +15,7 @@
 #include "game/minigames/cuc_minigame_fastshopper.h"
 #include "game/minigames/cuc_minigame_pickycustomer.h"
 #include "game/minigames/cuc_ui_fastshopper.h"
+#include "game/screens/cuc_game_rms.h"
 #include "game/screens/cuc_game_summary_ui.h"
 #include "game/screens/cuc_game_ui.h"
 #include "game/shop/cuc_item_pet.h"
@@ -432,6 +433,85 @@ TEST_F(CustomerGamesTest, SolvedLandsTheWaresStillFlying) {
   s.game.OnSolved();
   for (size_t i = 0; i < money.size(); ++i) EXPECT_EQ(panel->GetMoney()[i].amount, money[i].amount);
   s.game.ui = nullptr;
+}
+
+// A game closed unsolved (the level left, the program ended) lands its wares still flying
+// before its state is stored: the customer is served once, and no found ware's request stays
+// running with nothing left to serve it.
+TEST_F(CustomerGamesTest, ClosedUnsolvedLandsTheWaresStillFlying) {
+  RegisterCucItemTransitions();
+  Shopper s(Names(6));  // all six running
+  s.game.DrawMembers(-1);
+  auto panel = OpenPanel(&s.game);
+  s.game.ui = panel.get();
+  Offer(*panel, {"ware1", "ware2"});
+  Seat(*panel);
+  PlainItem ware("ware1");
+  s.game.items[0]->item = &ware;  // the room item of ware1's entry
+  hom::GroupInfo group;
+  group.Name = "ware1";
+  s.game.FoundItem(&ware, &group);
+  ASSERT_EQ(s.game.GetFlights().size(), 1u);
+  hom::HOMItemTransition* flight = s.game.GetFlights()[0].transition;
+  const std::vector<std::string> before = s.Running();
+  ASSERT_NE(std::find(before.begin(), before.end(), "ware1"), before.end());
+  s.game.StoreSave(&s.row);
+  EXPECT_FALSE(s.game.solved);
+  EXPECT_TRUE(s.game.GetFlights().empty());
+  const std::vector<std::string> after = s.Running();
+  EXPECT_EQ(std::find(after.begin(), after.end(), "ware1"), after.end());
+  EXPECT_EQ(after.size() + 1, before.size());
+  EXPECT_TRUE(panel->HasPendingMoney());
+  ASSERT_EQ(panel->FindCustomerIndex("ware1"), 0);
+  EXPECT_TRUE(panel->GetSeated()[0]->leaving);
+  if (hom::HOMTransitionManager::Contains(flight)) {
+    EXPECT_EQ(flight->ArrivalCallback, nullptr);
+  }
+  // Stored again: nothing more lands.
+  const std::vector<CucFastShopperUI::Money> money = panel->GetMoney();
+  s.game.StoreSave(&s.row);
+  for (size_t i = 0; i < money.size(); ++i) EXPECT_EQ(panel->GetMoney()[i].amount, money[i].amount);
+  EXPECT_EQ(s.Running(), after);
+  s.game.items[0]->item = nullptr;
+  s.game.ui = nullptr;
+}
+
+// A save made before finds were landed at a close holds a found ware's request as running: as
+// the game opens again its customer, kept in the save store's records, pays the price of the
+// hearts it had then, once; one that was not at the counter pays nothing.
+TEST_F(CustomerGamesTest, RequestServedOnRestorePaysItsCustomer) {
+  Shopper s(Names(3));
+  SetGameVariable(kVarPlayMode, 1);
+  auto panel = OpenPanel(&s.game);
+  CucGameRMS* store = CucGameRMS::Instance();
+  ASSERT_NE(store, nullptr);
+  ASSERT_FALSE(panel->GetPool().empty());
+  const float duration = panel->GetPool()[0]->patience.duration;
+  struct Case {
+    const char* what;
+    float left;  // the patience left, as a share of its duration; below 0: no record
+    int level;
+  };
+  const Case cases[] = {{"full patience", 1.0f, 5}, {"half", 0.5f, 3}, {"none left", 0.0f, 0},
+                        {"not at the counter", -1.0f, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store->ClearFastShopperRecords();
+    if (c.left >= 0.0f) {
+      const float left = c.left * duration;
+      int32_t bits = 0;
+      std::memcpy(&bits, &left, sizeof(bits));
+      store->SetFastShopperRecord("ware1", "ui_customer_003", bits);
+    }
+    SetGameVariable(kVarMoney, 100);
+    CucGameSummaryUI& summary = CucGameSummaryUI::Instance();
+    const float earned = summary.GetCounter(CucGameSummaryUI::kBonusMoney).target;
+    panel->PayServedOnRestore("ware1");
+    const int32_t pay = c.level < 0 ? 0 : GetFastShopperHeartThreshold(c.level);
+    EXPECT_EQ(GetGameVariable(kVarMoney), 100 + pay);
+    EXPECT_FLOAT_EQ(summary.GetCounter(CucGameSummaryUI::kBonusMoney).target,
+                    earned + static_cast<float>(pay));
+  }
 }
 
 TEST_F(CustomerGamesTest, CloseAndReopenBringsBackPicturesAndPatience) {

@@ -21,6 +21,7 @@
 #include "gameflow/popup_manager.h"
 #include "hom/data/hom_data_groups.h"
 #include "hom/data/hom_data_items.h"
+#include "hom/data/hom_data_minigames.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_minigame_ho_subset.h"
 #include "hom/minigame/hom_open_minigames.h"
@@ -72,6 +73,7 @@ std::string MoveWords(const std::string& key) {
       {"sigterm", "SIGTERM"}};
   static const std::map<std::string, std::string> moments = {
       {"level", "in the level"},
+      {"find", "within a second of a find, a ware flying to its customer"},
       {"end-delay", "in its end delay"},
       {"completed", "in its \"Well done!\" popup"},
       {"reward", "in its reward box"},
@@ -294,6 +296,7 @@ bool ExploreState::Load(const std::string& file) {
     else if (key == "won_left") in >> wonLeft >> wonLeftHow;
     else if (key == "purse_due") in >> purseBase >> purseBonus >> purseClock >> purseSession;
     else if (key == "owed") in >> earnedAtLeave >> owedLeast >> owedMost;
+    else if (key == "find_purse") in >> findPurseLeast >> findPurseMost >> findLeftHow;
     else if (key == "story") {
       std::string name;
       int count = 0;
@@ -305,6 +308,10 @@ bool ExploreState::Load(const std::string& file) {
       std::string how;
       in >> how;
       leaves.push_back(how);
+    } else if (key == "find_left") {
+      std::string game;
+      in >> game;
+      findLeft.insert(game);
     } else if (key == "ended") {
       std::string room;
       in >> room;
@@ -336,6 +343,10 @@ bool ExploreState::Save(const std::string& file) const {
   }
   for (const std::string& how : leaves) out << "leave " << how << "\n";
   for (const std::string& room : endedRooms) out << "ended " << room << "\n";
+  for (const std::string& game : findLeft) out << "find_left " << game << "\n";
+  if (findPurseLeast >= 0) {
+    out << "find_purse " << findPurseLeast << " " << findPurseMost << " " << findLeftHow << "\n";
+  }
   for (const std::string& text : problems) out << "problem " << text << "\n";
   return static_cast<bool>(out.flush());
 }
@@ -347,7 +358,8 @@ Explorer::Explorer(ExploreState state, long maxActions,
       startedIn_(std::move(startedIn)),
       logPath_(std::move(logPath)),
       random_(state_.seed * 7919u + static_cast<uint32_t>(state_.session) * 104729u + 1u),
-      countRandom_(state_.seed * 15485863u + static_cast<uint32_t>(state_.session) + 0x5eedu) {
+      countRandom_(state_.seed * 15485863u + static_cast<uint32_t>(state_.session) + 0x5eedu),
+      findRandom_(state_.seed * 2654435761u + static_cast<uint32_t>(state_.session) * 97u + 0x5a1eu) {
   lastProgress_ = state_.actions;
   // The player's temper, the same in every session of the seed: how readily it presses
   // Escape on a popup, Hint, the pause menu, and clicks what no search wants.
@@ -650,6 +662,16 @@ std::string Explorer::LevelStarts(const CucGameInfo* game) {
   if (!game) return "";
   // Whether this level's end is left, when and how: drawn as it starts.
   endLeaveGame_ = game->Name;
+  // Now and then a customer level is left within a second of one of its first finds: once a
+  // game at most, in a quarter of the visits that may.
+  findLeaveAt_ = -1;
+  findsThisVisit_ = 0;
+  findLeaveDue_ = false;
+  if (const hom::MinigameInfo* main = hom::MinigameData::Instance().Find(game->Minigame);
+      main && (main->Type == "ho_fastshopper" || main->Type == "ho_pickycustomer") &&
+      state_.findLeft.empty() && findRandom_() % 4u == 0u) {
+    findLeaveAt_ = 1 + static_cast<int>(findRandom_() % 3u);
+  }
   if (Chance(temper_.leave)) {
     // The boxes of the end take the clicks: the pause opens only in the end delay, and the
     // program can end anywhere.
@@ -716,6 +738,24 @@ void Explorer::LeftWon(const std::string& how) {
     PayOwed(&state_.owedLeast, &state_.owedMost);
   }
   Note("the level " + game->Name + " is left won, by " + MoveWords(how));
+}
+
+void Explorer::LeftAtFind(const std::string& how) {
+  // Every ware still flying lands as the level goes, its customer paid once; the money on the
+  // counter is paid too.
+  long least = 0;
+  long most = 0;
+  PayOwed(&least, &most);
+  const long purse = GetGameVariable(kVarMoney);
+  state_.findPurseLeast = purse + least;
+  state_.findPurseMost = purse + most;
+  state_.findLeftHow = how;
+  auto* play = CucPlayState::Find();
+  auto* shopper =
+      play ? dynamic_cast<CucMinigameFastShopper*>(play->GetCurrentMinigame()) : nullptr;
+  Note("the level is left unwon by " + MoveWords(how) + " (" +
+       std::to_string(shopper ? shopper->GetFlights().size() : 0) + " wares flying, " +
+       std::to_string(least) + " to " + std::to_string(most) + " owed)");
 }
 
 std::string Explorer::CheckLeaves(long frame, const std::string& state) {
@@ -785,6 +825,24 @@ std::string Explorer::CheckLeaves(long frame, const std::string& state) {
              " at " + std::to_string(state_.purseClock) + " s)";
     }
   }
+  // A customer level left unwon within a second of a find: on the next screen that shows the
+  // purse, its wares flown and its counter paid, each once.
+  if (state_.findPurseLeast >= 0 && state == "play") {
+    state_.findPurseLeast = state_.findPurseMost = -1;  // played on: the purse moved since
+  } else if (state_.findPurseLeast >= 0 && (state == "shop" || state == "gamemap") && !Fading()) {
+    const long purse = GetGameVariable(kVarMoney);
+    const long least = state_.findPurseLeast;
+    const long most = state_.findPurseMost;
+    state_.findPurseLeast = state_.findPurseMost = -1;
+    if (purse < least || purse > most) {
+      return "purse: a customer level left by " + MoveWords(state_.findLeftHow) +
+             " leaves the purse at " + std::to_string(purse) + " on the " + state +
+             " screen; with its pay owed then (money on its counter, wares flying to their "
+             "customers) it must be " +
+             (least == most ? std::to_string(least)
+                            : std::to_string(least) + " to " + std::to_string(most));
+    }
+  }
   if (state == "credits") {
     for (const CucStoryboardInfo* story : CucStoryboardData::Instance().Ordered()) {
       if (story && !state_.storiesStarted.count(story->Name)) {
@@ -825,8 +883,19 @@ bool Explorer::PlanLeave(long frame, std::vector<PlayStep>* steps) {
   // Not while an Escape is watched: the pause this opens would be taken for that Escape's.
   if (escapeCheckAt_ >= 0 || pauseLeave_ >= 0) return false;
   const std::string moment = LeaveMoment();
+  const bool findLeave = findLeaveDue_;
+  findLeaveDue_ = false;
   if (moment.empty()) return false;
   int move = -1;
+  if (findLeave && (moment == "level" || moment == "end-delay")) {
+    // Within a second of a find: the program's end or the pause's, the ware still flying.
+    if (const CucGameInfo* playing = PlayingGame()) state_.findLeft.insert(playing->Name);
+    move = DrawMove(50);
+    if ((move == kCloseBox || move == kSigterm) && state_.restarts >= kMaxRestarts) {
+      move -= kCloseBox;
+    }
+    return TakeLeave(frame, move, moment == "level" ? "find" : moment, steps);
+  }
   if (moment == "map") {
     // Between levels a player may leave the map, or quit and come back: once a visit, with
     // nothing over the map.
@@ -893,7 +962,11 @@ bool Explorer::TakeLeave(long frame, int move, const std::string& moment,
   const std::string key = std::string(kMoveNames[move]) + "@" + moment;
   if (move == kCloseBox || move == kSigterm) {
     Note("the program ends by " + MoveWords(key) + ", to start again");
-    if (LevelWon()) LeftWon(key);
+    if (LevelWon()) {
+      LeftWon(key);
+    } else if (moment == "find") {
+      LeftAtFind(key);
+    }
     PlayStep end;
     end.kind = move == kCloseBox ? Kind::kClose : Kind::kTerminate;
     steps->push_back(end);
@@ -1033,9 +1106,13 @@ bool Explorer::PlanPopup(long frame, std::vector<PlayStep>* steps) {
         // The pause holds the game: a level won now is won as the button is pressed.
         std::string moment = pauseLeaveMoment_;
         const bool won = LevelWon();
-        if (won && moment == "level") moment = "end-delay";
+        if (won && (moment == "level" || moment == "find")) moment = "end-delay";
         const std::string key = std::string(kMoveNames[move]) + "@" + moment;
-        if (won) LeftWon(key);
+        if (won) {
+          LeftWon(key);
+        } else if (moment == "find") {
+          LeftAtFind(key);
+        }
         Note("click " + leave->GetName() + " on the popup pause: leave by " + MoveWords(key));
         const Point at{static_cast<int>((leave->position.x + leave->size.x * 0.5f) * kAreaWidth),
                        static_cast<int>((leave->position.y + leave->size.y * 0.5f) * kAreaHeight)};
@@ -1225,6 +1302,13 @@ bool Explorer::PlanPlay(long frame, std::vector<PlayStep>* steps) {
     const CucGameInfo* playing = PlayingGame();
     const bool lastFind = isWanted && wanted.size() == 1 && endLeaveMoment_ == 0 && playing &&
                           playing->Name == endLeaveGame_;
+    // The find after which this customer level is left: its ware still flies as the leave
+    // comes, in the first second after the press.
+    if (isWanted && room == LevelRoom() && findLeaveAt_ > 0 && ++findsThisVisit_ == findLeaveAt_) {
+      findLeaveDue_ = true;
+      Wait(5 + static_cast<long>(findRandom_() % 40u), steps);
+      return true;
+    }
     Wait(lastFind ? 10 + Pick(20) : kFindSoundFrames + 5 + Pick(40), steps);
     return true;
   }

@@ -2,7 +2,8 @@
 // might, choosing at each step from a seed among what the screen offers (the order of finds,
 // Hint, a popup's button or Escape, a tap, a quick, held or double click, the play mode, the
 // pause menu, a board's Skip, a leave through the pause's Main menu or Back to the shop, the
-// program's end by its window's close or SIGTERM and a new start), and checks after every
+// program's end by its window's close or SIGTERM and a new start; now and then a customer
+// level left so within a second of a find, its ware still flying), and checks after every
 // step what must always hold. Its input goes in as the runner's steps, so it takes the same
 // window-system path as a scenario's; its choices depend only on the seed and on what the
 // game shows, so a seed plays the same game every time.
@@ -63,6 +64,13 @@ struct ExploreState {
   long earnedAtLeave = -1;
   long owedLeast = 0;
   long owedMost = 0;
+  // The customer level left within a second of a find (a ware still flying to its customer;
+  // one a seed at most), and the purse that leave must leave: the purse as it was left plus
+  // the pay it still owed then (checked on the next screen that shows it).
+  std::set<std::string> findLeft;
+  long findPurseLeast = -1;
+  long findPurseMost = -1;
+  std::string findLeftHow;
   // The stories started, how often, and those that must not start again (marked seen).
   std::map<std::string, int> storiesStarted;
   std::set<std::string> storiesSeen;
@@ -126,6 +134,8 @@ class Explorer {
   // The moment of the game for a leave: "level", "end-delay", "completed", "reward",
   // "summary", "story", "map", or empty.
   std::string LeaveMoment() const;
+  // A customer level left unwon within a second of a find: the purse it must leave is due.
+  void LeftAtFind(const std::string& how);
   // A level won and left before its end led on: what its end must have given is due.
   void LeftWon(const std::string& how);
   std::string CheckLeaves(long frame, const std::string& state);
@@ -187,6 +197,13 @@ class Explorer {
   bool endLeaveInCount_ = false;
   long countWaitBy_ = -1;
   bool levelLeaveOffered_ = false;  // this visit of a level had its chance of a leave
+  // A customer level's visit left within a second of its find number findLeaveAt_ (-1: not
+  // left so), drawn as it starts from a stream of its own, so that a seed's other choices stay
+  // as they were; the find made, the leave is due in the next plan.
+  std::mt19937 findRandom_;
+  int findLeaveAt_ = -1;
+  int findsThisVisit_ = 0;
+  bool findLeaveDue_ = false;
   std::string storyLeaveOffered_;   // the story that had its chance
   // The pause opened for a leave: the button to press, the moment, and until when it may come.
   int pauseLeave_ = -1;

@@ -40,10 +40,7 @@ HOMPopupManager::~HOMPopupManager() {
 
 void HOMPopupManager::Clear() {
   DeleteAllOverlays();
-  for (PendingEntry& p : pending) delete p.entry.overlay;
-  pending.clear();
-  for (HOMOverlay* o : retired) delete o;
-  retired.clear();
+  DeleteUnlisted();
   popups.Clear();
   popupOrder.clear();
   opened.Clear();
@@ -51,6 +48,16 @@ void HOMPopupManager::Clear() {
   openPopupCount = visiblePopupCount = overlayCount = activityCount = 0;
   anyTransitioning = false;
   deleteAllAfterWalk_ = false;
+}
+
+void HOMPopupManager::DeleteUnlisted() {
+  // Taken out first: a destructor that queues or retires another finds empty lists.
+  std::vector<PendingEntry> queued;
+  queued.swap(pending);
+  for (PendingEntry& p : queued) delete p.entry.overlay;
+  std::vector<HOMOverlay*> waiting;
+  waiting.swap(retired);
+  for (HOMOverlay* o : waiting) delete o;
 }
 
 void HOMPopupManager::DeleteAllOverlays() {

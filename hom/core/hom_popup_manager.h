@@ -81,6 +81,11 @@ class HOMPopupManager {
   bool IsOverlayOpen(const std::string& name, bool openedOnly) const;
   background::BGScene* GetInputReceiver() const;
   void CloseAll(bool animated);
+  // Deletes the overlays not in the list: those queued and not yet inserted, and the closed
+  // ones waiting until they can be deleted. A game state going away takes them with it: they
+  // hold its rooms, and left to the manager's own end at exit they would outlive what their
+  // destructors reach (the open-minigame list, the room pool).
+  void DeleteUnlisted();
   bool AllOverlaysShowRoom() const;
   bool IsPausing() const;
 

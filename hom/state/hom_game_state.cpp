@@ -196,7 +196,13 @@ HOMGameState::~HOMGameState() {
     CurrentGameStateSlot() = nullptr;
     if (HOMRoomPool::GetDefaultOwner() == this) HOMRoomPool::SetDefaultOwner(nullptr);
   }
-  if (entered_) HOMPopupManager::Instance().CloseAll(false);
+  if (entered_) {
+    HOMPopupManager& popups = HOMPopupManager::Instance();
+    popups.CloseAll(false);
+    // An overlay queued in the last frame before the program's end (a level's game opened
+    // just as a SIGTERM came) holds a room of this state.
+    popups.DeleteUnlisted();
+  }
   // Called during destruction, so this runs the framework's own release.
   HOMGameState::ReleaseRoom();
   DeleteRoomTransitions();

@@ -359,7 +359,7 @@ Explorer::Explorer(ExploreState state, long maxActions,
       logPath_(std::move(logPath)),
       random_(state_.seed * 7919u + static_cast<uint32_t>(state_.session) * 104729u + 1u),
       countRandom_(state_.seed * 15485863u + static_cast<uint32_t>(state_.session) + 0x5eedu),
-      findRandom_(state_.seed * 2654435761u + static_cast<uint32_t>(state_.session) * 97u + 0x5a1eu) {
+      findRandom_(state_.seed * 2654435761u + static_cast<uint32_t>(state_.session) * 97u + 0xf1du) {
   lastProgress_ = state_.actions;
   // The player's temper, the same in every session of the seed: how readily it presses
   // Escape on a popup, Hint, the pause menu, and clicks what no search wants.

@@ -191,6 +191,22 @@ class GsOverlay : public hom::HOMOverlay {
   void Render(const Vec2&, float) override {}
 };
 
+// An overlay holding a room of a state, as a minigame overlay holds its game's room.
+class GsRoomOverlay : public hom::HOMOverlay {
+ public:
+  explicit GsRoomOverlay(hom::HOMGameState* owner)
+      : hom::HOMOverlay("room holder", nullptr),
+        room_(hom::HOMRoomPool::Instance().Allocate(owner)) {}
+  ~GsRoomOverlay() override {
+    hom::HOMRoomPool::Instance().Free(room_);
+    GsEvent("room overlay deleted");
+  }
+  void Render(const Vec2&, float) override {}
+
+ private:
+  hom::HOMRoom* room_;
+};
+
 // A background scene an overlay offers for input: notes what reaches it.
 class GsReceiver : public background::BGScene {
  public:
@@ -369,6 +385,20 @@ TEST_F(GameStateTest, InputLockFollowsTheFrame) {
   EXPECT_EQ(state.GetInputLock(), 4);
   EXPECT_EQ(hom::HOMGameState::Current(), nullptr);
   EXPECT_TRUE(hom::HOMPopupManager::Instance().GetOverlays().empty());
+}
+
+TEST_F(GameStateTest, AnOverlayQueuedAfterTheLastFrameGoesWithTheState) {
+  // As when a level's game opens in the frame before the program is told to end: the state
+  // leaves and is destroyed with the overlay still queued, holding one of its rooms.
+  GsState& state = EnterInRoom();
+  hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+  popups.AddOverlay(new GsRoomOverlay(&state), true, "", "", "");
+  state.Exit();
+  EXPECT_EQ(popups.GetPending().size(), 1u);
+  EXPECT_TRUE(events_.empty());
+  state_.reset();
+  EXPECT_TRUE(popups.GetPending().empty());
+  EXPECT_EQ(events_, (std::vector<std::string>{"room overlay deleted"}));
 }
 
 TEST_F(GameStateTest, FrameRunsTransitionsThenTheGameThenEffects) {
